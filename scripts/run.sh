@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, makes a demo server folder on first run and starts velmora.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_packages
+build
+DATA="${XDG_DATA_HOME:-$HOME/.local/share}/velmora/servers"
+DEMO="$DATA/demo"
+if [ ! -f "$DEMO/AdmTessel.sqlite" ]; then
+  mkdir -p "$DATA"
+  "$BUILD/app/velmora-server" demo "$DEMO"
+fi
+# tessel.ini lives beside the program and names the server folder.
+[ -f "$BUILD/app/tessel.ini" ] || printf '%s\r\n' "$DEMO" > "$BUILD/app/tessel.ini"
+exec "$BUILD/app/velmora" "$@"
