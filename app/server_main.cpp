@@ -1,2 +1,10 @@
+// velmora-server: sets up a server folder (catalogue, company-years, users, demo data).
+#include "server/linie_comanda.h"
+
 #include <QCoreApplication>
-int main(int argc, char **argv) { QCoreApplication app(argc, argv); return 0; }
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return server::executaLinieComanda(QCoreApplication::arguments().mid(1));
+}

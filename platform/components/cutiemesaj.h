@@ -1,0 +1,37 @@
+#pragma once
+// The one message box of the process (`objMesaj`). `Arata` shows a modal box and returns the
+// button pressed: 6 Yes, 7 No, 1 OK. Escape on a Yes/No box answers No, and the box has no
+// close button, so a caller that acts "on anything but No" never acts on a dismissed box.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace platform::components {
+
+class CutieMesaj : public QObject {
+    Q_OBJECT
+public:
+    enum Icon { Stop = 16, Intrebare = 32, Atentie = 48, Informatie = 64 };
+    enum Butoane { DoarOK = 0, DaNu = 4 };
+    enum Raspuns { OK = 1, Da = 6, Nu = 7 };
+
+    explicit CutieMesaj(QObject *parent = nullptr);
+
+    // text: shown character for character, CR LF as a line break; (x, y) in twips: (0, 0)
+    // centres the box on the frame, any other pair puts its top-left corner at that offset from
+    // the frame's top-left corner.
+    virtual int Arata(const QString &text, int icon, int buttons, const QString &title, int x, int y);
+
+    // The window the box is placed against (the main frame); none centres it on the screen.
+    void setFrame(QWidget *frame) { frame_ = frame; }
+    QWidget *frame() const { return frame_; }
+
+private:
+    QPointer<QWidget> frame_;
+};
+
+// The text as the box lays it out: CR LF, lone CR and LF all become one line break.
+QString textMesaj(const QString &text);
+
+}  // namespace platform::components

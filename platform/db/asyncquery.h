@@ -1,0 +1,73 @@
+#pragma once
+// One asynchronous list query: the statement runs on a worker thread over a read-only connection
+// of its own to the same file (WAL lets it read committed data while the user's connection
+// writes), and the rows come back to the GUI thread whole. The object is shared by the worker,
+// the connection that delivers the completion and the recordset that waits for it, so any of
+// them may go away first. Private to platform/db.
+#include "platform/db/rowstore.h"
+#include "platform/os/eroare.h"
+
+#include <QString>
+#include <QVariantList>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+struct sqlite3;
+
+namespace platform::db {
+
+class Recordset;
+class ProcedureRegistry;
+
+namespace detail {
+
+struct AsyncQuery {
+    // What to run (set before the start, read-only afterwards).
+    QString databasePath;
+    QString cataloguePath;
+    QString sql;
+    QVariantList values;
+    int timeoutSeconds = 30;
+    bool addRowKey = false;
+    const ProcedureRegistry *registry = nullptr;
+
+    // Stops the query from any thread: the flag covers the moments before and between steps,
+    // the interrupt a step in progress.
+    void cancel();
+    std::atomic<bool> cancelled{false};
+
+    // Filled by the worker before it reports done.
+    std::shared_ptr<RowStore> rows;
+    long recordsAffected = -1;
+    std::optional<Eroare> error;
+
+    void markDone();
+    void waitUntilDone();
+    bool isDone();
+
+    // GUI thread only.
+    Recordset *recordset = nullptr;     // the recordset waiting; null once it is gone
+    bool recordsetGone = false;         // destroyed while waiting: nobody to tell
+    bool cancelledByRecordset = false;  // Cancel() on the recordset: it is already closed
+    bool delivered = false;
+
+    // Worker side: the handle to interrupt while the statement runs.
+    std::mutex handleMutex;
+    sqlite3 *handle = nullptr;
+
+private:
+    std::mutex doneMutex_;
+    std::condition_variable doneChanged_;
+    bool done_ = false;
+};
+
+// Runs the query on the shared worker pool. `finished` is called on the worker once the
+// outcome is filled in, before the query reports done.
+void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished);
+
+}  // namespace detail
+}  // namespace platform::db

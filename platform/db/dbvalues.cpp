@@ -1,0 +1,157 @@
+#include "platform/db/dbvalues.h"
+
+#include <cmath>
+
+namespace platform::db::detail {
+
+QString isoDate(const QDate &d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString isoDateTime(const QDateTime &dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime) {
+    const QString t = text.trimmed();
+    struct Form {
+        const char *pattern;
+        bool time;
+    };
+    static const Form forms[] = {
+        {"yyyy-MM-dd", false},          {"yyyy-MM-dd HH:mm:ss", true},
+        {"yyyy-MM-ddTHH:mm:ss", true},  {"yyyy-MM-dd HH:mm", true},
+        {"dd/MM/yyyy", false},          {"dd/MM/yyyy HH:mm:ss", true},
+        {"d/M/yyyy", false},            {"yyyy-MM-dd HH:mm:ss.zzz", true},
+    };
+    for (const Form &f : forms) {
+        const QString pattern = QString::fromLatin1(f.pattern);
+        QDateTime dt;
+        if (f.time) {
+            dt = QDateTime::fromString(t, pattern);
+        } else {
+            const QDate d = QDate::fromString(t, pattern);
+            if (d.isValid())
+                dt = QDateTime(d, QTime(0, 0));
+        }
+        if (dt.isValid()) {
+            if (hasTime)
+                *hasTime = f.time;
+            return dt;
+        }
+    }
+    return std::nullopt;
+}
+
+QDate fromOleDate(double serial) {
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serial)));
+}
+
+std::optional<QDate> dateOf(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return fromOleDate(v.toDouble());
+    default:
+        if (auto dt = parseDateText(v.toString()))
+            return dt->date();
+        return std::nullopt;
+    }
+}
+
+QVariant toStorageValue(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return isoDate(v.toDate());
+    case QMetaType::QDateTime:
+        return isoDateTime(v.toDateTime());
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+QString roundedText(double x, int decimals) {
+    if (!std::isfinite(x))
+        return QString::number(x);
+    // The 15 significant digits VB keeps, as a digit string with the decimal point's place.
+    const QByteArray e = QByteArray::number(std::fabs(x), 'e', 14);  // d.dddddddddddddde+XX
+    const int ePos = e.indexOf('e');
+    QByteArray digits = e.left(ePos);
+    digits.remove(1, 1);                     // drop the "."
+    int pointAfter = e.mid(ePos + 1).toInt() + 1;  // digits before the decimal point
+    // Pad so that every wanted decimal exists, then round at that place half away from zero.
+    if (pointAfter < 0) {
+        digits.prepend(QByteArray(-pointAfter, '0'));
+        pointAfter = 0;
+    }
+    const int keep = pointAfter + decimals;
+    if (digits.size() < keep + 1)
+        digits.append(QByteArray(keep + 1 - digits.size(), '0'));
+    const bool up = digits.at(keep) >= '5';
+    digits.truncate(keep);
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                digits[i] = char(digits[i] + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.prepend('1');
+            ++pointAfter;
+        }
+    }
+    QByteArray intPart = digits.left(pointAfter);
+    const QByteArray fracPart = digits.mid(pointAfter);
+    while (intPart.size() > 1 && intPart.startsWith('0'))
+        intPart.remove(0, 1);
+    if (intPart.isEmpty())
+        intPart = "0";
+    QByteArray out = intPart;
+    if (decimals > 0)
+        out += '.' + fracPart;
+    const bool zero = out.count('0') + out.count('.') == out.size();
+    if (x < 0 && !zero)
+        out.prepend('-');
+    return QString::fromLatin1(out);
+}
+
+QString moneyText(double x) {
+    QString s = roundedText(x, 2);
+    const bool negative = s.startsWith(QLatin1Char('-'));
+    if (negative)
+        s.remove(0, 1);
+    int point = s.indexOf(QLatin1Char('.'));
+    for (int i = point - 3; i > 0; i -= 3)
+        s.insert(i, QLatin1Char(','));
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString rightTrimmed(const QString &s) {
+    int n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+bool sameCode(const QString &a, const QString &b) {
+    return rightTrimmed(a).compare(rightTrimmed(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace platform::db::detail

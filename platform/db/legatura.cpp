@@ -1,0 +1,379 @@
+#include "platform/db/legatura.h"
+
+#include "platform/db/asyncquery.h"
+#include "platform/db/connectionstring.h"
+#include "platform/db/execcall.h"
+#include "platform/db/procedureregistry.h"
+#include "platform/db/sqliteconnection.h"
+#include "platform/db/sqlstatement.h"
+#include "platform/db/tranzactie.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+const QString kSource = QStringLiteral("Legatura");
+const QString kCatalogue = QStringLiteral("AdmTessel");
+
+}  // namespace
+
+Legatura::Legatura(QObject *parent)
+    : QObject(parent), connection_(std::make_unique<detail::SqliteConnection>()) {}
+
+Legatura::~Legatura() {
+    // Nothing may call back into this object once it is gone: stop the workers and wait.
+    for (const auto &q : pending_) {
+        q->cancel();
+        q->waitUntilDone();
+        if (q->recordset && q->recordset->job_ == q) {
+            q->recordset->job_.reset();
+            q->recordset->state_ = adStateClosed;
+        }
+    }
+    pending_.clear();
+    if (connection_->isOpen()) {
+        if (inTransaction())
+            sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        connection_->close();
+    }
+}
+
+void Legatura::setConnectionTimeout(int seconds) {
+    connectionTimeout_ = seconds;
+    if (!commandTimeoutSet_ && seconds > commandTimeout_)
+        commandTimeout_ = seconds;
+}
+
+void Legatura::setCommandTimeout(int seconds) {
+    commandTimeout_ = seconds;
+    commandTimeoutSet_ = true;
+}
+
+int Legatura::State() const {
+    return connection_->isOpen() ? adStateOpen : adStateClosed;
+}
+
+void Legatura::ensureOpen() const {
+    if (!connection_->isOpen())
+        throw Eroare(err::ObiectInchis, QStringLiteral("Conexiunea este inchisa."), kSource);
+}
+
+void Legatura::Open(const QString &connectionString) {
+    if (connection_->isOpen())
+        throw Eroare(err::ObiectDejaDeschis, QStringLiteral("Conexiunea este deja deschisa."), kSource);
+    if (!connectionString.isEmpty())
+        connectionString_ = connectionString;
+    const auto parts = detail::parseConnectionString(connectionString_);
+    if (parts.dataSource.isEmpty() ||
+        (parts.initialCatalog.isEmpty() && parts.dataSource != QLatin1String(":memory:")))
+        throw Eroare(err::EroareConectare,
+                     QStringLiteral("Sirul de conectare trebuie sa numeasca Data Source si Initial Catalog."),
+                     kSource);
+    openFile(parts.dataSource, parts.initialCatalog);
+}
+
+void Legatura::openFile(const QString &folder, const QString &catalog) {
+    const bool inMemory = folder == QLatin1String(":memory:");
+    const QString path = inMemory ? folder : QDir(folder).filePath(catalog + QStringLiteral(".sqlite"));
+    if (!inMemory && !QFileInfo::exists(path))
+        throw Eroare(err::EroareConectare, QStringLiteral("Baza de date %1 nu exista.").arg(path), kSource);
+    detail::SqliteConnection::OpenRequest request;
+    request.path = path;
+    if (!inMemory && catalog.compare(kCatalogue, Qt::CaseInsensitive) != 0) {
+        const QString catalogue = QDir(folder).filePath(kCatalogue + QStringLiteral(".sqlite"));
+        if (QFileInfo::exists(catalogue))
+            request.cataloguePath = catalogue;
+    }
+    request.busyTimeoutMs = connectionTimeout_ > 0 ? connectionTimeout_ * 1000 : INT_MAX;
+    request.registry = &procedureRegistry();
+    request.connectionPrefix = QStringLiteral("velmora_legatura");
+    connection_->open(request);
+    folder_ = folder;
+    catalog_ = catalog;
+}
+
+void Legatura::Close() {
+    ensureOpen();
+    if (inTransaction())
+        sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    connection_->close();
+}
+
+QString Legatura::DefaultDatabase() const {
+    if (connection_->isOpen())
+        return catalog_;
+    return detail::parseConnectionString(connectionString_).initialCatalog;
+}
+
+void Legatura::setDefaultDatabase(const QString &name) {
+    connectionString_ = detail::withInitialCatalog(connectionString_, name);
+    if (!connection_->isOpen() || catalog_.compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    Close();
+    openFile(folder_, name);
+}
+
+bool Legatura::inTransaction() const {
+    return connection_->isOpen() && !sqlite3_get_autocommit(connection_->handle());
+}
+
+void Legatura::BeginTrans() {
+    ensureOpen();
+    if (inTransaction())
+        throw Eroare(err::TranzactieDejaDeschisa,
+                     QStringLiteral("O tranzactie este deja deschisa pe aceasta conexiune."), kSource);
+    runStatement(QStringLiteral("BEGIN IMMEDIATE"), {}, effectiveTimeout(-1));
+}
+
+void Legatura::CommitTrans() {
+    ensureOpen();
+    if (!inTransaction())
+        throw Eroare(err::FaraTranzactie, QStringLiteral("Nu exista o tranzactie deschisa."), kSource);
+    runStatement(QStringLiteral("COMMIT"), {}, effectiveTimeout(-1));
+}
+
+void Legatura::RollbackTrans() {
+    ensureOpen();
+    if (!inTransaction())
+        throw Eroare(err::FaraTranzactie, QStringLiteral("Nu exista o tranzactie deschisa."), kSource);
+    runStatement(QStringLiteral("ROLLBACK"), {}, effectiveTimeout(-1));
+}
+
+QString Legatura::databasePath() const {
+    return connection_->isOpen() ? connection_->path() : QString();
+}
+
+QString Legatura::cataloguePath() const {
+    return connection_->isOpen() ? connection_->cataloguePath() : QString();
+}
+
+ProcedureRegistry &Legatura::procedureRegistry() const {
+    return registry_ ? *registry_ : ProcedureRegistry::standard();
+}
+
+void Legatura::addStatementObserver(StatementObserver *observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Legatura::removeStatementObserver(StatementObserver *observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+int Legatura::effectiveTimeout(int commandTimeout) const {
+    if (commandTimeout >= 0)
+        return commandTimeout;
+    if (procedureTimeout_ >= 0)
+        return procedureTimeout_;
+    return commandTimeout_;
+}
+
+detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVariantList &values,
+                                                int timeoutSeconds, bool addRowKey) {
+    ensureOpen();
+    const auto observers = observers_;
+    detail::StatementOutcome outcome;
+    try {
+        for (StatementObserver *o : observers)
+            o->beforeStatement(sql, values);
+        detail::RunOptions options;
+        options.timeoutSeconds = timeoutSeconds;
+        options.addRowKey = addRowKey;
+        outcome = detail::runStatements(*connection_, sql, values, options);
+    } catch (const Eroare &e) {
+        for (StatementObserver *o : observers)
+            o->afterStatement(sql, values, -1, &e);
+        throw;
+    }
+    for (StatementObserver *o : observers)
+        o->afterStatement(sql, values, outcome.recordsAffected, nullptr);
+    return outcome;
+}
+
+detail::StatementOutcome Legatura::runQuiet(const QString &sql, const QVariantList &values) {
+    ensureOpen();
+    detail::RunOptions options;
+    options.timeoutSeconds = effectiveTimeout(-1);
+    return detail::runStatements(*connection_, sql, values, options);
+}
+
+qint64 Legatura::lastInsertRowId() const {
+    return connection_->isOpen() ? sqlite3_last_insert_rowid(connection_->handle()) : 0;
+}
+
+void Legatura::runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds) {
+    ensureOpen();
+    const QString text = QStringLiteral("exec ") + name;
+    const auto observers = observers_;
+    try {
+        parameters.convertInputs();
+        for (StatementObserver *o : observers)
+            o->beforeStatement(text, parameters.values());
+        ProcedureRegistry &registry = procedureRegistry();
+        if (!registry.contains(name))
+            throw Eroare(err::EroareSql,
+                         QStringLiteral("Procedura stocata '%1' nu a fost gasita.").arg(name.trimmed()),
+                         kSource);
+        const int saved = procedureTimeout_;
+        procedureTimeout_ = timeoutSeconds;
+        try {
+            if (inTransaction()) {
+                registry.call(name, *this, parameters);
+            } else {
+                // A procedure's writes are all or nothing, as the server ran them.
+                Tranzactie tranzactie(*this);
+                registry.call(name, *this, parameters);
+                tranzactie.commit();
+            }
+        } catch (...) {
+            procedureTimeout_ = saved;
+            throw;
+        }
+        procedureTimeout_ = saved;
+    } catch (const Eroare &e) {
+        for (StatementObserver *o : observers)
+            o->afterStatement(text, parameters.values(), -1, &e);
+        throw;
+    }
+    for (StatementObserver *o : observers)
+        o->afterStatement(text, parameters.values(), -1, nullptr);
+}
+
+std::shared_ptr<Recordset> Legatura::Execute(const QString &sql, long *recordsAffected, int options) {
+    return executeText(sql, {}, recordsAffected, options, nullptr, nullptr, -1);
+}
+
+std::shared_ptr<Recordset> Legatura::Execute(const QString &sql, const QVariantList &values,
+                                             long *recordsAffected) {
+    return executeText(sql, values, recordsAffected, adCmdText, nullptr, nullptr, -1);
+}
+
+std::shared_ptr<Recordset> Legatura::executeText(const QString &sql, const QVariantList &values,
+                                                 long *recordsAffected, int options, Comanda *command,
+                                                 Parametri *commandParameters, int timeoutSeconds) {
+    auto recordset = std::make_shared<Recordset>();
+    long affected = -1;
+    try {
+        ensureOpen();
+        const bool table = options >= 0 && (options & (adCmdTable | adCmdTableDirect));
+        const QString text = table ? detail::selectAllFrom(sql) : sql;
+        if (auto call = table ? std::nullopt : detail::parseExecCall(text)) {
+            // "exec Name args": the literals become input parameters, "?" takes the next value.
+            Parametri parameters;
+            qsizetype next = 0;
+            for (const auto &arg : call->arguments) {
+                QVariant v = arg.value;
+                if (arg.placeholder) {
+                    if (next >= values.size())
+                        throw Eroare(err::EroareSql, QStringLiteral("Lipseste valoarea unui parametru: %1").arg(sql),
+                                     kSource);
+                    v = values.at(next++);
+                }
+                parameters.Append(Parametru(arg.name, adVariant, adParamInput, 0, v));
+            }
+            // A command that names its procedure without arguments passes its own parameters,
+            // so outputs come back into them.
+            Parametri &used = (call->arguments.isEmpty() && commandParameters) ? *commandParameters : parameters;
+            runProcedure(call->name, used, effectiveTimeout(timeoutSeconds));
+        } else {
+            auto outcome = runStatement(text, values, effectiveTimeout(timeoutSeconds));
+            affected = outcome.recordsAffected;
+            if (outcome.rows && !(options >= 0 && (options & adExecuteNoRecords))) {
+                recordset->active_ = this;
+                recordset->last_ = this;
+                recordset->source_ = text;
+                recordset->sourceValues_ = values;
+                recordset->cursorLocation_ = adUseClient;
+                recordset->cursorType_ = adOpenStatic;
+                recordset->adoptRows(std::move(outcome.rows), true);
+            }
+        }
+    } catch (const Eroare &e) {
+        emitComplete(-1, &e, adStatusErrorsOccurred, command, nullptr);
+        throw;
+    }
+    if (recordsAffected)
+        *recordsAffected = affected;
+    emitComplete(affected, nullptr, adStatusOK, command, recordset.get());
+    return recordset;
+}
+
+void Legatura::emitComplete(long recordsAffected, const Eroare *error, int status, Comanda *command,
+                            Recordset *recordset) {
+    Q_EMIT ExecuteComplete(recordsAffected, error, status, command, recordset, this);
+}
+
+std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, const QString &sql,
+                                                         const QVariantList &values, bool addRowKey) {
+    ensureOpen();
+    auto q = std::make_shared<detail::AsyncQuery>();
+    q->databasePath = connection_->path();
+    q->cataloguePath = connection_->cataloguePath();
+    q->sql = sql;
+    q->values = values;
+    q->timeoutSeconds = effectiveTimeout(-1);
+    q->addRowKey = addRowKey;
+    q->registry = &procedureRegistry();
+    q->recordset = recordset;
+    pending_.push_back(q);
+
+    const auto notify = [this, q] {
+        QMetaObject::invokeMethod(this, [this, q] { asyncFinished(q); }, Qt::QueuedConnection);
+    };
+    try {
+        for (StatementObserver *o : std::vector<StatementObserver *>(observers_))
+            o->beforeStatement(sql, values);
+        if (q->databasePath == QLatin1String(":memory:"))
+            throw Eroare(err::EroareSql,
+                         QStringLiteral("O interogare asincrona cere o baza de date intr-un fisier."),
+                         kSource);
+    } catch (const Eroare &e) {
+        // Reported like any other failure: through the completion, after Open has returned.
+        q->error = e;
+        notify();
+        q->markDone();
+        return q;
+    }
+    detail::startAsyncQuery(q, notify);
+    return q;
+}
+
+void Legatura::asyncFinished(const std::shared_ptr<detail::AsyncQuery> &query) {
+    if (asyncMode_ == AsyncMode::Deferred)
+        deliver(query);
+}
+
+void Legatura::deliverCompletions() {
+    const auto started = pending_;
+    for (const auto &q : started) {
+        q->waitUntilDone();
+        deliver(q);
+    }
+}
+
+void Legatura::deliver(const std::shared_ptr<detail::AsyncQuery> &q) {
+    if (q->delivered)
+        return;
+    q->delivered = true;
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), q), pending_.end());
+
+    Recordset *recordset = q->recordset;
+    const bool cancelled = q->cancelledByRecordset || q->cancelled;
+    const Eroare *error = q->error ? &*q->error : nullptr;
+    const int status = cancelled ? adStatusCancelled : error ? adStatusErrorsOccurred : adStatusOK;
+    if (recordset && recordset->job_ == q)
+        recordset->asyncCompleted(std::move(q->rows), status != adStatusOK);
+    for (StatementObserver *o : std::vector<StatementObserver *>(observers_))
+        o->afterStatement(q->sql, q->values, q->recordsAffected, error);
+    // A recordset destroyed while its query ran has nobody waiting for it.
+    if (!q->recordsetGone)
+        emitComplete(q->recordsAffected, error, status, nullptr, recordset);
+}
+
+}  // namespace platform::db

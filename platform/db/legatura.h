@@ -1,0 +1,172 @@
+#pragma once
+// The connection: the one object every screen, component and report receives to reach the
+// database. It stands in for the database server connection of the original system, over an
+// SQLite file: "Data Source" names the server folder, "Initial Catalog" the database in it
+// (<folder>/<name>.sqlite); a company-year database sees the catalogue attached as AdmTessel.
+//
+// All synchronous work runs on the GUI thread on this one connection: statements, transactions
+// (one level, BEGIN IMMEDIATE so the write lock is taken at the start), stored-procedure calls
+// into the registry. Asynchronous list queries run on a worker with their own read connection
+// and report back through ExecuteComplete on the GUI thread (see Recordset::Open).
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+class ProcedureRegistry;
+class Tranzactie;
+class WriteBack;
+
+namespace detail {
+class SqliteConnection;
+struct AsyncQuery;
+struct StatementOutcome;
+}  // namespace detail
+
+// Sees every statement a connection runs (the test doubles' fault injection and statement log
+// are built on it; see platform/db/fakes).
+class StatementObserver {
+public:
+    virtual ~StatementObserver() = default;
+    // Before the statement reaches SQLite; throwing platform::Eroare makes it fail with that error.
+    virtual void beforeStatement(const QString &sql, const QVariantList &values) {}
+    // After it ran (`error` null) or failed.
+    virtual void afterStatement(const QString &sql, const QVariantList &values, long recordsAffected,
+                                const Eroare *error) {}
+};
+
+// When asynchronous completions reach the GUI: on the next turn of the event loop (the
+// program), or only when a test calls deliverCompletions().
+enum class AsyncMode { Deferred, Manual };
+
+class Legatura : public QObject {
+    Q_OBJECT
+public:
+    explicit Legatura(QObject *parent = nullptr);
+    ~Legatura() override;
+
+    QString ConnectionString() const { return connectionString_; }
+    void setConnectionString(const QString &text) { connectionString_ = text; }
+    // adUseClient or adUseServer; every cursor is client-side whatever is set.
+    int CursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(int location) { cursorLocation_ = location; }
+    // Seconds allowed to open the file and get its first lock (0 = wait as long as it takes).
+    // A value above the command time-out also raises that, unless a caller set it.
+    int ConnectionTimeout() const { return connectionTimeout_; }
+    void setConnectionTimeout(int seconds);
+    // Seconds a statement may take, waiting for locks included (0 = no limit); default 30.
+    int CommandTimeout() const { return commandTimeout_; }
+    void setCommandTimeout(int seconds);
+
+    // Opens <Data Source>/<Initial Catalog>.sqlite (which must exist); failure raises
+    // -2147467259. `connectionString` replaces ConnectionString when given.
+    void Open(const QString &connectionString = {});
+    // Rolls back an open transaction and closes; recordsets keep the rows they hold.
+    void Close();
+    int State() const;  // adStateClosed or adStateOpen
+
+    // The database the connection is on. Setting another name closes the file and opens that
+    // one in the same folder (used to step back to the catalogue before a change of company).
+    QString DefaultDatabase() const;
+    void setDefaultDatabase(const QString &name);
+
+    // One level: BeginTrans inside a transaction raises -2147168237, CommitTrans and
+    // RollbackTrans without one -2147168242. Prefer the Tranzactie guard.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool inTransaction() const;
+
+    // Runs statement text synchronously. Returns a client-side static read-only recordset,
+    // open on its first row, when the statement yields columns, and a closed one otherwise.
+    // `recordsAffected` receives the rows changed (-1 for a query). "exec Name args" calls the
+    // procedure registry. adCmdTable in `options` reads the whole table named by `sql`.
+    std::shared_ptr<Recordset> Execute(const QString &sql, long *recordsAffected = nullptr,
+                                       int options = adCmdText);
+    // The same with values bound to the statement's "?" in order.
+    std::shared_ptr<Recordset> Execute(const QString &sql, const QVariantList &values,
+                                       long *recordsAffected = nullptr);
+
+    // The database file (":memory:" for an in-memory one) and the attached catalogue; empty
+    // when closed or not attached.
+    QString databasePath() const;
+    QString cataloguePath() const;
+
+    // The procedures and table functions this connection calls (the standard registry unless
+    // set). Table functions are installed when the connection opens.
+    ProcedureRegistry &procedureRegistry() const;
+    void setProcedureRegistry(ProcedureRegistry *registry) { registry_ = registry; }
+
+    // Asynchronous completions; see AsyncMode. deliverCompletions() waits for every query
+    // started so far and delivers their completions, in the order they were started.
+    void setAsyncMode(AsyncMode mode) { asyncMode_ = mode; }
+    AsyncMode asyncMode() const { return asyncMode_; }
+    void deliverCompletions();
+
+    // Test seam: observers of every statement (not owned; remove before destroying them).
+    void addStatementObserver(StatementObserver *observer);
+    void removeStatementObserver(StatementObserver *observer);
+
+Q_SIGNALS:
+    // After every statement that completes on this connection (commands and recordset opens,
+    // asynchronous ones included, never while their Open is still running). adStatus:
+    // adStatusOK, adStatusErrorsOccurred (pError set) or adStatusCancelled. pRecordset names
+    // the recordset the statement filled, or is null; pCommand the command that ran it.
+    void ExecuteComplete(long RecordsAffected, const platform::Eroare *pError, int adStatus,
+                         platform::db::Comanda *pCommand, platform::db::Recordset *pRecordset,
+                         platform::db::Legatura *pConnection);
+
+private:
+    friend class Recordset;
+    friend class Comanda;
+    friend class Tranzactie;
+    friend class WriteBack;
+
+    void ensureOpen() const;
+    void openFile(const QString &folder, const QString &catalog);
+    // The time-out a statement gets: its command's own, else the running procedure's, else the
+    // connection's.
+    int effectiveTimeout(int commandTimeout) const;
+    // Every statement goes through here: observers, SQLite, errors.
+    detail::StatementOutcome runStatement(const QString &sql, const QVariantList &values,
+                                          int timeoutSeconds, bool addRowKey = false);
+    // Reads a statement for the platform's own use (no observers).
+    detail::StatementOutcome runQuiet(const QString &sql, const QVariantList &values = {});
+    void runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds);
+    std::shared_ptr<Recordset> executeText(const QString &sql, const QVariantList &values,
+                                           long *recordsAffected, int options, Comanda *command,
+                                           Parametri *commandParameters, int timeoutSeconds);
+    qint64 lastInsertRowId() const;
+    void emitComplete(long recordsAffected, const Eroare *error, int status, Comanda *command,
+                      Recordset *recordset);
+
+    // Asynchronous opens (Recordset::Open with adAsyncExecute).
+    std::shared_ptr<detail::AsyncQuery> startAsync(Recordset *recordset, const QString &sql,
+                                                   const QVariantList &values, bool addRowKey);
+    void asyncFinished(const std::shared_ptr<detail::AsyncQuery> &query);
+    void deliver(const std::shared_ptr<detail::AsyncQuery> &query);
+
+    std::unique_ptr<detail::SqliteConnection> connection_;
+    QString connectionString_;
+    QString folder_;
+    QString catalog_;
+    int cursorLocation_ = adUseServer;
+    int connectionTimeout_ = 15;
+    int commandTimeout_ = 30;
+    bool commandTimeoutSet_ = false;
+    int procedureTimeout_ = -1;
+    ProcedureRegistry *registry_ = nullptr;
+    AsyncMode asyncMode_ = AsyncMode::Deferred;
+    std::vector<std::shared_ptr<detail::AsyncQuery>> pending_;
+    std::vector<StatementObserver *> observers_;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,122 @@
+#include "platform/db/sqliteconnection.h"
+
+#include "platform/db/procedureregistry.h"
+#include "platform/db/sqlitebinding.h"
+#include "platform/db/tablefunctions.h"
+#include "platform/os/eroare.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace platform::db::detail {
+
+namespace {
+
+std::atomic<int> connectionCounter{0};
+
+// Called by SQLite every few hundred virtual-machine steps: a non-zero answer interrupts.
+int progressHandler(void *context) {
+    auto *limits = static_cast<RunLimits *>(context);
+    if (limits->cancel && limits->cancel->load(std::memory_order_relaxed)) {
+        limits->cancelled = true;
+        return 1;
+    }
+    if (limits->hasDeadline && std::chrono::steady_clock::now() >= limits->deadline) {
+        limits->timedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+// A file name SQLite reads as a URI, so query options such as mode=ro can follow it.
+QByteArray readOnlyUri(const QString &path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro";
+}
+
+}  // namespace
+
+SqliteConnection::~SqliteConnection() {
+    close();
+}
+
+void SqliteConnection::open(const OpenRequest &request) {
+    close();
+    name_ = QStringLiteral("%1_%2").arg(request.connectionPrefix).arg(++connectionCounter);
+    path_ = request.path;
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_.setDatabaseName(request.path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(request.busyTimeoutMs);
+    if (request.readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db_.setConnectOptions(options);
+    try {
+        if (!db_.open())
+            throw Eroare(err::EroareConectare,
+                         QStringLiteral("Nu se poate deschide baza de date %1: %2")
+                             .arg(request.path, db_.lastError().text()),
+                         QStringLiteral("SQLite"));
+        checkSqliteLibrary(db_);
+        handle_ = nativeHandle(db_);
+        limits_ = RunLimits{};
+        limits_.busyTimeoutMs = request.busyTimeoutMs;
+        sqlite3_busy_timeout(handle_, request.busyTimeoutMs);
+        const bool inMemory = request.path == QLatin1String(":memory:");
+        if (!request.readOnly && !inMemory)
+            execSetup("PRAGMA journal_mode=WAL");
+        if (!request.readOnly)
+            execSetup("PRAGMA foreign_keys=ON");
+        registerFunctions(handle_);
+        if (request.registry)
+            registerTableFunctions(*this, request.registry->tableFunctions());
+        sqlite3_progress_handler(handle_, 500, &progressHandler, &limits_);
+        if (!request.cataloguePath.isEmpty()) {
+            sqlite3_stmt *st = nullptr;
+            int rc = sqlite3_prepare_v2(handle_, "ATTACH DATABASE ?1 AS AdmTessel", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                const QByteArray uri = readOnlyUri(request.cataloguePath);
+                sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_step(st);
+            }
+            const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                throw Eroare(err::EroareConectare,
+                             QStringLiteral("Nu se poate atasa catalogul %1: %2")
+                                 .arg(request.cataloguePath, message),
+                             QStringLiteral("SQLite"));
+            cataloguePath_ = request.cataloguePath;
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqliteConnection::execSetup(const char *sql) {
+    char *message = nullptr;
+    const int rc = sqlite3_exec(handle_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw Eroare(err::EroareConectare,
+                     QStringLiteral("Nu se poate pregati baza de date %1: %2").arg(path_, text),
+                     QStringLiteral("SQLite"));
+    }
+}
+
+void SqliteConnection::close() {
+    if (name_.isEmpty())
+        return;
+    if (handle_)
+        sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+    handle_ = nullptr;
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    cataloguePath_.clear();
+}
+
+}  // namespace platform::db::detail

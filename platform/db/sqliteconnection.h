@@ -1,0 +1,71 @@
+#pragma once
+// One open SQLite file reached through Qt's QSQLITE driver, set up the way every connection of
+// the system must be: WAL, foreign keys enforced, our functions, collation and table functions
+// registered on the native handle, the catalogue attached, and a progress handler that stops a
+// statement at its deadline or when it is cancelled. Legatura owns one; an asynchronous query
+// opens its own, read-only, on the worker thread. Private to platform/db.
+#include <QSqlDatabase>
+#include <QString>
+#include <atomic>
+#include <chrono>
+
+struct sqlite3;
+
+namespace platform::db {
+
+class ProcedureRegistry;
+
+namespace detail {
+
+// What stops the statement that is running: a deadline (CommandTimeout) and a cancel flag.
+// The progress handler reads it; it records which of the two fired so the error says so.
+struct RunLimits {
+    bool hasDeadline = false;
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool> *cancel = nullptr;
+    bool timedOut = false;
+    bool cancelled = false;
+    int busyTimeoutMs = 0;
+};
+
+class SqliteConnection {
+public:
+    struct OpenRequest {
+        QString path;              // the file, or ":memory:"
+        QString cataloguePath;     // attached read-only as AdmTessel when not empty
+        bool readOnly = false;
+        int busyTimeoutMs = 15000;
+        const ProcedureRegistry *registry = nullptr;  // table functions to install
+        QString connectionPrefix = QStringLiteral("velmora_db");
+    };
+
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    // Throws platform::Eroare (-2147467259) when the file cannot be opened or set up.
+    void open(const OpenRequest &request);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+
+    sqlite3 *handle() const { return handle_; }
+    QSqlDatabase &database() { return db_; }
+    const QString &path() const { return path_; }
+    const QString &cataloguePath() const { return cataloguePath_; }
+    RunLimits &limits() { return limits_; }
+
+    // Runs a statement that returns nothing, outside the statement runner (set-up only).
+    void execSetup(const char *sql);
+
+private:
+    QString name_;
+    QString path_;
+    QString cataloguePath_;
+    QSqlDatabase db_;
+    sqlite3 *handle_ = nullptr;
+    RunLimits limits_;
+};
+
+}  // namespace detail
+}  // namespace platform::db

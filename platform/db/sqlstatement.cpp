@@ -1,0 +1,371 @@
+#include "platform/db/sqlstatement.h"
+
+#include "platform/db/adoconstants.h"
+#include "platform/db/dbvalues.h"
+#include "platform/db/sqliteconnection.h"
+#include "platform/db/tablefunctions.h"
+#include "platform/os/eroare.h"
+
+#include <QRegularExpression>
+#include <climits>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace platform::db::detail {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+[[noreturn]] void throwError(SqliteConnection &c, int rc) {
+    int numar = 0;
+    QString descriere;
+    if (takePendingBodyError(&numar, &descriere))
+        throw Eroare(numar, descriere, QStringLiteral("SQLite"));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+    const RunLimits &limits = c.limits();
+    switch (rc & 0xff) {
+    case SQLITE_INTERRUPT:
+        if (limits.timedOut && !limits.cancelled)
+            throw Eroare(err::TimpExpirat, QStringLiteral("Timpul de executie al comenzii a expirat."),
+                         QStringLiteral("SQLite"));
+        throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
+                     QStringLiteral("SQLite"));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw Eroare(err::TimpExpirat,
+                     QStringLiteral("Timpul de asteptare a expirat: baza de date este folosita de alta "
+                                    "conexiune (%1).")
+                         .arg(message),
+                     QStringLiteral("SQLite"));
+    case SQLITE_CONSTRAINT:
+        throw Eroare(err::IncalcareIntegritate, message, QStringLiteral("SQLite"));
+    default:
+        throw Eroare(err::EroareSql, message, QStringLiteral("SQLite"));
+    }
+}
+
+void bindValue(sqlite3_stmt *st, int index, const QVariant &value) {
+    const QVariant v = toStorageValue(value);
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+inline QVariant columnValue(sqlite3_stmt *st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, c)));
+    }
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, c));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, c)));
+    }
+    default:
+        return {};
+    }
+}
+
+bool onlyBlanks(const char *p, const char *end) {
+    for (; p < end; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';')
+            return false;
+    return true;
+}
+
+// A SELECT whose rows each stand for one row of one table: no grouping, no aggregate, no
+// DISTINCT, no compound. Anything else keeps its text (a join is refused by SQLite itself,
+// since "rowid" is then ambiguous).
+bool mayAddRowKey(const QString &statement) {
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blockers(
+        QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|HAVING)\\b|"
+                       "\\b(count|sum|avg|min|max|total|group_concat)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    return select.match(statement).hasMatch() && !blockers.match(statement).hasMatch();
+}
+
+// Prepares `statement` with "rowid" as its first column when that names one row of one table.
+Statement prepareWithRowKey(sqlite3 *h, const QByteArray &statement) {
+    const QString text = QString::fromUtf8(statement);
+    if (!mayAddRowKey(text))
+        return {};
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString withKey = text;
+    const auto m = select.match(withKey);
+    withKey.insert(m.capturedEnd(), QStringLiteral("rowid, "));
+    const QByteArray utf8 = withKey.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return {};
+    }
+    Statement st(raw);
+    const char *table = sqlite3_column_table_name(raw, 0);
+    const char *database = sqlite3_column_database_name(raw, 0);
+    if (!table || !database)
+        return {};
+    for (int c = 1; c < sqlite3_column_count(raw); ++c) {
+        const char *t = sqlite3_column_table_name(raw, c);
+        const char *d = sqlite3_column_database_name(raw, c);
+        if (t && (std::strcmp(t, table) != 0 || !d || std::strcmp(d, database) != 0))
+            return {};
+    }
+    return st;
+}
+
+ColumnInfo describeColumn(sqlite3_stmt *st, int c) {
+    ColumnInfo info;
+    info.name = QString::fromUtf8(sqlite3_column_name(st, c));
+    info.type = typeFromDeclaration(sqlite3_column_decltype(st, c), &info.definedSize);
+    if (const char *table = sqlite3_column_table_name(st, c)) {
+        info.baseTable = QString::fromUtf8(table);
+        info.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, c));
+        info.baseDatabase = QString::fromUtf8(sqlite3_column_database_name(st, c));
+    }
+    return info;
+}
+
+int typeOfValue(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return adBigInt;
+    case QMetaType::Double:
+        return adDouble;
+    case QMetaType::QByteArray:
+        return adLongVarBinary;
+    default:
+        return adVarWChar;
+    }
+}
+
+// Reads every row of a prepared statement into a new store.
+std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey) {
+    const int n = sqlite3_column_count(st);
+    std::vector<ColumnInfo> columns;
+    columns.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        columns.push_back(describeColumn(st, i));
+    // The store keeps hidden columns last: the added key (statement column 0) is read last.
+    std::vector<int> source(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        source[std::size_t(i)] = firstIsRowKey ? (i == n - 1 ? 0 : i + 1) : i;
+    if (firstIsRowKey) {
+        columns[0].hidden = true;
+        columns[0].type = adBigInt;
+    }
+    auto store = std::make_shared<RowStore>(std::move(columns));
+    std::vector<QVariant> &cells = store->cellsForFill();
+    store->reserveRows(256);
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i)
+                cells.emplace_back(columnValue(st, source[std::size_t(i)]));
+            store->rowFilled();
+        } else if (rc == SQLITE_DONE) {
+            break;
+        } else {
+            throwError(c, rc);
+        }
+    }
+    // Computed columns have no declared type: take it from the first value they hold.
+    for (int col = 0; col < store->columnCount(); ++col) {
+        if (store->column(col).type != 0)
+            continue;
+        int type = adVarWChar;
+        for (int row = 0; row < store->rowCount(); ++row) {
+            const QVariant &v = store->value(row, col);
+            if (v.isValid()) {
+                type = typeOfValue(v);
+                break;
+            }
+        }
+        store->setColumnType(col, type);
+    }
+    return store;
+}
+
+}  // namespace
+
+QString selectAllFrom(const QString &table) {
+    QString name = table.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    name.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return QStringLiteral("SELECT * FROM [%1]").arg(name);
+}
+
+int typeFromDeclaration(const char *declaration, long *definedSize) {
+    *definedSize = 0;
+    if (!declaration || !*declaration)
+        return 0;
+    const QString decl = QString::fromUtf8(declaration).toUpper();
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
+    const auto m = size.match(decl);
+    if (m.hasMatch())
+        *definedSize = m.captured(1).toLong();
+    const auto has = [&](const char *word) { return decl.contains(QLatin1String(word)); };
+    if (has("BIT") || has("BOOL"))
+        return adBoolean;
+    if (has("CHAR") || has("TEXT") || has("CLOB")) {
+        const bool fixed = decl.startsWith(QLatin1String("CHAR")) || decl.startsWith(QLatin1String("NCHAR"));
+        return fixed ? adWChar : adVarWChar;
+    }
+    if (has("DATE") || has("TIME"))
+        return adDBTimeStamp;
+    if (has("BIGINT"))
+        return adBigInt;
+    if (has("TINYINT"))
+        return adUnsignedTinyInt;
+    if (has("SMALLINT"))
+        return adSmallInt;
+    if (has("INT"))
+        return adInteger;
+    if (has("MONEY"))
+        return adCurrency;
+    if (has("DEC") || has("NUMERIC"))
+        return adNumeric;
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return adDouble;
+    if (has("BLOB") || has("BINARY"))
+        return adLongVarBinary;
+    return 0;
+}
+
+LimitScope::LimitScope(SqliteConnection &connection, int timeoutSeconds, const std::atomic<bool> *cancel)
+    : connection_(connection) {
+    RunLimits &l = connection.limits();
+    savedBusy_ = l.busyTimeoutMs;
+    savedHasDeadline_ = l.hasDeadline;
+    savedDeadline_ = l.deadline;
+    savedCancel_ = l.cancel;
+    if (timeoutSeconds > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        if (!l.hasDeadline || deadline < l.deadline) {
+            l.deadline = deadline;
+            l.hasDeadline = true;
+        }
+    }
+    if (cancel)
+        l.cancel = cancel;
+    l.timedOut = false;
+    l.cancelled = false;
+    l.busyTimeoutMs = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
+    sqlite3_busy_timeout(connection.handle(), l.busyTimeoutMs);
+}
+
+LimitScope::~LimitScope() {
+    RunLimits &l = connection_.limits();
+    l.busyTimeoutMs = savedBusy_;
+    l.hasDeadline = savedHasDeadline_;
+    l.deadline = savedDeadline_;
+    l.cancel = savedCancel_;
+    if (connection_.handle())
+        sqlite3_busy_timeout(connection_.handle(), savedBusy_);
+}
+
+StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QVariantList &values,
+                               const RunOptions &options) {
+    sqlite3 *h = c.handle();
+    clearPendingBodyError();
+    LimitScope limits(c, options.timeoutSeconds, options.cancel);
+    StatementOutcome outcome;
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    const char *const end = tail + text.size();
+    qsizetype nextValue = 0;
+    while (tail < end && !onlyBlanks(tail, end)) {
+        sqlite3_stmt *raw = nullptr;
+        const char *next = nullptr;
+        int rc = sqlite3_prepare_v2(h, tail, int(end - tail), &raw, &next);
+        Statement st(raw);
+        if (rc != SQLITE_OK)
+            throwError(c, rc);
+        const char *statementStart = tail;
+        tail = next;
+        if (!st)
+            continue;  // only a comment
+        bool rowKey = false;
+        if (options.addRowKey && !outcome.rows && sqlite3_column_count(st.get()) > 0) {
+            if (Statement keyed = prepareWithRowKey(h, QByteArray(statementStart, int(next - statementStart)))) {
+                st = std::move(keyed);
+                rowKey = true;
+            }
+        }
+        const int parameters = sqlite3_bind_parameter_count(st.get());
+        const bool last = onlyBlanks(tail, end);
+        if (nextValue + parameters > values.size() || (last && nextValue + parameters != values.size()))
+            throw Eroare(err::EroareSql,
+                         QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.")
+                             .arg(nextValue + parameters)
+                             .arg(values.size()),
+                         QStringLiteral("SQLite"));
+        for (int p = 1; p <= parameters; ++p)
+            bindValue(st.get(), p, values.at(nextValue++));
+
+        if (sqlite3_column_count(st.get()) > 0) {
+            if (!outcome.rows) {
+                outcome.rows = readRows(c, st.get(), rowKey);
+            } else {
+                while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+                }
+                if (rc != SQLITE_DONE)
+                    throwError(c, rc);
+            }
+            continue;
+        }
+        const sqlite3_int64 before = sqlite3_total_changes64(h);
+        rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throwError(c, rc);
+        const long changed = sqlite3_total_changes64(h) != before ? long(sqlite3_changes64(h)) : 0;
+        outcome.recordsAffected = outcome.recordsAffected < 0 ? changed : outcome.recordsAffected + changed;
+    }
+    if (nextValue != values.size())
+        throw Eroare(err::EroareSql,
+                     QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.").arg(nextValue).arg(values.size()),
+                     QStringLiteral("SQLite"));
+    return outcome;
+}
+
+}  // namespace platform::db::detail

@@ -1,0 +1,62 @@
+#pragma once
+// Runs statement text on a connection's native handle: prepare, bind the values, step, and read
+// the rows straight into a RowStore (no intermediate query object, so a large result costs little
+// more than SQLite's own stepping). It also reads, for every result column, the table and column
+// the value came from, which the write-back of updatable recordsets needs. Private to platform/db.
+#include "platform/db/rowstore.h"
+
+#include <QString>
+#include <QVariantList>
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace platform::db::detail {
+
+class SqliteConnection;
+
+struct RunOptions {
+    int timeoutSeconds = 30;                   // 0 = no limit
+    const std::atomic<bool> *cancel = nullptr;  // set from another thread to stop the statement
+    // For a recordset that writes back: a single-table SELECT without grouping gets the table's
+    // rowid as a hidden column, so its rows can be found again without a selected key.
+    bool addRowKey = false;
+};
+
+struct StatementOutcome {
+    std::shared_ptr<RowStore> rows;  // rows of the first statement that returns columns, or null
+    long recordsAffected = -1;       // rows changed by the statements that change rows
+};
+
+// Runs every statement of `sql` in order; the values bind to the "?" of the statements in
+// order. Throws platform::Eroare with the number that matches the failure (constraint,
+// time-out, cancelled, any other).
+StatementOutcome runStatements(SqliteConnection &connection, const QString &sql,
+                               const QVariantList &values, const RunOptions &options);
+
+// Sets the deadline, cancel flag and busy wait of the statements run while it lives, and puts
+// back the outer ones afterwards (statements nest: a procedure's own, a table function's reads).
+class LimitScope {
+public:
+    LimitScope(SqliteConnection &connection, int timeoutSeconds, const std::atomic<bool> *cancel);
+    ~LimitScope();
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+private:
+    SqliteConnection &connection_;
+    int savedBusy_;
+    bool savedHasDeadline_;
+    std::chrono::steady_clock::time_point savedDeadline_;
+    const std::atomic<bool> *savedCancel_;
+};
+
+// "SELECT * FROM [name]" for a table opened by name (adCmdTable).
+QString selectAllFrom(const QString &table);
+
+// The ad* type for a declared column type ("VARCHAR(50)" -> adVarWChar, size 50).
+int typeFromDeclaration(const char *declaration, long *definedSize);
+
+}  // namespace platform::db::detail

@@ -1,0 +1,32 @@
+#pragma once
+// The guard of a write transaction: BEGIN IMMEDIATE when made, ROLLBACK when it goes out of
+// scope without commit(). Every save holds one, so a failure anywhere between (an exception)
+// leaves nothing half-written:
+//     Tranzactie tranzactie(legatura);
+//     legatura.Execute(...);
+//     tranzactie.commit();
+// Never show a message while it is open: SQLite locks the whole database for its duration.
+#include <QPointer>
+
+namespace platform::db {
+
+class Legatura;
+
+class Tranzactie {
+public:
+    explicit Tranzactie(Legatura &legatura);
+    ~Tranzactie();
+    Tranzactie(const Tranzactie &) = delete;
+    Tranzactie &operator=(const Tranzactie &) = delete;
+
+    void commit();
+    // Rolls back now (the destructor then has nothing to do).
+    void rollback();
+    bool isOpen() const { return open_; }
+
+private:
+    QPointer<Legatura> legatura_;
+    bool open_ = false;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,52 @@
+#include "platform/forms/application.h"
+
+#include "platform/forms/keyboardmodel.h"
+
+namespace platform::forms {
+
+namespace {
+Application::ErrorReporter &reporter() {
+    static Application::ErrorReporter r;
+    return r;
+}
+}  // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+    KeyboardModel::ensureInstalled();
+}
+
+bool Application::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Eroare &error) {
+        reportError(error);
+        return false;
+    }
+}
+
+Application::ErrorReporter Application::setErrorReporter(ErrorReporter r) {
+    return std::exchange(reporter(), std::move(r));
+}
+
+void Application::reportError(const Eroare &error) {
+    qWarning("Eroare neprinsa: %s (sursa: %s)", qPrintable(errorText(error)), qPrintable(error.Sursa));
+    if (reporter()) {
+        // The reporter shows a box (a nested event loop); a failure inside it must not recurse.
+        static bool reporting = false;
+        if (reporting)
+            return;
+        reporting = true;
+        try {
+            reporter()(error);
+        } catch (const Eroare &inner) {
+            qWarning("Eroare la raportare: %s", qPrintable(errorText(inner)));
+        }
+        reporting = false;
+    }
+}
+
+QString errorText(const Eroare &error) {
+    return error.Descriere + QStringLiteral("   --   ") + QString::number(error.Numar);
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,30 @@
+#pragma once
+// The application object of the client. Its notify() is the last guard against a failure that
+// no screen caught: an Eroare leaving an event handler is reported (by default only logged;
+// the main program makes it show through the message box as "description   --   number",
+// title "Eroare") and the event loop goes on, instead of the exception crossing Qt.
+#include "platform/os/eroare.h"
+
+#include <QApplication>
+#include <functional>
+
+namespace platform::forms {
+
+class Application : public QApplication {
+public:
+    Application(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    using ErrorReporter = std::function<void(const Eroare &)>;
+    // Returns the previous reporter; an empty one leaves only the log line.
+    static ErrorReporter setErrorReporter(ErrorReporter reporter);
+    // What the guard does with an escaped error; code that catches an Eroare it cannot handle
+    // may hand it over here.
+    static void reportError(const Eroare &error);
+};
+
+// "description   --   number", as the system shows an error.
+QString errorText(const Eroare &error);
+
+}  // namespace platform::forms

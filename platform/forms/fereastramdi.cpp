@@ -1,0 +1,238 @@
+#include "platform/forms/fereastramdi.h"
+
+#include "platform/forms/forma.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keyboardmodel.h"
+#include "platform/forms/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QWindow>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform::forms {
+
+namespace {
+QPointer<FereastraMdi> &currentFrame() {
+    static QPointer<FereastraMdi> frame;
+    return frame;
+}
+}  // namespace
+
+FereastraMdi::FereastraMdi(QWidget *parent) : QMainWindow(parent) {
+    KeyboardModel::ensureInstalled();
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setCentralWidget(mdi_);
+    setBackColor(backColor_);
+    currentFrame() = this;
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() != this)
+            lastOutsideWindow_ = now->window();
+    });
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!closeChildren(UnloadMode::SessionEnding))
+            manager.cancel();
+    });
+#endif
+}
+
+FereastraMdi::~FereastraMdi() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+FereastraMdi *FereastraMdi::current() { return currentFrame(); }
+
+void FereastraMdi::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    // The screen's control keeps the focus for the screen's sake: disabling takes it away from
+    // Qt's point of view, but it is no LostFocus (the screen gives it back with SetFocus).
+    KeyboardModel::parkFocusWhile(this, [&] { mdi_->setEnabled(enabled); });
+    if (QWidget *menu = menuWidget())
+        menu->setEnabled(enabled);
+}
+
+Forma *FereastraMdi::ActiveForm() const {
+    for (auto it = order_.crbegin(); it != order_.crend(); ++it) {
+        if (*it && (*it)->Visible())
+            return *it;
+    }
+    return nullptr;
+}
+
+void FereastraMdi::setBackColor(quint32 bbggrr) {
+    backColor_ = bbggrr;
+    mdi_->setBackground(fromVbColor(bbggrr));
+}
+
+double FereastraMdi::Width() const { return pixelsToTwipsX(frameGeometry().width()); }
+double FereastraMdi::Height() const { return pixelsToTwipsY(frameGeometry().height()); }
+void FereastraMdi::setWidth(double twips) { resize(twipsToPixelsX(twips), height()); }
+void FereastraMdi::setHeight(double twips) { resize(width(), twipsToPixelsY(twips)); }
+
+ImageList &FereastraMdi::vizor() const { return forms::vizor(); }
+
+void FereastraMdi::bringToFront(Forma *form) {
+    QWidget *host = form->host();
+    if (!host)
+        return;
+    if (!form->subWindow_) {
+        QMdiSubWindow *sub = mdi_->addSubWindow(host, Qt::FramelessWindowHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->setObjectName(form->Name());
+        form->subWindow_ = sub;
+    }
+    order_.removeAll(form);
+    order_.append(form);
+    form->visible_ = true;
+    form->subWindow_->showMaximized();
+    form->subWindow_->raise();
+    mdi_->setActiveSubWindow(form->subWindow_);
+    updateActiveForm();
+}
+
+void FereastraMdi::sendToBack(Forma *form) {
+    order_.removeAll(form);
+    order_.prepend(form);
+    if (form->subWindow_)
+        form->subWindow_->lower();
+    if (Forma *front = ActiveForm(); front && front->subWindow_) {
+        front->subWindow_->raise();
+        mdi_->setActiveSubWindow(front->subWindow_);
+    }
+    updateActiveForm();
+}
+
+void FereastraMdi::detach(Forma *form, QMdiSubWindow *sub) {
+    order_.removeAll(form);
+    if (sub)
+        mdi_->removeSubWindow(sub);
+    if (Forma *front = ActiveForm(); front && front->subWindow_)
+        mdi_->setActiveSubWindow(front->subWindow_);
+    updateActiveForm();
+}
+
+// Form_Activate follows the form in front, whatever moved it there (show, hide, unload).
+void FereastraMdi::updateActiveForm() {
+    Forma *front = ActiveForm();
+    if (front == activeForm_)
+        return;
+    QPointer<Forma> previous = activeForm_;
+    activeForm_ = front;
+    if (previous && previous->isLoaded())
+        previous->Form_Deactivate();
+    if (front)
+        front->Form_Activate();
+}
+
+bool FereastraMdi::closeChildren(int unloadMode) {
+    QList<QPointer<Forma>> children;
+    for (const QPointer<Forma> &f : order_) {
+        if (f && f->isLoaded())
+            children.append(f);
+    }
+    for (const QPointer<Forma> &f : children) {
+        if (f && !f->queryUnload(unloadMode))
+            return false;
+    }
+    for (const QPointer<Forma> &f : children) {
+        if (f && !f->completeUnload())
+            return false;
+    }
+    return true;
+}
+
+void FereastraMdi::closeEvent(QCloseEvent *event) {
+    if (!closeChildren(UnloadMode::MdiFrameClosing)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();   // the process ends when the frame unloads
+}
+
+void FereastraMdi::raiseOutsideWindow() {
+    QWidget *target = lastOutsideWindow_ && lastOutsideWindow_->isVisible() ? lastOutsideWindow_.data() : nullptr;
+    if (!target) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (w != this && w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+                target = w;
+        }
+    }
+    if (target) {
+        target->raise();
+        target->activateWindow();
+    }
+}
+
+bool FereastraMdi::belongsToFrame(QObject *object) const {
+    if (object->isWidgetType())
+        return static_cast<QWidget *>(object)->window() == this;
+    if (object->isWindowType())
+        return object == static_cast<QObject *>(windowHandle());
+    return false;
+}
+
+bool FereastraMdi::eventFilter(QObject *watched, QEvent *event) {
+    if (!enabled_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            if (belongsToFrame(watched)) {
+                raiseOutsideWindow();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- SIGTERM ----------------------------------------------------------------------------------
+
+namespace {
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(terminationPipe[0], &byte, 1);
+}
+}  // namespace
+
+void FereastraMdi::handleTerminationSignal() {
+    if (terminationPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    // The signal handler only writes a byte; the screens are asked on the GUI thread.
+    auto *notifier = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(terminationPipe[1], &byte, 1);
+        FereastraMdi *frame = current();
+        if (!frame || frame->closeChildren(UnloadMode::TaskManager))
+            QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,81 @@
+#pragma once
+// The main frame: a window with an MDI area that shows the screens (Forma MDI children)
+// maximised and frameless, one in front at a time.
+//
+// Enabled is a logical flag: disabling the frame disables the MDI area only, so the outside
+// windows (lookup popup, editors, message box), which are top-level windows kept above the
+// frame, stay usable; while the frame is disabled a click or a key on it brings the outside
+// window back to the front instead.
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace platform::forms {
+
+class Forma;
+class ImageList;
+
+class FereastraMdi : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FereastraMdi(QWidget *parent = nullptr);
+    ~FereastraMdi() override;
+
+    // The frame of the process (the last one made), or nullptr.
+    static FereastraMdi *current();
+
+    bool Enabled() const { return enabled_; }
+    // Hides QWidget::setEnabled on purpose: the frame's own window never gets disabled.
+    void setEnabled(bool enabled);
+
+    // The form of the front visible child; hidden children never count.
+    Forma *ActiveForm() const;
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    quint32 BackColor() const { return backColor_; }
+    void setBackColor(quint32 bbggrr);
+    double Width() const;    // twips
+    double Height() const;   // twips
+    void setWidth(double twips);
+    void setHeight(double twips);
+    QWidget *hWnd() { return this; }
+
+    ImageList &vizor() const;
+    QMdiArea *mdiArea() const { return mdi_; }
+
+    // Asks every loaded child Form_QueryUnload(Cancel, unloadMode); one refusal stops it all.
+    // Otherwise each child raises Form_Unload and is unloaded. True when all are gone.
+    bool closeChildren(int unloadMode);
+
+    // Brings back the outside window that is up while the frame is disabled.
+    void raiseOutsideWindow();
+
+    // Lets a SIGTERM ask the screens as the task manager would (UnloadMode 3) and quit the
+    // program when none refuses. Called once by the program's main.
+    static void handleTerminationSignal();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class Forma;
+    void bringToFront(Forma *form);
+    void sendToBack(Forma *form);
+    void detach(Forma *form, QMdiSubWindow *sub);
+    void updateActiveForm();
+    bool belongsToFrame(QObject *object) const;
+
+    QMdiArea *mdi_ = nullptr;
+    bool enabled_ = true;
+    quint32 backColor_ = 0x404040;
+    QList<QPointer<Forma>> order_;   // the children, the one in front last
+    QPointer<Forma> activeForm_;
+    QPointer<QWidget> lastOutsideWindow_;
+};
+
+}  // namespace platform::forms

@@ -1,0 +1,300 @@
+#include "platform/forms/forma.h"
+
+#include "platform/forms/control.h"
+#include "platform/forms/fereastramdi.h"
+#include "platform/forms/keyboardmodel.h"
+#include "platform/forms/twips.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace platform::forms {
+
+namespace {
+// The window of every loaded form, to find the form of a widget.
+QHash<const QWidget *, Forma *> &hosts() {
+    static QHash<const QWidget *, Forma *> map;
+    return map;
+}
+}  // namespace
+
+Forma::Forma(const QString &name, QObject *parent) : QObject(parent), name_(name) {
+    setObjectName(name);
+    KeyboardModel::ensureInstalled();
+}
+
+Forma::~Forma() { destroyWindow(); }
+
+Forma *Forma::containing(const QWidget *widget) {
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (Forma *f = hosts().value(w))
+            return f;
+    }
+    return nullptr;
+}
+
+QList<Forma *> Forma::loadedForms() { return hosts().values(); }
+
+void Forma::Load() {
+    if (loaded_)
+        return;
+    KeyboardModel::ensureInstalled();
+    // An MDI child goes into the frame when it is shown; without a frame (tools, tests) it is a
+    // window of its own. Other forms are windows kept above the frame.
+    auto *host = new QWidget;
+    if (!isMdiChild() && FereastraMdi::current())
+        host->setParent(FereastraMdi::current(), Qt::Window);
+    host->setObjectName(name_);
+    host->installEventFilter(this);
+    host_ = host;
+    hosts().insert(host, this);
+    // A window destroyed from outside (the frame going away with its children) unloads the form.
+    connect(host, &QObject::destroyed, this, [this, host] {
+        hosts().remove(host);
+        if (loadedHost_ == host) {
+            loadedHost_ = nullptr;
+            loaded_ = visible_ = false;
+            activeControl_ = nullptr;
+        }
+    });
+    loadedHost_ = host;
+    loaded_ = true;
+    visible_ = false;
+    activeControl_ = nullptr;
+
+    createControls(host);
+    applyProperties();
+    Form_Load();
+    if (!loaded_)
+        return;   // Form_Load unloaded the form itself
+    if (isMdiChild())
+        Show();   // loading an MDI child shows it
+}
+
+bool Forma::Unload() {
+    if (!loaded_)
+        return true;
+    return queryUnload(UnloadMode::Code) && completeUnload();
+}
+
+bool Forma::queryUnload(int unloadMode) {
+    if (!loaded_)
+        return true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, unloadMode);
+    return !cancel;
+}
+
+bool Forma::completeUnload() {
+    if (!loaded_)
+        return true;
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        return false;
+    destroyWindow();
+    return true;
+}
+
+void Forma::destroyWindow() {
+    if (!host_)
+        return;
+    QWidget *host = host_;
+    QMdiSubWindow *sub = subWindow_;
+    hosts().remove(host);
+    loadedHost_ = nullptr;
+    loaded_ = false;
+    visible_ = false;
+    activeControl_ = nullptr;
+    host_ = nullptr;
+    subWindow_ = nullptr;
+    host->removeEventFilter(this);
+    // The controls go silent at once: an unloaded screen raises no more events (no LostFocus
+    // while its window goes away, no late signals). They are deleted when control returns to
+    // the event loop, since Unload is often called from one of their own event handlers.
+    for (QObject *child : host->findChildren<QObject *>())
+        child->blockSignals(true);
+    QWidget *window = sub ? static_cast<QWidget *>(sub) : host;
+    window->hide();
+    if (FereastraMdi *frame = FereastraMdi::current())
+        frame->detach(this, sub);
+    window->deleteLater();
+}
+
+void Forma::Show() {
+    if (!loaded_) {
+        Load();   // an MDI child shows itself at the end of Load
+        if (!loaded_ || isMdiChild())
+            return;
+    }
+    visible_ = true;
+    FereastraMdi *frame = isMdiChild() ? FereastraMdi::current() : nullptr;
+    if (frame) {
+        frame->bringToFront(this);
+        return;
+    }
+    if (windowState_ == 2)
+        host_->showMaximized();
+    else if (windowState_ == 1)
+        host_->showMinimized();
+    else
+        host_->show();
+    host_->raise();
+    host_->activateWindow();
+}
+
+void Forma::Hide() {
+    if (!loaded_)
+        return;
+    visible_ = false;
+    if (subWindow_)
+        subWindow_->hide();
+    else
+        host_->hide();
+    if (FereastraMdi *frame = FereastraMdi::current())
+        frame->updateActiveForm();
+}
+
+bool Forma::Visible() const { return loaded_ && visible_; }
+
+void Forma::setCaption(const QString &caption) {
+    caption_ = caption;
+    if (host_)
+        host_->setWindowTitle(caption);
+}
+
+void Forma::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (host_)
+        host_->setEnabled(enabled);
+}
+
+quint32 Forma::BackColor() const {
+    if (backColor_)
+        return *backColor_;
+    return toVbColor(host_ ? host_->palette().color(QPalette::Window) : QPalette().color(QPalette::Window));
+}
+
+void Forma::setBackColor(quint32 bbggrr) {
+    backColor_ = bbggrr;
+    applyProperties();
+}
+
+double Forma::Left() const { return left_ ? *left_ : (host_ ? pixelsToTwipsX(host_->x()) : 0); }
+double Forma::Top() const { return top_ ? *top_ : (host_ ? pixelsToTwipsY(host_->y()) : 0); }
+double Forma::Width() const { return width_ ? *width_ : (host_ ? pixelsToTwipsX(host_->width()) : 0); }
+double Forma::Height() const { return height_ ? *height_ : (host_ ? pixelsToTwipsY(host_->height()) : 0); }
+
+void Forma::setLeft(double twips) { Move(twips, Top(), Width(), Height()); }
+void Forma::setTop(double twips) { Move(Left(), twips, Width(), Height()); }
+void Forma::setWidth(double twips) { Move(Left(), Top(), twips, Height()); }
+void Forma::setHeight(double twips) { Move(Left(), Top(), Width(), twips); }
+
+void Forma::Move(double left, double top, double width, double height) {
+    left_ = left;
+    if (top >= 0)
+        top_ = top;
+    if (width >= 0)
+        width_ = width;
+    if (height >= 0)
+        height_ = height;
+    applyProperties();
+}
+
+void Forma::setWindowState(int state) {
+    windowState_ = state;
+    if (host_ && !subWindow_ && visible_)
+        Show();
+}
+
+void Forma::applyProperties() {
+    if (!host_)
+        return;
+    host_->setWindowTitle(caption_);
+    host_->setEnabled(enabled_);
+    if (backColor_) {
+        QPalette palette = host_->palette();
+        palette.setColor(QPalette::Window, fromVbColor(*backColor_));
+        host_->setPalette(palette);
+        host_->setAutoFillBackground(true);
+    }
+    // An MDI child fills the frame; only a window of its own takes the geometry.
+    if (!isMdiChild() || !FereastraMdi::current()) {
+        const QRect r = twipsToPixels(Left(), Top(), Width(), Height());
+        if (width_ && height_)
+            host_->resize(r.size());
+        if (left_ && top_)
+            host_->move(r.topLeft());
+    }
+}
+
+void Forma::Refresh() {
+    if (host_)
+        host_->repaint();
+}
+
+void Forma::ZOrder(int position) {
+    if (!host_)
+        return;
+    FereastraMdi *frame = FereastraMdi::current();
+    if (subWindow_ && frame) {
+        if (position == 0)
+            frame->bringToFront(this);
+        else
+            frame->sendToBack(this);
+        return;
+    }
+    if (position == 0)
+        host_->raise();
+    else
+        host_->lower();
+}
+
+QList<QWidget *> Forma::Controls() const {
+    QList<QWidget *> list;
+    if (!host_)
+        return list;
+    for (QWidget *w : host_->findChildren<QWidget *>()) {
+        if (Control::of(w))
+            list.append(w);
+    }
+    return list;
+}
+
+QWidget *Forma::control(const QString &name, int index) const {
+    if (!host_)
+        return nullptr;
+    for (QWidget *w : host_->findChildren<QWidget *>(name)) {
+        Control *c = Control::of(w);
+        if (!c)
+            continue;
+        if (c->Index() == index)
+            return w;
+    }
+    return nullptr;
+}
+
+bool Forma::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == host_) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            Form_Resize();
+            break;
+        case QEvent::WindowActivate:
+            if (!subWindow_)
+                Form_Activate();
+            break;
+        case QEvent::WindowDeactivate:
+            if (!subWindow_)
+                Form_Deactivate();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,370 @@
+#include "platform/forms/keyboardmodel.h"
+
+#include "platform/forms/control.h"
+#include "platform/forms/forma.h"
+#include "platform/forms/keycodes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform::forms {
+
+namespace {
+
+// Where a widget's keys are handled: its form (if any) and the area Tab cycles in.
+struct Scope {
+    Forma *form = nullptr;
+    Control *control = nullptr;
+    QWidget *root = nullptr;
+    bool handled() const { return form || control; }
+};
+
+Scope scopeOf(QWidget *widget) {
+    Scope s;
+    s.form = Forma::containing(widget);
+    s.control = Control::containing(widget);
+    s.root = s.form ? s.form->host() : widget->window();
+    return s;
+}
+
+bool formSeesKey(const Scope &s, QWidget *receiver) {
+    return s.form && (s.form->KeyPreview() || receiver == s.form->host());
+}
+
+bool isTabStop(QWidget *w, QWidget *root) {
+    return root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+           w->isVisibleTo(root) && w->isEnabled();
+}
+
+QWidget *nextInTabOrder(QWidget *root, QWidget *current, bool backwards) {
+    QWidget *candidate = current;
+    // The focus chain is circular; the bound only protects against a broken chain.
+    for (int guard = 0; guard < 100000; ++guard) {
+        candidate = backwards ? candidate->previousInFocusChain() : candidate->nextInFocusChain();
+        if (!candidate || candidate == current)
+            return nullptr;
+        if (isTabStop(candidate, root))
+            return candidate;
+    }
+    return nullptr;
+}
+
+// The widget a press on `hit` gives the focus to, as Qt decides it.
+QWidget *clickFocusTarget(QWidget *hit) {
+    for (QWidget *w = hit; w; w = w->parentWidget()) {
+        QWidget *proxy = w;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+            (proxy->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return proxy;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QWidget *widgetOfWindow(QWindow *window) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == window)
+            return w;
+    }
+    return nullptr;
+}
+
+bool isAcceleratorKey(const QKeyEvent *e) {
+    const int key = e->key();
+    return (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) &&
+           ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+}
+
+// The control that had the focus of each window when the window lost it, so its return is not
+// taken for a new focus.
+QHash<QWidget *, QPointer<QWidget>> &parkedFocus() {
+    static QHash<QWidget *, QPointer<QWidget>> parked;
+    return parked;
+}
+bool parkingOn = false;
+
+class KeyboardFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            return watched->isWidgetType() && onShortcutOverride(static_cast<QWidget *>(watched),
+                                                                 static_cast<QKeyEvent *>(event));
+        case QEvent::KeyPress:
+            return watched->isWidgetType() && onKeyPress(static_cast<QWidget *>(watched),
+                                                         static_cast<QKeyEvent *>(event));
+        case QEvent::KeyRelease:
+            return watched->isWidgetType() && onKeyRelease(static_cast<QWidget *>(watched),
+                                                           static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            return watched->isWidgetType() && onFocus(static_cast<QWidget *>(watched),
+                                                      static_cast<QFocusEvent *>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // Checked where the press reaches the window, before Qt gives the focus away.
+            return watched->isWindowType() && onWindowMousePress(static_cast<QWindow *>(watched),
+                                                                 static_cast<QMouseEvent *>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The widget takes the focus first (a line edit selects its text on Tab), then the screen
+    // hears of it, so what its GotFocus handler sets (caret, selection) stays.
+    bool onFocus(QWidget *w, QFocusEvent *e) {
+        Control *control = Control::of(w);
+        if (!control || e == delivering_ || e->reason() == Qt::PopupFocusReason)
+            return false;
+        QPointer<QWidget> receiver = w;
+        QWidget *window = w->window();
+        deliver(w, e);
+        if (!receiver)
+            return true;
+        if (e->type() == QEvent::FocusOut) {
+            if (e->reason() == Qt::ActiveWindowFocusReason || parkingOn) {
+                parkedFocus().insert(window, w);
+                return true;
+            }
+            if (parkedFocus().value(window) == w)
+                parkedFocus().remove(window);
+            control->raiseLostFocus();
+            return true;
+        }
+        const QPointer<QWidget> parked = parkedFocus().take(window);
+        if (parked == w)
+            return true;   // back where it was: no focus change for the screen
+        if (parked) {
+            if (Control *previous = Control::of(parked))
+                previous->raiseLostFocus();
+        }
+        control->raiseGotFocus();
+        return true;
+    }
+
+    // Alt+letter would go to Qt's shortcuts (button mnemonics) before any key event; taking the
+    // override makes it a key event, so the form's key preview sees it first.
+    bool onShortcutOverride(QWidget *w, QKeyEvent *e) {
+        if (!isAcceleratorKey(e) || !scopeOf(w).handled())
+            return false;
+        e->accept();
+        return true;
+    }
+
+    bool onKeyPress(QWidget *w, QKeyEvent *e) {
+        if (e == delivering_)
+            return false;   // our own delivery, or Qt passing it on to a parent
+        Scope s = scopeOf(w);
+        if (!s.handled())
+            return false;
+        QPointer<QWidget> receiver = w;
+        QPointer<Forma> form = s.form;
+        auto gone = [&] { return !receiver || (s.form && (!form || !form->isLoaded())); };
+
+        int KeyCode = vbKeyCode(e);
+        const int Shift = vbShift(e->modifiers());
+        if (KeyCode != 0) {
+            if (formSeesKey(s, w)) {
+                s.form->Form_KeyDown(KeyCode, Shift);
+                if (KeyCode == 0 || gone())
+                    return swallow(e);
+            }
+            if (s.control) {
+                s.control->raiseKeyDown(KeyCode, Shift);
+                if (KeyCode == 0 || gone())
+                    return swallow(e);
+            }
+        }
+
+        const int typed = vbKeyAscii(e);
+        int KeyAscii = typed;
+        if (KeyAscii != 0) {
+            if (!KeyboardModel::passCharacter(w, KeyAscii) || gone())
+                return swallow(e);
+        }
+
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+            if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                moveFocusByTab(w, s, e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier));
+            return swallow(e);
+        }
+        if (isAcceleratorKey(e) && pressAccelerator(s, e->key()))
+            return swallow(e);
+
+        if (KeyAscii != typed) {
+            QKeyEvent replaced(QEvent::KeyPress, e->key(), e->modifiers(), QString(QChar(KeyAscii)),
+                               e->isAutoRepeat(), e->count());
+            deliver(w, &replaced);
+            return swallow(e);
+        }
+        deliver(w, e);
+        e->accept();
+        return true;
+    }
+
+    bool onKeyRelease(QWidget *w, QKeyEvent *e) {
+        if (e == delivering_)
+            return false;
+        Scope s = scopeOf(w);
+        if (!s.handled())
+            return false;
+        QPointer<QWidget> receiver = w;
+        int KeyCode = vbKeyCode(e);
+        const int Shift = vbShift(e->modifiers());
+        if (KeyCode != 0) {
+            if (formSeesKey(s, w)) {
+                s.form->Form_KeyUp(KeyCode, Shift);
+                if (KeyCode == 0 || !receiver)
+                    return swallow(e);
+            }
+            if (s.control) {
+                s.control->raiseKeyUp(KeyCode, Shift);
+                if (KeyCode == 0 || !receiver)
+                    return swallow(e);
+            }
+        }
+        deliver(w, e);
+        e->accept();
+        return true;
+    }
+
+    bool onWindowMousePress(QWindow *window, QMouseEvent *e) {
+        if (QApplication::activePopupWidget())
+            return false;
+        QWidget *top = widgetOfWindow(window);
+        QWidget *current = QApplication::focusWidget();
+        if (!top || !current)
+            return false;
+        QWidget *hit = top->childAt(e->position().toPoint());
+        QWidget *target = clickFocusTarget(hit ? hit : top);
+        if (!target || target == current)
+            return false;
+        const Scope s = scopeOf(current);
+        if (!s.handled() || !(s.root == target || s.root->isAncestorOf(target)))
+            return false;
+        if (KeyboardModel::mayMoveFocus(current, target))
+            return false;
+        e->accept();   // refused: the press is eaten, the focus stays
+        return true;
+    }
+
+    void moveFocusByTab(QWidget *w, const Scope &s, bool backwards) {
+        QWidget *current = QApplication::focusWidget();
+        if (!current || !(s.root == current || s.root->isAncestorOf(current)))
+            current = w;
+        QWidget *next = nextInTabOrder(s.root, current, backwards);
+        if (!next || next == current)
+            return;
+        if (!KeyboardModel::mayMoveFocus(current, next))
+            return;
+        next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+
+    bool pressAccelerator(const Scope &s, int key) {
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+        for (QAbstractButton *button : s.root->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(s.root) || !button->isEnabled())
+                continue;
+            if (QKeySequence::mnemonic(button->text()) != wanted)
+                continue;
+            QWidget *current = QApplication::focusWidget();
+            if (current && current != button && (button->focusPolicy() & Qt::TabFocus)) {
+                if (!KeyboardModel::mayMoveFocus(current, button))
+                    return true;   // refused: the key is used up, nothing is pressed
+                button->setFocus(Qt::ShortcutFocusReason);
+            }
+            button->click();
+            return true;
+        }
+        return false;
+    }
+
+    // Hands the key to the widget the way Qt would (with its passing on to the parents), with
+    // this filter out of the way for that one event; keys of a nested event loop (a modal box
+    // opened by a handler) are still handled.
+    void deliver(QWidget *w, QEvent *e) {
+        QScopedValueRollback<const QEvent *> guard(delivering_, e);
+        QCoreApplication::sendEvent(w, e);
+    }
+
+    static bool swallow(QEvent *e) {
+        e->accept();
+        return true;
+    }
+
+    const QEvent *delivering_ = nullptr;
+};
+
+}  // namespace
+
+void KeyboardModel::ensureInstalled() {
+    static QPointer<KeyboardFilter> installed;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || installed)
+        return;
+    auto *filter = new KeyboardFilter(app);   // dies with the application
+    installed = filter;
+    app->installEventFilter(filter);
+    // ActiveControl: the last control that had the focus in each form.
+    QObject::connect(app, &QApplication::focusChanged, filter, [](QWidget *, QWidget *now) {
+        if (!now)
+            return;
+        Control *c = Control::containing(now);
+        Forma *form = Forma::containing(now);
+        if (form && c)
+            form->setActiveControl(c->widget());
+    });
+}
+
+void KeyboardModel::beginParking(QWidget *window) {
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == window && Control::of(focus))
+        parkedFocus().insert(window, focus);
+    parkingOn = true;
+}
+
+void KeyboardModel::endParking() { parkingOn = false; }
+
+bool KeyboardModel::passCharacter(QWidget *widget, int &KeyAscii) {
+    const Scope s = scopeOf(widget);
+    if (formSeesKey(s, widget)) {
+        s.form->Form_KeyPress(KeyAscii);
+        if (KeyAscii == 0)
+            return false;
+    }
+    if (s.control) {
+        s.control->raiseKeyPress(KeyAscii);
+        if (KeyAscii == 0)
+            return false;
+    }
+    return true;
+}
+
+bool KeyboardModel::mayMoveFocus(QWidget *from, QWidget *to) {
+    Control *source = from ? Control::containing(from) : nullptr;
+    Control *target = to ? Control::containing(to) : nullptr;
+    if (!source || source == target || !source->CausesValidation())
+        return true;
+    if (target && !target->CausesValidation())
+        return true;
+    bool Cancel = false;
+    source->raiseValidate(Cancel);
+    return !Cancel;
+}
+
+}  // namespace platform::forms

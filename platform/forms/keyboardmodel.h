@@ -1,0 +1,56 @@
+#pragma once
+// The keyboard and focus model of the screens, as one application event filter that sees every
+// key before Qt's focus chain:
+//   1. Form_KeyDown(KeyCode, Shift) of the form, when its KeyPreview is on;
+//   2. the control's KeyDown(KeyCode, Shift);
+//   3. Form_KeyPress / the control's KeyPress(KeyAscii) for a key that types a character;
+//   4. the control's own handling (caret, typing, button press) or the runtime's: Tab and
+//      Shift+Tab move the focus in tab order, Alt+letter presses the button with that
+//      accelerator.
+// Setting KeyCode (or KeyAscii) to 0 at any step swallows the key: the later steps never see
+// it and neither the control nor the runtime acts on it. A KeyPress handler may also change
+// KeyAscii to another character, which is then typed instead.
+//
+// Validate: when the focus is about to move by Tab, by a click or by an accelerator from a
+// control whose CausesValidation is on to another control that also has it, the control's
+// Validate(Cancel) is raised; Cancel keeps the focus where it is (the Tab or the click does
+// nothing). A focus moved by code (SetFocus) never validates.
+//
+// GotFocus / LostFocus follow the focus between controls, not between windows: going to another
+// window (an outside window, another program) and back raises nothing, as does disabling the
+// frame while an outside window is up; the first focus in a window, or a move made while the
+// window was inactive, raises LostFocus on the old control and GotFocus on the new one.
+//
+// Only widgets inside a loaded form or inside a control are handled; any other widget gets its
+// keys as Qt delivers them.
+class QWidget;
+
+namespace platform::forms {
+
+class KeyboardModel {
+public:
+    // Installs the filter and the focus tracking once per application (idempotent).
+    static void ensureInstalled();
+
+    // Runs a character through the same refusal as a typed key (the form's KeyPress when its
+    // KeyPreview is on, then the control's). False when refused; KeyAscii may be changed.
+    // Used for pasted text, character by character.
+    static bool passCharacter(QWidget *widget, int &KeyAscii);
+
+    // True when the focus may move from `from` to `to` (raises Validate on `from` when due).
+    static bool mayMoveFocus(QWidget *from, QWidget *to);
+
+    // Runs `change` (which takes the focus away from `window`, e.g. disabling the frame's MDI
+    // area) without raising LostFocus: the focus is parked and comes back without GotFocus.
+    template <class F> static void parkFocusWhile(QWidget *window, F change) {
+        beginParking(window);
+        change();
+        endParking();
+    }
+
+private:
+    static void beginParking(QWidget *window);
+    static void endParking();
+};
+
+}  // namespace platform::forms

@@ -1,0 +1,255 @@
+#include "server/linie_comanda.h"
+
+#include "platform/os/eroare.h"
+#include "server/demo.h"
+#include "server/provisioning.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace server {
+
+namespace {
+
+constexpr char Utilizare[] =
+    "Usage:\n"
+    "  velmora-server init DIR\n"
+    "      Create the server folder DIR (if missing) and its catalogue AdmTessel.sqlite.\n"
+    "  velmora-server add-company DIR SHORTNAME YEAR [--method FIFO|LIFO|CUMP]\n"
+    "      Add a company-year: a catalogue row and DIR/SHORTNAME_YEAR.sqlite. SHORTNAME holds\n"
+    "      letters, digits and '_' only; the method defaults to CUMP. Prints the company id.\n"
+    "  velmora-server add-user DIR COMPANY-ID USERNAME [--nume TEXT] [--prenume TEXT] [--cnp TEXT] [--admin]\n"
+    "      Add a user of that company-year. The password is read from standard input (first line),\n"
+    "      or asked for without echo on a terminal; never give it on the command line.\n"
+    "      --admin gives every right. Prints the user id.\n"
+    "  velmora-server grant DIR USER-ID CODE TYPE [--deny]\n"
+    "      Grant (or with --deny withhold) the right TYPE (B, V, A, M, S or *) on the option\n"
+    "      code CODE and every code that starts with it (* for all codes).\n"
+    "  velmora-server demo DIR\n"
+    "      Make a demo server folder: company DEMO of the current year, user \"demo\" with\n"
+    "      password \"demo\" (demo data only). Prints the company-year file.\n";
+
+// Arguments split into positional ones and --options (with their value, or empty for a flag).
+struct Argumente {
+    QStringList pozitionale;
+    QHash<QString, QString> optiuni;
+};
+
+struct UtilizareGresita {
+    QString motiv;
+};
+
+Argumente imparte(const QStringList &args, const QSet<QString> &cuValoare, const QSet<QString> &fanioane)
+{
+    Argumente a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            a.pozitionale << arg;
+            continue;
+        }
+        QString nume = arg;
+        QString valoare;
+        const qsizetype egal = arg.indexOf(QLatin1Char('='));
+        const bool areEgal = egal > 0;
+        if (areEgal) {
+            nume = arg.left(egal);
+            valoare = arg.mid(egal + 1);
+        }
+        if (cuValoare.contains(nume)) {
+            if (!areEgal) {
+                if (i + 1 >= args.size())
+                    throw UtilizareGresita{nume + QStringLiteral(" needs a value")};
+                valoare = args[++i];
+            }
+        } else if (!fanioane.contains(nume) || areEgal) {
+            throw UtilizareGresita{QStringLiteral("unknown option ") + arg};
+        }
+        a.optiuni.insert(nume, valoare);
+    }
+    return a;
+}
+
+void cerePozitionale(const Argumente &a, int numar)
+{
+    if (a.pozitionale.size() != numar)
+        throw UtilizareGresita{QStringLiteral("wrong number of arguments")};
+}
+
+int intreg(const QString &text, const char *ce)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok)
+        throw UtilizareGresita{QStringLiteral("%1 must be a whole number: '%2'").arg(QLatin1String(ce), text)};
+    return n;
+}
+
+// Turns terminal echo off while the password is typed, and back on whatever happens.
+class FaraEcou {
+public:
+    FaraEcou()
+    {
+        if (tcgetattr(STDIN_FILENO, &vechi_) != 0)
+            return;
+        termios nou = vechi_;
+        nou.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        activ_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &nou) == 0;
+    }
+    ~FaraEcou()
+    {
+        if (activ_)
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &vechi_);
+    }
+    FaraEcou(const FaraEcou &) = delete;
+    FaraEcou &operator=(const FaraEcou &) = delete;
+
+private:
+    termios vechi_{};
+    bool activ_ = false;
+};
+
+constexpr qsizetype LungimeMaximaParola = 1024;
+
+// One line of standard input, read byte by byte straight from the descriptor so no buffer of
+// ours or of stdio keeps a copy; the array is sized once so growing it leaves no copy behind.
+QByteArray citesteLinie()
+{
+    QByteArray linie;
+    linie.reserve(LungimeMaximaParola + 1);
+    bool preaLunga = false;
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+        if (linie.size() < LungimeMaximaParola)
+            linie.append(c);
+        else
+            preaLunga = true;
+    }
+    c = 0;
+    if (linie.endsWith('\r'))
+        linie.chop(1);
+    if (preaLunga) {
+        stergeParola(linie);
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Parola este prea lunga (cel mult %1 octeti)").arg(LungimeMaximaParola));
+    }
+    return linie;
+}
+
+QByteArray citesteParola()
+{
+    if (!isatty(STDIN_FILENO))
+        return citesteLinie();
+    std::fputs("Password: ", stderr);
+    std::fflush(stderr);
+    QByteArray parola;
+    QByteArray repetata;
+    {
+        FaraEcou faraEcou;
+        parola = citesteLinie();
+        std::fputs("\nRepeat password: ", stderr);
+        std::fflush(stderr);
+        repetata = citesteLinie();
+    }
+    std::fputs("\n", stderr);
+    const bool aceeasi = parola == repetata;
+    stergeParola(repetata);
+    if (!aceeasi) {
+        stergeParola(parola);
+        throw platform::Eroare(platform::err::ArgumentGresit, QStringLiteral("Parolele nu coincid"));
+    }
+    return parola;
+}
+
+int comandaInit(const Argumente &a, QTextStream &out)
+{
+    cerePozitionale(a, 1);
+    initServer(a.pozitionale[0]);
+    out << caleCatalog(a.pozitionale[0]) << '\n';
+    return 0;
+}
+
+int comandaAddCompany(const Argumente &a, QTextStream &out)
+{
+    cerePozitionale(a, 3);
+    const int an = intreg(a.pozitionale[2], "YEAR");
+    const QString metoda = a.optiuni.value(QStringLiteral("--method"), QStringLiteral("CUMP"));
+    out << addCompany(a.pozitionale[0], a.pozitionale[1], an, metoda) << '\n';
+    return 0;
+}
+
+int comandaAddUser(const Argumente &a, QTextStream &out)
+{
+    cerePozitionale(a, 3);
+    const int societate = intreg(a.pozitionale[1], "COMPANY-ID");
+    QByteArray parola = citesteParola();
+    out << addUser(a.pozitionale[0], societate, a.pozitionale[2], parola, a.optiuni.value(QStringLiteral("--nume")),
+                   a.optiuni.value(QStringLiteral("--prenume")), a.optiuni.value(QStringLiteral("--cnp")),
+                   a.optiuni.contains(QStringLiteral("--admin")))
+        << '\n';
+    return 0;
+}
+
+int comandaGrant(const Argumente &a, QTextStream &)
+{
+    cerePozitionale(a, 4);
+    const int utilizator = intreg(a.pozitionale[1], "USER-ID");
+    grantRight(a.pozitionale[0], utilizator, a.pozitionale[2], a.pozitionale[3],
+               !a.optiuni.contains(QStringLiteral("--deny")));
+    return 0;
+}
+
+int comandaDemo(const Argumente &a, QTextStream &out)
+{
+    cerePozitionale(a, 1);
+    out << createDemo(a.pozitionale[0]).caleBaza << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int executaLinieComanda(const QStringList &argumente)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (argumente.isEmpty()) {
+        err << Utilizare;
+        return 2;
+    }
+    const QString comanda = argumente.first();
+    const QStringList rest = argumente.mid(1);
+    try {
+        if (comanda == QLatin1String("help") || comanda == QLatin1String("--help") || comanda == QLatin1String("-h")) {
+            out << Utilizare;
+            return 0;
+        }
+        if (comanda == QLatin1String("init"))
+            return comandaInit(imparte(rest, {}, {}), out);
+        if (comanda == QLatin1String("add-company"))
+            return comandaAddCompany(imparte(rest, {QStringLiteral("--method")}, {}), out);
+        if (comanda == QLatin1String("add-user"))
+            return comandaAddUser(imparte(rest,
+                                          {QStringLiteral("--nume"), QStringLiteral("--prenume"), QStringLiteral("--cnp")},
+                                          {QStringLiteral("--admin")}),
+                                  out);
+        if (comanda == QLatin1String("grant"))
+            return comandaGrant(imparte(rest, {}, {QStringLiteral("--deny")}), out);
+        if (comanda == QLatin1String("demo"))
+            return comandaDemo(imparte(rest, {}, {}), out);
+        throw UtilizareGresita{QStringLiteral("unknown command ") + comanda};
+    } catch (const UtilizareGresita &u) {
+        err << "velmora-server: " << u.motiv << "\n\n" << Utilizare;
+        return 2;
+    } catch (const platform::Eroare &e) {
+        out.flush();
+        err << "velmora-server: " << e.Descriere << '\n';
+        return 1;
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,104 @@
+#include "server/parole.h"
+
+#include "platform/os/eroare.h"
+#include "server/executie.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace server {
+
+namespace {
+
+void asiguraSodium()
+{
+    // sodium_init is safe to call more than once, but once is enough; a failure means the
+    // library cannot give random salts, and nothing may be hashed then.
+    static const int rezultat = sodium_init();
+    if (rezultat < 0)
+        throw platform::Eroare(platform::err::EroareSql, QStringLiteral("Biblioteca libsodium nu poate fi initializata"),
+                               QStringLiteral("server"));
+}
+
+// Wipes the password whatever way the function that holds it ends.
+class StergereLaIesire {
+public:
+    explicit StergereLaIesire(QByteArray &p) : p_(p) {}
+    ~StergereLaIesire() { stergeParola(p_); }
+    StergereLaIesire(const StergereLaIesire &) = delete;
+    StergereLaIesire &operator=(const StergereLaIesire &) = delete;
+
+private:
+    QByteArray &p_;
+};
+
+// The hash of a random password nobody knows, made with the same parameters as real hashes,
+// verified when the user does not exist so that both answers take the same time.
+constexpr char HashFictiv[] =
+    "$argon2id$v=19$m=65536,t=2,p=1$Pe1kJaP7CbEN0jkaZ3s+fA$rok4EDm2moLbwiPmLEkW5DY/ZNVF+PAwtcUTpOYyJUA";
+
+bool verificaHash(const QByteArray &hash, const QByteArray &parola)
+{
+    // libsodium reads the hash as a C string of at most crypto_pwhash_STRBYTES bytes; anything
+    // longer is not one of ours.
+    char sir[crypto_pwhash_STRBYTES] = {};
+    if (hash.size() >= static_cast<qsizetype>(sizeof sir))
+        return false;
+    std::memcpy(sir, hash.constData(), static_cast<size_t>(hash.size()));
+    return crypto_pwhash_str_verify(sir, parola.constData(), static_cast<unsigned long long>(parola.size())) == 0;
+}
+
+}  // namespace
+
+void stergeParola(QByteArray &parola)
+{
+    if (!parola.isEmpty())
+        sodium_memzero(parola.data(), static_cast<size_t>(parola.size()));
+    parola.clear();
+}
+
+QString hashPassword(QByteArray &parola)
+{
+    StergereLaIesire stergere(parola);
+    asiguraSodium();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, parola.constData(), static_cast<unsigned long long>(parola.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw platform::Eroare(platform::err::EroareSql,
+                               QStringLiteral("Parola nu poate fi criptata (memorie insuficienta)"),
+                               QStringLiteral("server"));
+    return QString::fromLatin1(hash);
+}
+
+bool verifyPassword(const QString &hash, QByteArray &parola)
+{
+    StergereLaIesire stergere(parola);
+    asiguraSodium();
+    return verificaHash(hash.toLatin1(), parola);
+}
+
+std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, const QString &userName,
+                                                  int companyId, QByteArray &parola)
+{
+    StergereLaIesire stergere(parola);
+    asiguraSodium();
+    QSqlQuery q = executa(catalog,
+                          QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
+                                         " WHERE UserName = ? AND IdSocietate = ?"),
+                          {userName.trimmed(), companyId});
+    if (!q.next()) {
+        verificaHash(QByteArray(HashFictiv), parola);
+        return std::nullopt;
+    }
+    if (!verificaHash(q.value(1).toString().toLatin1(), parola))
+        return std::nullopt;
+    UtilizatorAutentificat u;
+    u.Id = q.value(0).toInt();
+    u.nume = q.value(2).toString();
+    u.prenume = q.value(3).toString();
+    u.cnp = q.value(4).toString();
+    return u;
+}
+
+}  // namespace server

@@ -1,0 +1,38 @@
+#pragma once
+// User passwords: only a salted Argon2id hash (libsodium's crypto_pwhash_str string) is ever
+// stored, and the login compares in C++. A typed password lives in a QByteArray (its UTF-8
+// text) that these functions wipe before they return; the caller should hold the only
+// reference to it, since wiping a shared QByteArray would only wipe a copy.
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace server {
+
+// Overwrites the bytes with zeros and empties the array.
+void stergeParola(QByteArray &parola);
+
+// The "$argon2id$..." string for the password (OPSLIMIT/MEMLIMIT_INTERACTIVE). Wipes `parola`.
+QString hashPassword(QByteArray &parola);
+
+// True when the password matches the stored hash string. Wipes `parola`.
+bool verifyPassword(const QString &hash, QByteArray &parola);
+
+struct UtilizatorAutentificat {
+    int Id = 0;
+    QString nume;
+    QString prenume;
+    QString cnp;
+};
+
+// The login's user check against the catalogue: the user row of that company by bound name
+// (trimmed, case ignored) and company id, then the password verified in C++. When no row
+// exists a fixed hash is verified anyway, so the time taken does not tell whether the user
+// exists. Returns nothing for an unknown user, another company's user or a wrong password.
+// Wipes `parola`. A failing statement throws platform::Eroare.
+std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, const QString &userName,
+                                                  int companyId, QByteArray &parola);
+
+}  // namespace server

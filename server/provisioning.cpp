@@ -1,0 +1,201 @@
+#include "server/provisioning.h"
+
+#include "platform/os/eroare.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
+#include "server/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace server {
+
+namespace {
+
+[[noreturn]] void refuza(const QString &descriere, int numar = platform::err::ArgumentGresit)
+{
+    throw platform::Eroare(numar, descriere, QStringLiteral("server"));
+}
+
+void verificaNumeSocietate(const QString &societate)
+{
+    if (!numeSocietateValid(societate))
+        refuza(QStringLiteral("Numele scurt al societatii poate contine doar litere, cifre si \"_\": '%1'")
+                   .arg(societate));
+}
+
+int versiuneSchema(const QSqlDatabase &db)
+{
+    return valoareScalara(db, QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+// The catalogue of an initialised folder; a clear answer when the folder was never set up.
+std::unique_ptr<ConexiuneFisier> deschideCatalog(const QString &dir)
+{
+    const QString cale = caleCatalog(dir);
+    if (!QFileInfo(cale).isFile())
+        refuza(QStringLiteral("Serverul nu este initializat (lipseste %1); rulati mai intai: velmora-server init %2")
+                   .arg(cale, dir),
+               platform::err::EroareConectare);
+    return std::make_unique<ConexiuneFisier>(cale);
+}
+
+void stergeFisierBaza(const QString &cale)
+{
+    // WAL mode leaves its two companion files beside the database.
+    QFile::remove(cale);
+    QFile::remove(cale + QStringLiteral("-wal"));
+    QFile::remove(cale + QStringLiteral("-shm"));
+}
+
+void creeazaFisierSocietate(const QString &cale)
+{
+    ConexiuneFisier soc(cale, ConexiuneFisier::Mod::Creeaza);
+    // Several processes share the file: readers do not wait for the writer in WAL mode. The
+    // setting is kept in the file.
+    executa(soc.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
+    creeazaSchemaSocietate(soc.db());
+}
+
+}  // namespace
+
+QString caleCatalog(const QString &dir)
+{
+    return QDir(dir).filePath(QLatin1String(NumeFisierCatalog));
+}
+
+QString caleBazaSocietate(const QString &dir, const QString &societate, int exercitiu)
+{
+    verificaNumeSocietate(societate);
+    return QDir(dir).filePath(QStringLiteral("%1_%2.sqlite").arg(societate).arg(exercitiu));
+}
+
+bool numeSocietateValid(const QString &societate)
+{
+    // Anchored on the whole text: a plain "$" would also match before a final newline.
+    static const QRegularExpression regula(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
+    return regula.match(societate).hasMatch();
+}
+
+void initServer(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        refuza(QStringLiteral("Directorul serverului nu poate fi creat: %1").arg(dir), platform::err::EroareConectare);
+    ConexiuneFisier cat(caleCatalog(dir), ConexiuneFisier::Mod::Creeaza);
+    if (versiuneSchema(cat.db()) > VersiuneSchemaCatalog)
+        refuza(QStringLiteral("Catalogul %1 a fost creat de o versiune mai noua a programului").arg(cat.cale()),
+               platform::err::EroareConectare);
+    // In WAL mode the tool can write the catalogue while clients, which attach it read-only,
+    // are inside their own transactions.
+    executa(cat.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
+    creeazaSchemaCatalog(cat.db());
+}
+
+int addCompany(const QString &dir, const QString &shortName, int year, const QString &method,
+               const DateSocietate &date)
+{
+    const QString metoda = method.trimmed().toUpper();
+    verificaNumeSocietate(shortName);
+    if (year < 1900 || year > 9999)
+        refuza(QStringLiteral("Exercitiu invalid: %1").arg(year));
+    if (metoda != QLatin1String("FIFO") && metoda != QLatin1String("LIFO") && metoda != QLatin1String("CUMP"))
+        refuza(QStringLiteral("Modalitatea de calcul trebuie sa fie FIFO, LIFO sau CUMP: '%1'").arg(method));
+
+    initServer(dir);
+    auto cat = deschideCatalog(dir);
+    TranzactieScriere t(cat->db());
+    if (valoareScalara(cat->db(), QStringLiteral("SELECT ID FROM Societati WHERE Societate = ? AND Exercitiu = ?"),
+                       {shortName, year})
+            .isValid())
+        refuza(QStringLiteral("Societatea %1 are deja exercitiul %2").arg(shortName).arg(year),
+               platform::err::IncalcareIntegritate);
+
+    // A file without a catalogue row is left over from elsewhere; it may hold data, so it is
+    // never overwritten.
+    const QString cale = caleBazaSocietate(dir, shortName, year);
+    if (QFileInfo::exists(cale))
+        refuza(QStringLiteral("Fisierul %1 exista deja").arg(cale), platform::err::IncalcareIntegritate);
+
+    QSqlQuery ins = executa(cat->db(),
+                            QStringLiteral("INSERT INTO Societati (Societate, Exercitiu, ModalitateCalcul, DenumireS,"
+                                           " Adresa, Orasul, Judetul, CodFiscal, J, Banca, ContBanca, Alcool, Cafea,"
+                                           " Tigari) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {shortName, year, metoda, date.DenumireS, date.Adresa, date.Orasul, date.Judetul,
+                             date.CodFiscal, date.J, date.Banca, date.ContBanca, date.Alcool, date.Cafea, date.Tigari});
+    const int id = ins.lastInsertId().toInt();
+
+    // The catalogue row and the file come together: a failure on either side undoes both.
+    try {
+        creeazaFisierSocietate(cale);
+        t.commit();
+    } catch (...) {
+        stergeFisierBaza(cale);
+        throw;
+    }
+    return id;
+}
+
+int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password, const QString &nume,
+            const QString &prenume, const QString &cnp, bool administrator)
+{
+    const QString utilizator = userName.trimmed();
+    if (utilizator.isEmpty()) {
+        stergeParola(password);
+        refuza(QStringLiteral("Numele utilizatorului lipseste"));
+    }
+    if (password.isEmpty())
+        refuza(QStringLiteral("Parola nu poate fi goala"));
+
+    // Hashing takes a noticeable moment; it is done before the catalogue is locked.
+    const QString hash = hashPassword(password);
+
+    auto cat = deschideCatalog(dir);
+    TranzactieScriere t(cat->db());
+    if (!valoareScalara(cat->db(), QStringLiteral("SELECT ID FROM Societati WHERE ID = ?"), {companyId}).isValid())
+        refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+    if (valoareScalara(cat->db(), QStringLiteral("SELECT Id FROM Useri WHERE UserName = ? AND IdSocietate = ?"),
+                       {utilizator, companyId})
+            .isValid())
+        refuza(QStringLiteral("Utilizatorul %1 exista deja la societatea %2").arg(utilizator).arg(companyId),
+               platform::err::IncalcareIntegritate);
+    QSqlQuery ins = executa(cat->db(),
+                            QStringLiteral("INSERT INTO Useri (UserName, Password, IdSocietate, nume, prenume, cnp,"
+                                           " Administrator) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {utilizator, hash, companyId, nume, prenume, cnp, administrator ? 1 : 0});
+    const int id = ins.lastInsertId().toInt();
+    t.commit();
+    return id;
+}
+
+void grantRight(const QString &dir, int userId, const QString &cod, const QString &tip, bool permis)
+{
+    const QString codOptiune = cod.trimmed();
+    const QString litera = tip.trimmed().toUpper();
+    if (codOptiune.isEmpty())
+        refuza(QStringLiteral("Codul optiunii lipseste"));
+    static const QStringList litere{QStringLiteral("B"), QStringLiteral("V"), QStringLiteral("A"),
+                                    QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("*")};
+    if (!litere.contains(litera))
+        refuza(QStringLiteral("Tipul dreptului trebuie sa fie B, V, A, M, S sau *: '%1'").arg(tip));
+
+    auto cat = deschideCatalog(dir);
+    TranzactieScriere t(cat->db());
+    const QVariant societate =
+        valoareScalara(cat->db(), QStringLiteral("SELECT IdSocietate FROM Useri WHERE Id = ?"), {userId});
+    if (!societate.isValid())
+        refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
+    const QVariantList cheie{userId, societate, codOptiune, litera};
+    executa(cat->db(),
+            QStringLiteral("DELETE FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ? AND Cod = ? AND Tip = ?"),
+            cheie);
+    executa(cat->db(),
+            QStringLiteral("INSERT INTO Drepturi (IdUtilizator, IdSocietate, Cod, Tip, Permis) VALUES (?, ?, ?, ?, ?)"),
+            cheie + QVariantList{permis ? 1 : 0});
+    t.commit();
+}
+
+}  // namespace server

@@ -1,0 +1,57 @@
+#pragma once
+// Setting up a server folder: the catalogue AdmTessel.sqlite, one <Societate>_<Exercitiu>.sqlite
+// per company and fiscal year, users and their rights. Used by velmora-server and the tests.
+// Every function throws platform::Eroare with a description the tool can print.
+#include "server/parole.h"
+
+#include <QString>
+
+namespace server {
+
+inline constexpr char NumeFisierCatalog[] = "AdmTessel.sqlite";
+
+QString caleCatalog(const QString &dir);
+QString caleBazaSocietate(const QString &dir, const QString &societate, int exercitiu);
+
+// The rule of Societati.Societate: letters, digits and "_" only, not empty. The short name
+// becomes part of a file name, so nothing else may pass.
+bool numeSocietateValid(const QString &societate);
+
+// Company details printed on documents; all optional.
+struct DateSocietate {
+    QString DenumireS;
+    QString Adresa;
+    QString Orasul;
+    QString Judetul;
+    QString CodFiscal;
+    QString J;
+    QString Banca;
+    QString ContBanca;
+    QString Alcool;
+    QString Cafea;
+    QString Tigari;
+};
+
+// Creates the folder and the catalogue when missing; on an existing catalogue it adds what a
+// newer version needs and refuses one made by a newer version. Safe to run again.
+void initServer(const QString &dir);
+
+// A company for one fiscal year: its catalogue row and its database file with the full schema,
+// both or neither. `method` is FIFO, LIFO or CUMP (any case). Refuses an invalid short name, a
+// year outside 1900..9999, a company-year already in the catalogue and an existing file.
+// Returns the new Societati.ID.
+int addCompany(const QString &dir, const QString &shortName, int year, const QString &method = QStringLiteral("CUMP"),
+               const DateSocietate &date = {});
+
+// A user of one company-year. The password (UTF-8 text) is stored only as its hash and is
+// wiped. An administrator holds every right. Returns the new Useri.Id.
+int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password,
+            const QString &nume = {}, const QString &prenume = {}, const QString &cnp = {},
+            bool administrator = false);
+
+// Grants (permis true) or withholds a right of the user in the company-year the user belongs
+// to: `cod` an option code prefix or "*", `tip` one of B, V, A, M, S or "*". Replaces an
+// earlier row for the same code and letter.
+void grantRight(const QString &dir, int userId, const QString &cod, const QString &tip, bool permis = true);
+
+}  // namespace server

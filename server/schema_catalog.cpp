@@ -1,0 +1,67 @@
+// The catalogue AdmTessel: one row per company and fiscal year, the users of each, and their
+// rights. The system only reads it; velmora-server writes it.
+#include "server/executie.h"
+#include "server/schema.h"
+#include "server/schema_reguli.h"
+
+namespace server::schema {
+
+void catalog(const QSqlDatabase &db)
+{
+    executaToate(db, {
+        // Societate becomes the first part of a file name, so it holds only letters, digits
+        // and "_". The last five columns are validation dates, NULL before the first one.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Societati ("
+                       " ID INTEGER PRIMARY KEY,"
+                       " Societate TEXT NOT NULL COLLATE NOCASE"
+                       " CHECK (Societate = trim(Societate) AND Societate <> ''"
+                       " AND Societate NOT GLOB '*[^A-Za-z0-9_]*'),"
+                       " Exercitiu INTEGER NOT NULL,"
+                       " ModalitateCalcul TEXT NOT NULL COLLATE NOCASE"
+                       " CHECK (ModalitateCalcul IN ('FIFO', 'LIFO', 'CUMP')),"
+                       " DenumireS TEXT,"
+                       " Adresa TEXT,"
+                       " Orasul TEXT,"
+                       " Judetul TEXT,"
+                       " CodFiscal TEXT,"
+                       " J TEXT,"
+                       " Banca TEXT,"
+                       " ContBanca TEXT,"
+                       " Alcool TEXT,"
+                       " Cafea TEXT,"
+                       " Tigari TEXT,"
+                       " Plati TEXT ") + checkData("Plati") +
+            QStringLiteral(", Incasari TEXT ") + checkData("Incasari") +
+            QStringLiteral(", JC TEXT ") + checkData("JC") +
+            QStringLiteral(", JV TEXT ") + checkData("JV") +
+            QStringLiteral(", OD TEXT ") + checkData("OD") +
+            QStringLiteral(", UNIQUE (Societate, Exercitiu)"
+                           ")"),
+
+        // Password holds the Argon2id hash string made by libsodium, never the password.
+        QStringLiteral(R"(CREATE TABLE IF NOT EXISTS Useri (
+            Id INTEGER PRIMARY KEY,
+            UserName TEXT NOT NULL COLLATE NOCASE CHECK (UserName = trim(UserName)),
+            Password TEXT NOT NULL,
+            IdSocietate INTEGER NOT NULL REFERENCES Societati(ID),
+            nume TEXT,
+            prenume TEXT,
+            cnp TEXT,
+            Administrator INTEGER NOT NULL DEFAULT 0,
+            UNIQUE (UserName, IdSocietate)
+        ))"),
+
+        // A grant on an option code covers every code that starts with it; "*" stands for
+        // every code or every kind of access.
+        QStringLiteral(R"(CREATE TABLE IF NOT EXISTS Drepturi (
+            IdUtilizator INTEGER NOT NULL REFERENCES Useri(Id) ON DELETE CASCADE,
+            IdSocietate INTEGER NOT NULL REFERENCES Societati(ID),
+            Cod TEXT NOT NULL COLLATE NOCASE CHECK (Cod = trim(Cod)),
+            Tip TEXT NOT NULL COLLATE NOCASE CHECK (Tip IN ('B', 'V', 'A', 'M', 'S', '*')),
+            Permis INTEGER NOT NULL CHECK (Permis IN (0, 1)),
+            PRIMARY KEY (IdUtilizator, IdSocietate, Cod, Tip)
+        ))"),
+    });
+}
+
+}  // namespace server::schema

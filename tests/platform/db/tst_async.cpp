@@ -1,0 +1,153 @@
+// Asynchronous opens: the query runs on a worker with its own connection, the completion
+// reaches the GUI thread after Open has returned (or only when a test delivers it), Cancel
+// interrupts the running statement, and a recordset may go away while its query runs.
+#include "dbtestsupport.h"
+#include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform::db;
+namespace err = platform::err;
+
+
+namespace {
+// Never ends by itself: only an interrupt (or the time-out) stops it.
+const QString kEndless = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT COUNT(*) FROM n");
+}
+
+class TestAsync : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<dbtest::TempServer> server;
+    std::unique_ptr<Legatura> legatura;
+
+    struct Completion {
+        int status;
+        Recordset *recordset;
+        int error;
+    };
+    QList<Completion> completions;
+
+private Q_SLOTS:
+    void init() {
+        server = std::make_unique<dbtest::TempServer>();
+        server->create(QStringLiteral("AdmTessel"), {QStringLiteral("CREATE TABLE Societati (Nume TEXT)"),
+                                                     QStringLiteral("INSERT INTO Societati VALUES ('ALFA')")});
+        server->create(QStringLiteral("ALFA_2024"), {QStringLiteral("CREATE TABLE Documente (Nr INTEGER, Tip TEXT)"),
+                                                     QStringLiteral("INSERT INTO Documente VALUES (1, 'F'), (2, 'F'), (3, 'A')")});
+        legatura = server->open(QStringLiteral("ALFA_2024"));
+        legatura->setCommandTimeout(20);  // a backstop: the tests cancel long before
+        completions.clear();
+        connect(legatura.get(), &Legatura::ExecuteComplete, this,
+                [this](long, const platform::Eroare *e, int status, Comanda *, Recordset *rs, Legatura *) {
+                    completions.append({status, rs, e ? e->Numar : 0});
+                });
+    }
+
+    void cleanup() {
+        legatura.reset();
+        server.reset();
+    }
+
+    void completesAfterOpenReturns() {
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(QStringLiteral("SELECT d.Nr, s.Nume FROM Documente d, AdmTessel.Societati s WHERE d.Tip = ? ORDER BY d.Nr"),
+                 {QStringLiteral("F")}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QCOMPARE(rs->State(), adStateExecuting);
+        QVERIFY(completions.isEmpty());  // never inside Open, however fast the worker is
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(completions.at(0).status, adStatusOK);
+        QCOMPARE(completions.at(0).recordset, rs.get());
+        QCOMPARE(rs->State(), adStateOpen);
+        QCOMPARE(rs->RecordCount(), 2L);
+        QCOMPARE(rs->Fields(QStringLiteral("Nume")).Value().toString(), QStringLiteral("ALFA"));
+    }
+
+    void manualModeWaitsForDelivery() {
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Recordset first;
+        Recordset second;
+        first.Open(QStringLiteral("SELECT Nr FROM Documente"), legatura.get(), adOpenStatic, adLockReadOnly,
+                   adAsyncExecute);
+        second.Open(QStringLiteral("SELECT Nr FROM Documente WHERE Nr > 1"), legatura.get(), adOpenStatic,
+                    adLockReadOnly, adAsyncExecute);
+        QTest::qWait(100);
+        QCOMPARE(first.State(), adStateExecuting);  // "Executie in progres" stays testable
+        QVERIFY(completions.isEmpty());
+        legatura->deliverCompletions();
+        QCOMPARE(completions.size(), 2);
+        QCOMPARE(completions.at(0).recordset, &first);
+        QCOMPARE(completions.at(1).recordset, &second);
+        QCOMPARE(first.RecordCount(), 3L);
+        QCOMPARE(second.RecordCount(), 2L);
+    }
+
+    void cancelInterruptsTheRunningQuery() {
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Recordset rs;
+        rs.Open(kEndless, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTest::qWait(100);  // let it start stepping
+        rs.Cancel();
+        QCOMPARE(rs.State(), adStateClosed);
+        QElapsedTimer timer;
+        timer.start();
+        legatura->deliverCompletions();
+        QVERIFY2(timer.elapsed() < 5000, "the worker was not interrupted");
+        QCOMPARE(completions.size(), 1);
+        QCOMPARE(completions.at(0).status, adStatusCancelled);
+        QCOMPARE(completions.at(0).recordset, &rs);
+        QCOMPARE(rs.State(), adStateClosed);
+        // The recordset can be opened again at once.
+        rs.Open(QStringLiteral("SELECT Nr FROM Documente"), legatura.get(), adOpenStatic, adLockReadOnly,
+                adAsyncExecute);
+        legatura->deliverCompletions();
+        QCOMPARE(rs.State(), adStateOpen);
+    }
+
+    void failedQueryCompletesClosed() {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM Nimic"), legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QCOMPARE(rs.State(), adStateExecuting);
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(completions.at(0).status, adStatusErrorsOccurred);
+        QCOMPARE(completions.at(0).error, err::EroareSql);
+        QCOMPARE(rs.State(), adStateClosed);
+    }
+
+    void workerReadsOnlyCommittedRows() {
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Tranzactie tranzactie(*legatura);
+        legatura->Execute(QStringLiteral("INSERT INTO Documente VALUES (4, 'F')"));
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Nr FROM Documente"), legatura.get(), adOpenStatic, adLockReadOnly,
+                adAsyncExecute);
+        legatura->deliverCompletions();  // the write lock held here does not stop the reader
+        QCOMPARE(rs.RecordCount(), 3L);
+    }
+
+    void recordsetDestroyedWhileItsQueryRuns() {
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(kEndless, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTest::qWait(50);
+        rs.reset();
+        // Its query is stopped; nobody is told about a recordset that no longer exists.
+        QElapsedTimer timer;
+        timer.start();
+        legatura->deliverCompletions();
+        QVERIFY(timer.elapsed() < 5000);
+        QTest::qWait(50);
+        QVERIFY(completions.isEmpty());
+        // A connection destroyed while a query runs waits for its worker.
+        Recordset running;
+        running.Open(kEndless, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura.reset();
+        QCOMPARE(running.State(), adStateClosed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "tst_async.moc"

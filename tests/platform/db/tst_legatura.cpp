@@ -1,0 +1,292 @@
+// The connection: opening a company database with the catalogue attached, transactions and
+// their guard, statements with bound values, the completion event, error numbers, time-outs,
+// the SQL functions every connection registers, and the test doubles' hooks.
+#include "dbtestsupport.h"
+#include "platform/db/fakes/faultinjection.h"
+#include "platform/db/fakes/statementlog.h"
+#include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform::db;
+using dbtest::errorNumberOf;
+namespace err = platform::err;
+
+
+class TestLegatura : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<dbtest::TempServer> server;
+    std::unique_ptr<Legatura> legatura;
+
+    int count(const QString &table) {
+        return legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM ") + table)->Fields(0).Value().toInt();
+    }
+
+private Q_SLOTS:
+    void init() {
+        server = std::make_unique<dbtest::TempServer>();
+        server->create(QStringLiteral("AdmTessel"),
+                       {QStringLiteral("CREATE TABLE Societati (IdSoc INTEGER PRIMARY KEY, Nume TEXT)"),
+                        QStringLiteral("INSERT INTO Societati VALUES (1, 'ALFA SRL')")});
+        server->create(QStringLiteral("ALFA_2024"),
+                       {QStringLiteral("CREATE TABLE Parteneri (Cod TEXT PRIMARY KEY COLLATE NOCASE_RTRIM, Nume TEXT)"),
+                        QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, "
+                                       "Cod TEXT NOT NULL REFERENCES Parteneri(Cod))")});
+        legatura = server->open(QStringLiteral("ALFA_2024"));
+    }
+
+    void cleanup() {
+        legatura.reset();
+        server.reset();
+    }
+
+    void companyDatabaseSeesTheCatalogueReadOnly() {
+        QCOMPARE(legatura->State(), adStateOpen);
+        QCOMPARE(legatura->DefaultDatabase(), QStringLiteral("ALFA_2024"));
+        QVERIFY(legatura->ConnectionString().contains(QStringLiteral("Provider")));  // read back as set
+        auto rs = legatura->Execute(QStringLiteral("SELECT Nume FROM AdmTessel.Societati WHERE IdSoc = ?"), {1});
+        QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("ALFA SRL"));
+        QCOMPARE(errorNumberOf([&] {
+                     legatura->Execute(QStringLiteral("INSERT INTO AdmTessel.Societati VALUES (2, 'BETA')"));
+                 }),
+                 err::EroareSql);
+
+        // Stepping back to the catalogue: the same folder, the catalogue's file, nothing attached.
+        legatura->setDefaultDatabase(QStringLiteral("AdmTessel"));
+        QCOMPARE(legatura->DefaultDatabase(), QStringLiteral("AdmTessel"));
+        QVERIFY(legatura->cataloguePath().isEmpty());
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Societati"))->Fields(0).Value().toInt(), 1);
+    }
+
+    void openFailures_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::newRow("missing database") << "Data Source=%1;Initial Catalog=BETA_2024";
+        QTest::newRow("missing folder") << "Data Source=%1/nu-exista;Initial Catalog=ALFA_2024";
+        QTest::newRow("no catalog") << "Data Source=%1";
+    }
+
+    void openFailures() {
+        QFETCH(QString, connectionString);
+        Legatura l;
+        QCOMPARE(errorNumberOf([&] { l.Open(connectionString.arg(server->folder())); }), err::EroareConectare);
+        QCOMPARE(l.State(), adStateClosed);
+        QVERIFY(!QFileInfo::exists(server->path(QStringLiteral("BETA_2024"))));  // never created
+    }
+
+    void transactionMisuse_data() {
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<int>("error");
+        QTest::newRow("nested begin") << "begin begin" << err::TranzactieDejaDeschisa;
+        QTest::newRow("commit without") << "commit" << err::FaraTranzactie;
+        QTest::newRow("rollback without") << "rollback" << err::FaraTranzactie;
+        QTest::newRow("commit twice") << "begin commit commit" << err::FaraTranzactie;
+    }
+
+    void transactionMisuse() {
+        QFETCH(QString, calls);
+        QFETCH(int, error);
+        int last = 0;
+        for (const QString &call : calls.split(QLatin1Char(' '))) {
+            last = errorNumberOf([&] {
+                if (call == QLatin1String("begin"))
+                    legatura->BeginTrans();
+                else if (call == QLatin1String("commit"))
+                    legatura->CommitTrans();
+                else
+                    legatura->RollbackTrans();
+            });
+        }
+        QCOMPARE(last, error);
+    }
+
+    void guardWithoutCommitRollsBack() {
+        {
+            Tranzactie tranzactie(*legatura);
+            legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES (?, ?)"), {"P1", "Unu"});
+            QVERIFY(legatura->inTransaction());
+        }
+        QVERIFY(!legatura->inTransaction());
+        QCOMPARE(count(QStringLiteral("Parteneri")), 0);
+
+        // A failure inside the guarded block: the exception leaves, the writes go.
+        const int error = errorNumberOf([&] {
+            Tranzactie tranzactie(*legatura);
+            legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+            legatura->Execute(QStringLiteral("INSERT INTO Linii (Cod) VALUES ('NIMENI')"));  // foreign key
+            tranzactie.commit();
+        });
+        QCOMPARE(error, err::IncalcareIntegritate);
+        QCOMPARE(count(QStringLiteral("Parteneri")), 0);
+
+        {
+            Tranzactie tranzactie(*legatura);
+            legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P3', 'Trei')"));
+            tranzactie.commit();
+        }
+        QCOMPARE(count(QStringLiteral("Parteneri")), 1);
+
+        // Close rolls back what is open.
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P4', 'Patru')"));
+        legatura->Close();
+        legatura->Open();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 1);
+    }
+
+    void executeResultsAndBoundValues() {
+        long affected = 0;
+        auto closed = legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES (?, ?), (?, ?)"),
+                                        {"A", "O'Brien; DROP TABLE Linii", "B", QVariant()}, &affected);
+        QCOMPARE(closed->State(), adStateClosed);
+        QCOMPARE(affected, 2L);
+        legatura->Execute(QStringLiteral("UPDATE Parteneri SET Nume = 'x' WHERE Cod = 'nimeni'"), &affected);
+        QCOMPARE(affected, 0L);
+
+        auto rs = legatura->Execute(QStringLiteral("SELECT Nume FROM Parteneri ORDER BY Cod"), &affected);
+        QCOMPARE(affected, -1L);
+        QCOMPARE(rs->State(), adStateOpen);
+        QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("O'Brien; DROP TABLE Linii"));
+        rs->MoveNext();
+        QVERIFY(rs->Fields(0).IsNull());
+        // The code column compares like the server's codes: case and trailing blanks ignored.
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Cod = ?"), {"a  "})
+                     ->Fields(0).Value().toInt(),
+                 1);
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT ?"), {1, 2}); }), err::EroareSql);
+        // A table by name.
+        QCOMPARE(legatura->Execute(QStringLiteral("Parteneri"), nullptr, adCmdTable)->RecordCount(), 2L);
+    }
+
+    void errorNumbers_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("error");
+        QTest::newRow("duplicate key") << "INSERT INTO Parteneri VALUES ('A', '1'), ('a ', '2')"
+                                       << err::IncalcareIntegritate;
+        QTest::newRow("syntax") << "SELEC 1" << err::EroareSql;
+        QTest::newRow("missing table") << "SELECT * FROM Nimic" << err::EroareSql;
+    }
+
+    void errorNumbers() {
+        QFETCH(QString, sql);
+        QFETCH(int, error);
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(sql); }), error);
+    }
+
+    void closedConnectionRefuses() {
+        legatura->Close();
+        QCOMPARE(legatura->State(), adStateClosed);
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT 1")); }), err::ObiectInchis);
+        QCOMPARE(errorNumberOf([&] { legatura->BeginTrans(); }), err::ObiectInchis);
+    }
+
+    void executeCompleteOncePerStatement() {
+        QSignalSpy spy(legatura.get(), &Legatura::ExecuteComplete);
+        auto rs = legatura->Execute(QStringLiteral("SELECT 1"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(2).toInt(), adStatusOK);
+        QCOMPARE(spy.at(0).at(4).value<Recordset *>(), rs.get());
+        QCOMPARE(spy.at(0).at(5).value<Legatura *>(), legatura.get());
+
+        Recordset own;
+        own.Open(QStringLiteral("SELECT 2"), legatura.get());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(4).value<Recordset *>(), &own);
+
+        int seen = 0;
+        connect(legatura.get(), &Legatura::ExecuteComplete, this,
+                [&](long, const platform::Eroare *e, int status, Comanda *, Recordset *, Legatura *) {
+                    QCOMPARE(status, adStatusErrorsOccurred);
+                    QVERIFY(e);
+                    seen = e->Numar;
+                });
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT * FROM Nimic")); }), err::EroareSql);
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(seen, err::EroareSql);
+    }
+
+    void commandTimeoutStopsALongStatement() {
+        legatura->setCommandTimeout(1);
+        QElapsedTimer timer;
+        timer.start();
+        const int error = errorNumberOf([&] {
+            legatura->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                                             "SELECT COUNT(*) FROM n"));
+        });
+        QCOMPARE(error, err::TimpExpirat);
+        QVERIFY2(timer.elapsed() < 10000, "the statement was not stopped at its deadline");
+        // The connection is usable afterwards.
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT 7"))->Fields(0).Value().toInt(), 7);
+    }
+
+    void connectionTimeoutRaisesTheCommandTimeout() {
+        Legatura l;
+        QCOMPARE(l.CommandTimeout(), 30);
+        l.setConnectionTimeout(300);
+        QCOMPARE(l.CommandTimeout(), 300);
+        Legatura set;
+        set.setCommandTimeout(0);
+        set.setConnectionTimeout(300);
+        QCOMPARE(set.CommandTimeout(), 0);
+    }
+
+    void sqlFunctions_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("LEN ignores trailing blanks") << "LEN('ab  ')" << "2";
+        QTest::newRow("LEN of null") << "COALESCE(LEN(NULL), 'null')" << "null";
+        QTest::newRow("YEAR") << "YEAR('2024-03-05')" << "2024";
+        QTest::newRow("MONTH of a date-time") << "MONTH('2024-03-05 10:11:12')" << "3";
+        QTest::newRow("DAY") << "DAY('2024-03-05')" << "5";
+        QTest::newRow("fmt_date103") << "fmt_date103('2024-03-05 10:11:12')" << "05/03/2024";
+        QTest::newRow("fmt_money1") << "fmt_money1(1234.5)" << "1,234.50";
+        QTest::newRow("fmt_money1 negative, half away from zero") << "fmt_money1(-1234567.125)" << "-1,234,567.13";
+        QTest::newRow("fmt_money1 small") << "fmt_money1(0.005)" << "0.01";
+        QTest::newRow("fmt_money1 zero") << "fmt_money1(0)" << "0.00";
+        QTest::newRow("STR") << "STR(12.6)" << "        13";
+        QTest::newRow("STR with decimals") << "STR(3.14159, 6, 2)" << "  3.14";
+        QTest::newRow("STR too long") << "STR(123456, 3)" << "***";
+        QTest::newRow("NOCASE_RTRIM") << "'abc  ' = 'ABC' COLLATE NOCASE_RTRIM" << "1";
+        QTest::newRow("NOCASE_RTRIM differs") << "'abd' = 'ABC' COLLATE NOCASE_RTRIM" << "0";
+        QTest::newRow("NEWID") << "LENGTH(NEWID()) || (NEWID() = UPPER(NEWID()))" << "360";
+        QTest::newRow("NEWID upper case") << "(SELECT g = UPPER(g) FROM (SELECT NEWID() AS g))" << "1";
+        QTest::newRow("GETDATE") << "GETDATE() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"
+                                 << "1";
+    }
+
+    void sqlFunctions() {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT ") + expression)->Fields(0).Value().toString(), expected);
+    }
+
+    void faultInjectionAndStatementLog() {
+        FaultInjection faults(*legatura);
+        StatementLog log(*legatura);
+        faults.failWhenContains(QStringLiteral("INSERT INTO Linii"), 3021, QStringLiteral("injectat"), 1);
+        const int error = errorNumberOf([&] {
+            Tranzactie tranzactie(*legatura);
+            legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+            legatura->Execute(QStringLiteral("INSERT INTO Linii (Cod) VALUES (?)"), {"P1"});
+            tranzactie.commit();
+        });
+        QCOMPARE(error, 3021);
+        QCOMPARE(count(QStringLiteral("Parteneri")), 0);
+        QCOMPARE(faults.failuresRaised(), 1);
+        QCOMPARE(log.entries().at(2).sql, QStringLiteral("INSERT INTO Linii (Cod) VALUES (?)"));
+        QCOMPARE(log.entries().at(2).values, QVariantList({"P1"}));
+        QCOMPARE(log.entries().at(2).error->Numar, 3021);
+        QCOMPARE(log.entries().at(3).sql, QStringLiteral("ROLLBACK"));
+        // Used up: the next one runs.
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        legatura->Execute(QStringLiteral("INSERT INTO Linii (Cod) VALUES ('P1')"));
+        QCOMPARE(log.entries().last().recordsAffected, 1L);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLegatura)
+#include "tst_legatura.moc"

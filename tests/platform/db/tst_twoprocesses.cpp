@@ -1,0 +1,89 @@
+// Two processes on one server folder, as two workstations on one computer: while one holds a
+// write transaction, the other's write waits for it (BEGIN IMMEDIATE and the busy time-out)
+// and then succeeds; nothing is lost. The second process is this same program started with
+// "--second-writer".
+#include "dbtestsupport.h"
+#include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+
+using namespace platform::db;
+
+namespace {
+
+// The second process: announces itself, then writes in a transaction of its own and reports
+// how long it waited.
+int secondWriter(const QString &connectionString) {
+    try {
+        Legatura legatura;
+        legatura.Open(connectionString);
+        legatura.setCommandTimeout(30);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        QElapsedTimer timer;
+        timer.start();
+        Tranzactie tranzactie(legatura);
+        legatura.Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES (?)"), {QStringLiteral("second")});
+        tranzactie.commit();
+        std::printf("waited %lld\n", static_cast<long long>(timer.elapsed()));
+        return 0;
+    } catch (const platform::Eroare &e) {
+        std::printf("error %d %s\n", e.Numar, e.Descriere.toUtf8().constData());
+        return 1;
+    }
+}
+
+}  // namespace
+
+class TestTwoProcesses : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondWriterWaitsForTheFirstAndSucceeds() {
+        dbtest::TempServer server;
+        server.create(QStringLiteral("ALFA_2024"),
+                      {QStringLiteral("CREATE TABLE Miscari (Id INTEGER PRIMARY KEY, Cine TEXT)")});
+        auto legatura = server.open(QStringLiteral("ALFA_2024"));
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        {
+            Tranzactie tranzactie(*legatura);
+            legatura->Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES ('first')"));
+            second.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--second-writer"), server.connectionString(QStringLiteral("ALFA_2024"))});
+            QVERIFY(second.waitForStarted());
+            QVERIFY(second.waitForReadyRead(10000));
+            QCOMPARE(second.readLine().trimmed(), QByteArray("ready"));
+            // Hold the write lock for a while: the other process must still be waiting.
+            QVERIFY(!second.waitForFinished(800));
+            tranzactie.commit();
+        }
+        QVERIFY(second.waitForFinished(30000));
+        const QByteArray report = second.readAll().trimmed();
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(report.startsWith("waited "), report.constData());
+        QVERIFY2(report.mid(7).toLongLong() >= 500, report.constData());
+
+        auto rs = legatura->Execute(QStringLiteral("SELECT Cine FROM Miscari ORDER BY Id"));
+        QCOMPARE(rs->RecordCount(), 2L);
+        QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("first"));
+        rs->MoveNext();
+        QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("second"));
+    }
+};
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--second-writer") == 0)
+        return secondWriter(QString::fromLocal8Bit(argv[2]));
+    TestTwoProcesses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_twoprocesses.moc"

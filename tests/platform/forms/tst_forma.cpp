@@ -1,0 +1,372 @@
+// The form runtime: default instances that survive unload with their members while their
+// widgets go, the life-cycle events, ActiveControl, the frame (ActiveForm, closing, the logical
+// Enabled), holders, control arrays, the image list, MsgBox and End.
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/textbox.h"
+#include "platform/forms/controlarray.h"
+#include "platform/forms/fakes/fakemsgbox.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/fereastramdi.h"
+#include "platform/forms/forma.h"
+#include "platform/forms/holder.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/twips.h"
+#include "platform/os/fakes/fakeos.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform::forms;
+using platform::controls::CommandButton;
+using platform::controls::TextBox;
+
+namespace {
+
+// A card with a form-level value, a text box and a control array; its events are logged.
+class Fisa : public Forma {
+public:
+    explicit Fisa(const QString &name = QStringLiteral("Fisa")) : Forma(name) {}
+
+    QString CodCurent;   // a form-level value: must survive Unload
+    QPointer<TextBox> txtCod;
+    ControlArray<TextBox> txt{QStringLiteral("txt"), this};
+    QStringList log;
+    bool refuseQuery = false;
+    bool refuseUnload = false;
+    int lastUnloadMode = -1;
+
+    void Form_Initialize() override { log << "Initialize"; }
+    void Form_Load() override { log << "Load"; }
+    void Form_Activate() override { log << "Activate"; }
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override {
+        log << QStringLiteral("QueryUnload %1").arg(UnloadMode);
+        lastUnloadMode = UnloadMode;
+        Cancel = refuseQuery;
+    }
+    void Form_Unload(bool &Cancel) override {
+        log << "Unload";
+        Cancel = refuseUnload;
+    }
+
+protected:
+    void createControls(QWidget *host) override {
+        host->resize(300, 200);
+        txtCod = new TextBox(host);
+        txtCod->setObjectName(QStringLiteral("txtCod"));
+        for (int i = 0; i < 3; ++i) {
+            auto *t = txt.add(i, new TextBox(host));
+            t->Move(100, 400.0 * (i + 1), 1500, 300);
+        }
+    }
+};
+
+class Implicita : public Fisa {
+public:
+    Implicita() : Fisa(QStringLiteral("Implicita")) {}
+};
+
+// An outside window: a plain top-level widget kept above the frame.
+class Fereastra : public QWidget {
+public:
+    explicit Fereastra(QWidget *frame) : QWidget(frame, Qt::Window) {}
+};
+
+void processDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(1);
+}
+
+}  // namespace
+
+class TstForma : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The default instance is made once, is not loaded by being made, and keeps its members
+    // across Unload while its widgets are destroyed.
+    void defaultInstanceSurvivesUnload() {
+        Implicita &f = instance<Implicita>();
+        QCOMPARE(&f, &instance<Implicita>());
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(f.log, QStringList{"Initialize"});
+
+        f.Load();
+        QVERIFY(f.isLoaded());
+        QVERIFY(f.Visible());   // an MDI child shows itself on load
+        f.CodCurent = QStringLiteral("P-17");
+        f.setTag(QStringLiteral("Facturi"));
+        QPointer<TextBox> widget = f.txtCod;
+        QPointer<QWidget> host = f.host();
+        QCOMPARE(f.txt.Count(), 3);
+
+        QVERIFY(f.Unload());
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.Visible());
+        QVERIFY(!f.host());
+        QCOMPARE(f.control("txtCod"), nullptr);
+        processDeletes();
+        QVERIFY(widget.isNull());
+        QVERIFY(host.isNull());
+        QCOMPARE(f.txt.Count(), 0);
+
+        QCOMPARE(&instance<Implicita>(), &f);
+        QCOMPARE(f.CodCurent, QString("P-17"));
+        QCOMPARE(f.Tag(), QString("Facturi"));
+
+        f.Load();   // a new window, new controls, the same object
+        QVERIFY(f.txtCod && f.txtCod != widget);
+        QCOMPARE(f.txt.Count(), 3);
+        QCOMPARE(f.log.count("Initialize"), 1);
+        QCOMPARE(f.log.count("Load"), 2);
+        f.Unload();
+    }
+
+    void unloadCanBeRefused_data() {
+        QTest::addColumn<bool>("atQuery");
+        QTest::addRow("QueryUnload") << true;
+        QTest::addRow("Unload") << false;
+    }
+    void unloadCanBeRefused() {
+        QFETCH(bool, atQuery);
+        Fisa f;
+        f.Load();
+        f.refuseQuery = atQuery;
+        f.refuseUnload = !atQuery;
+        QVERIFY(!f.Unload());
+        QVERIFY(f.isLoaded());
+        QCOMPARE(f.lastUnloadMode, UnloadMode::Code);
+        f.refuseQuery = f.refuseUnload = false;
+        QVERIFY(f.Unload());
+    }
+
+    // The active control is kept while the focus is in another window.
+    void activeControlKeptWhileFocusElsewhere() {
+        Fisa f;
+        f.Load();
+        QVERIFY(showActive(f.host()));
+        QVERIFY(focusOn(f.txt(1)));
+        QCOMPARE(f.ActiveControl(), f.txt(1));
+
+        QWidget other;
+        auto *edit = new QLineEdit(&other);
+        QVERIFY(showActive(&other));
+        QVERIFY(focusOn(edit));
+        QCOMPARE(f.ActiveControl(), f.txt(1));
+        f.Unload();
+    }
+
+    void controlsByNameAndIndex() {
+        Fisa f;
+        f.Load();
+        QCOMPARE(f.control("txtCod"), f.txtCod.data());
+        QCOMPARE(f.control("txt", 2), f.txt(2));
+        QCOMPARE(f.control("txt"), nullptr);     // an array element needs its index
+        QCOMPARE(f.Controls().size(), 4);
+        int withLocked = 0;
+        for (QWidget *w : f.Controls())
+            withLocked += w->setProperty("Locked", true) ? 1 : 0;
+        QCOMPARE(withLocked, 4);
+        QVERIFY(f.txt(0)->Locked());
+        f.Unload();
+    }
+
+    // Element events come with the index first; run-time Load copies the model, hidden;
+    // Unload refuses design-time elements; a missing index raises 340.
+    void controlArray() {
+        Fisa f;
+        f.Load();
+        QSignalSpy changes(&f.txt, &ControlArrayBase::Change);
+        QList<int> keyIndexes;
+        QObject::connect(&f.txt, &ControlArrayBase::KeyDown, &f, [&](int Index, int &KeyCode, int) {
+            keyIndexes << Index;
+            KeyCode = 0;
+        });
+        f.txt(2)->setText("x");
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toInt(), 2);
+
+        f.txt(0)->setTag("T0");
+        f.txt(0)->setMaxLength(11);
+        TextBox *added = f.txt.Load(7);
+        QCOMPARE(added->Index(), 7);
+        QVERIFY(added->isHidden());
+        QCOMPARE(added->Tag(), QString("T0"));
+        QCOMPARE(added->MaxLength(), 11);
+        QCOMPARE(added->Left(), f.txt(0)->Left());
+        QCOMPARE(f.txt.UBound(), 7);
+        added->setText("y");
+        QCOMPARE(changes.last().at(0).toInt(), 7);
+
+        QVERIFY(showActive(f.host()));
+        QVERIFY(focusOn(f.txt(1)));
+        sendKey(f.txt(1), vbKey::Return, 0);
+        QCOMPARE(keyIndexes, QList<int>{1});
+
+        auto number = [](auto &&call) {
+            try {
+                call();
+            } catch (const platform::Eroare &e) {
+                return e.Numar;
+            }
+            return 0;
+        };
+        QCOMPARE(number([&] { f.txt.Load(7); }), 360);
+        QCOMPARE(number([&] { f.txt.Unload(1); }), 362);
+        QCOMPARE(number([&] { f.txt(5); }), 340);
+        f.txt.Unload(7);
+        QVERIFY(!f.txt.exists(7));
+        f.Unload();
+    }
+
+    void holderReleasesDisconnectedAndLater() {
+        Holder<QObject> held;
+        auto *first = new QObject;
+        int events = 0;
+        QObject::connect(first, &QObject::objectNameChanged, [&] { ++events; });
+        QPointer<QObject> watch = first;
+        held = first;
+        held = new QObject;                    // releases the first
+        QVERIFY(watch);                        // still alive until the event loop runs
+        first->setObjectName("late");          // ... but nobody hears it any more
+        QCOMPARE(events, 0);
+        processDeletes();
+        QVERIFY(watch.isNull());
+        held.reset();
+        QVERIFY(!held);
+    }
+
+    // The frame: ActiveForm is the front visible child; closing asks every loaded child with
+    // mode 4 and one refusal keeps everything open.
+    void frameActiveFormAndClosing() {
+        FereastraMdi frame;
+        frame.setCaption("Velmora");
+        frame.resize(800, 600);
+        frame.show();
+        Fisa lista(QStringLiteral("Lista")), card(QStringLiteral("Card"));
+        lista.Load();
+        QCOMPARE(frame.ActiveForm(), &lista);
+        QVERIFY(lista.log.contains("Activate"));
+        card.Show();
+        QCOMPARE(frame.ActiveForm(), &card);
+        QVERIFY(card.host()->window() == &frame);
+        card.Hide();
+        QCOMPARE(frame.ActiveForm(), &lista);   // a hidden child never counts
+        QCOMPARE(lista.log.count("Activate"), 2);
+        card.Show();
+
+        // Keys inside the frame follow the same model: Tab moves within the screen.
+        QVERIFY(showActive(&frame));
+        QVERIFY(focusOn(card.txtCod));
+        sendKey(card.txtCod, vbKey::Tab, 0);
+        QVERIFY(card.txt(0)->hasFocus());
+
+        lista.refuseQuery = true;
+        QVERIFY(!frame.close());
+        QCOMPARE(lista.lastUnloadMode, UnloadMode::MdiFrameClosing);
+        QVERIFY(card.isLoaded());
+        QVERIFY(!card.log.contains("Unload"));   // nobody unloads before everyone agreed
+
+        lista.refuseQuery = false;
+        QVERIFY(frame.close());
+        QVERIFY(!lista.isLoaded());
+        QVERIFY(!card.isLoaded());
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 0);
+    }
+
+    // Disabling the frame disables the MDI area only; the outside window stays usable, and a
+    // click on the disabled frame brings it back instead of reaching the screen.
+    void frameEnabledIsLogical() {
+        FereastraMdi frame;
+        frame.resize(800, 600);
+        Fisa f;
+        f.Load();
+        QVERIFY(showActive(&frame));
+        Fereastra outside(&frame);
+        auto *edit = new QLineEdit(&outside);
+
+        QVERIFY(showActive(&frame));
+        QVERIFY(focusOn(f.txtCod));
+        int focusEvents = 0;
+        QObject::connect(f.txtCod, &TextBox::LostFocus, &f, [&] { ++focusEvents; });
+        QObject::connect(f.txtCod, &TextBox::GotFocus, &f, [&] { ++focusEvents; });
+
+        frame.setEnabled(false);
+        QVERIFY(!frame.Enabled());
+        QVERIFY(frame.isEnabled());
+        QVERIFY(!frame.mdiArea()->isEnabled());
+        QVERIFY(outside.isEnabled() && edit->isEnabled());
+
+        QVERIFY(showActive(&outside));
+        QVERIFY(focusOn(edit));
+        QVERIFY(showActive(&frame));
+        QTRY_VERIFY(QApplication::activeWindow() == &frame);
+        int mouseDowns = 0;
+        QObject::connect(f.txtCod, &TextBox::MouseDown, &f, [&](int, int, double, double) { ++mouseDowns; });
+        clickOn(f.txtCod);
+        QTRY_COMPARE(QApplication::activeWindow(), &outside);
+        QCOMPARE(mouseDowns, 0);
+
+        // Back from the outside window: the screen's control had the focus all along.
+        frame.setEnabled(true);
+        QVERIFY(frame.mdiArea()->isEnabled());
+        QCOMPARE(f.ActiveControl(), f.txtCod.data());
+        QVERIFY(showActive(&frame));
+        f.txtCod->SetFocus();
+        QTRY_VERIFY(f.txtCod->hasFocus());
+        QCOMPARE(focusEvents, 0);
+        f.Unload();
+    }
+
+    void formsOfADestroyedFrameAreUnloaded() {
+        Fisa f;
+        {
+            FereastraMdi frame;
+            f.Load();
+            QVERIFY(f.host()->window() == &frame);
+        }
+        QVERIFY(!f.isLoaded());
+        QVERIFY(Forma::loadedForms().isEmpty());
+    }
+
+    void vizorHoldsEveryKey() {
+        const QStringList keys = vizor().keys();
+        QCOMPARE(keys.size(), 41);
+        QCOMPARE(keys.first(), QString("printeaza"));
+        for (const QString &key : keys)
+            QVERIFY2(!vizor().ListImages(key).isNull(), qPrintable(key));
+        QTest::ignoreMessage(QtWarningMsg, "vizor: no picture with the key \"Printeaza\"");
+        QVERIFY(vizor().ListImages("Printeaza").isNull());   // keys are exact
+    }
+
+    void msgBoxAndEnd() {
+        QCoreApplication::setApplicationName("Velmora");
+        FakeMsgBox box;
+        QCOMPARE(MsgBox("Sistemul a detectat o erorare! Restartati aplicatia!", 16, "Eroare"), 1);
+        QCOMPARE(MsgBox("ce eroare??"), 1);
+        QCOMPARE(box.calls().size(), 2);
+        QCOMPARE(box.calls()[0].style, 16);
+        QCOMPARE(box.last().title, QString("Velmora"));
+
+        platform::os::FakeOs os;
+        QVERIFY_THROWS_EXCEPTION(platform::os::ProgramEnded, End());
+        QCOMPARE(os.endProgramCalls(), 1);
+    }
+
+    void twipsAndColours() {
+        platform::os::FakeOs os;
+        os.setScreenMetrics({28800, 16200, 15, 15});
+        QCOMPARE(twipsToPixelsX(1440), 96);
+        QCOMPARE(twipsToPixels(614, 3058, 1830, 2340), QRect(41, 204, 122, 156));
+        QCOMPARE(fromVbColor(0xFF), QColor(255, 0, 0));
+        QCOMPARE(fromVbColor(0xC000), QColor(0, 192, 0));
+        QCOMPARE(fromVbColor(0x404040), QColor(64, 64, 64));
+        QCOMPARE(toVbColor(QColor(0, 255, 0)), 65280u);
+        QCOMPARE(RGB(64, 64, 64), 0x404040u);
+    }
+};
+
+QTEST_MAIN(TstForma)
+#include "tst_forma.moc"

@@ -1,0 +1,228 @@
+// velmora-server as a user runs it: the demo folder, adding a company and a user, and the
+// refusals, checked on the files it leaves.
+#include "server/conexiune.h"
+#include "server/executie.h"
+#include "server/provisioning.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Rezultat {
+    int cod = -1;
+    QString iesire;
+    QString erori;
+};
+
+QString programServer()
+{
+    // CTest gives the test's own folder; the program is built in <build>/app.
+    const QString bin = qEnvironmentVariable("VELMORA_TEST_BIN", QCoreApplication::applicationDirPath());
+    return QDir(bin + QStringLiteral("/../../app")).absoluteFilePath(QStringLiteral("velmora-server"));
+}
+
+Rezultat ruleaza(const QStringList &argumente, const QByteArray &intrare = {})
+{
+    QProcess p;
+    p.start(programServer(), argumente);
+    if (!p.waitForStarted())
+        return {};
+    p.write(intrare);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    Rezultat r;
+    r.cod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.iesire = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    r.erori = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Every byte the folder holds, databases with their journals included.
+QByteArray continutFolder(const QString &dir)
+{
+    QByteArray tot;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            tot += f.readAll();
+    }
+    return tot;
+}
+
+}  // namespace
+
+class TestServerCli : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void demoMakesTheFolder();
+    void addCompanyAndUser();
+    void refusals_data();
+    void refusals();
+};
+
+void TestServerCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(programServer()).isExecutable(), qPrintable(programServer()));
+}
+
+void TestServerCli::demoMakesTheFolder()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.filePath(QStringLiteral("servers/demo"));   // made when missing
+    const int an = QDate::currentDate().year();
+
+    const Rezultat r = ruleaza({QStringLiteral("demo"), dir});
+    QVERIFY2(r.cod == 0, qPrintable(r.erori));
+    const QString societate = server::caleBazaSocietate(dir, QStringLiteral("DEMO"), an);
+    QCOMPARE(r.iesire, societate);
+    QVERIFY(QFileInfo(server::caleCatalog(dir)).isFile());
+    QVERIFY(QFileInfo(societate).isFile());
+
+    // The user demo of the company, administrator, every right, and only a hash stored.
+    server::ConexiuneFisier cat(server::caleCatalog(dir));
+    QSqlQuery q = server::executa(cat.db(),
+                                  QStringLiteral("SELECT u.Id, u.Password, u.Administrator, s.ID, s.ModalitateCalcul"
+                                                 " FROM Useri u JOIN Societati s ON s.ID = u.IdSocietate"
+                                                 " WHERE u.UserName = 'demo' AND s.Societate = 'DEMO' AND s.Exercitiu = ?"),
+                                  {an});
+    QVERIFY(q.next());
+    const int idUtilizator = q.value(0).toInt();
+    const QString hash = q.value(1).toString();
+    QVERIFY2(hash.startsWith(QLatin1String("$argon2id$")), qPrintable(hash));
+    QCOMPARE(q.value(2).toInt(), 1);
+    const int idSocietate = q.value(3).toInt();
+    QCOMPARE(q.value(4).toString(), QStringLiteral("CUMP"));
+    q.finish();
+    QCOMPARE(server::valoareScalara(cat.db(),
+                                    QStringLiteral("SELECT COUNT(*) FROM Drepturi WHERE IdUtilizator = ? AND Cod = '*'"
+                                                   " AND Tip = '*' AND Permis = 1"),
+                                    {idUtilizator})
+                 .toInt(),
+             1);
+    QByteArray parola("demo");
+    QVERIFY(server::verifyLogin(cat.db(), QStringLiteral("demo"), idSocietate, parola));
+
+    // Depots with their stock tables.
+    server::ConexiuneFisier soc(societate);
+    QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM Depozite")).toInt() >= 2);
+    QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble() > 0);
+
+    // A second run finds the company-year there and refuses, changing nothing.
+    const Rezultat doi = ruleaza({QStringLiteral("demo"), dir});
+    QCOMPARE(doi.cod, 1);
+    QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri")).toInt(), 1);
+}
+
+void TestServerCli::addCompanyAndUser()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    const QByteArray parola("Zq7-parola-secreta");
+
+    QCOMPARE(ruleaza({QStringLiteral("init"), dir}).cod, 0);
+    const Rezultat societate = ruleaza({QStringLiteral("add-company"), dir, QStringLiteral("ALFA"),
+                                        QStringLiteral("2009"), QStringLiteral("--method"), QStringLiteral("lifo")});
+    QVERIFY2(societate.cod == 0, qPrintable(societate.erori));
+    bool ok = false;
+    const int idSocietate = societate.iesire.toInt(&ok);
+    QVERIFY(ok);
+    QVERIFY(QFileInfo(server::caleBazaSocietate(dir, QStringLiteral("ALFA"), 2009)).isFile());
+
+    // The password comes on standard input, never on the command line.
+    const Rezultat user = ruleaza({QStringLiteral("add-user"), dir, QString::number(idSocietate), QStringLiteral("ion"),
+                                   QStringLiteral("--nume"), QStringLiteral("Ion"), QStringLiteral("--prenume=Pop")},
+                                  parola + "\r\n");
+    QVERIFY2(user.cod == 0, qPrintable(user.erori));
+    const int idUtilizator = user.iesire.toInt(&ok);
+    QVERIFY(ok);
+    QVERIFY(!continutFolder(dir).contains(parola));
+
+    {
+        server::ConexiuneFisier cat(server::caleCatalog(dir));
+        QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT ModalitateCalcul FROM Societati WHERE ID = ?"),
+                                        {idSocietate})
+                     .toString(),
+                 QStringLiteral("LIFO"));
+        QByteArray tastata = parola;   // the line end is not part of the password
+        const auto u = server::verifyLogin(cat.db(), QStringLiteral("ion"), idSocietate, tastata);
+        QVERIFY(u);
+        QCOMPARE(u->Id, idUtilizator);
+        QCOMPARE(u->nume, QStringLiteral("Ion"));
+        QCOMPARE(u->prenume, QStringLiteral("Pop"));
+    }
+
+    // A right withheld from the user.
+    QCOMPARE(ruleaza({QStringLiteral("grant"), dir, QString::number(idUtilizator), QStringLiteral("24"),
+                      QStringLiteral("v"), QStringLiteral("--deny")})
+                 .cod,
+             0);
+    server::ConexiuneFisier cat(server::caleCatalog(dir));
+    QCOMPARE(server::valoareScalara(cat.db(),
+                                    QStringLiteral("SELECT Permis FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"
+                                                   " AND Cod = '24' AND Tip = 'V'"),
+                                    {idUtilizator, idSocietate})
+                 .toInt(),
+             0);
+}
+
+// Each case runs on a fresh folder holding a catalogue, company 1 "ALFA" 2009 and nothing else.
+void TestServerCli::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");   // DIR stands for the folder
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+
+    const QString dir = QStringLiteral("DIR");
+    QTest::newRow("short name with a blank") << QStringList{"add-company", dir, "a b", "2024"} << QByteArray() << 1;
+    QTest::newRow("short name with a semicolon") << QStringList{"add-company", dir, "x;drop", "2024"} << QByteArray()
+                                                 << 1;
+    QTest::newRow("short name with a path") << QStringList{"add-company", dir, "../x", "2024"} << QByteArray() << 1;
+    QTest::newRow("year not a number") << QStringList{"add-company", dir, "BETA", "2o24"} << QByteArray() << 2;
+    QTest::newRow("unknown valuation method") << QStringList{"add-company", dir, "BETA", "2024", "--method", "MEDIU"}
+                                              << QByteArray() << 1;
+    QTest::newRow("password on the command line") << QStringList{"add-user", dir, "1", "ion", "--password=p1"}
+                                                  << QByteArray("p1\n") << 2;
+    QTest::newRow("empty password") << QStringList{"add-user", dir, "1", "ion"} << QByteArray("\n") << 1;
+    QTest::newRow("unknown company") << QStringList{"add-user", dir, "99", "ion"} << QByteArray("p1\n") << 1;
+    QTest::newRow("right of an unknown kind") << QStringList{"grant", dir, "1", "24", "Q"} << QByteArray() << 1;
+    QTest::newRow("missing argument") << QStringList{"add-company", dir, "BETA"} << QByteArray() << 2;
+    QTest::newRow("unknown command") << QStringList{"drop", dir} << QByteArray() << 2;
+    QTest::newRow("no command") << QStringList{} << QByteArray() << 2;
+}
+
+void TestServerCli::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    server::initServer(tmp.path());
+    server::addCompany(tmp.path(), QStringLiteral("ALFA"), 2009);
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^DIR$")), tmp.path());
+
+    const Rezultat r = ruleaza(args, input);
+    QCOMPARE(r.cod, exitCode);
+    QVERIFY(!r.erori.isEmpty());
+
+    // Nothing was added: no other file, no catalogue row.
+    QStringList fisiere = QDir(tmp.path()).entryList({QStringLiteral("*.sqlite")}, QDir::Files);
+    fisiere.sort();
+    QCOMPARE(fisiere, (QStringList{QStringLiteral("ALFA_2009.sqlite"), QStringLiteral("AdmTessel.sqlite")}));
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("../x_2024.sqlite"))));
+    server::ConexiuneFisier cat(server::caleCatalog(tmp.path()));
+    QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Societati")).toInt(), 1);
+    QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri")).toInt(), 0);
+    QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestServerCli)
+#include "tst_server_cli.moc"

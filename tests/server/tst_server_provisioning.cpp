@@ -1,0 +1,242 @@
+// Provisioning and the login check: who gets in, which short names become files, and which
+// numbers may name a depot stock table.
+#include "platform/os/eroare.h"
+#include "server/depozite.h"
+#include "server/executie.h"
+#include "server/provisioning.h"
+#include "server/schema.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <climits>
+
+class TestProvisioning : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void verifyLogin_data();
+    void verifyLogin();
+    void verifyLoginWipesThePassword();
+    void shortName_data();
+    void shortName();
+    void addCompanyLeavesNothingHalfMade();
+    void initServerRefusesANewerCatalogue();
+    void depotStockTable_data();
+    void depotStockTable();
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+};
+
+void TestProvisioning::initTestCase()
+{
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+void TestProvisioning::verifyLogin_data()
+{
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<bool>("beta");   // log into BETA instead of ALFA
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("right password") << "ion" << false << QByteArray("p1") << true;
+    QTest::newRow("user name ignores case and blanks") << " ION " << false << QByteArray("p1") << true;
+    QTest::newRow("wrong password") << "ion" << false << QByteArray("p2") << false;
+    QTest::newRow("password case counts") << "ion" << false << QByteArray("P1") << false;
+    QTest::newRow("empty password") << "ion" << false << QByteArray() << false;
+    QTest::newRow("unknown user") << "nimeni" << false << QByteArray("p1") << false;
+    QTest::newRow("user of another company") << "ana" << false << QByteArray("p2") << false;
+    QTest::newRow("right password, other company") << "ion" << true << QByteArray("p1") << false;
+    QTest::newRow("apostrophes in the user name") << "ion' OR '1'='1" << false << QByteArray("p1") << false;
+    QTest::newRow("apostrophes in the password") << "ion" << false << QByteArray("' OR '1'='1") << false;
+}
+
+void TestProvisioning::verifyLogin()
+{
+    QFETCH(QString, userName);
+    QFETCH(bool, beta);
+    QFETCH(QByteArray, password);
+    QFETCH(bool, accepted);
+
+    auto cat = server_->deschideCatalog();
+    const int societate = beta ? server_->IdSocietateBeta : server_->IdSocietate;
+    const auto user = server::verifyLogin(cat->db(), userName, societate, password);
+    QCOMPARE(user.has_value(), accepted);
+    if (accepted) {
+        QCOMPARE(user->Id, server_->IdUtilizator);
+        QCOMPARE(user->nume, QStringLiteral("Ion"));
+        QCOMPARE(user->prenume, QStringLiteral("Popescu"));
+        QCOMPARE(user->cnp, QStringLiteral("1800101080011"));
+    }
+}
+
+void TestProvisioning::verifyLoginWipesThePassword()
+{
+    auto cat = server_->deschideCatalog();
+    // Accepted or refused, the caller is left without the typed password.
+    QByteArray parola("p1");
+    QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ion"), server_->IdSocietate, parola));
+    QVERIFY(parola.isEmpty());
+
+    QByteArray gresita("nu");
+    QVERIFY(!server::verifyLogin(cat->db(), QStringLiteral("nimeni"), server_->IdSocietate, gresita));
+    QVERIFY(gresita.isEmpty());
+}
+
+void TestProvisioning::shortName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("letters") << "ALFA" << true;
+    QTest::newRow("digits and underscore") << "Alfa_2" << true;
+    QTest::newRow("blank inside") << "a b" << false;
+    QTest::newRow("statement separator") << "x;drop" << false;
+    QTest::newRow("quote") << "x'y" << false;
+    QTest::newRow("path") << "../x" << false;
+    QTest::newRow("dot") << "x.y" << false;
+    QTest::newRow("trailing blank") << "ALFA " << false;
+    QTest::newRow("trailing newline") << "ALFA\n" << false;
+    QTest::newRow("letter with a diacritic") << QString::fromUtf8("Bra\u0219ov") << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestProvisioning::shortName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+
+    QCOMPARE(server::numeSocietateValid(name), valid);
+    if (valid)
+        return;
+
+    // The tool refuses it before any file is made...
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    server::initServer(dir.path());
+    try {
+        server::addCompany(dir.path(), name, 2024);
+        QFAIL("the short name was accepted");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, platform::err::ArgumentGresit);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("AdmTessel.sqlite")});
+
+    // ...and the catalogue refuses it too, whoever writes the row.
+    server::ConexiuneFisier cat(server::caleCatalog(dir.path()));
+    try {
+        server::executa(cat.db(),
+                        QStringLiteral("INSERT INTO Societati (Societate, Exercitiu, ModalitateCalcul) VALUES (?, 2024, 'CUMP')"),
+                        {name});
+        QFAIL("the catalogue took the short name");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, platform::err::IncalcareIntegritate);
+    }
+}
+
+void TestProvisioning::addCompanyLeavesNothingHalfMade()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    server::initServer(dir.path());
+    server::ConexiuneFisier cat(server::caleCatalog(dir.path()));
+    auto societati = [&] {
+        return server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Societati")).toInt();
+    };
+
+    // A file left in the folder without its catalogue row is never overwritten.
+    const QString ramas = server::caleBazaSocietate(dir.path(), QStringLiteral("GAMA"), 2024);
+    {
+        QFile f(ramas);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("date vechi");
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::addCompany(dir.path(), QStringLiteral("GAMA"), 2024));
+    QCOMPARE(societati(), 0);
+    QFile f(ramas);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("date vechi"));
+
+    // The same company-year in another case is the same company-year (and on a case-sensitive
+    // file system it would otherwise get a second file).
+    const int id = server::addCompany(dir.path(), QStringLiteral("DELTA"), 2024);
+    QVERIFY(id > 0);
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::addCompany(dir.path(), QStringLiteral("delta"), 2024));
+    QCOMPARE(societati(), 1);
+    QVERIFY(!QFile::exists(server::caleBazaSocietate(dir.path(), QStringLiteral("delta"), 2024)));
+
+    // A year that is no fiscal year, and an unknown valuation method.
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::addCompany(dir.path(), QStringLiteral("ETA"), 0));
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare,
+                             server::addCompany(dir.path(), QStringLiteral("ETA"), 2024, QStringLiteral("MEDIU")));
+    QCOMPARE(societati(), 1);
+}
+
+void TestProvisioning::initServerRefusesANewerCatalogue()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    server::initServer(dir.path());
+    server::initServer(dir.path());   // running it again changes nothing
+    {
+        server::ConexiuneFisier cat(server::caleCatalog(dir.path()));
+        QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("PRAGMA user_version")).toInt(),
+                 server::VersiuneSchemaCatalog);
+        server::executa(cat.db(), QStringLiteral("PRAGMA user_version = %1").arg(server::VersiuneSchemaCatalog + 1));
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::initServer(dir.path()));
+}
+
+void TestProvisioning::depotStockTable_data()
+{
+    QTest::addColumn<int>("depozit");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("first depot") << 1 << true;
+    QTest::newRow("last depot") << 255 << true;
+    QTest::newRow("zero") << 0 << false;
+    QTest::newRow("negative") << -1 << false;
+    QTest::newRow("past one byte") << 256 << false;
+    QTest::newRow("largest int") << INT_MAX << false;
+    QTest::newRow("smallest int") << INT_MIN << false;
+}
+
+void TestProvisioning::depotStockTable()
+{
+    QFETCH(int, depozit);
+    QFETCH(bool, accepted);
+
+    server::ConexiuneFisier db(QStringLiteral(":memory:"), server::ConexiuneFisier::Mod::Creeaza);
+    auto tabele = [&] {
+        return server::valoareScalara(db.db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
+            .toInt();
+    };
+    if (!accepted) {
+        try {
+            server::creeazaTabelStocDepozit(db.db(), depozit);
+            QFAIL("the number was accepted");
+        } catch (const platform::Eroare &e) {
+            QCOMPARE(e.Numar, platform::err::ArgumentGresit);
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::numeTabelStocDepozit(depozit));
+        QCOMPARE(tabele(), 0);
+        return;
+    }
+
+    server::creeazaTabelStocDepozit(db.db(), depozit);
+    server::creeazaTabelStocDepozit(db.db(), depozit);   // already there: nothing happens
+    QCOMPARE(tabele(), 1);
+    QSqlQuery q = server::executa(db.db(), QStringLiteral("SELECT name FROM pragma_table_info(?)"),
+                                  {QString::number(depozit)});
+    QStringList coloane;
+    while (q.next())
+        coloane << q.value(0).toString();
+    QCOMPARE(coloane, (QStringList{"COD", "Stoc", "R", "C"}));
+}
+
+QTEST_GUILESS_MAIN(TestProvisioning)
+#include "tst_server_provisioning.moc"

@@ -1,0 +1,408 @@
+// The schema of the catalogue and of a company-year: the column orders readers rely on, the
+// constraints that keep keys comparable as on the old server, and the triggers of the treasury
+// and header tables.
+#include "platform/os/eroare.h"
+#include "server/executie.h"
+#include "server/schema.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList coloane(const QSqlDatabase &db, const QString &tabel)
+{
+    QSqlQuery q = server::executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabel});
+    QStringList rez;
+    while (q.next())
+        rez << q.value(0).toString();
+    return rez;
+}
+
+int numar(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
+{
+    return server::valoareScalara(db, sql, valori).toInt();
+}
+
+bool reuseste(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
+{
+    try {
+        server::executa(db, sql, valori);
+        return true;
+    } catch (const platform::Eroare &) {
+        return false;
+    }
+}
+
+// A payment or receipt header, with the columns the tests care about.
+void antetTrezorerie(const QSqlDatabase &db, const QString &tabel, const QString &document, int validat)
+{
+    server::executa(db,
+                    QStringLiteral("INSERT INTO %1 (Document, DocumentTert, DataDoc, EC, Validat, Tert, TipValuta,"
+                                   " CursValutar) VALUES (?, ?, '2009-03-05', 101, ?, 'F001', 'ROL', 1)")
+                        .arg(tabel),
+                    {document, document, validat});
+}
+
+}  // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void versions();
+    void columnOrder_data();
+    void columnOrder();
+    void constraints_data();
+    void constraints();
+    void rowsEveryCompanyHolds();
+    void exchangeDifference_data();
+    void exchangeDifference();
+    void deletingAPaymentOrReceipt_data();
+    void deletingAPaymentOrReceipt();
+    void deletingAHeaderRemovesItsBookings();
+    void companyConnectionReadsTheCatalogueOnly();
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<server::ConexiuneFisier> soc_;
+    std::unique_ptr<server::ConexiuneFisier> cat_;
+};
+
+void TestSchema::initTestCase()
+{
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+// Each test works inside a transaction that is rolled back, so the fixture stays as built.
+void TestSchema::init()
+{
+    soc_ = std::make_unique<server::ConexiuneFisier>(server_->caleSocietate());
+    cat_ = server_->deschideCatalog();
+    server::executa(soc_->db(), QStringLiteral("BEGIN IMMEDIATE"));
+    server::executa(cat_->db(), QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void TestSchema::cleanup()
+{
+    server::executa(soc_->db(), QStringLiteral("ROLLBACK"));
+    server::executa(cat_->db(), QStringLiteral("ROLLBACK"));
+    soc_.reset();
+    cat_.reset();
+}
+
+void TestSchema::versions()
+{
+    QCOMPARE(numar(cat_->db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaCatalog);
+    QCOMPARE(numar(soc_->db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
+}
+
+// Readers take these columns by position (SELECT *, inserts without a column list), so the
+// declared order is part of the contract.
+void TestSchema::columnOrder_data()
+{
+    QTest::addColumn<bool>("catalog");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+
+    QTest::newRow("Societati") << true << "Societati"
+                               << QStringList{"ID",     "Societate", "Exercitiu", "ModalitateCalcul", "DenumireS",
+                                              "Adresa", "Orasul",    "Judetul",   "CodFiscal",        "J",
+                                              "Banca",  "ContBanca", "Alcool",    "Cafea",            "Tigari",
+                                              "Plati",  "Incasari",  "JC",        "JV",               "OD"};
+    QTest::newRow("Useri") << true << "Useri"
+                           << QStringList{"Id", "UserName", "Password", "IdSocietate", "nume", "prenume", "cnp",
+                                          "Administrator"};
+    QTest::newRow("Drepturi") << true << "Drepturi"
+                              << QStringList{"IdUtilizator", "IdSocietate", "Cod", "Tip", "Permis"};
+    QTest::newRow("Lockup") << false << "Lockup"
+                            << QStringList{"Document", "Depozit", "Tert", "ComputerName", "DataBlocare"};
+    QTest::newRow("stock table of depot 1") << false << "1" << QStringList{"COD", "Stoc", "R", "C"};
+    QTest::newRow("CAP_IESIRI: client 7th, its name 8th")
+        << false << "CAP_IESIRI"
+        << QStringList{"Document",    "EC",          "Depozit",       "Data Documentului", "Data Platii",
+                       "Agent",       "Client",      "Denumire Client", "Denumire Agent",  "Debit Maxim",
+                       "Valoare Neta", "Valoare TVA", "Accize",        "DateFactura",       "DinData",
+                       "NrEx",        "DepCust",     "ChitantaId",    "Printat",           "Validat",
+                       "IdSerie"};
+    QTest::newRow("CapBonConsum: first six") << false << "CapBonConsum"
+                                             << QStringList{"IdBonConsum", "Data", "Depozit", "Descriere Depozit",
+                                                            "Tip Bon Consum", "Primitor", "Valoare", "Printat",
+                                                            "Validat", "Ec", "IdSerie"};
+    QTest::newRow("CapTransF: first seven") << false << "CapTransF"
+                                            << QStringList{"IdTransfer", "Data", "Depozit", "Descriere Depozit",
+                                                           "TipTransfer", "CatreDepozit", "DesDepozitPrimit",
+                                                           "Valoare", "Printat", "Validat", "IdSerie"};
+    const QStringList trezorerie{"Document",    "DocumentTert", "DataDoc",  "EC",       "Agent",    "DenumireAgent",
+                                 "Valoare",     "Banca",        "DenumireBanca", "Validat", "DenumireTert", "Tert",
+                                 "TipValuta",   "CursValutar",  "DataPreviziune", "Contat", "ValIni",   "ValutaIni"};
+    QTest::newRow("CapPlati: 18 inserted by position") << false << "CapPlati" << trezorerie;
+    QTest::newRow("CapIncasari: 18 inserted by position") << false << "CapIncasari" << trezorerie;
+    QTest::newRow("PlatiDefalcate") << false << "PlatiDefalcate"
+                                    << QStringList{"Id",     "Furnizor", "NrDocumentPlata", "DataP",   "EcP",
+                                                   "ValIniP", "CursP",   "NrDocumentPlatit", "DataF",  "EcF",
+                                                   "ValIniF", "CursF",   "Suma",             "TipV",   "DifCurs"};
+    QTest::newRow("IncasariDefalcate") << false << "IncasariDefalcate"
+                                       << QStringList{"Id",      "Magazin", "NrDocumentIncasare", "DataI", "EcI",
+                                                      "ValIniI", "CursI",   "NrDocumentIncasat",  "DataF", "EcF",
+                                                      "ValIniF", "CursF",   "Suma",               "TipV",  "DifCurs"};
+    QTest::newRow("Depozite: Custodie 8th") << false << "Depozite"
+                                            << QStringList{"Depozit", "Denumire Depozit", "AdresaDepozitului",
+                                                           "Gestionar", "Clienti", "Furnizori", "Altele", "Custodie"};
+}
+
+void TestSchema::columnOrder()
+{
+    QFETCH(bool, catalog);
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QCOMPARE(coloane(catalog ? cat_->db() : soc_->db(), table), columns);
+}
+
+// Keys are stored trimmed and compared without case, as the old server compared them; dates
+// are plain ISO dates; the short name stays safe for a file name.
+void TestSchema::constraints_data()
+{
+    QTest::addColumn<bool>("catalog");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("accepted");
+
+    const QString lock = QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES (?, ?)");
+    QTest::newRow("lock of a free key") << false << lock << QVariantList{"FC 2", "PC1"} << true;
+    QTest::newRow("second lock on a key, other case") << false << lock << QVariantList{"fc 1", "PC2"} << false;
+    QTest::newRow("key with a trailing blank") << false << lock << QVariantList{"FC 3 ", "PC1"} << false;
+    QTest::newRow("key of 51 characters") << false << lock << QVariantList{QString(51, 'K'), "PC1"} << false;
+    QTest::newRow("lock without its computer") << false << lock << QVariantList{"FC 4", QVariant()} << false;
+
+    const QString header = QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+                                          " VALUES ('FC 9', 5, 1, ?, ?)");
+    QTest::newRow("header date") << false << header << QVariantList{"2009-03-05", "C001"} << true;
+    QTest::newRow("header date with a time") << false << header << QVariantList{"2009-03-05 10:00:00", "C001"}
+                                             << false;
+    QTest::newRow("header date not padded") << false << header << QVariantList{"2009-3-5", "C001"} << false;
+    QTest::newRow("header date that does not exist") << false << header << QVariantList{"2009-02-30", "C001"}
+                                                     << false;
+    QTest::newRow("partner code of 13 characters") << false << header
+                                                   << QVariantList{"2009-03-05", QString(13, 'C')} << false;
+
+    const QString payment = QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta,"
+                                           " CursValutar) VALUES (?, ?, ?, 101, ?, 'ROL', 1)");
+    QTest::newRow("payment") << false << payment << QVariantList{"PLATA 03052", "OP 2", "2009-03-05", "F001"} << true;
+    QTest::newRow("same partner number on the same day")
+        << false << payment << QVariantList{"PLATA 03052", "op 1", "2009-03-05", "f001"} << false;
+    QTest::newRow("same partner number another day")
+        << false << payment << QVariantList{"PLATA 03062", "OP 1", "2009-03-06", "F001"} << true;
+
+    const QString nr = QStringLiteral("INSERT INTO NR (M) VALUES (?)");
+    QTest::newRow("day number 1000") << false << nr << QVariantList{"1000"} << true;
+    QTest::newRow("day number with a leading zero") << false << nr << QVariantList{"01"} << false;
+    QTest::newRow("day number zero") << false << nr << QVariantList{"0"} << false;
+    QTest::newRow("day number not a number") << false << nr << QVariantList{"1a"} << false;
+    QTest::newRow("second flag row") << false << QStringLiteral("INSERT INTO an (camp) VALUES (0)") << QVariantList{}
+                                     << false;
+
+    const QString company = QStringLiteral("INSERT INTO Societati (Societate, Exercitiu, ModalitateCalcul)"
+                                           " VALUES (?, ?, ?)");
+    QTest::newRow("company") << true << company << QVariantList{"GAMA_1", 2011, "FIFO"} << true;
+    QTest::newRow("company name with a blank") << true << company << QVariantList{"a b", 2011, "FIFO"} << false;
+    QTest::newRow("company name with a semicolon") << true << company << QVariantList{"x;drop", 2011, "FIFO"}
+                                                   << false;
+    QTest::newRow("unknown valuation method") << true << company << QVariantList{"GAMA", 2011, "MEDIU"} << false;
+    QTest::newRow("next year of a company") << true << company << QVariantList{"alfa", 2010, "LIFO"} << true;
+    QTest::newRow("same company-year, other case") << true << company << QVariantList{"alfa", 2009, "LIFO"} << false;
+
+    const QString right = QStringLiteral("INSERT INTO Drepturi (IdUtilizator, IdSocietate, Cod, Tip, Permis)"
+                                         " SELECT Id, IdSocietate, ?, ?, ? FROM Useri WHERE UserName = 'ion'");
+    QTest::newRow("right") << true << right << QVariantList{"14", "A", 1} << true;
+    QTest::newRow("right of an unknown kind") << true << right << QVariantList{"14", "X", 1} << false;
+    QTest::newRow("right neither granted nor denied") << true << right << QVariantList{"14", "A", 2} << false;
+}
+
+void TestSchema::constraints()
+{
+    QFETCH(bool, catalog);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, accepted);
+
+    // Rows the cases collide with.
+    server::executa(soc_->db(), QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 1', 'PC1')"));
+    antetTrezorerie(soc_->db(), QStringLiteral("CapPlati"), QStringLiteral("PLATA 03051"), 0);
+    server::executa(soc_->db(), QStringLiteral("UPDATE CapPlati SET DocumentTert = 'OP 1' WHERE Document = 'PLATA 03051'"));
+
+    QCOMPARE(reuseste(catalog ? cat_->db() : soc_->db(), sql, values), accepted);
+}
+
+void TestSchema::rowsEveryCompanyHolds()
+{
+    // Day numbers 1 to 999, taken in numeric order.
+    QCOMPARE(numar(soc_->db(), QStringLiteral("SELECT COUNT(*) FROM NR")), 999);
+    QCOMPARE(numar(soc_->db(), QStringLiteral("SELECT MIN(CAST(M AS INTEGER)) FROM NR")), 1);
+    QCOMPARE(numar(soc_->db(), QStringLiteral("SELECT MAX(CAST(M AS INTEGER)) FROM NR")), 999);
+    // The flag row, cleared.
+    QCOMPARE(numar(soc_->db(), QStringLiteral("SELECT COUNT(*) FROM an WHERE camp = 0")), 1);
+    QCOMPARE(numar(soc_->db(), QStringLiteral("SELECT COUNT(*) FROM an")), 1);
+}
+
+// The server keeps DifCurs of every allocation row up to date: on insert, on a change of
+// amount, rate or currency, and on an UPDATE that sets Suma to itself.
+void TestSchema::exchangeDifference_data()
+{
+    QTest::addColumn<bool>("receipts");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<double>("payerRate");
+    QTest::addColumn<double>("paidRate");
+    QTest::addColumn<double>("difference");
+
+    for (bool incasari : {false, true}) {
+        const char *s = incasari ? "receipts: " : "payments: ";
+        QTest::addRow("%sEUR, payer's rate higher", s) << incasari << "EUR" << "F-1" << QVariant(100.0) << 4.9 << 4.8
+                                                       << 10.0;
+        QTest::addRow("%sEUR, payer's rate lower", s) << incasari << "EUR" << "F-1" << QVariant(50.0) << 4.7 << 4.9
+                                                      << -10.0;
+        QTest::addRow("%sEUR, rounded to 2 decimals", s) << incasari << "EUR" << "F-1" << QVariant(3.0) << 4.5 << 4.4963
+                                                         << 0.01;
+        QTest::addRow("%slei", s) << incasari << "ROL" << "F-1" << QVariant(100.0) << 4.9 << 4.8 << 0.0;
+        QTest::addRow("%slei written in lower case", s) << incasari << "rol" << "F-1" << QVariant(100.0) << 4.9 << 4.8
+                                                        << 0.0;
+        QTest::addRow("%snot yet allocated", s) << incasari << "EUR" << "NEREPARTIZAT" << QVariant(100.0) << 4.9 << 4.8
+                                                << 0.0;
+        QTest::addRow("%sno amount", s) << incasari << "EUR" << "F-1" << QVariant() << 4.9 << 4.8 << 0.0;
+    }
+}
+
+void TestSchema::exchangeDifference()
+{
+    QFETCH(bool, receipts);
+    QFETCH(QString, currency);
+    QFETCH(QString, paid);
+    QFETCH(QVariant, amount);
+    QFETCH(double, payerRate);
+    QFETCH(double, paidRate);
+    QFETCH(double, difference);
+
+    const QString tabel = receipts ? QStringLiteral("IncasariDefalcate") : QStringLiteral("PlatiDefalcate");
+    const QString partener = receipts ? QStringLiteral("Magazin") : QStringLiteral("Furnizor");
+    const QString platitor = receipts ? QStringLiteral("NrDocumentIncasare") : QStringLiteral("NrDocumentPlata");
+    const QString platit = receipts ? QStringLiteral("NrDocumentIncasat") : QStringLiteral("NrDocumentPlatit");
+    const QString curs = receipts ? QStringLiteral("CursI") : QStringLiteral("CursP");
+    auto difCurs = [&] { return server::valoareScalara(soc_->db(), QStringLiteral("SELECT DifCurs FROM %1").arg(tabel)).toDouble(); };
+
+    server::executa(soc_->db(),
+                    QStringLiteral("INSERT INTO %1 (%2, %3, %4, Suma, %5, CursF, TipV) VALUES ('P1', 'DOC 1', ?, ?, ?, ?, ?)")
+                        .arg(tabel, partener, platitor, platit, curs),
+                    {paid, amount, payerRate, paidRate, currency});
+    QCOMPARE(difCurs(), difference);
+
+    // A value left stale by hand is brought up to date by "SET Suma = Suma".
+    server::executa(soc_->db(), QStringLiteral("UPDATE %1 SET DifCurs = 999").arg(tabel));
+    server::executa(soc_->db(), QStringLiteral("UPDATE %1 SET Suma = Suma").arg(tabel));
+    QCOMPARE(difCurs(), difference);
+
+    // A changed rate of the paid document is followed.
+    server::executa(soc_->db(), QStringLiteral("UPDATE %1 SET CursF = %2").arg(tabel, curs));
+    QCOMPARE(difCurs(), 0.0);
+}
+
+// A payment or receipt takes its allocation rows with it; a validated one stays whole unless
+// the treasury save raises the an.camp flag while it re-writes the allocations.
+void TestSchema::deletingAPaymentOrReceipt_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("allocations");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("partner");
+
+    QTest::newRow("payment") << "CapPlati" << "PlatiDefalcate" << "NrDocumentPlata" << "Furnizor";
+    QTest::newRow("receipt") << "CapIncasari" << "IncasariDefalcate" << "NrDocumentIncasare" << "Magazin";
+}
+
+void TestSchema::deletingAPaymentOrReceipt()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, allocations);
+    QFETCH(QString, payer);
+    QFETCH(QString, partner);
+    const QSqlDatabase &db = soc_->db();
+
+    antetTrezorerie(db, header, QStringLiteral("DOC DESCHIS"), 0);
+    antetTrezorerie(db, header, QStringLiteral("DOC VALIDAT"), 1);
+    const QString aloca = QStringLiteral("INSERT INTO %1 (%2, %3, %4, Suma, TipV) VALUES ('F001', ?, ?, 10, 'ROL')")
+                              .arg(allocations, partner, payer,
+                                   header == QLatin1String("CapPlati") ? QStringLiteral("NrDocumentPlatit")
+                                                                      : QStringLiteral("NrDocumentIncasat"));
+    for (const char *platitor : {"DOC DESCHIS", "DOC VALIDAT"})
+        for (const char *platit : {"F-1", "F-2"})
+            server::executa(db, aloca, {QString::fromLatin1(platitor), QString::fromLatin1(platit)});
+    auto randuri = [&](const char *platitor) {
+        return numar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(allocations, payer),
+                     {QString::fromLatin1(platitor)});
+    };
+
+    // The open document goes with its allocation rows, and only with its own.
+    QVERIFY(reuseste(db, QStringLiteral("DELETE FROM %1 WHERE Document = 'doc deschis'").arg(header)));
+    QCOMPARE(randuri("DOC DESCHIS"), 0);
+    QCOMPARE(randuri("DOC VALIDAT"), 2);
+
+    // The validated document cannot be deleted, nor its allocations changed...
+    QVERIFY(!reuseste(db, QStringLiteral("DELETE FROM %1 WHERE Document = 'DOC VALIDAT'").arg(header)));
+    QVERIFY(!reuseste(db, QStringLiteral("DELETE FROM %1 WHERE %2 = 'DOC VALIDAT'").arg(allocations, payer)));
+    QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(header)), 1);
+    QCOMPARE(randuri("DOC VALIDAT"), 2);
+
+    // ...except while the flag is raised.
+    server::executa(db, QStringLiteral("UPDATE an SET camp = 1"));
+    QVERIFY(reuseste(db, QStringLiteral("DELETE FROM %1 WHERE %2 = 'DOC VALIDAT'").arg(allocations, payer)));
+    QCOMPARE(randuri("DOC VALIDAT"), 0);
+}
+
+// Deleting a client document removes its custody bookings and the allocations it made as a
+// payer (a return); a currency document likewise removes the allocations it made.
+void TestSchema::deletingAHeaderRemovesItsBookings()
+{
+    const QSqlDatabase &db = soc_->db();
+    for (const char *doc : {"FC 1", "FC 2"}) {
+        server::executa(db, QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului])"
+                                           " VALUES (?, 72, 1, '2009-03-05')"),
+                        {QString::fromLatin1(doc)});
+        server::executa(db, QStringLiteral("INSERT INTO Prod (Document, Crt, [Cod Produs], Ec, TipC, Cantitate)"
+                                           " VALUES (?, 1, 'P1', 72, 0, 5)"),
+                        {QString::fromLatin1(doc)});
+        server::executa(db, QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare,"
+                                           " NrDocumentIncasat, Suma) VALUES ('C001', ?, 'FC 0', -5)"),
+                        {QString::fromLatin1(doc)});
+    }
+    server::executa(db, QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului],"
+                                       " [Tip Valuta], [Curs Valutar]) VALUES ('EX 1', 13, 1, '2009-03-05', 'EUR', 4.9)"));
+    server::executa(db, QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma)"
+                                       " VALUES ('F001', 'EX 1', 'F-9', 10)"));
+
+    server::executa(db, QStringLiteral("DELETE FROM CAP_IESIRI WHERE Document = 'FC 1'"));
+    server::executa(db, QStringLiteral("DELETE FROM CapDocIntE WHERE Document = 'EX 1'"));
+
+    QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM Prod WHERE Document = 'FC 1'")), 0);
+    QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM IncasariDefalcate WHERE NrDocumentIncasare = 'FC 1'")), 0);
+    QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM Prod WHERE Document = 'FC 2'")), 1);
+    QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM IncasariDefalcate WHERE NrDocumentIncasare = 'FC 2'")), 1);
+    QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM PlatiDefalcate")), 0);
+}
+
+// The company connection sees users and rights through AdmTessel, and cannot change them.
+void TestSchema::companyConnectionReadsTheCatalogueOnly()
+{
+    auto soc = server_->deschideSocietate();
+    QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM AdmTessel.Drepturi WHERE IdUtilizator = ?"),
+                   {server_->IdUtilizator}),
+             2);
+    QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Drepturi")));
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_server_schema.moc"
