@@ -54,14 +54,14 @@ std::optional<ExecCall> parseExecCall(const QString &sql) {
 
     // Split the arguments on commas outside quotes.
     const QString rest = m.captured(2);
-    QStringList pieces;
+    QStringList parts;
     QString current;
     bool inQuote = false;
     for (QChar ch : rest) {
         if (ch == QLatin1Char('\''))
             inQuote = !inQuote;
         if (ch == QLatin1Char(',') && !inQuote) {
-            pieces.append(current);
+            parts.append(current);
             current.clear();
         } else {
             current.append(ch);
@@ -69,15 +69,15 @@ std::optional<ExecCall> parseExecCall(const QString &sql) {
     }
     if (inQuote)
         malformed(sql);
-    if (!current.trimmed().isEmpty() || !pieces.isEmpty())
-        pieces.append(current);
+    if (!current.trimmed().isEmpty() || !parts.isEmpty())
+        parts.append(current);
 
     static const QRegularExpression named(QStringLiteral("^\\s*@(\\w+)\\s*=\\s*(.*)$"),
                                           QRegularExpression::DotMatchesEverythingOption);
-    for (const QString &piece : pieces) {
+    for (const QString &part : parts) {
         ExecArgument arg;
-        QString value = piece;
-        const auto n = named.match(piece);
+        QString value = part;
+        const auto n = named.match(part);
         if (n.hasMatch()) {
             arg.name = n.captured(1);
             value = n.captured(2);

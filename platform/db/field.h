@@ -22,7 +22,9 @@ public:
     int Type() const;
     long DefinedSize() const;
     int Attributes() const;
-    // The value in the current row; null is an invalid QVariant.
+    // The value in the current row; null is an invalid QVariant. A query's values come as
+    // SQLite holds them: whole numbers as qlonglong, REAL as double, texts as QString, dates as
+    // their ISO text (QVariant::toDate() reads it). In memory, as converted by setValue.
     QVariant Value() const;
     // Writes the current row. In memory the value is converted to the field's type: a text
     // longer than the defined size raises -2147217887 and leaves the field as it was, adChar

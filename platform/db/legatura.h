@@ -91,7 +91,8 @@ public:
     // procedure registry. adCmdTable in `options` reads the whole table named by `sql`.
     std::shared_ptr<Recordset> Execute(const QString &sql, long *recordsAffected = nullptr,
                                        int options = adCmdText);
-    // The same with values bound to the statement's "?" in order.
+    // The same with values bound to the statement's "?" in order: a QDate binds as
+    // "yyyy-MM-dd", a QDateTime as "yyyy-MM-dd HH:mm:ss", a bool as 1 or 0.
     std::shared_ptr<Recordset> Execute(const QString &sql, const QVariantList &values,
                                        long *recordsAffected = nullptr);
 

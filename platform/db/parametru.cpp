@@ -3,6 +3,9 @@
 #include "platform/db/dbvalues.h"
 #include "platform/os/eroare.h"
 
+#include <climits>
+#include <cmath>
+
 namespace platform::db {
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/db/sqlstatement.h"
 #include "platform/db/writeback.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 namespace {
@@ -291,8 +293,8 @@ void Recordset::Find(const QString &criteria, long skip, int direction, int star
     long from = 0;
     if (start == adBookmarkLast)
         from = count - 1;
-    else if (start == adBookmarkCurrent)
-        from = currentDeleted_ && step < 0 ? position_ - 1 : position_;
+    else if (start == adBookmarkCurrent && count > 0)
+        from = std::clamp(currentDeleted_ && step < 0 ? position_ - 1 : position_, 0L, count - 1);
     currentDeleted_ = false;
     for (long p = from + step * skip; p >= 0 && p < count; p += step) {
         if (criterion.matches(rows_->value(int(p), column))) {
