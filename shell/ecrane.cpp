@@ -1,0 +1,39 @@
+#include "shell/ecrane.h"
+
+#include "platform/forms/forma.h"
+
+#include <QHash>
+
+namespace shell {
+
+namespace {
+QHash<QString, InstantaEcran> &registru() {
+    static QHash<QString, InstantaEcran> ecrane;
+    return ecrane;
+}
+}  // namespace
+
+void inregistreazaEcran(const QString &nume, InstantaEcran instanta) {
+    registru().insert(nume, std::move(instanta));
+}
+
+platform::forms::Forma *ecran(const QString &nume) {
+    auto it = registru().constFind(nume);
+    return it == registru().constEnd() ? nullptr : &(*it)();
+}
+
+bool DeschideEcran(const QString &nume, const QVariantMap &proprietati) {
+    platform::forms::Forma *forma = ecran(nume);
+    if (!forma)
+        return false;
+    for (auto it = proprietati.constBegin(); it != proprietati.constEnd(); ++it)
+        forma->setProperty(it.key().toUtf8().constData(), it.value());
+    forma->Load();
+    return true;
+}
+
+void ArataMeniul(const QString &tipGestiune) {
+    DeschideEcran(QStringLiteral("frmBackground"), {{QStringLiteral("TipGestiune"), tipGestiune}});
+}
+
+}  // namespace shell
