@@ -1,2 +1,28 @@
-#include <QApplication>
-int main(int argc, char **argv) { QApplication app(argc, argv); return 0; }
+// The desktop client: the main window, which refuses a second instance and shows the login.
+#include "menu/frmbackground.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/forms/application.h"
+#include "platform/forms/fereastramdi.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+
+int main(int argc, char **argv) {
+    platform::forms::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+
+    // The embedded server's procedures answer the client's commands on every connection.
+    server::inregistreazaProceduri();
+    // The screens of other folders, which shell/ opens by name.
+    menu::inregistreazaEcranele();
+
+    // An error no screen handled is shown as the system shows errors, and the program goes on.
+    platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {
+        ModulSubrutine::objMesaj().Arata(platform::forms::errorText(error), 16, 0, QStringLiteral("Eroare"), 0, 0);
+    });
+    platform::forms::FereastraMdi::handleTerminationSignal();
+
+    aMdiAlba &main = aMdiAlba::instance();
+    main.Form_Load();
+    return app.exec();
+}

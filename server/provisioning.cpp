@@ -182,17 +182,28 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
     if (!litere.contains(litera))
         refuza(QStringLiteral("Tipul dreptului trebuie sa fie B, V, A, M, S sau *: '%1'").arg(tip));
 
-    auto cat = deschideCatalog(dir);
-    TranzactieScriere t(cat->db());
-    const QVariant societate =
-        valoareScalara(cat->db(), QStringLiteral("SELECT IdSocietate FROM Useri WHERE Id = ?"), {userId});
-    if (!societate.isValid())
-        refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
+    // The user and its company-year come from the catalogue; the right is kept in that
+    // company-year's own file, where Vezi reads it.
+    QVariant societate;
+    QString caleBaza;
+    {
+        auto cat = deschideCatalog(dir);
+        QSqlQuery q = executa(cat->db(),
+                              QStringLiteral("SELECT u.IdSocietate, s.Societate, s.Exercitiu FROM Useri u"
+                                             " JOIN Societati s ON s.ID = u.IdSocietate WHERE u.Id = ?"),
+                              {userId});
+        if (!q.next())
+            refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
+        societate = q.value(0);
+        caleBaza = caleBazaSocietate(dir, q.value(1).toString(), q.value(2).toInt());
+    }
+    ConexiuneFisier soc(caleBaza);
+    TranzactieScriere t(soc.db());
     const QVariantList cheie{userId, societate, codOptiune, litera};
-    executa(cat->db(),
+    executa(soc.db(),
             QStringLiteral("DELETE FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ? AND Cod = ? AND Tip = ?"),
             cheie);
-    executa(cat->db(),
+    executa(soc.db(),
             QStringLiteral("INSERT INTO Drepturi (IdUtilizator, IdSocietate, Cod, Tip, Permis) VALUES (?, ?, ?, ?, ?)"),
             cheie + QVariantList{permis ? 1 : 0});
     t.commit();

@@ -1,6 +1,7 @@
 #pragma once
 // Setting up a server folder: the catalogue AdmTessel.sqlite, one <Societate>_<Exercitiu>.sqlite
-// per company and fiscal year, users and their rights. Used by velmora-server and the tests.
+// per company and fiscal year, users (in the catalogue) and their rights (in the company-year).
+// Used by velmora-server and the tests.
 // Every function throws platform::Eroare with a description the tool can print.
 #include "server/parole.h"
 
@@ -50,8 +51,8 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
             bool administrator = false);
 
 // Grants (permis true) or withholds a right of the user in the company-year the user belongs
-// to: `cod` an option code prefix or "*", `tip` one of B, V, A, M, S or "*". Replaces an
-// earlier row for the same code and letter.
+// to: `cod` an option code prefix or "*", `tip` one of B, V, A, M, S or "*". The row goes into
+// that company-year's Drepturi and replaces an earlier row for the same code and letter.
 void grantRight(const QString &dir, int userId, const QString &cod, const QString &tip, bool permis = true);
 
 }  // namespace server

@@ -1,5 +1,6 @@
-// The catalogue AdmTessel: one row per company and fiscal year, the users of each, and their
-// rights. The system only reads it; velmora-server writes it.
+// The catalogue AdmTessel: one row per company and fiscal year and the users of each. The
+// system only reads it; velmora-server writes it. The rights of the users live in each
+// company-year's own Drepturi (schema_shell.cpp).
 #include "server/executie.h"
 #include "server/schema.h"
 #include "server/schema_reguli.h"
@@ -49,17 +50,6 @@ void catalog(const QSqlDatabase &db)
             cnp TEXT,
             Administrator INTEGER NOT NULL DEFAULT 0,
             UNIQUE (UserName, IdSocietate)
-        ))"),
-
-        // A grant on an option code covers every code that starts with it; "*" stands for
-        // every code or every kind of access.
-        QStringLiteral(R"(CREATE TABLE IF NOT EXISTS Drepturi (
-            IdUtilizator INTEGER NOT NULL REFERENCES Useri(Id) ON DELETE CASCADE,
-            IdSocietate INTEGER NOT NULL REFERENCES Societati(ID),
-            Cod TEXT NOT NULL COLLATE NOCASE CHECK (Cod = trim(Cod)),
-            Tip TEXT NOT NULL COLLATE NOCASE CHECK (Tip IN ('B', 'V', 'A', 'M', 'S', '*')),
-            Permis INTEGER NOT NULL CHECK (Permis IN (0, 1)),
-            PRIMARY KEY (IdUtilizator, IdSocietate, Cod, Tip)
         ))"),
     });
 }

@@ -1,6 +1,6 @@
 // Group 1, the shell: document locks and the computers holding them, the headers that Start
 // makes for the lookups of the main window, custody and consignment bookings, payments and
-// receipts with their allocations. Column order is kept as declared: several readers take
+// receipts with their allocations, and the users' rights. Column order is kept as declared: several readers take
 // columns by position and the treasury inserts its headers without a column list.
 #include "server/executie.h"
 #include "server/schema.h"
@@ -335,6 +335,22 @@ void declansatoareAntete(const QSqlDatabase &db)
     });
 }
 
+// The rights Vezi reads, kept with the company-year they are for. The users live in the
+// catalogue, another file, so IdUtilizator cannot be a foreign key here; velmora-server checks
+// the user when it writes a row. A grant on an option code covers every code that starts with
+// it; "*" stands for every code or every kind of access.
+void tabelDrepturi(const QSqlDatabase &db)
+{
+    executa(db, QStringLiteral(R"(CREATE TABLE IF NOT EXISTS Drepturi (
+            IdUtilizator INTEGER NOT NULL,
+            IdSocietate INTEGER NOT NULL,
+            Cod TEXT NOT NULL COLLATE NOCASE CHECK (Cod = trim(Cod) AND Cod <> ''),
+            Tip TEXT NOT NULL COLLATE NOCASE CHECK (Tip IN ('B', 'V', 'A', 'M', 'S', '*')),
+            Permis INTEGER NOT NULL CHECK (Permis IN (0, 1)),
+            PRIMARY KEY (IdUtilizator, IdSocietate, Cod, Tip)
+        ))"));
+}
+
 // Rows these tables must always hold.
 void randuriFixe(const QSqlDatabase &db)
 {
@@ -353,6 +369,7 @@ void shell(const QSqlDatabase &db)
     tabeleAntete(db);
     tabeleTrezorerie(db);
     declansatoareAntete(db);
+    tabelDrepturi(db);
     randuriFixe(db);
 }
 

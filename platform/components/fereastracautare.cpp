@@ -1,15 +1,649 @@
 #include "platform/components/fereastracautare.h"
 
-// Placeholder bodies; the popup itself comes with the shared services.
+#include "platform/components/componentfactory.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
+#include "platform/forms/fereastramdi.h"
+#include "platform/os/eroare.h"
+#include "platform/os/vbruntime.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace platform::components {
 
-FereastraCautare::FereastraCautare(QWidget *parent) : QWidget(parent) {}
+namespace {
+
+const QStringList ListeAlocare{
+    QStringLiteral("Alocare Retur Client"),        QStringLiteral("Alocare Retur Furnizor"),
+    QStringLiteral("Alocare Retur Valuta Client"), QStringLiteral("Alocare Retur Valuta Furnizor"),
+    QStringLiteral("Alocare Incasare Client"),     QStringLiteral("Alocare Previziune Incasare"),
+    QStringLiteral("Alocare Plata Furnizor"),      QStringLiteral("Alocare Previziune Plata"),
+};
+
+// A value as the handlers read it back: whole numbers in decimal, fractions with the fewest
+// digits that give the same number again, "." and no grouping whatever the machine's locale.
+QString textCelula(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    default:
+        return v.toString();
+    }
+}
+
+// Amounts are kept to the cent, so a spread never leaves a remainder of rounding noise.
+double laBani(double x)
+{
+    return std::round(x * 100.0) / 100.0;
+}
+
+QString faraParanteze(const QString &nume)
+{
+    QString n = nume.trimmed();
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+}  // namespace
+
+// The statement's rows, and in allocation mode one more column: the amount of each row.
+class ModelCautare : public QAbstractTableModel {
+public:
+    explicit ModelCautare(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void reset(std::shared_ptr<db::RowStore> rows, bool alocare)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        alocare_ = alocare;
+        sume_.assign(std::size_t(randuri()), 0.0);
+        endResetModel();
+    }
+
+    int randuri() const { return rows_ ? rows_->rowCount() : 0; }
+    int campuri() const { return rows_ ? rows_->fieldCount() : 0; }
+    const db::RowStore *store() const { return rows_.get(); }
+    QVariant valoare(int rand, int coloana) const { return rows_->value(rand, coloana); }
+
+    double suma(int rand) const { return sume_[std::size_t(rand)]; }
+    void puneSuma(int rand, double suma)
+    {
+        sume_[std::size_t(rand)] = suma;
+        const QModelIndex i = index(rand, campuri());
+        Q_EMIT dataChanged(i, i);
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : randuri(); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : campuri() + (alocare_ ? 1 : 0);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
+            return {};
+        const bool sumaRand = alocare_ && index.column() == campuri();
+        if (role == Qt::TextAlignmentRole) {
+            if (sumaRand)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            const QVariant v = rows_->value(index.row(), index.column());
+            const bool numar = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+            return int((numar ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        if (sumaRand)
+            return role == Qt::EditRole ? QVariant(suma(index.row())) : QVariant(os::formatVB(suma(index.row()), QStringLiteral("#,##0.00")));
+        return textCelula(rows_->value(index.row(), index.column()));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        if (alocare_ && section == campuri())
+            return QStringLiteral("Alocat");
+        return rows_ ? rows_->column(section).name : QString();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (alocare_ && index.column() == campuri())
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    // The popup keeps the amounts within their limits; the model only stores them.
+    std::function<void(int rand, double suma)> onEdit;
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !alocare_ || index.column() != campuri())
+            return false;
+        bool ok = false;
+        const double x = value.toString().remove(QLatin1Char(',')).toDouble(&ok);
+        if (!ok)
+            return false;
+        if (onEdit)
+            onEdit(index.row(), x);
+        return true;
+    }
+
+private:
+    std::shared_ptr<db::RowStore> rows_;
+    bool alocare_ = false;
+    std::vector<double> sume_;
+};
+
+// The filter box's rule: a row shows when one of its cells starts with the typed text, where
+// "/" stands for any run of characters (the wildcard the users type in every filter box).
+class FiltruCautare : public QSortFilterProxyModel {
+public:
+    explicit FiltruCautare(QObject *parent) : QSortFilterProxyModel(parent) {}
+
+    void puneText(const QString &text)
+    {
+        text_ = text;
+        QStringList bucati = text.split(QLatin1Char('/'));
+        for (QString &b : bucati)
+            b = QRegularExpression::escape(b);
+        regula_ = QRegularExpression(QStringLiteral("^") + bucati.join(QStringLiteral(".*")),
+                                     QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        invalidateFilter();
+    }
+    QString text() const { return text_; }
+
+    bool randTrece(int rand) const
+    {
+        if (text_.isEmpty())
+            return true;
+        const auto *m = static_cast<const ModelCautare *>(sourceModel());
+        for (int c = 0; c < m->campuri(); ++c)
+            if (regula_.match(textCelula(m->valoare(rand, c))).hasMatch())
+                return true;
+        return false;
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return randTrece(sourceRow); }
+
+private:
+    QString text_;
+    QRegularExpression regula_;
+};
+
+FereastraCautare::FereastraCautare(QWidget *parent) : QWidget(parent ? parent : forms::FereastraMdi::current())
+{
+    // A tool window over the frame: it stays above the frame and usable while the frame is
+    // disabled.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("FereastraCautare"));
+    buildWindow();
+}
+
 FereastraCautare::~FereastraCautare() = default;
 
-void FereastraCautare::Deschide(const QString &, const QString &, platform::db::Legatura *, int, int,
-                                const QString &, std::shared_ptr<ListaAlocari>, double, double,
-                                const QVariant &, int) {}
-void FereastraCautare::Reactiveaza() {}
-void FereastraCautare::Inchide() {}
+FereastraCautare *FereastraCautare::create()
+{
+    ComponentFactory &f = ComponentFactory::instance();
+    if (f.has(QStringLiteral("FereastraCautare")))
+        return f.create<FereastraCautare>(QStringLiteral("FereastraCautare"));
+    return new FereastraCautare;
+}
+
+bool FereastraCautare::isAllocationList(const QString &numeLista)
+{
+    return ListeAlocare.contains(numeLista);
+}
+
+void FereastraCautare::buildWindow()
+{
+    titlu_ = new QLabel(this);
+    titlu_->setObjectName(QStringLiteral("lblTitlu"));
+    txtFiltru_ = new QLineEdit(this);
+    txtFiltru_->setObjectName(QStringLiteral("txtFiltru"));
+    txtFiltru_->setPlaceholderText(QStringLiteral("Filtru (/ = orice)"));
+    txtFiltru_->installEventFilter(this);
+
+    model_ = new ModelCautare(this);
+    model_->onEdit = [this](int rand, double suma) { setAllocatedAmount(rand, suma); };
+    filtru_ = new FiltruCautare(this);
+    filtru_->setSourceModel(model_);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setModel(filtru_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (!alocare_ && i.isValid())
+            pick(filtru_->mapToSource(i).row());
+    });
+
+    rezumat_ = new QLabel(this);
+    rezumat_->setObjectName(QStringLiteral("lblRezumat"));
+    cmdNou_ = new QPushButton(QStringLiteral("Nou"), this);
+    cmdNou_->setObjectName(QStringLiteral("cmdNou"));
+    connect(cmdNou_, &QPushButton::clicked, this, &FereastraCautare::askNew);
+    cmdRepartizeaza_ = new QPushButton(QStringLiteral("Repartizeaza (F5)"), this);
+    cmdRepartizeaza_->setObjectName(QStringLiteral("cmdRepartizeaza"));
+    connect(cmdRepartizeaza_, &QPushButton::clicked, this, &FereastraCautare::spread);
+    cmdAccepta_ = new QPushButton(QStringLiteral("Accepta"), this);
+    cmdAccepta_->setObjectName(QStringLiteral("cmdAccepta"));
+    connect(cmdAccepta_, &QPushButton::clicked, this, &FereastraCautare::accept);
+    cmdAccepta_->installEventFilter(this);
+
+    auto *butoane = new QHBoxLayout;
+    butoane->addWidget(rezumat_, 1);
+    butoane->addWidget(cmdNou_);
+    butoane->addWidget(cmdRepartizeaza_);
+    butoane->addWidget(cmdAccepta_);
+    auto *corp = new QVBoxLayout(this);
+    corp->addWidget(titlu_);
+    corp->addWidget(txtFiltru_);
+    corp->addWidget(grid_, 1);
+    corp->addLayout(butoane);
+
+    // The filter box never holds an apostrophe or a semicolon, typed or pasted.
+    connect(txtFiltru_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        QString curat = text;
+        curat.remove(QLatin1Char('\'')).remove(QLatin1Char(';'));
+        if (curat != text) {
+            txtFiltru_->setText(curat);
+            return;
+        }
+        filtru_->puneText(curat);
+        if (filtru_->rowCount() > 0)
+            grid_->setCurrentIndex(filtru_->index(0, 0));
+    });
+    resize(640, 420);
+}
+
+void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db::Legatura *conn, int, int,
+                                const QString &valuta, std::shared_ptr<ListaAlocari> alocari, double suma, double curs,
+                                const QVariant &data, int clasa, const QVariantList &valori)
+{
+    numeLista_ = numeLista;
+    valuta_ = valuta;
+    alocare_ = isAllocationList(numeLista);
+    suma_ = laBani(suma);
+    curs_ = curs;
+    clasa_ = clasa;
+    data_ = QDate();
+    if (data.typeId() == QMetaType::QDate)
+        data_ = data.toDate();
+    else if (data.typeId() == QMetaType::QDateTime)
+        data_ = data.toDateTime().date();
+    else if (data.isValid() && !data.isNull() && data.toDouble() != 0)
+        data_ = os::fromOleDate(data.toDouble());
+    // The same list the caller holds is refilled at "Accepta"; without one, a new one is made.
+    alocari_ = alocari ? alocari : std::make_shared<ListaAlocari>();
+
+    setWindowTitle(numeLista);
+    titlu_->setText(alocare_ ? QStringLiteral("%1 - %2").arg(numeLista, valuta) : numeLista);
+    cmdNou_->setVisible(!alocare_);
+    cmdRepartizeaza_->setVisible(alocare_);
+    cmdAccepta_->setVisible(alocare_);
+    txtFiltru_->blockSignals(true);
+    txtFiltru_->clear();
+    txtFiltru_->blockSignals(false);
+    filtru_->puneText(QString());
+
+    std::shared_ptr<db::RowStore> rows;
+    try {
+        if (!conn)
+            throw Eroare(err::ObiectInchis, QStringLiteral("Fereastra de cautare nu are o conexiune."),
+                         QStringLiteral("FereastraCautare"));
+        auto rs = conn->Execute(sql, valori);
+        rows = rs->rows();
+        if (!rows)
+            rows = std::make_shared<db::RowStore>(std::vector<db::ColumnInfo>{});
+    } catch (const Eroare &e) {
+        showRows(std::make_shared<db::RowStore>(std::vector<db::ColumnInfo>{}));
+        QString descriere = e.Descriere;
+        Q_EMIT MesajDeEroare(e.Numar, descriere);
+        return;
+    }
+    showRows(std::move(rows));
+    if (alocare_ && !prepareAllocation())
+        return;
+
+    veniInFata();
+}
+
+void FereastraCautare::showRows(std::shared_ptr<db::RowStore> rows)
+{
+    model_->reset(std::move(rows), alocare_);
+    if (filtru_->rowCount() > 0)
+        grid_->setCurrentIndex(filtru_->index(0, 0));
+    grid_->resizeColumnsToContents();
+    updateSummary();
+}
+
+int FereastraCautare::column(const QString &name) const
+{
+    const db::RowStore *s = model_->store();
+    for (int c = 0; s && c < s->fieldCount(); ++c)
+        if (faraParanteze(s->column(c).name).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool FereastraCautare::prepareAllocation()
+{
+    colDocument_ = column(QStringLiteral("Document"));
+    colData_ = column(QStringLiteral("Data Document"));
+    colEc_ = column(QStringLiteral("Ec"));
+    colValoare_ = column(QStringLiteral("Valoare"));
+    colCurs_ = column(QStringLiteral("Curs"));
+    colSold_ = column(QStringLiteral("Sold"));
+    const std::pair<int, const char *> cerute[] = {{colDocument_, "Document"}, {colData_, "Data Document"},
+                                                   {colEc_, "Ec"},             {colValoare_, "Valoare"},
+                                                   {colCurs_, "Curs"},         {colSold_, "Sold"}};
+    for (const auto &[c, nume] : cerute) {
+        if (c < 0) {
+            QString descriere = QStringLiteral("Lista documentelor de alocat nu are coloana %1.").arg(QLatin1String(nume));
+            Q_EMIT MesajDeEroare(err::CampNecunoscut, descriere);
+            return false;
+        }
+    }
+    // The amounts already allocated to these documents, as the caller gave them.
+    for (int i = 1; i <= alocari_->NumarElemente(); ++i) {
+        const RandAlocare *r = alocari_->Element(i);
+        for (int rand = 0; rand < model_->randuri(); ++rand)
+            if (model_->valoare(rand, colDocument_).toString().trimmed().compare(r->NrDocumentAlocat.trimmed(),
+                                                                                  Qt::CaseInsensitive) == 0)
+                setAllocatedAmount(rand, allocatedAmount(rand) + r->SumaAlocata);
+    }
+    updateSummary();
+    return true;
+}
+
+void FereastraCautare::Reactiveaza()
+{
+    veniInFata();
+}
+
+void FereastraCautare::veniInFata()
+{
+    show();
+    raise();
+    activateWindow();
+    txtFiltru_->setFocus();
+}
+
+void FereastraCautare::Inchide()
+{
+    closingByCode_ = true;
+    close();
+    closingByCode_ = false;
+}
+
+void FereastraCautare::closeEvent(QCloseEvent *event)
+{
+    if (closingByCode_) {
+        event->accept();
+        return;
+    }
+    // The close box is a way out without a pick: the main window's handler closes the popup.
+    event->ignore();
+    cancel();
+}
+
+int FereastraCautare::rowCount() const
+{
+    return model_->randuri();
+}
+
+QStringList FereastraCautare::columnNames() const
+{
+    QStringList nume;
+    const db::RowStore *s = model_->store();
+    for (int c = 0; s && c < s->fieldCount(); ++c)
+        nume << s->column(c).name;
+    return nume;
+}
+
+QStringList FereastraCautare::cells(int rand) const
+{
+    QStringList celule{QString::number(rand + 1)};
+    for (int c = 0; c < model_->campuri(); ++c)
+        celule << textCelula(model_->valoare(rand, c));
+    return celule;
+}
+
+QString FereastraCautare::joinCells(const QStringList &celule)
+{
+    QStringList sigure = celule;
+    for (QString &c : sigure)
+        c.replace(QLatin1Char(';'), QLatin1Char(','));
+    return sigure.join(QLatin1Char(';'));
+}
+
+QVariant FereastraCautare::value(int rand, const QString &coloana) const
+{
+    const int c = column(faraParanteze(coloana));
+    if (c < 0 || rand < 0 || rand >= rowCount())
+        return {};
+    return model_->valoare(rand, c);
+}
+
+QString FereastraCautare::filterText() const
+{
+    return txtFiltru_->text();
+}
+
+void FereastraCautare::setFilterText(const QString &text)
+{
+    txtFiltru_->setText(text);
+}
+
+QList<int> FereastraCautare::visibleRows() const
+{
+    QList<int> randuri;
+    for (int r = 0; r < filtru_->rowCount(); ++r)
+        randuri << filtru_->mapToSource(filtru_->index(r, 0)).row();
+    return randuri;
+}
+
+int FereastraCautare::currentRow() const
+{
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? filtru_->mapToSource(i).row() : -1;
+}
+
+void FereastraCautare::pick(int rand)
+{
+    if (rand < 0 || rand >= rowCount())
+        return;
+    const QStringList celule = cells(rand);
+    Q_EMIT ApasaGrid(numeLista_, joinCells(celule), celule);
+}
+
+void FereastraCautare::askNew()
+{
+    Q_EMIT CevaNou(numeLista_);
+}
+
+void FereastraCautare::cancel()
+{
+    Q_EMIT ApasaEscape();
+}
+
+double FereastraCautare::allocatedAmount(int rand) const
+{
+    return rand >= 0 && rand < rowCount() && alocare_ ? model_->suma(rand) : 0.0;
+}
+
+double FereastraCautare::totalAllocated() const
+{
+    double total = 0;
+    for (int r = 0; alocare_ && r < rowCount(); ++r)
+        total += model_->suma(r);
+    return laBani(total);
+}
+
+void FereastraCautare::setAllocatedAmount(int rand, double suma)
+{
+    if (!alocare_ || rand < 0 || rand >= rowCount())
+        return;
+    const double sold = std::max(0.0, model_->valoare(rand, colSold_).toDouble());
+    const double ramas = std::max(0.0, suma_ - (totalAllocated() - model_->suma(rand)));
+    model_->puneSuma(rand, laBani(std::clamp(suma, 0.0, std::min(sold, ramas))));
+    updateSummary();
+}
+
+void FereastraCautare::spread()
+{
+    if (!alocare_)
+        return;
+    for (int r = 0; r < rowCount(); ++r)
+        model_->puneSuma(r, 0.0);
+    for (int r = 0; r < rowCount(); ++r)
+        setAllocatedAmount(r, suma_);
+    updateSummary();
+}
+
+void FereastraCautare::accept()
+{
+    if (!alocare_)
+        return;
+    alocari_->Goleste();
+    int pozitie = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const double suma = model_->suma(r);
+        if (suma == 0)
+            continue;
+        const QString textData = model_->valoare(r, colData_).toString().trimmed();
+        QDate data = QDate::fromString(textData, QStringLiteral("dd/MM/yyyy"));
+        if (!data.isValid())
+            data = QDate::fromString(textData.left(10), Qt::ISODate);
+        alocari_->Adauga(++pozitie, model_->valoare(r, colDocument_).toString().trimmed(), suma,
+                         model_->valoare(r, colCurs_).toDouble(), model_->valoare(r, colValoare_).toDouble(), data,
+                         model_->valoare(r, colEc_).toInt(), QString());
+    }
+    const double ramas = laBani(suma_ - totalAllocated());
+    if (ramas > 0)
+        alocari_->Adauga(++pozitie, QStringLiteral("NEREPARTIZAT"), ramas, curs_, suma_, data_, clasa_, QString());
+    Q_EMIT CevaNou(numeLista_);
+}
+
+void FereastraCautare::updateSummary()
+{
+    if (!alocare_) {
+        rezumat_->setText(QStringLiteral("%1 randuri").arg(rowCount()));
+        return;
+    }
+    rezumat_->setText(QStringLiteral("De repartizat: %1   Alocat: %2   Ramas: %3")
+                          .arg(os::formatVB(suma_, QStringLiteral("#,##0.00")),
+                               os::formatVB(totalAllocated(), QStringLiteral("#,##0.00")),
+                               os::formatVB(laBani(suma_ - totalAllocated()), QStringLiteral("#,##0.00"))));
+}
+
+void FereastraCautare::moveCursor(int steps)
+{
+    const int n = filtru_->rowCount();
+    if (n == 0)
+        return;
+    const int acum = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+    grid_->setCurrentIndex(filtru_->index(std::clamp(acum + steps, 0, n - 1), 0));
+}
+
+void FereastraCautare::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cancel();
+        return;
+    case Qt::Key_Insert:
+        if (!alocare_) {
+            askNew();
+            return;
+        }
+        break;
+    case Qt::Key_F5:
+        if (alocare_) {
+            spread();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (alocare_) {
+            if (focusWidget() == cmdAccepta_)
+                accept();
+        } else {
+            pick(currentRow());
+        }
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FereastraCautare::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == txtFiltru_) {
+        // The rows move under the cursor keys while the filter box keeps the focus.
+        switch (key->key()) {
+        case Qt::Key_Up: moveCursor(-1); return true;
+        case Qt::Key_Down: moveCursor(1); return true;
+        case Qt::Key_PageUp: moveCursor(-10); return true;
+        case Qt::Key_PageDown: moveCursor(10); return true;
+        default: break;
+        }
+        if (key->text() == QLatin1String("'") || key->text() == QLatin1String(";"))
+            return true;
+    }
+    // An amount being edited in the grid has the focus in its own editor, which keeps Enter and
+    // Escape for itself; these are the keys of the window.
+    switch (key->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Insert:
+    case Qt::Key_F5:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        keyPressEvent(key);
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 }  // namespace platform::components

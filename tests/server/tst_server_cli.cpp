@@ -99,17 +99,19 @@ void TestServerCli::demoMakesTheFolder()
     const int idSocietate = q.value(3).toInt();
     QCOMPARE(q.value(4).toString(), QStringLiteral("CUMP"));
     q.finish();
-    QCOMPARE(server::valoareScalara(cat.db(),
-                                    QStringLiteral("SELECT COUNT(*) FROM Drepturi WHERE IdUtilizator = ? AND Cod = '*'"
-                                                   " AND Tip = '*' AND Permis = 1"),
-                                    {idUtilizator})
-                 .toInt(),
-             1);
     QByteArray parola("demo");
     QVERIFY(server::verifyLogin(cat.db(), QStringLiteral("demo"), idSocietate, parola));
 
-    // Depots with their stock tables.
+    // Its rights are kept in the company-year.
     server::ConexiuneFisier soc(societate);
+    QCOMPARE(server::valoareScalara(soc.db(),
+                                    QStringLiteral("SELECT COUNT(*) FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"
+                                                   " AND Cod = '*' AND Tip = '*' AND Permis = 1"),
+                                    {idUtilizator, idSocietate})
+                 .toInt(),
+             1);
+
+    // Depots with their stock tables.
     QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM Depozite")).toInt() >= 2);
     QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble() > 0);
 
@@ -163,8 +165,8 @@ void TestServerCli::addCompanyAndUser()
                       QStringLiteral("v"), QStringLiteral("--deny")})
                  .cod,
              0);
-    server::ConexiuneFisier cat(server::caleCatalog(dir));
-    QCOMPARE(server::valoareScalara(cat.db(),
+    server::ConexiuneFisier soc(server::caleBazaSocietate(dir, QStringLiteral("ALFA"), 2009));
+    QCOMPARE(server::valoareScalara(soc.db(),
                                     QStringLiteral("SELECT Permis FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"
                                                    " AND Cod = '24' AND Tip = 'V'"),
                                     {idUtilizator, idSocietate})
@@ -221,7 +223,8 @@ void TestServerCli::refusals()
     server::ConexiuneFisier cat(server::caleCatalog(tmp.path()));
     QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Societati")).toInt(), 1);
     QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri")).toInt(), 0);
-    QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")).toInt(), 0);
+    server::ConexiuneFisier soc(server::caleBazaSocietate(tmp.path(), QStringLiteral("ALFA"), 2009));
+    QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServerCli)

@@ -117,7 +117,7 @@ void TestSchema::columnOrder_data()
     QTest::newRow("Useri") << true << "Useri"
                            << QStringList{"Id", "UserName", "Password", "IdSocietate", "nume", "prenume", "cnp",
                                           "Administrator"};
-    QTest::newRow("Drepturi") << true << "Drepturi"
+    QTest::newRow("Drepturi") << false << "Drepturi"
                               << QStringList{"IdUtilizator", "IdSocietate", "Cod", "Tip", "Permis"};
     QTest::newRow("Lockup") << false << "Lockup"
                             << QStringList{"Document", "Depozit", "Tert", "ComputerName", "DataBlocare"};
@@ -217,10 +217,12 @@ void TestSchema::constraints_data()
     QTest::newRow("same company-year, other case") << true << company << QVariantList{"alfa", 2009, "LIFO"} << false;
 
     const QString right = QStringLiteral("INSERT INTO Drepturi (IdUtilizator, IdSocietate, Cod, Tip, Permis)"
-                                         " SELECT Id, IdSocietate, ?, ?, ? FROM Useri WHERE UserName = 'ion'");
-    QTest::newRow("right") << true << right << QVariantList{"14", "A", 1} << true;
-    QTest::newRow("right of an unknown kind") << true << right << QVariantList{"14", "X", 1} << false;
-    QTest::newRow("right neither granted nor denied") << true << right << QVariantList{"14", "A", 2} << false;
+                                         " VALUES (12, 7, ?, ?, ?)");
+    QTest::newRow("right") << false << right << QVariantList{"14", "A", 1} << true;
+    QTest::newRow("right of an unknown kind") << false << right << QVariantList{"14", "X", 1} << false;
+    QTest::newRow("right neither granted nor denied") << false << right << QVariantList{"14", "A", 2} << false;
+    QTest::newRow("right on a code with blanks") << false << right << QVariantList{" 14", "A", 1} << false;
+    QTest::newRow("same right again, other case") << false << right << QVariantList{"14", "b", 0} << false;
 }
 
 void TestSchema::constraints()
@@ -232,6 +234,8 @@ void TestSchema::constraints()
 
     // Rows the cases collide with.
     server::executa(soc_->db(), QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 1', 'PC1')"));
+    server::executa(soc_->db(), QStringLiteral("INSERT INTO Drepturi (IdUtilizator, IdSocietate, Cod, Tip, Permis)"
+                                               " VALUES (12, 7, '14', 'B', 1)"));
     antetTrezorerie(soc_->db(), QStringLiteral("CapPlati"), QStringLiteral("PLATA 03051"), 0);
     server::executa(soc_->db(), QStringLiteral("UPDATE CapPlati SET DocumentTert = 'OP 1' WHERE Document = 'PLATA 03051'"));
 
@@ -394,14 +398,19 @@ void TestSchema::deletingAHeaderRemovesItsBookings()
     QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM PlatiDefalcate")), 0);
 }
 
-// The company connection sees users and rights through AdmTessel, and cannot change them.
+// The company connection sees the users through AdmTessel and cannot change them; the rights
+// of its users are its own rows.
 void TestSchema::companyConnectionReadsTheCatalogueOnly()
 {
     auto soc = server_->deschideSocietate();
-    QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM AdmTessel.Drepturi WHERE IdUtilizator = ?"),
+    QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM AdmTessel.Useri WHERE Id = ?"),
                    {server_->IdUtilizator}),
+             1);
+    QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Useri")));
+    QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"),
+                   {server_->IdUtilizator, server_->IdSocietate}),
              2);
-    QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Drepturi")));
+    QVERIFY(!reuseste(cat_->db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

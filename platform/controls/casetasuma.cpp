@@ -1,0 +1,73 @@
+#include "platform/controls/casetasuma.h"
+
+#include "platform/controls/sumatext.h"
+
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+namespace platform::controls {
+
+CasetaSuma::CasetaSuma(QWidget *parent) : QLineEdit(parent), ControlEvents<CasetaSuma>(this) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    updateValidator();
+    // Only the user's edits: the texts the box writes itself are no change of the value.
+    connect(this, &QLineEdit::textEdited, this, &CasetaSuma::typed);
+    showValoare();
+}
+
+void CasetaSuma::setValoare(double valoare) {
+    const bool changed = valoare != valoare_;
+    valoare_ = valoare;
+    showValoare();
+    if (changed)
+        Q_EMIT Change();
+}
+
+void CasetaSuma::setZecimale(int zecimale) {
+    zecimale_ = std::clamp(zecimale, 0, 10);
+    updateValidator();
+    showValoare();
+}
+
+void CasetaSuma::setFormatare(const QString &formatare) {
+    formatare_ = formatare;
+    showValoare();
+}
+
+void CasetaSuma::updateValidator() {
+    // Every text the user may arrive at: a leading "-", digits, one decimal sign and at most
+    // Zecimale digits after it. Typing or pasting anything else is refused by the line edit.
+    const QString decimals = zecimale_ > 0 ? QStringLiteral("([.,]\\d{0,%1})?").arg(zecimale_) : QString();
+    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*") + decimals), this);
+    QValidator *previous = const_cast<QValidator *>(this->validator());
+    setValidator(validator);
+    delete previous;
+}
+
+void CasetaSuma::showValoare() {
+    setText(hasFocus() ? sumaEditText(valoare_, zecimale_) : sumaText(valoare_, zecimale_, formatare_));
+}
+
+void CasetaSuma::typed(const QString &text) {
+    const double valoare = sumaFromTyped(text);
+    if (valoare == valoare_)
+        return;
+    valoare_ = valoare;
+    Q_EMIT Change();
+}
+
+void CasetaSuma::focusInEvent(QFocusEvent *event) {
+    // The bare number first, so that the line edit's own focus handling (select all on Tab)
+    // applies to it.
+    setText(sumaEditText(valoare_, zecimale_));
+    QLineEdit::focusInEvent(event);
+}
+
+void CasetaSuma::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        setText(sumaText(valoare_, zecimale_, formatare_));
+}
+
+}  // namespace platform::controls

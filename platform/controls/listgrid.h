@@ -1,0 +1,182 @@
+#pragma once
+// The list grid of every list window: a recordset's rows under a group-by box, sorted and
+// grouped by the screens.
+//
+// Binding: setDataSource(recordset) shows the recordset's rows by sharing its row store (no
+// copy), so they stay shown after the recordset is closed, detached or re-opened for the next
+// query; clearColumns() before binding gives one column per field in the order of the select
+// list (a binding without it keeps the layout of the columns whose field is still there).
+//
+// Sorting and grouping never touch the rows: the grid orders row numbers (a permutation over
+// the store) and groups runs of that order, so a million rows bind at once and sort in well
+// under a second. SortKeys() and Groups() are the screens' operations; a header click or a
+// click on a group in the box only raises ColumnHeaderClick / GroupByBoxHeaderClick, and the
+// screen decides (single-key sort, reversing a group). Dragging a header into the box groups by
+// that column; dragging a group out of the box ungroups it.
+//
+// Rows are addressed as shown, 1-based: Row() is the current line (group lines count), Value(n)
+// the cell of column n on it (null on a group line or with no current row, never an error).
+//
+// Editing and writing back through the grid (AllowEdit, BeforeUpdate, Error, ...) belong to a
+// later step; the model is read-only.
+#include "platform/controls/controlbase.h"
+#include "platform/controls/listgridcolumns.h"
+#include "platform/controls/listgridkeys.h"
+#include "platform/controls/listgridorder.h"
+
+#include <QFrame>
+#include <QVariant>
+#include <memory>
+
+class QTableView;
+
+namespace platform::db {
+class Recordset;
+class RowStore;
+}  // namespace platform::db
+
+namespace platform::controls {
+
+class ListGridGroupBox;
+class ListGridModel;
+class ListGridView;
+
+class ListGrid : public QFrame, public ControlEvents<ListGrid>, private ListGridHost {
+    Q_OBJECT
+    Q_PROPERTY(int Row READ Row WRITE setRow STORED false)
+    Q_PROPERTY(bool MultiSelect READ MultiSelect WRITE setMultiSelect)
+    Q_PROPERTY(bool AlternatingRowColors READ AlternatingRowColors WRITE setAlternatingRowColors)
+    Q_PROPERTY(bool GroupByBoxVisible READ GroupByBoxVisible WRITE setGroupByBoxVisible)
+    Q_PROPERTY(bool RowHeaders READ RowHeaders WRITE setRowHeaders)
+    Q_PROPERTY(QFont HeaderFont READ HeaderFont WRITE setHeaderFont)
+
+public:
+    explicit ListGrid(QWidget *parent = nullptr);
+    ~ListGrid() override;
+
+    // ---- binding ----
+    // nullptr unbinds: no rows (the columns stay). A closed recordset shows no rows.
+    void setDataSource(std::shared_ptr<db::Recordset> recordset);
+    std::shared_ptr<db::Recordset> DataSource() const { return source_; }
+    // Discards every column (and with them the sort keys and groups).
+    void clearColumns();
+    // Before binding again: clears the sort keys, the groups and the selection.
+    void prepareBinding();
+
+    ListGridColumns &Columns() { return columns_; }
+    const ListGridColumns &Columns() const { return columns_; }
+    ListGridColumn &Columns(int index) { return columns_.Item(index); }
+    ListGridSortKeys &SortKeys() { return sortKeys_; }
+    ListGridGroups &Groups() { return groups_; }
+    // Re-applies the sort keys and groups at once (after a group's SortOrder changed).
+    void regroup();
+
+    // ---- rows, as shown (1-based) ----
+    int RowCount() const;
+    long RecordCount() const;
+    int Row() const;             // 0: no current row
+    void setRow(int row);        // a row out of range changes nothing
+    bool IsGroupRow(int row) const;
+    // Column n (1-based) of the current row; an unknown column raises Eroare 9.
+    QVariant Value(int column) const;
+    QVariant ValueAt(int row, int column) const;
+    // What a cell shows (formatted), or a group row's text.
+    QString CellText(int row, int column) const;
+    // The current record's position in the bound recordset (1-based, as the recordset's own
+    // AbsolutePosition), 0 when the current row is no record.
+    long AbsolutePosition() const;
+
+    bool MultiSelect() const;
+    void setMultiSelect(bool on);
+    // The selected record rows, in the grid's order.
+    QList<int> SelectedItems() const;
+    // Selects these rows (only the first without MultiSelect) and makes the first current.
+    void selectRows(const QList<int> &rows);
+    void setGroupExpanded(int row, bool expanded);
+
+    // ---- settings ----
+    bool AlternatingRowColors() const;
+    void setAlternatingRowColors(bool on);
+    QFont HeaderFont() const;
+    void setHeaderFont(const QFont &font);
+    bool GroupByBoxVisible() const;
+    void setGroupByBoxVisible(bool visible);
+    QString GroupByBoxPrompt() const;
+    bool RowHeaders() const;
+    void setRowHeaders(bool on);
+
+    // Re-reads what is shown: rows a recordset sharing the store added or removed since the
+    // binding are taken in (sorted and grouped as the grid is); otherwise only a repaint.
+    void refresh();
+
+    // For drivers: the inner widgets, and applying a pending sort or grouping at once.
+    QTableView *view() const;
+    ListGridGroupBox *groupByBox() const { return box_; }
+    void applyPendingOrder();
+
+Q_SIGNALS:
+    void ColumnHeaderClick(int column);
+    void GroupByBoxHeaderClick(int group);
+    // The current row or the selection changed (the user's doing); the windows answer refresh().
+    void SelectionChanged();
+
+    void GotFocus();
+    void LostFocus();
+    void KeyDown(int &KeyCode, int Shift);
+    void KeyUp(int &KeyCode, int Shift);
+    void KeyPress(int &KeyAscii);
+    void Validate(bool &Cancel);
+    void Click();
+    void DblClick();
+    void MouseDown(int Button, int Shift, double X, double Y);
+    void MouseUp(int Button, int Shift, double X, double Y);
+    void MouseMove(int Button, int Shift, double X, double Y);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ListGridHost
+    void columnChanged(int index, ColumnChange what) override;
+    int columnPixels(int index) const override;
+    int columnSortOrder(int index) const override;
+    bool columnGrouped(int index) const override;
+    int columnCount() const override { return columns_.Count(); }
+    void orderChanged() override;
+    void applyOrderNow() override;
+
+    // Where the user was, kept across a re-ordering of the lines.
+    struct Place {
+        int currentRecord = -1;
+        std::vector<int> selectedRecords;
+    };
+    Place place() const;
+    void restore(const Place &place);
+    void reorder();
+    void rebuildColumns(const db::RowStore *store);
+    void applyColumnLayout();
+    void syncSortIndicator();
+    void syncGroupBox();
+    void makeCurrent(int line, bool select);
+    int firstShownColumn() const;
+    const ListGrid *settled() const;
+    std::vector<ListGridOrderKey> groupKeys() const;
+    std::vector<ListGridOrderKey> sortKeys() const;
+    void toggleGroup(int line);
+    bool startHeaderDrag(const QPoint &pos);
+
+    std::shared_ptr<db::Recordset> source_;
+    ListGridColumns columns_;
+    ListGridSortKeys sortKeys_;
+    ListGridGroups groups_;
+    ListGridModel *model_ = nullptr;
+    ListGridView *view_ = nullptr;
+    ListGridGroupBox *box_ = nullptr;
+    bool pending_ = false;
+    bool applyQueued_ = false;
+    int quiet_ = 0;              // >0: selection changes are the grid's own, not the user's
+    int dragSection_ = -1;       // header section pressed, a drag candidate
+    QPoint dragStart_;
+};
+
+}  // namespace platform::controls

@@ -1,0 +1,110 @@
+#pragma once
+// The columns collection of the list grid, 1-based as the screens address it (Columns(3)).
+// Binding a recordset makes one column per field, in the order of the select list; a screen
+// then lays them out: caption, width in twips, display format, alignment of the cells and of
+// the header, visibility. SortOrder and IsGrouped report the grid's sort keys and groups.
+//
+// A reference to a column stays valid until the columns are discarded (clearColumns) or a
+// new binding drops it.
+#include <QString>
+#include <deque>
+
+namespace platform::controls {
+
+// What a column and the sort and group collections need of the grid they belong to.
+class ListGridHost {
+public:
+    enum class ColumnChange { Caption, Width, Format, TextAlignment, HeaderAlignment, Visible };
+
+    virtual void columnChanged(int index, ColumnChange what) = 0;
+    // Shown width in pixels, -1 when the column is not on screen (hidden, or no header yet).
+    virtual int columnPixels(int index) const = 0;
+    virtual int columnSortOrder(int index) const = 0;
+    virtual bool columnGrouped(int index) const = 0;
+    virtual int columnCount() const = 0;
+    // The sort keys or groups changed: the order is re-applied before the grid is next read
+    // or painted (several changes in a row cost one sort).
+    virtual void orderChanged() = 0;
+    // regroup(): the order is re-applied at once.
+    virtual void applyOrderNow() = 0;
+
+protected:
+    ~ListGridHost() = default;
+};
+
+class ListGridColumn {
+public:
+    // Alignment codes of the grid: 0 left, 1 centre, 2 right.
+    enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString &caption);
+    // Twips, read back as written unless the user resized the column since.
+    double Width() const;
+    void setWidth(double twips);
+    // "" (the value as the system writes it), "dd-mm-yyyy", "#,##0.00", "#,##0.00 Lei", "Standard"...
+    QString Format() const { return format_; }
+    void setFormat(const QString &format);
+    int TextAlignment() const { return textAlignment_; }
+    void setTextAlignment(int alignment);
+    int HeaderAlignment() const { return headerAlignment_; }
+    void setHeaderAlignment(int alignment);
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+    // 0 not sorted, 1 ascending, -1 descending (the sort key on this column, else its group's order).
+    int SortOrder() const;
+    // 1-based position in the collection, which is also the field's position in the select list.
+    int Index() const { return index_; }
+    bool IsGrouped() const;
+    // The field the column shows.
+    QString DataMember() const { return dataMember_; }
+    int fieldType() const { return fieldType_; }
+
+private:
+    friend class ListGridColumns;
+    friend class ListGrid;
+    ListGridColumn(ListGridHost *host, int index, const QString &field, int fieldType);
+
+    ListGridHost *host_;
+    int index_;
+    QString dataMember_;
+    int fieldType_;
+    QString caption_;
+    double width_;
+    QString format_;
+    int textAlignment_ = AlignLeft;
+    int headerAlignment_ = AlignLeft;
+    bool visible_ = true;
+};
+
+class ListGridColumns {
+public:
+    // Width of a column made by binding (twips).
+    static constexpr double DefaultWidth = 1500;
+
+    explicit ListGridColumns(ListGridHost *host) : host_(host) {}
+
+    int Count() const { return int(columns_.size()); }
+    // 1-based; out of range raises Eroare 9.
+    ListGridColumn &Item(int index);
+    const ListGridColumn &Item(int index) const;
+    ListGridColumn &operator()(int index) { return Item(index); }
+
+    auto begin() { return columns_.begin(); }
+    auto end() { return columns_.end(); }
+    auto begin() const { return columns_.begin(); }
+    auto end() const { return columns_.end(); }
+
+private:
+    friend class ListGrid;
+    void clear() { columns_.clear(); }
+    // Appends the column of a field: caption = field name, default width, numbers aligned right.
+    ListGridColumn &appendField(const QString &field, int fieldType);
+    // Appends a column carrying over the layout of `model` (same field in a new binding).
+    ListGridColumn &appendLike(const ListGridColumn &model, int fieldType);
+
+    ListGridHost *host_;
+    std::deque<ListGridColumn> columns_;
+};
+
+}  // namespace platform::controls

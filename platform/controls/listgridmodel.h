@@ -1,0 +1,69 @@
+#pragma once
+// What the list grid shows: the rows of a row store (shared with the recordset, never copied),
+// in the grid's order, as lines of a flat table: group lines and record lines. Cells are read
+// from the store and formatted only when a line is painted, so a million rows cost nothing
+// until they are scrolled into view.
+//
+// Editing through the grid (the write-back of later screens) will add edit flags and setData
+// here; the model is read-only for now.
+#include "platform/controls/listgridorder.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+class RowStore;
+}
+
+namespace platform::controls {
+
+class ListGridColumns;
+
+class ListGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Roles a group line answers (on any column), for the view that paints it across the row.
+    enum Role { GroupTextRole = Qt::UserRole + 1, GroupLevelRole, GroupExpandedRole };
+
+    ListGridModel(const ListGridColumns &columns, QObject *parent = nullptr);
+
+    const std::shared_ptr<db::RowStore> &store() const { return store_; }
+    const ListGridOrder &order() const { return order_; }
+    // Rows the store had when it was last ordered (a recordset sharing the store may have
+    // added or removed rows since).
+    int orderedRows() const { return orderedRows_; }
+
+    // Shows `store` (null: nothing) in the order of the keys; a reset of the model, during
+    // which `whileReset` may change the columns.
+    void show(std::shared_ptr<db::RowStore> store, const std::vector<ListGridOrderKey> &groupKeys,
+              const std::vector<ListGridOrderKey> &sortKeys, const std::function<void()> &whileReset = {});
+    void setExpanded(int group, bool expanded);
+    void columnChanged(int index);   // 1-based
+    void headerChanged(int index);
+
+    // The store row on a line (-1 for a group line or out of range).
+    int recordAt(int line) const { return order_.recordAt(line); }
+    // The cell of column `column` (1-based) on a line: null for a group line, a missing row or
+    // field.
+    QVariant value(int line, int column) const;
+    QVariant recordValue(int record, int column) const;
+    // What the cell shows: the formatted value, or the group's text on a group line.
+    QString text(int line, int column) const;
+    QString groupText(int group) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    const ListGridColumns &columns_;
+    std::shared_ptr<db::RowStore> store_;
+    ListGridOrder order_;
+    std::vector<int> groupColumns_;   // the grouped column of each level, as last ordered
+    int orderedRows_ = 0;
+};
+
+}  // namespace platform::controls

@@ -1,0 +1,127 @@
+#include "platform/controls/listgridview.h"
+
+#include "platform/controls/listgridmodel.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform::controls {
+
+ListGridView::ListGridView(QWidget *parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);   // Tab belongs to the screens' key handling
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setDragEnabled(false);
+    // Every line has the same height, so the view never measures a row (a million rows
+    // scroll as fast as ten).
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(0);
+}
+
+bool ListGridView::isGroupLine(int line) const {
+    return model() && line >= 0 && model()->index(line, 0).data(ListGridModel::GroupLevelRole).isValid();
+}
+
+void ListGridView::paintEvent(QPaintEvent *event) {
+    QTableView::paintEvent(event);
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model()->rowCount() - 1;
+    if (first < 0)
+        return;
+    QPainter painter(viewport());
+    for (int line = first; line <= last; ++line) {
+        if (isGroupLine(line))
+            paintGroupLine(painter, line);
+    }
+}
+
+void ListGridView::paintGroupLine(QPainter &painter, int line) {
+    const QModelIndex index = model()->index(line, 0);
+    const int level = index.data(ListGridModel::GroupLevelRole).toInt();
+    const bool expanded = index.data(ListGridModel::GroupExpandedRole).toBool();
+    const QRect row(0, rowViewportPosition(line), viewport()->width(), rowHeight(line));
+    const bool selected = selectionModel() && selectionModel()->isRowSelected(line, QModelIndex());
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    painter.fillRect(row, palette().color(group, selected ? QPalette::Highlight : QPalette::Button));
+    const QColor ink = palette().color(group, selected ? QPalette::HighlightedText : QPalette::ButtonText);
+
+    // The arrow: pointing right while closed, down while open.
+    const QPointF c(level * GroupIndent + GroupIndent / 2.0, row.center().y() + 0.5);
+    const double s = 4;
+    QPainterPath arrow;
+    if (expanded) {
+        arrow.moveTo(c.x() - s, c.y() - s / 2);
+        arrow.lineTo(c.x() + s, c.y() - s / 2);
+        arrow.lineTo(c.x(), c.y() + s / 2);
+    } else {
+        arrow.moveTo(c.x() - s / 2, c.y() - s);
+        arrow.lineTo(c.x() - s / 2, c.y() + s);
+        arrow.lineTo(c.x() + s / 2, c.y());
+    }
+    arrow.closeSubpath();
+    painter.fillPath(arrow, ink);
+
+    painter.setPen(ink);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    const QRect text = row.adjusted((level + 1) * GroupIndent + 2, 0, -4, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(index.data(ListGridModel::GroupTextRole).toString(),
+                                                      Qt::ElideRight, text.width()));
+}
+
+void ListGridView::mousePressEvent(QMouseEvent *event) {
+    const QPoint pos = event->position().toPoint();
+    const int line = rowAt(pos.y());
+    QTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !isGroupLine(line))
+        return;
+    const int level = model()->index(line, 0).data(ListGridModel::GroupLevelRole).toInt();
+    if (pos.x() >= level * GroupIndent && pos.x() < (level + 1) * GroupIndent)
+        Q_EMIT groupToggled(line);
+}
+
+void ListGridView::mouseDoubleClickEvent(QMouseEvent *event) {
+    const int line = rowAt(event->position().toPoint().y());
+    if (event->button() == Qt::LeftButton && isGroupLine(line)) {
+        event->accept();
+        Q_EMIT groupToggled(line);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && line >= 0)
+        Q_EMIT recordDoubleClicked(line);
+}
+
+void ListGridView::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    Q_EMIT focusEntered(event->reason());
+}
+
+void ListGridView::focusOutEvent(QFocusEvent *event) {
+    QTableView::focusOutEvent(event);
+    Q_EMIT focusLeft(event->reason());
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,31 @@
+#include "platform/controls/sumatext.h"
+
+#include "platform/os/vbruntime.h"
+
+#include <QLocale>
+
+namespace platform::controls {
+
+namespace {
+QString decimalsPattern(int zecimale) {
+    return zecimale > 0 ? QStringLiteral(".") + QString(zecimale, QLatin1Char('0')) : QString();
+}
+}  // namespace
+
+QString sumaText(double valoare, int zecimale, const QString &formatare) {
+    return os::formatVB(valoare, QStringLiteral("#,##0") + decimalsPattern(zecimale)) + formatare;
+}
+
+QString sumaEditText(double valoare, int zecimale) {
+    return os::formatVB(valoare, QStringLiteral("0") + decimalsPattern(zecimale));
+}
+
+double sumaFromTyped(const QString &text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    return ok ? value : 0.0;
+}
+
+}  // namespace platform::controls

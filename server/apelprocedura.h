@@ -1,0 +1,85 @@
+#pragma once
+// How a stored procedure reads what the client sent and hands its answers back.
+//
+// The client appends the parameters by position, as the original access layer did; the names
+// it gives them are only labels. So every procedure declares its parameters in order (the
+// return value apart), and a call is checked against that declaration: the count, each value's
+// type and each text's size. A call that does not fit is refused with error 50010, never
+// truncated or guessed at, so a client built against another signature fails loudly.
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace platform::db {
+class Legatura;
+class Parametri;
+}  // namespace platform::db
+
+namespace server {
+
+// Refusals of the server that are errors, not answers (numbers 50000-50099).
+inline constexpr int EroareParametri = 50010;            // "Parametri incorecti pentru <nume>"
+inline constexpr int EroareOperatieNecunoscuta = 50011;  // an operation number Start does not know
+inline constexpr int EroareCheieLipsa = 50013;           // a key or a computer name that is empty
+inline constexpr int EroareOperatieIndisponibila = 50015; // an operation this server does not run yet
+
+enum class TipParametru { Intreg, Intreg64, Octet, Real, DataOra, Text };
+
+struct ParametruDeclarat {
+    QString nume;
+    TipParametru tip = TipParametru::Text;
+    int marime = 0;        // texts: the most characters accepted
+    bool iesire = false;   // an output the procedure fills
+};
+
+class ApelProcedura {
+public:
+    // Reads and checks every input at once; throws platform::Eroare 50010 when the call does
+    // not fit the declaration.
+    ApelProcedura(const QString &procedura, std::vector<ParametruDeclarat> declaratie,
+                  platform::db::Parametri &parametri);
+
+    // The inputs, converted to their declared types. A null number reads as 0 and a null text
+    // as "".
+    int intreg(const QString &nume) const;
+    qint64 intreg64(const QString &nume) const;
+    double real(const QString &nume) const;
+    QString text(const QString &nume) const;
+    // A key or a code: the text without the blanks around it, as keys are stored.
+    QString cheie(const QString &nume) const;
+    // A date as 'yyyy-MM-dd', or a null value for no date (null, or the client's zero date
+    // 30 December 1899).
+    QVariant data(const QString &nume) const;
+
+    void puneIesire(const QString &nume, const QVariant &valoare);
+    // The answer, in the caller's return-value parameter (ignored when it declared none).
+    void puneRaspuns(int raspuns);
+
+private:
+    int pozitie(const QString &nume) const;
+
+    QString procedura_;
+    std::vector<ParametruDeclarat> declaratie_;
+    platform::db::Parametri &parametri_;
+    std::vector<int> indexApelant_;   // per declared parameter, its index among the caller's
+    std::vector<QVariant> valori_;    // per declared parameter, the converted input
+};
+
+// The procedure's writes as one unit inside the caller's transaction: a savepoint released at
+// the end, or rolled back to when the body fails, so a refusal in the middle of a caller's save
+// leaves nothing of the procedure behind while the caller decides about the rest.
+class PunctSalvare {
+public:
+    explicit PunctSalvare(platform::db::Legatura &legatura);
+    ~PunctSalvare();
+    PunctSalvare(const PunctSalvare &) = delete;
+    PunctSalvare &operator=(const PunctSalvare &) = delete;
+
+    void elibereaza();
+
+private:
+    platform::db::Legatura &legatura_;
+    bool deschis_ = false;
+};
+
+}  // namespace server

@@ -1,0 +1,117 @@
+#include "server/proc_start.h"
+
+#include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
+#include "server/blocare.h"
+
+namespace server {
+
+namespace {
+
+const QString NumeProcedura = QStringLiteral("Start");
+
+std::vector<ParametruDeclarat> declaratie()
+{
+    using T = TipParametru;
+    return {
+        {QStringLiteral("Name"), T::Text, 50},
+        {QStringLiteral("Document"), T::Text, 50},
+        {QStringLiteral("Dep"), T::Intreg},
+        {QStringLiteral("Operatiune"), T::Intreg},
+        {QStringLiteral("ec"), T::Octet},
+        {QStringLiteral("IdTop"), T::Intreg},
+        {QStringLiteral("DataDoc"), T::DataOra},
+        {QStringLiteral("DataPlatii"), T::DataOra},
+        {QStringLiteral("Agent"), T::Intreg},
+        {QStringLiteral("DenumireAgent"), T::Text, 50},
+        {QStringLiteral("Client"), T::Text, 12},
+        {QStringLiteral("DenumireClient"), T::Text, 50},
+        {QStringLiteral("DebitMaxim"), T::Real},
+        {QStringLiteral("SoldTotal"), T::Real},
+        {QStringLiteral("TipV"), T::Text, 50},
+        {QStringLiteral("CursV"), T::Real},
+        {QStringLiteral("DocTransferat"), T::Text, 50},
+        {QStringLiteral("TipBon"), T::Intreg},
+        {QStringLiteral("DescriereDepozit"), T::Text, 50},
+        {QStringLiteral("CatreDep"), T::Intreg},
+        {QStringLiteral("DesDepozit"), T::Text, 50},
+        {QStringLiteral("Primitor"), T::Text, 50},
+        {QStringLiteral("IntoarceDocument"), T::Text, 50, true},
+    };
+}
+
+QString cheieObligatorie(const ApelProcedura &apel, const QString &nume)
+{
+    const QString cheie = apel.cheie(nume);
+    if (cheie.isEmpty())
+        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: %1 lipseste").arg(nume), NumeProcedura);
+    return cheie;
+}
+
+// Operation 10: the stored document is locked for change.
+int blocheazaDocumentul(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator)
+{
+    const QString document = cheieObligatorie(apel, QStringLiteral("Document"));
+    switch (blocheaza(legatura, document, apel.intreg(QStringLiteral("Dep")), apel.cheie(QStringLiteral("Client")),
+                      calculator)) {
+    case RezultatBlocare::Acordata:
+        apel.puneIesire(QStringLiteral("IntoarceDocument"), document);
+        return 0;
+    case RezultatBlocare::Ocupata:
+        return 2;
+    case RezultatBlocare::Expirata:
+        return 1;
+    }
+    return 2;
+}
+
+// Operations 11 and 12: a document being deleted must not be in use elsewhere.
+int stergeDocumentul(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator, int operatie)
+{
+    const QString document = cheieObligatorie(apel, QStringLiteral("Document"));
+    switch (blocheaza(legatura, document, apel.intreg(QStringLiteral("Dep")), QString(), calculator)) {
+    case RezultatBlocare::Ocupata:
+        return 7;
+    case RezultatBlocare::Expirata:
+        return 1;
+    case RezultatBlocare::Acordata:
+        break;
+    }
+    // The lock just taken is undone with the rest when this error rolls the call back.
+    throw platform::Eroare(EroareOperatieIndisponibila,
+                           QStringLiteral("Operatiunea %1 a procedurii Start nu este disponibila pe acest server")
+                               .arg(operatie),
+                           NumeProcedura);
+}
+
+}  // namespace
+
+void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+{
+    ApelProcedura apel(NumeProcedura, declaratie(), parametri);
+    const QString calculator = cheieObligatorie(apel, QStringLiteral("Name"));
+    const int operatie = apel.intreg(QStringLiteral("Operatiune"));
+
+    PunctSalvare punct(legatura);
+    int raspuns = 0;
+    switch (operatie) {
+    case 10:
+        raspuns = blocheazaDocumentul(legatura, apel, calculator);
+        break;
+    case 11:
+    case 12:
+        raspuns = stergeDocumentul(legatura, apel, calculator, operatie);
+        break;
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 20:
+        throw platform::Eroare(EroareOperatieIndisponibila,
+                               QStringLiteral("Operatiunea %1 a procedurii Start nu este disponibila pe acest server")
+                                   .arg(operatie),
+                               NumeProcedura);
+    default:
+        throw platform::Eroare(EroareOperatieNecunoscuta, QStringLiteral("Operatiune necunoscuta"), NumeProcedura);
+    }
+    punct.elibereaza();
+    apel.puneRaspuns(raspuns);
+}
+
+}  // namespace server

@@ -1,0 +1,214 @@
+#include "shell/amdialba.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/forms/forma.h"
+#include "platform/forms/msgbox.h"
+#include "platform/os/computer.h"
+#include "shell/modulsubrutine.h"
+#include "shell/ufrmlogin.h"
+
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QPointer>
+
+using platform::forms::Forma;
+
+namespace {
+
+QPointer<aMdiAlba> &unic() {
+    static QPointer<aMdiAlba> window;
+    return window;
+}
+
+constexpr quint32 GriInchis = 0x404040;
+
+// As the system's SetFocus: the control's window comes to the front with it.
+void daFocus(QWidget *control) {
+    control->window()->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+aMdiAlba::aMdiAlba() {
+    setObjectName(QStringLiteral("aMdiAlba"));
+    setCaption(QStringLiteral("Velmora"));
+    setBackColor(GriInchis);
+}
+
+aMdiAlba::~aMdiAlba() = default;
+
+aMdiAlba &aMdiAlba::instance() {
+    if (!unic()) {
+        static bool cleanupRegistered = false;
+        unic() = new aMdiAlba;
+        unic()->Form_Initialize();
+        if (!cleanupRegistered) {
+            // The window goes before the application object, with the other widgets.
+            qAddPostRoutine(&aMdiAlba::distruge);
+            cleanupRegistered = true;
+        }
+    }
+    return *unic();
+}
+
+bool aMdiAlba::exists() { return !unic().isNull(); }
+
+void aMdiAlba::distruge() { delete unic().data(); }
+
+void aMdiAlba::Form_Initialize() {
+    auto *mesaj = platform::components::ComponentFactory::instance().create<platform::components::CutieMesaj>(
+        QStringLiteral("CutieMesaj"));
+    mesaj->setFrame(this);
+    ModulSubrutine::setObjMesaj(mesaj);
+}
+
+void aMdiAlba::Form_Load() {
+    if (platform::os::anotherInstanceRunning()) {
+        ModulSubrutine::objMesaj().Arata(
+            QStringLiteral("Mai aveti o instanta lansata !! Executia aceasta nu poate continua!"), 16, 0, Caption(),
+            0, 0);
+        platform::forms::End();
+        return;
+    }
+    showMaximized();
+    platform::forms::instance<ufrmLogin>().Show();
+}
+
+// ---- The connection ---------------------------------------------------------------------------
+
+platform::db::Legatura &aMdiAlba::Legatura() const {
+    if (!legatura_)
+        throw platform::Eroare(platform::err::ObiectInchis, QStringLiteral("Nu exista o conexiune la baza de date."),
+                               QStringLiteral("aMdiAlba"));
+    return *legatura_;
+}
+
+void aMdiAlba::setLegatura(std::unique_ptr<platform::db::Legatura> legatura) {
+    legatura_ = std::move(legatura);
+    if (legatura_)
+        conecteazaServiciile();
+}
+
+void aMdiAlba::elibereazaLegatura() { legatura_.reset(); }
+
+// ---- Exit events of the outside windows ----------------------------------------------------
+// With no screen in front, or a screen whose controls never had the focus, the focus is left
+// where it is.
+
+void aMdiAlba::focusControlulActiv() const {
+    if (Forma *form = ActiveForm()) {
+        if (QWidget *control = form->ActiveControl())
+            daFocus(control);
+    }
+}
+
+void aMdiAlba::curS_FaUnload() {
+    // The picker stays held: the next opening replaces it.
+    setEnabled(true);
+    focusControlulActiv();
+}
+
+void aMdiAlba::curS_IesireCuCurs(double cursVal) {
+    // Meant for the screen's rate box; any other control (or none) is left alone.
+    try {
+        Forma *form = ActiveForm();
+        QWidget *control = form ? form->ActiveControl() : nullptr;
+        if (!control || control->metaObject()->indexOfProperty("Valoare") < 0)
+            return;
+        control->setProperty("Valoare", cursVal);
+    } catch (const std::exception &) {
+    }
+}
+
+void aMdiAlba::fh_Iesire() {
+    // While another outside window holds the main window disabled, the utilities window stays
+    // held and the focus stays where it is; the next F2 replaces it.
+    if (!Enabled())
+        return;
+    focusControlulActiv();
+    fh.reset();
+}
+
+void aMdiAlba::objParametraj_Iesire() {
+    setEnabled(true);
+    focusControlulActiv();
+    objParametraj.reset();
+}
+
+void aMdiAlba::objOperSpec_Iesire() {
+    setEnabled(true);
+    focusControlulActiv();
+    objOperSpec.reset();
+}
+
+void aMdiAlba::objConta_FaUnload() {
+    objConta.reset();
+    setEnabled(true);
+    focusControlulActiv();
+}
+
+void aMdiAlba::Contite_FaUnload() {
+    setEnabled(true);
+    Forma *form = ActiveForm();
+    QWidget *linii = form && form->Name() == QLatin1String("zNoteConta") ? form->control(QStringLiteral("LiniiConta"))
+                                                                          : nullptr;
+    if (linii) {
+        // The accounting note goes back to its line grid, on the first column.
+        if (linii->metaObject()->indexOfMethod(QMetaObject::normalizedSignature("Foc(int)")) >= 0) {
+            linii->window()->activateWindow();
+            QMetaObject::invokeMethod(linii, "Foc", Qt::DirectConnection, Q_ARG(int, 0));
+        }
+        else
+            daFocus(linii);
+    } else {
+        focusControlulActiv();
+    }
+    Contite.reset();
+}
+
+void aMdiAlba::pcc_FaUnload() {
+    setEnabled(true);
+    // The production note's order field takes the focus back; without that screen loaded, the
+    // control that had it does.
+    QWidget *comanda = nullptr;
+    for (Forma *form : Forma::loadedForms()) {
+        if (form->Name() == QLatin1String("OsProductie"))
+            comanda = form->control(QStringLiteral("txt"), 3);
+    }
+    if (comanda)
+        daFocus(comanda);
+    else
+        focusControlulActiv();
+    pcc.reset();
+}
+
+// ---- IaECPI -------------------------------------------------------------------------------------
+
+qint16 aMdiAlba::IaECPI(int tipGrid, int indexInstrument) {
+    // Balance corrections have one class whatever instrument is chosen.
+    if (tipGrid == 6)
+        return 201;
+    if (tipGrid == 5)
+        return 202;
+    int primul = 0;      // class of cash (index 0); indexes 1 to 4 follow it
+    int rata = 0;        // class of the instalment (index 5), 0 where there is none
+    switch (tipGrid) {
+    case 2: primul = 101; break;               // supplier payments
+    case 1: primul = 106; rata = 121; break;   // payment forecasts
+    case 4: primul = 111; break;               // customer receipts
+    case 3: primul = 116; rata = 122; break;   // receipt forecasts
+    default: return 0;
+    }
+    if (indexInstrument < 0 || indexInstrument > 5)
+        return 0;
+    return qint16(indexInstrument == 5 ? rata : primul + indexInstrument);
+}
+
+qint16 aMdiAlba::IaECPI() const {
+    if (!sursaPic_)
+        return 0;
+    const SelectiePic s = sursaPic_();
+    return IaECPI(s.TipGrid, s.IndexInstrument);
+}

@@ -1,0 +1,249 @@
+#include "shell/documentlock.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/db/comanda.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+#include "platform/os/windowtimer.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+
+#include <QtDebug>
+#include <optional>
+
+namespace ModulSubrutine {
+
+namespace {
+
+using platform::db::adDouble;
+using platform::db::adInteger;
+using platform::db::adParamInput;
+using platform::db::adParamOutput;
+using platform::db::adParamReturnValue;
+using platform::db::adUnsignedTinyInt;
+using platform::db::adVarWChar;
+using platform::db::adDBTimeStamp;
+
+const QString CRLF = QStringLiteral("\r\n");
+
+struct MesajRaspuns {
+    int raspuns;
+    QString text;
+    int icon;
+    QString titlu;
+    int x;
+    int y;
+};
+
+// Start's refusals, each with its own message, exactly as the users know them (title
+// spellings included).
+const std::vector<MesajRaspuns> &mesajeStart()
+{
+    static const std::vector<MesajRaspuns> mesaje{
+        {1,
+         QStringLiteral("Unul dintre utilizatori a parasit aplicatia intr-un mod nepermis!") + CRLF +
+             QStringLiteral("Pentru a putea continua trebuie ca toate documentele in lucru sa fie terminate") + CRLF +
+             QStringLiteral("Reveniti!"),
+         16, QStringLiteral("Cerere respinsa!"), 3000, 4500},
+        {2, QStringLiteral("Momentan acest document nu este disponibil!") + CRLF + CRLF + QStringLiteral("Reveniti!"), 16,
+         QStringLiteral("Cerere respinisa!"), 0, 0},
+        {3,
+         QStringLiteral("Data documentului introdus nu poate fi mai mica decit data documentului precedent!") + CRLF +
+             QStringLiteral("Alegeti alta data!"),
+         48, QStringLiteral("DATA GRESITA!"), 3000, 4500},
+        {4,
+         QStringLiteral("Nu mai puteti folosi aceasta serie de documente !") + CRLF +
+             QStringLiteral("Deja s-au epuizat documentele pentru aceasta serie de documente !"),
+         16, QStringLiteral("Serie Epuizata!"), 3000, 4500},
+        {5, QStringLiteral("Avizul transferat este in curs de modificare! Reveniti!"), 16,
+         QStringLiteral("Document Modificat"), 3000, 4500},
+        {6, QStringLiteral("Acest document a fost introdus deja!"), 16, QStringLiteral("Document Introdus!"), 3000, 4500},
+        {7, QStringLiteral("Momentan acest document nu poate fi modificat!") + CRLF + QStringLiteral("Reveniti!"), 16,
+         QStringLiteral("Cerere Respinsa!"), 3000, 4500},
+        {8, QStringLiteral("Acest top de facturi a fost sters !"), 16, QStringLiteral("Cerere Respinsa!"), 3000, 4500},
+        {9, QStringLiteral("Acest document nu se poate sterge deoarece nu este ultimul!"), 16,
+         QStringLiteral("Document Introdus!"), 3000, 4500},
+        {11, QStringLiteral("Acest document nu se poate sterge deoarece are incasari/plati/retururi repartizate !"), 16,
+         QStringLiteral("Cerere Respinsa!"), 3000, 4500},
+    };
+    return mesaje;
+}
+
+std::optional<MesajRaspuns> mesajPentru(int raspuns)
+{
+    for (const MesajRaspuns &m : mesajeStart())
+        if (m.raspuns == raspuns)
+            return m;
+    return std::nullopt;
+}
+
+void arata(const MesajRaspuns &m)
+{
+    objMesaj().Arata(m.text, m.icon, 0, m.titlu, m.x, m.y);
+}
+
+void arataEroarea(const platform::Eroare &e)
+{
+    objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+}
+
+QObject *proprietarTimer()
+{
+    return &aMdiAlba::instance();
+}
+
+void pornesteSesiunea()
+{
+    // Starting it again replaces the running timer: there is only ever one heartbeat.
+    platform::os::WindowTimer::start(proprietarTimer(), IdTimerSesiune, PerioadaSesiuneMs, ReimprospateazaSesiunea);
+}
+
+}  // namespace
+
+int IncepeDocument(int Operatiune, int IdTop, const QString &Client, const QString &DenumireClient, int Agent,
+                   const QString &DenumireAgent, double DebitMaxim, double SoldTotal, const QString &TipV,
+                   double CursV, const QString &DocTransferat, const QString &DescriereDepozit,
+                   const QString &Primitor, int CatreDep, const QString &DesDepozit, int TipBon)
+{
+    ContextDocument &c = Context();
+    int raspuns = 1;
+    QString cheie;
+    try {
+        platform::db::Comanda cmdStart(&aMdiAlba::instance().Legatura());
+        cmdStart.setCommandText(QStringLiteral("Start"));
+        cmdStart.setCommandType(platform::db::adCmdStoredProc);
+        auto &p = cmdStart.Parameters();
+        auto intrare = [&](const char *nume, int tip, int marime, const QVariant &valoare) {
+            p.Append(cmdStart.CreateParameter(QLatin1String(nume), tip, adParamInput, marime, valoare));
+        };
+        p.Append(cmdStart.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+        intrare("Name", adVarWChar, 50, Sesiune().NumeCalculator);
+        intrare("Document", adVarWChar, 50, c.DocumentCurent);
+        intrare("Dep", adInteger, 0, int(c.DepozitCurent));
+        intrare("Operatiune", adInteger, 0, Operatiune);
+        intrare("ec", adUnsignedTinyInt, 0, int(c.EcCurent));
+        intrare("IdTop", adInteger, 0, IdTop);
+        intrare("DataDoc", adDBTimeStamp, 0, c.DataDocCurent);
+        intrare("DataPlatii", adDBTimeStamp, 0, c.DataPlatiiCurenta);
+        intrare("Agent", adInteger, 0, Agent);
+        intrare("DenumireAgent", adVarWChar, 50, DenumireAgent);
+        intrare("Client", adVarWChar, 12, Client);
+        intrare("DenumireClient", adVarWChar, 50, DenumireClient);
+        intrare("DebitMaxim", adDouble, 0, DebitMaxim);
+        intrare("SoldTotal", adDouble, 0, SoldTotal);
+        intrare("TipV", adVarWChar, 50, TipV);
+        intrare("CursV", adDouble, 0, CursV);
+        intrare("DocTransferat", adVarWChar, 50, DocTransferat);
+        intrare("TipBon", adInteger, 0, TipBon);
+        intrare("DescriereDepozit", adVarWChar, 50, DescriereDepozit);
+        intrare("CatreDep", adInteger, 0, CatreDep);
+        intrare("DesDepozit", adVarWChar, 50, DesDepozit);
+        intrare("Primitor", adVarWChar, 50, Primitor);
+        p.Append(cmdStart.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
+
+        cmdStart.Execute();
+        raspuns = p.Item(0).Value().toInt();
+        cheie = p.Item(QStringLiteral("IntoarceDocument")).Value().toString();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return 1;
+    }
+
+    if (raspuns == 0) {
+        c.DocumentCurent = cheie.trimmed();
+        pornesteSesiunea();
+        return 0;
+    }
+    // A refused key is not this computer's: nothing may later act on it as if it were.
+    c.DocumentCurent.clear();
+    if (const auto m = mesajPentru(raspuns))
+        arata(*m);
+    return raspuns;
+}
+
+bool BlocheazaTertul(const QString &Tert)
+{
+    ContextDocument &c = Context();
+    int raspuns = 1;
+    try {
+        platform::db::Legatura &legatura = aMdiAlba::instance().Legatura();
+        if (!c.InModificare)
+            c.DocumentCurent = legatura.Execute(QStringLiteral("SELECT NEWID()"))->Fields(0).Value().toString();
+
+        platform::db::Comanda cmd(&legatura);
+        cmd.setCommandText(QStringLiteral("AlteDoc"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        auto &p = cmd.Parameters();
+        p.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+        p.Append(cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
+        p.Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, c.DocumentCurent));
+        p.Append(cmd.CreateParameter(QStringLiteral("Tert"), adVarWChar, adParamInput, 12, Tert));
+        cmd.Execute();
+        raspuns = p.Item(0).Value().toInt();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    if (raspuns == 1) {
+        MesajRaspuns m = *mesajPentru(1);
+        m.titlu = QStringLiteral("Cerere respinsa!");
+        arata(m);
+        return false;
+    }
+    pornesteSesiunea();
+    return true;
+}
+
+bool ElibereazaDocument()
+{
+    platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
+    const QString calculator = Sesiune().NumeCalculator;
+    platform::db::Legatura *legatura = nullptr;
+    try {
+        legatura = &aMdiAlba::instance().Legatura();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    auto sterge = [&] {
+        legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
+        legatura->Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                          {Context().DocumentCurent.trimmed(), calculator});
+    };
+    // Inside the caller's own save the deletes are part of it, and so is a failure: the
+    // caller's guard rolls back and reports.
+    if (legatura->inTransaction()) {
+        sterge();
+        return true;
+    }
+    try {
+        platform::db::Tranzactie tranzactie(*legatura);
+        sterge();
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        // The guard has rolled back by now: the message comes after the transaction.
+        arataEroarea(e);
+        return false;
+    }
+    return true;
+}
+
+void ReimprospateazaSesiunea()
+{
+    try {
+        aMdiAlba::instance().Legatura().Execute(
+            QStringLiteral("UPDATE Crashed SET Data = datetime('now') WHERE ComputerName = ?"),
+            {Sesiune().NumeCalculator});
+    } catch (const platform::Eroare &e) {
+        qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));
+    }
+}
+
+bool SesiuneActiva()
+{
+    return platform::os::WindowTimer::isActive(proprietarTimer(), IdTimerSesiune);
+}
+
+}  // namespace ModulSubrutine

@@ -1,0 +1,68 @@
+#pragma once
+// The document lock and its heartbeat: the client side of the server's Start and AlteDoc.
+//
+// Several computers enter documents in one company-year at once; the server alone decides who
+// may create, number, change or delete a document (Start) or settle a partner's payments
+// (AlteDoc), and keeps one lock row per document, owned by the computer that took it. While
+// this computer holds a lock, a heartbeat every 30 seconds tells the server it is still alive;
+// a computer silent for longer than the server's limit is taken for dead and its locks are
+// purged (Start then answers 1 once).
+//
+// Every routine runs on the main window's connection, between the user's events, on the one
+// thread. A message is shown only when no transaction of the routine is open.
+#include <QString>
+
+namespace ModulSubrutine {
+
+// The heartbeat: one window timer of the main window, id 0, every 30 seconds.
+inline constexpr int IdTimerSesiune = 0;
+inline constexpr int PerioadaSesiuneMs = 30000;
+
+// Asks Start with the current-document context and these arguments (the 16 of the system, in
+// its order; Start receives them in its own order). Returns the answer: 0 accepted, and then
+// DocumentCurent holds the returned key without the blanks around it and the heartbeat runs.
+// Answers 1 to 9 and 11 show their message; any other answer (10 among them) shows nothing.
+// After any answer but 0, DocumentCurent is cleared: the refused key is not this computer's.
+// When the call fails, the error's description is shown under "Eroare" and the answer is 1;
+// DocumentCurent and the heartbeat stay as they were.
+int IncepeDocument(int Operatiune, int IdTop, const QString &Client, const QString &DenumireClient, int Agent,
+                   const QString &DenumireAgent, double DebitMaxim, double SoldTotal, const QString &TipV,
+                   double CursV, const QString &DocTransferat, const QString &DescriereDepozit,
+                   const QString &Primitor, int CatreDep, const QString &DesDepozit, int TipBon);
+
+// Locks the treasury document DocumentCurent and the partner `Tert` through AlteDoc. A new
+// document (InModificare false) first gets a fresh identifier from the server, so two new
+// documents never share a key. True when accepted (the heartbeat then runs); a refusal shows
+// Start's answer-1 message under "Cerere respinsa!" and gives false; so does a failing call,
+// after showing its description under "Eroare".
+bool BlocheazaTertul(const QString &Tert);
+
+// Stops the heartbeat, then deletes this computer's Crashed row and its own lock row of
+// DocumentCurent, never another computer's, in one transaction. DocumentCurent keeps the
+// released key. False when the deletion failed: it was rolled back and the error's description
+// shown under "Eroare". Called inside the caller's open transaction, the deletes join it and a
+// failure is raised to the caller, whose guard rolls back.
+bool ElibereazaDocument();
+
+// The heartbeat's callback: refreshes this computer's Crashed row with the server's time. A
+// beat that fails is skipped (the server allows several missed beats); it never interrupts the
+// user.
+void ReimprospateazaSesiunea();
+
+// Whether the heartbeat runs.
+bool SesiuneActiva();
+
+}  // namespace ModulSubrutine
+
+namespace shell {
+
+// A screen that starts documents says whether it holds one now (Start or AlteDoc accepted, not
+// yet saved or left). The lookup's Escape releases the lock only when the screen in front holds
+// none: a document keeps its lock and heartbeat until its own save or exit.
+class EcranDocument {
+public:
+    virtual ~EcranDocument() = default;
+    virtual bool DocumentPornit() const = 0;
+};
+
+}  // namespace shell

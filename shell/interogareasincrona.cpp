@@ -1,0 +1,113 @@
+#include "shell/interogareasincrona.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/forma.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+
+#include <QHash>
+
+namespace shell {
+
+namespace {
+
+QHash<int, InterogareAsincrona *> &inregistrate()
+{
+    static QHash<int, InterogareAsincrona *> ferestre;
+    return ferestre;
+}
+
+}  // namespace
+
+InterogareAsincrona::InterogareAsincrona(int ceAsincron, platform::forms::Forma &fereastra,
+                                         std::function<void()> filtreaza)
+    : valoare_(ceAsincron), fereastra_(fereastra), filtreaza_(std::move(filtreaza)),
+      rs_(std::make_shared<platform::db::Recordset>())
+{
+    inregistrate().insert(valoare_, this);
+}
+
+InterogareAsincrona::~InterogareAsincrona()
+{
+    if (inregistrate().value(valoare_) == this)
+        inregistrate().remove(valoare_);
+}
+
+InterogareAsincrona *InterogareAsincrona::inregistrata(int ceAsincron)
+{
+    return inregistrate().value(ceAsincron, nullptr);
+}
+
+bool InterogareAsincrona::Deschide(const QString &sql, const QVariantList &valori,
+                                   const std::function<void()> &pregateste, bool actualizabil)
+{
+    using namespace platform::db;
+    switch (rs_->State()) {
+    case adStateExecuting:
+    case adStateFetching:
+        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti intreruperea executie curente   \r\n"
+                                                            "Si interogarea bazei cu noile filtrari ? "),
+                                             32, 4, QStringLiteral("Executie in progres"), 0, 0) !=
+            platform::components::CutieMesaj::Da)
+            return false;
+        rs_->Cancel();
+        if (rs_->State() != adStateClosed)
+            rs_->Close();
+        break;
+    case adStateOpen:
+        rs_->Close();
+        break;
+    case adStateConnecting:
+        ModulSubrutine::objMesaj().Arata(QStringLiteral("Ma conectez la baza incercati putin mai tarziu!"), 48, 0,
+                                         QString(), 0, 0);
+        return false;
+    default:
+        break;
+    }
+
+    if (pregateste)
+        pregateste();
+    aMdiAlba &principala = aMdiAlba::instance();
+    principala.CeAsincron = valoare_;
+    rs_->setCursorLocation(adUseClient);
+    try {
+        rs_->Open(sql, valori, &principala.Legatura(), actualizabil ? adOpenDynamic : adOpenStatic,
+                  actualizabil ? adLockOptimistic : adLockReadOnly, adCmdText | adAsyncExecute);
+    } catch (...) {
+        // Nothing runs, so nothing will complete: the window waits for nothing.
+        principala.CeAsincron = ListaAsincrona::Niciuna;
+        throw;
+    }
+    return true;
+}
+
+bool InterogareAsincrona::Anuleaza(const QString &tagButon)
+{
+    aMdiAlba::instance().CeAsincron = ListaAsincrona::Niciuna;
+    if (tagButon != QLatin1String("rssql"))
+        return false;
+    rs_->Cancel();
+    return true;
+}
+
+bool InterogareAsincrona::AreRanduri() const
+{
+    return rs_->State() == platform::db::adStateOpen && rs_->RecordCount() > 0;
+}
+
+bool InterogareAsincrona::esteFinalizarea(const platform::db::Recordset *pRecordset) const
+{
+    // A query cancelled before this one was started reports on the same recordset, while the
+    // new one still runs.
+    return pRecordset == rs_.get() && rs_->State() != platform::db::adStateExecuting;
+}
+
+void InterogareAsincrona::finalizeaza()
+{
+    if (fereastra_.isLoaded() && filtreaza_)
+        filtreaza_();
+}
+
+}  // namespace shell

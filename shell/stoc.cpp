@@ -1,0 +1,152 @@
+#include "shell/stoc.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+
+#include <utility>
+
+namespace shell {
+
+namespace {
+thread_local TranzactieStoc *deschisa = nullptr;
+}
+
+TranzactieStoc::TranzactieStoc()
+{
+    deschide(aMdiAlba::instance().Legatura());
+}
+
+TranzactieStoc::TranzactieStoc(platform::db::Legatura &legatura)
+{
+    deschide(legatura);
+}
+
+void TranzactieStoc::deschide(platform::db::Legatura &legatura)
+{
+    legatura.BeginTrans();
+    legatura_ = &legatura;
+    deschisa_ = true;
+    exterioara_ = deschisa;
+    deschisa = this;
+}
+
+TranzactieStoc::~TranzactieStoc()
+{
+    if (deschisa == this)
+        deschisa = exterioara_;
+    if (!deschisa_)
+        return;
+    try {
+        if (legatura_->inTransaction())
+            legatura_->RollbackTrans();
+    } catch (...) {
+        // A destructor must not throw; the transaction ends with the connection anyway.
+    }
+}
+
+void TranzactieStoc::commit()
+{
+    legatura_->CommitTrans();
+    deschisa_ = false;
+    if (deschisa == this)
+        deschisa = exterioara_;
+    const QList<Mesaj> mesaje = std::exchange(mesaje_, {});
+    for (const Mesaj &m : mesaje)
+        ModulSubrutine::objMesaj().Arata(m.text, m.icon, 0, m.titlu, m.x, m.y);
+}
+
+TranzactieStoc *TranzactieStoc::curenta()
+{
+    return deschisa;
+}
+
+}  // namespace shell
+
+namespace ModulSubrutine {
+
+namespace {
+
+// The depot's table name, built only from a depot number checked to be one.
+QString tabelDepozit()
+{
+    const int depozit = Context().DepozitCurent;
+    if (depozit < 1 || depozit > 255)
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Depozitul curent (%1) nu este un depozit.").arg(depozit),
+                               QStringLiteral("MiscaStocul"));
+    return QStringLiteral("[%1]").arg(depozit);
+}
+
+// Adds to the product's stock (a negative quantity takes); a product the depot's table does
+// not list yet gets its row.
+void adaugaLaStoc(platform::db::Legatura &l, const QString &tabel, const QString &cod, double cantitate)
+{
+    long randuri = 0;
+    l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(tabel), {cantitate, cod}, &randuri);
+    if (randuri == 0)
+        l.Execute(QStringLiteral("INSERT INTO %1 (COD, Stoc) VALUES (?, ?)").arg(tabel), {cod, cantitate});
+}
+
+void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, double vechi, double &cantitate,
+           shell::TranzactieStoc *tranzactie)
+{
+    const QString tabel = tabelDepozit();
+    const QString cod = codAfisat.trimmed();
+    if (restituie) {
+        adaugaLaStoc(l, tabel, cod, vechi);
+        return;
+    }
+
+    auto rs = l.Execute(QStringLiteral("SELECT Stoc - R FROM %1 WHERE COD = ?").arg(tabel), {cod});
+    const bool areRand = rs->State() == platform::db::adStateOpen && !rs->Eof() && !rs->Fields(0).IsNull();
+    const double disponibil = (areRand ? rs->Fields(0).Value().toDouble() : 0.0) + vechi;
+
+    if (disponibil <= 0) {
+        if (vechi > 0)
+            adaugaLaStoc(l, tabel, cod, vechi);
+        cantitate = 0;
+        const shell::TranzactieStoc::Mesaj lipsa{QStringLiteral("Pentru produsul ") + codAfisat +
+                                                     QStringLiteral("\r\n Nu Exista Marfa In Stoc !"),
+                                                 48, QStringLiteral("Lipsa Marfa"), 3000, 3000};
+        if (tranzactie)
+            tranzactie->amanaMesaj(lipsa);
+        else
+            objMesaj().Arata(lipsa.text, lipsa.icon, 0, lipsa.titlu, lipsa.x, lipsa.y);
+        return;
+    }
+    if (disponibil <= cantitate) {
+        // Everything but the reserved quantity goes to the line.
+        if (areRand)
+            l.Execute(QStringLiteral("UPDATE %1 SET Stoc = R WHERE COD = ?").arg(tabel), {cod});
+        cantitate = disponibil;
+        return;
+    }
+    adaugaLaStoc(l, tabel, cod, vechi - cantitate);
+}
+
+}  // namespace
+
+void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate)
+{
+    if (shell::TranzactieStoc *t = shell::TranzactieStoc::curenta()) {
+        misca(t->legatura(), Restituie, Cod, CantitateVeche, Cantitate, t);
+        return;
+    }
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    if (l.inTransaction()) {
+        // The caller's own transaction, without the guard that holds messages: the message
+        // cannot wait for an end it will not see.
+        misca(l, Restituie, Cod, CantitateVeche, Cantitate, nullptr);
+        return;
+    }
+    // No transaction at all: the read and the write must still be one step for the others.
+    shell::TranzactieStoc proprie(l);
+    misca(l, Restituie, Cod, CantitateVeche, Cantitate, &proprie);
+    proprie.commit();
+}
+
+}  // namespace ModulSubrutine

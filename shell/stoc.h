@@ -1,0 +1,80 @@
+#pragma once
+// Stock moves at once, line by line, while a document is entered: each time a stock line's
+// quantity changes, the screen takes the difference from the current depot's live stock (the
+// table [n] of depot n = DepozitCurent) or gives the old quantity back. Saving a document never
+// moves stock. MiscaStocul is the client's only writer of those tables.
+//
+// The caller holds a TranzactieStoc around the call (and around whatever else it writes for the
+// line), so the read of the available quantity and the write that follows are one step for
+// every other computer, and a failure anywhere undoes the whole line change:
+//     shell::TranzactieStoc tranzactie;
+//     ModulSubrutine::MiscaStocul(false, cod, vechi, cantitate);
+//     ... write the line ...
+//     tranzactie.commit();   // the shortage message, if any, shows now
+#include <QList>
+#include <QString>
+
+namespace platform::db { class Legatura; }
+
+namespace ModulSubrutine {
+
+// Give back (Restituie true): CantitateVeche returns to the product's stock (a product without
+// a row in the depot's table gets one); Cantitate is not changed.
+// Take (Restituie false): available = Stoc - R + CantitateVeche (what the line already holds
+// counts as available to it; R, the reserved quantity, is never taken). Cantitate comes back
+// as the quantity the line now holds:
+//   - nothing available (a product without a row counts as 0): the shortage message
+//     "Pentru produsul <Cod>" CR LF " Nu Exista Marfa In Stoc !", 0 granted, and what the line
+//     held is given back, so nothing is lost;
+//   - the request takes all there is or more: Stoc becomes R and all that was available is
+//     granted;
+//   - otherwise the difference to the old quantity is taken (given back when it is negative).
+// The shortage message is shown once the caller's TranzactieStoc has ended. Without one, the
+// move runs in a transaction of its own and the message follows it. A depot outside 1..255
+// raises Eroare 3001; a failing statement raises its error into the caller's transaction.
+void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate);
+
+}  // namespace ModulSubrutine
+
+namespace shell {
+
+// The write transaction of a line change that moves stock (BEGIN IMMEDIATE on the main
+// window's connection, rolled back unless committed). The messages the moves made inside it
+// are held until it ends: SQLite locks the whole file for every other computer while a write
+// transaction is open, so no message box may wait for the user in the middle of one. After a
+// commit they are shown in order; after a rollback the caller reports the failure and they
+// are dropped with the changes they spoke of.
+class TranzactieStoc {
+public:
+    TranzactieStoc();
+    explicit TranzactieStoc(platform::db::Legatura &legatura);
+    ~TranzactieStoc();
+    TranzactieStoc(const TranzactieStoc &) = delete;
+    TranzactieStoc &operator=(const TranzactieStoc &) = delete;
+
+    void commit();
+    platform::db::Legatura &legatura() const { return *legatura_; }
+
+    struct Mesaj {
+        QString text;
+        int icon = 0;
+        QString titlu;
+        int x = 0;
+        int y = 0;
+    };
+    void amanaMesaj(const Mesaj &mesaj) { mesaje_.append(mesaj); }
+    const QList<Mesaj> &mesajeAmanate() const { return mesaje_; }
+
+    // The innermost one open on this thread, or nullptr.
+    static TranzactieStoc *curenta();
+
+private:
+    void deschide(platform::db::Legatura &legatura);
+
+    platform::db::Legatura *legatura_ = nullptr;
+    bool deschisa_ = false;
+    QList<Mesaj> mesaje_;
+    TranzactieStoc *exterioara_ = nullptr;
+};
+
+}  // namespace shell

@@ -1,0 +1,330 @@
+// The lookup and allocation popup: what a pick hands over, the filter box, the keys, a failing
+// statement, and the allocation a treasury or return document gets back.
+#include "platform/components/componentfactory.h"
+#include "platform/components/fakes/fakefereastracautare.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/db/legatura.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace platform::components;
+using platform::db::Legatura;
+
+namespace {
+
+const QString Parteneri = QStringLiteral("SELECT Cod, Denumire, Agent, Sold FROM Parteneri ORDER BY Cod");
+
+// The open documents of a partner, as the allocation sources return them.
+const QString Documente = QStringLiteral(
+    "SELECT Document, [Data Document], Ec, Valoare, Curs, Sold, 'x' AS Detalii FROM Deschise ORDER BY Document");
+
+}  // namespace
+
+class TestFereastraCautare : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void aPickHandsOverTheCells();
+    void valuesAreBoundNotPasted();
+    void filter_data();
+    void filter();
+    void filterBoxRefusesApostropheAndSemicolon();
+    void keys();
+    void failingStatement();
+    void allocation();
+    void allocationLimits_data();
+    void allocationLimits();
+    void allocationWithoutItsColumns();
+    void doubleRecordsAndActs();
+
+private:
+    Legatura legatura_;
+    std::unique_ptr<FereastraCautare> popup_;
+};
+
+void TestFereastraCautare::initTestCase()
+{
+    legatura_.Open(QStringLiteral("Data Source=:memory:"));
+    legatura_.Execute(QStringLiteral("CREATE TABLE Parteneri (Cod TEXT, Denumire TEXT, Agent INTEGER, Sold REAL)"));
+    legatura_.Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('C001', 'Alfa; SRL', 5, 1234.5),"
+                                     " ('C002', 'Beta SRL', NULL, 0.1), ('F001', 'O''Brien SA', 7, -3),"
+                                     " ('F002', 'Gama SRL', 8, 1e6)"));
+    legatura_.Execute(QStringLiteral("CREATE TABLE Deschise (Document TEXT, [Data Document] TEXT, Ec INTEGER,"
+                                     " Valoare REAL, Curs REAL, Sold REAL)"));
+    legatura_.Execute(QStringLiteral("INSERT INTO Deschise VALUES ('FC 1', '05/03/2009', 5, 100, 1, 60),"
+                                     " ('FC 2', '06/03/2009', 5, 50, 1, 50), ('FC 3', '07/03/2009', 9, 80, 1, 80)"));
+}
+
+void TestFereastraCautare::init()
+{
+    popup_ = std::make_unique<FereastraCautare>();
+}
+
+void TestFereastraCautare::cleanup()
+{
+    popup_.reset();
+}
+
+// Cell 0 is the row's number; then every column in the statement's order, NULL as "", numbers
+// as the handlers read them back; a ";" inside a value does not shift the cells.
+void TestFereastraCautare::aPickHandsOverTheCells()
+{
+    QSignalSpy spy(popup_.get(), &FereastraCautare::ApasaGrid);
+    popup_->Deschide(Parteneri, QStringLiteral("Tert Document"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1,
+                     0, 0);
+    QCOMPARE(popup_->columnNames(), (QStringList{"Cod", "Denumire", "Agent", "Sold"}));
+    QCOMPARE(popup_->rowCount(), 4);
+    QVERIFY(popup_->isVisible());
+
+    const QStringList randuri[] = {{"1", "C001", "Alfa; SRL", "5", "1234.5"},
+                                   {"2", "C002", "Beta SRL", "", "0.1"},
+                                   {"3", "F001", "O'Brien SA", "7", "-3"},
+                                   {"4", "F002", "Gama SRL", "8", "1000000"}};
+    for (int r = 0; r < 4; ++r)
+        popup_->pick(r);
+    QCOMPARE(spy.count(), 4);
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(spy[r][0].toString(), QStringLiteral("Tert Document"));
+        QCOMPARE(spy[r][2].toStringList(), randuri[r]);
+        QCOMPARE(spy[r][1].toString().split(QLatin1Char(';')).size(), 5);
+    }
+    QCOMPARE(spy[0][1].toString(), QStringLiteral("1;C001;Alfa, SRL;5;1234.5"));
+    QCOMPARE(spy[1][1].toString(), QStringLiteral("2;C002;Beta SRL;;0.1"));
+}
+
+void TestFereastraCautare::valuesAreBoundNotPasted()
+{
+    popup_->Deschide(QStringLiteral("SELECT Cod FROM Parteneri WHERE Denumire = ?"), QStringLiteral("Tert Document"),
+                     &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0, {QStringLiteral("O'Brien SA")});
+    QCOMPARE(popup_->rowCount(), 1);
+    QCOMPARE(popup_->cells(0), (QStringList{"1", "F001"}));
+}
+
+void TestFereastraCautare::filter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("rows");
+
+    QTest::newRow("empty: every row") << "" << QList<int>{0, 1, 2, 3};
+    QTest::newRow("start of any cell, any case") << "c0" << QList<int>{0, 1};
+    QTest::newRow("start of another column") << "beta" << QList<int>{1};
+    QTest::newRow("not the middle of a cell") << "SRL" << QList<int>{};
+    QTest::newRow("/ stands for any run") << "/SRL" << QList<int>{0, 1, 3};
+    QTest::newRow("/ inside the text") << "a/s" << QList<int>{0};
+    QTest::newRow("regular expression characters are plain") << ".*" << QList<int>{};
+    QTest::newRow("a number column") << "12" << QList<int>{0};
+}
+
+void TestFereastraCautare::filter()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, rows);
+    popup_->Deschide(Parteneri, QStringLiteral("Tert Document"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1,
+                     0, 0);
+    popup_->setFilterText(text);
+    QCOMPARE(popup_->visibleRows(), rows);
+    QCOMPARE(popup_->currentRow(), rows.isEmpty() ? -1 : rows.first());
+    QCOMPARE(popup_->rowCount(), 4);
+}
+
+void TestFereastraCautare::filterBoxRefusesApostropheAndSemicolon()
+{
+    popup_->Deschide(Parteneri, QStringLiteral("Tert Document"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1,
+                     0, 0);
+    auto *box = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("o'b;r"));
+    QCOMPARE(box->text(), QStringLiteral("obr"));
+    box->clear();
+    box->insert(QStringLiteral("O'B"));   // as a paste would
+    QCOMPARE(popup_->filterText(), QStringLiteral("OB"));
+}
+
+// Enter picks the row under the cursor (the arrows move it while the filter box keeps the
+// focus), Insert asks for a new entry, Escape and the close box leave; Inchide raises nothing.
+void TestFereastraCautare::keys()
+{
+    QSignalSpy picked(popup_.get(), &FereastraCautare::ApasaGrid);
+    QSignalSpy nou(popup_.get(), &FereastraCautare::CevaNou);
+    QSignalSpy escape(popup_.get(), &FereastraCautare::ApasaEscape);
+    popup_->Deschide(Parteneri, QStringLiteral("Agenti"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    auto *box = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+
+    QTest::keyClicks(box, QStringLiteral("/srl"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked[0][2].toStringList().value(1), QStringLiteral("C002"));
+
+    QTest::keyClick(box, Qt::Key_Insert);
+    QCOMPARE(nou.count(), 1);
+    QCOMPARE(nou[0][0].toString(), QStringLiteral("Agenti"));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(escape.count(), 1);
+    popup_->close();
+    QCOMPARE(escape.count(), 2);
+    QVERIFY(popup_->isVisible());   // only the handler closes it
+
+    popup_->Inchide();
+    QVERIFY(!popup_->isVisible());
+    QCOMPARE(escape.count(), 2);
+    QCOMPARE(picked.count(), 1);
+}
+
+void TestFereastraCautare::failingStatement()
+{
+    QList<QPair<double, QString>> erori;
+    connect(popup_.get(), &FereastraCautare::MesajDeEroare, this,
+            [&](double numar, QString &descriere) { erori.append({numar, descriere}); });
+    popup_->Deschide(QStringLiteral("SELECT Cod FROM NuExista"), QStringLiteral("Agenti"), &legatura_, 0, 0,
+                     QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QCOMPARE(erori.size(), 1);
+    QCOMPARE(erori[0].first, double(platform::err::EroareSql));
+    QVERIFY2(erori[0].second.contains(QLatin1String("NuExista")), qPrintable(erori[0].second));
+    QCOMPARE(popup_->rowCount(), 0);
+}
+
+// The amounts are pre-filled from the list the document already has, spread with F5, and
+// handed back in the same list object, with what is left as "NEREPARTIZAT".
+void TestFereastraCautare::allocation()
+{
+    auto lista = std::make_shared<ListaAlocari>();
+    lista->Adauga(1, QStringLiteral("fc 2 "), 20, 1, 50, QDate(2009, 3, 6), 5, QString());
+    lista->Adauga(2, QStringLiteral("NEREPARTIZAT"), 10, 1, 30, QDate(2009, 3, 10), 111, QString());
+    QSignalSpy nou(popup_.get(), &FereastraCautare::CevaNou);
+
+    popup_->Deschide(Documente, QStringLiteral("Alocare Incasare Client"), &legatura_, 0, 0, QStringLiteral("ROL"),
+                     lista, 130, 1, QDate(2009, 3, 10), 111);
+    QVERIFY(popup_->allocationMode());
+    QCOMPARE(popup_->allocatedAmount(1), 20.0);
+    QCOMPARE(popup_->totalAllocated(), 20.0);
+
+    QTest::keyClick(popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru")), Qt::Key_F5);
+    QCOMPARE(popup_->allocatedAmount(0), 60.0);
+    QCOMPARE(popup_->allocatedAmount(1), 50.0);
+    QCOMPARE(popup_->allocatedAmount(2), 20.0);
+
+    popup_->setAllocatedAmount(2, 0);
+    auto *accepta = popup_->findChild<QPushButton *>(QStringLiteral("cmdAccepta"));
+    accepta->setFocus();
+    QTest::keyClick(accepta, Qt::Key_Return);
+    QCOMPARE(nou.count(), 1);
+    QCOMPARE(nou[0][0].toString(), QStringLiteral("Alocare Incasare Client"));
+
+    QCOMPARE(popup_->Alocari(), lista);
+    QCOMPARE(lista->NumarElemente(), 3);
+    const RandAlocare *a = lista->Element(1);
+    QCOMPARE(a->Pozitie, 1);
+    QCOMPARE(a->NrDocumentAlocat, QStringLiteral("FC 1"));
+    QCOMPARE(a->SumaAlocata, 60.0);
+    QCOMPARE(a->ValoareDocumentAlocat, 100.0);
+    QCOMPARE(a->CursDocumentAlocat, 1.0);
+    QCOMPARE(a->DataDocumentAlocat, QDate(2009, 3, 5));
+    QCOMPARE(a->EcDocumentAlocat, 5);
+    QCOMPARE(lista->Element(2)->NrDocumentAlocat, QStringLiteral("FC 2"));
+    const RandAlocare *rest = lista->Element(3);
+    QCOMPARE(rest->NrDocumentAlocat, QStringLiteral("NEREPARTIZAT"));
+    QCOMPARE(rest->SumaAlocata, 20.0);
+    QCOMPARE(rest->ValoareDocumentAlocat, 130.0);
+    QCOMPARE(rest->CursDocumentAlocat, 1.0);
+    QCOMPARE(rest->DataDocumentAlocat, QDate(2009, 3, 10));
+    QCOMPARE(rest->EcDocumentAlocat, 111);
+}
+
+// A row's amount stays between 0 and its open amount, and the total within the amount to
+// allocate.
+void TestFereastraCautare::allocationLimits_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<bool>("remainder");
+
+    QTest::newRow("within every limit") << 100.0 << 0 << 25.5 << 25.5 << true;
+    QTest::newRow("above the row's open amount") << 100.0 << 1 << 70.0 << 50.0 << true;
+    QTest::newRow("below zero") << 100.0 << 0 << -5.0 << 0.0 << true;
+    QTest::newRow("above what is left to allocate") << 40.0 << 2 << 80.0 << 30.0 << false;
+    QTest::newRow("all of it") << 10.0 << 0 << 10.0 << 10.0 << false;
+}
+
+void TestFereastraCautare::allocationLimits()
+{
+    QFETCH(double, amount);
+    QFETCH(int, row);
+    QFETCH(double, typed);
+    QFETCH(double, kept);
+    QFETCH(bool, remainder);
+
+    popup_->Deschide(Documente, QStringLiteral("Alocare Plata Furnizor"), &legatura_, 0, 0, QStringLiteral("EUR"),
+                     nullptr, amount, 4.9, QDate(2009, 3, 10), 101);
+    if (row == 2)
+        popup_->setAllocatedAmount(0, 10);
+    popup_->setAllocatedAmount(row, typed);
+    QCOMPARE(popup_->allocatedAmount(row), kept);
+    QVERIFY(popup_->totalAllocated() <= amount);
+
+    popup_->accept();
+    auto lista = popup_->Alocari();
+    QVERIFY(lista);
+    const RandAlocare *ultimul = lista->NumarElemente() ? lista->Element(lista->NumarElemente()) : nullptr;
+    QCOMPARE(ultimul && ultimul->NrDocumentAlocat == QLatin1String("NEREPARTIZAT"), remainder);
+    if (remainder)
+        QCOMPARE(ultimul->CursDocumentAlocat, 4.9);
+}
+
+void TestFereastraCautare::allocationWithoutItsColumns()
+{
+    QList<double> erori;
+    connect(popup_.get(), &FereastraCautare::MesajDeEroare, this, [&](double numar, QString &) { erori << numar; });
+    popup_->Deschide(Parteneri, QStringLiteral("Alocare Retur Client"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr,
+                     10, 1, 0, 5);
+    QCOMPARE(erori, QList<double>{double(platform::err::CampNecunoscut)});
+}
+
+// The double stands in through the factory, records the opening and acts as the user.
+void TestFereastraCautare::doubleRecordsAndActs()
+{
+    FakeFereastraCautare::installInFactory();
+    std::unique_ptr<FereastraCautare> p(FereastraCautare::create());
+    FakeFereastraCautare *fake = FakeFereastraCautare::last();
+    QCOMPARE(static_cast<FereastraCautare *>(fake), p.get());
+
+    QSignalSpy picked(p.get(), &FereastraCautare::ApasaGrid);
+    fake->Deschide(Parteneri, QStringLiteral("Tert Document"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0,
+                   0);
+    QCOMPARE(fake->openings().size(), 1);
+    QCOMPARE(fake->openings()[0].numeLista, QStringLiteral("Tert Document"));
+    QCOMPARE(fake->openings()[0].curs, 1.0);
+    QVERIFY(fake->pickWhere(QStringLiteral("Denumire"), QStringLiteral("gama srl")));
+    QCOMPARE(picked[0][1].toString(), QStringLiteral("4;F002;Gama SRL;8;1000000"));
+    QVERIFY(!fake->pickWhere(QStringLiteral("Cod"), QStringLiteral("X")));
+    fake->Reactiveaza();
+    fake->Inchide();
+    QCOMPARE(fake->reactivations(), 1);
+    QCOMPARE(fake->closings(), 1);
+
+    QSignalSpy nou(p.get(), &FereastraCautare::CevaNou);
+    fake->Deschide(Documente, QStringLiteral("Alocare Retur Furnizor"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr,
+                   70, 1, QDate(2009, 3, 1), 56);
+    fake->allocate({{QStringLiteral("FC 3"), 15}, {QStringLiteral("FC 1"), 500}});
+    QCOMPARE(nou.count(), 1);
+    auto lista = fake->Alocari();
+    QCOMPARE(lista->NumarElemente(), 2);
+    QCOMPARE(lista->Element(1)->NrDocumentAlocat, QStringLiteral("FC 1"));
+    QCOMPARE(lista->Element(1)->SumaAlocata, 55.0);
+    QCOMPARE(lista->Element(2)->NrDocumentAlocat, QStringLiteral("FC 3"));
+    QCOMPARE(lista->Element(2)->SumaAlocata, 15.0);
+    FakeFereastraCautare::uninstallFromFactory();
+}
+
+QTEST_MAIN(TestFereastraCautare)
+#include "tst_fereastracautare.moc"

@@ -1,0 +1,147 @@
+// The date picker: the shown text with the pinned month abbreviations, typed dates taken on
+// Enter (refused outside MinDate..MaxDate or when no date), Up/Down on the part under the
+// caret, the time of day kept, Change and DataChanged on every change, and the calendar pick.
+#include "platform/controls/datepicker.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform::controls;
+using namespace platform::forms;
+
+class TstDatePicker : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DatePicker> shown(const QDateTime &value) {
+        auto picker = std::make_unique<DatePicker>();
+        picker->setCustomFormat(QStringLiteral("dd/MMM/yy"));
+        picker->setValue(value);
+        picker->setDataChanged(false);
+        [&] { QVERIFY(showActive(picker.get())); }();
+        [&] { QVERIFY(focusOn(picker.get())); }();
+        return picker;
+    }
+
+    static void typeOver(DatePicker *picker, const QString &text) {
+        picker->findChild<QLineEdit *>()->selectAll();
+        typeText(picker, text);
+    }
+
+    const QDateTime moment{QDate(2003, 5, 14), QTime(9, 30, 15)};
+
+private Q_SLOTS:
+    void shownText_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("login") << "dd/MMM/yy" << QDate(2003, 1, 5) << "05/ian/03";
+        QTest::newRow("november") << "dd/MMM/yy" << QDate(2004, 11, 30) << "30/noi/04";
+        QTest::newRow("numeric") << "dd/MM/yyyy" << QDate(2003, 2, 1) << "01/02/2003";
+        QTest::newRow("short") << "d/M/yy" << QDate(2010, 9, 7) << "7/9/10";
+    }
+    void shownText() {
+        QFETCH(QString, format);
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        DatePicker picker;
+        picker.setCustomFormat(format);
+        picker.setValue(QDateTime(date, QTime(12, 0)));
+        QCOMPARE(picker.Text(), text);
+    }
+
+    // A typed date is taken on Enter with the time of day it had; a text that is no date or a
+    // date outside the bounds gives way to the value, which stays.
+    void typedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");   // invalid: refused
+        QTest::newRow("abbreviation") << "01/ian/04" << QDate(2004, 1, 1);
+        QTest::newRow("upper case") << "31/DEC/03" << QDate(2003, 12, 31);
+        QTest::newRow("month number") << "02/03/03" << QDate(2003, 3, 2);
+        QTest::newRow("four-digit year") << "15/iun/2003" << QDate(2003, 6, 15);
+        QTest::newRow("no such day") << "31/feb/03" << QDate();
+        QTest::newRow("no such month") << "01/xyz/03" << QDate();
+        QTest::newRow("after MaxDate") << "01/feb/04" << QDate();
+        QTest::newRow("before MinDate") << "31/dec/02" << QDate();
+    }
+    void typedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        auto picker = shown(moment);
+        picker->setMinDate(QDate(2003, 1, 1));
+        picker->setMaxDate(QDate(2004, 1, 31));
+        QSignalSpy changes(picker.get(), &DatePicker::Change);
+
+        typeOver(picker.get(), typed);
+        sendKey(picker.get(), vbKey::Return);
+
+        if (expected.isValid()) {
+            QCOMPARE(picker->Value(), QDateTime(expected, moment.time()));
+            QCOMPARE(changes.count(), 1);
+            QVERIFY(picker->DataChanged());
+        } else {
+            QCOMPARE(picker->Value(), moment);
+            QCOMPARE(changes.count(), 0);
+            QVERIFY(!picker->DataChanged());
+            QCOMPARE(picker->Text(), QStringLiteral("14/mai/03"));
+        }
+    }
+
+    // Up and Down step the day, month or year under the caret; a step past a bound is refused.
+    void stepsOnThePartUnderTheCaret_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("maxDate");
+        QTest::addColumn<QDate>("expected");
+        const QDate none(9999, 12, 31);
+        QTest::newRow("day up") << 1 << vbKey::Up << none << QDate(2003, 5, 15);
+        QTest::newRow("month down") << 4 << vbKey::Down << none << QDate(2003, 4, 14);
+        QTest::newRow("year up") << 8 << vbKey::Up << none << QDate(2004, 5, 14);
+        QTest::newRow("year up past MaxDate") << 8 << vbKey::Up << QDate(2004, 1, 31) << QDate(2003, 5, 14);
+    }
+    void stepsOnThePartUnderTheCaret() {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(QDate, maxDate);
+        QFETCH(QDate, expected);
+        auto picker = shown(moment);
+        picker->setMaxDate(maxDate);
+        picker->findChild<QLineEdit *>()->setCursorPosition(caret);
+        sendKey(picker.get(), key);
+        QCOMPARE(picker->Value(), QDateTime(expected, moment.time()));
+    }
+
+    // Code is held to the bounds too; a bound set past the value moves the value onto it.
+    void boundsForCode() {
+        DatePicker picker;
+        picker.setValue(moment);
+        picker.setMaxDate(QDate(2003, 12, 31));
+        QVERIFY_THROWS_EXCEPTION(platform::Eroare, picker.setValue(QDate(2004, 1, 1)));
+        QCOMPARE(picker.Value(), moment);
+        QSignalSpy changes(&picker, &DatePicker::Change);
+        picker.setMinDate(QDate(2003, 6, 1));
+        QCOMPARE(picker.Value(), QDateTime(QDate(2003, 6, 1), moment.time()));
+        QCOMPARE(changes.count(), 1);
+    }
+
+    // F4 opens the calendar within the bounds; a pick sets the date, keeps the time, closes it.
+    void calendarPick() {
+        auto picker = shown(moment);
+        picker->setMaxDate(QDate(2003, 12, 31));
+        sendKey(picker.get(), 115);   // F4
+        QCalendarWidget *calendar = picker->calendar();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->maximumDate(), QDate(2003, 12, 31));
+        Q_EMIT calendar->clicked(QDate(2003, 7, 1));
+        QCOMPARE(picker->Value(), QDateTime(QDate(2003, 7, 1), moment.time()));
+        QVERIFY(!calendar->isVisible());
+        QVERIFY(picker->DataChanged());
+    }
+};
+
+QTEST_MAIN(TstDatePicker)
+#include "tst_datepicker.moc"

@@ -1,0 +1,289 @@
+// The maker's numeric box and label (what the user may type, what is shown) and the list and
+// choice controls (their change events, raised by the user and by code alike).
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/optionbutton.h"
+#include "platform/controls/progressbar.h"
+#include "platform/controls/textbox.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace platform;
+using namespace platform::controls;
+using namespace platform::forms;
+
+class TstInputControls : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+
+private Q_SLOTS:
+    void cleanup() { window.reset(); }
+
+    void casetaSumaTyping_data() {
+        QTest::addColumn<int>("zecimale");
+        QTest::addColumn<QString>("formatare");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("valoare");
+        QTest::addColumn<QString>("shown");   // after the focus left
+        QTest::newRow("comma as decimal sign") << 2 << " Lei" << "1234,5" << 1234.5 << "1,234.50 Lei";
+        QTest::newRow("point as decimal sign") << 2 << "" << "1234.5" << 1234.5 << "1,234.50";
+        QTest::newRow("decimals past Zecimale refused") << 2 << "" << "1.239" << 1.23 << "1.23";
+        QTest::newRow("four decimals") << 4 << "" << "0.12345" << 0.1234 << "0.1234";
+        QTest::newRow("no decimal sign without decimals") << 0 << "%" << "12.5" << 125.0 << "125%";
+        QTest::newRow("leading minus") << 2 << "" << "-12" << -12.0 << "-12.00";
+        QTest::newRow("minus only in front") << 2 << "" << "1-2" << 12.0 << "12.00";
+        QTest::newRow("letters refused") << 2 << "" << "a1b 2" << 12.0 << "12.00";
+        QTest::newRow("one decimal sign") << 2 << "Zile" << "1.2,3" << 1.23 << "1.23Zile";
+    }
+    void casetaSumaTyping() {
+        QFETCH(int, zecimale);
+        QFETCH(QString, formatare);
+        QFETCH(QString, typed);
+        QFETCH(double, valoare);
+        QFETCH(QString, shown);
+        window = std::make_unique<QWidget>();
+        auto *box = new CasetaSuma(window.get());
+        auto *next = new TextBox(window.get());
+        next->move(0, 40);
+        box->setZecimale(zecimale);
+        box->setFormatare(formatare);
+        QSignalSpy changes(box, &CasetaSuma::Change);
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(box));
+        QCOMPARE(box->displayText(), zecimale ? "0." + QString(zecimale, '0') : QString("0"));   // bare while editing
+        box->selectAll();
+        typeText(box, typed);
+        QCOMPARE(box->Valoare(), valoare);
+        QVERIFY(changes.count() >= 1);
+        QVERIFY(focusOn(next));
+        QCOMPARE(box->displayText(), shown);
+        QCOMPARE(box->Valoare(), valoare);
+    }
+
+    void casetaSumaWrittenByCodeAndBlocat() {
+        window = std::make_unique<QWidget>();
+        auto *box = new CasetaSuma(window.get());
+        box->setFormatare(QStringLiteral(" Lei"));
+        QSignalSpy changes(box, &CasetaSuma::Change);
+        box->setValoare(1234.567);
+        QCOMPARE(box->displayText(), QString("1,234.57 Lei"));
+        QCOMPARE(changes.count(), 1);
+        box->setValoare(1234.567);   // the same value: no change
+        QCOMPARE(changes.count(), 1);
+        box->setZecimale(0);
+        QCOMPARE(box->displayText(), QString("1,235 Lei"));
+        QCOMPARE(box->Valoare(), 1234.567);   // the value is kept as written
+        QVERIFY(box->setProperty("Valoare", 5.0));   // found by name, as the rate picker writes it
+        QCOMPARE(box->Valoare(), 5.0);
+
+        box->setBlocat(true);
+        QVERIFY(box->Locked());
+        QList<int> keys;
+        QObject::connect(box, &CasetaSuma::KeyDown, box, [&](int &KeyCode, int) { keys << KeyCode; });
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(box));
+        box->selectAll();
+        typeText(box, "7");
+        QCOMPARE(box->Valoare(), 5.0);
+        QCOMPARE(keys, QList<int>{vbKey::Key0 + 7});
+    }
+
+    void afisajSuma_data() {
+        QTest::addColumn<double>("valoare");
+        QTest::addColumn<int>("zecimale");
+        QTest::addColumn<QString>("formatare");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lei") << 1234.5 << 2 << " Lei" << "1,234.50 Lei";
+        QTest::newRow("half away from zero") << -0.005 << 2 << "" << "-0.01";
+        QTest::newRow("whole") << 1234567.0 << 0 << " Eur" << "1,234,567 Eur";
+        QTest::newRow("currency code as given") << 0.0 << 2 << "EUR" << "0.00EUR";
+    }
+    void afisajSuma() {
+        QFETCH(double, valoare);
+        QFETCH(int, zecimale);
+        QFETCH(QString, formatare);
+        QFETCH(QString, shown);
+        AfisajSuma lbl;
+        lbl.setForeColor(0x808080);
+        lbl.setZecimale(zecimale);
+        lbl.setFormatare(formatare);
+        lbl.setValoare(valoare);
+        QCOMPARE(lbl.text(), shown);
+        lbl.setStorno(true);
+        QCOMPARE(lbl.ForeColor(), 0xFFu);
+        lbl.setStorno(false);
+        QCOMPARE(lbl.ForeColor(), 0x808080u);
+    }
+
+    // Change follows every change of the text, made by code or by the user; writing the text
+    // it already has raises nothing, and a handler may move it on to another value.
+    void comboBoxChange() {
+        window = std::make_unique<QWidget>();
+        auto *cmb = new ComboBox(window.get());
+        cmb->setListStyle(ComboBox::DropDownList);
+        QStringList seen;
+        QObject::connect(cmb, &ComboBox::Change, cmb, [&] { seen << cmb->Text(); });
+        for (const char *luna : {"Ianuarie", "Februarie", "Martie"})
+            cmb->AddItem(QString::fromLatin1(luna));
+        QCOMPARE(cmb->ListIndex(), -1);   // adding selects nothing
+        QCOMPARE(cmb->ListCount(), 3);
+        QVERIFY(seen.isEmpty());
+
+        cmb->setListIndex(1);
+        cmb->setListIndex(1);
+        cmb->setText(QStringLiteral("Martie"));
+        QCOMPARE(cmb->ListIndex(), 2);
+        cmb->setText(QStringLiteral("Rata"));   // not in the list: shown, nothing selected
+        QCOMPARE(cmb->ListIndex(), -1);
+        QCOMPARE(cmb->Text(), QString("Rata"));
+        QCOMPARE(seen, (QStringList{"Februarie", "Martie", "Rata"}));
+        QCOMPARE(cmb->List(0), QString("Ianuarie"));
+        QCOMPARE(cmb->List(7), QString());
+        int error = 0;
+        try {
+            cmb->setListIndex(3);
+        } catch (const Eroare &e) {
+            error = e.Numar;
+        }
+        QCOMPARE(error, 380);
+
+        seen.clear();
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(cmb));
+        sendKey(cmb, vbKey::Down);          // from nothing to the first item
+        typeText(cmb, "m");                 // the first item starting with the letter
+        QCOMPARE(seen, (QStringList{"Ianuarie", "Martie"}));
+        sendKey(cmb, vbKey::Down);          // already on the last item: nothing changes
+        QCOMPARE(cmb->ListIndex(), 2);
+
+        // A handler that moves the value on raises one more Change, not an endless chain.
+        seen.clear();
+        QObject::connect(cmb, &ComboBox::Change, cmb, [cmb] {
+            if (cmb->Text() == QLatin1String("Februarie"))
+                cmb->setText(QStringLiteral("Ianuarie"));
+            else
+                cmb->setText(cmb->Text());
+        });
+        cmb->setListIndex(1);
+        QCOMPARE(seen, (QStringList{"Februarie", "Ianuarie"}));
+        QCOMPARE(cmb->ListIndex(), 0);
+
+        cmb->setLocked(true);
+        sendKey(cmb, vbKey::Down);
+        QCOMPARE(cmb->ListIndex(), 0);
+    }
+
+    void comboBoxEditable() {
+        window = std::make_unique<QWidget>();
+        auto *cmb = new ComboBox(window.get());
+        cmb->AddItem(QStringLiteral("Rata"));
+        QSignalSpy changes(cmb, &ComboBox::Change);
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(cmb));
+        typeText(cmb, "ab");
+        QCOMPARE(cmb->Text(), QString("ab"));
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(cmb->ListIndex(), -1);
+        cmb->setText(QStringLiteral("Rata"));
+        QCOMPARE(cmb->ListIndex(), 0);
+        QCOMPARE(changes.count(), 3);
+    }
+
+    // In check style ItemCheck follows every change of a check, the program's included.
+    void listBoxItemCheck() {
+        window = std::make_unique<QWidget>();
+        auto *lst = new ListBox(window.get());
+        lst->setListStyle(ListBox::CheckBoxStyle);
+        for (const char *item : {"Depozit 1", "Depozit 2", "Depozit 3"})
+            lst->AddItem(QString::fromLatin1(item));
+        QList<int> checks;
+        QObject::connect(lst, &ListBox::ItemCheck, lst, [&](int Item) { checks << Item; });
+        lst->setSelected(1, true);
+        lst->setSelected(1, true);    // no change
+        lst->setList(1, QStringLiteral("Depozit B"));   // the text is no check
+        lst->setSelected(1, false);
+        QCOMPARE(checks, (QList<int>{1, 1}));
+        QVERIFY(!lst->Selected(1));
+
+        QSignalSpy clicks(lst, &ListBox::Click);
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(lst));
+        lst->setListIndex(2);
+        QCOMPARE(clicks.count(), 1);
+        sendKey(lst, vbKey::Space);
+        QCOMPARE(checks, (QList<int>{1, 1, 2}));
+        QVERIFY(lst->Selected(2));
+    }
+
+    void checkBoxAndOptionButtons() {
+        window = std::make_unique<QWidget>();
+        auto *chk = new CheckBox(QStringLiteral("Inactiv"), window.get());
+        QSignalSpy chkClicks(chk, &CheckBox::Click);
+        chk->setValue(1);
+        chk->setValue(1);
+        QCOMPARE(chk->Value(), 1);
+        QCOMPARE(chkClicks.count(), 1);   // raised by code too, once per change
+        chk->setLocked(true);
+        QVERIFY(showActive(window.get()));
+        clickOn(chk);
+        QCOMPARE(chk->Value(), 1);
+
+        auto *a = new OptionButton(QStringLiteral("Lunar"), window.get());
+        auto *b = new OptionButton(QStringLiteral("Anual"), window.get());
+        QSignalSpy aClicks(a, &OptionButton::Click), bClicks(b, &OptionButton::Click);
+        b->setValue(true);
+        a->setValue(true);
+        QVERIFY(a->Value() && !b->Value());
+        QCOMPARE(aClicks.count(), 1);
+        QCOMPARE(bClicks.count(), 1);
+        a->setValue(false);
+        QVERIFY(!a->Value());
+    }
+
+    void monthViewAndProgressBar() {
+        window = std::make_unique<QWidget>();
+        auto *calendar = new MonthView(window.get());
+        calendar->setMinDate(QDate(2024, 1, 1));
+        calendar->setMaxDate(QDate(2025, 1, 31));
+        calendar->setValue(QDate(2024, 3, 15));
+        int error = 0;
+        try {
+            calendar->setValue(QDate(2025, 2, 1));
+        } catch (const Eroare &e) {
+            error = e.Numar;
+        }
+        QCOMPARE(error, int(err::ArgumentGresit));
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 15));
+        QSignalSpy clicked(calendar, &MonthView::DateClick);
+        QVERIFY(showActive(window.get()));
+        auto *days = qobject_cast<QTableView *>(calendar->focusProxy());
+        QVERIFY(days);
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          days->visualRect(days->currentIndex()).center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().at(0).toDate(), QDate(2024, 3, 15));
+
+        ProgressBar bar;
+        bar.setMax(0);   // a job with nothing to do shows an empty bar, not a busy one
+        bar.setValue(0);
+        QVERIFY(bar.maximum() > bar.minimum());
+        QCOMPARE(bar.value(), 0);
+        bar.setMax(200);
+        bar.setValue(50);
+        QCOMPARE(bar.Value(), 50.0);
+        QCOMPARE(bar.value() * 4, bar.maximum());
+    }
+};
+
+QTEST_MAIN(TstInputControls)
+#include "tst_inputcontrols.moc"

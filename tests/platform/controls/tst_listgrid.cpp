@@ -1,0 +1,378 @@
+// The list grid: binding in select order, column formats as shown, sort keys and groups driven
+// by a window that follows the list windows' header rules, rows that outlive their recordset,
+// and the keys and clicks the windows handle.
+#include "platform/controls/fakes/listgriddriver.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/listgridformat.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+#include "tests/platform/db/dbtestsupport.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace platform;
+using namespace platform::controls;
+using namespace platform::db;
+using forms::vbKey::Delete;
+using forms::vbKey::Down;
+using forms::vbKey::Return;
+
+namespace {
+
+// Four documents, in the order a query returned them; "BETA" and "beta" are one partner.
+std::shared_ptr<Recordset> documents() {
+    auto rs = std::make_shared<Recordset>();
+    rs->Fields().Append(QStringLiteral("Data Documentului"), adDate);
+    rs->Fields().Append(QStringLiteral("Document"), adVarWChar, 20);
+    rs->Fields().Append(QStringLiteral("Tert"), adVarWChar, 20);
+    rs->Fields().Append(QStringLiteral("Valoare"), adDouble);
+    rs->Open();
+    const struct {
+        const char *data, *document, *tert;
+        double valoare;
+    } rows[] = {{"2024-03-05", "F-3", "BETA", 1234.5},
+                {"2024-01-10", "F-1", "ALFA", 99.99},
+                {"2024-02-20", "F-2", "beta", 10},
+                {"2024-01-10", "F-4", "ALFA", 1234.5}};
+    for (const auto &r : rows) {
+        rs->AddNew();
+        rs->Fields(0).setValue(QString::fromLatin1(r.data));
+        rs->Fields(1).setValue(QString::fromLatin1(r.document));
+        rs->Fields(2).setValue(QString::fromLatin1(r.tert));
+        rs->Fields(3).setValue(r.valoare);
+        rs->Update();
+    }
+    return rs;
+}
+
+// A list window as the screens build it: it lays the grid out after binding and answers the
+// grid's clicks with the list windows' rules (one sort key; first click ascending, then
+// alternating; a click on a grouped column or on a group reverses the group).
+class ListWindow : public QWidget {
+public:
+    ListGrid *Grid = new ListGrid(this);
+
+    ListWindow() {
+        resize(900, 400);
+        Grid->setGeometry(0, 0, 900, 400);
+        QObject::connect(Grid, &ListGrid::ColumnHeaderClick, Grid, [this](int column) {
+            const ListGridColumn &c = Grid->Columns(column);
+            if (c.IsGrouped()) {
+                for (ListGridGroup &g : Grid->Groups()) {
+                    if (g.ColumnIndex() == c.Index())
+                        reverse(g);
+                }
+                return;
+            }
+            const int order = c.SortOrder() == 0 ? 1 : (c.SortOrder() == 1 ? -1 : 1);
+            Grid->SortKeys().Clear();
+            Grid->SortKeys().Add(c.Index(), order, 0);
+        });
+        QObject::connect(Grid, &ListGrid::GroupByBoxHeaderClick, Grid,
+                         [this](int group) { reverse(Grid->Groups()(group)); });
+    }
+
+    void show(std::shared_ptr<Recordset> rs) {
+        Grid->clearColumns();
+        Grid->setDataSource(std::move(rs));
+        Grid->Columns(1).setFormat(QStringLiteral("dd-mm-yyyy"));
+        Grid->Columns(4).setFormat(QStringLiteral("#,##0.00"));
+    }
+
+private:
+    void reverse(ListGridGroup &g) {
+        g.setSortOrder(-g.SortOrder());
+        Grid->regroup();
+    }
+};
+
+int errorNumberOf(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const Eroare &e) {
+        return e.Numar;
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TstListGrid : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A query's columns come in the order of its select list, captioned with the field names;
+    // the rows stay shown (and sortable) after the recordset is closed, re-opened for another
+    // query, or let go by the window.
+    void bindingFollowsTheSelectListAndOutlivesTheRecordset() {
+        dbtest::TempServer server;
+        server.create(QStringLiteral("LISTA_2024"),
+                      {QStringLiteral("CREATE TABLE Docs (Document TEXT, Data DATE, Valoare REAL)"),
+                       QStringLiteral("INSERT INTO Docs VALUES ('F-2', '2024-02-20', 10), ('F-1', '2024-01-10', 1234.5)")});
+        auto legatura = server.open(QStringLiteral("LISTA_2024"));
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(QStringLiteral("SELECT Valoare, Document, Data FROM Docs ORDER BY Document DESC"), legatura.get(),
+                 adOpenStatic, adLockReadOnly);
+
+        ListWindow w;
+        w.Grid->clearColumns();
+        w.Grid->setDataSource(rs);
+        QCOMPARE(w.Grid->Columns().Count(), 3);
+        QStringList captions;
+        for (const ListGridColumn &c : w.Grid->Columns())
+            captions << QString::number(c.Index()) + ":" + c.Caption();
+        QCOMPARE(captions, (QStringList{"1:Valoare", "2:Document", "3:Data"}));
+        QCOMPARE(w.Grid->Row(), 1);   // binding makes the first row current
+        QCOMPARE(w.Grid->Value(2).toString(), QString("F-2"));
+
+        rs->Close();
+        rs->Open(QStringLiteral("SELECT Document FROM Docs WHERE 0"), legatura.get(), adOpenStatic, adLockReadOnly);
+        rs.reset();
+        ListGridDriver driver(*w.Grid);
+        QCOMPARE(w.Grid->RowCount(), 2);
+        QCOMPARE(driver.cell(2, 3), QString("10/01/2024"));   // a date column without a format
+        driver.clickHeader(2);
+        QCOMPARE(driver.columnAsShown(2), (QStringList{"F-1", "F-2"}));
+        QCOMPARE(w.Grid->Value(1).toDouble(), 10.0);   // the current record followed the sort
+
+        // Unbinding empties the grid; reading a cell then is no error.
+        w.Grid->setDataSource(nullptr);
+        QCOMPARE(w.Grid->RowCount(), 0);
+        QCOMPARE(w.Grid->Row(), 0);
+        QVERIFY(!w.Grid->Value(1).isValid());
+    }
+
+    // Binding again without discarding the columns keeps the layout of the fields still there.
+    void rebindingKeepsTheLayoutOfKeptFields() {
+        ListWindow w;
+        w.show(documents());
+        w.Grid->Columns(2).setCaption(QStringLiteral("Nr. Document"));
+        w.Grid->Columns(2).setWidth(1900);
+        w.Grid->SortKeys().Add(4, -1);
+        w.Grid->setDataSource(documents());
+        QCOMPARE(w.Grid->Columns(2).Caption(), QString("Nr. Document"));
+        QCOMPARE(w.Grid->Columns(2).Width(), 1900.0);
+        QCOMPARE(w.Grid->Columns(4).SortOrder(), -1);
+        QCOMPARE(w.Grid->Columns(1).Format(), QString("dd-mm-yyyy"));
+        w.Grid->prepareBinding();
+        QCOMPARE(w.Grid->SortKeys().Count(), 0);
+        QCOMPARE(w.Grid->Columns(4).SortOrder(), 0);
+    }
+
+    void cellFormats_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("fieldType");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped, two decimals") << "#,##0.00" << adDouble << QVariant(1234.5) << "1,234.50";
+        QTest::newRow("with the unit") << "#,##0.00 Lei" << adDouble << QVariant(1234.5) << "1,234.50 Lei";
+        QTest::newRow("two integer digits") << "#,#00.00" << adDouble << QVariant(5.0) << "05.00";
+        QTest::newRow("Standard") << "Standard" << adDouble << QVariant(1234567.891) << "1,234,567.89";
+        QTest::newRow("half away from zero") << "#,##0.00" << adDouble << QVariant(0.125) << "0.13";
+        QTest::newRow("negative") << "#,##0.00 Lei" << adDouble << QVariant(-1234.5) << "-1,234.50 Lei";
+        QTest::newRow("whole number") << "#,##0.00" << adInteger << QVariant(qlonglong(7)) << "7.00";
+        QTest::newRow("number read as text") << "#,##0.00" << adVarWChar << QVariant("2500") << "2,500.00";
+        QTest::newRow("text under a number format") << "#,##0.00" << adVarWChar << QVariant("n/a") << "n/a";
+        QTest::newRow("null") << "#,##0.00" << adDouble << QVariant() << "";
+        QTest::newRow("date as stored") << "dd-mm-yyyy" << adDBTimeStamp << QVariant("2024-03-05") << "05-03-2024";
+        QTest::newRow("date-time as stored") << "dd-mm-yyyy" << adDBTimeStamp << QVariant("2024-03-05 10:11:12")
+                                             << "05-03-2024";
+        QTest::newRow("date in memory") << "dd-mm-yyyy" << adDate << QVariant(QDate(2024, 12, 31)) << "31-12-2024";
+        QTest::newRow("date without a format") << "" << adDBTimeStamp << QVariant("2024-03-05") << "05/03/2024";
+        QTest::newRow("time without a format") << "" << adDBTimeStamp << QVariant("2024-03-05 10:11:12")
+                                               << "05/03/2024 10:11:12";
+        QTest::newRow("number without a format") << "" << adDouble << QVariant(1234.5) << "1234.5";
+        QTest::newRow("text kept as it is") << "" << adVarWChar << QVariant("  F-1 ") << "  F-1 ";
+    }
+    void cellFormats() {
+        QFETCH(QString, format);
+        QFETCH(int, fieldType);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QCOMPARE(listGridCellText(value, format, fieldType), shown);
+    }
+
+    // The column's format reaches what the grid shows, in its cells and in its group rows.
+    void formatsAreWhatTheGridShows() {
+        ListWindow w;
+        w.show(documents());
+        ListGridDriver driver(*w.Grid);
+        QCOMPARE(driver.rowsAsShown().first(), QString("05-03-2024 | F-3 | BETA | 1,234.50"));
+        w.Grid->Columns(4).setFormat(QStringLiteral("#,##0.00 Lei"));
+        QCOMPARE(driver.cell(2, 4), QString("99.99 Lei"));
+        w.Grid->Columns(3).setVisible(false);
+        QCOMPARE(driver.rowsAsShown().at(1), QString("10-01-2024 | F-1 | 99.99 Lei"));
+        QVERIFY(w.Grid->view()->isColumnHidden(2));
+        w.Grid->Groups().Add(1);
+        QCOMPARE(driver.rowsAsShown().first(), QString("+ Data Documentului: 10-01-2024 (2)"));
+    }
+
+    // Three clicks on one header sort ascending, descending, ascending; a click on another
+    // column replaces the sort. Equal values keep the recordset's order.
+    void headerClicksSortThroughTheSortKeys() {
+        ListWindow w;
+        w.show(documents());
+        ListGridDriver driver(*w.Grid);
+        QSignalSpy clicks(w.Grid, &ListGrid::ColumnHeaderClick);
+
+        driver.clickHeader(4);
+        QCOMPARE(clicks.takeFirst().at(0).toInt(), 4);
+        QCOMPARE(driver.columnAsShown(2), (QStringList{"F-2", "F-1", "F-3", "F-4"}));
+        QCOMPARE(w.Grid->Columns(4).SortOrder(), 1);
+        driver.clickHeader(4);
+        QCOMPARE(driver.columnAsShown(2), (QStringList{"F-3", "F-4", "F-1", "F-2"}));
+        QCOMPARE(w.Grid->Columns(4).SortOrder(), -1);
+        driver.clickHeader(4);
+        QCOMPARE(driver.columnAsShown(2), (QStringList{"F-2", "F-1", "F-3", "F-4"}));
+
+        driver.clickHeader(1);   // dates compare as dates, not as the text shown
+        QCOMPARE(driver.columnAsShown(2), (QStringList{"F-1", "F-4", "F-2", "F-3"}));
+        QCOMPARE(w.Grid->Columns(4).SortOrder(), 0);
+        QCOMPARE(w.Grid->SortKeys().Count(), 1);
+        QCOMPARE(w.Grid->SortKeys().Item(1).ColumnIndex, 1);
+        QCOMPARE(w.Grid->view()->horizontalHeader()->sortIndicatorSection(), 0);
+
+        driver.clickHeader(3);   // texts compare without regard to case
+        QCOMPARE(driver.columnAsShown(3), (QStringList{"ALFA", "ALFA", "BETA", "beta"}));
+    }
+
+    // Grouping by a column shows group rows with their records; a click on the group in the
+    // box, or on the grouped column's header, reverses the group and leaves the sort keys.
+    void groupingAndGroupReversal() {
+        ListWindow w;
+        w.show(documents());
+        ListGridDriver driver(*w.Grid);
+        w.Grid->SortKeys().Add(2, -1);
+        QCOMPARE(w.Grid->GroupByBoxPrompt(), QString("Trageti coloana pentru grupare"));
+
+        driver.dragHeaderToGroupBox(3);
+        QVERIFY(w.Grid->Columns(3).IsGrouped());
+        QCOMPARE(w.Grid->Groups().Count(), 1);
+        const QStringList ascending{"+ Tert: ALFA (2)", "10-01-2024 | F-4 | ALFA | 1,234.50",
+                                    "10-01-2024 | F-1 | ALFA | 99.99", "+ Tert: BETA (2)",
+                                    "05-03-2024 | F-3 | BETA | 1,234.50", "20-02-2024 | F-2 | beta | 10.00"};
+        QCOMPARE(driver.rowsAsShown(), ascending);
+        QVERIFY(w.Grid->IsGroupRow(1));
+        QVERIFY(!w.Grid->ValueAt(1, 2).isValid());   // a group row has no cells
+
+        QSignalSpy groupClicks(w.Grid, &ListGrid::GroupByBoxHeaderClick);
+        driver.clickGroup(1);
+        QCOMPARE(groupClicks.count(), 1);
+        QCOMPARE(groupClicks.first().at(0).toInt(), 1);
+        QCOMPARE(w.Grid->Groups()(1).SortOrder(), -1);
+        QCOMPARE(driver.rowsAsShown().first(), QString("+ Tert: BETA (2)"));
+
+        driver.clickHeader(3);   // the grouped column: reversed back
+        QCOMPARE(driver.rowsAsShown(), ascending);
+        QCOMPARE(w.Grid->SortKeys().Count(), 1);
+        QCOMPARE(w.Grid->SortKeys().Item(1).ColumnIndex, 2);
+
+        // Nested groups, and a closed group hides its records.
+        w.Grid->Groups().Add(1, 1);
+        QCOMPARE(driver.rowsAsShown().mid(0, 3),
+                 (QStringList{"+ Tert: ALFA (2)", "  + Data Documentului: 10-01-2024 (2)",
+                              "10-01-2024 | F-4 | ALFA | 1,234.50"}));
+        w.Grid->setGroupExpanded(1, false);
+        // A group shows its first record's value: here "beta", the earlier date.
+        QCOMPARE(driver.rowsAsShown().mid(0, 2), (QStringList{"+ Tert: ALFA (2)", "+ Tert: beta (2)"}));
+        driver.doubleClickRow(1);   // a double click on a group row opens it
+        QCOMPARE(w.Grid->RowCount(), 9);
+
+        w.Grid->Groups().Clear();
+        QVERIFY(!w.Grid->Columns(3).IsGrouped());
+        QCOMPARE(driver.columnAsShown(2), (QStringList{"F-4", "F-3", "F-2", "F-1"}));
+    }
+
+    // Several changes in a row cost one ordering, applied before the grid is read.
+    void sortKeysAndGroupsTakeEffectBeforeTheNextRead() {
+        ListWindow w;
+        w.show(documents());
+        w.Grid->setRow(3);   // F-2
+        w.Grid->SortKeys().Clear();
+        w.Grid->SortKeys().Add(2, 1, 0);
+        QCOMPARE(w.Grid->Value(2).toString(), QString("F-2"));   // the same record, now row 2
+        QCOMPARE(w.Grid->Row(), 2);
+        QCOMPARE(w.Grid->AbsolutePosition(), 3L);                 // its place in the recordset
+
+        QCOMPARE(errorNumberOf([&] { w.Grid->SortKeys().Add(9, 1); }), int(err::IndiceInAfaraDomeniului));
+        QCOMPARE(errorNumberOf([&] { w.Grid->SortKeys().Add(1, 2); }), int(err::ArgumentGresit));
+        QCOMPARE(errorNumberOf([&] { w.Grid->Value(5); }), int(err::IndiceInAfaraDomeniului));
+        QCOMPARE(errorNumberOf([&] { w.Grid->Groups()(1); }), int(err::IndiceInAfaraDomeniului));
+    }
+
+    // Keys reach KeyDown first; a handler that sets the code to 0 keeps the grid from acting.
+    void keyDownCanSwallow() {
+        ListWindow w;
+        w.show(documents());
+        QVERIFY(forms::showActive(&w));
+        w.Grid->SetFocus();
+        ListGridDriver driver(*w.Grid);
+        QList<QPair<int, int>> seen;
+        bool swallow = true;
+        QObject::connect(w.Grid, &ListGrid::KeyDown, w.Grid, [&](int &KeyCode, int Shift) {
+            if (KeyCode != forms::vbKey::Shift)   // the Shift key itself, pressed before Delete
+                seen.append({KeyCode, Shift});
+            if (swallow)
+                KeyCode = 0;
+        });
+        driver.key(Down);
+        QCOMPARE(w.Grid->Row(), 1);
+        swallow = false;
+        driver.key(Down);
+        QCOMPARE(w.Grid->Row(), 2);
+        driver.key(Delete, forms::ShiftMask);
+        driver.key(Return);
+        QCOMPARE(seen, (QList<QPair<int, int>>{{Down, 0}, {Down, 0}, {Delete, 1}, {Return, 0}}));
+    }
+
+    // A double click on a record row raises DblClick with that row current.
+    void doubleClickOpensTheRowClicked() {
+        ListWindow w;
+        w.show(documents());
+        ListGridDriver driver(*w.Grid);
+        QSignalSpy dbl(w.Grid, &ListGrid::DblClick);
+        driver.doubleClickRow(3);
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(w.Grid->Value(2).toString(), QString("F-2"));
+    }
+
+    // With MultiSelect the selected rows come in the grid's order and survive a sort.
+    void multiSelect() {
+        ListWindow w;
+        w.show(documents());
+        w.Grid->setMultiSelect(true);
+        ListGridDriver driver(*w.Grid);
+        QSignalSpy changes(w.Grid, &ListGrid::SelectionChanged);
+        driver.select({4, 2});
+        QVERIFY(changes.count() >= 2);
+        QCOMPARE(w.Grid->SelectedItems(), (QList<int>{2, 4}));
+        QCOMPARE(w.Grid->Value(2).toString(), QString("F-1"));   // the row clicked last is current
+        driver.clickHeader(2);                                      // F-1, F-2, F-3, F-4
+        QCOMPARE(w.Grid->SelectedItems(), (QList<int>{1, 4}));
+        w.Grid->setRow(w.Grid->SelectedItems().first());
+        QCOMPARE(w.Grid->Value(2).toString(), QString("F-1"));
+        QCOMPARE(w.Grid->SelectedItems().size(), 2);
+    }
+
+    // Rows a recordset adds to the store it shares with the grid appear at refresh().
+    void refreshTakesInRowsAddedToTheSharedStore() {
+        auto rs = documents();
+        ListWindow w;
+        w.show(rs);
+        w.Grid->SortKeys().Add(2, -1);
+        rs->AddNew();
+        rs->Fields(1).setValue(QStringLiteral("F-9"));
+        rs->Update();
+        w.Grid->refresh();
+        QCOMPARE(w.Grid->RecordCount(), 5L);
+        QCOMPARE(ListGridDriver(*w.Grid).columnAsShown(2).first(), QString("F-9"));
+    }
+};
+
+QTEST_MAIN(TstListGrid)
+#include "tst_listgrid.moc"

@@ -1,0 +1,118 @@
+#pragma once
+// The client as the tests of the shared services need it: a fresh server folder (company-year
+// ALFA 2009 of tests/fixtures) with the server's procedures registered, the main window holding
+// a connection to it, a message box that records, and window timers the test fires by hand.
+// Also what a second computer needs when a test starts this same program again as another
+// process.
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/db/legatura.h"
+#include "platform/os/fakes/fakeos.h"
+#include "platform/os/windowtimer.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace clienttest {
+
+inline QString connectionString(const QString &folder)
+{
+    return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder);
+}
+
+// The main window's connection on `folder`, and this computer's name.
+inline void conecteaza(const QString &folder, const QString &calculator)
+{
+    server::inregistreazaProceduri();
+    auto legatura = std::make_unique<platform::db::Legatura>();
+    legatura->Open(connectionString(folder));
+    aMdiAlba::instance().setLegatura(std::move(legatura));
+    ModulSubrutine::Sesiune().NumeCalculator = calculator;
+}
+
+class Client {
+public:
+    explicit Client(const QString &calculator = QStringLiteral("PC1"))
+        : server_(std::make_unique<fixtures::ServerDeTest>()), timers_(std::make_unique<platform::os::FakeWindowTimers>())
+    {
+        conecteaza(server_->dir(), calculator);
+        mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+        ModulSubrutine::setObjMesaj(mesaj_);
+        ModulSubrutine::Sesiune().IdUtilizator = server_->IdUtilizator;
+        ModulSubrutine::Sesiune().IdSocietate = server_->IdSocietate;
+        ModulSubrutine::Context() = ContextDocument{};
+    }
+    ~Client()
+    {
+        aMdiAlba::instance().elibereazaLegatura();
+        ModulSubrutine::setObjMesaj(nullptr);
+        delete mesaj_;
+    }
+
+    fixtures::ServerDeTest &server() { return *server_; }
+    platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
+    platform::components::FakeCutieMesaj &mesaj() { return *mesaj_; }
+    platform::os::FakeWindowTimers &timers() { return *timers_; }
+    QString connectionString() const { return clienttest::connectionString(server_->dir()); }
+
+    // Lock rows as "document=computer", in key order.
+    QStringList blocari()
+    {
+        QStringList out;
+        auto rs = legatura().Execute(QStringLiteral("SELECT Document, ComputerName FROM Lockup ORDER BY Document"));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(1).Value().toString();
+        return out;
+    }
+    QStringList calculatoareCuPuls()
+    {
+        QStringList out;
+        auto rs = legatura().Execute(QStringLiteral("SELECT ComputerName FROM Crashed ORDER BY ComputerName"));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString();
+        return out;
+    }
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<platform::os::FakeWindowTimers> timers_;
+    platform::components::FakeCutieMesaj *mesaj_ = nullptr;
+};
+
+// Window timers that run by themselves, `factor` times faster: a second computer's heartbeat
+// of 30 seconds beats every few hundred milliseconds, so a test of staleness takes seconds.
+class TimereRapide : public platform::os::WindowTimer::Backend {
+public:
+    explicit TimereRapide(int factor) : factor_(factor) { previous_ = platform::os::WindowTimer::setBackend(this); }
+    ~TimereRapide() override
+    {
+        platform::os::WindowTimer::setBackend(previous_);
+        qDeleteAll(timers_);
+    }
+    void start(QObject *owner, int id, int ms, platform::os::WindowTimer::Callback fn) override
+    {
+        stop(owner, id);
+        auto *t = new QTimer;
+        t->setInterval(std::max(1, ms / factor_));
+        QObject::connect(t, &QTimer::timeout, [fn = std::move(fn)] { fn(); });
+        t->start();
+        timers_.insert({owner, id}, t);
+    }
+    void stop(QObject *owner, int id) override
+    {
+        if (QTimer *t = timers_.take({owner, id}))
+            t->deleteLater();   // the callback that stops it may be running
+    }
+    bool isActive(QObject *owner, int id) const override { return timers_.contains({owner, id}); }
+
+private:
+    int factor_;
+    QHash<QPair<QObject *, int>, QTimer *> timers_;
+    platform::os::WindowTimer::Backend *previous_ = nullptr;
+};
+
+}  // namespace clienttest

@@ -1,0 +1,408 @@
+// The document lock and its heartbeat as the screens use them: what IncepeDocument sends and
+// shows for every answer of Start, the one heartbeat, the release that touches only this
+// computer's rows, the treasury lock, and two computers (two processes) on one server.
+//
+// The second computer is this same program started with "--calculator": it holds or releases
+// a document on command (one line on its standard input each) and answers on its output.
+#include "clienttestsupport.h"
+#include "platform/db/fakes/fakeprocedureregistry.h"
+#include "platform/db/fakes/faultinjection.h"
+#include "server/blocare.h"
+#include "shell/documentlock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QThread>
+#include <cstdio>
+#include <unistd.h>
+
+using ModulSubrutine::Context;
+using ModulSubrutine::IncepeDocument;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// IncepeDocument for a stored document (operation 10), the other arguments empty.
+int blocheazaDocumentul()
+{
+    return IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+}
+
+void oprestePulsul()
+{
+    platform::os::WindowTimer::stop(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune);
+}
+
+// The second computer: VELMORA_COMPUTER names it; commands "lock <key>" and "release".
+int alDoileaCalculator(const QString &folder)
+{
+    ModulSubrutine::AflaNumeCalculator();
+    clienttest::conecteaza(folder, ModulSubrutine::Sesiune().NumeCalculator);
+    platform::components::FakeCutieMesaj mesaj;
+    ModulSubrutine::setObjMesaj(&mesaj);
+    clienttest::TimereRapide timere(120);   // a beat every 250 ms
+
+    QSocketNotifier intrare(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&intrare, &QSocketNotifier::activated, [&] {
+        char linie[256];
+        if (!std::fgets(linie, sizeof linie, stdin)) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        const QString comanda = QString::fromUtf8(linie).trimmed();
+        if (comanda.startsWith(QLatin1String("lock "))) {
+            Context().DocumentCurent = comanda.mid(5);
+            std::printf("answer %d\n", blocheazaDocumentul());
+        } else if (comanda == QLatin1String("release")) {
+            std::printf("released %d\n", ModulSubrutine::ElibereazaDocument() ? 1 : 0);
+        }
+        std::fflush(stdout);
+    });
+    const int cod = QCoreApplication::exec();
+    ModulSubrutine::setObjMesaj(nullptr);
+    return cod;
+}
+
+}  // namespace
+
+class TestDocumentLock : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void startAnswers_data();
+    void startAnswers();
+    void startSendsItsArgumentsInStartsOrder();
+    void lockHeartbeatAndRelease();
+    void releaseTouchesOnlyThisComputersRows();
+    void releaseThatFailsRollsBack();
+    void heartbeatThatFailsIsSkipped();
+    void treasuryLock();
+    void twoComputers();
+
+private:
+    std::unique_ptr<clienttest::Client> client_;
+};
+
+void TestDocumentLock::initTestCase()
+{
+    client_ = std::make_unique<clienttest::Client>();
+}
+
+void TestDocumentLock::init()
+{
+    oprestePulsul();
+    client_->legatura().Execute(QStringLiteral("DELETE FROM Lockup; DELETE FROM Crashed"));
+    client_->mesaj().clear();
+    Context() = ContextDocument{};
+    Context().DepozitCurent = 1;
+    Context().EcCurent = 9;
+    Context().DataDocCurent = QDate(2009, 3, 5);
+}
+
+// Every answer of Start: its message exactly (text, icon, title, place), what it returns, the
+// key it leaves and whether the heartbeat runs.
+void TestDocumentLock::startAnswers_data()
+{
+    QTest::addColumn<QVariant>("answer");   // invalid: the call fails
+    QTest::addColumn<QString>("returnedKey");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QString>("documentAfter");
+    QTest::addColumn<bool>("heartbeat");
+
+    const QString reveniti = QStringLiteral("Reveniti!");
+    QTest::newRow("0, key with blanks") << QVariant(0) << "  FC 12 " << 0 << "" << 0 << "" << 0 << 0 << "FC 12" << true;
+    QTest::newRow("1") << QVariant(1) << "" << 1
+                       << "Unul dintre utilizatori a parasit aplicatia intr-un mod nepermis!" + CRLF +
+                              "Pentru a putea continua trebuie ca toate documentele in lucru sa fie terminate" + CRLF +
+                              reveniti
+                       << 16 << "Cerere respinsa!" << 3000 << 4500 << "" << false;
+    QTest::newRow("2") << QVariant(2) << "" << 2 << "Momentan acest document nu este disponibil!" + CRLF + CRLF + reveniti
+                       << 16 << "Cerere respinisa!" << 0 << 0 << "" << false;
+    QTest::newRow("3") << QVariant(3) << "" << 3
+                       << "Data documentului introdus nu poate fi mai mica decit data documentului precedent!" + CRLF +
+                              "Alegeti alta data!"
+                       << 48 << "DATA GRESITA!" << 3000 << 4500 << "" << false;
+    QTest::newRow("4") << QVariant(4) << "" << 4
+                       << "Nu mai puteti folosi aceasta serie de documente !" + CRLF +
+                              "Deja s-au epuizat documentele pentru aceasta serie de documente !"
+                       << 16 << "Serie Epuizata!" << 3000 << 4500 << "" << false;
+    QTest::newRow("5") << QVariant(5) << "" << 5 << "Avizul transferat este in curs de modificare! Reveniti!" << 16
+                       << "Document Modificat" << 3000 << 4500 << "" << false;
+    QTest::newRow("6") << QVariant(6) << "" << 6 << "Acest document a fost introdus deja!" << 16 << "Document Introdus!"
+                       << 3000 << 4500 << "" << false;
+    QTest::newRow("7") << QVariant(7) << "" << 7 << "Momentan acest document nu poate fi modificat!" + CRLF + reveniti << 16
+                       << "Cerere Respinsa!" << 3000 << 4500 << "" << false;
+    QTest::newRow("8") << QVariant(8) << "" << 8 << "Acest top de facturi a fost sters !" << 16 << "Cerere Respinsa!"
+                       << 3000 << 4500 << "" << false;
+    QTest::newRow("9") << QVariant(9) << "" << 9 << "Acest document nu se poate sterge deoarece nu este ultimul!" << 16
+                       << "Document Introdus!" << 3000 << 4500 << "" << false;
+    QTest::newRow("10: silent") << QVariant(10) << "" << 10 << "" << 0 << "" << 0 << 0 << "" << false;
+    QTest::newRow("11") << QVariant(11) << "" << 11
+                        << "Acest document nu se poate sterge deoarece are incasari/plati/retururi repartizate !" << 16
+                        << "Cerere Respinsa!" << 3000 << 4500 << "" << false;
+    QTest::newRow("12: silent") << QVariant(12) << "" << 12 << "" << 0 << "" << 0 << 0 << "" << false;
+    QTest::newRow("database error") << QVariant() << "" << 1 << "Tabela Lockup lipseste" << 16 << "Eroare" << 0 << 0
+                                    << "FC 5" << false;
+}
+
+void TestDocumentLock::startAnswers()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(QString, returnedKey);
+    QFETCH(int, result);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QString, documentAfter);
+    QFETCH(bool, heartbeat);
+
+    platform::db::FakeProcedureRegistry start;
+    if (answer.isValid()) {
+        start.scriptReturn(QStringLiteral("Start"), answer);
+        start.scriptOutput(QStringLiteral("Start"), QStringLiteral("IntoarceDocument"), returnedKey);
+    } else {
+        start.scriptThrow(QStringLiteral("Start"), platform::err::EroareSql, QStringLiteral("Tabela Lockup lipseste"));
+    }
+    Context().DocumentCurent = QStringLiteral("FC 5");
+
+    QCOMPARE(blocheazaDocumentul(), result);
+    QCOMPARE(start.calls().size(), 1);
+    if (text.isEmpty()) {
+        QCOMPARE(client_->mesaj().calls().size(), 0);
+    } else {
+        QCOMPARE(client_->mesaj().calls().size(), 1);
+        const platform::components::ApelMesaj m = client_->mesaj().last();
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.icon, icon);
+        QCOMPARE(m.buttons, 0);
+        QCOMPARE(m.title, title);
+        QCOMPARE(m.x, x);
+        QCOMPARE(m.y, y);
+    }
+    QCOMPARE(Context().DocumentCurent, documentAfter);
+    QCOMPARE(ModulSubrutine::SesiuneActiva(), heartbeat);
+}
+
+// The 16 arguments reach Start at their places, with the context and this computer's name.
+void TestDocumentLock::startSendsItsArgumentsInStartsOrder()
+{
+    platform::db::FakeProcedureRegistry start;
+    start.scriptReturn(QStringLiteral("Start"), 10);
+    Context().DocumentCurent = QStringLiteral("FC 5");
+    Context().DataPlatiiCurenta = QDate(2009, 4, 4);
+
+    IncepeDocument(7, 8, QStringLiteral("C001"), QStringLiteral("Alfa SRL"), 3, QStringLiteral("Ion Pop"), 1000.5, 12.25,
+                   QStringLiteral("EUR"), 4.97, QStringLiteral("AV 3"), QStringLiteral("Central"),
+                   QStringLiteral("Popescu"), 2, QStringLiteral("Magazin"), 4);
+    QCOMPARE(start.calls().size(), 1);
+    const auto &apel = start.calls().first();
+    QCOMPARE(apel.name, QStringLiteral("Start"));
+    QCOMPARE(apel.parameterNames,
+             (QStringList{"RETURN_VALUE", "Name", "Document", "Dep", "Operatiune", "ec", "IdTop", "DataDoc", "DataPlatii",
+                          "Agent", "DenumireAgent", "Client", "DenumireClient", "DebitMaxim", "SoldTotal", "TipV", "CursV",
+                          "DocTransferat", "TipBon", "DescriereDepozit", "CatreDep", "DesDepozit", "Primitor",
+                          "IntoarceDocument"}));
+    QStringList valori;
+    for (const QVariant &v : apel.values)
+        valori << v.toString();
+    QCOMPARE(valori, (QStringList{"", "PC1", "FC 5", "1", "7", "9", "8", "2009-03-05", "2009-04-04", "3", "Ion Pop",
+                                  "C001", "Alfa SRL", "1000.5", "12.25", "EUR", "4.97", "AV 3", "4", "Central", "2",
+                                  "Magazin", "Popescu", ""}));
+}
+
+// Against the server: two accepted calls leave one heartbeat, which keeps this computer's row
+// fresh; the release stops it and deletes this computer's rows only.
+void TestDocumentLock::lockHeartbeatAndRelease()
+{
+    auto &l = client_->legatura();
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 13', 'PC2');"
+                             "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    const int porniri = client_->timers().startCount();
+
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    QCOMPARE(blocheazaDocumentul(), 0);
+    QCOMPARE(client_->timers().startCount() - porniri, 2);
+    QCOMPARE(client_->timers().activeCount(), 1);
+    QCOMPARE(client_->timers().interval(&aMdiAlba::instance(), 0), 30000);
+    QCOMPARE(client_->blocari(), (QStringList{"FC 12=PC1", "FC 13=PC2"}));
+
+    l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC1'"));
+    QVERIFY(client_->timers().fire(&aMdiAlba::instance(), 0));
+    QVERIFY(l.Execute(QStringLiteral("SELECT Data >= datetime('now', '-5 seconds') FROM Crashed"
+                                     " WHERE ComputerName = 'PC1'"))->Fields(0).Value().toBool());
+
+    QVERIFY(ModulSubrutine::ElibereazaDocument());
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(client_->blocari(), QStringList{"FC 13=PC2"});
+    QCOMPARE(client_->calculatoareCuPuls(), QStringList{"PC2"});
+    QCOMPARE(Context().DocumentCurent, QStringLiteral("FC 12"));
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+}
+
+// A key that another computer holds stays held, whatever DocumentCurent says; with no key at
+// all the release still drops this computer's heartbeat row.
+void TestDocumentLock::releaseTouchesOnlyThisComputersRows()
+{
+    auto &l = client_->legatura();
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 7', 'PC2'), ('FC 8', 'PC1');"
+                             "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now')),"
+                             " ('PC1', datetime('now'))"));
+    Context().DocumentCurent = QStringLiteral("fc 7 ");
+    QVERIFY(ModulSubrutine::ElibereazaDocument());
+    QCOMPARE(client_->blocari(), (QStringList{"FC 7=PC2", "FC 8=PC1"}));
+    QCOMPARE(client_->calculatoareCuPuls(), QStringList{"PC2"});
+
+    Context().DocumentCurent.clear();
+    QVERIFY(ModulSubrutine::ElibereazaDocument());
+    Context().DocumentCurent = QStringLiteral(" fc 8");
+    QVERIFY(ModulSubrutine::ElibereazaDocument());
+    QCOMPARE(client_->blocari(), QStringList{"FC 7=PC2"});
+}
+
+void TestDocumentLock::releaseThatFailsRollsBack()
+{
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    platform::db::FaultInjection defect(client_->legatura());
+    defect.failWhenContains(QStringLiteral("DELETE FROM Lockup"), platform::err::TimpExpirat, QStringLiteral("Ocupat"));
+
+    QVERIFY(!ModulSubrutine::ElibereazaDocument());
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QVERIFY(!client_->legatura().inTransaction());
+    QCOMPARE(client_->calculatoareCuPuls(), QStringList{"PC1"});   // the first delete was rolled back
+    QCOMPARE(client_->blocari(), QStringList{"FC 12=PC1"});
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Ocupat"));
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+}
+
+void TestDocumentLock::heartbeatThatFailsIsSkipped()
+{
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    platform::db::FaultInjection defect(client_->legatura());
+    defect.failWhenContains(QStringLiteral("UPDATE Crashed"), platform::err::TimpExpirat, QStringLiteral("Ocupat"));
+    QTest::ignoreMessage(QtWarningMsg, "Heartbeat skipped: Ocupat");
+    QVERIFY(client_->timers().fire(&aMdiAlba::instance(), 0));
+    QCOMPARE(defect.failuresRaised(), 1);
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+}
+
+// A new treasury document gets a fresh key at every call; a stored one keeps its own; another
+// live computer settling the same partner refuses with answer 1's message.
+void TestDocumentLock::treasuryLock()
+{
+    Context().InModificare = false;
+    QVERIFY(ModulSubrutine::BlocheazaTertul(QStringLiteral("F001")));
+    const QString primul = Context().DocumentCurent;
+    QVERIFY(ModulSubrutine::BlocheazaTertul(QStringLiteral("F001")));
+    const QString alDoilea = Context().DocumentCurent;
+    QCOMPARE(primul.size(), 36);
+    QVERIFY(primul != alDoilea);
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    QCOMPARE(client_->blocari().size(), 2);
+
+    Context().InModificare = true;
+    Context().DocumentCurent = QStringLiteral("PLATA 03051");
+    QVERIFY(ModulSubrutine::BlocheazaTertul(QStringLiteral("F003")));
+    QCOMPARE(Context().DocumentCurent, QStringLiteral("PLATA 03051"));
+    QVERIFY(client_->blocari().contains(QStringLiteral("PLATA 03051=PC1")));
+
+    oprestePulsul();
+    client_->legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Tert, ComputerName) VALUES ('FC 9', 'F002', 'PC2');"
+                                               "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    Context().InModificare = false;
+    QVERIFY(!ModulSubrutine::BlocheazaTertul(QStringLiteral("F002")));
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    const auto m = client_->mesaj().last();
+    QCOMPARE(m.text, QStringLiteral("Unul dintre utilizatori a parasit aplicatia intr-un mod nepermis!") + CRLF +
+                         QStringLiteral("Pentru a putea continua trebuie ca toate documentele in lucru sa fie terminate") +
+                         CRLF + QStringLiteral("Reveniti!"));
+    QCOMPARE(m.icon, 16);
+    QCOMPARE(m.title, QStringLiteral("Cerere respinsa!"));
+    QCOMPARE(m.x, 3000);
+    QCOMPARE(m.y, 4500);
+}
+
+// Two computers on one server: the first holds a document, the second is refused (2) while the
+// first beats, served after the first releases, and after the first dies refused once (1) as
+// soon as its silence passes the server's limit, then served.
+void TestDocumentLock::twoComputers()
+{
+    server::setPragBlocareSecunde(2);
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QProcess altul;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-A"));
+    altul.setProcessEnvironment(env);
+    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), client_->server().dir()});
+    QVERIFY(altul.waitForStarted());
+    auto comanda = [&](const QByteArray &text) {
+        altul.write(text + '\n');
+        if (!altul.waitForReadyRead(10000))
+            return QByteArray("no answer");
+        return altul.readLine().trimmed();
+    };
+    auto cere = [&] {
+        client_->mesaj().clear();
+        Context().DocumentCurent = QStringLiteral("FC 12");
+        return blocheazaDocumentul();
+    };
+
+    QCOMPARE(comanda("lock FC 12"), QByteArray("answer 0"));
+    QCOMPARE(cere(), 2);
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Cerere respinisa!"));
+    // Longer than the limit: the other computer's heartbeat keeps its lock.
+    QThread::msleep(2600);
+    QCOMPARE(cere(), 2);
+
+    QCOMPARE(comanda("release"), QByteArray("released 1"));
+    QCOMPARE(cere(), 0);
+    QVERIFY(ModulSubrutine::ElibereazaDocument());
+
+    QCOMPARE(comanda("lock FC 12"), QByteArray("answer 0"));
+    altul.kill();
+    QVERIFY(altul.waitForFinished(5000));
+    QCOMPARE(cere(), 2);
+    QElapsedTimer ceas;
+    ceas.start();
+    int raspuns = 2;
+    while (raspuns == 2 && ceas.elapsed() < 6000) {
+        QThread::msleep(200);
+        raspuns = cere();
+    }
+    QCOMPARE(raspuns, 1);
+    QVERIFY(client_->mesaj().last().text.startsWith(QLatin1String("Unul dintre utilizatori")));
+    QCOMPARE(cere(), 0);
+    QCOMPARE(client_->blocari(), QStringList{"FC 12=PC1"});
+    QCOMPARE(client_->calculatoareCuPuls(), QStringList{"PC1"});
+    server::setPragBlocareSecunde(server::PragBlocareImplicit);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--calculator")
+        return alDoileaCalculator(QString::fromLocal8Bit(argv[2]));
+    TestDocumentLock test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_documentlock.moc"

@@ -1,0 +1,249 @@
+// The asynchronous list protocol with a small list window built the way the five list windows
+// are: a wait frame, a grid, a cancel button whose Tag is "rssql" while a query may run, and a
+// Filtreaza that the main window calls when the awaited query completes. Completions are held
+// until the test delivers them, so "still running" is a state the test can look at.
+#include "clienttestsupport.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/forma.h"
+#include "shell/documentlock.h"
+#include "shell/interogareasincrona.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+using shell::InterogareAsincrona;
+
+namespace {
+
+class FereastraLista : public platform::forms::Forma {
+public:
+    FereastraLista() : Forma(QStringLiteral("FereastraLista")) {}
+
+    // The window's filter: the query's rows are the codes greater than `dela`.
+    bool Filtru(const QString &sql, const QVariantList &valori = {})
+    {
+        return lista.Deschide(sql, valori, [this] {
+            tagAnulare = QStringLiteral("rssql");
+            frmAsteapta->show();
+            frmAsteapta->repaint();
+            cmdCAncelrs->setFocus();
+            txtFiltru->setEnabled(false);
+        });
+    }
+
+    void cmdCAncelrs_Click()
+    {
+        if (lista.Anuleaza(tagAnulare))
+            restaureaza();
+    }
+
+    void Filtreaza()
+    {
+        ++filtrari;
+        if (lista.AreRanduri()) {
+            randuriAratate = lista.recordset()->RecordCount();
+            lista.recordset()->setActiveConnection(nullptr);
+            grid->show();
+        } else {
+            randuriAratate = 0;
+            grid->hide();
+        }
+        restaureaza();
+    }
+
+    InterogareAsincrona lista{shell::ListaAsincrona::aaGrid, *this, [this] { Filtreaza(); }};
+    QString tagAnulare;
+    int filtrari = 0;
+    long randuriAratate = -1;
+    QPointer<QFrame> frmAsteapta;
+    QPointer<QWidget> grid;
+    QPointer<QPushButton> cmdCAncelrs;
+    QPointer<QLineEdit> txtFiltru;
+
+protected:
+    void createControls(QWidget *host) override
+    {
+        txtFiltru = new QLineEdit(host);
+        frmAsteapta = new QFrame(host);
+        frmAsteapta->hide();
+        grid = new QWidget(host);
+        grid->hide();
+        cmdCAncelrs = new QPushButton(QStringLiteral("Renunta"), frmAsteapta);
+    }
+
+private:
+    void restaureaza()
+    {
+        tagAnulare.clear();
+        frmAsteapta->hide();
+        txtFiltru->setEnabled(true);
+    }
+};
+
+const QString Toate = QStringLiteral("SELECT COD FROM [1] WHERE COD > ? ORDER BY COD");
+
+}  // namespace
+
+class TestInterogareAsincrona : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowsAreShown_data();
+    void rowsAreShown();
+    void cancel();
+    void filteringAgainWhileRunning_data();
+    void filteringAgainWhileRunning();
+    void otherStatementsNeverEndTheWait();
+    void unloadedWindowIsNeverCalled();
+
+private:
+    int ceAsincron() const { return aMdiAlba::instance().CeAsincron; }
+
+    std::unique_ptr<clienttest::Client> client_;
+    std::unique_ptr<FereastraLista> fereastra_;
+};
+
+void TestInterogareAsincrona::initTestCase()
+{
+    client_ = std::make_unique<clienttest::Client>();
+    client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+}
+
+void TestInterogareAsincrona::init()
+{
+    client_->mesaj().clear();
+    aMdiAlba::instance().CeAsincron = 0;
+    fereastra_ = std::make_unique<FereastraLista>();
+    fereastra_->Load();
+}
+
+void TestInterogareAsincrona::cleanup()
+{
+    client_->legatura().deliverCompletions();
+    fereastra_->Unload();
+    fereastra_.reset();
+}
+
+// While the query runs the wait frame shows and the filters are off; its completion reaches
+// Filtreaza once, which shows the rows or, for an empty result, hides the grid and the frame.
+void TestInterogareAsincrona::rowsAreShown_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<long>("rows");
+    QTest::newRow("rows") << "P1" << 2L;
+    QTest::newRow("empty result") << "P9" << 0L;
+}
+
+void TestInterogareAsincrona::rowsAreShown()
+{
+    QFETCH(QString, after);
+    QFETCH(long, rows);
+
+    QVERIFY(fereastra_->Filtru(Toate, {after}));
+    QCOMPARE(ceAsincron(), shell::ListaAsincrona::aaGrid);
+    QCOMPARE(fereastra_->lista.recordset()->State(), platform::db::adStateExecuting);
+    QVERIFY(fereastra_->frmAsteapta->isVisibleTo(fereastra_->host()));
+    QVERIFY(!fereastra_->txtFiltru->isEnabled());
+    QCOMPARE(fereastra_->filtrari, 0);
+
+    client_->legatura().deliverCompletions();
+    QCOMPARE(fereastra_->filtrari, 1);
+    QCOMPARE(fereastra_->randuriAratate, rows);
+    QCOMPARE(fereastra_->grid->isVisibleTo(fereastra_->host()), rows > 0);
+    QVERIFY(!fereastra_->frmAsteapta->isVisibleTo(fereastra_->host()));
+    QVERIFY(fereastra_->txtFiltru->isEnabled());
+    QCOMPARE(ceAsincron(), 0);
+}
+
+// Cancel: CeAsincron is 0 at once, the filters come back, and the cancelled query's completion
+// calls no Filtreaza.
+void TestInterogareAsincrona::cancel()
+{
+    QVERIFY(fereastra_->Filtru(Toate, {QStringLiteral("")}));
+    fereastra_->cmdCAncelrs_Click();
+    QCOMPARE(ceAsincron(), 0);
+    QCOMPARE(fereastra_->lista.recordset()->State(), platform::db::adStateClosed);
+    QVERIFY(fereastra_->txtFiltru->isEnabled());
+    client_->legatura().deliverCompletions();
+    QCOMPARE(fereastra_->filtrari, 0);
+
+    // With no query, the button only resets CeAsincron.
+    aMdiAlba::instance().CeAsincron = 4;
+    fereastra_->cmdCAncelrs_Click();
+    QCOMPARE(ceAsincron(), 0);
+}
+
+// Filtering again while the query runs asks first: No keeps the running query as it was; Yes
+// cancels it and runs the new one, whose completion alone reaches Filtreaza.
+void TestInterogareAsincrona::filteringAgainWhileRunning_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<long>("rows");
+    QTest::newRow("No") << int(platform::components::CutieMesaj::Nu) << 3L;
+    QTest::newRow("Yes") << int(platform::components::CutieMesaj::Da) << 1L;
+}
+
+void TestInterogareAsincrona::filteringAgainWhileRunning()
+{
+    QFETCH(int, answer);
+    QFETCH(long, rows);
+
+    QVERIFY(fereastra_->Filtru(Toate, {QStringLiteral("")}));
+    auto *primul = fereastra_->lista.recordset().get();
+    client_->mesaj().script(answer);
+    QCOMPARE(fereastra_->Filtru(Toate, {QStringLiteral("P2")}), answer == platform::components::CutieMesaj::Da);
+
+    const auto intrebare = client_->mesaj().last();
+    QCOMPARE(intrebare.text, QStringLiteral("Doriti intreruperea executie curente   \r\nSi interogarea bazei cu noile filtrari ? "));
+    QCOMPARE(intrebare.icon, 32);
+    QCOMPARE(intrebare.buttons, 4);
+    QCOMPARE(intrebare.title, QStringLiteral("Executie in progres"));
+    QCOMPARE(intrebare.x, 0);
+    QCOMPARE(intrebare.y, 0);
+    QCOMPARE(ceAsincron(), shell::ListaAsincrona::aaGrid);
+    QCOMPARE(fereastra_->lista.recordset()->State(), platform::db::adStateExecuting);
+    QCOMPARE(fereastra_->lista.recordset().get(), primul);
+
+    client_->legatura().deliverCompletions();
+    QCOMPARE(fereastra_->filtrari, 1);
+    QCOMPARE(fereastra_->randuriAratate, rows);
+}
+
+// The heartbeat, a lookup's statement, a stored procedure: each completes on the connection
+// while the list waits, and none of them ends the wait.
+void TestInterogareAsincrona::otherStatementsNeverEndTheWait()
+{
+    QVERIFY(fereastra_->Filtru(Toate, {QStringLiteral("")}));
+    ModulSubrutine::ReimprospateazaSesiunea();
+    client_->legatura().Execute(QStringLiteral("SELECT COUNT(*) FROM [1]"));
+    platform::db::Recordset altul;
+    altul.Open(QStringLiteral("SELECT 1"), &client_->legatura());
+    QCOMPARE(fereastra_->filtrari, 0);
+    QCOMPARE(ceAsincron(), shell::ListaAsincrona::aaGrid);
+
+    client_->legatura().deliverCompletions();
+    QCOMPARE(fereastra_->filtrari, 1);
+    QCOMPARE(fereastra_->randuriAratate, 3L);
+
+    // With nobody waiting, a completion only leaves CeAsincron at 0.
+    client_->legatura().Execute(QStringLiteral("SELECT 1"));
+    QCOMPARE(ceAsincron(), 0);
+    QCOMPARE(fereastra_->filtrari, 1);
+}
+
+void TestInterogareAsincrona::unloadedWindowIsNeverCalled()
+{
+    QVERIFY(fereastra_->Filtru(Toate, {QStringLiteral("")}));
+    QVERIFY(fereastra_->Unload());
+    client_->legatura().deliverCompletions();
+    QCOMPARE(fereastra_->filtrari, 0);
+    QCOMPARE(ceAsincron(), 0);
+}
+
+QTEST_MAIN(TestInterogareAsincrona)
+#include "tst_interogareasincrona.moc"
