@@ -1,4 +1,6 @@
 // The desktop client: the main window, which refuses a second instance and shows the login.
+#include "browser/adocgrid.h"
+#include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/application.h"
@@ -15,6 +17,8 @@ int main(int argc, char **argv) {
     server::inregistreazaProceduri();
     // The screens of other folders, which shell/ opens by name.
     menu::inregistreazaEcranele();
+    browser::inregistreazaEcranele();
+    masterdata::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

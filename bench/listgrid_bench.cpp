@@ -36,7 +36,7 @@ void buildDatabase() {
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Documente VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
     for (int i = 0; i < kRows; ++i) {
-        const std::string document = "F-" + std::to_string(1000000 + (i * 7919) % kRows);
+        const std::string document = "F-" + std::to_string(1000000 + (7919LL * i) % kRows);
         char date[16];
         std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + i % 12, 1 + (i / 12) % 28);
         const std::string tert = "T" + std::to_string(i % 5000);

@@ -12,6 +12,9 @@ namespace {
 using PasDemo = void (*)(const QSqlDatabase &db, int an);
 constexpr PasDemo PasiDemo[] = {
     demo::shell,
+    demo::masterdata,
+    demo::browser,
+    demo::setari,
 };
 
 DateSocietate dateSocietateDemo()

@@ -20,6 +20,9 @@ namespace demo {
 // Each subsystem group adds its demo rows in its own function, called in build order inside
 // one transaction on the company-year file. `an` is the fiscal year.
 void shell(const QSqlDatabase &db, int an);
+void masterdata(const QSqlDatabase &db, int an);
+void browser(const QSqlDatabase &db, int an);
+void setari(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

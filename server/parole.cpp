@@ -78,27 +78,40 @@ bool verifyPassword(const QString &hash, QByteArray &parola)
     return verificaHash(hash.toLatin1(), parola);
 }
 
+std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola)
+{
+    StergereLaIesire stergere(parola);
+    asiguraSodium();
+    if (randuri.isEmpty()) {
+        verificaHash(QByteArray(HashFictiv), parola);
+        return std::nullopt;
+    }
+    std::optional<UtilizatorAutentificat> gasit;
+    int potriviri = 0;
+    for (const RandUtilizator &rand : randuri) {
+        if (!verificaHash(rand.hash.toLatin1(), parola))
+            continue;
+        ++potriviri;
+        gasit = UtilizatorAutentificat{rand.Id, rand.nume, rand.prenume, rand.cnp};
+    }
+    if (potriviri != 1)
+        return std::nullopt;
+    return gasit;
+}
+
 std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, const QString &userName,
                                                   int companyId, QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
-    asiguraSodium();
     QSqlQuery q = executa(catalog,
                           QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
                                          " WHERE UserName = ? AND IdSocietate = ?"),
                           {userName.trimmed(), companyId});
-    if (!q.next()) {
-        verificaHash(QByteArray(HashFictiv), parola);
-        return std::nullopt;
-    }
-    if (!verificaHash(q.value(1).toString().toLatin1(), parola))
-        return std::nullopt;
-    UtilizatorAutentificat u;
-    u.Id = q.value(0).toInt();
-    u.nume = q.value(2).toString();
-    u.prenume = q.value(3).toString();
-    u.cnp = q.value(4).toString();
-    return u;
+    QList<RandUtilizator> randuri;
+    while (q.next())
+        randuri.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString()});
+    return alegeUtilizator(randuri, parola);
 }
 
 }  // namespace server

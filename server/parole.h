@@ -5,6 +5,7 @@
 // reference to it, since wiping a shared QByteArray would only wipe a copy.
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,20 @@ struct UtilizatorAutentificat {
     QString prenume;
     QString cnp;
 };
+
+// One user row of the catalogue as the login reads it.
+struct RandUtilizator {
+    int Id = 0;
+    QString hash;
+    QString nume;
+    QString prenume;
+    QString cnp;
+};
+
+// The one row whose hash the password verifies; nothing when none or more than one does. With
+// no rows a fixed hash is verified anyway, so the time taken does not tell whether the user
+// exists. Wipes `parola`.
+std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola);
 
 // The login's user check against the catalogue: the user row of that company by bound name
 // (trimmed, case ignored) and company id, then the password verified in C++. When no row

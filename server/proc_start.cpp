@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/proc_start_sterge.h"
 
 namespace server {
 
@@ -65,25 +66,6 @@ int blocheazaDocumentul(platform::db::Legatura &legatura, ApelProcedura &apel, c
     return 2;
 }
 
-// Operations 11 and 12: a document being deleted must not be in use elsewhere.
-int stergeDocumentul(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator, int operatie)
-{
-    const QString document = cheieObligatorie(apel, QStringLiteral("Document"));
-    switch (blocheaza(legatura, document, apel.intreg(QStringLiteral("Dep")), QString(), calculator)) {
-    case RezultatBlocare::Ocupata:
-        return 7;
-    case RezultatBlocare::Expirata:
-        return 1;
-    case RezultatBlocare::Acordata:
-        break;
-    }
-    // The lock just taken is undone with the rest when this error rolls the call back.
-    throw platform::Eroare(EroareOperatieIndisponibila,
-                           QStringLiteral("Operatiunea %1 a procedurii Start nu este disponibila pe acest server")
-                               .arg(operatie),
-                           NumeProcedura);
-}
-
 }  // namespace
 
 void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -100,7 +82,7 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
         break;
     case 11:
     case 12:
-        raspuns = stergeDocumentul(legatura, apel, calculator, operatie);
+        raspuns = stergeDocumentStocat(legatura, apel, calculator, operatie);
         break;
     case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 20:
         throw platform::Eroare(EroareOperatieIndisponibila,

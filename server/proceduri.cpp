@@ -1,8 +1,13 @@
 #include "server/proceduri.h"
 
 #include "platform/db/procedureregistry.h"
+#include "server/fisatdetaliat.h"
 #include "server/proc_altedoc.h"
+#include "server/proc_depozit.h"
+#include "server/proc_recalculeaza_stocuri.h"
+#include "server/proc_login.h"
 #include "server/proc_start.h"
+#include "server/proc_sterge.h"
 #include "server/proc_vezi.h"
 
 namespace server {
@@ -12,6 +17,15 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("Start"), Start);
     registru.add(QStringLiteral("AlteDoc"), AlteDoc);
     registru.add(QStringLiteral("Vezi"), Vezi);
+    registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator);
+    registru.add(QStringLiteral("Sterge"), Sterge);
+    registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
+    registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);
+    registru.add(QStringLiteral("StergeDepozit"), StergeDepozit);
+    registru.addTableFunction(QStringLiteral("fisatdetaliat"), {QStringLiteral("Cod")},
+                              {QStringLiteral("CodPF"), QStringLiteral("CodS"), QStringLiteral("TipS"),
+                               QStringLiteral("CantS"), QStringLiteral("PretS")},
+                              fisatdetaliat);
 }
 
 void inregistreazaProceduri()

@@ -28,6 +28,9 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     // Group order matters: a later group's tables and triggers may refer to earlier ones.
     schema::shell(db);
     schema::meniu(db);
+    schema::masterdata(db);
+    schema::browser(db);
+    schema::setari(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

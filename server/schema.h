@@ -23,6 +23,9 @@ namespace schema {
 void catalog(const QSqlDatabase &db);
 void shell(const QSqlDatabase &db);   // group 1: locks, live stock, headers, treasury
 void meniu(const QSqlDatabase &db);   // group 2: settings lists
+void masterdata(const QSqlDatabase &db);   // group 3: agents, products, partners, accounts
+void browser(const QSqlDatabase &db);      // group 4: document headers and orders the browser lists
+void setari(const QSqlDatabase &db);       // group 2b: the other settings lists of the menu
 }  // namespace schema
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "shell/amdialba.h"
 
+#include <QScreen>
+
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/forma.h"
@@ -72,6 +74,10 @@ void aMdiAlba::Form_Load() {
         platform::forms::End();
         return;
     }
+    // Without a window manager (a bare X server) maximising does nothing: take the whole
+    // screen first, so the frame is full size either way.
+    if (QScreen *ecran = screen())
+        setGeometry(ecran->availableGeometry());
     showMaximized();
     platform::forms::instance<ufrmLogin>().Show();
 }

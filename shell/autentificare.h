@@ -1,8 +1,8 @@
 #pragma once
-// The login's user check. The catalogue keeps only a salted hash of each password (libsodium's
-// Argon2id string), so the user rows are read by bound user name and company, and the typed
-// password is verified against each row's hash here, in the client; exactly one match logs the
-// user in. Nothing typed is ever put into the statement text.
+// The login's user check. The catalogue keeps only a salted hash of each password, so the check
+// is the server's procedure VerificaUtilizator, given the user name, the company-year id and the
+// typed password as bound parameters; exactly one verified row logs the user in. Nothing typed
+// is ever put into a statement text.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -18,8 +18,7 @@ struct UtilizatorLogin {
 
 // The user `userName` (surrounding blanks ignored, case ignored as the catalogue compares names)
 // of the company-year row `idSocietate`, when `parola` verifies against exactly one such row.
-// When no row is found a fixed hash is verified all the same, so the time taken does not tell
-// whether the user exists. Wipes `parola` (its UTF-8 bytes) before returning. A failing
+// Wipes `parola` (its UTF-8 bytes) before returning. A failing
 // statement raises platform::Eroare.
 std::optional<UtilizatorLogin> VerificaUtilizator(platform::db::Legatura &legatura, const QString &userName,
                                                   int idSocietate, QByteArray &parola);

@@ -1,6 +1,11 @@
 #include "platform/components/componentfactory.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/editorplangeneral.h"
+#include "platform/components/editorsabloane.h"
+#include "platform/components/editorsetari.h"
+#include "platform/components/executorproceduri.h"
+#include "platform/components/fereastrainstrumente.h"
 #include "platform/os/eroare.h"
 
 namespace platform::components {
@@ -8,6 +13,11 @@ namespace platform::components {
 ComponentFactory::ComponentFactory() {
     // The components the platform itself supplies; later folders add theirs at start-up.
     creators_.insert(QStringLiteral("CutieMesaj"), [] { return new CutieMesaj; });
+    creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
+    creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
+    creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });
+    creators_.insert(QStringLiteral("ExecutorProceduri"), [] { return new ExecutorProceduri; });
+    creators_.insert(QStringLiteral("FereastraInstrumente"), [] { return new FereastraInstrumente; });
 }
 
 ComponentFactory &ComponentFactory::instance() {

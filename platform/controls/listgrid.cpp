@@ -102,7 +102,12 @@ ListGrid::ListGrid(QWidget *parent)
 }
 
 ListGrid::~ListGrid() {
-    // The view reads the model, which reads the columns: both go before the members do.
+    // The view reads the model, which reads the columns: both go before the members do, and
+    // the view's last events (focus, hiding) no longer reach this half-destroyed grid.
+    view_->horizontalHeader()->viewport()->removeEventFilter(this);
+    view_->viewport()->removeEventFilter(this);
+    disconnect(view_, nullptr, this, nullptr);
+    disconnect(view_->selectionModel(), nullptr, this, nullptr);
     delete view_;
     delete model_;
 }
@@ -521,12 +526,12 @@ void ListGrid::setRowHeaders(bool on) { view_->verticalHeader()->setVisible(on);
 // ---- mouse ------------------------------------------------------------------------------------
 
 bool ListGrid::eventFilter(QObject *watched, QEvent *event) {
-    QHeaderView *header = view_->horizontalHeader();
     const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
                        event->type() == QEvent::MouseMove;
     if (!mouse)
         return QFrame::eventFilter(watched, event);
     auto *e = static_cast<QMouseEvent *>(event);
+    QHeaderView *header = view_->horizontalHeader();
 
     if (watched == header->viewport()) {
         if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {

@@ -117,7 +117,9 @@ public:
 Q_SIGNALS:
     void ColumnHeaderClick(int column);
     void GroupByBoxHeaderClick(int group);
-    // The current row or the selection changed (the user's doing); the windows answer refresh().
+    // The current row or the selection changed, by the user or through setRow / selectRows (not
+    // when the grid keeps the same rows selected across a sort or grouping); the windows answer
+    // refresh().
     void SelectionChanged();
 
     void GotFocus();

@@ -6,7 +6,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace platform::controls {
 
@@ -77,21 +78,12 @@ void ListGridGroupBox::paintEvent(QPaintEvent *) {
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::ButtonText));
         p.drawText(r.adjusted(4, 0, -ArrowRoom, 0), Qt::AlignLeft | Qt::AlignVCenter, chips_[i].caption);
-        // The group's order: a triangle pointing up (ascending) or down (descending).
-        const QPointF c(r.right() - ArrowRoom / 2.0, r.center().y());
-        const double s = 4;
-        QPainterPath arrow;
-        if (chips_[i].order < 0) {
-            arrow.moveTo(c.x() - s, c.y() - s / 2);
-            arrow.lineTo(c.x() + s, c.y() - s / 2);
-            arrow.lineTo(c.x(), c.y() + s / 2);
-        } else {
-            arrow.moveTo(c.x() - s, c.y() + s / 2);
-            arrow.lineTo(c.x() + s, c.y() + s / 2);
-            arrow.lineTo(c.x(), c.y() - s / 2);
-        }
-        arrow.closeSubpath();
-        p.fillPath(arrow, palette().color(QPalette::ButtonText));
+        // The group's order, drawn as the headers draw their sort arrow (whatever the style).
+        QStyleOptionHeader arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(r.right() - ArrowRoom + 2, r.top(), ArrowRoom - 4, r.height());
+        arrow.sortIndicator = chips_[i].order < 0 ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, &p, this);
     }
 }
 

@@ -4,82 +4,195 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringView>
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
 
 namespace platform::controls {
 
-// The sort keys of one field, read once from the store so the comparisons of the sort touch
-// plain numbers and pre-folded texts rather than variants. Nulls come first, then numbers
-// (dates as day numbers), then texts compared without regard to case.
+namespace {
+
+// A character without regard to case; the letters of plain ASCII without a library call.
+inline char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+// The rank of every row of the store in one field: equal values share a rank, and ranks follow
+// the values' order (nulls first, then numbers and dates, then texts without regard to case).
+// Ranks turn every later comparison into one of integers, and let the rows be ordered by
+// counting sorts instead of comparing cells again and again.
+struct Ranking {
+    std::vector<int> rank;
+    int ranks = 0;   // ranks are 0 .. ranks - 1
+};
+
+// Texts are ranked by sorting their rows on a few characters at a time (packed in one 64-bit
+// word, so each pass sorts plain integers), then only the runs that still tie on the next few.
+class TextRanker {
+public:
+    TextRanker(std::vector<QStringView> texts, bool latin) : texts_(std::move(texts)), latin_(latin) {}
+
+    void rank(std::vector<int> &rows, std::vector<int> &rankOfRow, int &next) {
+        entries_.resize(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            entries_[i].row = rows[i];
+        rankRange(0, entries_.size(), 0, rankOfRow, next);
+    }
+
+private:
+    struct Entry {
+        quint64 key = 0;
+        int row = 0;
+    };
+
+    // Characters [depth * per, (depth + 1) * per) of a text, folded, each as its code + 1 so that
+    // the end of the text (0) sorts before any character.
+    quint64 pack(int row, int depth) const {
+        const QStringView text = texts_[std::size_t(row)];
+        const int per = latin_ ? 8 : 4;
+        const int bits = latin_ ? 8 : 16;
+        quint64 key = 0;
+        for (int i = 0; i < per; ++i) {
+            const qsizetype at = qsizetype(depth) * per + i;
+            quint64 c = 0;
+            if (at < text.size())
+                c = std::min<quint64>(folded(text[at]), latin_ ? 0xFE : 0xFFFE) + 1;
+            key = (key << bits) | c;
+        }
+        return key;
+    }
+
+    bool ended(quint64 key) const { return (key & (latin_ ? 0xFFu : 0xFFFFu)) == 0; }
+
+    void rankRange(std::size_t first, std::size_t last, int depth, std::vector<int> &rankOfRow, int &next) {
+        bool allEqual = true;
+        for (std::size_t i = first; i < last; ++i) {
+            entries_[i].key = pack(entries_[i].row, depth);
+            allEqual = allEqual && entries_[i].key == entries_[first].key;
+        }
+        // Texts that share a long beginning ("SC ... SRL") tie on whole passes: nothing to sort.
+        if (!allEqual) {
+            std::sort(entries_.begin() + std::ptrdiff_t(first), entries_.begin() + std::ptrdiff_t(last),
+                      [](const Entry &a, const Entry &b) { return a.key < b.key; });
+        }
+        for (std::size_t start = first; start < last;) {
+            std::size_t end = start + 1;
+            while (end < last && entries_[end].key == entries_[start].key)
+                ++end;
+            if (end - start > 1 && !ended(entries_[start].key)) {
+                rankRange(start, end, depth + 1, rankOfRow, next);   // tied so far: the next characters
+            } else {
+                const int r = next++;
+                for (std::size_t k = start; k < end; ++k)
+                    rankOfRow[std::size_t(entries_[k].row)] = r;
+            }
+            start = end;
+        }
+    }
+
+    std::vector<QStringView> texts_;
+    bool latin_;
+    std::vector<Entry> entries_;
+};
+
+double numberOf(const QVariant &v, bool *ok) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        *ok = true;
+        return double(v.toDate().toJulianDay());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        *ok = dt.isValid();
+        return double(dt.date().toJulianDay()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    case QMetaType::Bool:
+        *ok = true;
+        return v.toBool() ? 1 : 0;
+    default:
+        return v.toDouble(ok);
+    }
+}
+
+Ranking rankField(const db::RowStore &store, int field) {
+    const int rows = store.rowCount();
+    Ranking r;
+    r.rank.assign(std::size_t(rows), 0);
+
+    std::vector<std::pair<double, int>> numbers;
+    std::vector<int> textRows;
+    std::vector<QStringView> texts(static_cast<std::size_t>(rows));
+    bool latin = true;
+    for (int row = 0; row < rows; ++row) {
+        const QVariant &v = store.value(row, field);
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::QString) {
+            // A view of the text the store holds: no copy of a million strings.
+            const QStringView text = *static_cast<const QString *>(v.constData());
+            texts[std::size_t(row)] = text;
+            textRows.push_back(row);
+            if (latin) {
+                for (QChar c : text) {
+                    if (folded(c) > 0xFE) {
+                        latin = false;
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
+        bool ok = false;
+        const double n = numberOf(v, &ok);
+        if (ok)
+            numbers.emplace_back(n, row);
+    }
+
+    int next = 1;   // rank 0: null
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0 && numbers[i].first != numbers[i - 1].first)
+            ++next;
+        r.rank[std::size_t(numbers[i].second)] = next;
+    }
+    if (!numbers.empty())
+        ++next;
+    if (!textRows.empty())
+        TextRanker(std::move(texts), latin).rank(textRows, r.rank, next);
+    r.ranks = next;
+    return r;
+}
+
+// Orders `rows` stably by one ranking (ascending, or descending with order -1).
+void countingSort(std::vector<int> &rows, const Ranking &key, int order) {
+    std::vector<int> start(std::size_t(key.ranks) + 1, 0);
+    const auto slot = [&](int row) {
+        const int r = key.rank[std::size_t(row)];
+        return std::size_t(order < 0 ? key.ranks - 1 - r : r);
+    };
+    for (int row : rows)
+        ++start[slot(row) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<int> sorted(rows.size());
+    for (int row : rows)
+        sorted[std::size_t(start[slot(row)]++)] = row;
+    rows.swap(sorted);
+}
+
+}  // namespace
+
 struct ListGridOrder::Column {
-    enum Kind : std::uint8_t { Null, Number, Text };
+    Ranking ranking;
     int order = 1;
-    std::vector<std::uint8_t> kind;
-    std::vector<double> number;
-    std::vector<QString> text;   // filled only when the field holds texts
 
-    Column(const db::RowStore &store, const ListGridOrderKey &key) : order(key.order < 0 ? -1 : 1) {
-        const int rows = store.rowCount();
-        kind.resize(std::size_t(rows));
-        number.resize(std::size_t(rows));
-        for (int r = 0; r < rows; ++r) {
-            const QVariant &v = store.value(r, key.field);
-            std::uint8_t k = Null;
-            double n = 0;
-            switch (v.typeId()) {
-            case QMetaType::UnknownType:
-            case QMetaType::Nullptr:
-                break;
-            case QMetaType::QString:
-                if (text.empty())
-                    text.resize(std::size_t(rows));
-                text[std::size_t(r)] = v.toString().toCaseFolded();
-                k = Text;
-                break;
-            case QMetaType::QDate:
-                k = Number;
-                n = double(v.toDate().toJulianDay());
-                break;
-            case QMetaType::QDateTime: {
-                const QDateTime dt = v.toDateTime();
-                k = Number;
-                n = double(dt.date().toJulianDay()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-                break;
-            }
-            case QMetaType::Bool:
-                k = Number;
-                n = v.toBool() ? 1 : 0;
-                break;
-            default: {
-                bool ok = false;
-                n = v.toDouble(&ok);
-                k = ok ? Number : Null;
-                break;
-            }
-            }
-            if (v.isNull())
-                k = Null;
-            kind[std::size_t(r)] = k;
-            number[std::size_t(r)] = n;
-        }
-    }
+    Column(const db::RowStore &store, const ListGridOrderKey &key)
+        : ranking(rankField(store, key.field)), order(key.order < 0 ? -1 : 1) {}
 
-    // <0, 0, >0 as row a comes before, with or after row b in this key's direction.
-    int compare(int a, int b) const {
-        const auto ka = kind[std::size_t(a)], kb = kind[std::size_t(b)];
-        int c = 0;
-        if (ka != kb) {
-            c = ka < kb ? -1 : 1;
-        } else if (ka == Number) {
-            const double na = number[std::size_t(a)], nb = number[std::size_t(b)];
-            c = na < nb ? -1 : (nb < na ? 1 : 0);
-        } else if (ka == Text) {
-            c = text[std::size_t(a)].compare(text[std::size_t(b)]);
-        }
-        return order * c;
-    }
+    bool same(int a, int b) const { return ranking.rank[std::size_t(a)] == ranking.rank[std::size_t(b)]; }
 };
 
 void ListGridOrder::clear() {
@@ -103,15 +216,10 @@ void ListGridOrder::build(const db::RowStore *store, const std::vector<ListGridO
         keys.emplace_back(*store, k);
     for (const ListGridOrderKey &k : sortKeys)
         keys.emplace_back(*store, k);
-    if (!keys.empty()) {
-        std::sort(ordered_.begin(), ordered_.end(), [&keys](int a, int b) {
-            for (const Column &k : keys) {
-                if (const int c = k.compare(a, b))
-                    return c < 0;
-            }
-            return a < b;   // equal keys keep the store's order
-        });
-    }
+    // Least significant key first: each counting sort is stable, so the earlier keys decide and
+    // equal keys keep the store's order.
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        countingSort(ordered_, k->ranking, k->order);
 
     levels_ = int(groupKeys.size());
     if (levels_ > 0) {
@@ -124,7 +232,7 @@ void ListGridOrder::buildGroups(const std::vector<Column> &keys, int level, int 
     const Column &key = keys[std::size_t(level)];
     for (int start = first; start < last;) {
         int end = start + 1;
-        while (end < last && key.compare(ordered_[std::size_t(end)], ordered_[std::size_t(start)]) == 0)
+        while (end < last && key.same(ordered_[std::size_t(end)], ordered_[std::size_t(start)]))
             ++end;
         const std::size_t id = groups_.size();
         groups_.push_back(Group{level, start, end, 1, true});

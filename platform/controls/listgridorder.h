@@ -1,13 +1,16 @@
 #pragma once
 // The order in which the list grid shows the rows of its row store, and the groups over that
 // order. The rows themselves are never copied or moved: the order is a permutation of row
-// numbers, sorted by comparing the store's cells, so a million rows sort in a fraction of a
-// second and binding costs only the identity permutation.
+// numbers. Each key field is first ranked (equal values share a rank, in the values' order),
+// then the permutation is put in order by stable counting sorts over the ranks, so a million
+// rows sort in a fraction of a second and binding costs only the identity permutation.
 //
 // Records are ordered by the group keys (outermost first), then by the sort keys, then by
-// their place in the store, so equal keys keep the recordset's order. Each group is a run of
-// equal group keys in that order; nested groups split their parent's run. The lines shown are
-// the group lines and, under expanded groups, the records; without groups, the records alone.
+// their place in the store, so equal keys keep the recordset's order. Values order as: null
+// first, then numbers and dates, then texts without regard to case; descending reverses that.
+// Each group is a run of equal group keys in that order; nested groups split their parent's
+// run. The lines shown are the group lines and, under expanded groups, the records; without
+// groups, the records alone.
 #include <QString>
 #include <cstdint>
 #include <vector>

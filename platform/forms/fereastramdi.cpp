@@ -74,6 +74,17 @@ Forma *FereastraMdi::ActiveForm() const {
 void FereastraMdi::setBackColor(quint32 bbggrr) {
     backColor_ = bbggrr;
     mdi_->setBackground(fromVbColor(bbggrr));
+    for (QMdiSubWindow *sub : mdi_->subWindowList())
+        paintWithFrameColour(sub);
+}
+
+// A child screen is shown maximised, but the form itself may be smaller (the login): around it
+// the frame's own colour shows, as around a child window of the frame.
+void FereastraMdi::paintWithFrameColour(QMdiSubWindow *sub) const {
+    QPalette palette = sub->palette();
+    palette.setColor(QPalette::Window, fromVbColor(backColor_));
+    sub->setPalette(palette);
+    sub->setAutoFillBackground(true);
 }
 
 double FereastraMdi::Width() const { return pixelsToTwipsX(frameGeometry().width()); }
@@ -91,6 +102,7 @@ void FereastraMdi::bringToFront(Forma *form) {
         QMdiSubWindow *sub = mdi_->addSubWindow(host, Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setObjectName(form->Name());
+        paintWithFrameColour(sub);
         form->subWindow_ = sub;
     }
     order_.removeAll(form);

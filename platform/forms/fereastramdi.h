@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paintWithFrameColour(QMdiSubWindow *sub) const;
     friend class Forma;
     void bringToFront(Forma *form);
     void sendToBack(Forma *form);

@@ -26,6 +26,7 @@
 #include "platform/os/fakes/fakeos.h"
 #include "platform/os/program.h"
 #include "server/parole.h"
+#include "server/proceduri.h"
 #include "server/provisioning.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
@@ -117,6 +118,7 @@ class TstLogin : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QApplication::setApplicationName(QStringLiteral("Velmora"));
+        server::inregistreazaProceduri();   // the login's user check is a server procedure
         qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
         srv1 = root.filePath(QStringLiteral("data/velmora/servers/SRV1"));
         gol = root.filePath(QStringLiteral("gol"));

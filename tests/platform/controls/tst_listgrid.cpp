@@ -4,7 +4,9 @@
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/listgridformat.h"
+#include "platform/controls/listgridorder.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
@@ -210,6 +212,38 @@ private Q_SLOTS:
         QVERIFY(w.Grid->view()->isColumnHidden(2));
         w.Grid->Groups().Add(1);
         QCOMPARE(driver.rowsAsShown().first(), QString("+ Data Documentului: 10-01-2024 (2)"));
+    }
+
+    // The order of one field's values, as store rows: texts longer than the characters
+    // compared at once, texts beyond Latin-1, nulls, numbers and dates, ties.
+    void orderOfValues_data() {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<int>>("rows");
+        const QVariantList texts{"abcdefghij", "abcdefgh", "ABCDEFGHI", "abc", ""};
+        QTest::newRow("texts sharing long prefixes") << texts << 1 << QList<int>{4, 3, 1, 2, 0};
+        QTest::newRow("the same, descending") << texts << -1 << QList<int>{0, 2, 1, 3, 4};
+        const QVariantList mixed{QVariant(), 5.0, "b", qlonglong(2), QVariant(), "A"};
+        QTest::newRow("nulls, numbers, texts") << mixed << 1 << QList<int>{0, 4, 3, 1, 5, 2};
+        QTest::newRow("descending puts nulls last") << mixed << -1 << QList<int>{2, 5, 1, 3, 0, 4};
+        QTest::newRow("beyond Latin-1") << QVariantList{QString::fromUtf8("Ștefan"), "stefan", QString::fromUtf8("știri"), "Sorin"}
+                                        << 1 << QList<int>{3, 1, 0, 2};
+        QTest::newRow("ties keep the store's order") << QVariantList{1.0, 2.0, 1.0, 2.0} << -1 << QList<int>{1, 3, 0, 2};
+        QTest::newRow("dates") << QVariantList{QDate(2024, 3, 1), QDate(2023, 12, 31), QDate(2024, 1, 1)} << 1
+                               << QList<int>{1, 2, 0};
+    }
+    void orderOfValues() {
+        QFETCH(QVariantList, values);
+        QFETCH(int, order);
+        QFETCH(QList<int>, rows);
+        ColumnInfo column;
+        column.name = QStringLiteral("V");
+        RowStore store({column});
+        for (const QVariant &v : values)
+            store.setValue(store.appendRow(), 0, v);
+        ListGridOrder ordered;
+        ordered.build(&store, {}, {{0, order}});
+        QCOMPARE(QList<int>(ordered.ordered().begin(), ordered.ordered().end()), rows);
     }
 
     // Three clicks on one header sort ascending, descending, ascending; a click on another

@@ -1,0 +1,599 @@
+// The browser window: its controls, the set-up each class gives it at load, its keys and focus
+// moves, the busy state, and the ways out to the menu.
+#include "browser/adocgrid.h"
+
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/image.h"
+#include "platform/controls/label.h"
+#include "platform/controls/line.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/textbox.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
+#include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/forms/twips.h"
+#include "platform/os/screen.h"
+#include "shell/amdialba.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+
+#include <QTimer>
+
+using namespace platform::controls;
+namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+constexpr quint32 Verde = 0x00FF00;
+constexpr quint32 VerdeInchis = 0x008000;
+constexpr quint32 Rosu = 0x0000FF;
+constexpr quint32 GriFocus = 0x404040;
+
+const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
+                            "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "Alta Perioada"};
+
+struct StareGestiune {
+    const char *titlu;
+    const char *tag;
+};
+// The stock-transfer toggle's rows, in click order.
+const StareGestiune StariGestiune[] = {
+    {"Toate Documentele", "%"},
+    {"Documente netransferate in gestiune", "N"},
+    {"Documente transferate in gestiune", "T"},
+    {"Facturi Servicii", "S"},
+    {"Facturi Servicii Repartizate", "R"},
+    {"Alte Facturi", "F"},
+};
+
+struct StareFactura {
+    const char *titlu;
+    const char *imagine;
+};
+const StareFactura StariFactura[] = {
+    {"Documente transferate/nu in factura", "vazut"},
+    {"Documente transferate in factura", "transferate"},
+    {"Documente netransferate in factura", "ics"},
+};
+
+QPixmap imagine(const QString &cheie)
+{
+    return platform::forms::vizor().ListImages(cheie).pixmap(22, 22);
+}
+
+Label *eticheta(const QString &text, QWidget *host)
+{
+    auto *l = new Label(text, host);
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setBold(true);
+    l->setFont(f);
+    l->setForeColor(Verde);
+    l->setBackColor(0);
+    return l;
+}
+
+}  // namespace
+
+aDocGrid::aDocGrid()
+    : Forma(QStringLiteral("aDocGrid")),
+      lista_(shell::ListaAsincrona::aDocGrid, *this, [this] { Filtreaza(); })
+{
+    setBackColor(0);
+    setKeyPreview(true);
+    setCaption(QStringLiteral("EROARE"));
+    lbl = new platform::forms::ControlArray<Label>(QStringLiteral("lbl"), this);
+    txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
+    cmdAction = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
+    conecteazaEvenimentele();
+}
+
+void aDocGrid::createControls(QWidget *host)
+{
+    host->setFont(QFont(QStringLiteral("Arial"), 10));
+    z0 = eticheta(QStringLiteral("Luna"), host);
+    z0->setObjectName(QStringLiteral("z"));
+    z0->Move(330, 330);
+    cmbLuna = new ComboBox(host);
+    cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
+    cmbLuna->Move(240, 638, 2175, 405);
+
+    lbl->add(0, eticheta(QStringLiteral("Document:"), host))->Move(2640, 330);
+    lbl->add(1, eticheta(QStringLiteral("Denumire Client"), host))->Move(4440, 330);
+    txt->add(0, new TextBox(host))->Move(2610, 660, 1545, 360);
+    txt->add(1, new TextBox(host))->Move(4410, 660, 2385, 360);
+    cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
+    cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
+    cmdFiltreaza->Move(6900, 630, 465, 375);
+
+    lblTransfGestiune = eticheta(QStringLiteral("Toate Documentele"), host);
+    lblTransfGestiune->setObjectName(QStringLiteral("lblTransfGestiune"));
+    lblTransfGestiune->Move(7770, 270);
+    lblTransfGestiune->hide();
+    imgTransfGestiune = new Image(host);
+    imgTransfGestiune->setObjectName(QStringLiteral("imgTransfGestiune"));
+    imgTransfGestiune->Move(11175, 210, 330, 330);
+    imgTransfGestiune->hide();
+    lblTRansferaFactura = eticheta(StariFactura[0].titlu, host);
+    lblTRansferaFactura->setObjectName(QStringLiteral("lblTRansferaFactura"));
+    lblTRansferaFactura->Move(7770, 690);
+    lblTRansferaFactura->hide();
+    imgTransfFactura = new Image(host);
+    imgTransfFactura->setObjectName(QStringLiteral("imgTransfFactura"));
+    imgTransfFactura->Move(11175, 645, 330, 330);
+    imgTransfFactura->hide();
+
+    Grid = new ListGrid(host);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setAlternatingRowColors(true);
+    Grid->setGroupByBoxVisible(true);
+    QFont antet(QStringLiteral("Times New Roman"), 9);
+    antet.setBold(true);
+    Grid->setHeaderFont(antet);
+    LinieGrid = new Line(host);
+    LinieGrid->setObjectName(QStringLiteral("LinieGrid"));
+    LinieGrid->setForeColor(VerdeInchis);
+    LinieGrid->hide();
+    LinieButoane = new Line(host);
+    LinieButoane->setObjectName(QStringLiteral("LinieButoane"));
+    LinieButoane->setForeColor(VerdeInchis);
+
+    const struct {
+        const char *text;
+        double stanga, sus, latime;
+    } butoane[] = {{"  Document &Nou", 180, 8235, 1995},       {"  &Modifica Document", 2235, 8235, 1995},
+                   {"  &Sterge Document", 4290, 8235, 1995},   {"Storneaza &Document", 6705, 8235, 1695},
+                   {"&Transfera in factura", 8460, 8235, 1695}, {"  I&esire", 10230, 8220, 1290}};
+    for (int i = 0; i < 6; ++i)
+        cmdAction->add(i, new CommandButton(QString::fromLatin1(butoane[i].text), host))
+            ->Move(butoane[i].stanga, butoane[i].sus, butoane[i].latime, 375);
+
+    frmAsteapta = new Frame(host);
+    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
+    frmAsteapta->setBackColor(0);
+    frmAsteapta->Move(3480, 3787, 4725, 1200);
+    frmAsteapta->hide();
+    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setForeColor(Rosu);
+    Label5->setBackColor(0);
+    Label5->setTextAlignment(2);
+    Label5->Move(180, 240, 4365, 330);
+    cmdCAncelrs = new CommandButton(QStringLiteral("&Renunta"), frmAsteapta);
+    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
+    cmdCAncelrs->Move(1530, 630, 1575, 405);
+
+    frmTip = new Frame(host);
+    frmTip->setObjectName(QStringLiteral("frmTip"));
+    frmTip->Move(3405, 1365, 4995, 6045);
+    frmTip->hide();
+    lstLp = new ListBox(frmTip);
+    lstLp->setObjectName(QStringLiteral("lstLp"));
+    lstLp->hide();
+    lblDOc = new Label(QStringLiteral("Alegeti tipul de document"), frmTip);
+    lblDOc->setObjectName(QStringLiteral("lblDOc"));
+    lblDOc->setTextAlignment(2);
+    lblDOc->Move(720, 4740, 3555, 270);
+    Line1 = new Line(frmTip);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setX1(450);
+    Line1->setX2(4560);
+    Line1->setY1(5010);
+    Line1->setY2(5010);
+    cmdFActura = new CommandButton(QStringLiteral("&Factura"), frmTip);
+    cmdFActura->setObjectName(QStringLiteral("cmdFActura"));
+    cmdFActura->Move(420, 5280, 1575, 405);
+    cmdREtur = new CommandButton(QStringLiteral("&Retur"), frmTip);
+    cmdREtur->setObjectName(QStringLiteral("cmdREtur"));
+    cmdREtur->Move(3030, 5280, 1575, 405);
+
+    // Single controls are made at every load, so their events are wired here.
+    connect(cmbLuna, &ComboBox::KeyDown, this, [this](int &k, int s) { cmbLuna_KeyDown(k, s); });
+    connect(cmbLuna, &ComboBox::GotFocus, this, [this] {
+        cmbLuna->setBackColor(GriFocus);
+        cmbLuna->setSelLength(int(cmbLuna->Text().size()));
+    });
+    connect(cmbLuna, &ComboBox::LostFocus, this, [this] { cmbLuna->setBackColor(0); });
+    connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });
+    connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
+    connect(imgTransfGestiune, &Image::MouseDown, this, [this] { imgTransfGestiune_MouseDown(); });
+    connect(imgTransfFactura, &Image::MouseDown, this, [this] { imgTransfFactura_MouseDown(); });
+    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { Grid_ColumnHeaderClick(c); });
+    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { Grid_GroupByBoxHeaderClick(g); });
+    connect(Grid, &ListGrid::DblClick, this, [this] { DeschideDocumentul(); });
+    connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
+    connect(Grid, &ListGrid::SelectionChanged, this, [this] { Grid->refresh(); });
+    connect(cmdFActura, &CommandButton::Click, this, [this] { cmdFActura_Click(); });
+    connect(cmdREtur, &CommandButton::Click, this, [this] { cmdREtur_Click(); });
+    connect(cmdFActura, &CommandButton::KeyDown, this, [this](int &k, int s) { alegere_KeyDown(true, k, s); });
+    connect(cmdREtur, &CommandButton::KeyDown, this, [this](int &k, int s) { alegere_KeyDown(false, k, s); });
+    for (CommandButton *b : {cmdFActura.data(), cmdREtur.data()}) {
+        connect(b, &CommandButton::GotFocus, this, [b] { b->setForeColor(Rosu); });
+        connect(b, &CommandButton::LostFocus, this, [b] { b->setForeColor(Verde); });
+    }
+}
+
+// The control arrays live as long as the window object; their events are wired once.
+void aDocGrid::conecteazaEvenimentele()
+{
+    connect(cmdAction, &platform::forms::ControlArrayBase::Click, this, [this](int i) { cmdAction_Click(i); });
+    connect(cmdAction, &platform::forms::ControlArrayBase::KeyDown, this,
+            [this](int i, int &k, int s) { cmdAction_KeyDown(i, k, s); });
+    connect(txt, &platform::forms::ControlArrayBase::KeyDown, this,
+            [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
+    connect(txt, &platform::forms::ControlArrayBase::KeyPress, this, [](int, int &ascii) {
+        if (ascii == '\'' || ascii == ';')
+            ascii = 0;
+    });
+    connect(txt, &platform::forms::ControlArrayBase::GotFocus, this, [this](int i) {
+        (*txt)(i)->setBackColor(GriFocus);
+        (*txt)(i)->setSelStart(0);
+        (*txt)(i)->setSelLength(9999);
+    });
+    connect(txt, &platform::forms::ControlArrayBase::LostFocus, this, [this](int i) { (*txt)(i)->setBackColor(0); });
+}
+
+void aDocGrid::Form_Load()
+{
+    clasaBrowser_ = ModulSubrutine::Context().EcCurent;
+    const double latimeEcran = platform::os::screenWidthTwips();
+    const double inaltime = aMdiAlba::instance().Height();
+
+    // The grid spans the screen under the filters.
+    Grid->Move(0, 1440, latimeEcran, std::max(1000.0, inaltime - 2500));
+    frmAsteapta->setLeft(latimeEcran / 2 - frmAsteapta->Width() / 2);
+
+    (*cmdAction)(0)->setPicture(platform::forms::vizor().ListImages(QStringLiteral("adauga")));
+    (*cmdAction)(1)->setPicture(platform::forms::vizor().ListImages(QStringLiteral("modifica")));
+    (*cmdAction)(2)->setPicture(platform::forms::vizor().ListImages(QStringLiteral("sterge")));
+    (*cmdAction)(5)->setPicture(platform::forms::vizor().ListImages(QStringLiteral("renunta")));
+    imgTransfGestiune->setPicture(imagine(QStringLiteral("vazut")));
+    imgTransfFactura->setPicture(imagine(QStringLiteral("vazut")));
+
+    const auto clasa = browser::clasaDocument(clasaBrowser_);
+    const bool gestiune = clasa && clasa->comutatorGestiune;
+    const bool factura = clasa && clasa->comutatorFactura;
+    lblTransfGestiune->setVisible(gestiune);
+    imgTransfGestiune->setVisible(gestiune);
+    lblTRansferaFactura->setVisible(factura);
+    imgTransfFactura->setVisible(factura);
+
+    for (const char *luna : Luni)
+        cmbLuna->AddItem(QString::fromLatin1(luna));
+    const DateSesiune &sesiune = ModulSubrutine::Sesiune();
+    const int anData = sesiune.DataLucru.isValid() ? sesiune.DataLucru.year() : sesiune.AnLucru;
+    if (sesiune.AnLucru < anData)
+        cmbLuna->setListIndex(12);
+    else if (sesiune.AnLucru > anData)
+        cmbLuna->setListIndex(13);
+    else
+        cmbLuna->setListIndex(sesiune.DataLucru.isValid() ? sesiune.DataLucru.month() : 1);
+
+    setWindowState(2);
+    Grid->hide();
+    Show();
+
+    const double josGrid = Grid->Top() + Grid->Height();
+    for (CommandButton *b : cmdAction->elements())
+        b->setTop(josGrid + 150);
+    const double latimeFereastra = host() ? platform::forms::pixelsToTwipsX(host()->width()) : latimeEcran;
+    (*cmdAction)(5)->setLeft(latimeFereastra - (*cmdAction)(5)->Width() - 300);
+
+    if (!clasa) {
+        // The menu never opens a class the browser does not list; if one arrives, the program
+        // state is not to be trusted.
+        platform::forms::MsgBox(QStringLiteral("Sistemul a detectat o erorare! Restartati aplicatia!"), 16,
+                                QStringLiteral("Eroare"));
+        platform::forms::End();
+        return;
+    }
+    aplicaClasa(*clasa);
+
+    LinieButoane->setX1(0);
+    LinieButoane->setX2(latimeFereastra);
+    LinieButoane->setY1(josGrid);
+    LinieButoane->setY2(josGrid);
+    LinieGrid->setX1(0);
+    LinieGrid->setX2(latimeFereastra);
+    LinieGrid->setY1(Grid->Top() - 10);
+    LinieGrid->setY2(Grid->Top() - 10);
+
+    imgTransfGestiune->setPicture(imagine(QStringLiteral("A")));
+    lblTransfGestiune->setCaption(QStringLiteral("Toate Documentele"));
+    lblTransfGestiune->setTag(QStringLiteral("%"));
+}
+
+void aDocGrid::aplicaClasa(const browser::ClasaDocument &clasa)
+{
+    for (int i = 0; i < 6; ++i)
+        (*cmdAction)(i)->setVisible(clasa.butoane & (1 << i));
+    if (clasa.ec == 9 || clasa.ec == 59)
+        (*cmdAction)(3)->setCaption(QStringLiteral("Storneaza &Document"));
+    if (clasa.ec == 160 || clasa.ec == 161) {
+        (*cmdAction)(3)->setCaption(QStringLiteral("&Transfera in factura"));
+        (*cmdAction)(4)->setCaption(QStringLiteral("Sterge Comenzi &Exp."));
+    }
+    if (clasa.ec == 64) {
+        // Modify and Delete close up to the left edge.
+        (*cmdAction)(2)->setLeft((*cmdAction)(1)->Left());
+        (*cmdAction)(1)->setLeft((*cmdAction)(0)->Left());
+    }
+    setCaption(clasa.titlu);
+    if (!clasa.lbl0.isEmpty())
+        (*lbl)(0)->setCaption(clasa.lbl0);
+    if (!clasa.lbl1.isEmpty())
+        (*lbl)(1)->setCaption(clasa.lbl1);
+}
+
+QString aDocGrid::titlu() const
+{
+    return Caption();
+}
+
+bool aDocGrid::gridVizibil() const
+{
+    return Grid && Grid->isVisibleTo(host());
+}
+
+QVariant aDocGrid::celula(int coloana) const
+{
+    return Grid ? Grid->Value(coloana) : QVariant();
+}
+
+// ---- busy state ---------------------------------------------------------------------------
+
+void aDocGrid::DezactiveazaComenzile()
+{
+    for (int i = 0; i < 6; ++i)
+        (*cmdAction)(i)->setEnabled(false);
+    cmdFiltreaza->setEnabled(false);
+    (*txt)(1)->setEnabled(false);
+    (*txt)(0)->setEnabled(false);
+    cmbLuna->setEnabled(false);
+    Grid->setEnabled(false);
+}
+
+void aDocGrid::ActiveazaComenzile()
+{
+    if (!isLoaded())
+        return;
+    for (int i = 0; i < 6; ++i)
+        (*cmdAction)(i)->setEnabled(true);
+    cmdFiltreaza->setEnabled(true);
+    (*txt)(1)->setEnabled(true);
+    (*txt)(0)->setEnabled(true);
+    cmbLuna->setEnabled(true);
+    Grid->setEnabled(true);
+    focusPrimulButon();
+    frmTip->hide();
+    frmAsteapta->hide();
+}
+
+void aDocGrid::arataAsteptarea()
+{
+    cmdCAncelrs->setTag(QString());
+    frmAsteapta->show();
+    frmAsteapta->repaint();
+    cmdCAncelrs->SetFocus();
+}
+
+// After a deletion the list is dropped: the user filters again to see it.
+void aDocGrid::ascundeLista()
+{
+    Grid->hide();
+    Grid->setDataSource(nullptr);
+}
+
+void aDocGrid::focusPrimulButon()
+{
+    if ((*cmdAction)(0)->isVisibleTo(host()))
+        (*cmdAction)(0)->SetFocus();
+    else
+        (*cmdAction)(1)->SetFocus();
+}
+
+void aDocGrid::focusGridSauLuna()
+{
+    if (gridVizibil())
+        Grid->SetFocus();
+    else
+        cmbLuna->SetFocus();
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+void aDocGrid::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (!(*txt)(0)->isEnabled() || frmTip->isVisibleTo(host()))
+            return;
+        const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4,
+                                                        QStringLiteral("Iesire"), 0, 0);
+        if (r == platform::components::CutieMesaj::Da)
+            paraseste();
+        else
+            (*txt)(0)->SetFocus();
+    } else if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        // The utilities window is an outside component; until it is built, F2 has nothing to open.
+        auto &fabrica = platform::components::ComponentFactory::instance();
+        if (!fabrica.has(QStringLiteral("FereastraInstrumente")))
+            return;
+        aMdiAlba &mdi = aMdiAlba::instance();
+        mdi.fh.reset();
+        QObject *fereastra = fabrica.create(QStringLiteral("FereastraInstrumente"));
+        mdi.fh = fereastra;
+        const DateSesiune &s = ModulSubrutine::Sesiune();
+        QMetaObject::invokeMethod(fereastra, "Deschide", Q_ARG(QObject *, &mdi.Legatura()), Q_ARG(QDate, s.DataLucru),
+                                  Q_ARG(int, s.AnLucru), Q_ARG(int, s.IdSocietate));
+    }
+    (void)Shift;
+}
+
+void aDocGrid::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    switch (KeyCode) {
+    case vbKey::Return:
+    case vbKey::Escape:
+    case vbKey::F2:
+        return;
+    case vbKey::Up:
+        focusGridSauLuna();
+        break;
+    case vbKey::Left: {
+        int i = Index - 1;
+        while (i >= 0 && !(*cmdAction)(i)->isVisibleTo(host()))
+            --i;
+        if (i >= 0)
+            (*cmdAction)(i)->SetFocus();
+        else
+            focusGridSauLuna();
+        break;
+    }
+    case vbKey::Right:
+    case vbKey::Tab:
+        if (Index == 5) {
+            cmbLuna->SetFocus();
+        } else {
+            for (int i = Index + 1; i <= 5; ++i)
+                if ((*cmdAction)(i)->isVisibleTo(host())) {
+                    (*cmdAction)(i)->SetFocus();
+                    break;
+                }
+        }
+        break;
+    default:
+        break;
+    }
+    KeyCode = 0;
+}
+
+void aDocGrid::cmbLuna_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    switch (KeyCode) {
+    case vbKey::Up:
+        if (cmbLuna->ListIndex() == 0)
+            KeyCode = 0;
+        return;
+    case vbKey::Down:
+        if (cmbLuna->ListIndex() == 13)
+            KeyCode = 0;
+        return;
+    case vbKey::Escape:
+    case vbKey::F2:
+        return;
+    case vbKey::Right:
+    case vbKey::Tab:
+    case vbKey::Return:
+        (*txt)(0)->SetFocus();
+        KeyCode = 0;
+        return;
+    default:
+        // The month is chosen with the arrows or the mouse only.
+        KeyCode = 0;
+        return;
+    }
+}
+
+void aDocGrid::txt_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    TextBox *caseta = (*txt)(Index);
+    switch (KeyCode) {
+    case vbKey::Right:
+        if (caseta->SelStart() < caseta->Text().size() || caseta->SelLength() > 0)
+            return;
+        [[fallthrough]];
+    case vbKey::Tab:
+    case vbKey::Return:
+        KeyCode = 0;
+        if (Index == 0)
+            (*txt)(1)->SetFocus();
+        else
+            cmdFiltreaza->SetFocus();
+        return;
+    case vbKey::Left:
+        if (caseta->SelStart() > 0 || caseta->SelLength() > 0)
+            return;
+        KeyCode = 0;
+        if (Index == 1)
+            (*txt)(0)->SetFocus();
+        else
+            cmbLuna->SetFocus();
+        return;
+    case vbKey::Down:
+        KeyCode = 0;
+        if (gridVizibil())
+            Grid->SetFocus();
+        else
+            focusPrimulButon();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- toggles --------------------------------------------------------------------------------
+
+void aDocGrid::imgTransfGestiune_MouseDown()
+{
+    const int n = int(std::size(StariGestiune));
+    int curent = 0;
+    for (int i = 0; i < n; ++i)
+        if (lblTransfGestiune->Caption() == QLatin1String(StariGestiune[i].titlu))
+            curent = i;
+    const StareGestiune &urm = StariGestiune[(curent + 1) % n];
+    lblTransfGestiune->setCaption(QString::fromLatin1(urm.titlu));
+    lblTransfGestiune->setTag(QString::fromLatin1(urm.tag));
+    imgTransfGestiune->setPicture(imagine(QString::fromLatin1(urm.tag == QLatin1String("%") ? "A" : urm.tag)));
+}
+
+void aDocGrid::imgTransfFactura_MouseDown()
+{
+    const int n = int(std::size(StariFactura));
+    int curent = 0;
+    for (int i = 0; i < n; ++i)
+        if (lblTRansferaFactura->Caption() == QLatin1String(StariFactura[i].titlu))
+            curent = i;
+    const StareFactura &urm = StariFactura[(curent + 1) % n];
+    lblTRansferaFactura->setCaption(QString::fromLatin1(urm.titlu));
+    imgTransfFactura->setPicture(imagine(QString::fromLatin1(urm.imagine)));
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+void aDocGrid::paraseste()
+{
+    Unload();
+    shell::DeschideEcran(QStringLiteral("frmBackground"));
+}
+
+void aDocGrid::Form_QueryUnload(bool &Cancel, int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+        // The program goes on: closing the frame while the browser shows brings the menu back.
+        Cancel = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isLoaded())
+                paraseste();
+        });
+    }
+}
+
+namespace browser {
+
+void inregistreazaEcranele()
+{
+    shell::inregistreazaEcran(QStringLiteral("aDocGrid"),
+                              []() -> platform::forms::Forma & { return platform::forms::instance<aDocGrid>(); });
+}
+
+}  // namespace browser

@@ -1,0 +1,100 @@
+// Filtreaza (the completion of the list query) with the class's column layout, and the grid's
+// own events: sorting by one column, reversing a group, and its keys.
+#include "browser/adocgrid.h"
+#include "browser/asezarecoloane.h"
+
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/listgridmodel.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/adoconstants.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
+#include "platform/os/eroare.h"
+#include "platform/os/screen.h"
+#include "shell/modulsubrutine.h"
+
+#include <QTableView>
+#include <QTimer>
+
+namespace vbKey = platform::forms::vbKey;
+
+void aDocGrid::Filtreaza()
+{
+    if (!isLoaded())
+        return;
+    const auto rs = lista_.recordset();
+    if (rs->State() == platform::db::adStateClosed) {
+        // The query failed or ended without a result: nothing to show, no message.
+        frmAsteapta->hide();
+        Grid->hide();
+        ActiveazaComenzile();
+        return;
+    }
+    if (!lista_.AreRanduri()) {
+        frmAsteapta->hide();
+        Grid->hide();
+        ActiveazaComenzile();
+        cmbLuna->SetFocus();
+        return;
+    }
+    // The previous list (perhaps a million rows) is freed after the new one shows, not before.
+    if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(Grid->view()->model()))
+        if (auto vechi = model->store())
+            QTimer::singleShot(0, this, [vechi] {});
+    Grid->clearColumns();
+    if (!Grid->isVisibleTo(host()))
+        Grid->show();
+    Grid->setDataSource(rs);
+    rs->setActiveConnection(nullptr);
+    browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
+    ActiveazaComenzile();
+    Grid->SetFocus();
+}
+
+// A header click sorts by that one column, ascending first, then alternating; on a grouped
+// column it reverses the group instead.
+void aDocGrid::Grid_ColumnHeaderClick(int coloana)
+{
+    try {
+        auto &col = Grid->Columns(coloana);
+        if (col.IsGrouped()) {
+            for (int g = 1; g <= Grid->Groups().Count(); ++g)
+                if (Grid->Groups()(g).ColumnIndex() == col.Index())
+                    Grid_GroupByBoxHeaderClick(g);
+            return;
+        }
+        const int ordine = col.SortOrder() == 1 ? -1 : 1;
+        Grid->SortKeys().Clear();
+        Grid->SortKeys().Add(col.Index(), ordine, 0);
+    } catch (const platform::Eroare &e) {
+        platform::forms::MsgBox(e.Descriere, 48, platform::forms::appTitle());
+    }
+}
+
+void aDocGrid::Grid_GroupByBoxHeaderClick(int grup)
+{
+    platform::os::WaitCursor clepsidra;
+    auto &g = Grid->Groups()(grup);
+    g.setSortOrder(-g.SortOrder());
+    Grid->regroup();
+}
+
+void aDocGrid::Grid_KeyDown(int &KeyCode, int Shift)
+{
+    if ((KeyCode == vbKey::Tab && Shift == 1) || KeyCode == vbKey::Left) {
+        (*txt)(1)->SetFocus();
+    } else if (KeyCode == vbKey::Return) {
+        DeschideDocumentul();
+    } else if (KeyCode == vbKey::Delete && Shift == 1) {
+        StergeDocumentul();
+    } else if (KeyCode == vbKey::Escape || KeyCode == vbKey::F2) {
+        Form_KeyDown(KeyCode, Shift);
+    } else if (KeyCode == vbKey::Tab || KeyCode == vbKey::Right) {
+        focusPrimulButon();
+    }
+}

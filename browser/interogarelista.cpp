@@ -1,0 +1,266 @@
+#include "browser/interogarelista.h"
+
+#include <QDate>
+
+namespace browser {
+
+namespace {
+
+// One family of statements: the select list with its tables, the two filtered columns, the
+// date column of the period, and what follows the WHERE clause.
+struct Familie {
+    QString cap;           // SELECT ... FROM ...
+    QString coloana0;      // filtered by txt(0)
+    QString coloana1;      // filtered by txt(1)
+    QString conditii;      // class and state conditions, starting with " AND"; may hold "?"
+    QVariantList valoriConditii;
+    QString coloanaData;
+    QString grupare;       // " GROUP BY ..." or ""
+    QString ordine;        // " ORDER BY ..."
+};
+
+QString inLista(const QString &coloana, const char *clase)
+{
+    return QStringLiteral(" AND %1 IN (%2)").arg(coloana, QLatin1String(clase));
+}
+
+// Classes 5, 55 and 59 list their invoiced notes (or invoices made from notes) or not, by the
+// invoice toggle.
+QString conditieFactura(const QString &coloana, const QString &stare, const char *toate, const char *transferate,
+                        const char *netransferate)
+{
+    if (stare == FacturaTransferate)
+        return inLista(coloana, transferate);
+    if (stare == FacturaNetransferate)
+        return inLista(coloana, netransferate);
+    return inLista(coloana, toate);
+}
+
+const QString GrupareCapDocInt = QStringLiteral(
+    " GROUP BY CapDocInt.[Data Documentului], CapDocInt.Document, CapDocInt.EC, CapDocInt.Furnizor,"
+    " CapDocInt.[Denumire Furnizor], CapDocInt.Depozit, CapDocInt.Validat, CapDocInt.Transferat");
+
+Familie familieFurnizori(const FiltreLista &f)
+{
+    Familie fam;
+    const bool grupata = f.ec != 55 && f.ec != 80;
+    fam.cap = QStringLiteral("SELECT CapDocInt.[Data Documentului], CapDocInt.Document, CapDocInt.EC, CapDocInt.Furnizor,"
+                             " CapDocInt.[Denumire Furnizor], CapDocInt.Depozit, ") +
+              (grupata ? QStringLiteral("sum(CapDocInt.[Valoare Neta] + CapDocInt.[Valoare TVA]) AS [Valoare Document]")
+                       : QStringLiteral("CapDocInt.[Valoare Neta]")) +
+              QStringLiteral(", CapDocInt.Validat, CapDocInt.Transferat FROM CapDocInt");
+    fam.coloana0 = QStringLiteral("CapDocInt.Document");
+    fam.coloana1 = QStringLiteral("CapDocInt.[Denumire Furnizor]");
+    if (f.ec != 80) {
+        fam.conditii = QStringLiteral(" AND CapDocInt.Transferat LIKE ?");
+        fam.valoriConditii << f.stareTransfer;
+    }
+    const QString ec = QStringLiteral("CapDocInt.EC");
+    switch (f.ec) {
+    case 55: fam.conditii += conditieFactura(ec, f.stareFactura, "55,56,57,58", "57,58", "55,56"); break;
+    case 59: fam.conditii += conditieFactura(ec, f.stareFactura, "59,60,61,62", "61,62", "59,60"); break;
+    case 80: fam.conditii += inLista(ec, "80,81"); break;
+    case 82: fam.conditii += inLista(ec, "82,83"); break;
+    case 84: fam.conditii += inLista(ec, "84"); break;
+    case 85: fam.conditii += inLista(ec, "85,86"); break;
+    }
+    fam.coloanaData = QStringLiteral("CapDocInt.[Data Documentului]");
+    fam.grupare = grupata ? GrupareCapDocInt : QString();
+    fam.ordine = QStringLiteral(" ORDER BY CapDocInt.[Data Documentului], CapDocInt.Furnizor");
+    return fam;
+}
+
+Familie familieValuta(const FiltreLista &f)
+{
+    Familie fam;
+    const bool cuTva = f.ec == 77 || f.ec == 87;
+    fam.cap = QStringLiteral("SELECT CapDocIntE.[Data Documentului], CapDocIntE.Document, CapDocIntE.EC, CapDocIntE.Furnizor,"
+                             " CapDocIntE.[Denumire Furnizor], CapDocIntE.Depozit, ") +
+              (cuTva ? QStringLiteral("sum((CapDocIntE.[Valoare TVA] + CapDocIntE.[Valoare Neta]) / CapDocIntE.[Curs Valutar])")
+                     : QStringLiteral("sum(CapDocIntE.[Valoare Neta] / CapDocIntE.[Curs Valutar])")) +
+              QStringLiteral(" AS [Valoare Document], CapDocIntE.[Tip Valuta], CapDocIntE.Validat, CapDocIntE.Transferat,"
+                             " CapDocIntE.[Curs Valutar] FROM CapDocIntE");
+    fam.coloana0 = QStringLiteral("CapDocIntE.Document");
+    fam.coloana1 = QStringLiteral("CapDocIntE.[Denumire Furnizor]");
+    if (f.ec == 63 || f.ec == 87 || f.ec == 89) {
+        fam.conditii = QStringLiteral(" AND CapDocIntE.Transferat LIKE ?");
+        fam.valoriConditii << f.stareTransfer;
+    }
+    const QString ec = QStringLiteral("CapDocIntE.EC");
+    switch (f.ec) {
+    case 13: fam.conditii += inLista(ec, "13"); break;
+    case 63: fam.conditii += inLista(ec, "63"); break;
+    case 77: fam.conditii += inLista(ec, "77,78"); break;
+    case 87: fam.conditii += inLista(ec, "87,88"); break;
+    case 79: fam.conditii += inLista(ec, "79"); break;
+    case 89: fam.conditii += inLista(ec, "89"); break;
+    }
+    fam.coloanaData = QStringLiteral("CapDocIntE.[Data Documentului]");
+    fam.grupare = QStringLiteral(" GROUP BY CapDocIntE.[Data Documentului], CapDocIntE.Document, CapDocIntE.Furnizor,"
+                                 " CapDocIntE.[Denumire Furnizor], CapDocIntE.Depozit, CapDocIntE.[Tip Valuta],"
+                                 " CapDocIntE.Validat, CapDocIntE.Transferat, CapDocIntE.EC, CapDocIntE.[Curs Valutar]");
+    fam.ordine = QStringLiteral(" ORDER BY CapDocIntE.[Data Documentului], CapDocIntE.Furnizor");
+    return fam;
+}
+
+Familie familieClienti(const FiltreLista &f)
+{
+    Familie fam;
+    const bool grupata = f.ec != 5 && f.ec != 70;
+    fam.cap = grupata
+                  ? QStringLiteral("SELECT CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC, CAP_IESIRI.Client,"
+                                   " CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit AS Dep,"
+                                   " sum(CAP_IESIRI.[Valoare Neta] + CAP_IESIRI.[Valoare TVA]) AS [Valoare Neta],"
+                                   " CAP_IESIRI.Validat AS V, CAP_IESIRI.Printat AS P FROM CAP_IESIRI")
+                  : QStringLiteral("SELECT CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC, CAP_IESIRI.Client,"
+                                   " CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit, CAP_IESIRI.[Valoare Neta],"
+                                   " CAP_IESIRI.Validat, CAP_IESIRI.Printat FROM CAP_IESIRI");
+    fam.coloana0 = QStringLiteral("CAP_IESIRI.Document");
+    fam.coloana1 = QStringLiteral("CAP_IESIRI.[Denumire Client]");
+    const QString ec = QStringLiteral("CAP_IESIRI.EC");
+    switch (f.ec) {
+    case 5: fam.conditii = conditieFactura(ec, f.stareFactura, "5,6,7,8", "7,8", "5,6"); break;
+    case 70: fam.conditii = inLista(ec, "70,71"); break;
+    case 9: fam.conditii = inLista(ec, "9,10,11,12"); break;
+    case 72: fam.conditii = inLista(ec, "72,73"); break;
+    case 74: fam.conditii = inLista(ec, "74"); break;
+    case 75: fam.conditii = inLista(ec, "75,76"); break;
+    }
+    fam.coloanaData = QStringLiteral("CAP_IESIRI.[Data Documentului]");
+    if (grupata)
+        fam.grupare = QStringLiteral(" GROUP BY CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC,"
+                                     " CAP_IESIRI.Client, CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit,"
+                                     " CAP_IESIRI.Printat, CAP_IESIRI.Validat");
+    fam.ordine = QStringLiteral(" ORDER BY CAP_IESIRI.[Data Documentului], CAP_IESIRI.Client");
+    return fam;
+}
+
+Familie familie(const FiltreLista &f, bool &gasita)
+{
+    gasita = true;
+    Familie fam;
+    switch (f.ec) {
+    case 55: case 80: case 59: case 82: case 84: case 85:
+        return familieFurnizori(f);
+    case 13: case 63: case 79: case 89: case 77: case 87:
+        return familieValuta(f);
+    case 5: case 70: case 9: case 72: case 74: case 75:
+        return familieClienti(f);
+    case 64:
+        // The first box filters the number of the document the note was made from.
+        fam.cap = QStringLiteral("SELECT [Cap INTRARI].[Data Intrare Gestiune], [Cap INTRARI].Document,"
+                                 " [Cap INTRARI].[Tip Document], [Cap INTRARI].IdDocument, [Cap INTRARI].EC,"
+                                 " [Cap INTRARI].Furnizor, [Cap INTRARI].[Denumire Furnizor], [Cap INTRARI].Depozit,"
+                                 " [Cap INTRARI].[Valoare Neta], [Cap INTRARI].Printat, [Cap INTRARI].Validat"
+                                 " FROM [Cap INTRARI]");
+        fam.coloana0 = QStringLiteral("[Cap INTRARI].IdDocument");
+        fam.coloana1 = QStringLiteral("[Cap INTRARI].[Denumire Furnizor]");
+        fam.coloanaData = QStringLiteral("[Cap INTRARI].[Data Intrare Gestiune]");
+        fam.ordine = QStringLiteral(" ORDER BY [Cap INTRARI].[Data Intrare Gestiune], [Cap INTRARI].Furnizor");
+        return fam;
+    case 1:
+        fam.cap = QStringLiteral("SELECT CapInventar.[Data Inventar], CapInventar.IdInventar, CapInventar.Depozit,"
+                                 " CapInventar.[Denumire Depozit], CapInventar.Gestionar, CapInventar.[Total Stoc],"
+                                 " CapInventar.Validat, CapInventar.Printat FROM CapInventar");
+        fam.coloana0 = QStringLiteral("CapInventar.Gestionar");
+        fam.coloana1 = QStringLiteral("CapInventar.[Denumire Depozit]");
+        fam.coloanaData = QStringLiteral("CapInventar.[Data Inventar]");
+        fam.ordine = QStringLiteral(" ORDER BY CapInventar.[Data Inventar], CapInventar.Depozit");
+        return fam;
+    case 2: case 3:
+        // The joins leave out a voucher whose depot or type has no row.
+        fam.cap = QStringLiteral("SELECT CapBonConsum.Data, CapBonConsum.IdBonConsum, CapBonConsum.Depozit,"
+                                 " CapBonConsum.[Descriere Depozit], CapBonConsum.[Tip Bon Consum], CapBonConsum.Primitor,"
+                                 " CapBonConsum.Valoare, CapBonConsum.Printat, CapBonConsum.Validat"
+                                 " FROM CapBonConsum"
+                                 " INNER JOIN Depozite ON Depozite.Depozit = CapBonConsum.Depozit"
+                                 " INNER JOIN TipuriBonConsum ON TipuriBonConsum.NumarBonConsum = CapBonConsum.[Tip Bon Consum]");
+        fam.coloana0 = QStringLiteral("CapBonConsum.[Descriere Depozit]");
+        fam.coloana1 = QStringLiteral("CapBonConsum.Primitor");
+        fam.conditii = QStringLiteral(" AND CapBonConsum.Ec = ?");
+        fam.valoriConditii << f.ec;
+        fam.coloanaData = QStringLiteral("CapBonConsum.Data");
+        fam.ordine = QStringLiteral(" ORDER BY CapBonConsum.Data, CapBonConsum.Depozit");
+        return fam;
+    case 4:
+        fam.cap = QStringLiteral("SELECT CapTransF.Data, CapTransF.IdTransfer, CapTransF.Depozit, CapTransF.[Descriere Depozit],"
+                                 " CapTransF.CatreDepozit, CapTransF.DesDepozitPrimit, CapTransF.Valoare, CapTransF.Printat,"
+                                 " CapTransF.Validat FROM CapTransF"
+                                 " INNER JOIN Depozite ON Depozite.Depozit = CapTransF.Depozit"
+                                 " INNER JOIN TipuriBonConsum ON TipuriBonConsum.NumarBonConsum = CapTransF.TipTransfer");
+        fam.coloana0 = QStringLiteral("CapTransF.[Descriere Depozit]");
+        fam.coloana1 = QStringLiteral("CapTransF.DesDepozitPrimit");
+        fam.coloanaData = QStringLiteral("CapTransF.Data");
+        fam.ordine = QStringLiteral(" ORDER BY CapTransF.Data, CapTransF.Depozit");
+        return fam;
+    case 160: case 161:
+        fam.cap = QStringLiteral("SELECT Data, Data2, Document, Depozit, Tert, Denumire, DenumireA, Valoare, Valuta FROM CC");
+        fam.coloana0 = QStringLiteral("Tert");
+        fam.coloana1 = QStringLiteral("Denumire");
+        fam.conditii = QStringLiteral(" AND Ec = ?");
+        fam.valoriConditii << f.ec;
+        fam.coloanaData = QStringLiteral("Data");
+        fam.ordine = QStringLiteral(" ORDER BY Data, Depozit");
+        return fam;
+    case 90:
+        fam.cap = QStringLiteral("SELECT Data, Id, Cod, Denumire, Dep, Cantitate, Intocmit, pc, V FROM pNp");
+        fam.coloana0 = QStringLiteral("Cod");
+        fam.coloana1 = QStringLiteral("Intocmit");
+        fam.coloanaData = QStringLiteral("Data");
+        fam.ordine = QStringLiteral(" ORDER BY Data, Cod");
+        return fam;
+    case 91:
+        fam.cap = QStringLiteral("SELECT DataDoc, DataLimita, Id, Cod, Denumire, Cantitate, Intocmit FROM pC");
+        fam.coloana0 = QStringLiteral("Cod");
+        fam.coloana1 = QStringLiteral("Intocmit");
+        fam.coloanaData = QStringLiteral("DataDoc");
+        fam.ordine = QStringLiteral(" ORDER BY DataDoc, Cod");
+        return fam;
+    }
+    gasita = false;
+    return fam;
+}
+
+QString iso(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace
+
+QString tiparFiltru(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("%");
+    QString tipar = text;
+    return tipar.replace(u'/', u'%');
+}
+
+InterogareLista construiesteInterogarea(const FiltreLista &f)
+{
+    bool gasita = false;
+    const Familie fam = familie(f, gasita);
+    if (!gasita)
+        return {};
+
+    InterogareLista i;
+    i.sql = fam.cap + QStringLiteral(" WHERE (") + fam.coloana0 + QStringLiteral(" LIKE ? AND ") + fam.coloana1 +
+            QStringLiteral(" LIKE ?") + fam.conditii;
+    i.valori << tiparFiltru(f.txt0) << tiparFiltru(f.txt1);
+    i.valori << fam.valoriConditii;
+
+    // The period as a range of dates, so an index on the date serves a large list.
+    QDate de, panaLa;
+    if (f.luna >= 1 && f.luna <= 12) {
+        de = QDate(f.anLucru, f.luna, 1);
+        panaLa = de.addMonths(1);
+    } else if (f.luna == 13) {
+        de = QDate(f.anLucru + 1, 1, 1);
+        panaLa = de.addYears(1);
+    }
+    if (de.isValid()) {
+        i.sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(fam.coloanaData);
+        i.valori << iso(de) << iso(panaLa);
+    }
+    i.sql += QStringLiteral(")") + fam.grupare + fam.ordine;
+    return i;
+}
+
+}  // namespace browser

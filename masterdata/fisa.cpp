@@ -1,0 +1,435 @@
+#include "masterdata/fisa.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+#include "platform/os/screen.h"
+#include "platform/db/legatura.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/drepturi.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+
+#include <QFont>
+
+using platform::controls::CommandButton;
+using platform::controls::Frame;
+using platform::controls::Label;
+using platform::controls::TextBox;
+namespace vbKey = platform::forms::vbKey;
+
+namespace masterdata {
+
+namespace {
+constexpr quint32 Verde = 0x00FF00;
+constexpr quint32 Rosu = 0x0000FF;
+constexpr quint32 GriFocus = 0x404040;
+constexpr quint32 Negru = 0x000000;
+}  // namespace
+
+QVariant textSauNull(const QString &text) { return text; }
+
+FisaMasterData::FisaMasterData(const QString &name) : Forma(name)
+{
+    setBackColor(Negru);
+    setKeyPreview(true);
+    setWidth(11400);
+    setHeight(8400);
+    cmdAction = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
+    cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
+}
+
+int FisaMasterData::mesaj(const QString &text, int icon, int butoane, const QString &titlu)
+{
+    return ModulSubrutine::objMesaj().Arata(text, icon, butoane, titlu, 0, 0);
+}
+
+void FisaMasterData::createControls(QWidget *host)
+{
+    QFont font(QStringLiteral("Arial"), 9);
+    host->setFont(font);
+    fraButoane = new Frame(host);
+    fraButoane->setObjectName(QStringLiteral("fraButoane"));
+    fraButoane->Move(120, 120, 1800, 7200);
+    lblPaginaNumar = new Label(QStringLiteral("Pagina 1"), fraButoane);
+    lblPaginaNumar->setObjectName(QStringLiteral("lblPaginaNumar"));
+    lblPaginaNumar->setForeColor(Rosu);
+    lblPaginaNumar->Move(120, 120, 1560, 255);
+    lblPaginaCurenta = new Label(QStringLiteral("Informatii Generale"), fraButoane);
+    lblPaginaCurenta->setObjectName(QStringLiteral("lblPaginaCurenta"));
+    lblPaginaCurenta->setForeColor(Verde);
+    lblPaginaCurenta->Move(120, 420, 1560, 255);
+    const char *captiuni[] = {" Adauga", " Modifica", "Anterior", "Urmator"};
+    const char *imagini[] = {"newmare", "modificamare", "inapoi", "inainte"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), fraButoane));
+        b->Move(120, 900 + i * 1200, 1560, 1080);
+        b->setPicture(platform::forms::vizor().ListImages(QString::fromLatin1(imagini[i])));
+    }
+    fraSus = new Frame(host);
+    fraSus->setObjectName(QStringLiteral("fraSus"));
+    fraSus->Move(2040, 120, 9200, 900);
+    fraInfGenerale = new Frame(host);
+    fraInfGenerale->setObjectName(QStringLiteral("fraInfGenerale"));
+    fraInfGenerale->Move(2040, 1080, 9200, 6200);
+
+    cmdAccepta = new CommandButton(QStringLiteral("Accepta"), host);
+    cmdAccepta->setObjectName(QStringLiteral("cmdAccepta"));
+    cmdAccepta->setPicture(platform::forms::vizor().ListImages(QStringLiteral("accepta")));
+    cmdAccepta->Move(7800, 7440, 1600, 600);
+    cmdRenunta = new CommandButton(QStringLiteral("Iesire"), host);
+    cmdRenunta->setObjectName(QStringLiteral("cmdRenunta"));
+    cmdRenunta->setPicture(platform::forms::vizor().ListImages(QStringLiteral("renunta")));
+    cmdRenunta->Move(9600, 7440, 1600, 600);
+    connect(cmdAccepta, &CommandButton::Click, this, [this] { cmdAccepta_Click(); });
+    connect(cmdRenunta, &CommandButton::Click, this, [this] { cmdRenunta_Click(); });
+    connect(cmdAccepta, &CommandButton::KeyDown, this, [this](int &k, int s) { pasCamp(cmdAccepta, k, s); });
+    connect(cmdRenunta, &CommandButton::KeyDown, this, [this](int &k, int s) { pasCamp(cmdRenunta, k, s); });
+
+    construireCampuri(host);
+
+    frmAsteapta = new Frame(host);
+    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
+    frmAsteapta->Move(3600, 3000, 4200, 900);
+    auto *asteptati = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
+    asteptati->setForeColor(Rosu);
+    asteptati->Move(240, 300, 3700, 300);
+    frmAsteapta->hide();
+}
+
+void FisaMasterData::Form_Activate()
+{
+    // A tenth of the free screen from the top left.
+    setLeft((platform::os::screenWidthTwips() - Width()) * 10 / 100);
+    setTop((platform::os::screenHeightTwips() - Height()) * 10 / 100);
+}
+
+void FisaMasterData::arataAsteptare(bool arata)
+{
+    if (frmAsteapta) {
+        frmAsteapta->setVisible(arata);
+        if (arata) {
+            frmAsteapta->raise();
+            frmAsteapta->Refresh();
+        }
+    }
+    aMdiAlba::instance().setEnabled(!arata);
+}
+
+void FisaMasterData::ActiveazaCampurile(bool activ)
+{
+    fraSus->setEnabled(activ);
+    fraInfGenerale->setEnabled(activ);
+    fraButoane->setEnabled(!activ);
+    dupaActivareCampuri(activ);
+}
+
+void FisaMasterData::AdaugaProdusFrame()
+{
+    ModFisa = Mod::Nou;
+    ActiveazaCampurile(true);
+    golesteCampuri();
+    const auto campuri = ordineCampuri();
+    if (!campuri.isEmpty())
+        campuri.first()->setFocus();
+}
+
+void FisaMasterData::PreiaCampuriFrame(std::shared_ptr<platform::db::Recordset> rp, const QVariant &cod)
+{
+    ModFisa = Mod::Vizualizare;
+    arataAsteptare(true);
+    rsNavigare = std::move(rp);
+    bool gasit = false;
+    try {
+        if (!rsNavigare || rsNavigare->State() == platform::db::adStateClosed)
+            throw platform::Eroare(3704, QStringLiteral("Lista nu mai este deschisa"), Name());
+        if (cod.isValid())
+            rsNavigare->Find(criteriuCautare(cod), 0, platform::db::adSearchForward, platform::db::adBookmarkFirst);
+        ActiveazaCampurile(false);
+        gasit = citesteInregistrarea();
+    } catch (const platform::Eroare &) {
+        arataAsteptare(false);
+        mesaj(QStringLiteral("A aparut o eroare"), 48, 0, QStringLiteral("Eroare"));
+        AdaugaProdusFrame();
+        return;
+    }
+    arataAsteptare(false);
+    if (!gasit) {
+        AdaugaProdusFrame();
+        return;
+    }
+    (*cmdAction)(0)->SetFocus();
+}
+
+void FisaMasterData::cmdAccepta_Click()
+{
+    switch (ModFisa) {
+    case Mod::Nou: {
+        if (!valideaza())
+            return;
+        const bool salvat = salveazaNou();
+        if (!salvat && !intreabaDupaEsec())
+            return;
+        if (mesaj(intrebareAlta(), 32, 4, titlu()) == platform::components::CutieMesaj::Da)
+            AdaugaProdusFrame();
+        else
+            Unload();
+        break;
+    }
+    case Mod::Vizualizare:
+        if (mesaj(QStringLiteral("Doriti sa parasiti forma?"), 32, 4, QStringLiteral("Iesire")) ==
+            platform::components::CutieMesaj::Da)
+            Unload();
+        else
+            cmdRenunta->SetFocus();
+        break;
+    case Mod::Modificare:
+        if (!valideaza())
+            return;
+        if (salveazaModificat()) {
+            ActiveazaCampurile(false);
+            ModFisa = Mod::Vizualizare;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FisaMasterData::focusAbandon() { cmdRenunta->SetFocus(); }
+
+void FisaMasterData::Abandoneaza()
+{
+    using platform::components::CutieMesaj;
+    if (ModFisa == Mod::Modificare) {
+        if (mesaj(QStringLiteral("Doriti sa renuntati la modificari?"), 32, 4, QStringLiteral("Iesire")) == CutieMesaj::Da) {
+            PreiaCampuriFrame(rsNavigare, QVariant());
+            return;
+        }
+    } else if (mesaj(QStringLiteral("Doriti sa parasiti forma?"), 32, 4, QStringLiteral("Iesire")) == CutieMesaj::Da) {
+        Unload();
+        return;
+    }
+    focusAbandon();
+}
+
+void FisaMasterData::cmdAction_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        if (!ModulSubrutine::AreDrept(codDrept(), QStringLiteral("A")))
+            return;
+        // From here on the card no longer walks the list.
+        rsNavigare.reset();
+        AdaugaProdusFrame();
+        break;
+    case 1: {
+        if (!ModulSubrutine::AreDrept(codDrept(), QStringLiteral("M")))
+            return;
+        ModFisa = Mod::Modificare;
+        ActiveazaCampurile(true);
+        const auto campuri = ordineCampuri();
+        if (!campuri.isEmpty())
+            campuri.first()->setFocus();
+        break;
+    }
+    case 2: Anterior(); break;
+    case 3: Urmator(); break;
+    default: break;
+    }
+}
+
+void FisaMasterData::sincronizeaza()
+{
+    auto &rs = *rsNavigare;
+    const QVariant afisat = cheieAfisata();
+    const bool laRand = !rs.Eof() && !rs.Bof();
+    if (!laRand || cheieRand().toString().trimmed().compare(afisat.toString().trimmed(), Qt::CaseInsensitive) != 0)
+        rs.Find(criteriuCautare(afisat), 0, platform::db::adSearchForward, platform::db::adBookmarkFirst);
+}
+
+void FisaMasterData::Anterior()
+{
+    if (!rsNavigare || rsNavigare->State() == platform::db::adStateClosed)
+        return;
+    auto &rs = *rsNavigare;
+    sincronizeaza();
+    if (rs.Eof())
+        rs.MovePrevious();
+    if (!rs.Bof())
+        rs.MovePrevious();
+    if (rs.Bof()) {
+        rs.MoveFirst();
+        mesaj(QStringLiteral("Sunteti deja pe prima inregistrare !"), 16, 0, titlu());
+        (*cmdAction)(3)->SetFocus();
+        return;
+    }
+    PreiaCampuriFrame(rsNavigare, QVariant());
+    if (ModFisa == Mod::Vizualizare)
+        (*cmdAction)(2)->SetFocus();
+}
+
+void FisaMasterData::Urmator()
+{
+    if (!rsNavigare || rsNavigare->State() == platform::db::adStateClosed)
+        return;
+    auto &rs = *rsNavigare;
+    sincronizeaza();
+    if (rs.Bof())
+        rs.MoveNext();
+    if (!rs.Eof())
+        rs.MoveNext();
+    if (rs.Eof()) {
+        rs.MoveLast();
+        mesaj(QStringLiteral("Sunteti deja pe ultima inregistrare !"), 16, 0, titlu());
+        (*cmdAction)(2)->SetFocus();
+        return;
+    }
+    PreiaCampuriFrame(rsNavigare, QVariant());
+    if (ModFisa == Mod::Vizualizare)
+        (*cmdAction)(3)->SetFocus();
+}
+
+bool FisaMasterData::cheieBlocata(int &KeyCode)
+{
+    if (aMdiAlba::instance().Enabled())
+        return false;
+    shell::ReactiveazaCautarea();
+    KeyCode = 0;
+    return true;
+}
+
+void FisaMasterData::Form_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        // A key only brings the open popup back.
+        cheieBlocata(KeyCode);
+        return;
+    }
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        auto &fabrica = platform::components::ComponentFactory::instance();
+        if (fabrica.has(QStringLiteral("FereastraInstrumente"))) {
+            aMdiAlba::instance().fh = fabrica.create(QStringLiteral("FereastraInstrumente"));
+            const auto &s = ModulSubrutine::Sesiune();
+            QMetaObject::invokeMethod(aMdiAlba::instance().fh.get(), "Deschide",
+                                      Q_ARG(platform::db::Legatura *, &aMdiAlba::instance().Legatura()),
+                                      Q_ARG(QDate, s.DataLucru), Q_ARG(int, s.AnLucru), Q_ARG(int, s.IdSocietate));
+        }
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        Abandoneaza();
+    }
+}
+
+void FisaMasterData::Form_QueryUnload(bool &Cancel, int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+        // Closing the main window closes only the card and returns to its opener.
+        Cancel = true;
+        Unload();
+    }
+}
+
+void FisaMasterData::Form_Unload(bool &Cancel)
+{
+    (void)Cancel;
+    const QString tag = Tag();
+    setTag(QString());
+    for (const Intoarcere &i : intoarceri()) {
+        if (tag != QLatin1String(i.ecran))
+            continue;
+        if (platform::forms::Forma *forma = shell::ecran(tag)) {
+            forma->Show();
+            if (i.maximizat)
+                forma->setWindowState(2);
+            QWidget *camp = i.control ? forma->control(QString::fromLatin1(i.control), i.index) : forma->ActiveControl();
+            if (camp)
+                camp->setFocus();
+            return;
+        }
+    }
+    shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), tipLista()}});
+}
+
+void FisaMasterData::pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine)
+{
+    const bool shift = Shift & platform::forms::ShiftMask;
+    const auto campuri = ordineCampuri();
+    const int i = int(campuri.indexOf(camp));
+    if (i < 0)
+        return;
+    bool inainte = false, inapoi = false;
+    const bool buton = camp == cmdAccepta || camp == cmdRenunta;
+    if (KeyCode == vbKey::Tab)
+        (shift ? inapoi : inainte) = true;
+    else if (KeyCode == vbKey::Down || (KeyCode == vbKey::Right && textLaMargine))
+        inainte = true;
+    else if (KeyCode == vbKey::Up || (KeyCode == vbKey::Left && textLaMargine))
+        inapoi = true;
+    else if (KeyCode == vbKey::Return && !buton)
+        inainte = true;
+    if (inainte) {
+        KeyCode = 0;
+        QWidget *urmator = camp == cmdRenunta ? campDupaRenunta() : nullptr;
+        for (int j = i + 1; !urmator && j < campuri.size(); ++j)
+            if (campuri[j]->isEnabledTo(campuri[j]->window()))
+                urmator = campuri[j];
+        mutaFocus(urmator);
+    } else if (inapoi) {
+        KeyCode = 0;
+        QWidget *anterior = nullptr;
+        for (int j = i - 1; !anterior && j >= 0; --j)
+            if (campuri[j]->isEnabledTo(campuri[j]->window()))
+                anterior = campuri[j];
+        mutaFocus(anterior);
+    }
+}
+
+void FisaMasterData::mutaFocus(QWidget *camp)
+{
+    if (!camp)
+        return;
+    inainteDeFocus(camp);
+    camp->setFocus();
+}
+
+bool FisaMasterData::deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori)
+{
+    shell::DeschideCautarea(sql, numeLista, valori);
+    return true;
+}
+
+void FisaMasterData::legaTextBox(QWidget *camp)
+{
+    auto *t = qobject_cast<TextBox *>(camp);
+    if (!t)
+        return;
+    connect(t, &TextBox::GotFocus, this, [t] {
+        t->setBackColor(GriFocus);
+        t->setSelStart(0);
+        t->setSelLength(9999);
+    });
+    connect(t, &TextBox::LostFocus, this, [t] { t->setBackColor(Negru); });
+    connect(t, &TextBox::KeyPress, this, [](int &a) {
+        if (a == '\'' || a == ';')
+            a = 0;
+    });
+    connect(t, &TextBox::KeyDown, this, [this, t](int &k, int s) {
+        const bool margine = (k == vbKey::Right && t->SelStart() == t->Text().size()) ||
+                             (k == vbKey::Left && t->SelStart() == 0) || (k != vbKey::Right && k != vbKey::Left);
+        pasCamp(t, k, s, margine);
+    });
+}
+
+}  // namespace masterdata

@@ -1,0 +1,129 @@
+#pragma once
+// The frame the three master-data cards share: a record shown in one of three modes (new,
+// view, modify), the column of add / modify / previous / next buttons, Accepta and Iesire, the
+// field flow by keys, the wait frame, the rights check before adding and changing, walking
+// the list's recordset, and the return to whoever opened the card (its Tag names the asking
+// screen; an empty Tag reloads the list window of the card's kind).
+//
+// A card derives from it, builds its fields in construireCampuri, lists its field order, and
+// answers the hooks below: how to empty, read, check and save its record.
+#include "platform/forms/controlarray.h"
+#include "platform/forms/forma.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace platform::controls {
+class CommandButton;
+class Frame;
+class Label;
+}  // namespace platform::controls
+namespace platform::db { class Recordset; }
+
+namespace masterdata {
+
+// ModFisa.
+namespace Mod {
+inline constexpr int Neinitializat = 0;
+inline constexpr int Nou = 1;
+inline constexpr int Vizualizare = 2;
+inline constexpr int Modificare = 3;
+}  // namespace Mod
+
+class FisaMasterData : public platform::forms::Forma {
+    Q_OBJECT
+public:
+    explicit FisaMasterData(const QString &name);
+
+    int ModFisa = Mod::Neinitializat;
+    std::shared_ptr<platform::db::Recordset> rsNavigare;
+
+    platform::forms::ControlArray<platform::controls::CommandButton> *cmdAction;
+    QPointer<platform::controls::CommandButton> cmdAccepta;
+    QPointer<platform::controls::CommandButton> cmdRenunta;
+    QPointer<platform::controls::Frame> fraButoane;
+    QPointer<platform::controls::Frame> fraSus;
+    QPointer<platform::controls::Frame> fraInfGenerale;
+    QPointer<platform::controls::Frame> frmAsteapta;
+    QPointer<platform::controls::Label> lblPaginaNumar;
+    QPointer<platform::controls::Label> lblPaginaCurenta;
+
+    // The buttons' events (public: the tests press them as a user's click).
+    void cmdAccepta_Click();
+    void cmdRenunta_Click() { Abandoneaza(); }
+    void cmdAction_Click(int Index);
+
+protected:
+    // ---- what each card answers -------------------------------------------------------------
+    virtual QString titlu() const = 0;            // the caption, title of the card's messages
+    virtual QString codDrept() const = 0;         // the option code of AreDrept
+    virtual int tipLista() const = 0;             // the list kind to go back to
+    virtual void construireCampuri(QWidget *host) = 0;
+    virtual QList<QWidget *> ordineCampuri() const = 0;   // field order, cmdAccepta and cmdRenunta last
+    virtual QWidget *campDupaRenunta() const = 0;
+    virtual void golesteCampuri() = 0;            // new mode: empty fields, hide what only a stored record shows
+    // Reads the record of rsNavigare's current row; false when it is not there any more (the
+    // card has shown its "a fost deja sters" message).
+    virtual bool citesteInregistrarea() = 0;
+    virtual bool valideaza() = 0;                 // shows its message and focuses the field on refusal
+    virtual bool salveazaNou() = 0;               // one transaction; shows the save error itself
+    virtual bool salveazaModificat() = 0;
+    virtual QString intrebareAlta() const = 0;    // "Doriti sa introduceti alte ... ?"
+    virtual bool intreabaDupaEsec() const { return false; }   // the agent card asks after a failed insert too
+    // The key of the shown record, and of the recordset's current row, to keep them in step.
+    virtual QVariant cheieAfisata() const = 0;
+    virtual QVariant cheieRand() const = 0;
+    virtual QString criteriuCautare(const QVariant &cheie) const = 0;
+    // The asking screens this card goes back to: the control (name, index) that asked.
+    struct Intoarcere {
+        const char *ecran;
+        const char *control;
+        int index;
+        bool maximizat;
+    };
+    virtual QList<Intoarcere> intoarceri() const = 0;
+    virtual void dupaActivareCampuri(bool activ) { (void)activ; }
+    // Before the field flow gives a field the focus (a card with two pages shows its page).
+    virtual void inainteDeFocus(QWidget *camp) { (void)camp; }
+    virtual void focusAbandon();
+
+    // ---- the frame's own steps --------------------------------------------------------------
+    void createControls(QWidget *host) override;
+    void Form_Activate() override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+
+public:
+    void AdaugaProdusFrame();
+    // PreiaCampuri: view mode on the record `cod` of rp (invalid: its current row).
+    void PreiaCampuriFrame(std::shared_ptr<platform::db::Recordset> rp, const QVariant &cod);
+
+protected:
+    void ActiveazaCampurile(bool activ);
+    void Abandoneaza();
+    void arataAsteptare(bool arata);
+    // The field flow: moves along ordineCampuri; true when the key moved the focus.
+    void pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine = true);
+    bool cheieBlocata(int &KeyCode);
+    void legaTextBox(QWidget *camp);
+    // A lookup field: while its text is typed and not picked, Enter opens the popup with the
+    // statement (its values bound) under the list name. True when the popup opened.
+    bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});
+    void mutaFocus(QWidget *camp);
+    int mesaj(const QString &text, int icon, int butoane, const QString &titlu);
+
+private:
+    void Anterior();
+    void Urmator();
+    void sincronizeaza();
+};
+
+// Shared pieces of the cards.
+// A text box's value for a statement: the text as typed, bound (never put into the SQL).
+QVariant textSauNull(const QString &text);
+
+}  // namespace masterdata

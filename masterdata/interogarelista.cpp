@@ -1,0 +1,109 @@
+#include "masterdata/interogarelista.h"
+
+#include "masterdata/tipnomenclator.h"
+
+namespace masterdata {
+
+QString modelFiltru(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("%");
+    QString model = text;
+    return model.replace(QLatin1Char('/'), QLatin1Char('%'));
+}
+
+InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString &txt1, const QString &txt2,
+                                bool inactiveIncluse)
+{
+    const QString m0 = modelFiltru(txt0), m1 = modelFiltru(txt1), m2 = modelFiltru(txt2);
+    InterogareLista q;
+    // Filtered columns are read through IFNULL: a blank filter lists every record, also one
+    // whose town, type or remarks were never filled.
+    auto inactiv = [&](const char *clauza) {
+        if (!inactiveIncluse)
+            q.sql += QString::fromLatin1(clauza);
+    };
+    switch (tipGrid) {
+    case TipNomenclator::Agenti:
+        q.sql = QStringLiteral("SELECT Agent, [Denumire Agent], [Telefon Acasa], [Telefon Serviciu], [De La], Oras"
+                               " FROM Agenti WHERE IFNULL(Oras, '') LIKE ? AND IFNULL([Denumire Agent], '') LIKE ?");
+        q.valori = {m2, m1};
+        // The code is a number and an exact match; the box takes digits only, so a text that
+        // is not a whole number can only come from code, and then matches nothing.
+        if (!txt0.trimmed().isEmpty()) {
+            bool numar = false;
+            const qlonglong agent = txt0.trimmed().toLongLong(&numar);
+            q.sql += QStringLiteral(" AND Agent = ?");
+            q.valori << (numar ? QVariant(agent) : QVariant(-1));
+        }
+        inactiv(" AND Inactiv = 0");
+        q.sql += QStringLiteral(" ORDER BY [Denumire Agent]");
+        break;
+    case TipNomenclator::Produse:
+        // Grouped on the four listed columns, so identical rows show once.
+        q.sql = QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], CoduriProdus.[Tip Produs],"
+                               " CoduriProdus.[Pret Vanzare] FROM CoduriProdus"
+                               " WHERE IFNULL(CoduriProdus.[Cod Produs], '') LIKE ? AND IFNULL(CoduriProdus.[Denumire Produs], '') LIKE ?"
+                               " AND IFNULL(CoduriProdus.[Tip Produs], '') LIKE ?");
+        q.valori = {m0, m1, m2};
+        inactiv(" AND CoduriProdus.Inactiv = 0");
+        q.sql += QStringLiteral(" GROUP BY CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs],"
+                                " CoduriProdus.[Tip Produs], CoduriProdus.[Pret Vanzare]"
+                                " ORDER BY CoduriProdus.[Cod Produs]");
+        break;
+    case TipNomenclator::Clienti:
+        q.sql = QStringLiteral("SELECT [Tip Client], Magazin, [Denumire Magazin], [Cod Fiscal], [Persoana Contact], Telefon"
+                               " FROM Magazine WHERE IFNULL([Tip Client], '') LIKE ? AND IFNULL([Denumire Magazin], '') LIKE ? AND IFNULL(Magazin, '') LIKE ?");
+        q.valori = {m2, m1, m0};
+        inactiv(" AND Inactiv = 0");
+        q.sql += QStringLiteral(" ORDER BY [Denumire Magazin]");
+        break;
+    case TipNomenclator::Furnizori:
+        q.sql = QStringLiteral("SELECT [Tip Furnizor], Furnizor, [Denumire Furnizor], [Cod Fiscal], [Persoana Contact],"
+                               " Telefon FROM Furnizori"
+                               " WHERE IFNULL([Tip Furnizor], '') LIKE ? AND IFNULL([Denumire Furnizor], '') LIKE ? AND IFNULL(Furnizor, '') LIKE ?");
+        q.valori = {m2, m1, m0};
+        inactiv(" AND Inactiv = 0");
+        q.sql += QStringLiteral(" ORDER BY [Denumire Furnizor]");
+        break;
+    case TipNomenclator::Conturi:
+        // Inner joins: an account whose subgroup or group is missing is not listed.
+        q.sql = QStringLiteral("SELECT zContaGrupa.Grupa, zContaSubGrupa.SubGrupa, zConta_Plan.Cont,"
+                               " zConta_Plan.[Titlu Cont], zConta_Plan.Observatii, zConta_Plan.Inactiv, zConta_Plan.Data"
+                               " FROM zConta_Plan INNER JOIN zContaSubGrupa ON zConta_Plan.SubGrupa = zContaSubGrupa.SubGrupa"
+                               " INNER JOIN zContaGrupa ON zContaSubGrupa.Grupa = zContaGrupa.Grupa"
+                               " WHERE IFNULL(zConta_Plan.Cont, '') LIKE ? AND IFNULL(zConta_Plan.[Titlu Cont], '') LIKE ?"
+                               " AND IFNULL(zConta_Plan.Observatii, '') LIKE ?");
+        q.valori = {m0, m1, m2};
+        inactiv(" AND zConta_Plan.Inactiv = 0");
+        q.sql += QStringLiteral(" ORDER BY zContaGrupa.Grupa, zContaSubGrupa.SubGrupa, zConta_Plan.Cont");
+        break;
+    case TipNomenclator::FiseTehnologice:
+        q.sql = QStringLiteral("SELECT Cod, Denumire, Cantitate, Pret, Cantitate * Pret, Intocmit FROM pFT"
+                               " WHERE IFNULL(Intocmit, '') LIKE ? AND IFNULL(Denumire, '') LIKE ? AND IFNULL(Cod, '') LIKE ?");
+        q.valori = {m2, m1, m0};
+        inactiv(" AND Inactiv = 0");
+        q.sql += QStringLiteral(" ORDER BY Cod");
+        break;
+    case TipNomenclator::MijloaceFixe:
+        q.sql = QStringLiteral("SELECT Cod, Descriere, VA, Sectie, TipMF, Stare FROM mf_Coduri"
+                               " WHERE IFNULL(Sectie, '') LIKE ? AND IFNULL(Descriere, '') LIKE ? AND IFNULL(Cod, '') LIKE ?");
+        q.valori = {m2, m1, m0};
+        // A NULL state is not scrapped: NOT IN alone would leave it out.
+        inactiv(" AND (Stare IS NULL OR Stare NOT IN ('Casat'))");
+        q.sql += QStringLiteral(" ORDER BY Cod");
+        break;
+    case TipNomenclator::Angajati:
+        q.sql = QStringLiteral("SELECT Cod, Nume, Prenume, Telefon, Localitate, Departament, Functie FROM sal_pers"
+                               " WHERE IFNULL(Prenume, '') LIKE ? AND IFNULL(Nume, '') LIKE ? AND IFNULL(Cod, '') LIKE ?");
+        q.valori = {m2, m1, m0};
+        inactiv(" AND Inactiv = 0");
+        q.sql += QStringLiteral(" ORDER BY Cod");
+        break;
+    default:
+        break;
+    }
+    return q;
+}
+
+}  // namespace masterdata

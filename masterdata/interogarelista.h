@@ -1,0 +1,25 @@
+#pragma once
+// The list query of each kind of master data, built from the three filter boxes and the
+// inactive toggle. Every filter is a bound value: the boxes' patterns go to "LIKE ?", the
+// agent code to "Agent = ?" as a number. The select lists are a contract: the grid lays its
+// columns out by position and the actions read the current row by position.
+#include <QString>
+#include <QVariantList>
+
+namespace masterdata {
+
+// The pattern of a filter box: "%" when the text is blank once trimmed; otherwise the text as
+// typed, blanks kept, with every "/" standing for any run of characters ("%"). Nothing is
+// appended, so a text without "/" matches the whole value only.
+QString modelFiltru(const QString &text);
+
+struct InterogareLista {
+    QString sql;          // empty for a kind outside 1 to 8
+    QVariantList valori;  // bound to the "?" in order
+};
+
+// `inactiveIncluse`: the toggle is on (inactive records, or scrapped fixed assets, listed too).
+InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString &txt1, const QString &txt2,
+                                bool inactiveIncluse);
+
+}  // namespace masterdata

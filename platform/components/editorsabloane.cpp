@@ -1,0 +1,235 @@
+#include "platform/components/editorsabloane.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace platform::components {
+
+EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("EditorSabloane"));
+    setWindowTitle(QStringLiteral("Inregistrari predefinite"));
+    lstSabloane = new QListWidget(this);
+    txtDenumire = new QLineEdit(this);
+    grilaLinii = new QTableWidget(20, 2, this);
+    grilaLinii->setHorizontalHeaderLabels({QStringLiteral("Cont"), QStringLiteral("Explicatie")});
+    grilaLinii->horizontalHeader()->setStretchLastSection(true);
+    lblMesaj_ = new QLabel(this);
+    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
+    cmdNou = new QPushButton(QStringLiteral("Nou"), this);
+    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
+    cmdSterge = new QPushButton(QStringLiteral("Sterge"), this);
+    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    auto *dreapta = new QVBoxLayout;
+    dreapta->addWidget(txtDenumire);
+    dreapta->addWidget(grilaLinii, 1);
+    auto *sus = new QHBoxLayout;
+    sus->addWidget(lstSabloane);
+    sus->addLayout(dreapta, 2);
+    auto *butoane = new QHBoxLayout;
+    butoane->addWidget(cmdNou);
+    butoane->addWidget(cmdSalveaza);
+    butoane->addWidget(cmdSterge);
+    butoane->addStretch();
+    butoane->addWidget(cmdIesire);
+    auto *tot = new QVBoxLayout(this);
+    tot->addLayout(sus, 1);
+    tot->addWidget(lblMesaj_);
+    tot->addLayout(butoane);
+    resize(720, 420);
+
+    connect(lstSabloane, &QListWidget::currentRowChanged, this, [this](int i) { arata(i); });
+    connect(cmdNou, &QPushButton::clicked, this, [this] {
+        curent_ = 0;
+        txtDenumire->clear();
+        grilaLinii->clearContents();
+        lstSabloane->clearSelection();
+    });
+    connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(curent_, txtDenumire->text(), liniiDinGrila()); });
+    connect(cmdSterge, &QPushButton::clicked, this, [this] { Sterge(curent_); });
+    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+}
+
+void EditorSabloane::Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint32 idSocietate,
+                              qint32 idUtilizator)
+{
+    (void)dataLucru;
+    (void)idSocietate;
+    (void)idUtilizator;
+    legatura_ = &legatura;
+    iesit_ = false;
+    lblMesaj_->clear();
+    citeste();
+    show();
+    raise();
+    activateWindow();
+}
+
+void EditorSabloane::citeste()
+{
+    sabloane_.clear();
+    lstSabloane->clear();
+    if (!legatura_)
+        return;
+    for (auto rs = legatura_->Execute(QStringLiteral("SELECT IdInregistrare, Descriere FROM zConta_IDef ORDER BY IdInregistrare"));
+         !rs->Eof(); rs->MoveNext()) {
+        sabloane_ << qMakePair(rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toString());
+        lstSabloane->addItem(QStringLiteral("%1  %2").arg(sabloane_.last().first).arg(sabloane_.last().second));
+    }
+}
+
+QList<EditorSabloane::Linie> EditorSabloane::Linii(int numar) const
+{
+    QList<Linie> linii;
+    if (!legatura_)
+        return linii;
+    for (auto rs = legatura_->Execute(QStringLiteral("SELECT Cont, DEnum FROM ZConta_LiniiDef WHERE CrtInreg = ?"
+                                                     " ORDER BY Ordine, rowid"),
+                                      {numar});
+         !rs->Eof(); rs->MoveNext())
+        linii << qMakePair(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString());
+    return linii;
+}
+
+void EditorSabloane::arata(int index)
+{
+    if (index < 0 || index >= sabloane_.size())
+        return;
+    curent_ = sabloane_.at(index).first;
+    txtDenumire->setText(sabloane_.at(index).second);
+    grilaLinii->clearContents();
+    const QList<Linie> linii = Linii(curent_);
+    if (grilaLinii->rowCount() < linii.size() + 5)
+        grilaLinii->setRowCount(int(linii.size()) + 5);
+    for (int i = 0; i < linii.size(); ++i) {
+        grilaLinii->setItem(i, 0, new QTableWidgetItem(linii.at(i).first));
+        grilaLinii->setItem(i, 1, new QTableWidgetItem(linii.at(i).second));
+    }
+}
+
+QList<EditorSabloane::Linie> EditorSabloane::liniiDinGrila() const
+{
+    QList<Linie> linii;
+    for (int r = 0; r < grilaLinii->rowCount(); ++r) {
+        const QString cont = grilaLinii->item(r, 0) ? grilaLinii->item(r, 0)->text().trimmed() : QString();
+        const QString text = grilaLinii->item(r, 1) ? grilaLinii->item(r, 1)->text() : QString();
+        if (!cont.isEmpty() || !text.trimmed().isEmpty())
+            linii << qMakePair(cont, text);
+    }
+    return linii;
+}
+
+QString EditorSabloane::verifica(const QString &denumire, const QList<Linie> &linii) const
+{
+    if (denumire.trimmed().isEmpty())
+        return QStringLiteral("Completati denumirea inregistrarii.");
+    if (linii.isEmpty())
+        return QStringLiteral("Inregistrarea nu are nici un cont.");
+    for (const Linie &l : linii) {
+        const QString cont = l.first.trimmed();
+        if (cont.isEmpty())
+            return QStringLiteral("Completati contul pe fiecare linie.");
+        if (legatura_->Execute(QStringLiteral("SELECT 1 FROM zConta_Plan WHERE Cont = ?"), {cont})->Eof())
+            return QStringLiteral("Contul %1 nu exista in planul de conturi.").arg(cont);
+    }
+    return {};
+}
+
+int EditorSabloane::Salveaza(int numar, const QString &denumire, const QList<Linie> &linii)
+{
+    if (!legatura_)
+        return 0;
+    const QString motiv = verifica(denumire, linii);
+    if (!motiv.isEmpty()) {
+        lblMesaj_->setText(motiv);
+        return 0;
+    }
+    QString eroare;
+    int scris = numar;
+    try {
+        platform::db::Tranzactie tranzactie(*legatura_);
+        if (numar == 0) {
+            legatura_->Execute(QStringLiteral("INSERT INTO zConta_IDef (Descriere) VALUES (?)"), {denumire.trimmed()});
+            scris = legatura_->Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toInt();
+        } else {
+            long schimbate = 0;
+            legatura_->Execute(QStringLiteral("UPDATE zConta_IDef SET Descriere = ? WHERE IdInregistrare = ?"),
+                               {denumire.trimmed(), numar}, &schimbate);
+            if (schimbate == 0)
+                throw platform::Eroare(platform::err::FaraInregistrareCurenta,
+                                       QStringLiteral("Inregistrarea %1 nu mai exista.").arg(numar));
+            legatura_->Execute(QStringLiteral("DELETE FROM ZConta_LiniiDef WHERE CrtInreg = ?"), {numar});
+        }
+        int ordine = 1;
+        for (const Linie &l : linii)
+            legatura_->Execute(QStringLiteral("INSERT INTO ZConta_LiniiDef (CrtInreg, Cont, DEnum, Ordine) VALUES (?, ?, ?, ?)"),
+                               {scris, l.first.trimmed(), l.second, ordine++});
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    if (!eroare.isEmpty()) {
+        lblMesaj_->setText(eroare);
+        return 0;
+    }
+    lblMesaj_->clear();
+    citeste();
+    curent_ = scris;
+    return scris;
+}
+
+bool EditorSabloane::Sterge(int numar)
+{
+    if (!legatura_ || numar == 0)
+        return false;
+    QString eroare;
+    try {
+        platform::db::Tranzactie tranzactie(*legatura_);
+        legatura_->Execute(QStringLiteral("DELETE FROM ZConta_LiniiDef WHERE CrtInreg = ?"), {numar});
+        legatura_->Execute(QStringLiteral("DELETE FROM zConta_IDef WHERE IdInregistrare = ?"), {numar});
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    if (!eroare.isEmpty()) {
+        lblMesaj_->setText(eroare);
+        return false;
+    }
+    citeste();
+    curent_ = 0;
+    return true;
+}
+
+QString EditorSabloane::mesaj() const
+{
+    return lblMesaj_->text();
+}
+
+void EditorSabloane::Iesire_()
+{
+    close();
+}
+
+void EditorSabloane::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!iesit_) {
+        iesit_ = true;
+        Q_EMIT FaUnload();
+    }
+}
+
+}  // namespace platform::components

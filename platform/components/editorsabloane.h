@@ -1,0 +1,73 @@
+#pragma once
+// EditorSabloane: the editor of the predefined accounting entries that the accounting note's
+// lookup offers: a header (number and name, zConta_IDef) and its account lines in order
+// (ZConta_LiniiDef). Saving an entry rewrites its lines in the same transaction. Checks before
+// a save (status line, nothing written): a name is required, at least one line, every account
+// filled and present in the chart of accounts. The window raises FaUnload exactly once, when
+// the user leaves it.
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace platform::db { class Legatura; }
+
+namespace platform::components {
+
+class EditorSabloane : public QWidget {
+    Q_OBJECT
+public:
+    // An account line: the account and its explanation.
+    using Linie = QPair<QString, QString>;
+
+    explicit EditorSabloane(QWidget *parent = nullptr);
+
+    void Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint32 idSocietate, qint32 idUtilizator);
+
+    // The entries as read: (number, name), by number.
+    QList<QPair<int, QString>> Sabloane() const { return sabloane_; }
+    QList<Linie> Linii(int numar) const;
+
+    // Writes an entry: `numar` 0 adds a new one (its number is returned), otherwise the entry
+    // with that number is rewritten. Returns 0 when refused; the reason is in mesaj().
+    int Salveaza(int numar, const QString &denumire, const QList<Linie> &linii);
+    bool Sterge(int numar);
+    void Iesire_();
+    QString mesaj() const;
+
+    QListWidget *lstSabloane = nullptr;
+    QLineEdit *txtDenumire = nullptr;
+    QTableWidget *grilaLinii = nullptr;
+    QPushButton *cmdNou = nullptr;
+    QPushButton *cmdSalveaza = nullptr;
+    QPushButton *cmdSterge = nullptr;
+    QPushButton *cmdIesire = nullptr;
+
+Q_SIGNALS:
+    void FaUnload();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void citeste();
+    void arata(int index);
+    QList<Linie> liniiDinGrila() const;
+    QString verifica(const QString &denumire, const QList<Linie> &linii) const;
+
+    QPointer<platform::db::Legatura> legatura_;
+    QList<QPair<int, QString>> sabloane_;
+    QLabel *lblMesaj_ = nullptr;
+    int curent_ = 0;
+    bool iesit_ = false;
+};
+
+}  // namespace platform::components

@@ -1,0 +1,95 @@
+#pragma once
+// EditorSetari: the editor of one settings list (depots, series, VAT rates, product types,
+// centres ...). Opened with a list name, it shows the rows of the table behind that name
+// (listesetari.h) and lets the user add, change and delete them; each save is one
+// transaction. Its window is a top-level window, so it stays usable while the main window is
+// disabled; it raises Iesire exactly once, when the user leaves it.
+//
+// Checks before a save (shown in the editor's status line; nothing written): the key is
+// required (unless the database numbers it), must be a number where the key is one, and must
+// not exist already; required columns must be filled; numbers must be numbers. A row whose key
+// is still used elsewhere (products of a VAT rate, documents of a depot ...) is not deleted.
+// A key is never changed: other tables refer to it. Depots are added and deleted through the
+// server's routines (AdaugaDepozit, StergeDepozit), which also make or drop the depot's stock
+// table.
+#include "platform/components/listesetari.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace platform::db { class Legatura; }
+
+namespace platform::components {
+
+class EditorSetari : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorSetari(QWidget *parent = nullptr);
+
+    // Shows the list and returns at once. A list name the editor does not know shows that in
+    // the status line, with nothing to edit.
+    void Deschide(platform::db::Legatura &legatura, const QString &numeLista, qint32 idSocietate,
+                  qint32 idUtilizator);
+
+    QString numeLista() const { return numeLista_; }
+    const ListaSetari *lista() const { return lista_; }
+
+    // The rows as read: the key first, then the editable columns.
+    int NumarRanduri() const { return int(randuri_.size()); }
+    QVariantList Rand(int i) const { return randuri_.value(i); }
+    // The row whose key equals `cheie` (case aside), or -1.
+    int IndexRand(const QVariant &cheie) const;
+
+    // The actions of the buttons, on values given in column order (key first). Each returns
+    // true when the change was written; false leaves the reason in mesaj().
+    bool Adauga(const QVariantList &valori);
+    bool Modifica(int rand, const QVariantList &valori);
+    bool Sterge(int rand);
+    // Leaves the editor (raises Iesire).
+    void Iesire_();
+
+    QString mesaj() const;
+
+    QTableWidget *grila = nullptr;
+    QList<QLineEdit *> campuri;   // one per column, key first
+    QPushButton *cmdAdauga = nullptr;
+    QPushButton *cmdModifica = nullptr;
+    QPushButton *cmdSterge = nullptr;
+    QPushButton *cmdIesire = nullptr;
+
+Q_SIGNALS:
+    void Iesire();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void citeste();
+    void construiesteCampuri();
+    void arataRandul(int rand);
+    QVariantList valoriDinCampuri() const;
+    // Checks and converts the values typed; an empty QString result means they are fine.
+    QString verifica(QVariantList &valori, bool nou) const;
+    bool cheieFolosita(const QVariant &cheie, QString &unde) const;
+    bool existaCheia(const QVariant &cheie) const;
+    void refuza(const QString &text);
+
+    QPointer<platform::db::Legatura> legatura_;
+    QString numeLista_;
+    const ListaSetari *lista_ = nullptr;
+    QList<QVariantList> randuri_;
+    QLabel *lblMesaj_ = nullptr;
+    QWidget *zonaCampuri_ = nullptr;
+    bool iesit_ = false;
+};
+
+}  // namespace platform::components

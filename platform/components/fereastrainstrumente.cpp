@@ -1,0 +1,162 @@
+#include "platform/components/fereastrainstrumente.h"
+
+#include "platform/db/legatura.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace platform::components {
+
+namespace {
+
+// A small recursive-descent reader: expr = term {(+|-) term}; term = factor {(*|/) factor};
+// factor = [-] (number | "(" expr ")").
+class Calculator {
+public:
+    explicit Calculator(const QString &text) : t_(text) { t_.remove(u' '); t_.replace(u',', u'.'); }
+
+    bool ruleaza(double &rezultat)
+    {
+        rezultat = expresie();
+        return ok_ && i_ == t_.size() && std::isfinite(rezultat);
+    }
+
+private:
+    QChar urm() const { return i_ < t_.size() ? t_.at(i_) : QChar(); }
+
+    double expresie()
+    {
+        double v = termen();
+        while (ok_ && (urm() == u'+' || urm() == u'-')) {
+            const QChar op = t_.at(i_++);
+            const double w = termen();
+            v = op == u'+' ? v + w : v - w;
+        }
+        return v;
+    }
+
+    double termen()
+    {
+        double v = factor();
+        while (ok_ && (urm() == u'*' || urm() == u'/')) {
+            const QChar op = t_.at(i_++);
+            const double w = factor();
+            if (op == u'/' && w == 0) {
+                ok_ = false;
+                return 0;
+            }
+            v = op == u'*' ? v * w : v / w;
+        }
+        return v;
+    }
+
+    double factor()
+    {
+        if (urm() == u'-') {
+            ++i_;
+            return -factor();
+        }
+        if (urm() == u'(') {
+            ++i_;
+            const double v = expresie();
+            if (urm() != u')')
+                ok_ = false;
+            else
+                ++i_;
+            return v;
+        }
+        const qsizetype inceput = i_;
+        while (i_ < t_.size() && (t_.at(i_).isDigit() || t_.at(i_) == u'.'))
+            ++i_;
+        bool conversie = false;
+        const double v = t_.mid(inceput, i_ - inceput).toDouble(&conversie);
+        if (!conversie)
+            ok_ = false;
+        return v;
+    }
+
+    QString t_;
+    qsizetype i_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FereastraInstrumente"));
+    setWindowTitle(QStringLiteral("Instrumente"));
+    calendar = new QCalendarWidget(this);
+    txtExpresie = new QLineEdit(this);
+    txtExpresie->setPlaceholderText(QStringLiteral("ex. (120 + 30) * 1.19"));
+    lblRezultat = new QLabel(this);
+    lblSesiune = new QLabel(this);
+    cmdInchide = new QPushButton(QStringLiteral("Inchide"), this);
+    auto *calcul = new QHBoxLayout;
+    calcul->addWidget(txtExpresie, 1);
+    calcul->addWidget(lblRezultat);
+    auto *jos = new QHBoxLayout;
+    jos->addWidget(lblSesiune, 1);
+    jos->addWidget(cmdInchide);
+    auto *tot = new QVBoxLayout(this);
+    tot->addWidget(calendar);
+    tot->addLayout(calcul);
+    tot->addLayout(jos);
+    connect(txtExpresie, &QLineEdit::returnPressed, this, [this] { Calculeaza(); });
+    connect(cmdInchide, &QPushButton::clicked, this, [this] { Iesire_(); });
+}
+
+void FereastraInstrumente::Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint16 anLucru,
+                                    qint32 idSocietate)
+{
+    iesit_ = false;
+    calendar->setSelectedDate(dataLucru);
+    lblSesiune->setText(QStringLiteral("Baza: %1   An: %2   Data de lucru: %3   Societate: %4")
+                            .arg(legatura.DefaultDatabase())
+                            .arg(anLucru)
+                            .arg(dataLucru.toString(QStringLiteral("dd/MM/yyyy")))
+                            .arg(idSocietate));
+    show();
+    raise();
+}
+
+void FereastraInstrumente::Deschide(platform::db::Legatura *legatura, const QDate &dataLucru, int anLucru,
+                                    int idSocietate)
+{
+    if (legatura)
+        Deschide(*legatura, dataLucru, qint16(anLucru), qint32(idSocietate));
+}
+
+bool FereastraInstrumente::calculeaza(const QString &expresie, double &rezultat)
+{
+    return Calculator(expresie).ruleaza(rezultat);
+}
+
+void FereastraInstrumente::Calculeaza()
+{
+    double rezultat = 0;
+    lblRezultat->setText(calculeaza(txtExpresie->text(), rezultat) ? QStringLiteral("= %1").arg(rezultat, 0, 'f', 2)
+                                                                   : QStringLiteral("Expresie gresita"));
+}
+
+void FereastraInstrumente::Iesire_()
+{
+    close();
+}
+
+void FereastraInstrumente::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!iesit_) {
+        iesit_ = true;
+        Q_EMIT Iesire();
+    }
+}
+
+}  // namespace platform::components

@@ -1,0 +1,50 @@
+#pragma once
+// FereastraInstrumente: the small utilities window that F2 and the menu's option 51 open over
+// any screen: a calendar, a calculator and the session values. It writes nothing. Each opening
+// replaces the window held before (the main window's holder releases it); it raises Iesire
+// exactly once, when the user closes it.
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QCalendarWidget;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::db { class Legatura; }
+
+namespace platform::components {
+
+class FereastraInstrumente : public QWidget {
+    Q_OBJECT
+public:
+    explicit FereastraInstrumente(QWidget *parent = nullptr);
+
+    void Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint16 anLucru, qint32 idSocietate);
+    // The same, for callers that open the window by name without knowing its class.
+    Q_INVOKABLE void Deschide(platform::db::Legatura *legatura, const QDate &dataLucru, int anLucru, int idSocietate);
+
+    // The calculator: + - * / and parentheses, "." or "," as decimal sign. Returns false for an
+    // expression it cannot read (or a division by zero); the result shows in lblRezultat.
+    static bool calculeaza(const QString &expresie, double &rezultat);
+    void Calculeaza();
+    void Iesire_();
+
+    QCalendarWidget *calendar = nullptr;
+    QLineEdit *txtExpresie = nullptr;
+    QLabel *lblRezultat = nullptr;
+    QLabel *lblSesiune = nullptr;
+    QPushButton *cmdInchide = nullptr;
+
+Q_SIGNALS:
+    void Iesire();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool iesit_ = false;
+};
+
+}  // namespace platform::components

@@ -1,0 +1,50 @@
+#pragma once
+// Rendering a report: one QPainter layout engine for every report, drawn to a preview window
+// (QPrintPreviewDialog), a printer (QPrinter) or a PDF file.
+//
+// Where a report goes when the caller asks for a preview or a print is the program's setting
+// (Destinatie): Automat previews on screen and prints to the system's default printer, but a
+// run without a screen (the offscreen platform of the tests and of CI) writes a PDF instead,
+// named "<class>-<timestamp>.pdf" in the output folder. Tests may send every report to PDF or
+// to nowhere at all.
+#include "platform/reports/documentraport.h"
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+class QWidget;
+
+namespace platform::reports {
+
+enum class Destinatie {
+    Automat,   // preview on screen / default printer; PDF when there is no screen
+    Pdf,       // always a PDF file in the output folder
+    Nicaieri,  // nothing is drawn (tests that only record the calls)
+};
+
+class Randare {
+public:
+    // The program-wide setting; Automat unless changed.
+    static Destinatie destinatie();
+    static void setDestinatie(Destinatie d);
+    // The output folder of PDF files: set here, else $VELMORA_REPORT_DIR, else a "velmora-rapoarte"
+    // folder under the system's temporary folder.
+    static QString folderIesire();
+    static void setFolderIesire(const QString &folder);
+    // The file the last report went to ("" when it was previewed, printed or not drawn).
+    static QString ultimulFisier();
+
+    // Shows (tipareste false) or prints (true) `document` for the component `clasa`; returns
+    // when the preview is closed or the print is done. `proprietar` owns the preview window.
+    static void arata(const DocumentRaport &document, const QString &clasa, bool tipareste = false,
+                      QWidget *proprietar = nullptr);
+
+    // Writes `document` to the PDF file `cale`; raises Eroare 75 when the file cannot be written.
+    static void scriePdf(const DocumentRaport &document, const QString &cale);
+
+    // Draws every page on a paged device the painter is open on (the engine shared by all).
+    static void deseneaza(const DocumentRaport &document, QPainter &painter, QPagedPaintDevice &device);
+};
+
+}  // namespace platform::reports

@@ -1,0 +1,40 @@
+// Demo rows of the menu's settings lists: document series, cash desks, banks, the kinds of
+// other receipts, issues and transfers, cost centres, production centres, fixed-asset groups
+// and locations, payroll settings and a few predefined accounting entries.
+#include "server/demo.h"
+#include "server/executie.h"
+
+namespace server::demo {
+
+void setari(const QSqlDatabase &db, int /*an*/)
+{
+    executaToate(db, {
+        QStringLiteral("INSERT OR IGNORE INTO Parametri (Nume, Valoare) VALUES ('Moneda', 'RON'), ('Localitate', 'Brasov')"),
+        QStringLiteral("INSERT OR IGNORE INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, TipHartie,"
+                       " TipFactura, Casierie, NumarCopii) VALUES"
+                       " (1, 'Facturi', 'DMF', 'F', 1, 9999, 'A4', 'Normal', 0, 2),"
+                       " (2, 'Avize', 'DMA', 'A', 1, 9999, 'A4', 'Normal', 0, 1)"),
+        QStringLiteral("INSERT OR IGNORE INTO Casierii ([Cod Casierie], [Denumire Casierie], Casier) VALUES"
+                       " (1, 'Casieria centrala', 'Popescu Ana')"),
+        QStringLiteral("INSERT OR IGNORE INTO Banci ([Cod Banca], Descriere, Cont) VALUES (1, 'Banca Demo', '5121')"),
+        QStringLiteral("INSERT OR IGNORE INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec) VALUES"
+                       " (1, 'Plus la inventar', 'Bon', '371', 2),"
+                       " (2, 'Consum materiale', 'Bon', '602', 3),"
+                       " (3, 'Transfer intre depozite', 'Aviz', '371', 4)"),
+        QStringLiteral("INSERT OR IGNORE INTO pTerti (Nume, Prenume, SerieBI, NumarBI, EliberatDe, MijlocTransport, NrAuto, Id)"
+                       " VALUES ('Ionescu', 'Mihai', 'BV', '123456', 'SPCLEP Brasov', 'Auto', 'BV-01-ABC', 1)"),
+        QStringLiteral("INSERT OR IGNORE INTO yC1 (Cod, Tip, Denumire) VALUES ('VANZ', 0, 'Vanzari'), ('ADM', 1, 'Administrativ')"),
+        QStringLiteral("INSERT OR IGNORE INTO yC2 (CodC, Cod, Denumire) VALUES ('MAG1', 'VANZ', 'Magazinul 1')"),
+        QStringLiteral("INSERT OR IGNORE INTO pOFT (Cod, Denumire, nru) VALUES ('ASAMB', 'Asamblare', 0)"),
+        QStringLiteral("INSERT OR IGNORE INTO mf_Grupe (Cod, Descriere, Amortizare) VALUES ('2.1', 'Cladiri', 40)"),
+        QStringLiteral("INSERT OR IGNORE INTO mf_SECTII (Sectie, Descriere) VALUES ('SEDIU', 'Sediul central')"),
+        QStringLiteral("INSERT OR IGNORE INTO sal_grupe (Grupe) VALUES ('TESA'), ('PRODUCTIE')"),
+        QStringLiteral("INSERT OR IGNORE INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
+                       " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"),
+        QStringLiteral("INSERT OR IGNORE INTO zConta_IDef (IdInregistrare, Descriere) VALUES (1, 'Incasare client')"),
+        QStringLiteral("INSERT OR IGNORE INTO ZConta_LiniiDef (CrtInreg, Cont, DEnum, Ordine) VALUES"
+                       " (1, '5311', 'Casa', 1), (1, '4111', 'Clienti', 2)"),
+    });
+}
+
+}  // namespace server::demo

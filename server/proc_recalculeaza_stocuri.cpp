@@ -1,0 +1,171 @@
+#include "server/proc_recalculeaza_stocuri.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/computer.h"
+#include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
+#include "server/depozite.h"
+
+#include <QDate>
+
+namespace server {
+
+namespace {
+
+// Classes by the stock sign of their lines and the product kinds they move ("" every kind).
+struct SemnClase {
+    const char *clase;
+    int semn;
+    const char *feluri;
+};
+
+constexpr SemnClase SemneClase[] = {
+    {"5,7,9,70,72,74", -1, "0,1,3,4,7,8"},
+    {"6,8,10,71,73", 1, "0,1,3,4,7,8"},
+    {"56,58,60,81", -1, "0,1,3,4,7"},
+    {"55,57,59,80,84", 1, "1"},
+    {"13,77,79,88", -1, "0,1,3,4,7,8"},
+    {"78", 1, "0,1,3,4,7,8"},
+};
+
+// Document headers with their lines table; each holds a disjoint set of classes.
+struct SursaDocumente {
+    const char *antet;
+    const char *linii;
+};
+
+constexpr SursaDocumente SurseDocumente[] = {
+    {"CAP_IESIRI", "Linii_IESIRI"},
+    {"CapDocInt", "Linii DocInt"},
+    {"CapDocIntE", "Linii DocIntE"},
+};
+
+bool tabelExista(platform::db::Legatura &legatura, const QString &tabel)
+{
+    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                               {tabel});
+    return rs->Fields(0).Value().toInt() > 0;
+}
+
+// "AND the product's kind is one of `feluri`", when the product tables exist.
+QString filtruFel(bool tabeleProdus, const QString &feluri)
+{
+    if (!tabeleProdus || feluri.isEmpty())
+        return {};
+    return QStringLiteral(" AND l.[Cod Produs] NOT IN (SELECT p.[Cod Produs] FROM CoduriProdus p"
+                          " INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
+                          " WHERE t.Fel NOT IN (%1))")
+        .arg(feluri);
+}
+
+// One SELECT of (COD, quantity) rows, each signed, for depot `?`; the values list gets the depot
+// once per "?" in order.
+QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantList &valori)
+{
+    const bool tabeleProdus = tabelExista(legatura, QStringLiteral("CoduriProdus")) &&
+                              tabelExista(legatura, QStringLiteral("TipuriProduse"));
+    QStringList parti;
+    for (const SursaDocumente &s : SurseDocumente) {
+        if (!tabelExista(legatura, QLatin1String(s.antet)) || !tabelExista(legatura, QLatin1String(s.linii)))
+            continue;
+        for (const SemnClase &c : SemneClase) {
+            parti << QStringLiteral("SELECT l.[Cod Produs] AS COD, (%1) * coalesce(l.Cantitatea, 0) AS Q"
+                                    " FROM [%2] h INNER JOIN [%3] l ON l.Document = h.Document"
+                                    " WHERE h.Depozit = ? AND h.EC IN (%4)%5")
+                         .arg(c.semn)
+                         .arg(QLatin1String(s.antet), QLatin1String(s.linii), QLatin1String(c.clase),
+                              filtruFel(tabeleProdus, QLatin1String(c.feluri)));
+            valori << depozit;
+        }
+    }
+    // Receipt notes give the goods of the invoices they take over (kinds other than 1, which
+    // the supplier invoice itself moves).
+    if (tabelExista(legatura, QStringLiteral("Cap INTRARI")) && tabelExista(legatura, QStringLiteral("Linii Intrari"))) {
+        parti << QStringLiteral("SELECT l.[Cod Produs], coalesce(l.Cantitatea, 0)"
+                                " FROM [Cap INTRARI] h INNER JOIN [Linii Intrari] l ON l.IdDocument = h.IdDocument"
+                                " WHERE h.Depozit = ?%1")
+                     .arg(filtruFel(tabeleProdus, QStringLiteral("0,3,4,7")));
+        valori << depozit;
+    }
+    // Other receipts (Ec 2) give, other issues (Ec 3) take; every product kind.
+    if (tabelExista(legatura, QStringLiteral("CapBonConsum")) && tabelExista(legatura, QStringLiteral("LiniiBonC"))) {
+        parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.Ec WHEN 2 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0)"
+                                " FROM CapBonConsum h INNER JOIN LiniiBonC l ON l.IdBonConsum = h.IdBonConsum"
+                                " WHERE h.Depozit = ?");
+        valori << depozit;
+    }
+    // Transfers take from their depot and give to the receiving one.
+    if (tabelExista(legatura, QStringLiteral("CapTransF")) && tabelExista(legatura, QStringLiteral("LiniiTransfer"))) {
+        parti << QStringLiteral("SELECT l.[Cod Produs], CASE WHEN h.Depozit = ? THEN -1 ELSE 1 END * coalesce(l.Cantitatea, 0)"
+                                " FROM CapTransF h INNER JOIN LiniiTransfer l ON l.IdTransfer = h.IdTransfer"
+                                " WHERE h.Depozit = ? OR h.CatreDepozit = ?");
+        valori << depozit << depozit << depozit;
+    }
+    if (parti.isEmpty())
+        return {};
+    return parti.join(QStringLiteral(" UNION ALL "));
+}
+
+void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura)
+{
+    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName <> ?"),
+                               {platform::os::computerName()});
+    if (rs->Fields(0).Value().toInt() > 0)
+        throw platform::Eroare(EroareDocumenteDeschise,
+                               QStringLiteral("Exista documente deschise pe alte calculatoare. Reveniti dupa inchiderea lor!"),
+                               QStringLiteral("RecalculeazaStocuri"));
+}
+
+void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
+{
+    const QString stoc = numeTabelStocDepozit(depozit);
+    QVariantList valori;
+    const QString miscari = miscariDepozit(legatura, depozit, valori);
+    if (!miscari.isEmpty()) {
+        // Products that have lines but no row yet get one first.
+        legatura.Execute(QStringLiteral("INSERT OR IGNORE INTO %1 (COD) SELECT DISTINCT COD FROM (%2)").arg(stoc, miscari),
+                         valori);
+        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = coalesce((SELECT sum(m.Q) FROM (%2) m WHERE m.COD = %1.COD), 0)")
+                             .arg(stoc, miscari),
+                         valori);
+    } else {
+        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = 0").arg(stoc));
+    }
+    if (tabelExista(legatura, QStringLiteral("CC")) && tabelExista(legatura, QStringLiteral("CL"))) {
+        legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitatea) FROM CC h"
+                                        " INNER JOIN CL l ON l.Document = h.Document"
+                                        " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.[Cod Produs] = %1.COD), 0)")
+                             .arg(stoc),
+                         {depozit, QDate::currentDate().toString(Qt::ISODate)});
+    }
+}
+
+}  // namespace
+
+void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
+{
+    if (tip != 0 && tip != 1)
+        throw platform::Eroare(EroareParametri,
+                               QStringLiteral("Parametri incorecti pentru RecalculeazaStocuri: Tip %1").arg(tip),
+                               QStringLiteral("RecalculeazaStocuri"));
+    refuzaDacaSuntDocumenteDeschise(legatura);
+    QList<int> depozite;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")); !rs->Eof();
+         rs->MoveNext())
+        depozite << rs->Fields(0).Value().toInt();
+    for (int depozit : depozite) {
+        if (depozitValid(depozit) && tabelExista(legatura, QString::number(depozit)))
+            recalculeazaDepozitul(legatura, depozit);
+    }
+}
+
+void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+{
+    ApelProcedura apel(QStringLiteral("RecalculeazaStocuri"), {{QStringLiteral("Tip"), TipParametru::Intreg}},
+                       parametri);
+    recalculeazaStocurile(legatura, apel.intreg(QStringLiteral("Tip")));
+}
+
+}  // namespace server

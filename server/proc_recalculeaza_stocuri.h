@@ -1,0 +1,43 @@
+#pragma once
+// RecalculeazaStocuri: rebuild the live stock of every depot from the stored documents.
+//
+// Parameters, by position, no return value: Tip int (0 the temporary stock, 1 the stock).
+// The client reads nothing back and gives the call no time limit.
+//
+// Our server's rule, one unit inside the caller's transaction (or its own):
+//   - refused with error 50040 "Exista documente deschise pe alte calculatoare. Reveniti dupa
+//     inchiderea lor!" while another computer holds a Lockup row: lines entered at that moment
+//     move the live stock themselves, and a rebuild under them would undo their moves;
+//   - for every depot n of Depozite whose table [n] exists:
+//       [n].Stoc := the sum over the stored documents of depot n of their lines' quantities,
+//                   each taken with its class's stock sign (the same signs the line grids
+//                   apply when the lines are entered: sales and other issues take, purchases,
+//                   returns and other receipts give), counting only products of a kind that
+//                   moves stock (a product whose kind is unknown counts). Receipt notes give
+//                   the goods of kinds 0, 3, 4 and 7; transfers take from their depot and give
+//                   to the receiving one. Stock-taking differences and production notes join
+//                   when their tables come with their subsystems. A product with a row in [n] but
+//                   no line gets 0; a product with lines but no row gets a row;
+//       [n].C    := the quantity on supplier orders (class 160) of depot n whose delivery date
+//                   Data2 is today or later;
+//       [n].R    is left as it is (reservations are not documents);
+//   - Tip 1 runs the same rebuild; the monthly statistics that the stock closing uses are
+//     rebuilt by the stock subsystem's own routine, which this server does not have yet.
+//   - any other Tip: error 50010.
+// Line tables that a later subsystem brings and that do not exist yet hold no lines, so they
+// are skipped.
+namespace platform::db {
+class Legatura;
+class Parametri;
+}  // namespace platform::db
+
+namespace server {
+
+inline constexpr int EroareDocumenteDeschise = 50040;
+
+void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
+
+// The rebuild itself, for a caller that already holds the connection (tests, tools).
+void recalculeazaStocurile(platform::db::Legatura &legatura, int tip);
+
+}  // namespace server

@@ -1,0 +1,230 @@
+// Group 4, the document browser: the company-year tables it lists and deletes from, where no
+// earlier group made them yet. Each table keeps the column order of
+// the documents' own editors, which insert by position; the groups that bring those editors
+// only add what they need beyond these columns.
+#include "server/executie.h"
+#include "server/schema.h"
+#include "server/schema_reguli.h"
+
+namespace server::schema {
+
+namespace {
+
+QString cheie(const char *coloana)
+{
+    return QStringLiteral(" %1 TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ").arg(QLatin1String(coloana)) +
+           checkCheieDocument(QLatin1String(coloana));
+}
+
+// Supplier documents (55-62, 80-86) and their lines; the browser lists them by date and class.
+void documenteFurnizori(const QSqlDatabase &db)
+{
+    executaToate(db, {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CapDocInt (") + cheie("Document") +
+            QStringLiteral(","
+                           " EC INTEGER NOT NULL,"
+                           " Depozit INTEGER NOT NULL,"
+                           " [Data Documentului] TEXT NOT NULL ") + checkData("[Data Documentului]") +
+            QStringLiteral(","
+                           " [Data Platii] TEXT ") + checkData("[Data Platii]") +
+            QStringLiteral(","
+                           " Agent INTEGER,"
+                           " Furnizor TEXT COLLATE NOCASE ") + checkCod("Furnizor", 12) +
+            QStringLiteral(","
+                           " [Denumire Furnizor] TEXT,"
+                           " [Denumire Agent] TEXT,"
+                           " [Debit Maxim] REAL,"
+                           " [Valoare Neta] REAL,"
+                           " [Valoare TVA] REAL,"
+                           " Accize REAL,"
+                           " DateFactura TEXT NOT NULL DEFAULT '',"
+                           " DinData TEXT ") + checkData("DinData") +
+            QStringLiteral(","
+                           " NrEx INTEGER NOT NULL DEFAULT 1,"
+                           // Never NULL: the browser's state filter would hide such a header.
+                           " Transferat TEXT NOT NULL COLLATE NOCASE DEFAULT 'N'"
+                           "  CHECK (Transferat IN ('S', 'N', 'T', 'F', 'R')),"
+                           " NC INTEGER NOT NULL DEFAULT 0,"
+                           " Validat INTEGER NOT NULL DEFAULT 0"
+                           ")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapDocInt_EC_Data ON CapDocInt (EC, [Data Documentului])"),
+
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [Linii DocInt] ("
+                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CapDocInt (Document) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                       " [Denumire Produs] TEXT,"
+                       " Cantitatea REAL,"
+                       " Pret REAL,"
+                       " Discount REAL,"
+                       " TVA REAL,"
+                       " Accize REAL,"
+                       " UNIQUE (Document, Crt))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [Linii DocIntE] ("
+                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CapDocIntE (Document) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                       " [Denumire Produs] TEXT,"
+                       " Cantitatea REAL,"
+                       " Pret REAL,"
+                       " Discount REAL,"
+                       " TVA REAL,"
+                       " [Codul Marfurilor] TEXT,"
+                       " ValoareTaxe REAL,"
+                       " UNIQUE (Document, Crt))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Linii_IESIRI ("
+                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CAP_IESIRI (Document) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                       " [Denumire Produs] TEXT,"
+                       " Cantitatea REAL,"
+                       " Pret REAL,"
+                       " Discount REAL,"
+                       " TVA REAL,"
+                       " Accize REAL,"
+                       " PretAchizitie REAL,"
+                       " UNIQUE (Document, Crt))"),
+        // A delivery note (DocP) taken into an invoice (DocT).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS RelatedF ("
+                       " DocP TEXT NOT NULL COLLATE NOCASE,"
+                       " DocT TEXT NOT NULL COLLATE NOCASE,"
+                       " PRIMARY KEY (DocP, DocT))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS RelatedF_DocT ON RelatedF (DocT)"),
+    });
+}
+
+// Goods receipt notes (one per source document) and stock-taking.
+void receptiiSiInventare(const QSqlDatabase &db)
+{
+    executaToate(db, {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [Cap INTRARI] ("
+                       " [Tip Document] TEXT COLLATE NOCASE CHECK ([Tip Document] IN ('A', 'F', 'FE')),") +
+            cheie("IdDocument") +
+            QStringLiteral(","
+                           " Document TEXT NOT NULL COLLATE NOCASE,"
+                           " EC INTEGER NOT NULL DEFAULT 64,"
+                           " [Data Documentului] TEXT ") + checkData("[Data Documentului]") +
+            QStringLiteral(","
+                           " Depozit INTEGER NOT NULL,"
+                           " Furnizor TEXT COLLATE NOCASE,"
+                           " [Denumire Furnizor] TEXT,"
+                           " Gestionar TEXT,"
+                           " Delegat TEXT,"
+                           " [Nr Masina Transport] TEXT,"
+                           " [Document Transport] TEXT,"
+                           " [Valoare Neta] REAL,"
+                           " [Valoare TVA] REAL,"
+                           " [Valoare Transport] REAL,"
+                           " [Data Intrare Gestiune] TEXT NOT NULL ") + checkData("[Data Intrare Gestiune]") +
+            QStringLiteral(","
+                           " Printat INTEGER NOT NULL DEFAULT 0,"
+                           " [Valoare Taxe Vamale] REAL NOT NULL DEFAULT 0,"
+                           " Validat INTEGER NOT NULL DEFAULT 0,"
+                           " UNIQUE (Depozit, Document))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapIntrari_Data ON [Cap INTRARI] ([Data Intrare Gestiune])"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [Linii Intrari] ("
+                       " IdDocument TEXT NOT NULL COLLATE NOCASE"
+                       "  REFERENCES [Cap INTRARI] (IdDocument) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                       " [Denumire Produs] TEXT,"
+                       " [Pret Achizitie] REAL,"
+                       " Cantitatea REAL,"
+                       " PretV REAL NOT NULL DEFAULT 0,"
+                       " TVA REAL,"
+                       " UNIQUE (IdDocument, Crt))"),
+
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CapInventar (") + cheie("IdInventar") +
+            QStringLiteral(","
+                           " [Data Inventar] TEXT NOT NULL ") + checkData("[Data Inventar]") +
+            QStringLiteral(","
+                           " Depozit INTEGER NOT NULL,"
+                           " [Denumire Depozit] TEXT,"
+                           " Gestionar TEXT,"
+                           " [Total Stoc] REAL,"
+                           " Validat INTEGER NOT NULL DEFAULT 0,"
+                           " Printat INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS LiniiInv ("
+                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CapInventar (IdInventar) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                       " Scriptic REAL,"
+                       " Faptic REAL,"
+                       " Diferente REAL,"
+                       " UNIQUE (Document, Crt))"),
+    });
+}
+
+// Client and supplier orders, production orders and production notes.
+void comenziSiProductie(const QSqlDatabase &db)
+{
+    executaToate(db, {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CC (") + cheie("Document") +
+            QStringLiteral(","
+                           " Ec INTEGER NOT NULL CHECK (Ec IN (160, 161)),"
+                           " Data TEXT NOT NULL ") + checkData("Data") +
+            QStringLiteral(","
+                           " Data2 TEXT ") + checkData("Data2") +
+            QStringLiteral(","
+                           " Depozit INTEGER NOT NULL,"
+                           " Tert TEXT COLLATE NOCASE,"
+                           " Denumire TEXT,"
+                           " Agent INTEGER,"
+                           " DenumireA TEXT,"
+                           " Valoare REAL,"
+                           " Valuta TEXT,"
+                           " Lp TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CL ("
+                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CC (Document) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                       " [Denumire Produs] TEXT,"
+                       " Cantitatea REAL,"
+                       " Pret REAL,"
+                       " UNIQUE (Document, Crt))"),
+
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +
+            QStringLiteral(","
+                           " DataDoc TEXT ") + checkData("DataDoc") +
+            QStringLiteral(","
+                           " DataLimita TEXT ") + checkData("DataLimita") +
+            QStringLiteral(","
+                           " Cod TEXT COLLATE NOCASE,"
+                           " Denumire TEXT,"
+                           " Cantitate REAL,"
+                           " Intocmit TEXT,"
+                           " IdSup TEXT COLLATE NOCASE)"),
+        // A production order that a note uses cannot be deleted: the browser relies on the refusal.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pNp (") + cheie("Id") +
+            QStringLiteral(","
+                           " Data TEXT NOT NULL ") + checkData("Data") +
+            QStringLiteral(","
+                           " Cod TEXT COLLATE NOCASE,"
+                           " Denumire TEXT,"
+                           " Dep INTEGER,"
+                           " Cantitate REAL,"
+                           " Intocmit TEXT,"
+                           " pc TEXT COLLATE NOCASE REFERENCES pC (Id) ON DELETE RESTRICT,"
+                           " V INTEGER NOT NULL DEFAULT 0,"
+                           " Ec INTEGER NOT NULL DEFAULT 90)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pNpL ("
+                       " Id TEXT NOT NULL COLLATE NOCASE REFERENCES pNp (Id) ON DELETE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " Tip TEXT,"
+                       " Cod TEXT COLLATE NOCASE,"
+                       " Cantitate REAL,"
+                       " UNIQUE (Id, Crt))"),
+    });
+}
+
+}  // namespace
+
+void browser(const QSqlDatabase &db)
+{
+    documenteFurnizori(db);
+    receptiiSiInventare(db);
+    comenziSiProductie(db);
+}
+
+}  // namespace server::schema

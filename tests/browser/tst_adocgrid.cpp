@@ -1,0 +1,372 @@
+// The browser window, its list query and its grid: the set-up per class, the filters (bound
+// values, "/" as wildcard), the toggles, the column layout from the grid's width, the empty
+// result, a query already running, and sorting and grouping by header clicks.
+#include "browsertestsupport.h"
+#include "browser/asezarecoloane.h"
+#include "browser/interogarelista.h"
+#include "platform/controls/fakes/listgriddriver.h"
+#include "platform/controls/image.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/fakes/testmain.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using browsertest::Browser;
+
+class TestADocGrid : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void setupPerClass_data();
+    void setupPerClass();
+    void filters_data();
+    void filters();
+    void pastedQuoteIsOnlyAValue();
+    void stockToggleCyclesAndNullIsNeverListed();
+    void invoiceToggleChoosesClasses();
+    void layoutWidthsFromTheGridWidth_data();
+    void layoutWidthsFromTheGridWidth();
+    void layoutOfReceiptNotesAndOrders();
+    void emptyResultHidesTheGrid();
+    void okWhileAQueryRuns();
+    void headerClicksSortAndReverseGroups();
+
+private:
+    std::unique_ptr<Browser> b_;
+};
+
+void TestADocGrid::initTestCase()
+{
+    b_ = std::make_unique<Browser>();
+    // Client documents of December 2024 and of the next year.
+    b_->executa(QStringLiteral(
+        "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Denumire Client], [Valoare Neta],"
+        " [Valoare TVA], Validat, Printat) VALUES"
+        " ('AB', 9, 1, '2024-12-02', 'C1', 'Alfa', 100, 19, 0, 0),"
+        " ('AB1', 9, 1, '2024-12-03', 'C1', 'Alfa', 10, 1.9, 0, 0),"
+        " ('XAB', 10, 1, '2024-12-04', 'C2', 'Beta', 20, 3.8, 0, 0),"
+        " ('ZZ', 9, 1, '2024-11-05', 'C2', 'Beta', 30, 5.7, 0, 0),"
+        " ('NEXT', 9, 1, '2025-02-01', 'C3', 'Gama', 40, 7.6, 0, 0),"
+        " ('AV 5', 5, 1, '2024-12-06', 'C1', 'Alfa', 40, 7.6, 0, 0)"));
+    b_->executa(QStringLiteral(
+        "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Denumire Furnizor], [Valoare Neta],"
+        " [Valoare TVA], Transferat, Validat) VALUES"
+        " ('N1', 55, 1, '2024-12-02', 'F1', 'Furn', 1, 0, 'N', 0),"
+        " ('N2', 57, 1, '2024-12-02', 'F1', 'Furn', 1, 0, 'T', 0),"
+        " ('N3', 56, 1, '2024-12-03', 'F1', 'Furn', 1, 0, 'T', 0)"));
+}
+
+void TestADocGrid::init()
+{
+    b_->mesaj().clear();
+}
+
+void TestADocGrid::cleanupTestCase()
+{
+    b_.reset();
+}
+
+// Caption, buttons, month preset and filter captions per class.
+void TestADocGrid::setupPerClass_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("an");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("button3");
+    QTest::addColumn<QString>("button4");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("lbl1");
+
+    QTest::newRow("9, working date in the next year") << 9 << 2024 << QDate(2025, 1, 10) << "Facturi Clienti"
+                                                      << "0,1,2,3,5" << "Storneaza Document" << "" << 12
+                                                      << "Denumire Client";
+    QTest::newRow("64") << 64 << 2024 << QDate(2024, 3, 10) << "N.I.R.-uri" << "1,2,5" << "" << "" << 3
+                        << "Denumire Client";
+    QTest::newRow("160") << 160 << 2024 << QDate(2024, 6, 1) << "Comenzi Furnziori" << "0,1,2,3,4,5"
+                         << "Transfera in factura" << "Sterge Comenzi Exp." << 6 << "Denumire Tert";
+    QTest::newRow("55, fiscal year later than the date") << 55 << 2025 << QDate(2024, 12, 1) << "Avize Furnizori"
+                                                         << "0,1,2,3,4,5" << "" << "" << 13 << "Denumire Furnizor";
+}
+
+void TestADocGrid::setupPerClass()
+{
+    QFETCH(int, ec);
+    QFETCH(int, an);
+    QFETCH(QDate, data);
+    QFETCH(QString, caption);
+    QFETCH(QString, buttons);
+    QFETCH(QString, button3);
+    QFETCH(QString, button4);
+    QFETCH(int, month);
+    QFETCH(QString, lbl1);
+
+    aDocGrid &f = b_->deschide(ec, an, data);
+    QCOMPARE(f.Caption(), caption);
+    QStringList vizibile;
+    for (int i = 0; i < 6; ++i)
+        if ((*f.cmdAction)(i)->isVisibleTo(f.host()))
+            vizibile << QString::number(i);
+    QCOMPARE(vizibile.join(u','), buttons);
+    if (!button3.isEmpty())
+        QCOMPARE((*f.cmdAction)(3)->Caption().remove(u'&'), button3);
+    if (!button4.isEmpty())
+        QCOMPARE((*f.cmdAction)(4)->Caption().remove(u'&'), button4);
+    QCOMPARE(f.cmbLuna->ListIndex(), month);
+    QCOMPARE(f.cmbLuna->Text(), QString::fromLatin1(
+                                    std::array{"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai",
+                                               "Iunie", "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie",
+                                               "Decembrie", "Alta Perioada"}[std::size_t(month)]));
+    QCOMPARE((*f.lbl)(1)->Caption(), lbl1);
+    if (ec == 64) {
+        // Modify and Delete close up to the left edge.
+        QCOMPARE((*f.cmdAction)(1)->Left(), 180.0);
+        QCOMPARE((*f.cmdAction)(2)->Left(), 2235.0);
+    }
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+}
+
+// The number box: "/" is the wildcard, no wildcard is added, blanks mean all; the period.
+void TestADocGrid::filters_data()
+{
+    QTest::addColumn<QString>("txt0");
+    QTest::addColumn<QString>("txt1");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("documents");
+
+    QTest::newRow("AB/ begins with") << "AB/" << "" << 12 << QStringList{"AB", "AB1"};
+    QTest::newRow("AB only AB") << "AB" << "" << 12 << QStringList{"AB"};
+    QTest::newRow("/AB/ contains") << "/AB/" << "" << 12 << QStringList{"AB", "AB1", "XAB"};
+    QTest::newRow("blanks mean all, all periods") << "   " << "  " << 0 << QStringList{"ZZ", "AB", "AB1", "XAB", "NEXT"};
+    QTest::newRow("partner name") << "" << "Be/" << 0 << QStringList{"ZZ", "XAB"};
+    QTest::newRow("a month of the fiscal year") << "" << "" << 11 << QStringList{"ZZ"};
+    QTest::newRow("Alta Perioada: the next year") << "" << "" << 13 << QStringList{"NEXT"};
+}
+
+void TestADocGrid::filters()
+{
+    QFETCH(QString, txt0);
+    QFETCH(QString, txt1);
+    QFETCH(int, month);
+    QFETCH(QStringList, documents);
+
+    b_->deschide(9);
+    b_->filtreaza(txt0, txt1, month);
+    QCOMPARE(b_->coloana(2), documents);
+    QCOMPARE(b_->mesaj().calls().size(), 0);
+    // The boxes' texts travel as bound values, never inside the statement.
+    const auto valori = b_->fereastra().lista().recordset()->SourceValues();
+    QCOMPARE(valori.value(0).toString(), browser::tiparFiltru(txt0));
+    QVERIFY(!b_->fereastra().lista().recordset()->Source().contains(QStringLiteral("AB")));
+}
+
+// A quote that reaches a box by pasting is only part of the pattern.
+void TestADocGrid::pastedQuoteIsOnlyAValue()
+{
+    b_->deschide(9);
+    b_->filtreaza(QStringLiteral("x' OR '1'='1"), QString(), 0);
+    QCOMPARE(b_->coloana(2), QStringList{});
+    QCOMPARE(b_->mesaj().calls().size(), 0);
+    QCOMPARE(b_->numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI")), 6);
+}
+
+// Six clicks bring the stock toggle back; the state filters without running a query; a NULL
+// state never matches, even with "Toate Documentele".
+void TestADocGrid::stockToggleCyclesAndNullIsNeverListed()
+{
+    aDocGrid &f = b_->deschide(55);
+    const QStringList asteptate{"Documente netransferate in gestiune", "Documente transferate in gestiune",
+                                "Facturi Servicii", "Facturi Servicii Repartizate", "Alte Facturi", "Toate Documentele"};
+    const QStringList taguri{"N", "T", "S", "R", "F", "%"};
+    for (int i = 0; i < 6; ++i) {
+        f.imgTransfGestiune_MouseDown();
+        QCOMPARE(f.lblTransfGestiune->Caption(), asteptate[i]);
+        QCOMPARE(f.lblTransfGestiune->Tag(), taguri[i]);
+    }
+    QCOMPARE(aMdiAlba::instance().CeAsincron, 0);
+
+    f.imgTransfGestiune_MouseDown();   // "N"
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(b_->coloana(2), QStringList{"N1"});
+
+    // The stored headers never hold NULL (the schema refuses it); the statement itself leaves
+    // such a row out too.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nul"));
+    {
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                                      " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Validat, Transferat)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO CapDocInt VALUES ('A', 59, 1, '2024-12-01', 'F', 'F', 1, 1, 0, NULL),"
+                                      " ('B', 59, 1, '2024-12-01', 'F', 'F', 1, 1, 0, 'N')")));
+        browser::FiltreLista filtre;
+        filtre.ec = 59;
+        filtre.anLucru = 2024;
+        const auto i = browser::construiesteInterogarea(filtre);
+        QVERIFY(q.prepare(i.sql));
+        for (const QVariant &v : i.valori)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QStringList gasite;
+        while (q.next())
+            gasite << q.value(1).toString();
+        QCOMPARE(gasite, QStringList{"B"});
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("nul"));
+}
+
+void TestADocGrid::invoiceToggleChoosesClasses()
+{
+    aDocGrid &f = b_->deschide(55);
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(b_->coloana(2), (QStringList{"N1", "N2", "N3"}));
+    f.imgTransfFactura_MouseDown();
+    QCOMPARE(f.lblTRansferaFactura->Caption(), QStringLiteral("Documente transferate in factura"));
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(b_->coloana(2), QStringList{"N2"});
+    f.imgTransfFactura_MouseDown();
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(b_->coloana(2), (QStringList{"N1", "N3"}));
+    f.imgTransfFactura_MouseDown();
+    QCOMPARE(f.lblTRansferaFactura->Caption(), QStringLiteral("Documente transferate/nu in factura"));
+}
+
+// Shared widths are a share of the grid's width less K, rounded half to even.
+void TestADocGrid::layoutWidthsFromTheGridWidth_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<double>("width");
+    QTest::newRow("64 column 7") << 64 << 7 << 3848.0;
+    QTest::newRow("64 column 9") << 64 << 9 << 3340.0;
+    QTest::newRow("9 column 5") << 9 << 5 << 4598.0;
+    QTest::newRow("9 column 7") << 9 << 7 << 3530.0;
+    QTest::newRow("89 column 5") << 89 << 5 << 4038.0;
+    QTest::newRow("89 column 7") << 89 << 7 << 3100.0;
+    QTest::newRow("13 fixed") << 13 << 5 << 4000.0;
+}
+
+void TestADocGrid::layoutWidthsFromTheGridWidth()
+{
+    QFETCH(int, ec);
+    QFETCH(int, column);
+    QFETCH(double, width);
+    const browser::Asezare a = browser::asezareColoane(ec, QStringLiteral("Document:"), QStringLiteral("Denumire Client"));
+    for (const browser::Coloana &c : a.coloane)
+        if (c.pozitie == column)
+            QCOMPARE(browser::latimeColoana(a, c, 15360), width);
+}
+
+// On the window: class 64's eleven columns, class 161's name caption and amount format.
+void TestADocGrid::layoutOfReceiptNotesAndOrders()
+{
+    b_->executa(QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, Depozit, Furnizor,"
+                               " [Denumire Furnizor], [Valoare Neta], [Data Intrare Gestiune])"
+                               " VALUES ('F', 'FX-1', 'NIR 1', 1, 'F1', 'Furn', 10, '2024-12-01')"));
+    b_->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, DenumireA, Valoare, Valuta)"
+                               " VALUES ('CO-1', 161, '2024-12-01', '2024-12-20', 1, 'C1', 'Alfa', 'Ag', 12.5, 'ROL')"));
+    aDocGrid &f = b_->deschide(64);
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(f.Grid->Columns().Count(), 11);
+    QCOMPARE(f.Grid->Width(), 15360.0);
+    QStringList titluri;
+    for (int i = 1; i <= 11; ++i)
+        titluri << f.Grid->Columns(i).Caption();
+    QCOMPARE(titluri, (QStringList{"Data Document", "Numar NIR", "Tip", "Nr. Document", "EC", "Cod Furnizor",
+                                   "Denumire Furnizor", "Dep", "Valoare Document", "P", "V"}));
+    QCOMPARE(f.Grid->Columns(7).Width(), 3848.0);
+    QCOMPARE(f.Grid->Columns(9).Width(), 3340.0);
+
+    b_->deschide(161);
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(f.Grid->Columns(6).Caption(), QStringLiteral("Denumire Client"));
+    QCOMPARE(f.Grid->Columns(8).Format(), QStringLiteral("#,##0.00"));
+    QCOMPARE(b_->coloana(3), QStringList{"CO-1"});
+}
+
+// No rows: the grid hides, no message, the month list has the focus.
+void TestADocGrid::emptyResultHidesTheGrid()
+{
+    aDocGrid &f = b_->deschide(9);
+    f.host()->activateWindow();
+    b_->filtreaza(QStringLiteral("AB"), QString(), 12);
+    QVERIFY(f.Grid->isVisibleTo(f.host()));
+    b_->filtreaza(QStringLiteral("NIMIC"), QString(), 12);
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    QVERIFY(f.cmdFiltreaza->isEnabled());
+    QCOMPARE(b_->mesaj().calls().size(), 0);
+    QCOMPARE(f.ActiveControl(), static_cast<QWidget *>(f.cmbLuna.data()));
+}
+
+// Ok while the list query still runs asks first; No leaves it running.
+void TestADocGrid::okWhileAQueryRuns()
+{
+    aDocGrid &f = b_->deschide(9);
+    (*f.txt)(0)->setText(QStringLiteral("AB/"));
+    f.cmdFiltreaza_Click();
+    QVERIFY(f.frmAsteapta->isVisibleTo(f.host()));
+    QVERIFY(!f.cmdFiltreaza->isEnabled());
+    QCOMPARE(aMdiAlba::instance().CeAsincron, shell::ListaAsincrona::aDocGrid);
+
+    b_->mesaj().script(platform::components::CutieMesaj::Nu);
+    (*f.txt)(0)->setText(QStringLiteral("ZZ"));
+    f.cmdFiltreaza_Click();
+    const auto intrebare = b_->mesaj().last();
+    QCOMPARE(intrebare.text,
+             QStringLiteral("Doriti intreruperea executie curente   \r\nSi interogarea bazei cu noile filtrari ? "));
+    QCOMPARE(intrebare.title, QStringLiteral("Executie in progres"));
+    QCOMPARE(intrebare.icon, 32);
+    QCOMPARE(intrebare.buttons, 4);
+    QCOMPARE(f.lista().recordset()->State(), platform::db::adStateExecuting);
+
+    b_->legatura().deliverCompletions();
+    QCOMPARE(b_->coloana(2), (QStringList{"AB", "AB1"}));
+
+    // Cancel: the wait ends and the late completion changes nothing.
+    f.cmdFiltreaza_Click();
+    f.cmdCAncelrs_Click();
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    QVERIFY(f.cmdFiltreaza->isEnabled());
+    QCOMPARE(aMdiAlba::instance().CeAsincron, 0);
+    b_->legatura().deliverCompletions();
+}
+
+// Three clicks: ascending, descending, ascending; on a grouped column the group reverses and
+// the sort keys stay.
+void TestADocGrid::headerClicksSortAndReverseGroups()
+{
+    aDocGrid &f = b_->deschide(9);
+    b_->filtreaza(QString(), QString(), 0);
+    platform::controls::ListGridDriver grid(*f.Grid);
+    const int asteptat[] = {1, -1, 1};
+    for (int ordine : asteptat) {
+        grid.clickHeader(2);
+        f.Grid->applyPendingOrder();
+        QCOMPARE(f.Grid->SortKeys().Count(), 1);
+        QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
+        QCOMPARE(f.Grid->SortKeys().Item(1).SortOrder, ordine);
+    }
+    QCOMPARE(b_->coloana(2), (QStringList{"AB", "AB1", "NEXT", "XAB", "ZZ"}));
+
+    grid.dragHeaderToGroupBox(5);
+    QCOMPARE(f.Grid->Groups().Count(), 1);
+    QCOMPARE(f.Grid->Groups()(1).SortOrder(), 1);
+    grid.clickHeader(5);
+    QCOMPARE(f.Grid->Groups()(1).SortOrder(), -1);
+    QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
+    f.Grid->Groups().Clear();
+}
+
+PLATFORM_APPLICATION_TEST_MAIN(TestADocGrid)
+#include "tst_adocgrid.moc"

@@ -1,0 +1,389 @@
+// The agent, client and product cards: their checks and messages, saving and walking the
+// list, the product's statistics and copy, and a card opened from an editor's lookup that
+// returns to it.
+#include "masterdatatestsupport.h"
+
+#include "masterdata/agenti.h"
+#include "masterdata/stocuridetaliu.h"
+#include "masterdata/terti.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/fakes/listgriddriver.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/fakes/testmain.h"
+#include "platform/forms/keycodes.h"
+
+#include <QApplication>
+
+using platform::components::CutieMesaj;
+using platform::components::FakeFereastraCautare;
+using platform::controls::ListGridDriver;
+namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+// An editor that asks for a new supplier from its partner lookup.
+class Facturi : public platform::forms::Forma {
+public:
+    Facturi() : Forma(QStringLiteral("Facturi")) {}
+    QPointer<platform::controls::TextBox> txtTert;
+
+protected:
+    void createControls(QWidget *host) override
+    {
+        txtTert = new platform::controls::TextBox(host);
+        txtTert->setObjectName(QStringLiteral("txtTert"));
+        new platform::controls::TextBox(host);
+    }
+};
+
+}  // namespace
+
+class TestFise : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void agentChecks();
+    void agentWalksTheListAndMeetsDeletedRows();
+    void clientChecks();
+    void productChecksAndSave();
+    void productCopy();
+    void productStatistics();
+    void newSupplierFromAnEditor();
+
+private:
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
+    platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
+    // The list of `tip` filtered with blank boxes, and the row `rand` opened with Enter.
+    void deschideRand(int tip, int rand);
+    void pick(const QString &lista, const QStringList &celule)
+    {
+        aMdiAlba::instance().GridFiltru_ApasaGrid(lista, celule.join(QLatin1Char(';')), celule);
+    }
+
+    std::unique_ptr<masterdatatest::Mediu> mediu_;
+};
+
+void TestFise::initTestCase()
+{
+    mediu_ = std::make_unique<masterdatatest::Mediu>();
+    shell::inregistreazaEcran(QStringLiteral("Facturi"),
+                              []() -> platform::forms::Forma & { return platform::forms::instance<Facturi>(); });
+}
+
+void TestFise::cleanup()
+{
+    mesaj().setDefaultAnswer(CutieMesaj::Da);
+    for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+        f->Unload();
+    for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+        f->Unload();
+    legatura().deliverCompletions();
+    aMdiAlba::instance().CeAsincron = 0;
+    aMdiAlba::instance().setEnabled(true);
+    mesaj().clear();
+}
+
+void TestFise::deschideRand(int tip, int rand)
+{
+    shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), tip}});
+    auto &g = platform::forms::instance<aaGrid>();
+    g.cmdFiltreaza_Click();
+    legatura().deliverCompletions();
+    g.Grid->setRow(rand);
+    ListGridDriver(*g.Grid).key(vbKey::Return);
+}
+
+void TestFise::agentChecks()
+{
+    auto &a = platform::forms::instance<Agenti>();
+    a.Load();
+    a.AdaugaProdus();
+    auto *comision = (*a.txtX)(0);
+    platform::forms::focusOn(comision);
+    comision->setValoare(100);
+    platform::forms::sendKey(comision, vbKey::Return);
+    QVERIFY(mesaj().calls().isEmpty());
+    QCOMPARE(focus(), static_cast<QWidget *>((*a.txtX)(1)));
+
+    platform::forms::focusOn(comision);
+    comision->setValoare(100.01);
+    platform::forms::sendKey(comision, vbKey::Return);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Comisionul trebuie sa fie <=100%"));
+    QCOMPARE(focus(), static_cast<QWidget *>(comision));
+
+    (*a.txt)(0)->setText(QStringLiteral("   "));
+    a.cmdAccepta_Click();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Numele agentului este obligatoriu !"));
+    QVERIFY(legatura().Execute(QStringLiteral("SELECT 1 FROM Agenti WHERE [Denumire Agent] = '   '"))->Eof());
+
+    // A name with an apostrophe is saved as typed: every value is bound.
+    (*a.txt)(0)->setText(QStringLiteral(" O'Neil"));
+    comision->setValoare(100);
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("alti agenti"));
+    a.cmdAccepta_Click();
+    auto rs = legatura().Execute(QStringLiteral("SELECT [De La], [Comision Vanzari] FROM Agenti WHERE [Denumire Agent] = ?"),
+                                 {QStringLiteral(" O'Neil")});
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("2009-03-15"));
+    QCOMPARE(rs->Fields(1).Value().toDouble(), 100.0);
+    QVERIFY(!a.isLoaded());   // No: the card closed and the agent list came back
+    QVERIFY(platform::forms::instance<aaGrid>().isLoaded());
+    QCOMPARE(platform::forms::instance<aaGrid>().TipGrid, 1);
+    legatura().Execute(QStringLiteral("DELETE FROM Agenti WHERE [Denumire Agent] = ?"), {QStringLiteral(" O'Neil")});
+}
+
+void TestFise::agentWalksTheListAndMeetsDeletedRows()
+{
+    deschideRand(1, 1);   // Ana, Mihai, Zeta
+    auto &a = platform::forms::instance<Agenti>();
+    QVERIFY(a.isLoaded());
+    QCOMPARE(a.lblCod->Caption(), QStringLiteral("7"));
+    QCOMPARE(a.lblCreareC->Caption(), QStringLiteral("02/01/2009"));
+    a.cmdAction_Click(2);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Sunteti deja pe prima inregistrare !"));
+    QCOMPARE(a.lblCod->Caption(), QStringLiteral("7"));
+    a.cmdAction_Click(3);
+    a.cmdAction_Click(3);
+    QCOMPARE(a.lblCod->Caption(), QStringLiteral("12"));
+    QCOMPARE(a.lblCreareC->Caption(), QStringLiteral("15/03/2009"));   // no date: the working date
+    mesaj().clear();
+    a.cmdAction_Click(3);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Sunteti deja pe ultima inregistrare !"));
+    QCOMPARE(a.lblCod->Caption(), QStringLiteral("12"));
+
+    // A save over a record deleted meanwhile says so and stays in modify mode.
+    a.cmdAction_Click(1);
+    QCOMPARE(a.ModFisa, masterdata::Mod::Modificare);
+    legatura().Execute(QStringLiteral("DELETE FROM Agenti WHERE Agent = 12"));
+    a.cmdAccepta_Click();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Agentul 12 a fost deja sters"));
+    QCOMPARE(a.ModFisa, masterdata::Mod::Modificare);
+
+    // Giving up the changes reads the shown row again: it is gone, so the message and new mode.
+    mesaj().clear();
+    mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
+    a.cmdRenunta_Click();
+    legatura().Execute(QStringLiteral("INSERT INTO Agenti (Agent, [Denumire Agent], Inactiv) VALUES (12, 'Zeta', 0)"));
+    QCOMPARE(mesaj().last().text, QStringLiteral("Agentul 12 a fost deja sters"));
+    QCOMPARE(mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
+    QCOMPARE(a.ModFisa, masterdata::Mod::Nou);
+}
+
+void TestFise::clientChecks()
+{
+    auto &t = platform::forms::instance<Terti>();
+    t.TipForma = 0;
+    t.Load();
+    t.AdaugaProdus();
+    QCOMPARE(t.Caption(), QStringLiteral("Clienti"));
+    QCOMPARE((*t.txt)(18)->Text(), QStringLiteral("LP - Normal"));
+    t.txtCodProdus->setText(QStringLiteral("C100"));
+    (*t.txt)(0)->setText(QStringLiteral("Client Nou"));
+    t.cmdAccepta_Click();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Codul fiscal este obligatoriu !"));
+    QCOMPARE(t.paginaAratata(), 1);
+
+    (*t.txt)(2)->setText(QStringLiteral("RO9"));
+    (*t.txt)(14)->setText(QStringLiteral("EN"));   // the stored value, typed, not picked
+    t.cmdAccepta_Click();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Introduceti un tip de tert valid !"));
+    QCOMPARE(t.paginaAratata(), 2);
+
+    // Enter in the typed box opens its lookup with the text as a bound pattern; the pick
+    // confirms it and moves on.
+    platform::forms::focusOn((*t.txt)(14));
+    platform::forms::sendKey((*t.txt)(14), vbKey::Return);
+    FakeFereastraCautare *popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Tipuri de clienti"));
+    QCOMPARE(popup->openings().last().valori, QVariantList{QStringLiteral("EN")});
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    QVERIFY(popup->pickWhere(QStringLiteral("Tip Client"), QStringLiteral("EN")));
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!(*t.txt)(14)->DataChanged());
+    QCOMPARE(focus(), static_cast<QWidget *>((*t.txt)(15)));
+    pick(QStringLiteral("Categorii de clienti"), {QStringLiteral("1"), QStringLiteral("CAT1")});
+    pick(QStringLiteral("Agenti Terti"), {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("Ana")});
+    QCOMPARE((*t.z)(28)->Caption(), QStringLiteral("Ana"));
+
+    auto *discount = (*t.txtX)(0);
+    for (const auto &[valoare, refuzat] : {std::pair{99.99, false}, std::pair{100.0, true}}) {
+        mesaj().clear();
+        platform::forms::focusOn(discount);
+        discount->setValoare(valoare);
+        platform::forms::sendKey(discount, vbKey::Return);
+        QCOMPARE(mesaj().calls().isEmpty(), !refuzat);
+        QCOMPARE(focus() == discount, refuzat);
+    }
+    QCOMPARE(mesaj().last().text, QStringLiteral("Discount-ul nu poate fi > 99.99% !"));
+    discount->setValoare(5);
+
+    // A code that exists: the database's refusal, and the typed card stays.
+    t.cmdAccepta_Click();
+    QVERIFY(mesaj().last().text.startsWith(QStringLiteral("Au aparut erori la salvare !!")));
+    QVERIFY(mesaj().last().text.size() > QStringLiteral("Au aparut erori la salvare !!").size());
+    QCOMPARE(t.ModFisa, masterdata::Mod::Nou);
+    QCOMPARE(t.txtCodProdus->Text(), QStringLiteral("C100"));
+    QCOMPARE((*t.txt)(0)->Text(), QStringLiteral("Client Nou"));
+
+    t.txtCodProdus->setText(QStringLiteral("C300"));
+    mesaj().script(CutieMesaj::Da, QStringLiteral("alte inregistrari"));
+    t.cmdAccepta_Click();
+    auto rs = legatura().Execute(QStringLiteral("SELECT [Tip Client], Agent, Discount, Lp FROM Magazine WHERE Magazin = 'C300'"));
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("EN"));
+    QCOMPARE(rs->Fields(1).Value().toInt(), 7);
+    QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("LP - Normal"));
+    QCOMPARE(t.ModFisa, masterdata::Mod::Nou);   // Yes: the next new partner
+    legatura().Execute(QStringLiteral("DELETE FROM Magazine WHERE Magazin = 'C300'"));
+}
+
+void TestFise::productChecksAndSave()
+{
+    auto &p = platform::forms::instance<StocuriDetaliu>();
+    p.Load();
+    p.AdaugaProdus();
+    const QStringList asteptate{
+        "Cod produs invalid !!",
+        "Numele produsului este obligatoriu !",
+        "Introduceti un producator valid !",
+        "Introduceti un tip de produs valid !",
+        "Introduceti un cod vamal valid !",
+        "Introduceti o grupa de produs valida !",
+        "Introduceti o subgrupa de produs valida !",
+        "Introduceti o rata de tva valida!",
+        "Introduceti o unitate de vanzare valida !",
+        "Introduceti numarul de bucati la bax !",
+    };
+    // After each refusal, the field it names is filled (lookups by a pick) and Accepta pressed again.
+    const QList<std::function<void()>> completeaza{
+        [&] { p.txtCodProdus->setText(QStringLiteral("P5")); },
+        [&] { (*p.txt)(0)->setText(QStringLiteral("Produs nou")); },
+        [&] { pick(QStringLiteral("Producatori"), {"1", "PR", "Producator"}); },
+        [&] { pick(QStringLiteral("Tipuri de produse"), {"1", "MARFA"}); },
+        [&] { pick(QStringLiteral("Coduri vamale"), {"1", "CV1"}); },
+        [&] { pick(QStringLiteral("Grupe de produse"), {"1", "G1"}); },
+        [&] { pick(QStringLiteral("Subgrupe de produse"), {"1", "SG1", "G1"}); },
+        [&] { pick(QStringLiteral("Rate TVA"), {"1", "19"}); },
+        [&] { pick(QStringLiteral("Unitati de vinzare"), {"1", "BUC"}); },
+        [&] { (*p.txt)(13)->setText(QStringLiteral("3abc")); },
+    };
+    for (int i = 0; i < asteptate.size(); ++i) {
+        mesaj().clear();
+        p.cmdAccepta_Click();
+        QCOMPARE(mesaj().last().text, asteptate[i]);
+        completeaza[i]();
+    }
+    QCOMPARE(p.lContM->Caption(), QStringLiteral("Producator"));
+    mesaj().clear();
+    p.cmdAccepta_Click();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Introduceti numarul de bucati la bax !"));   // "3abc" is not a number
+    (*p.txt)(13)->setText(QStringLiteral("3"));
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("alte produse"));
+    p.cmdAccepta_Click();
+    auto rs = legatura().Execute(QStringLiteral("SELECT [Cod Bare Articol], [Cod Bare Carton], [Cod Bare Palet], [Bucati La Bax],"
+                                                " TVA FROM CoduriProdus WHERE [Cod Produs] = 'P5'"));
+    QVERIFY(!rs->Eof());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rs->Fields(i).Value().toString(), QStringLiteral(" "));
+    QCOMPARE(rs->Fields(3).Value().toDouble(), 3.0);
+    QCOMPARE(rs->Fields(4).Value().toDouble(), 19.0);
+    QVERIFY(!p.isLoaded());
+    QCOMPARE(platform::forms::instance<aaGrid>().TipGrid, 2);
+    legatura().Execute(QStringLiteral("DELETE FROM CoduriProdus WHERE [Cod Produs] = 'P5'"));
+}
+
+void TestFise::productCopy()
+{
+    shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), 2}});
+    auto &g = platform::forms::instance<aaGrid>();
+    mesaj().script(CutieMesaj::Da, QStringLiteral("Doriti copierea unui articol existent?"));
+    g.cmdAction_Click(0);
+    QCOMPARE(mesaj().last().title, QStringLiteral("Adaugare articol"));
+    FakeFereastraCautare *popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Articol existent"));
+    QVERIFY(g.Visible());
+    QVERIFY(popup->pickWhere(QStringLiteral("Cod Produs"), QStringLiteral("P2")));
+
+    auto &p = platform::forms::instance<StocuriDetaliu>();
+    QVERIFY(p.isLoaded());
+    QVERIFY(!g.isLoaded());
+    QCOMPARE(p.ModFisa, masterdata::Mod::Nou);
+    QCOMPARE(p.txtCodProdus->Text(), QString());
+    QCOMPARE((*p.txt)(0)->Text(), QStringLiteral("Paine"));
+    QCOMPARE((*p.txt)(1)->Text(), QStringLiteral("123"));
+    QCOMPARE((*p.txt)(10)->Text(), QStringLiteral("SG1"));
+    QVERIFY(!(*p.txt)(7)->DataChanged());
+    p.cmdAccepta_Click();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Cod produs invalid !!"));
+}
+
+// "Toate Depozitele": stock is the sum over the depots, the valuation price their plain
+// average, the stock value the product of the two; each month on its own line.
+void TestFise::productStatistics()
+{
+    legatura().Execute(QStringLiteral(
+        "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
+        " PretDescarcare, Pump) VALUES ('P1', 1, 1, 10, 1000, 4, 5), ('P1', 1, 2, 0, 234.5, 4, 6),"
+        " ('P1', 3, 1, 1000, 1234.5, 2, 2)"));
+    deschideRand(2, 1);   // P1
+    auto &p = platform::forms::instance<StocuriDetaliu>();
+    QVERIFY(p.isLoaded());
+    QCOMPARE(p.txtCodProdus->Text(), QStringLiteral("P1"));
+    auto *g = p.GridVanzari.data();
+    QCOMPARE(g->TextMatrix(1, 0).trimmed(), QStringLiteral("Ianuarie"));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("1,234.50"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("5.50"));
+    QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("6,789.75"));
+    QCOMPARE(g->TextMatrix(2, 2), QString());   // no February rows
+    QCOMPARE(g->TextMatrix(3, 0).trimmed(), QStringLiteral("Martie"));
+    QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("1,234.50"));
+
+    p.cmbVanzari->setListIndex(2);   // "2-Magazin"
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("234.50"));
+    QCOMPARE(g->TextMatrix(3, 2), QString());
+    legatura().Execute(QStringLiteral("DELETE FROM StatisticaProduse"));
+}
+
+// A new supplier asked from an invoice's partner lookup (class 57): the card opens over the
+// invoice, and closing it shows the invoice again, maximised, with the focus in txtTert.
+void TestFise::newSupplierFromAnEditor()
+{
+    auto &f = platform::forms::instance<Facturi>();
+    f.Load();
+    f.Show();
+    ModulSubrutine::Context().EcCurent = 57;
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), static_cast<platform::forms::Forma *>(&f));
+    aMdiAlba::instance().GridFiltru_CevaNou(QStringLiteral("Tert Document"));
+    auto &t = platform::forms::instance<Terti>();
+    QVERIFY(t.isLoaded());
+    QCOMPARE(t.TipForma, 1);
+    QCOMPARE(t.Tag(), QStringLiteral("Facturi"));
+    QCOMPARE(t.ModFisa, masterdata::Mod::Nou);
+    QVERIFY(!f.Visible());
+    QVERIFY(!(*t.txt)(18)->isEnabled());
+
+    mesaj().script(CutieMesaj::Da, QStringLiteral("Doriti sa parasiti forma?"));
+    t.cmdRenunta_Click();
+    QVERIFY(!t.isLoaded());
+    QVERIFY(f.Visible());
+    QCOMPARE(f.WindowState(), 2);
+    QCOMPARE(focus(), static_cast<QWidget *>(f.txtTert));
+    QVERIFY(!platform::forms::instance<aaGrid>().isLoaded());
+}
+
+PLATFORM_APPLICATION_TEST_MAIN(TestFise)
+#include "tst_fise.moc"

@@ -1,0 +1,312 @@
+// The outside components the menu opens: the settings editor over every list it knows, the
+// special-operations runner's period validation, the utilities window's calculator and the
+// predefined-entries editor. Each works on a small company file made by the server's schema.
+#include "platform/components/componentfactory.h"
+#include "platform/components/editorsabloane.h"
+#include "platform/components/editorsetari.h"
+#include "platform/components/executorproceduri.h"
+#include "platform/components/fereastrainstrumente.h"
+#include "platform/components/listesetari.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "server/proceduri.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using namespace platform::components;
+using platform::db::Legatura;
+
+namespace {
+
+QVariant scalar(Legatura &l, const QString &sql, const QVariantList &valori = {})
+{
+    auto rs = l.Execute(sql, valori);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+bool tabelExista(Legatura &l, const QString &nume)
+{
+    return scalar(l, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {nume}).toInt() == 1;
+}
+
+}  // namespace
+
+class TestComponenteExterne : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyMenuListOpens_data();
+    void everyMenuListOpens();
+    void addChangeDeleteWithKeyChecks();
+    void depotAddedWithItsStockTable();
+    void fixedKindOfStockDocuments();
+    void leavingRaisesIesireOnce();
+    void validationClosesThePeriod();
+    void otherOperationsAreNotAvailable_data();
+    void otherOperationsAreNotAvailable();
+    void calculator_data();
+    void calculator();
+    void predefinedEntries();
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+void TestComponenteExterne::initTestCase()
+{
+    server::inregistreazaProceduri();
+}
+
+void TestComponenteExterne::init()
+{
+    // A fresh company file per case: the editors commit their own transactions.
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+    l_ = std::make_unique<Legatura>();
+    l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+}
+
+void TestComponenteExterne::cleanup()
+{
+    l_.reset();
+    server_.reset();
+}
+
+void TestComponenteExterne::everyMenuListOpens_data()
+{
+    QTest::addColumn<QString>("lista");
+    for (const char *nume :
+         {"Parametrii societate", "Grupe Amortizari", "Locatii", "Salarii", "Norme Productie", "Banci", "Casierii",
+          "Incasari", "Plati", "Tipuri de produse", "Rate TVA", "Grupe de produse", "Subgrupe de produse",
+          "Unitati de vinzare", "Depozite", "Coduri vamale", "Producatori", "Tipuri de clienti", "Categorii de clienti",
+          "Tipuri de furnizori", "Categorii de furnizori", "Angajati", "Documente de iesire", "Alte Documente Intrare",
+          "Alte Documente Iesire", "Documente de Transfer", "Documente Corectie Terti", "Grupe Centre",
+          "Subgrupe Centre", "Centre de productie"})
+        QTest::newRow(nume) << QString::fromLatin1(nume);
+}
+
+void TestComponenteExterne::everyMenuListOpens()
+{
+    QFETCH(QString, lista);
+    const ListaSetari *def = listaSetari(lista);
+    QVERIFY(def);
+    std::unique_ptr<EditorSetari> e(ComponentFactory::instance().create<EditorSetari>(QStringLiteral("EditorSetari")));
+    e->Deschide(*l_, lista, server_->IdSocietate, server_->IdUtilizator);
+    QVERIFY(e->isVisible());
+    if (def->tabel.isEmpty()) {
+        QVERIFY(e->mesaj().contains(QStringLiteral("nu este folosita in aceasta versiune")));
+        return;
+    }
+    QVERIFY2(e->mesaj().isEmpty(), qPrintable(e->mesaj()));
+    QCOMPARE(e->campuri.size(), 1 + def->coloane.size());
+    // Every place the key is looked up must name a real column once its table exists.
+    for (const FolosireCheie &f : def->folosiri) {
+        QString tabel = f.tabel;
+        tabel.remove(u'[').remove(u']');
+        if (!tabelExista(*l_, tabel))
+            continue;
+        QString coloana = f.coloana;
+        coloana.remove(u'[').remove(u']');
+        QVERIFY2(scalar(*l_, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                        {tabel, coloana}).toInt() == 1,
+                 qPrintable(f.tabel + QLatin1Char('.') + f.coloana));
+    }
+}
+
+void TestComponenteExterne::addChangeDeleteWithKeyChecks()
+{
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Rate TVA"), 1, 1);
+    QVERIFY(e.Adauga({QStringLiteral("19"), QStringLiteral("Normala"), QStringLiteral("4426")}));
+    QVERIFY(e.Adauga({QStringLiteral("9"), QStringLiteral("Redusa"), QString()}));
+    QCOMPARE(e.NumarRanduri(), 2);
+
+    // Refusals leave the table as it was.
+    QVERIFY(!e.Adauga({QStringLiteral("19"), QStringLiteral("Dubla"), QString()}));
+    QVERIFY(e.mesaj().contains(QStringLiteral("Exista deja")));
+    QVERIFY(!e.Adauga({QStringLiteral("x"), QStringLiteral("Text"), QString()}));
+    QVERIFY(e.mesaj().contains(QStringLiteral("numeric")));
+    QVERIFY(!e.Adauga({QString(), QStringLiteral("Fara cota"), QString()}));
+    QCOMPARE(e.NumarRanduri(), 2);
+
+    const int r19 = e.IndexRand(19);
+    QVERIFY(e.Modifica(r19, {QStringLiteral("19"), QStringLiteral("Standard"), QStringLiteral("4426")}));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT DenumireTVA FROM TVA WHERE TVA = 19")).toString(), QStringLiteral("Standard"));
+    QVERIFY(!e.Modifica(r19, {QStringLiteral("24"), QStringLiteral("Standard"), QString()}));   // keys never change
+
+    // A rate a product uses stays.
+    l_->Execute(QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('MARFA', 0)"));
+    l_->Execute(QStringLiteral("INSERT INTO GrupeProdus ([Grupa Produs]) VALUES ('G')"));
+    l_->Execute(QStringLiteral("INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('S', 'G')"));
+    l_->Execute(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA)"
+                               " VALUES ('P1', 'Paine', 'MARFA', 'S', 19)"));
+    QVERIFY(!e.Sterge(e.IndexRand(19)));
+    QVERIFY(e.mesaj().contains(QStringLiteral("folosit")));
+    QVERIFY(e.Sterge(e.IndexRand(9)));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM TVA")).toInt(), 1);
+}
+
+void TestComponenteExterne::depotAddedWithItsStockTable()
+{
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Depozite"), 1, 1);
+    const int inainte = e.NumarRanduri();
+    QVERIFY2(e.Adauga({QStringLiteral("7"), QStringLiteral("Depozit Nord"), QStringLiteral("Str. Nord 1"),
+                       QStringLiteral("Ion"), QStringLiteral("0")}),
+             qPrintable(e.mesaj()));
+    QCOMPARE(e.NumarRanduri(), inainte + 1);
+    // The other screens see it: the row with every column, and its stock table.
+    auto rs = l_->Execute(QStringLiteral("SELECT [Denumire Depozit], AdresaDepozitului, Gestionar, Custodie FROM Depozite"
+                                         " WHERE Depozit = 7"));
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(1).Value().toString(), QStringLiteral("Str. Nord 1"));
+    QVERIFY(tabelExista(*l_, QStringLiteral("7")));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM [7]")).toInt(), 0);
+
+    QVERIFY(!e.Adauga({QStringLiteral("7"), QStringLiteral("Alt nume"), QString(), QString(), QString()}));
+    QVERIFY(!e.Adauga({QStringLiteral("300"), QStringLiteral("Prea mare"), QString(), QString(), QString()}));
+    QVERIFY(!tabelExista(*l_, QStringLiteral("300")));
+
+    // Depot 1 holds stock: it stays. The new, empty one goes with its table.
+    QVERIFY(!e.Sterge(e.IndexRand(1)));
+    QVERIFY(tabelExista(*l_, QStringLiteral("1")));
+    QVERIFY(e.Sterge(e.IndexRand(7)));
+    QVERIFY(!tabelExista(*l_, QStringLiteral("7")));
+}
+
+void TestComponenteExterne::fixedKindOfStockDocuments()
+{
+    EditorSetari iesiri;
+    iesiri.Deschide(*l_, QStringLiteral("Alte Documente Iesire"), 1, 1);
+    QVERIFY2(iesiri.Adauga({QString(), QStringLiteral("Consum"), QStringLiteral("Bon"), QStringLiteral("602")}),
+             qPrintable(iesiri.mesaj()));
+    EditorSetari intrari;
+    intrari.Deschide(*l_, QStringLiteral("Alte Documente Intrare"), 1, 1);
+    QCOMPARE(intrari.NumarRanduri(), 0);   // each list shows only its own kind
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Ec FROM TipuriBonConsum WHERE Descriere = 'Consum'")).toInt(), 3);
+}
+
+void TestComponenteExterne::leavingRaisesIesireOnce()
+{
+    EditorSetari e;
+    QSignalSpy iesire(&e, &EditorSetari::Iesire);
+    e.Deschide(*l_, QStringLiteral("Casierii"), 1, 1);
+    e.cmdIesire->click();
+    e.close();
+    QCOMPARE(iesire.count(), 1);
+
+    EditorSabloane s;
+    QSignalSpy faUnload(&s, &EditorSabloane::FaUnload);
+    s.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    s.close();
+    QCOMPARE(faUnload.count(), 1);
+}
+
+void TestComponenteExterne::validationClosesThePeriod()
+{
+    l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
+                               " ('FC 1', 5, 1, '2009-01-31', 'C1'), ('FC 2', 5, 1, '2009-02-01', 'C1')"));
+    l_->Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-03-31' WHERE Depozit = 2"));
+    ExecutorProceduri x;
+    QSignalSpy iesire(&x, &ExecutorProceduri::Iesire);
+    x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
+    QVERIFY(x.disponibila());
+    x.dataValidare->setDate(QDate(2009, 1, 31));
+    QVERIFY2(x.Executa(), qPrintable(x.mesaj()));
+    QCOMPARE(x.mesaj(), QStringLiteral("Operatiune incheiata cu succes!"));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Validat FROM CAP_IESIRI WHERE Document = 'FC 1'")).toInt(), 1);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Validat FROM CAP_IESIRI WHERE Document = 'FC 2'")).toInt(), 0);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Clienti || Furnizori || Altele FROM Depozite WHERE Depozit = 1")).toString(),
+             QStringLiteral("2009-01-312009-01-312009-01-31"));
+    // A later close already made is not moved back.
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Clienti FROM Depozite WHERE Depozit = 2")).toString(), QStringLiteral("2009-03-31"));
+    x.cmdIesire->click();
+    QCOMPARE(iesire.count(), 1);
+}
+
+void TestComponenteExterne::otherOperationsAreNotAvailable_data()
+{
+    QTest::addColumn<QString>("operatie");
+    for (const char *o : {"tr-JC", "FIFO", "LIFO", "CUMP", "tr-tva", "tr-121"})
+        QTest::newRow(o) << QString::fromLatin1(o);
+}
+
+void TestComponenteExterne::otherOperationsAreNotAvailable()
+{
+    QFETCH(QString, operatie);
+    ExecutorProceduri x;
+    x.Deschide(*l_, operatie, 2009, QDate(2009, 2, 15), 1);
+    QVERIFY(!x.disponibila());
+    QCOMPARE(x.lblOperatie->text(),
+             QStringLiteral("Operatiunea \"%1\" nu este disponibila in aceasta versiune.").arg(operatie));
+    QVERIFY(x.cmdExecuta->isHidden());
+    QVERIFY(!x.Executa());
+}
+
+void TestComponenteExterne::calculator_data()
+{
+    QTest::addColumn<QString>("expresie");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("rezultat");
+    QTest::newRow("precedence") << "2+3*4" << true << 14.0;
+    QTest::newRow("parentheses, comma decimals") << "(120 + 30) * 1,19" << true << 178.5;
+    QTest::newRow("unary minus") << "-4/-2" << true << 2.0;
+    QTest::newRow("division by zero") << "1/0" << false << 0.0;
+    QTest::newRow("unbalanced") << "(1+2" << false << 0.0;
+    QTest::newRow("letters") << "2a" << false << 0.0;
+}
+
+void TestComponenteExterne::calculator()
+{
+    QFETCH(QString, expresie);
+    QFETCH(bool, ok);
+    QFETCH(double, rezultat);
+    double r = 0;
+    QCOMPARE(FereastraInstrumente::calculeaza(expresie, r), ok);
+    if (ok)
+        QCOMPARE(r, rezultat);
+
+    FereastraInstrumente f;
+    QSignalSpy iesire(&f, &FereastraInstrumente::Iesire);
+    f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    QVERIFY(f.lblSesiune->text().contains(QStringLiteral("15/02/2009")));
+    f.cmdInchide->click();
+    QCOMPARE(iesire.count(), 1);
+}
+
+void TestComponenteExterne::predefinedEntries()
+{
+    l_->Execute(QStringLiteral("INSERT INTO zContaGrupa (Grupa) VALUES ('5')"));
+    l_->Execute(QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa) VALUES ('53', '5')"));
+    l_->Execute(QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], SubGrupa) VALUES ('5311', 'Casa', '53'),"
+                               " ('4111', 'Clienti', '53')"));
+    EditorSabloane s;
+    s.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    const int n = s.Salveaza(0, QStringLiteral("Incasare"), {{QStringLiteral("5311"), QStringLiteral("Casa")},
+                                                            {QStringLiteral("4111"), QStringLiteral("Clienti")}});
+    QVERIFY2(n > 0, qPrintable(s.mesaj()));
+    QCOMPARE(s.Sabloane().size(), 1);
+    // A re-save rewrites the lines, in their new order.
+    QCOMPARE(s.Salveaza(n, QStringLiteral("Incasare numerar"), {{QStringLiteral("4111"), QStringLiteral("Clienti")}}), n);
+    QCOMPARE(s.Linii(n), (QList<EditorSabloane::Linie>{{QStringLiteral("4111"), QStringLiteral("Clienti")}}));
+    // An account missing from the chart is refused and nothing changes.
+    QCOMPARE(s.Salveaza(n, QStringLiteral("Gresit"), {{QStringLiteral("9999"), QString()}}), 0);
+    QVERIFY(s.mesaj().contains(QStringLiteral("9999")));
+    QCOMPARE(s.Sabloane().first().second, QStringLiteral("Incasare numerar"));
+    QVERIFY(s.Sterge(n));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM ZConta_LiniiDef")).toInt(), 0);
+}
+
+QTEST_MAIN(TestComponenteExterne)
+#include "tst_componenteexterne.moc"

@@ -1,0 +1,217 @@
+// The report registry and the menu's placeholder components: creation by class name, calls by
+// method name with their argument lists checked, the recording sink, and the PDF the layout
+// engine writes (read back with pdftotext).
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "platform/reports/randare.h"
+#include "platform/reports/raportmeniu.h"
+#include "platform/reports/reportfactory.h"
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace platform::reports;
+
+namespace {
+
+QString textPdf(const QString &cale)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cale, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QVariant omis() { return QVariant::fromValue(Omitted{}); }
+
+}  // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyMenuClassIsRegistered();
+    void callChecks_data();
+    void callChecks();
+    void placeholderWritesTitleAndValues();
+    void longTableRepeatsItsHeaderOnEveryPage();
+    void recordingSinkKeepsArgumentsAndRecordsets();
+    void scriptedFailures();
+
+private:
+    platform::db::Legatura legatura_;
+    QTemporaryDir folder_;
+};
+
+void TestReports::initTestCase()
+{
+    registerMenuReports();
+    QVERIFY(folder_.isValid());
+}
+
+void TestReports::everyMenuClassIsRegistered()
+{
+    QCOMPARE(rapoarteMeniu().size(), 55);
+    for (const DefinitieRaportMeniu &d : rapoarteMeniu()) {
+        auto c = ReportFactory::standard().create(QLatin1String(d.clasa));
+        QCOMPARE(c->className(), QLatin1String(d.clasa));
+    }
+    try {
+        ReportFactory::standard().create(QStringLiteral("RaportInexistent"));
+        QFAIL("an unknown class was created");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, 429);
+    }
+}
+
+void TestReports::callChecks_data()
+{
+    QTest::addColumn<QString>("clasa");
+    QTest::addColumn<QString>("metoda");
+    QTest::addColumn<QVariantList>("argumente");
+    QTest::addColumn<int>("eroare");   // 0: accepted
+
+    const QVariant conn = argumentLegatura(&legatura_);
+    const QVariant data = QDate(2009, 3, 31);
+    const QVariant prefix = QStringLiteral("ALFA_2009.dbo.");
+    QTest::newRow("list I accepted") << "RaportEvidentaTva" << "Apel"
+                                     << QVariantList{QStringLiteral("Jurnal Cumparari"), conn, data, 7, prefix} << 0;
+    QTest::newRow("method by name, any case") << "RaportEvidentaTva" << "apel"
+                                              << QVariantList{QStringLiteral("x"), conn, data, 7, prefix} << 0;
+    QTest::newRow("list E with omitted positions")
+        << "RaportIstoricPartener" << "Apel"
+        << QVariantList{QStringLiteral("Cartela Client"), conn, data, prefix, omis(), omis(), 7, QStringLiteral("/opt")} << 0;
+    QTest::newRow("unknown method 438") << "RaportEvidentaTva" << "Incarca"
+                                        << QVariantList{QStringLiteral("x"), conn, data, 7, prefix} << 438;
+    QTest::newRow("one argument short 450") << "RaportEvidentaTva" << "Apel"
+                                            << QVariantList{QStringLiteral("x"), conn, data, 7} << 450;
+    QTest::newRow("id and prefix swapped 13") << "RaportEvidentaTva" << "Apel"
+                                              << QVariantList{QStringLiteral("x"), conn, data, prefix, 7} << 13;
+    QTest::newRow("connection text where the connection goes 13")
+        << "RaportDisponibil" << "Apel" << QVariantList{QStringLiteral("Data Source=x"), data, prefix, 7} << 13;
+    QTest::newRow("flag must be a flag 13") << "RaportSolduriParteneri" << "Incarca"
+                                            << QVariantList{conn, 0, data, prefix} << 13;
+}
+
+void TestReports::callChecks()
+{
+    QFETCH(QString, clasa);
+    QFETCH(QString, metoda);
+    QFETCH(QVariantList, argumente);
+    QFETCH(int, eroare);
+    Randare::setDestinatie(Destinatie::Nicaieri);
+    int primit = 0;
+    try {
+        ReportFactory::standard().createAndCall(clasa, metoda, argumente);
+    } catch (const platform::Eroare &e) {
+        primit = e.Numar;
+    }
+    Randare::setDestinatie(Destinatie::Automat);
+    QCOMPARE(primit, eroare);
+}
+
+void TestReports::placeholderWritesTitleAndValues()
+{
+    // Headless, the preview becomes a PDF in the output folder.
+    Randare::setFolderIesire(folder_.path());
+    QVariantList args{QStringLiteral("Data Source=/srv/x;Initial Catalog=ALFA_2009;Password=secret"),
+                      QDate(2009, 3, 31), QStringLiteral("ALFA_2009.dbo.")};
+    ReportFactory::standard().createAndCall(QStringLiteral("RaportDesfasuratorLivrari"), QStringLiteral("Incarca"), args);
+    const QString cale = Randare::ultimulFisier();
+    QVERIFY(cale.startsWith(folder_.path()));
+    QVERIFY(QFileInfo(cale).fileName().startsWith(QStringLiteral("RaportDesfasuratorLivrari-")));
+    const QString text = textPdf(cale);
+    QVERIFY2(text.contains(QStringLiteral("Desfasurator livrari")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("31/03/2009")));
+    QVERIFY(text.contains(QStringLiteral("ALFA_2009.dbo.")));
+    QVERIFY(text.contains(QStringLiteral("Initial Catalog=ALFA_2009")));
+    QVERIFY(!text.contains(QStringLiteral("secret")));
+    QVERIFY(text.contains(QStringLiteral("nu are inca continut")));
+}
+
+void TestReports::longTableRepeatsItsHeaderOnEveryPage()
+{
+    DocumentRaport d;
+    d.titlu = QStringLiteral("Lista lunga");
+    d.coloane = {QStringLiteral("Cod"), QStringLiteral("Denumire")};
+    for (int i = 1; i <= 200; ++i)
+        d.linii << QStringList{QStringLiteral("P%1").arg(i), QStringLiteral("Produs %1").arg(i)};
+    d.totaluri << qMakePair(QStringLiteral("Total"), QStringLiteral("200"));
+    const QString cale = QDir(folder_.path()).filePath(QStringLiteral("lung.pdf"));
+    Randare::scriePdf(d, cale);
+    const QStringList pagini = textPdf(cale).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const int n = int(pagini.size());
+    QVERIFY2(n >= 3, qPrintable(QString::number(n)));
+    for (int p = 0; p < n; ++p) {
+        QVERIFY(pagini.at(p).contains(QStringLiteral("Denumire")));
+        QVERIFY(pagini.at(p).contains(QStringLiteral("Pagina %1 din %2").arg(p + 1).arg(n)));
+    }
+    QVERIFY(pagini.last().contains(QStringLiteral("P200")));
+    QVERIFY(pagini.last().contains(QStringLiteral("Total")));
+}
+
+void TestReports::recordingSinkKeepsArgumentsAndRecordsets()
+{
+    RecordingReportFactory sink;
+    QCOMPARE(&ReportFactory::standard(), static_cast<ReportFactory *>(&sink));
+    auto rs = std::make_shared<platform::db::Recordset>();
+    rs->Fields().Append(QStringLiteral("Cod"), platform::db::adVarWChar, 20);
+    rs->Open();
+    rs->AddNew();
+    rs->Fields(0).setValue(QStringLiteral("A"));
+    rs->Update();
+    rs->AddNew();
+    rs->Fields(0).setValue(QStringLiteral("B"));
+    rs->Update();   // left on its last row, as in-memory sets are
+
+    QVariantList args{QStringLiteral("Cartela Client"), argumentLegatura(&legatura_), QDate(2009, 1, 1),
+                      QStringLiteral("ALFA_2009.dbo."), omis(), omis(), 7, QStringLiteral("/opt")};
+    sink.createAndCall(QStringLiteral("RaportIstoricPartener"), QStringLiteral("Apel"), args);
+    QCOMPARE(sink.creari, QStringList{QStringLiteral("RaportIstoricPartener")});
+    QCOMPARE(sink.apeluri.size(), 1);
+    const ApelInregistrat &a = sink.apeluri.first();
+    QCOMPARE(a.argumente.size(), 8);
+    QCOMPARE(a.omise, (QList<bool>{false, false, false, false, true, true, false, false}));
+    QCOMPARE(legaturaDin(a.argumente.at(1)), &legatura_);
+    QVERIFY(Randare::ultimulFisier().isEmpty());   // the sink draws nothing
+
+    // A recordset argument is copied from its first row, whatever row it was handed on.
+    QVariantList cuRecordset{QVariant::fromValue(rs)};
+    try {
+        sink.createAndCall(QStringLiteral("RaportFormulareLibere"), QStringLiteral("AvizView"), cuRecordset);
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, 13);   // a folder text was expected; the call is recorded all the same
+    }
+    const RecordsetCopiat r = sink.apeluri.last().recordseturi.value(0);
+    QCOMPARE(r.campuri, QStringList{QStringLiteral("Cod")});
+    QCOMPARE(r.randuri.size(), 2);
+    QCOMPARE(r.randuri.first().first().toString(), QStringLiteral("A"));
+}
+
+void TestReports::scriptedFailures()
+{
+    RecordingReportFactory sink;
+    sink.failCreate(QStringLiteral("RaportDisponibil"));
+    sink.failCall(QStringLiteral("RaportAngajati"), QStringLiteral("Apel"), 5, QStringLiteral("Eroare in raport"));
+    QVariantList a{argumentLegatura(&legatura_), QDate(2009, 1, 1), QStringLiteral("ALFA_2009.dbo."), 7};
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, sink.createAndCall(QStringLiteral("RaportDisponibil"), QStringLiteral("Apel"), a));
+    QVariantList b{argumentLegatura(&legatura_), QDate(2009, 1, 1), QStringLiteral("ALFA"), 7};
+    try {
+        sink.createAndCall(QStringLiteral("RaportAngajati"), QStringLiteral("Apel"), b);
+        QFAIL("the scripted failure did not raise");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, 5);
+        QCOMPARE(e.Descriere, QStringLiteral("Eroare in raport"));
+    }
+}
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"

@@ -1,0 +1,135 @@
+// The server's RecalculeazaStocuri: the live stock of every depot rebuilt from a small set of
+// stored documents equals what those documents add up to; supplier orders still to come fill
+// the ordered quantity; reservations stay; another computer's open document stops it.
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/computer.h"
+#include "platform/os/eroare.h"
+#include "server/proc_recalculeaza_stocuri.h"
+#include "server/proceduri.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QDate>
+#include <QtTest>
+#include <memory>
+
+using namespace platform::db;
+
+class TestRecalculeaza : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rebuildsFromTheDocuments_data();
+    void rebuildsFromTheDocuments();
+    void refusedWhileAnotherComputerHasADocumentOpen();
+    void unknownKindRefused();
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+void TestRecalculeaza::initTestCase()
+{
+    server::inregistreazaProceduri();
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+void TestRecalculeaza::init()
+{
+    l_ = std::make_unique<Legatura>();
+    l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+    l_->BeginTrans();   // every case starts from the same rows; the procedure runs inside it
+    const QString viitor = QDate::currentDate().addDays(10).toString(Qt::ISODate);
+    for (const QString &sql : {
+             QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('MARFA', 0), ('MATERII', 1), ('SERVICII', 2)"),
+             QStringLiteral("INSERT INTO GrupeProdus ([Grupa Produs]) VALUES ('G')"),
+             QStringLiteral("INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('S', 'G')"),
+             QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA) VALUES"
+                            " ('P1', 'Faina', 'MATERII', 'S', 19), ('P2', 'Paine', 'MARFA', 'S', 19),"
+                            " ('P3', 'Lapte', 'MARFA', 'S', 19), ('S1', 'Transport', 'SERVICII', 'S', 19)"),
+             // Supplier invoice: the material enters with it, the goods through the receipt note.
+             QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului]) VALUES ('FF 1', 55, 1, '2009-01-10')"),
+             QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('FF 1', 1, 'P1', 5), ('FF 1', 2, 'P2', 7), ('FF 1', 3, 'S1', 1)"),
+             QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Intrare Gestiune]) VALUES"
+                            " ('NIR 1', 'FF 1', 1, '2009-01-10')"),
+             QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES ('NIR 1', 1, 'P2', 7)"),
+             // A sale from depot 1 and a client return into depot 2.
+             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
+                            " ('FC 1', 5, 1, '2009-01-12', 'C1'), ('FC 2', 6, 2, '2009-01-13', 'C1')"),
+             QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('FC 1', 1, 'P1', 2), ('FC 1', 2, 'P2', 3), ('FC 1', 3, 'S1', 1), ('FC 2', 1, 'P1', 1)"),
+             // Supplier orders: one still to come, one whose date has passed.
+             QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit) VALUES"
+                            " ('CF 1', 160, '2009-01-05', '%1', 1), ('CF 2', 160, '2009-01-05', '2009-01-06', 1)").arg(viitor),
+             QStringLiteral("INSERT INTO CL (Document, Crt, [Cod Produs], Cantitatea) VALUES ('CF 1', 1, 'P3', 4), ('CF 2', 1, 'P3', 9)"),
+             // The live tables out of step: wrong figures and a row for a product without lines.
+             QStringLiteral("UPDATE [1] SET Stoc = 99, C = 50"),
+         })
+        l_->Execute(sql);
+}
+
+void TestRecalculeaza::cleanup()
+{
+    if (l_->inTransaction())
+        l_->RollbackTrans();
+    l_.reset();
+}
+
+void TestRecalculeaza::rebuildsFromTheDocuments_data()
+{
+    QTest::addColumn<QString>("comanda");
+    QTest::newRow("temporary stock") << "exec RecalculeazaStocuri 0";
+    QTest::newRow("stock") << "exec RecalculeazaStocuri 1";
+}
+
+void TestRecalculeaza::rebuildsFromTheDocuments()
+{
+    QFETCH(QString, comanda);
+    l_->Execute(comanda);
+    auto stoc = [this](int depozit, const char *cod) {
+        auto rs = l_->Execute(QStringLiteral("SELECT Stoc, R, C FROM [%1] WHERE COD = ?").arg(depozit), {QString::fromLatin1(cod)});
+        return rs->Eof() ? QVariantList{} : QVariantList{rs->Fields(0).Value().toDouble(), rs->Fields(1).Value().toDouble(),
+                                                         rs->Fields(2).Value().toDouble()};
+    };
+    // Depot 1: P1 5 in - 2 out; P2 7 in by the note - 3 out; P3 no lines (its reservation of
+    // 0 and the 4 still on order).
+    QCOMPARE(stoc(1, "P1"), (QVariantList{3.0, 2.0, 0.0}));   // R = 2 stays as it was
+    QCOMPARE(stoc(1, "P2"), (QVariantList{4.0, 2.0, 0.0}));
+    QCOMPARE(stoc(1, "P3"), (QVariantList{0.0, 0.0, 4.0}));
+    QVERIFY(stoc(1, "S1").isEmpty());   // a service holds no stock
+    // Depot 2 gets the returned P1, with a row made for it.
+    QCOMPARE(stoc(2, "P1"), (QVariantList{1.0, 0.0, 0.0}));
+}
+
+void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
+{
+    l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 9', 1, ?)"),
+                {platform::os::computerName() + QStringLiteral("-ALT")});
+    try {
+        l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+        QFAIL("the rebuild ran under another computer's open document");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, server::EroareDocumenteDeschise);
+        QCOMPARE(e.Descriere, QStringLiteral("Exista documente deschise pe alte calculatoare. Reveniti dupa inchiderea lor!"));
+    }
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 99.0);
+    // This computer's own lock does not stop it.
+    l_->Execute(QStringLiteral("UPDATE Lockup SET ComputerName = ?"), {platform::os::computerName()});
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 3.0);
+}
+
+void TestRecalculeaza::unknownKindRefused()
+{
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, l_->Execute(QStringLiteral("exec RecalculeazaStocuri 2")));
+}
+
+QTEST_MAIN(TestRecalculeaza)
+#include "tst_server_recalculeaza.moc"
