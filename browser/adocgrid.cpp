@@ -420,17 +420,7 @@ void aDocGrid::Form_KeyDown(int &KeyCode, int Shift)
             (*txt)(0)->SetFocus();
     } else if (KeyCode == vbKey::F2) {
         KeyCode = 0;
-        // The utilities window is an outside component; until it is built, F2 has nothing to open.
-        auto &fabrica = platform::components::ComponentFactory::instance();
-        if (!fabrica.has(QStringLiteral("FereastraInstrumente")))
-            return;
-        aMdiAlba &mdi = aMdiAlba::instance();
-        mdi.fh.reset();
-        QObject *fereastra = fabrica.create(QStringLiteral("FereastraInstrumente"));
-        mdi.fh = fereastra;
-        const DateSesiune &s = ModulSubrutine::Sesiune();
-        QMetaObject::invokeMethod(fereastra, "Deschide", Q_ARG(QObject *, &mdi.Legatura()), Q_ARG(QDate, s.DataLucru),
-                                  Q_ARG(int, s.AnLucru), Q_ARG(int, s.IdSocietate));
+        aMdiAlba::instance().DeschideFereastraInstrumente();
     }
     (void)Shift;
 }

@@ -301,7 +301,7 @@ void aaGrid::Form_KeyDown(int &KeyCode, int Shift)
             (*txt)(0)->SetFocus();
     } else if (KeyCode == vbKey::F2) {
         KeyCode = 0;
-        DeschideFereastraInstrumente();
+        aMdiAlba::instance().DeschideFereastraInstrumente();
     }
 }
 

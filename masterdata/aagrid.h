@@ -76,7 +76,6 @@ private:
     void TiparesteFisaTehnologica();
     void IntroduceNou();
     void StergeInregistrarea();
-    void DeschideFereastraInstrumente();
     // Opens a screen of another subsystem (production, fixed assets, payroll) by name and
     // calls one of its methods; nothing when that subsystem is not built.
     bool deschideEcranExtern(const QString &nume, const char *metoda, const QVariantMap &proprietati = {});

@@ -367,14 +367,3 @@ void aaGrid::CopieazaProdusExistent(const QString &strCodProdusExistent)
     Unload();
 }
 
-void aaGrid::DeschideFereastraInstrumente()
-{
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("FereastraInstrumente")))
-        return;
-    auto &main = aMdiAlba::instance();
-    main.fh = fabrica.create(QStringLiteral("FereastraInstrumente"));
-    const auto &s = ModulSubrutine::Sesiune();
-    QMetaObject::invokeMethod(main.fh.get(), "Deschide", Q_ARG(platform::db::Legatura *, &main.Legatura()),
-                              Q_ARG(QDate, s.DataLucru), Q_ARG(int, s.AnLucru), Q_ARG(int, s.IdSocietate));
-}

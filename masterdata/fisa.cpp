@@ -317,14 +317,7 @@ void FisaMasterData::Form_KeyDown(int &KeyCode, int Shift)
     }
     if (KeyCode == vbKey::F2) {
         KeyCode = 0;
-        auto &fabrica = platform::components::ComponentFactory::instance();
-        if (fabrica.has(QStringLiteral("FereastraInstrumente"))) {
-            aMdiAlba::instance().fh = fabrica.create(QStringLiteral("FereastraInstrumente"));
-            const auto &s = ModulSubrutine::Sesiune();
-            QMetaObject::invokeMethod(aMdiAlba::instance().fh.get(), "Deschide",
-                                      Q_ARG(platform::db::Legatura *, &aMdiAlba::instance().Legatura()),
-                                      Q_ARG(QDate, s.DataLucru), Q_ARG(int, s.AnLucru), Q_ARG(int, s.IdSocietate));
-        }
+        aMdiAlba::instance().DeschideFereastraInstrumente();
     } else if (KeyCode == vbKey::Escape) {
         KeyCode = 0;
         Abandoneaza();

@@ -46,10 +46,19 @@ Terti::Terti() : FisaMasterData(QStringLiteral("Terti"))
     z = new platform::forms::ControlArray<Label>(QStringLiteral("z"), this);
 
     // Lookups first: Enter in an unconfirmed lookup field opens its popup instead of moving on.
-    txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int) {
+    txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) {
         if (k == vbKey::Return && (i == 14 || i == 15 || i == 18 || i == 19 || i == 21) && (*txt)(i)->DataChanged()) {
             k = 0;
             cautare(i);
+            return;
+        }
+        // The name moves on to the page that is shown.
+        auto *t = (*txt)(i);
+        const bool inainte = k == vbKey::Return || k == vbKey::Down || (k == vbKey::Tab && !(s & platform::forms::ShiftMask)) ||
+                             (k == vbKey::Right && t->SelStart() == t->Text().size());
+        if (i == 0 && inainte && paginaAratata() == 2) {
+            k = 0;
+            (*txt)(14)->setFocus();
         }
     });
     txt->connectEach(&TextBox::KeyPress, [this](int i, int &a) {

@@ -32,13 +32,6 @@ namespace vbKey = platform::forms::vbKey;
 namespace {
 
 // Hands the utilities window's exit event to the main window, which releases the window.
-class ReceptorIesire : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-public Q_SLOTS:
-    void Iesire() { aMdiAlba::instance().fh_Iesire(); }
-};
 
 struct Sectiune {
     const char *cod;         // first digit of every option code of the section
@@ -291,7 +284,7 @@ void frmBackground::cmd_KeyDown(int Index, int &KeyCode, int Shift) {
     // The section buttons act on their own keys only: every key stops here.
     KeyCode = 0;
     if (tasta == vbKey::F2) {
-        DeschideFereastraInstrumente();
+        aMdiAlba::instance().DeschideFereastraInstrumente();
         return;
     }
     if (optiuniAfisate())
@@ -331,24 +324,6 @@ void frmBackground::intreabaDeIesire() {
         return;
     }
     FocusSectiune();
-}
-
-// The utilities window: each F2 replaces the one held before. The main window stays enabled.
-// Until the component is built there is nothing to open.
-void frmBackground::DeschideFereastraInstrumente() {
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("FereastraInstrumente")))
-        return;
-    aMdiAlba &main = aMdiAlba::instance();
-    main.fh.reset();
-    QObject *fereastra = fabrica.create(QStringLiteral("FereastraInstrumente"));
-    main.fh = fereastra;
-    if (fereastra->metaObject()->indexOfSignal("Iesire()") >= 0)
-        connect(fereastra, SIGNAL(Iesire()), new ReceptorIesire(fereastra), SLOT(Iesire()));
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    QMetaObject::invokeMethod(fereastra, "Deschide", Qt::DirectConnection,
-                              Q_ARG(platform::db::Legatura *, &main.Legatura()), Q_ARG(QDate, s.DataLucru),
-                              Q_ARG(int, int(s.AnLucru)), Q_ARG(int, int(s.IdSocietate)));
 }
 
 namespace menu {

@@ -86,7 +86,6 @@ private:
     void Aseaza();
     bool optiuniAfisate() const;
     void deschideSectiunea(int k);
-    void DeschideFereastraInstrumente();
     void intreabaDeIesire();
     void cmd_GotFocus(int Index);
     void cmd_MouseDown(int Index);

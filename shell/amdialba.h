@@ -61,6 +61,12 @@ public:
     HolderComponenta pcc;             // production-order editor EditorOrdinLucru
     HolderComponenta curS;            // exchange-rate picker SelectorCotatie
 
+    // The utilities window (F2 in every screen but the login, menu option 51): releases the one
+    // held in fh, creates a new one and opens it with the connection and the session values.
+    // The main window stays enabled. Nothing happens while the component is not available.
+    void DeschideFereastraInstrumente();
+
+public Q_SLOTS:
     // Exit events of the outside windows, connected by whoever stores a component in a holder.
     void curS_FaUnload();
     void curS_IesireCuCurs(double cursVal);
@@ -70,6 +76,8 @@ public:
     void objConta_FaUnload();
     void Contite_FaUnload();
     void pcc_FaUnload();
+
+public:
 
     // ---- IaECPI ---------------------------------------------------------------------------
     // The class of the treasury document from the treasury screen's mode (TipGrid) and the

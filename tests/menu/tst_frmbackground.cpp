@@ -98,7 +98,6 @@ private Q_SLOTS:
         QCOMPARE(optiune(13)->Top(), 3675.0);                       // the Top of element 4
         QCOMPARE(optiune(13)->Top(), optiune(8)->Top() - 25);
         QCOMPARE(optiune(13)->Left(), (*meniu().cmd)(1)->Left() + 5500);
-        main().resize(1024, 740); QTest::qWait(50); main().grab().save("/tmp/menu_shot.png");
 
         apasa(vbKey::Escape);
         apasa(vbKey::Escape);
