@@ -2,6 +2,7 @@
 #include "browser/adocgrid.h"
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
+#include "menu/optiuniactiuni.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/application.h"
 #include "platform/forms/fereastramdi.h"
@@ -17,6 +18,8 @@ int main(int argc, char **argv) {
     server::inregistreazaProceduri();
     // The screens of other folders, which shell/ opens by name.
     menu::inregistreazaEcranele();
+    // The menu options that act over it: components, server operations, reports.
+    menu::inregistreazaActiunileOptiunilor();
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
 

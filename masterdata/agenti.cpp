@@ -179,11 +179,7 @@ void Agenti::eroareSalvare(const QString &descriere)
 
 bool Agenti::salveazaNou()
 {
-    std::optional<QString> eroare;
-    arataAsteptare(true);
-    try {
-        auto &l = aMdiAlba::instance().Legatura();
-        platform::db::Tranzactie t(l);
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         l.Execute(QStringLiteral("INSERT INTO Agenti ([Denumire Agent], [De La], [Telefon Serviciu], [Telefon Acasa],"
                                  " [Telefon Mobil], Adresa, Judet, Oras, [Comision Vanzari], [Comision Achizitii],"
                                  " [Comision Incasari], Inactiv, Observatii) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -191,11 +187,7 @@ bool Agenti::salveazaNou()
                    (*txt)(2)->Text(), (*txt)(3)->Text(), (*txt)(4)->Text(), (*txt)(5)->Text(), (*txt)(6)->Text(),
                    (*txtX)(0)->Valoare(), (*txtX)(1)->Valoare(), (*txtX)(2)->Valoare(), ChkIna->Value() ? 1 : 0,
                    (*txt)(7)->Text()});
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;   // shown once the transaction has ended
-    }
-    arataAsteptare(false);
+    });
     if (eroare) {
         eroareSalvare(*eroare);
         return false;
@@ -205,12 +197,8 @@ bool Agenti::salveazaNou()
 
 bool Agenti::salveazaModificat()
 {
-    std::optional<QString> eroare;
     long randuri = 0;
-    arataAsteptare(true);
-    try {
-        auto &l = aMdiAlba::instance().Legatura();
-        platform::db::Tranzactie t(l);
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         l.Execute(QStringLiteral("UPDATE Agenti SET [Denumire Agent] = ?, [Telefon Acasa] = ?, [Telefon Serviciu] = ?,"
                                  " [Telefon Mobil] = ?, Adresa = ?, Judet = ?, Oras = ?, Observatii = ?, Inactiv = ?,"
                                  " [Comision Vanzari] = ?, [Comision Incasari] = ?, [Comision Achizitii] = ?"
@@ -219,11 +207,7 @@ bool Agenti::salveazaModificat()
                    (*txt)(5)->Text(), (*txt)(6)->Text(), (*txt)(7)->Text(), ChkIna->Value() ? 1 : 0,
                    (*txtX)(0)->Valoare(), (*txtX)(2)->Valoare(), (*txtX)(1)->Valoare(), lblCod->Caption().toLongLong()},
                   &randuri);
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    arataAsteptare(false);
+    });
     if (eroare) {
         eroareSalvare(*eroare);
         return false;

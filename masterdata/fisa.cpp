@@ -12,6 +12,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
 #include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
@@ -110,6 +111,22 @@ void FisaMasterData::Form_Activate()
     // A tenth of the free screen from the top left.
     setLeft((platform::os::screenWidthTwips() - Width()) * 10 / 100);
     setTop((platform::os::screenHeightTwips() - Height()) * 10 / 100);
+}
+
+std::optional<QString> FisaMasterData::scrieInTranzactie(const std::function<void(platform::db::Legatura &)> &scrie)
+{
+    std::optional<QString> eroare;
+    arataAsteptare(true);
+    try {
+        auto &l = aMdiAlba::instance().Legatura();
+        platform::db::Tranzactie t(l);
+        scrie(l);
+        t.commit();
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    arataAsteptare(false);
+    return eroare;
 }
 
 void FisaMasterData::arataAsteptare(bool arata)

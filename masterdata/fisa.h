@@ -14,14 +14,19 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::controls {
 class CommandButton;
 class Frame;
 class Label;
 }  // namespace platform::controls
-namespace platform::db { class Recordset; }
+namespace platform::db {
+class Legatura;
+class Recordset;
+}  // namespace platform::db
 
 namespace masterdata {
 
@@ -106,6 +111,10 @@ protected:
     void ActiveazaCampurile(bool activ);
     void Abandoneaza();
     void arataAsteptare(bool arata);
+    // Runs one save's writes in a guarded transaction with the wait frame shown. Returns the
+    // error's description when they failed (rolled back by then), so the caller shows it only
+    // after the transaction has ended.
+    std::optional<QString> scrieInTranzactie(const std::function<void(platform::db::Legatura &)> &scrie);
     // The field flow: moves along ordineCampuri; true when the key moved the focus.
     void pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine = true);
     bool cheieBlocata(int &KeyCode);

@@ -425,21 +425,13 @@ QVariantList StocuriDetaliu::valori() const
 
 bool StocuriDetaliu::salveazaNou()
 {
-    std::optional<QString> eroare;
-    arataAsteptare(true);
-    try {
-        auto &l = aMdiAlba::instance().Legatura();
-        platform::db::Tranzactie t(l);
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         l.Execute(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Cod Bare Articol],"
                                  " [Cod Bare Carton], [Cod Bare Palet], [Tip Produs], AC, [Subgrupa Produs], TVA, Ad,"
                                  " [Pret Vanzare], [Unitate de Vanzare], [Bucati La Bax], [Cod Vamal], P, Inactiv)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   QVariantList{txtCodProdus->Text()} + valori());
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    arataAsteptare(false);
+    });
     if (eroare) {
         mesaj(QStringLiteral("Au aparut erori la salvare !!") + *eroare, 16, 0, titlu());
         txtCodProdus->SetFocus();
@@ -450,22 +442,14 @@ bool StocuriDetaliu::salveazaNou()
 
 bool StocuriDetaliu::salveazaModificat()
 {
-    std::optional<QString> eroare;
     long randuri = 0;
-    arataAsteptare(true);
-    try {
-        auto &l = aMdiAlba::instance().Legatura();
-        platform::db::Tranzactie t(l);
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         l.Execute(QStringLiteral("UPDATE CoduriProdus SET [Denumire Produs] = ?, [Cod Bare Articol] = ?,"
                                  " [Cod Bare Carton] = ?, [Cod Bare Palet] = ?, [Tip Produs] = ?, AC = ?,"
                                  " [Subgrupa Produs] = ?, TVA = ?, Ad = ?, [Pret Vanzare] = ?, [Unitate de Vanzare] = ?,"
                                  " [Bucati La Bax] = ?, [Cod Vamal] = ?, P = ?, Inactiv = ? WHERE [Cod Produs] = ?"),
                   valori() + QVariantList{txtCodProdus->Text()}, &randuri);
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    arataAsteptare(false);
+    });
     if (eroare) {
         mesaj(QStringLiteral("Au aparut erori la salvare : ") + *eroare, 16, 0, titlu());
         (*txt)(0)->SetFocus();

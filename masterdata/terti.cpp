@@ -391,11 +391,7 @@ bool Terti::valideaza()
 bool Terti::salveazaNou()
 {
     const Nume &n = nume();
-    std::optional<QString> eroare;
-    arataAsteptare(true);
-    try {
-        auto &l = aMdiAlba::instance().Legatura();
-        platform::db::Tranzactie t(l);
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         const QString sql =
             QStringLiteral("INSERT INTO %1 ([%2], [%3], [Din Data], [Nr de imatriculare in RC], [Cod Fiscal], [Aut Cafea],"
                            " [Aut Alcool], [Aut Tigari], [Persoana Contact], Telefon, Fax, Sector, Oras, Judet, [%4],"
@@ -414,11 +410,7 @@ bool Terti::salveazaNou()
           << (*txt)(16)->Text() << (*txt)(17)->Text() << (*txt)(19)->Text().toLongLong() << (ChkIna->Value() ? 1 : 0)
           << (*txt)(20)->Text() << (*txt)(18)->Text() << (*txt)(21)->Text();
         l.Execute(sql, v);
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    arataAsteptare(false);
+    });
     if (eroare) {
         mesaj(QStringLiteral("Au aparut erori la salvare !!") + *eroare, 16, 0, titlu());
         txtCodProdus->SetFocus();
@@ -430,12 +422,8 @@ bool Terti::salveazaNou()
 bool Terti::salveazaModificat()
 {
     const Nume &n = nume();
-    std::optional<QString> eroare;
     long randuri = 0;
-    arataAsteptare(true);
-    try {
-        auto &l = aMdiAlba::instance().Legatura();
-        platform::db::Tranzactie t(l);
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         const QString sql =
             QStringLiteral("UPDATE %1 SET [%2] = ?, [Nr de imatriculare in RC] = ?, [Cod Fiscal] = ?, [Aut Cafea] = ?,"
                            " [Aut Alcool] = ?, [Aut Tigari] = ?, [Persoana Contact] = ?, Telefon = ?, Fax = ?, Sector = ?,"
@@ -453,11 +441,7 @@ bool Terti::salveazaModificat()
           << (*txtX)(2)->Valoare() << (*txt)(18)->Text() << (*txt)(16)->Text() << (*txt)(17)->Text()
           << (*txt)(19)->Text().toLongLong() << (*txt)(21)->Text() << (*txt)(20)->Text() << txtCodProdus->Text();
         l.Execute(sql, v, &randuri);
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    arataAsteptare(false);
+    });
     if (eroare) {
         mesaj(QStringLiteral("Au aparut erori la salvare : ") + *eroare, 16, 0, titlu());
         (*txt)(0)->SetFocus();
