@@ -13,6 +13,7 @@
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    platform::forms::Application::useFormFonts();
 
     // The embedded server's procedures answer the client's commands on every connection.
     server::inregistreazaProceduri();

@@ -106,6 +106,11 @@ void aDocGrid::createControls(QWidget *host)
     lbl->add(1, eticheta(QStringLiteral("Denumire Client"), host))->Move(4440, 330);
     txt->add(0, new TextBox(host))->Move(2610, 660, 1545, 360);
     txt->add(1, new TextBox(host))->Move(4410, 660, 2385, 360);
+    // Green on black like the rest of the window; the focus colour is set by GotFocus.
+    for (int i = 0; i < 2; ++i) {
+        (*txt)(i)->setBackColor(0);
+        (*txt)(i)->setForeColor(Verde);
+    }
     cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
     cmdFiltreaza->Move(6900, 630, 465, 375);

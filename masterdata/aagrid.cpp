@@ -78,6 +78,9 @@ void aaGrid::createControls(QWidget *host)
         l->Move(stangaTxt[i], 240, latimeTxt[i], 255);
         auto *t = txt->add(i, new TextBox(host));
         t->Move(stangaTxt[i], 525, latimeTxt[i], 315);
+        // Green on black like the rest of the window; the focus colour is set by GotFocus.
+        t->setBackColor(Negru);
+        t->setForeColor(Verde);
     }
     cmdInactiv = new CommandButton(host);
     cmdInactiv->setObjectName(QStringLiteral("cmdInactiv"));

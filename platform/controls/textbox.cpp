@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QProxyStyle>
 #include <limits>
 
@@ -163,6 +164,15 @@ void TextBox::pasteFiltered(QClipboard::Mode mode) {
     accepted.truncate(std::min<qsizetype>(accepted.size(), room()));
     if (!accepted.isEmpty() || hasSelectedText())
         insert(accepted);
+}
+
+void TextBox::paintEvent(QPaintEvent *event) {
+    QLineEdit::paintEvent(event);
+    if (!hasFrame())
+        return;
+    QPainter painter(this);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace platform::controls

@@ -1,5 +1,7 @@
 #include "platform/forms/application.h"
 
+#include <QFont>
+
 #include "platform/forms/keyboardmodel.h"
 
 namespace platform::forms {
@@ -47,6 +49,13 @@ void Application::reportError(const Eroare &error) {
 
 QString errorText(const Eroare &error) {
     return error.Descriere + QStringLiteral("   --   ") + QString::number(error.Numar);
+}
+
+void Application::useFormFonts() {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
 }  // namespace platform::forms

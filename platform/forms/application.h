@@ -22,6 +22,11 @@ public:
     // What the guard does with an escaped error; code that catches an Eroare it cannot handle
     // may hand it over here.
     static void reportError(const Eroare &error);
+
+    // The fonts the screens were laid out for: their sizes in twips fit captions in MS Sans
+    // Serif 8 and Arial, so the program uses those (or their metric twins, Liberation Sans and
+    // Serif) instead of the desktop's wider default.
+    static void useFormFonts();
 };
 
 // "description   --   number", as the system shows an error.
