@@ -16,8 +16,9 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
 {
     registru.add(QStringLiteral("Start"), Start);
     registru.add(QStringLiteral("AlteDoc"), AlteDoc);
-    registru.add(QStringLiteral("Vezi"), Vezi);
-    registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator);
+    registru.add(QStringLiteral("Vezi"), Vezi, platform::db::ProcedureRegistry::Access::ReadsOnly);
+    registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator,
+                 platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("Sterge"), Sterge);
     registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
     registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);

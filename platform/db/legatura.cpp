@@ -223,7 +223,7 @@ void Legatura::runProcedure(const QString &name, Parametri &parameters, int time
         const int saved = procedureTimeout_;
         procedureTimeout_ = timeoutSeconds;
         try {
-            if (inTransaction()) {
+            if (inTransaction() || registry.readsOnly(name)) {
                 registry.call(name, *this, parameters);
             } else {
                 // A procedure's writes are all or nothing, as the server ran them.

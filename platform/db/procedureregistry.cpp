@@ -10,9 +10,19 @@ namespace {
 std::atomic<ProcedureRegistry *> standardOverride{nullptr};
 }
 
-void ProcedureRegistry::add(const QString &name, Procedure body) {
+void ProcedureRegistry::add(const QString &name, Procedure body, Access access) {
     QMutexLocker lock(&mutex_);
-    procedures_.insert(name.trimmed().toLower(), {name.trimmed(), std::move(body)});
+    const QString key = name.trimmed().toLower();
+    procedures_.insert(key, {name.trimmed(), std::move(body)});
+    if (access == Access::ReadsOnly)
+        readOnly_.insert(key);
+    else
+        readOnly_.remove(key);
+}
+
+bool ProcedureRegistry::readsOnly(const QString &name) const {
+    QMutexLocker lock(&mutex_);
+    return readOnly_.contains(name.trimmed().toLower());
 }
 
 void ProcedureRegistry::addTableFunction(const QString &name, const QStringList &argumentColumns,

@@ -6,6 +6,7 @@
 // FROM clause, as it would reach a database server. The server layer fills the process-wide
 // registry at start-up; platform/db looks names up without regard to case, as the server did.
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -46,8 +47,14 @@ public:
     ProcedureRegistry(const ProcedureRegistry &) = delete;
     ProcedureRegistry &operator=(const ProcedureRegistry &) = delete;
 
+    // Whether a procedure writes. One that only reads (a rights check, a login check) runs
+    // without a transaction of its own when the caller has none, so it never takes the write
+    // lock that every other computer's saves wait for.
+    enum class Access { Writes, ReadsOnly };
+
     // A second registration under the same name replaces the first.
-    void add(const QString &name, Procedure body);
+    void add(const QString &name, Procedure body, Access access = Access::Writes);
+    virtual bool readsOnly(const QString &name) const;
     // Connections opened after this call see the function (it is installed at Open).
     void addTableFunction(const QString &name, const QStringList &argumentColumns,
                           const QStringList &resultColumns, TableFunction::Body body);
@@ -70,6 +77,7 @@ protected:
 private:
     mutable QMutex mutex_;
     QHash<QString, std::pair<QString, Procedure>> procedures_;  // key: lower-case name
+    QSet<QString> readOnly_;                                    // lower-case names
     QList<std::shared_ptr<const TableFunction>> tables_;
 };
 

@@ -145,6 +145,37 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Lock")), 0);
     }
 
+    // A procedure that only reads answers while another connection holds the write lock; one
+    // that writes waits for it (here: gives up after its time-out).
+    void readOnlyProcedureTakesNoWriteLock() {
+        dbtest::TempServer server;
+        server.create(QStringLiteral("B"), {QStringLiteral("CREATE TABLE Lock (Document TEXT)")});
+        ProcedureRegistry local;
+        const auto numara = [](Legatura &l, Parametri &p) {
+            p.setReturnValue(l.Execute(QStringLiteral("SELECT COUNT(*) FROM Lock"))->Fields(0).Value().toInt());
+        };
+        local.add(QStringLiteral("Citeste"), numara, ProcedureRegistry::Access::ReadsOnly);
+        local.add(QStringLiteral("Scrie"), numara);
+        auto scriitor = server.open(QStringLiteral("B"));
+        auto cititor = server.open(QStringLiteral("B"));
+        cititor->setProcedureRegistry(&local);
+        cititor->setCommandTimeout(1);
+        scriitor->BeginTrans();
+        scriitor->Execute(QStringLiteral("INSERT INTO Lock (Document) VALUES ('X')"));
+        const auto apel = [&](const QString &nume) {
+            Comanda cmd(cititor.get());
+            cmd.setCommandText(nume);
+            cmd.setCommandType(adCmdStoredProc);
+            cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+            cmd.Execute();
+            return cmd.Parameters().Item(0).Value().toInt();
+        };
+        QCOMPARE(apel(QStringLiteral("Citeste")), 0);   // the uncommitted row is not seen
+        QVERIFY_THROWS_EXCEPTION(platform::Eroare, apel(QStringLiteral("Scrie")));
+        scriitor->CommitTrans();
+        QCOMPARE(apel(QStringLiteral("Citeste")), 1);
+    }
+
     void execTextReachesTheRegistry_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("values");
