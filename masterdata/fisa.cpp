@@ -398,7 +398,7 @@ void FisaMasterData::pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLa
         mutaFocus(urmator);
     } else if (inapoi) {
         KeyCode = 0;
-        QWidget *anterior = nullptr;
+        QWidget *anterior = camp == cmdAccepta ? campInainteDeAccepta() : nullptr;
         for (int j = i - 1; !anterior && j >= 0; --j)
             if (campuri[j]->isEnabledTo(campuri[j]->window()))
                 anterior = campuri[j];

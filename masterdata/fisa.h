@@ -69,6 +69,9 @@ protected:
     virtual void construireCampuri(QWidget *host) = 0;
     virtual QList<QWidget *> ordineCampuri() const = 0;   // field order, cmdAccepta and cmdRenunta last
     virtual QWidget *campDupaRenunta() const = 0;
+    // The field that moving back from "Accepta" reaches; none: the enabled field before it in
+    // the field order.
+    virtual QWidget *campInainteDeAccepta() const { return nullptr; }
     virtual void golesteCampuri() = 0;            // new mode: empty fields, hide what only a stored record shows
     // Reads the record of rsNavigare's current row; false when it is not there any more (the
     // card has shown its "a fost deja sters" message).

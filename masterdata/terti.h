@@ -46,6 +46,8 @@ protected:
     void Form_KeyDown(int &KeyCode, int Shift) override;
     QList<QWidget *> ordineCampuri() const override;
     QWidget *campDupaRenunta() const override;
+    // Back from "Accepta" goes where "Renunta" leads: the last field of the page shown.
+    QWidget *campInainteDeAccepta() const override { return campDupaRenunta(); }
     void golesteCampuri() override;
     bool citesteInregistrarea() override;
     bool valideaza() override;

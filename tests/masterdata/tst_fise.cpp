@@ -230,6 +230,14 @@ void TestFise::clientChecks()
     QCOMPARE(mesaj().last().text, QStringLiteral("Discount-ul nu poate fi > 99.99% !"));
     discount->setValoare(5);
 
+    // Back from "Accepta": the last field of the page shown.
+    for (int pagina : {2, 1}) {
+        t.ArataPagina(pagina);
+        platform::forms::focusOn(t.cmdAccepta);
+        platform::forms::sendKey(t.cmdAccepta, vbKey::Up);
+        QCOMPARE(focus(), static_cast<QWidget *>((*t.txt)(pagina == 1 ? 13 : 20)));
+    }
+
     // A code that exists: the database's refusal, and the typed card stays.
     t.cmdAccepta_Click();
     QVERIFY(mesaj().last().text.startsWith(QStringLiteral("Au aparut erori la salvare !!")));
