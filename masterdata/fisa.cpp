@@ -9,10 +9,11 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
-#include "platform/os/eroare.h"
-#include "platform/os/screen.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+#include "platform/os/roundedregion.h"
+#include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
@@ -20,6 +21,7 @@
 #include "shell/modulsubrutine.h"
 
 #include <QFont>
+#include <cmath>
 
 using platform::controls::CommandButton;
 using platform::controls::Frame;
@@ -44,6 +46,7 @@ FisaMasterData::FisaMasterData(const QString &name) : Forma(name)
     setKeyPreview(true);
     setWidth(11400);
     setHeight(8400);
+    setKeepsOwnGeometry(true);   // a card sits over the frame at its own place
     cmdAction = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
 }
@@ -108,7 +111,9 @@ void FisaMasterData::createControls(QWidget *host)
 
 void FisaMasterData::Form_Activate()
 {
-    // A tenth of the free screen from the top left.
+    // A rounded window, at a tenth of the free screen from the top left.
+    platform::os::setRoundedRegion(host(), int(std::lround(Width() / platform::os::twipsPerPixelX())),
+                                   int(std::lround(Height() / platform::os::twipsPerPixelY())), 20, 20);
     setLeft((platform::os::screenWidthTwips() - Width()) * 10 / 100);
     setTop((platform::os::screenHeightTwips() - Height()) * 10 / 100);
 }

@@ -19,6 +19,24 @@
 namespace platform::forms {
 
 namespace {
+
+// The area of one MDI child: the form's window sits in it, filling it or at its own place,
+// laid out again whenever the frame resizes it.
+class LocForma : public QWidget {
+public:
+    explicit LocForma(Forma *form) : form_(form) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        if (form_)
+            FereastraMdi::placeFormHost(form_);
+    }
+
+private:
+    QPointer<Forma> form_;
+};
+
 QPointer<FereastraMdi> &currentFrame() {
     static QPointer<FereastraMdi> frame;
     return frame;
@@ -99,7 +117,11 @@ void FereastraMdi::bringToFront(Forma *form) {
     if (!host)
         return;
     if (!form->subWindow_) {
-        QMdiSubWindow *sub = mdi_->addSubWindow(host, Qt::FramelessWindowHint);
+        auto *area = new LocForma(form);
+        area->setObjectName(form->Name() + QStringLiteral("_loc"));
+        host->setParent(area);
+        host->show();
+        QMdiSubWindow *sub = mdi_->addSubWindow(area, Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setObjectName(form->Name());
         paintWithFrameColour(sub);
@@ -109,10 +131,13 @@ void FereastraMdi::bringToFront(Forma *form) {
     order_.append(form);
     form->visible_ = true;
     form->subWindow_->showMaximized();
+    form->placeHost();
     form->subWindow_->raise();
     mdi_->setActiveSubWindow(form->subWindow_);
     updateActiveForm();
 }
+
+void FereastraMdi::placeFormHost(Forma *form) { form->placeHost(); }
 
 void FereastraMdi::sendToBack(Forma *form) {
     order_.removeAll(form);

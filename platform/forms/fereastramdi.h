@@ -58,6 +58,9 @@ public:
     // program when none refuses. Called once by the program's main.
     static void handleTerminationSignal();
 
+    // Lays a child's window out in its area (used by the area when the frame resizes it).
+    static void placeFormHost(Forma *form);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -220,14 +220,27 @@ void Forma::applyProperties() {
         host_->setPalette(palette);
         host_->setAutoFillBackground(true);
     }
-    // An MDI child fills the frame; only a window of its own takes the geometry.
-    if (!isMdiChild() || !FereastraMdi::current()) {
+    // An MDI child fills the frame (or keeps its own place in it); only a window of its own
+    // takes the geometry as a window.
+    if (isMdiChild() && FereastraMdi::current()) {
+        placeHost();
+    } else {
         const QRect r = twipsToPixels(Left(), Top(), Width(), Height());
         if (width_ && height_)
             host_->resize(r.size());
         if (left_ && top_)
             host_->move(r.topLeft());
     }
+}
+
+void Forma::placeHost() {
+    QWidget *area = host_ ? host_->parentWidget() : nullptr;
+    if (!area || !subWindow_)
+        return;
+    if (keepsOwnGeometry_ && width_ && height_)
+        host_->setGeometry(twipsToPixels(Left(), Top(), Width(), Height()));
+    else
+        host_->setGeometry(area->rect());
 }
 
 void Forma::Refresh() {

@@ -90,6 +90,10 @@ public:
     QWidget *host() const { return host_; }
     // MDI children live in the frame; other forms are windows of their own.
     virtual bool isMdiChild() const { return true; }
+    // An MDI child fills the frame, unless it keeps the size and place its Left, Top, Width and
+    // Height give it (a card over the frame's colour); set before the form loads.
+    void setKeepsOwnGeometry(bool keeps) { keepsOwnGeometry_ = keeps; }
+    bool keepsOwnGeometry() const { return keepsOwnGeometry_; }
 
     // The form whose window holds the widget, if any.
     static Forma *containing(const QWidget *widget);
@@ -122,12 +126,15 @@ private:
     friend class KeyboardModel;
 
     void applyProperties();
+    // Lays the form's window out in the MDI child's area: the whole area, or its own place.
+    void placeHost();
     void destroyWindow();
     void setActiveControl(QWidget *control) { activeControl_ = control; }
 
     QString name_;
     bool loaded_ = false;
     bool visible_ = false;
+    bool keepsOwnGeometry_ = false;
     QPointer<QWidget> host_;
     const QWidget *loadedHost_ = nullptr;   // identity only: the window of the current load
     QPointer<QMdiSubWindow> subWindow_;
