@@ -108,6 +108,8 @@ QPixmap imagineLogin(const QSize &size) {
 ufrmLogin::ufrmLogin() : Forma(QStringLiteral("ufrmLogin")) {
     setCaption(QStringLiteral("Login"));
     Move(0, 0, LatimeFereastra, InaltimeFereastra);
+    setKeepsOwnGeometry(true);
+    setBackColor(Negru);
     lblTitlu = new platform::forms::ControlArray<Label>(QStringLiteral("lblTitlu"), this);
     z = new platform::forms::ControlArray<Label>(QStringLiteral("z"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
@@ -116,14 +118,8 @@ ufrmLogin::ufrmLogin() : Forma(QStringLiteral("ufrmLogin")) {
 }
 
 void ufrmLogin::createControls(QWidget *host) {
-    // The screen area stays the main window's; the login is the black window placed on it.
-    fereastra_ = new QWidget(host);
-    fereastra_->setObjectName(QStringLiteral("fereastra"));
-    fereastra_->setAutoFillBackground(true);
-    QPalette palette = fereastra_->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    fereastra_->setPalette(palette);
-    fereastra_->setGeometry(platform::forms::twipsToPixels(0, 0, LatimeFereastra, InaltimeFereastra));
+    // The login is a black window placed on the main window's area (it keeps its own size).
+    fereastra_ = host;
 
     fraLogin = new Frame(fereastra_);
     fraLogin->setObjectName(QStringLiteral("fraLogin"));
@@ -292,7 +288,6 @@ void ufrmLogin::plaseaza() {
     const double left = (main.Width() - Width()) * 50 / 100;
     const double top = (main.Height() - Height()) * 15 / 100;
     Move(left, top, Width(), Height());
-    fereastra_->setGeometry(platform::forms::twipsToPixels(left, top, Width(), Height()));
     platform::os::setRoundedRegion(fereastra_, int(std::lround(Width() / platform::os::twipsPerPixelX())),
                                    int(std::lround(Height() / platform::os::twipsPerPixelY())), 20, 20);
 }

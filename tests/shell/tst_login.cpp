@@ -579,7 +579,7 @@ private Q_SLOTS:
         QCOMPARE(login().Height(), 8070.0);
         QCOMPARE(login().Left(), (main().Width() - 9825) * 50 / 100);
         QCOMPARE(login().Top(), (main().Height() - 8070) * 15 / 100);
-        QWidget *fereastra = login().host()->findChild<QWidget *>(QStringLiteral("fereastra"));
+        QWidget *fereastra = login().host();
         QVERIFY(fereastra);
         QCOMPARE(fereastra->geometry(),
                  platform::forms::twipsToPixels(login().Left(), login().Top(), 9825, 8070));
