@@ -1,5 +1,7 @@
 #include "platform/components/cutiemesaj.h"
 
+#include "platform/forms/twips.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -98,10 +100,8 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
                                   : QGuiApplication::primaryScreen()->availableGeometry();
         dialog.move(area.center() - dialog.rect().center());
     } else {
-        const QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
-        const double twipsPerPixel = 1440.0 / (screen ? screen->logicalDotsPerInchX() : 96.0);
         const QPoint origin = anchor ? anchor->geometry().topLeft() : QPoint();
-        dialog.move(origin + QPoint(qRound(x / twipsPerPixel), qRound(y / twipsPerPixel)));
+        dialog.move(origin + QPoint(platform::forms::twipsToPixelsX(x), platform::forms::twipsToPixelsY(y)));
     }
     return dialog.exec();
 }
