@@ -1,5 +1,7 @@
 #include "browser/interogarelista.h"
 
+#include "shell/filtru.h"
+
 #include <QDate>
 
 namespace browser {
@@ -225,13 +227,6 @@ QString iso(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace
 
-QString tiparFiltru(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return QStringLiteral("%");
-    QString tipar = text;
-    return tipar.replace(u'/', u'%');
-}
 
 InterogareLista construiesteInterogarea(const FiltreLista &f)
 {
@@ -243,7 +238,7 @@ InterogareLista construiesteInterogarea(const FiltreLista &f)
     InterogareLista i;
     i.sql = fam.cap + QStringLiteral(" WHERE (") + fam.coloana0 + QStringLiteral(" LIKE ? AND ") + fam.coloana1 +
             QStringLiteral(" LIKE ?") + fam.conditii;
-    i.valori << tiparFiltru(f.txt0) << tiparFiltru(f.txt1);
+    i.valori << shell::TiparFiltru(f.txt0) << shell::TiparFiltru(f.txt1);
     i.valori << fam.valoriConditii;
 
     // The period as a range of dates, so an index on the date serves a large list.

@@ -27,8 +27,6 @@ struct InterogareLista {
     QVariantList valori;
 };
 
-// A filter box's LIKE pattern: "%" for a box of blanks, else its text with every "/" made "%".
-QString tiparFiltru(const QString &text);
 
 InterogareLista construiesteInterogarea(const FiltreLista &filtre);
 

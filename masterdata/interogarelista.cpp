@@ -1,21 +1,15 @@
 #include "masterdata/interogarelista.h"
 
 #include "masterdata/tipnomenclator.h"
+#include "shell/filtru.h"
 
 namespace masterdata {
 
-QString modelFiltru(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return QStringLiteral("%");
-    QString model = text;
-    return model.replace(QLatin1Char('/'), QLatin1Char('%'));
-}
 
 InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString &txt1, const QString &txt2,
                                 bool inactiveIncluse)
 {
-    const QString m0 = modelFiltru(txt0), m1 = modelFiltru(txt1), m2 = modelFiltru(txt2);
+    const QString m0 = shell::TiparFiltru(txt0), m1 = shell::TiparFiltru(txt1), m2 = shell::TiparFiltru(txt2);
     InterogareLista q;
     // Filtered columns are read through IFNULL: a blank filter lists every record, also one
     // whose town, type or remarks were never filled.

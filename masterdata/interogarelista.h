@@ -8,10 +8,6 @@
 
 namespace masterdata {
 
-// The pattern of a filter box: "%" when the text is blank once trimmed; otherwise the text as
-// typed, blanks kept, with every "/" standing for any run of characters ("%"). Nothing is
-// appended, so a text without "/" matches the whole value only.
-QString modelFiltru(const QString &text);
 
 struct InterogareLista {
     QString sql;          // empty for a kind outside 1 to 8

@@ -15,6 +15,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
 #include <QLocale>
@@ -468,7 +469,7 @@ void StocuriDetaliu::cautare(int index)
 {
     const QString text = (*txt)(index)->Text();
     const bool gol = text.trimmed().isEmpty();
-    const QString model = masterdata::modelFiltru(text);
+    const QString model = shell::TiparFiltru(text);
     auto simplu = [&](const QString &tabel, const QString &coloana, const QString &lista, const QString &select) {
         if (gol)
             deschideCautarea(select + QStringLiteral(" ORDER BY [%1]").arg(coloana), lista);

@@ -13,6 +13,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
 #include <optional>
@@ -459,7 +460,7 @@ bool Terti::salveazaModificat()
 void Terti::cautare(int index)
 {
     const Nume &n = nume();
-    const QString model = masterdata::modelFiltru((*txt)(index)->Text());
+    const QString model = shell::TiparFiltru((*txt)(index)->Text());
     switch (index) {
     case 14:
         deschideCautarea(QStringLiteral("SELECT * FROM [%1] WHERE [%1] LIKE ? ORDER BY [%1]").arg(QString::fromLatin1(n.tip)),

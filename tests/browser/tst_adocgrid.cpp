@@ -4,6 +4,7 @@
 #include "browsertestsupport.h"
 #include "browser/asezarecoloane.h"
 #include "browser/interogarelista.h"
+#include "shell/filtru.h"
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/image.h"
 #include "platform/db/recordset.h"
@@ -163,7 +164,7 @@ void TestADocGrid::filters()
     QCOMPARE(b_->mesaj().calls().size(), 0);
     // The boxes' texts travel as bound values, never inside the statement.
     const auto valori = b_->fereastra().lista().recordset()->SourceValues();
-    QCOMPARE(valori.value(0).toString(), browser::tiparFiltru(txt0));
+    QCOMPARE(valori.value(0).toString(), shell::TiparFiltru(txt0));
     QVERIFY(!b_->fereastra().lista().recordset()->Source().contains(QStringLiteral("AB")));
 }
 
