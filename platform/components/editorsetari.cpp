@@ -265,9 +265,7 @@ bool EditorSetari::Adauga(const QVariantList &valoriScrise)
         refuza(motiv);
         return false;
     }
-    QString eroare;
-    try {
-        platform::db::Tranzactie tranzactie(*legatura_);
+    return scrie([&]() -> QString {
         const QList<ColoanaSetare> coloane = toateColoanele(*lista_);
         if (lista_->depozite) {
             // The server makes the row and the depot's stock table; the other columns follow.
@@ -295,18 +293,8 @@ bool EditorSetari::Adauga(const QVariantList &valoriScrise)
                                    .arg(lista_->tabel, nume.join(QStringLiteral(", ")), semne.join(QStringLiteral(", "))),
                                legate);
         }
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    // The transaction has ended: the message may show now.
-    if (!eroare.isEmpty()) {
-        refuza(eroare);
-        return false;
-    }
-    lblMesaj_->clear();
-    citeste();
-    return true;
+        return {};
+    });
 }
 
 bool EditorSetari::Modifica(int rand, const QVariantList &valoriScrise)
@@ -328,9 +316,7 @@ bool EditorSetari::Modifica(int rand, const QVariantList &valoriScrise)
         refuza(motiv);
         return false;
     }
-    QString eroare;
-    try {
-        platform::db::Tranzactie tranzactie(*legatura_);
+    return scrie([&]() -> QString {
         const QList<ColoanaSetare> coloane = toateColoanele(*lista_);
         QStringList atribuiri;
         QVariantList legate;
@@ -343,17 +329,8 @@ bool EditorSetari::Modifica(int rand, const QVariantList &valoriScrise)
             legatura_->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                    .arg(lista_->tabel, atribuiri.join(QStringLiteral(", ")), lista_->cheie.nume),
                                legate);
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        eroare = e.Descriere;
-    }
-    if (!eroare.isEmpty()) {
-        refuza(eroare);
-        return false;
-    }
-    lblMesaj_->clear();
-    citeste();
-    return true;
+        return {};
+    });
 }
 
 bool EditorSetari::Sterge(int rand)
@@ -365,23 +342,31 @@ bool EditorSetari::Sterge(int rand)
         return false;
     }
     const QVariant cheie = randuri_.at(rand).at(0);
+    return scrie([&]() -> QString {
+        QString unde;
+        if (cheieFolosita(cheie, unde))
+            return QStringLiteral("\"%1\" este folosit (%2) si nu poate fi sters!").arg(cheie.toString(), unde);
+        if (lista_->depozite)
+            apeleazaProcedura(*legatura_, QStringLiteral("StergeDepozit"), {cheie.toInt()});
+        else
+            legatura_->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lista_->tabel, lista_->cheie.nume),
+                               {cheie});
+        return {};
+    });
+}
+
+bool EditorSetari::scrie(const std::function<QString()> &scrieRandul)
+{
     QString eroare;
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
-        QString unde;
-        if (cheieFolosita(cheie, unde)) {
-            eroare = QStringLiteral("\"%1\" este folosit (%2) si nu poate fi sters!").arg(cheie.toString(), unde);
-        } else if (lista_->depozite) {
-            apeleazaProcedura(*legatura_, QStringLiteral("StergeDepozit"), {cheie.toInt()});
-        } else {
-            legatura_->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lista_->tabel, lista_->cheie.nume),
-                               {cheie});
-        }
+        eroare = scrieRandul();   // a refusal: nothing is committed
         if (eroare.isEmpty())
             tranzactie.commit();
     } catch (const platform::Eroare &e) {
         eroare = e.Descriere;
     }
+    // The transaction has ended: the message may show now.
     if (!eroare.isEmpty()) {
         refuza(eroare);
         return false;

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <QVariantList>
 #include <QWidget>
 
@@ -81,6 +82,10 @@ private:
     QString verifica(QVariantList &valori, bool nou) const;
     bool cheieFolosita(const QVariant &cheie, QString &unde) const;
     bool existaCheia(const QVariant &cheie) const;
+    // Runs one change in a guarded transaction: the function returns a refusal text (nothing is
+    // committed then) or "". Shows the refusal or the error after the transaction ended, else
+    // reads the rows again.
+    bool scrie(const std::function<QString()> &scrieRandul);
     void refuza(const QString &text);
 
     QPointer<platform::db::Legatura> legatura_;
