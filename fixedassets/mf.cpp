@@ -459,6 +459,21 @@ void MF::ArataPagina(int index)
     lblPaginaInainte->setCaption(QStringLiteral("Pagina %1").arg(index + 2));
 }
 
+void MF::mergiLaPagina(int index)
+{
+    ArataPagina(index);
+    // In view mode the keyboard goes with the page: the plan, the transactions, or the side
+    // buttons on page 1 (whose fields are not editable then).
+    if (ModFisa != Mod::Vizualizare)
+        return;
+    if (index == 1)
+        GridA->setFocus();
+    else if (index == 2)
+        GridT->setFocus();
+    else
+        (*cmdAction)(0)->setFocus();
+}
+
 void MF::imgPaginaInainte_Click()
 {
     // The history pages only for a stored asset that is not being changed.
@@ -466,18 +481,18 @@ void MF::imgPaginaInainte_Click()
         return;
     const QString c = lblPaginaInainte->Caption();
     if (c == QLatin1String("Pagina 2"))
-        ArataPagina(1);
+        mergiLaPagina(1);
     else if (c == QLatin1String("Pagina 3"))
-        ArataPagina(2);
+        mergiLaPagina(2);
 }
 
 void MF::imgPaginaInapoi_Click()
 {
     const QString c = lblPaginaInapoi->Caption();
     if (c == QLatin1String("Pagina 2"))
-        ArataPagina(1);
+        mergiLaPagina(1);
     else if (c == QLatin1String("Pagina 1"))
-        ArataPagina(0);
+        mergiLaPagina(0);
 }
 
 void MF::Form_KeyDown(int &KeyCode, int Shift)
@@ -486,13 +501,13 @@ void MF::Form_KeyDown(int &KeyCode, int Shift)
         if (KeyCode == vbKey::PageDown) {
             KeyCode = 0;
             if (ModFisa == Mod::Vizualizare && pagina_ < 2)
-                ArataPagina(pagina_ + 1);
+                mergiLaPagina(pagina_ + 1);
             return;
         }
         if (KeyCode == vbKey::PageUp) {
             KeyCode = 0;
             if (pagina_ > 0)
-                ArataPagina(pagina_ - 1);
+                mergiLaPagina(pagina_ - 1);
             return;
         }
     }

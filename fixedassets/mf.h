@@ -125,6 +125,7 @@ private:
     QDate ultimaData() const;
     void legaNavigare(QWidget *camp, bool lista, bool data);
     void construiesteRanduriNoi();
+    void mergiLaPagina(int index);
     void golesteRanduriNoi();
     QList<QWidget *> campuriRand(bool tranzactie) const;
     int pagina_ = 0;

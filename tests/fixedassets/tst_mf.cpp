@@ -10,6 +10,7 @@
 #include "platform/components/editorsetari.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
@@ -634,6 +635,43 @@ void TestMF::istoric()
     QVERIFY(c.StergeRandCurent(c.GridT));
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_tranzactii")), 0);
     QCOMPARE(c.lblX->Valoare(), 700.0);
+
+    // By the keys alone: PageDown to the plan, the new revaluation line, Enter on its last box.
+    platform::forms::sendKey((*c.cmdAction)(0), vbKey::PageDown);
+    QVERIFY(focus() == c.GridA || c.GridA->isAncestorOf(focus()));
+    (*c.txtR)(0)->setText(QStringLiteral("15/05/2009"));
+    (*c.txtR)(1)->setText(QStringLiteral("1.2"));
+    (*c.txtR)(2)->setText(QStringLiteral("30"));
+    platform::forms::focusOn((*c.txtR)(2));
+    platform::forms::sendKey((*c.txtR)(2), vbKey::Return);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Data Invalida ! "));
+    QVERIFY((*c.txtR)(0)->Text().isEmpty());              // the refused row loses its date
+    QCOMPARE((*c.txtR)(1)->Text(), QStringLiteral("1.2"));
+    (*c.txtR)(0)->setText(QStringLiteral("15/06/2009"));
+    platform::forms::focusOn((*c.txtR)(2));
+    platform::forms::sendKey((*c.txtR)(2), vbKey::Return);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_reevaluari WHERE Cod = 'A1' AND Data = '2009-06-15'")), 1);
+    QVERIFY((*c.txtR)(1)->Text().isEmpty());
+    // The transaction line: accounts from the chart as "Cont - Titlu Cont", Vi+ ticked.
+    platform::forms::sendKey(focus(), vbKey::PageDown);
+    QVERIFY(focus() == c.GridT || c.GridT->isAncestorOf(focus()));
+    QVERIFY(c.chkT->Value());
+    QVERIFY((*c.cmbT)(0)->ListCount() >= 8);
+    (*c.txtT)(0)->setText(QStringLiteral("FF 77"));
+    (*c.txtT)(1)->setText(QStringLiteral("2009-08-01"));
+    (*c.cmbT)(0)->setListIndex((*c.cmbT)(0)->findText(QStringLiteral("2131 - Echipamente")));
+    (*c.cmbT)(1)->setListIndex((*c.cmbT)(1)->findText(QStringLiteral("401 - Furnizori")));
+    (*c.txtT)(2)->setText(QStringLiteral("250"));
+    platform::forms::focusOn((*c.txtT)(3));
+    platform::forms::sendKey((*c.txtT)(3), vbKey::Return);
+    rs = legatura().Execute(QStringLiteral("SELECT ContD, ContC, Valoare, Tip FROM mf_tranzactii WHERE Document = 'FF 77'"));
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("2131"));
+    QCOMPARE(rs->Fields(1).Value().toString(), QStringLiteral("401"));
+    QCOMPARE(rs->Fields(2).Value().toDouble(), 250.0);
+    QCOMPARE(rs->Fields(3).Value().toInt(), 1);
+    legatura().Execute(QStringLiteral("DELETE FROM mf_tranzactii"));
+    legatura().Execute(QStringLiteral("DELETE FROM mf_reevaluari WHERE Data = '2009-06-15'"));
 }
 
 // Two computers create the same code at once: one asset with exactly its plan, the other told
