@@ -22,9 +22,12 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
+#include "server/demo.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using platform::components::CutieMesaj;
@@ -107,6 +110,7 @@ private Q_SLOTS:
     void vizualizareSiModificare();
     void istoric();
     void douaCalculatoareAcelasiCod();
+    void demonstratia();
 
 private:
     QWidget *focus() const { return QApplication::focusWidget(); }
@@ -708,6 +712,56 @@ void TestMF::douaCalculatoareAcelasiCod()
                  ->Fields(0).Value().toDouble(),
              12000.0);
     legatura().Execute(QStringLiteral("DELETE FROM mf_Coduri WHERE Cod = 'C1'"));
+}
+
+// The demo as a new user finds it: the fixed-asset list, an asset with its plan and closed
+// month, a change, and a new asset of the demo's group, location and accounts.
+void TestMF::demonstratia()
+{
+    QTemporaryDir dir;
+    const int an = 2009;
+    server::createDemo(dir.path(), an);
+    auto demo = std::make_unique<platform::db::Legatura>();
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(demo));
+    const auto inapoi = qScopeGuard([this] {
+        for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+            f->Unload();
+        clienttest::conecteaza(mediu_->client->server().dir(), QStringLiteral("PC1"));
+        legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+
+    deschideRand(1);
+    MF &c = card();
+    QCOMPARE(c.txtCodProdus->Text(), QStringLiteral("MF001"));
+    QCOMPARE(c.lblLuna->Caption(), QStringLiteral("Mai"));
+    QCOMPARE(c.GridA->RecordCount(), 60L);
+    QCOMPARE(c.GridR->RecordCount(), 1L);
+    QCOMPARE(c.GridT->RecordCount(), 1L);
+    // Plan from April of the year before, 200 a month: June to the end of the plan are open.
+    QCOMPARE(c.lblX->Valoare(), 200.0 * (60 - 14));
+    c.cmdAction_Click(3);
+    QCOMPARE(c.txtCodProdus->Text(), QStringLiteral("MF002"));
+    QCOMPARE((*c.cmb)(1)->Text(), QStringLiteral("Degresiva fara uzura"));
+    c.cmdAction_Click(1);
+    (*c.txt)(3)->setText(QStringLiteral("Utilaje Noi SA"));
+    c.cmdAccepta_Click();
+    QCOMPARE(c.ModFisa, Mod::Vizualizare);
+
+    c.cmdAction_Click(0);
+    QCOMPARE(c.ModFisa, Mod::Nou);
+    umpleValid(c, QStringLiteral("MF010"));
+    const char *valori[] = {nullptr, nullptr, nullptr, nullptr, "2.1.24", "2131", "2813", "6811", "105", "ATELIER"};
+    for (int i = 4; i <= 9; ++i) {
+        (*c.txt)(i)->setText(QString::fromLatin1(valori[i]));
+        (*c.txt)(i)->setDataChanged(false);
+    }
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("alte inregistrari"));
+    c.cmdAccepta_Click();
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF010'")), 60);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Furnizor = 'Utilaje Noi SA'")), 1);
+    QVERIFY(platform::forms::instance<aaGrid>().isLoaded());
 }
 
 int main(int argc, char **argv)
