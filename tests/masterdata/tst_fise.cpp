@@ -49,6 +49,21 @@ protected:
     }
 };
 
+// Calls back when the widget it watches is hidden.
+class CandSeAscunde : public QObject {
+public:
+    explicit CandSeAscunde(std::function<void()> f) : f_(std::move(f)) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            f_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
+
 }  // namespace
 
 class TestFise : public QObject {
@@ -547,13 +562,16 @@ void TestFise::saveWaitingForAnotherComputerCanBeCancelled()
     QString textAsteptare;
     qint64 escape = -1;
     int bataiLaEscape = 0;
+    qint64 ascunsa = -1;   // when the wait window went away: the wait is over
+    CandSeAscunde ascundere([&] { ascunsa = ceas.elapsed(); });
     QTimer::singleShot(800, this, [&] {
         if (QWidget *w = shell::AsteptareBlocare::instance().fereastra()) {
             textAsteptare = w->findChild<QLabel *>()->text();
+            w->installEventFilter(&ascundere);
+            bataiLaEscape = batai;
+            escape = ceas.elapsed();
             QTest::keyClick(w, Qt::Key_Escape);
         }
-        bataiLaEscape = batai;
-        escape = ceas.elapsed();
     });
     mesaj().script(CutieMesaj::Nu, QStringLiteral("alti agenti"));
     ceas.start();
@@ -565,7 +583,9 @@ void TestFise::saveWaitingForAnotherComputerCanBeCancelled()
 
     QVERIFY2(textAsteptare.contains(QLatin1String("alt calculator")), qPrintable(textAsteptare));
     QVERIFY(escape > 0);
-    QVERIFY2(gata - escape < 1000, qPrintable(QString::number(gata - escape)));
+    QVERIFY(ascunsa >= escape);
+    QVERIFY2(ascunsa - escape < 1000, qPrintable(QString::number(ascunsa - escape)));
+    QVERIFY(gata >= ascunsa);
     QVERIFY2(bataiLaEscape >= 5, qPrintable(QString::number(bataiLaEscape)));   // the window lived
     QVERIFY(!shell::AsteptareBlocare::instance().fereastra());
     QVERIFY(!mesaj().calls().isEmpty());
