@@ -1,5 +1,6 @@
 // A termination signal ends the program from any screen: the document browser, which brings the
-// menu back when the main window is closed, does not keep a terminated program alive.
+// menu back when the main window is closed, does not keep a terminated program alive, and the
+// document lock this computer held is released.
 //
 // The program under test is this test itself, started again with "--copil": it opens the browser
 // on a fixture server, says so on its output and runs the event loop.
@@ -7,6 +8,8 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/fereastramdi.h"
+#include "shell/documentlock.h"
+#include "shell/modulsubrutine.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,13 +26,26 @@ int copil(int argc, char **argv)
     platform::forms::Application app(argc, argv);
     browsertest::Browser b;
     b.deschide(9);
+    // This computer holds a document's lock, as while a document is open.
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 5");
+    const int raspuns = ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+    auto blocari = [&b] {
+        return b.legatura()
+            .Execute(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"),
+                     {ModulSubrutine::Sesiune().NumeCalculator})
+            ->Fields(0)
+            .Value()
+            .toInt();
+    };
     platform::forms::FereastraMdi::handleTerminationSignal();
-    QTimer::singleShot(0, [] {
-        std::fputs(browsertest::Browser::fereastra().isLoaded() ? "deschis\n" : "inchis\n", stdout);
+    QTimer::singleShot(0, [&] {
+        const bool deschis = browsertest::Browser::fereastra().isLoaded() && raspuns == 0 && blocari() == 1;
+        std::fputs(deschis ? "deschis\n" : "inchis\n", stdout);
         std::fflush(stdout);
     });
     const int rezultat = app.exec();
-    std::fputs("iesit\n", stdout);
+    std::printf("iesit blocari=%d\n", blocari());
+    std::fflush(stdout);
     return rezultat;
 }
 
@@ -71,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(ceas.elapsed() < 2000);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);   // it ended itself, by its event loop
         iesire += p.readAllStandardOutput();
-        QVERIFY(iesire.endsWith("iesit\n"));
+        QVERIFY2(iesire.endsWith("iesit blocari=0\n"), iesire.constData());   // this computer's lock released
     }
 };
 
