@@ -761,7 +761,22 @@ void TestMF::demonstratia()
     c.cmdAccepta_Click();
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF010'")), 60);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Furnizor = 'Utilaje Noi SA'")), 1);
-    QVERIFY(platform::forms::instance<aaGrid>().isLoaded());
+    auto &lista = platform::forms::instance<aaGrid>();
+    QVERIFY(lista.isLoaded());
+
+    // Deleting from the list: the asset goes with its plan; one with a closed month stays.
+    lista.cmdFiltreaza_Click();
+    legatura().deliverCompletions();
+    for (int rand = 1; rand <= lista.Grid->RowCount(); ++rand) {
+        lista.Grid->setRow(rand);
+        if (lista.Grid->Value(1).toString() == QLatin1String("MF003"))
+            break;
+    }
+    QCOMPARE(lista.Grid->Value(1).toString(), QStringLiteral("MF003"));
+    mesaj().script(CutieMesaj::Da, QStringLiteral("Stergerea"));
+    lista.cmdAction_Click(2);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Cod = 'MF003'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF003'")), 0);
 }
 
 int main(int argc, char **argv)
