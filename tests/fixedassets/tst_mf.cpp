@@ -559,6 +559,14 @@ void TestMF::vizualizareSiModificare()
     QCOMPARE(c.ModFisa, Mod::Modificare);
     legatura().Execute(QStringLiteral("UPDATE mf_Coduri SET Cod = 'A2' WHERE Cod = 'A2X'"));
 
+    // Closing the main window closes only the card: the fixed-asset list comes back.
+    QVERIFY(!aMdiAlba::instance().close());
+    QVERIFY(!c.isLoaded());
+    QVERIFY(platform::forms::instance<aaGrid>().isLoaded());
+    QCOMPARE(platform::forms::instance<aaGrid>().TipGrid, 7);
+    deschideRand(2);
+    QCOMPARE(c.txtCodProdus->Text(), QStringLiteral("A2"));
+
     // Leaving: the list of fixed assets again, the work dates cleared.
     mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
     c.cmdRenunta_Click();
