@@ -586,6 +586,8 @@ void TestMF::istoric()
     // June to December 2009 are open: 7 x 100.
     QCOMPARE(c.lblX->Valoare(), 700.0);
     QCOMPARE(c.GridA->RecordCount(), 12L);
+    QCOMPARE(c.GridA->CellText(1, 3), QStringLiteral("31-01-2009"));
+    QCOMPARE(c.GridA->CellText(1, 4), QStringLiteral("100.00"));
     QCOMPARE(c.GridR->RecordCount(), 1L);
 
     QVERIFY(!c.AdaugaReevaluare(QDate(2009, 5, 31), 1.1, 5));
