@@ -1,6 +1,9 @@
 // The trade line grid as the editor uses it: picks and loads, the quantity events in the
 // direction of each class, deletes and inserts, text lines, the line limit, view-only mode,
 // the Alt keys, and the real keys typed into its cell (offscreen).
+#include "platform/controls/textbox.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniifactura.h"
@@ -41,6 +44,29 @@ struct Depozit {
     }
 };
 
+// A screen holding a text box and the grid, as the editor does.
+class Ecran : public platform::forms::Forma {
+public:
+    Ecran() : Forma(QStringLiteral("Ecran")) {}
+    QPointer<platform::controls::TextBox> txt;
+    QPointer<GrilaLiniiFactura> grila;
+    QStringList taste;
+
+    void Form_KeyDown(int &KeyCode, int Shift) override { taste << QStringLiteral("%1/%2").arg(KeyCode).arg(Shift); }
+
+protected:
+    void createControls(QWidget *host) override
+    {
+        host->resize(800, 400);
+        txt = new platform::controls::TextBox(host);
+        txt->setObjectName(QStringLiteral("txt"));
+        txt->Move(150, 150, 2000, 300);
+        grila = new GrilaLiniiFactura(host);
+        grila->setObjectName(QStringLiteral("LiniiFacturi"));
+        grila->Move(150, 600, 10000, 4000);
+    }
+};
+
 void puneMarfa(GrilaLiniiFactura &g, const QString &cod, double q, double pret, quint8 fel = 0)
 {
     g.PuneLinie(cod, cod + QStringLiteral(" nume"), q, pret, 0, 0, 19, fel, true);
@@ -68,6 +94,7 @@ private Q_SLOTS:
     void returnAndCurrencyArguments();
     void lineVatAndExcise();
     void escapeDropsTrailingBlankLines();
+    void keysInsideAForm();
 };
 
 void TestGrilaLiniiFactura::quantityEventsFollowTheClass_data()
@@ -523,6 +550,48 @@ void TestGrilaLiniiFactura::escapeDropsTrailingBlankLines()
     QCOMPARE(sfarsit, 2);
     QCOMPARE(g.Linii()->NumarElemente(), 1);
     QCOMPARE(g.Linii()->Element(1)->CodProdus(), QStringLiteral("A"));
+}
+
+void TestGrilaLiniiFactura::keysInsideAForm()
+{
+    using namespace platform::forms;
+    Ecran e;
+    e.setKeyPreview(true);
+    e.Load();
+    QVERIFY(showActive(e.host()));
+    GrilaLiniiFactura &g = *e.grila;
+    g.setClasaDoc(9);
+    QStringList conditii;
+    connect(&g, &GrilaLiniiFactura::CautaProdus, this, [&](const QString &f) { conditii << f; });
+    bool inghite = false;
+    connect(&g, &GrilaLiniiFactura::KeyDown, this, [&](int &KeyCode, int) {
+        if (inghite)
+            KeyCode = 0;
+    });
+    int sfarsit = 0;
+    connect(&g, &GrilaLiniiFactura::SfarsitLinii, this, [&](bool &) { ++sfarsit; });
+    g.PuneLinie({}, {}, 0, 0, 0, 0, 0, 100, true);
+    g.Foc(0);
+    QVERIFY(focusOn(g.editor()));
+
+    // Tab stays in the grid (the next column), the form still previews every key.
+    sendKey(g.editor(), vbKey::Tab);
+    QCOMPARE(QApplication::focusWidget(), g.editor());
+    QCOMPARE(g.ColoanaCurenta(), 1);
+    QVERIFY(e.taste.contains(QStringLiteral("9/0")));
+    typeText(g.editor(), QStringLiteral("la;pte"));
+    QCOMPARE(g.editor()->text(), QStringLiteral("lapte"));
+    sendKey(g.editor(), vbKey::Return);
+    QCOMPARE(conditii, QStringList{QStringLiteral("[Denumire Produs] LIKE 'lapte%'")});
+
+    // The screen's KeyDown may take a key from the grid.
+    inghite = true;
+    sendKey(g.editor(), vbKey::Escape);
+    QCOMPARE(sfarsit, 0);
+    inghite = false;
+    sendKey(g.editor(), vbKey::Escape);
+    QCOMPARE(sfarsit, 1);
+    e.Unload();
 }
 
 QTEST_MAIN(TestGrilaLiniiFactura)
