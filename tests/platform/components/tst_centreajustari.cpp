@@ -3,6 +3,7 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editorajustari.h"
+#include "platform/components/fakes/fakedialoguri.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void correctionsNumberAndClass_data();
     void correctionsNumberAndClass();
     void validatedCorrectionIsOnlyShown();
+    void doublesRecordAndExitOnce();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -218,6 +220,35 @@ void TestCentreAjustari::validatedCorrectionIsOnlyShown()
     v.Deschide(*l_, 2009, QDate(2009, 3, 1), 1, 2, -1, 0, {}, 1);
     QVERIFY(v.doarCitire());
     QVERIFY(!v.Salveaza(QStringLiteral("C1"), QDate(2009, 3, 1), true, 10));
+}
+
+void TestCentreAjustari::doublesRecordAndExitOnce()
+{
+    FakeDialogCentre::installInFactory();
+    std::unique_ptr<DialogCentre> d(ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre")));
+    FakeDialogCentre::uninstallFromFactory();
+    QCOMPARE(FakeDialogCentre::last(), d.get());
+    int unloads = 0;
+    connect(d.get(), &DialogCentre::FaUnload, this, [&](std::shared_ptr<ColectieRanduri>) { ++unloads; });
+    d->Deschide(*l_, nullptr, 12.5, true, 3, 4);
+    QCOMPARE(FakeDialogCentre::last()->openings().size(), 1);
+    QCOMPARE(FakeDialogCentre::last()->openings()[0].suma, 12.5);
+    FakeDialogCentre::last()->raiseFaUnload(nullptr);
+    FakeDialogCentre::last()->raiseFaUnload(nullptr);
+    QCOMPARE(unloads, 1);
+    std::unique_ptr<DialogCentre> real(ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre")));
+    QVERIFY(!qobject_cast<FakeDialogCentre *>(real.get()));
+
+    FakeEditorAjustari::installInFactory();
+    std::unique_ptr<EditorAjustari> e(ComponentFactory::instance().create<EditorAjustari>(QStringLiteral("EditorAjustari")));
+    FakeEditorAjustari::uninstallFromFactory();
+    int iesiri = 0;
+    connect(e.get(), &EditorAjustari::FaUnload, this, [&] { ++iesiri; });
+    e->Deschide(*l_, 2009, QDate(2009, 1, 2), 1, 2, 0, 0, {}, 5);
+    QCOMPARE(FakeEditorAjustari::last()->openings()[0].tip, quint8(2));
+    FakeEditorAjustari::last()->raiseFaUnload();
+    FakeEditorAjustari::last()->raiseFaUnload();
+    QCOMPARE(iesiri, 1);
 }
 
 QTEST_MAIN(TestCentreAjustari)
