@@ -635,7 +635,10 @@ bool GrilaLiniiBaza::stergeLinia()
     const int crt = rand->Crt();
     const QString cod = rand->CodProdus();
     const double cantitate = rand->Cantitate();
-    const int semn = cod.isEmpty() || egale(cantitate, 0) ? 0 : semnStoc(*rand);
+    // A custody or consignment line reports its removal even at 0: its bookings go with it.
+    int semn = cod.isEmpty() ? 0 : semnStoc(*rand);
+    if (semn != MiscareSimpla && egale(cantitate, 0))
+        semn = 0;
     if (semn == MiscareSimpla || semn < 0) {
         double c = 0;
         schimbaCantitatea(true, cod, cantitate, c, crt);

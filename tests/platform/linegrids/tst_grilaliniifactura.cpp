@@ -256,6 +256,15 @@ void TestGrilaLiniiFactura::loadRaisesNothing()
     QCOMPARE(g.Linii()->NumarElemente(), 3);
     QCOMPARE(g.Linii()->Element(3)->Crt(), 3);
     QCOMPARE(g.Linii()->TotalNet(), 70.0);
+    // Emptied through the collection, as the editor clears the grid: the grid follows.
+    g.mergiLa(3, 2);
+    for (int i = g.Linii()->NumarElemente(); i >= 1; --i)
+        g.Linii()->Scoate(i);
+    QCOMPARE(g.LinieCurenta(), 0);
+    QVERIFY(!g.editor()->isVisibleTo(&g));
+    QVERIFY(d.apeluri.isEmpty());
+    puneMarfa(g, QStringLiteral("P3"), 1, 1);
+    QCOMPARE(g.LinieCurenta(), 1);
 }
 
 void TestGrilaLiniiFactura::pickFillsTheBlankLineThenQuantityByKeys()
@@ -488,6 +497,13 @@ void TestGrilaLiniiFactura::custodyLinesTakeOnlyTheQuantity()
     QCOMPARE(g.LinieCurenta(), 2);
     driver.setPrice(1, 99);
     QCOMPARE(g.Linii()->Element(1)->Pret(), 10.5);
+    // A pick that got nothing still has its bookings cleaned when the line goes.
+    g.PuneLinie(QStringLiteral("C2"), QStringLiteral("C2"), 0, 4, 0, 0, 19, 4, false);
+    driver.deleteLine(2);
+    QCOMPARE(d.apeluri.size(), 1);
+    QVERIFY(d.apeluri[0].restituie);
+    QCOMPARE(d.apeluri[0].crt, 2);
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
 }
 
 void TestGrilaLiniiFactura::returnAndCurrencyArguments()
