@@ -460,6 +460,12 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
         return true;
     }
     if ((keyCode == vbKey::Up || keyCode == vbKey::Down) && shift == 0) {
+        // Moving up or down is no request for a product: typed search text is dropped.
+        if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !rand->esteText() &&
+                                               linieTextInLucru_ != rand->Crt() &&
+                                               (coloane_[coloana_].camp == Camp::Cod ||
+                                                coloane_[coloana_].camp == Camp::Denumire))
+            editor_->setText(textCelula(*rand, coloana_));
         if (comite())
             mutaVertical(keyCode == vbKey::Up ? -1 : 1);
         return true;

@@ -317,9 +317,11 @@ void TestGrilaLiniiFactura::pickFillsTheBlankLineThenQuantityByKeys()
     QTest::keyClick(g.editor(), Qt::Key_Return);
     QCOMPARE(g.Linii()->NumarElemente(), 2);
     QCOMPARE(conditii.size(), 1);
-    // Up goes back to the product line.
+    // Up goes back to the product line, without a lookup for what was typed.
+    QTest::keyClicks(g.editor(), QStringLiteral("xyz"));
     QTest::keyClick(g.editor(), Qt::Key_Up);
     QCOMPARE(g.LinieCurenta(), 1);
+    QCOMPARE(conditii.size(), 1);
 }
 
 void TestGrilaLiniiFactura::lookupConditions_data()
