@@ -136,6 +136,9 @@ protected:
     // The accept path's checks, in field order: every box's check, then every text box's
     // length (a text written by code longer than its box takes is refused, never cut).
     bool verificaCampurile();
+    // The code box of a record: no quote, semicolon, comma or blank typed; nothing before it
+    // (Left, Up and Shift+Tab are swallowed); Enter, Tab, Down and Right go on to `urmator`.
+    void legaCodul(QWidget *cod, QWidget *urmator);
     // A lookup field: while its text is typed and not picked, Enter opens the popup with the
     // statement (its values bound) under the list name. True when the popup opened.
     bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});

@@ -16,9 +16,15 @@ const QRegularExpression &formaNumar()
 }
 }  // namespace
 
-std::optional<double> citesteNumar(const QString &text)
+std::optional<double> citesteNumar(const QString &text, bool grupat)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    if (grupat && t.contains(QLatin1Char('.'))) {
+        static const QRegularExpression grupe(QStringLiteral("^[-+]?\\d{1,3}(,\\d{3})*(\\.\\d*)?$"));
+        if (t.contains(QLatin1Char(',')) && !grupe.match(t).hasMatch())
+            return std::nullopt;
+        t.remove(QLatin1Char(','));
+    }
     const auto m = formaNumar().match(t);
     if (!m.hasMatch() || (m.capturedLength(1) == 0 && m.capturedLength(2) == 0))
         return std::nullopt;

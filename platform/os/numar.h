@@ -12,8 +12,9 @@ namespace platform::os {
 inline constexpr int CifreIntregi = 15;
 inline constexpr int CifreZecimale = 10;
 
-// The value, finite, or nothing when the text is empty or not such a number.
-std::optional<double> citesteNumar(const QString &text);
+// The value, finite, or nothing when the text is empty or not such a number. With `grupat`, a
+// text that holds "." may also hold "," between thousands ("1,234.50"), as a grid shows amounts.
+std::optional<double> citesteNumar(const QString &text, bool grupat = false);
 // The same for a whole number (no decimal sign).
 std::optional<qint64> citesteIntreg(const QString &text);
 

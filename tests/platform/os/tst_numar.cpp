@@ -57,6 +57,17 @@ private Q_SLOTS:
         }
     }
 
+    // A grid reads back its own grouped amounts; anything else stays refused.
+    void groupedAsAGridShowsThem() {
+        QCOMPARE(citesteNumar("1,234.50", true), std::optional<double>(1234.5));
+        QCOMPARE(citesteNumar("-12,345,678.1", true), std::optional<double>(-12345678.1));
+        QCOMPARE(citesteNumar("7,5", true), std::optional<double>(7.5));   // no "." : the decimal comma
+        QVERIFY(!citesteNumar("1,234.50"));
+        QVERIFY(!citesteNumar("1,23.5", true));
+        QVERIFY(!citesteNumar("1e3.5", true));
+        QVERIFY(!citesteNumar("inf.0", true));
+    }
+
     void wholeNumbers() {
         QCOMPARE(citesteIntreg(" 7 "), std::optional<qint64>(7));
         QCOMPARE(citesteIntreg("-12"), std::optional<qint64>(-12));
