@@ -5,7 +5,6 @@
 #include "masterdata/agenti.h"
 #include "masterdata/stocuridetaliu.h"
 #include "masterdata/terti.h"
-#include "platform/components/componentfactory.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/textbox.h"
@@ -72,23 +71,6 @@ template <class Card> void cardNou(platform::forms::Forma *solicitant, const QSt
 int tipFormaDinClasa(int ec)
 {
     return ((ec >= 55 && ec <= 63) || (ec >= 80 && ec <= 89) || ec == 160) ? 1 : 0;
-}
-
-void deschideEditorSetari(const QString &lista)
-{
-    auto &main = aMdiAlba::instance();
-    main.setEnabled(false);
-    inchidePopup();
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("EditorSetari"))) {
-        main.setEnabled(true);
-        return;
-    }
-    // The settings editor comes with its own issue; its exit event Iesire is the main window's.
-    main.objParametraj = fabrica.create(QStringLiteral("EditorSetari"));
-    const auto &s = ModulSubrutine::Sesiune();
-    QMetaObject::invokeMethod(main.objParametraj.get(), "Deschide", Q_ARG(platform::db::Legatura *, &main.Legatura()),
-                              Q_ARG(QString, lista), Q_ARG(int, s.IdSocietate), Q_ARG(int, s.IdUtilizator));
 }
 
 }  // namespace
@@ -173,7 +155,7 @@ void inregistreazaEcranele()
         });
     for (const char *lista : {"Tipuri de clienti", "Categorii de clienti", "Tipuri de furnizori", "Categorii de furnizori"})
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista),
-                                          [](const QString &Deunde, platform::forms::Forma *) { deschideEditorSetari(Deunde); });
+                                          [](const QString &Deunde, platform::forms::Forma *) { shell::DeschideEditorSetari(Deunde); });
     // "Liste Pret" and "Lista de preturi speciala": nothing opens; the popup stays.
 }
 

@@ -1,6 +1,7 @@
 #include "platform/components/componentfactory.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/editorabsente.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
@@ -13,6 +14,7 @@ namespace platform::components {
 ComponentFactory::ComponentFactory() {
     // The components the platform itself supplies; later folders add theirs at start-up.
     creators_.insert(QStringLiteral("CutieMesaj"), [] { return new CutieMesaj; });
+    creators_.insert(QStringLiteral("EditorAbsente"), [] { return new EditorAbsente; });
     creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
     creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
     creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });
