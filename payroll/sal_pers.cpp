@@ -201,6 +201,11 @@ void Sal_pers::construireCampuri(QWidget *host)
     Grid->setAllowAddNew(true);
     Grid->setAllowDelete(true);
     connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
+    // The grid keeps its arrows and Enter for its rows; Tab and Shift+Tab leave it.
+    connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) {
+        if (k == vbKey::Tab)
+            pasCamp(Grid, k, s);
+    });
 
     lblPaginaInapoi = new Label(QStringLiteral("Pagina 2"), host);
     lblPaginaInapoi->setObjectName(QStringLiteral("lblPaginaInapoi"));
@@ -380,7 +385,8 @@ QList<QWidget *> Sal_pers::ordineCampuri() const
       << (*txtX)(0) << (*cmb)(0) << (*txt)(20) << (*cmb)(1) << (*txt)(21) << (*txtX)(1) << (*cmb)(2) << (*txtX)(2);
     for (int i = 22; i <= 25; ++i)
         c << (*txt)(i);
-    c << cmdAccepta << cmdRenunta;
+    // The dependants after the last field, so the keyboard reaches them (Insert adds a row).
+    c << Grid << cmdAccepta << cmdRenunta;
     return c;
 }
 
@@ -637,5 +643,13 @@ void Sal_pers::Grid_BeforeUpdate(bool &Cancel)
     ModFisa = masterdata::Mod::Modificare;
     txtCodProdus->setText(cod);
     txtCodProdus->setLocked(true);
+    // Giving up a change, and browsing, now walk this one employee.
+    try {
+        rsNavigare = aMdiAlba::instance().Legatura().Execute(
+            QStringLiteral("SELECT Cod, Nume, Prenume, Telefon, Localitate, Departament, Functie FROM sal_pers WHERE Cod = ?"),
+            {cod});
+    } catch (const platform::Eroare &) {
+        rsNavigare.reset();
+    }
     Cancel = false;
 }

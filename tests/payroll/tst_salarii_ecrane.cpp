@@ -529,6 +529,14 @@ void TestSalariiEcrane::dependants()
     QCOMPARE(scalar(QStringLiteral("SELECT Cod || ':' || Calitate FROM sal_intretinere")).toString(),
              QStringLiteral("D1:Copii > 2"));
     QCOMPARE(d.cell(1, 5), QStringLiteral("Copii >2"));
+    // Giving up a change shows the stored employee again.
+    (*c.txt)(0)->setText(QStringLiteral("Renuntat"));
+    mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
+    c.cmdRenunta_Click();
+    QCOMPARE(c.ModFisa, masterdata::Mod::Vizualizare);
+    QCOMPARE((*c.txt)(0)->Text(), QString());
+    c.cmdAction_Click(1);
+    QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
     (*c.txt)(0)->setText(QStringLiteral("Nou"));
     c.cmdAccepta_Click();
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) || Nume FROM sal_pers")).toString(), QStringLiteral("1Nou"));
