@@ -12,6 +12,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
+#include "shell/editoareexterne.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 

@@ -6,6 +6,7 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/editorsabloane.h"
+#include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -23,7 +24,6 @@
 #include "platform/reports/raportmeniu.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
-#include "shell/cautare.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
@@ -60,7 +60,13 @@ const std::pair<const char *, const char *> OperatiiSpeciale[] = {
 
 void deschideEditorSetari(frmBackground &, const QString &cod)
 {
-    shell::DeschideEditorSetari(numeListaSetari(cod));
+    aMdiAlba &main = aMdiAlba::instance();
+    const auto &s = ModulSubrutine::Sesiune();
+    main.setEnabled(false);
+    auto *editor = ComponentFactory::instance().create<platform::components::EditorSetari>(QStringLiteral("EditorSetari"));
+    main.objParametraj = editor;
+    QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
+    editor->Deschide(main.Legatura(), numeListaSetari(cod), s.IdSocietate, s.IdUtilizator);
 }
 
 void deschideEditorSabloane(frmBackground &, const QString &)

@@ -5,6 +5,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/textbox.h"
 #include "shell/cautare.h"
+#include "shell/editoareexterne.h"
 #include "shell/ecrane.h"
 
 namespace payroll {

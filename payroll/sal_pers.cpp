@@ -545,29 +545,22 @@ bool Sal_pers::salveazaNou()
 
 bool Sal_pers::salveazaModificat()
 {
-    long randuri = 0;
-    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
-        const QStringList coloane = QString::fromLatin1(ColoanePersonal).split(QStringLiteral(", "));
-        QStringList seturi;
-        for (int i = 1; i < coloane.size(); ++i)
-            seturi << coloane[i].trimmed() + QStringLiteral(" = ?");
-        QVariantList v = valori().mid(1);
-        v << txtCodProdus->Text();
-        l.Execute(QStringLiteral("UPDATE sal_pers SET %1 WHERE Cod = ?").arg(seturi.join(QStringLiteral(", "))), v,
-                  &randuri);
-    });
-    if (eroare) {
-        mesaj(QStringLiteral("Au aparut erori la salvare : ") + *eroare, 16, 0, titlu());
-        return false;
-    }
-    if (randuri == 0) {
-        // Deleted by another user meanwhile: nothing to change; the card stays in modify mode.
-        mesaj(QStringLiteral("Codul %1 a fost deja sters").arg(txtCodProdus->Text()), 48, 0,
-              QStringLiteral("Inregistrare Stearsa"));
-        return false;
-    }
-    ArataPagina(0);
-    return true;
+    // Deleted by another user meanwhile: the message, and the card stays in modify mode.
+    const bool scris = scrieModificarea(
+        [&](platform::db::Legatura &l, long &randuri) {
+            const QStringList coloane = QString::fromLatin1(ColoanePersonal).split(QStringLiteral(", "));
+            QStringList seturi;
+            for (int i = 1; i < coloane.size(); ++i)
+                seturi << coloane[i].trimmed() + QStringLiteral(" = ?");
+            QVariantList v = valori().mid(1);
+            v << txtCodProdus->Text();
+            l.Execute(QStringLiteral("UPDATE sal_pers SET %1 WHERE Cod = ?").arg(seturi.join(QStringLiteral(", "))), v,
+                      &randuri);
+        },
+        nullptr, QStringLiteral("Codul %1 a fost deja sters").arg(txtCodProdus->Text()));
+    if (scris)
+        ArataPagina(0);
+    return scris;
 }
 
 // ---- dependants -------------------------------------------------------------------------------

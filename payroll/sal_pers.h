@@ -3,7 +3,7 @@
 // data; contract, pay and bank), with the work-group lookup and, on the second page, the grid
 // of the employee's dependants (sal_intretinere), which the card stores as they are typed. The
 // first dependant of an employee not stored yet stores the employee first.
-#include "masterdata/fisa.h"
+#include "shell/fisa.h"
 #include "platform/db/recordset.h"
 
 namespace platform::controls {

@@ -31,6 +31,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::masterdata(db);
     schema::browser(db);
     schema::setari(db);
+    schema::fixedassets(db);
     schema::salarii(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();

@@ -1,12 +1,9 @@
 #include "shell/cautare.h"
 
-#include "platform/components/componentfactory.h"
-#include "platform/components/editorsetari.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/components/listaalocari.h"
 #include "platform/db/legatura.h"
 #include "shell/amdialba.h"
-#include "shell/modulsubrutine.h"
 
 #include <QHash>
 
@@ -90,21 +87,6 @@ bool ReactiveazaCautarea()
         return false;
     principala.GridFiltru->Reactiveaza();
     return true;
-}
-
-void DeschideEditorSetari(const QString &lista)
-{
-    auto &main = aMdiAlba::instance();
-    main.setEnabled(false);
-    if (main.GridFiltru)
-        main.GridFiltru->Inchide();
-    main.GridFiltru.reset();
-    const auto &s = ModulSubrutine::Sesiune();
-    auto *editor =
-        platform::components::ComponentFactory::instance().create<platform::components::EditorSetari>(QStringLiteral("EditorSetari"));
-    main.objParametraj = editor;
-    QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
-    editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
 }
 
 }  // namespace shell

@@ -59,9 +59,4 @@ void DeschideAlocarea(const QString &sql, const QString &numeLista, const QStrin
 // popup comes back to the front instead of a new one. False when there is none to bring back.
 bool ReactiveazaCautarea();
 
-// A new entry asked from a lookup whose list is a settings list: the popup closes and the
-// settings editor (held in aMdiAlba.objParametraj) opens on `lista` over the disabled main
-// window, whose Iesire handler enables it again.
-void DeschideEditorSetari(const QString &lista);
-
 }  // namespace shell
