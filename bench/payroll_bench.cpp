@@ -124,6 +124,7 @@ sal_Grid &fereastra()
 void BM_FiltruPrimaPagina(benchmark::State &state)
 {
     auto &w = fereastra();
+    w.cmdFiltreaza_Click();   // warm: the first statement prepared, the fonts loaded
     for (auto _ : state) {
         w.cmdFiltreaza_Click();
         w.Grid->view()->repaint();
@@ -134,6 +135,7 @@ BENCHMARK(BM_FiltruPrimaPagina)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FiltruSqliteBrut(benchmark::State &state)
 {
+    filtruBrut();
     for (auto _ : state)
         filtruBrut();
 }

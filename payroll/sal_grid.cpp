@@ -306,28 +306,24 @@ bool sal_Grid::gridAratat() const { return Grid && !Grid->isHidden(); }
 
 // ---- controls around a query ----------------------------------------------------------------
 
-void sal_Grid::DezactiveazaControalele()
-{
-    for (int i = 0; i < 6; ++i)
-        (*cmdAction)(i)->setEnabled(false);
-    cmdFiltreaza->setEnabled(false);
-    for (int i = 0; i < 9; ++i)
-        (*txt)(i)->setEnabled(false);
-    cmbLuna->setEnabled(false);
-    Grid->setEnabled(false);
-}
+void sal_Grid::DezactiveazaControalele() { activeaza(false); }
 
 void sal_Grid::ActiveazaControalele()
 {
-    for (int i = 0; i < 6; ++i)
-        (*cmdAction)(i)->setEnabled(true);
-    cmdFiltreaza->setEnabled(true);
-    for (int i = 0; i < 9; ++i)
-        (*txt)(i)->setEnabled(true);
-    cmbLuna->setEnabled(true);
-    Grid->setEnabled(true);
+    activeaza(true);
     (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
+}
+
+void sal_Grid::activeaza(bool activ)
+{
+    for (int i = 0; i < 6; ++i)
+        (*cmdAction)(i)->setEnabled(activ);
+    cmdFiltreaza->setEnabled(activ);
+    for (int i = 0; i < 9; ++i)
+        (*txt)(i)->setEnabled(activ);
+    cmbLuna->setEnabled(activ);
+    Grid->setEnabled(activ);
 }
 
 // ---- the filter -------------------------------------------------------------------------------

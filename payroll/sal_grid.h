@@ -67,6 +67,8 @@ private:
     void ConcediiMedicale();
     void CM_FaUnload();
     void IntoarceLaMeniu();
+    // The commands, the filter, its boxes, the month list and the grid, in this order.
+    void activeaza(bool activ);
     void aranjeazaColoanele();
     void listeConturi();
     bool gridAratat() const;
