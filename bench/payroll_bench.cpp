@@ -141,6 +141,20 @@ void BM_FiltruSqliteBrut(benchmark::State &state)
 }
 BENCHMARK(BM_FiltruSqliteBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The two statements read into recordsets, without the window: what the access layer adds.
+void BM_FiltruRecordset(benchmark::State &state)
+{
+    auto &l = aMdiAlba::instance().Legatura();
+    const auto lista = payroll::listaSalarii(filtru());
+    const auto totaluri = payroll::totaluriSalarii(filtru());
+    for (auto _ : state) {
+        auto rs = std::make_shared<platform::db::Recordset>();
+        rs->Open(lista.sql, lista.valori, &l, platform::db::adOpenDynamic, platform::db::adLockOptimistic);
+        benchmark::DoNotOptimize(l.Execute(totaluri.sql, totaluri.valori));
+    }
+}
+BENCHMARK(BM_FiltruRecordset)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_Recalculare(benchmark::State &state)
 {
     auto &w = fereastra();
