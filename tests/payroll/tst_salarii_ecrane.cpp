@@ -507,6 +507,12 @@ void TestSalariiEcrane::dependants()
         QVERIFY(c.Grid->editCell(c.Grid->Row(), 2, QStringLiteral("Copil")));
         QVERIFY(c.Grid->editCell(c.Grid->Row(), 5, QStringLiteral("Copii > 2")));
     };
+    // Insert in the grid adds a row, as the keyboard alone does it.
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("Inregistrare nesalvata"));
+    d.key(vbKey::Insert);
+    QCOMPARE(c.Grid->RowCount(), 1);
+    QVERIFY(!c.Grid->leaveRow());
+    QCOMPARE(c.Grid->RowCount(), 0);
     // No: no row. Yes with the work group never picked: refused, no row.
     mesaj().script(CutieMesaj::Nu, QStringLiteral("Inregistrare nesalvata"));
     randNou();
