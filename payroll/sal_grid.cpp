@@ -206,10 +206,6 @@ void sal_Grid::createControls(QWidget *host)
         if (Grid)
             Grid->refresh();
     });
-    connect(Grid, &ListGrid::KeyDown, this, [](int &k, int s) {
-        (void)k;
-        (void)s;   // F2 and Escape reach the window, which previews every key
-    });
 
     frm = new Frame(host);
     frm->setObjectName(QStringLiteral("frm"));
