@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -59,6 +60,7 @@ void creeazaFisierSocietate(const QString &cale)
     // setting is kept in the file.
     executa(soc.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
     creeazaSchemaSocietate(soc.db());
+    optimizeaza(soc.db());
 }
 
 }  // namespace
@@ -137,6 +139,28 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
         throw;
     }
     return id;
+}
+
+QStringList maintainServer(const QString &dir)
+{
+    initServer(dir);
+    QStringList facute;
+    auto cat = deschideCatalog(dir);
+    QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati ORDER BY ID"));
+    while (q.next()) {
+        const QString societate = q.value(0).toString();
+        if (!numeSocietateValid(societate))
+            continue;
+        const QString cale = caleBazaSocietate(dir, societate, q.value(1).toInt());
+        if (!QFileInfo(cale).isFile())
+            continue;
+        ConexiuneFisier soc(cale);
+        migreazaSchemaSocietate(soc.db());
+        optimizeaza(soc.db());
+        facute << cale;
+    }
+    optimizeaza(cat->db());
+    return facute;
 }
 
 int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password, const QString &nume,

@@ -1,5 +1,6 @@
 #include "server/schema.h"
 
+#include "platform/os/eroare.h"
 #include "server/executie.h"
 
 namespace server {
@@ -33,6 +34,27 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::setari(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
+}
+
+int migreazaSchemaSocietate(const QSqlDatabase &db)
+{
+    const int versiune = valoareScalara(db, QStringLiteral("PRAGMA user_version")).toInt();
+    if (versiune > VersiuneSchemaSocietate)
+        throw platform::Eroare(platform::err::EroareConectare,
+                               QStringLiteral("Baza %1 a fost creata de o versiune mai noua a programului")
+                                   .arg(db.databaseName()),
+                               QStringLiteral("server"));
+    if (versiune < VersiuneSchemaSocietate)
+        creeazaSchemaSocietate(db);
+    return versiune;
+}
+
+void optimizeaza(const QSqlDatabase &db)
+{
+    // A bounded sample per index keeps this quick on a large file.
+    executa(db, QStringLiteral("PRAGMA analysis_limit = 1000"));
+    executa(db, QStringLiteral("ANALYZE"));
+    executa(db, QStringLiteral("PRAGMA optimize"));
 }
 
 }  // namespace server

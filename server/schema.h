@@ -9,12 +9,18 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 1;
+inline constexpr int VersiuneSchemaSocietate = 2;   // 2: the list indexes
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
+// Brings a company-year file made by an older version up to this one (what is missing is
+// created, every row stays); refuses a file made by a newer version. Returns the version found.
+int migreazaSchemaSocietate(const QSqlDatabase &db);
+// Gathers the statistics the query planner chooses its indexes by (ANALYZE, then PRAGMA
+// optimize). Outside any transaction.
+void optimizeaza(const QSqlDatabase &db);
 
 namespace schema {
 // One function per subsystem group, in build order. Each creates its tables, indexes and

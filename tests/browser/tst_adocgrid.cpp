@@ -11,6 +11,7 @@
 #include "platform/forms/fakes/testmain.h"
 
 #include <QSqlDatabase>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -353,12 +354,20 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     const int asteptat[] = {1, -1, 1};
     for (int ordine : asteptat) {
         grid.clickHeader(2);
+        // The order is asked of SQL: the window has control at once, the rows come with the
+        // completion, and the mark stays on the column.
+        QVERIFY(!f.frmAsteapta->isHidden());
+        b_->legatura().deliverCompletions();
         f.Grid->applyPendingOrder();
         QCOMPARE(f.Grid->SortKeys().Count(), 1);
         QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
         QCOMPARE(f.Grid->SortKeys().Item(1).SortOrder, ordine);
+        QCOMPARE(f.Grid->Columns(2).SortOrder(), ordine);
+        QStringList sus = {"AB", "AB1", "NEXT", "XAB", "ZZ"};
+        if (ordine < 0)
+            std::reverse(sus.begin(), sus.end());
+        QCOMPARE(b_->coloana(2), sus);
     }
-    QCOMPARE(b_->coloana(2), (QStringList{"AB", "AB1", "NEXT", "XAB", "ZZ"}));
 
     grid.dragHeaderToGroupBox(5);
     QCOMPARE(f.Grid->Groups().Count(), 1);
