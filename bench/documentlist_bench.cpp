@@ -74,6 +74,8 @@ void construiesteServerul()
     auto legatura = std::make_unique<platform::db::Legatura>();
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
     legatura->setCommandTimeout(0);
+    // The products' type and subgroup lists are not part of the measure.
+    legatura->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     legatura->BeginTrans();
     legatura->Execute(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
@@ -85,13 +87,14 @@ void construiesteServerul()
         {kDocumente - 1});
     legatura->Execute(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-        " INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Pret Vanzare])"
-        " SELECT 'P' || (100000 + x), 'Produs ' || ((7919 * x) % 100000), (x % 1000) * 1.25 FROM n"),
+        " INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA, [Pret Vanzare])"
+        " SELECT 'P' || (100000 + x), 'Produs ' || ((7919 * x) % 100000), 'MARFA', 'DIVERSE', 19, (x % 1000) * 1.25 FROM n"),
         {kProduse - 1});
     legatura->CommitTrans();
+    legatura->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     {
-        auto soc = serverBench->deschideSocietate();
-        server::optimizeaza(soc->db());
+        server::ConexiuneFisier soc(serverBench->caleSocietate());
+        server::optimizeaza(soc.db());
     }
     aMdiAlba::instance().setLegatura(std::move(legatura));
     ModulSubrutine::Sesiune().NumeCalculator = QStringLiteral("PC1");

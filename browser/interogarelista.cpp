@@ -22,9 +22,12 @@ struct Familie {
     QString cheie;         // the key column, which orders ties
 };
 
+// The unary "+" keeps SQLite from reading the list through the class index: the classes of a
+// family are nearly every row, and the index of the list's own order (date first) streams the
+// rows in that order instead of sorting them all before the first one. Same rows, same order.
 QString inLista(const QString &coloana, const char *clase)
 {
-    return QStringLiteral(" AND %1 IN (%2)").arg(coloana, QLatin1String(clase));
+    return QStringLiteral(" AND +%1 IN (%2)").arg(coloana, QLatin1String(clase));
 }
 
 // Classes 5, 55 and 59 list their invoiced notes (or invoices made from notes) or not, by the
@@ -195,7 +198,7 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.cap = QStringLiteral("SELECT Data, Data2, Document, Depozit, Tert, Denumire, DenumireA, Valoare, Valuta FROM CC");
         fam.coloana0 = QStringLiteral("Tert");
         fam.coloana1 = QStringLiteral("Denumire");
-        fam.conditii = QStringLiteral(" AND Ec = ?");
+        fam.conditii = QStringLiteral(" AND +Ec = ?");
         fam.valoriConditii << f.ec;
         fam.coloanaData = QStringLiteral("Data");
         fam.ordine = QStringLiteral(" ORDER BY Data, Depozit");

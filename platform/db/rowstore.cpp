@@ -9,7 +9,8 @@ namespace platform::db {
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 256 * 1024;
+// Below the allocator's mmap threshold, so a list read again reuses memory already touched.
+constexpr std::size_t ChunkBytes = 64 * 1024;
 
 inline std::uint64_t bitsOf(double d) {
     std::uint64_t u;
@@ -41,7 +42,7 @@ const char *TextArena::add(const char *bytes, std::size_t size) {
     const std::size_t need = prefixSize + size;
     if (need > left_) {
         const std::size_t chunk = std::max(ChunkBytes, need);
-        chunks_.push_back(std::make_unique<char[]>(chunk));
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk));
         next_ = chunks_.back().get();
         left_ = chunk;
     }
@@ -72,7 +73,7 @@ std::string_view TextArena::read(const char *entry) {
 
 CellBlock::CellBlock(int capacity_, int columns_)
     : capacity(capacity_), columns(columns_),
-      kinds(std::make_unique<std::uint8_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))),
+      kinds(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))),
       data(std::make_unique_for_overwrite<std::uint64_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))) {}
 
 // ---- CellPacker -------------------------------------------------------------------------------

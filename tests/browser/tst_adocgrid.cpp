@@ -38,6 +38,8 @@ private Q_SLOTS:
     void emptyResultHidesTheGrid();
     void okWhileAQueryRuns();
     void headerClicksSortAndReverseGroups();
+    void listStatementsStreamInTheirOrder_data();
+    void listStatementsStreamInTheirOrder();
 
 private:
     std::unique_ptr<Browser> b_;
@@ -376,6 +378,34 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     QCOMPARE(f.Grid->Groups()(1).SortOrder(), -1);
     QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
     f.Grid->Groups().Clear();
+}
+
+// The statements' orders are served by an index, so SQLite hands the first rows over without
+// sorting the whole set first (no temporary sort in the plan), for all periods and a month.
+void TestADocGrid::listStatementsStreamInTheirOrder_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("luna");
+    for (int ec : {9, 55, 13, 64, 2, 4, 160}) {
+        QTest::addRow("class %d, all periods", ec) << ec << 0;
+        QTest::addRow("class %d, one month", ec) << ec << 3;
+    }
+}
+
+void TestADocGrid::listStatementsStreamInTheirOrder()
+{
+    QFETCH(int, ec);
+    QFETCH(int, luna);
+    browser::FiltreLista f;
+    f.ec = ec;
+    f.anLucru = 2009;
+    f.luna = luna;
+    const browser::InterogareLista q = browser::construiesteInterogarea(f);
+    auto plan = b_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
+    QStringList pasi;
+    for (; !plan->Eof(); plan->MoveNext())
+        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
+    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestADocGrid)
