@@ -16,6 +16,8 @@ constexpr PasDemo PasiDemo[] = {
     demo::masterdata,
     demo::browser,
     demo::setari,
+    demo::tradedocs,
+    demo::fixedassets,
 };
 
 DateSocietate dateSocietateDemo()

@@ -97,6 +97,27 @@ void initServer(const QString &dir)
     creeazaSchemaCatalog(cat.db());
 }
 
+QStringList actualizeazaSocietatile(const QString &dir)
+{
+    QList<std::pair<QString, int>> societati;
+    {
+        auto cat = deschideCatalog(dir);
+        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati ORDER BY ID"));
+        while (q.next())
+            societati.append({q.value(0).toString(), q.value(1).toInt()});
+    }
+    QStringList fisiere;
+    for (const auto &[societate, exercitiu] : societati) {
+        const QString cale = caleBazaSocietate(dir, societate, exercitiu);
+        if (!QFileInfo(cale).isFile())
+            continue;
+        ConexiuneFisier soc(cale);
+        creeazaSchemaSocietate(soc.db());
+        fisiere << cale;
+    }
+    return fisiere;
+}
+
 int addCompany(const QString &dir, const QString &shortName, int year, const QString &method,
                const DateSocietate &date)
 {
@@ -144,23 +165,13 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
 QStringList maintainServer(const QString &dir)
 {
     initServer(dir);
-    QStringList facute;
-    auto cat = deschideCatalog(dir);
-    QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati ORDER BY ID"));
-    while (q.next()) {
-        const QString societate = q.value(0).toString();
-        if (!numeSocietateValid(societate))
-            continue;
-        const QString cale = caleBazaSocietate(dir, societate, q.value(1).toInt());
-        if (!QFileInfo(cale).isFile())
-            continue;
+    const QStringList fisiere = actualizeazaSocietatile(dir);
+    for (const QString &cale : fisiere) {
         ConexiuneFisier soc(cale);
-        migreazaSchemaSocietate(soc.db());
         optimizeaza(soc.db());
-        facute << cale;
     }
-    optimizeaza(cat->db());
-    return facute;
+    optimizeaza(deschideCatalog(dir)->db());
+    return fisiere;
 }
 
 int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password, const QString &nume,
