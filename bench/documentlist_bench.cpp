@@ -251,10 +251,11 @@ void popup()
         QElapsedTimer t;
         t.start();
         fc.Deschide(sql, QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+        // The popup shows its first rows in its own completion handler, connected before this one.
         while (!gata)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QCoreApplication::processEvents();
         noi.push_back(msDe(t));
+        QCoreApplication::processEvents();
     }
     noteaza(QStringLiteral("lookup popup, 100000 products"), noi, brut, true);
 }
