@@ -1,93 +1,264 @@
-// The document browser on a large list: 1,000,000 client invoices of one class in the store,
-// and the time from the list query's completion (the main window calls Filtreaza) to the first
-// page of the grid painted: binding, the class's column layout, the end of the busy state.
-// The query itself runs on the worker and is not part of the measure.
+// The lists at a million rows, measured as a user meets them, each against raw SQLite in the same
+// run: 1,000,000 client invoices and 100,000 products, generated here (never by CI's tests).
+//  - the browser's first page, all periods and the default month: from the Ok button to the
+//    completion (the grid bound to the first block), against stepping the same statement with
+//    its values to its 1,000th row;
+//  - a header click: the time until the window has control again, and the sorted first page
+//    (the click to the completion), against stepping the sorted statement to its 1,000th row;
+//  - the lookup popup over 100,000 products: its first open to the rows shown;
+//  - the resident memory with the whole list of all periods shown.
+// Each case runs several times; the ratio is of the medians. The last lines read
+// "<case> : raw sqlite = <ratio>[, <n> ms]", the time being the case's median where the case
+// has a limit.
 #include "browser/adocgrid.h"
+#include "browser/interogarelista.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/controls/combobox.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
 #include "platform/forms/application.h"
 #include "platform/os/screen.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
 #include "server/proceduri.h"
+#include "server/schema.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTableView>
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
 constexpr int kDocumente = 1000000;
+constexpr int kProduse = 100000;
+constexpr int kRepetari = 5;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double msDe(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+long rezidentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linie : f.readAll().split('\n'))
+        if (linie.startsWith("VmRSS:"))
+            return linie.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// The fixture: built with no command time-out, so a loaded machine only makes it slower.
 void construiesteServerul()
 {
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();
     auto legatura = std::make_unique<platform::db::Legatura>();
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
+    legatura->setCommandTimeout(0);
+    // The products' type and subgroup lists are not part of the measure.
+    legatura->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     legatura->BeginTrans();
     legatura->Execute(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
         " INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Denumire Client],"
         " [Valoare Neta], [Valoare TVA], Validat, Printat)"
-        " SELECT 'FC ' || (1000000 + (7919 * x) % 1000000), 9, 1 + x % 3,"
-        " date('2024-01-01', '+' || (x % 365) || ' days'), 'C' || (x % 500), 'Client ' || (x % 500),"
+        " SELECT 'FC ' || (1000000 + (7919 * x) % 1000000), 9 + x % 4, 1 + x % 3,"
+        " date('2009-01-01', '+' || (x % 365) || ' days'), 'C' || (x % 50000), 'Client ' || (x % 50000),"
         " (x % 1000) * 1.5, (x % 1000) * 0.285, x % 2, 0 FROM n"),
         {kDocumente - 1});
+    legatura->Execute(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
+        " INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA, [Pret Vanzare])"
+        " SELECT 'P' || (100000 + x), 'Produs ' || ((7919 * x) % 100000), 'MARFA', 'DIVERSE', 19, (x % 1000) * 1.25 FROM n"),
+        {kProduse - 1});
     legatura->CommitTrans();
+    legatura->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    {
+        server::ConexiuneFisier soc(serverBench->caleSocietate());
+        server::optimizeaza(soc.db());
+    }
     aMdiAlba::instance().setLegatura(std::move(legatura));
     ModulSubrutine::Sesiune().NumeCalculator = QStringLiteral("PC1");
-    ModulSubrutine::Sesiune().AnLucru = 2024;
-    ModulSubrutine::Sesiune().DataLucru = QDate(2024, 12, 31);
+    ModulSubrutine::Sesiune().AnLucru = 2009;
+    ModulSubrutine::Sesiune().DataLucru = QDate(2009, 12, 31);
     platform::os::ScreenMetrics m;
     m.widthTwips = 15360;
     platform::os::setScreenMetricsOverride(m);
 }
 
-void BM_PrimaPaginaDupaFinalizare(benchmark::State &state)
+// Raw SQLite: prepare, bind, step to the `randuri`th row reading every cell.
+double brutPanaLa(const QString &sql, const QVariantList &valori, int randuri)
 {
-    aDocGrid &f = platform::forms::instance<aDocGrid>();
-    ModulSubrutine::Context().EcCurent = 9;
-    if (!f.isLoaded())
-        f.Load();
-    auto &legatura = aMdiAlba::instance().Legatura();
-    const QString sql = QStringLiteral(
-        "SELECT CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC, CAP_IESIRI.Client,"
-        " CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit AS Dep,"
-        " sum(CAP_IESIRI.[Valoare Neta] + CAP_IESIRI.[Valoare TVA]) AS [Valoare Neta], CAP_IESIRI.Validat AS V,"
-        " CAP_IESIRI.Printat AS P FROM CAP_IESIRI WHERE (CAP_IESIRI.Document LIKE ? AND CAP_IESIRI.[Denumire Client]"
-        " LIKE ? AND CAP_IESIRI.EC IN (9,10,11,12)) GROUP BY CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document,"
-        " CAP_IESIRI.EC, CAP_IESIRI.Client, CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit, CAP_IESIRI.Printat,"
-        " CAP_IESIRI.Validat ORDER BY CAP_IESIRI.[Data Documentului], CAP_IESIRI.Client");
-    long randuri = 0;
-    for (auto _ : state) {
-        // The rows the worker hands over, outside the measure.
-        state.PauseTiming();
-        QCoreApplication::processEvents();   // the previous list is freed here
-        auto rs = f.lista().recordset();
-        if (rs->State() != platform::db::adStateClosed)
-            rs->Close();
-        rs->setCursorLocation(platform::db::adUseClient);
-        rs->Open(sql, {QStringLiteral("%"), QStringLiteral("%")}, &legatura, platform::db::adOpenStatic,
-                 platform::db::adLockReadOnly);
-        state.ResumeTiming();
-
-        const auto start = std::chrono::steady_clock::now();
-        f.Filtreaza();
-        f.Grid->view()->repaint();
-        const auto durata = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(durata.count());
-        randuri = f.Grid->RecordCount();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(serverBench->caleSocietate().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr);
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant &v = valori.at(i);
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
     }
-    state.counters["randuri"] = double(randuri);
+    long long suma = 0;
+    int n = 0;
+    while (n < randuri && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                suma += reinterpret_cast<const char *>(sqlite3_column_text(st, c))[0];
+            else
+                suma += sqlite3_column_int64(st, c);
+        }
+        ++n;
+    }
+    const double ms = msDe(t);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (suma == 42)
+        std::puts("");
+    return ms;
 }
-BENCHMARK(BM_PrimaPaginaDupaFinalizare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct Rezultat {
+    QString caz;
+    double raport;
+    double ms;     // < 0: the case has no time limit
+};
+std::vector<Rezultat> rezultate;
+
+void noteaza(const QString &caz, const std::vector<double> &noi, const std::vector<double> &brut, bool cuLimita)
+{
+    const double m = mediana(noi);
+    rezultate.push_back({caz, m / std::max(mediana(brut), 1e-6), cuLimita ? m : -1});
+}
+
+// Runs the event loop until the browser's list has completed (the wait frame is gone).
+void asteaptaLista(aDocGrid &f)
+{
+    QElapsedTimer limita;
+    limita.start();
+    while (f.lista().recordset()->State() == platform::db::adStateExecuting && limita.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QCoreApplication::processEvents();
+}
+
+browser::FiltreLista filtre(int luna)
+{
+    browser::FiltreLista fl;
+    fl.ec = 9;
+    fl.anLucru = 2009;
+    fl.luna = luna;
+    return fl;
+}
+
+void primaPagina(aDocGrid &f, int luna, const QString &caz)
+{
+    const browser::InterogareLista q = browser::construiesteInterogarea(filtre(luna));
+    std::vector<double> noi, brut;
+    for (int r = 0; r < kRepetari; ++r) {
+        brut.push_back(brutPanaLa(q.sql, q.valori, 1000));
+        f.cmbLuna->setListIndex(luna);
+        QElapsedTimer t;
+        t.start();
+        f.cmdFiltreaza_Click();
+        asteaptaLista(f);
+        noi.push_back(msDe(t));
+        if (f.Grid->RowCount() == 0)
+            std::printf("%s: no rows shown\n", qPrintable(caz));
+    }
+    noteaza(caz, noi, brut, true);
+}
+
+void sortare(aDocGrid &f)
+{
+    f.cmbLuna->setListIndex(0);
+    f.cmdFiltreaza_Click();
+    asteaptaLista(f);
+    std::vector<double> clic, pagina, brut;
+    for (int r = 0; r < kRepetari; ++r) {
+        browser::FiltreLista fl = filtre(0);
+        fl.coloanaSortare = 5;
+        fl.ordineSortare = f.Grid->Columns(5).SortOrder() == 1 ? -1 : 1;
+        const browser::InterogareLista q = browser::construiesteInterogarea(fl);
+        brut.push_back(brutPanaLa(q.sql, q.valori, 1000));
+        QElapsedTimer t;
+        t.start();
+        f.Grid_ColumnHeaderClick(5);
+        clic.push_back(msDe(t));
+        asteaptaLista(f);
+        pagina.push_back(msDe(t));
+    }
+    std::printf("header click: control back in %.1f ms (median)\n", mediana(clic));
+    noteaza(QStringLiteral("browser header click, sorted first page"), pagina, brut, true);
+}
+
+void memorie(aDocGrid &f)
+{
+    f.Grid->setDataSource(nullptr);
+    f.lista().recordset()->Close();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const long inainte = rezidentKiB();
+    f.cmbLuna->setListIndex(0);
+    f.cmdFiltreaza_Click();
+    asteaptaLista(f);
+    f.lista().recordset()->RecordCount();   // every row in
+    QCoreApplication::processEvents();
+    const long dupa = rezidentKiB();
+    const auto store = f.Grid->DataSource() ? f.Grid->DataSource()->rows() : nullptr;
+    std::printf("browser list of %ld rows: resident %.1f MiB above the size before (%.0f bytes a row in the store)\n",
+                long(f.Grid->RecordCount()), double(dupa - inainte) / 1024.0,
+                store && store->rowCount() ? double(store->bytesUsed()) / store->rowCount() : 0.0);
+}
+
+void popup()
+{
+    const QString sql = QStringLiteral(
+        "SELECT [Cod Produs], [Denumire Produs], [Pret Vanzare] FROM CoduriProdus ORDER BY [Denumire Produs], [Cod Produs]");
+    auto &legatura = aMdiAlba::instance().Legatura();
+    std::vector<double> noi, brut;
+    for (int r = 0; r < kRepetari; ++r) {
+        brut.push_back(brutPanaLa(sql, {}, 1000));
+        platform::components::FereastraCautare fc;
+        bool gata = false;
+        QObject::connect(&legatura, &platform::db::Legatura::ExecuteComplete, &fc,
+                         [&](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *,
+                             platform::db::Legatura *) { gata = true; });
+        QElapsedTimer t;
+        t.start();
+        fc.Deschide(sql, QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+        // The popup shows its first rows in its own completion handler, connected before this one.
+        while (!gata)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        noi.push_back(msDe(t));
+        QCoreApplication::processEvents();
+    }
+    noteaza(QStringLiteral("lookup popup, 100000 products"), noi, brut, true);
+}
 
 }  // namespace
 
@@ -96,10 +267,24 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::forms::Application app(argc, argv);
     construiesteServerul();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    platform::forms::instance<aDocGrid>().Unload();
+    aDocGrid &f = platform::forms::instance<aDocGrid>();
+    ModulSubrutine::Context().EcCurent = 9;
+    f.Load();
+
+    primaPagina(f, 0, QStringLiteral("browser first page, all periods"));
+    primaPagina(f, 1, QStringLiteral("browser first page, month"));
+    sortare(f);
+    popup();
+    memorie(f);
+
+    f.Unload();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
+    for (const Rezultat &r : rezultate) {
+        if (r.ms >= 0)
+            std::printf("%s : raw sqlite = %.2f, %.0f ms\n", qPrintable(r.caz), r.raport, r.ms);
+        else
+            std::printf("%s : raw sqlite = %.2f\n", qPrintable(r.caz), r.raport);
+    }
     return 0;
 }

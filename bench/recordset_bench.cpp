@@ -1,6 +1,7 @@
 // What a recordset costs over SQLite itself: the same SELECT of 100,000 rows, once stepped with
 // the raw sqlite3 API reading every column, once opened as a platform Recordset (every row
-// materialised in its row store). Prints "platform/db : raw sqlite = X" at the end.
+// materialised in its row store). Prints "recordset of 100000 rows : raw sqlite = X" at the end,
+// X the ratio of the medians of seven repetitions.
 #include "platform/db/legatura.h"
 
 #include <QCoreApplication>
@@ -101,16 +102,17 @@ void BM_PlatformRecordset(benchmark::State &state) {
     }
 }
 
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlatformRecordset)->Unit(benchmark::kMillisecond);
+// Repeated, so the ratio is of medians: one slow run on a loaded machine does not decide it.
+BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_PlatformRecordset)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 // The console report, keeping each benchmark's time per iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -134,6 +136,6 @@ int main(int argc, char **argv) {
     const auto raw = reporter.times.find("BM_RawSqlite");
     const auto platform = reporter.times.find("BM_PlatformRecordset");
     if (raw != reporter.times.end() && platform != reporter.times.end() && raw->second > 0)
-        std::printf("platform/db : raw sqlite = %.2f\n", platform->second / raw->second);
+        std::printf("recordset of 100000 rows : raw sqlite = %.2f\n", platform->second / raw->second);
     return 0;
 }

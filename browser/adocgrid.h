@@ -13,6 +13,7 @@
 //   adocgrid_stergere.cpp   deleting documents and expired orders
 //   adocgrid_predare.cpp    hand-overs to the invoice editor and the invoice / return chooser
 #include "browser/clasedocument.h"
+#include "browser/interogarelista.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "shell/interogareasincrona.h"
@@ -135,7 +136,12 @@ private:
     void StorneazaDocumentul();
     void alegere_KeyDown(bool factura, int &KeyCode, int Shift);
 
+    // adocgrid_lista.cpp: the list query with the filters of the list shown and a header
+    // click's order (column 0: the list's own order).
+    void deschideLista(const browser::FiltreLista &f);
+
     shell::InterogareAsincrona lista_;
+    browser::FiltreLista filtreLista_;   // the filters of the list shown (a sort re-asks them)
     QPointer<QObject> pcom;   // the production-order editor while it is open from here
     int clasaBrowser_ = 0;    // the class the window was loaded for
 };

@@ -50,18 +50,42 @@ void aDocGrid::Filtreaza()
     Grid->clearColumns();
     if (!Grid->isVisibleTo(host()))
         Grid->show();
+    Grid->setSortedBySource(true);
     Grid->setDataSource(rs);
     rs->setActiveConnection(nullptr);
+    // A list asked in a header click's order shows that column's mark (its rows came sorted).
+    if (filtreLista_.coloanaSortare > 0 && filtreLista_.coloanaSortare <= Grid->Columns().Count())
+        Grid->SortKeys().Add(filtreLista_.coloanaSortare, filtreLista_.ordineSortare, 0);
     browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
     ActiveazaComenzile();
     Grid->SetFocus();
 }
 
 // A header click sorts by that one column, ascending first, then alternating; on a grouped
-// column it reverses the group instead.
+// column it reverses the group instead. The order is asked of SQL (ties by the document's key);
+// the grid only marks the column.
 void aDocGrid::Grid_ColumnHeaderClick(int coloana)
 {
-    shell::SorteazaDupaAntet(*Grid, coloana);
+    try {
+        auto &col = Grid->Columns(coloana);
+        if (col.IsGrouped()) {
+            for (int g = 1; g <= Grid->Groups().Count(); ++g)
+                if (Grid->Groups()(g).ColumnIndex() == col.Index())
+                    Grid_GroupByBoxHeaderClick(g);
+            return;
+        }
+        const int ordine = col.SortOrder() == 1 ? -1 : 1;
+        Grid->SortKeys().Clear();
+        Grid->SortKeys().Add(col.Index(), ordine, 0);
+        // The rows are asked of SQL again in that order, behind the wait frame, so the window
+        // never sorts a large list on its own thread.
+        browser::FiltreLista f = filtreLista_;
+        f.coloanaSortare = col.Index();
+        f.ordineSortare = ordine;
+        deschideLista(f);
+    } catch (const platform::Eroare &e) {
+        platform::forms::MsgBox(e.Descriere, 48, platform::forms::appTitle());
+    }
 }
 
 void aDocGrid::Grid_GroupByBoxHeaderClick(int grup)

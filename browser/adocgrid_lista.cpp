@@ -24,22 +24,28 @@ void aDocGrid::cmdFiltreaza_Click()
         f.luna = cmbLuna->ListIndex();
         f.stareTransfer = lblTransfGestiune->Tag().isEmpty() ? QStringLiteral("%") : lblTransfGestiune->Tag();
         f.stareFactura = lblTRansferaFactura->Caption();
-        const browser::InterogareLista interogare = browser::construiesteInterogarea(f);
-        if (interogare.sql.isEmpty())
-            return;
-        lista_.Deschide(interogare.sql, interogare.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            DezactiveazaComenzile();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->repaint();
-        });
+        deschideLista(f);
     } catch (const platform::Eroare &) {
         ActiveazaComenzile();
         ModulSubrutine::objMesaj().Arata(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString(), 0, 0);
         Grid->hide();
         cmbLuna->SetFocus();
     }
+}
+
+void aDocGrid::deschideLista(const browser::FiltreLista &f)
+{
+    const browser::InterogareLista interogare = browser::construiesteInterogarea(f);
+    if (interogare.sql.isEmpty())
+        return;
+    if (lista_.Deschide(interogare.sql, interogare.valori, [this] {
+            cmdCAncelrs->setTag(QStringLiteral("rssql"));
+            frmAsteapta->show();
+            DezactiveazaComenzile();
+            cmdCAncelrs->SetFocus();
+            frmAsteapta->repaint();
+        }))
+        filtreLista_ = f;
 }
 
 void aDocGrid::cmdCAncelrs_Click()

@@ -19,11 +19,15 @@ struct Familie {
     QString coloanaData;
     QString grupare;       // " GROUP BY ..." or ""
     QString ordine;        // " ORDER BY ..."
+    QString cheie;         // the key column, which orders ties
 };
 
+// The unary "+" keeps SQLite from reading the list through the class index: the classes of a
+// family are nearly every row, and the index of the list's own order (date first) streams the
+// rows in that order instead of sorting them all before the first one. Same rows, same order.
 QString inLista(const QString &coloana, const char *clase)
 {
-    return QStringLiteral(" AND %1 IN (%2)").arg(coloana, QLatin1String(clase));
+    return QStringLiteral(" AND +%1 IN (%2)").arg(coloana, QLatin1String(clase));
 }
 
 // Classes 5, 55 and 59 list their invoiced notes (or invoices made from notes) or not, by the
@@ -38,17 +42,13 @@ QString conditieFactura(const QString &coloana, const QString &stare, const char
     return inLista(coloana, toate);
 }
 
-const QString GrupareCapDocInt = QStringLiteral(
-    " GROUP BY CapDocInt.[Data Documentului], CapDocInt.Document, CapDocInt.EC, CapDocInt.Furnizor,"
-    " CapDocInt.[Denumire Furnizor], CapDocInt.Depozit, CapDocInt.Validat, CapDocInt.Transferat");
-
 Familie familieFurnizori(const FiltreLista &f)
 {
     Familie fam;
     const bool grupata = f.ec != 55 && f.ec != 80;
     fam.cap = QStringLiteral("SELECT CapDocInt.[Data Documentului], CapDocInt.Document, CapDocInt.EC, CapDocInt.Furnizor,"
                              " CapDocInt.[Denumire Furnizor], CapDocInt.Depozit, ") +
-              (grupata ? QStringLiteral("sum(CapDocInt.[Valoare Neta] + CapDocInt.[Valoare TVA]) AS [Valoare Document]")
+              (grupata ? QStringLiteral("CapDocInt.[Valoare Neta] + CapDocInt.[Valoare TVA] AS [Valoare Document]")
                        : QStringLiteral("CapDocInt.[Valoare Neta]")) +
               QStringLiteral(", CapDocInt.Validat, CapDocInt.Transferat FROM CapDocInt");
     fam.coloana0 = QStringLiteral("CapDocInt.Document");
@@ -67,8 +67,8 @@ Familie familieFurnizori(const FiltreLista &f)
     case 85: fam.conditii += inLista(ec, "85,86"); break;
     }
     fam.coloanaData = QStringLiteral("CapDocInt.[Data Documentului]");
-    fam.grupare = grupata ? GrupareCapDocInt : QString();
     fam.ordine = QStringLiteral(" ORDER BY CapDocInt.[Data Documentului], CapDocInt.Furnizor");
+    fam.cheie = QStringLiteral("CapDocInt.Document");
     return fam;
 }
 
@@ -78,8 +78,8 @@ Familie familieValuta(const FiltreLista &f)
     const bool cuTva = f.ec == 77 || f.ec == 87;
     fam.cap = QStringLiteral("SELECT CapDocIntE.[Data Documentului], CapDocIntE.Document, CapDocIntE.EC, CapDocIntE.Furnizor,"
                              " CapDocIntE.[Denumire Furnizor], CapDocIntE.Depozit, ") +
-              (cuTva ? QStringLiteral("sum((CapDocIntE.[Valoare TVA] + CapDocIntE.[Valoare Neta]) / CapDocIntE.[Curs Valutar])")
-                     : QStringLiteral("sum(CapDocIntE.[Valoare Neta] / CapDocIntE.[Curs Valutar])")) +
+              (cuTva ? QStringLiteral("(CapDocIntE.[Valoare TVA] + CapDocIntE.[Valoare Neta]) / CapDocIntE.[Curs Valutar]")
+                     : QStringLiteral("CapDocIntE.[Valoare Neta] / CapDocIntE.[Curs Valutar]")) +
               QStringLiteral(" AS [Valoare Document], CapDocIntE.[Tip Valuta], CapDocIntE.Validat, CapDocIntE.Transferat,"
                              " CapDocIntE.[Curs Valutar] FROM CapDocIntE");
     fam.coloana0 = QStringLiteral("CapDocIntE.Document");
@@ -98,10 +98,8 @@ Familie familieValuta(const FiltreLista &f)
     case 89: fam.conditii += inLista(ec, "89"); break;
     }
     fam.coloanaData = QStringLiteral("CapDocIntE.[Data Documentului]");
-    fam.grupare = QStringLiteral(" GROUP BY CapDocIntE.[Data Documentului], CapDocIntE.Document, CapDocIntE.Furnizor,"
-                                 " CapDocIntE.[Denumire Furnizor], CapDocIntE.Depozit, CapDocIntE.[Tip Valuta],"
-                                 " CapDocIntE.Validat, CapDocIntE.Transferat, CapDocIntE.EC, CapDocIntE.[Curs Valutar]");
     fam.ordine = QStringLiteral(" ORDER BY CapDocIntE.[Data Documentului], CapDocIntE.Furnizor");
+    fam.cheie = QStringLiteral("CapDocIntE.Document");
     return fam;
 }
 
@@ -112,7 +110,7 @@ Familie familieClienti(const FiltreLista &f)
     fam.cap = grupata
                   ? QStringLiteral("SELECT CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC, CAP_IESIRI.Client,"
                                    " CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit AS Dep,"
-                                   " sum(CAP_IESIRI.[Valoare Neta] + CAP_IESIRI.[Valoare TVA]) AS [Valoare Neta],"
+                                   " CAP_IESIRI.[Valoare Neta] + CAP_IESIRI.[Valoare TVA] AS [Valoare Neta],"
                                    " CAP_IESIRI.Validat AS V, CAP_IESIRI.Printat AS P FROM CAP_IESIRI")
                   : QStringLiteral("SELECT CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC, CAP_IESIRI.Client,"
                                    " CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit, CAP_IESIRI.[Valoare Neta],"
@@ -129,11 +127,8 @@ Familie familieClienti(const FiltreLista &f)
     case 75: fam.conditii = inLista(ec, "75,76"); break;
     }
     fam.coloanaData = QStringLiteral("CAP_IESIRI.[Data Documentului]");
-    if (grupata)
-        fam.grupare = QStringLiteral(" GROUP BY CAP_IESIRI.[Data Documentului], CAP_IESIRI.Document, CAP_IESIRI.EC,"
-                                     " CAP_IESIRI.Client, CAP_IESIRI.[Denumire Client], CAP_IESIRI.Depozit,"
-                                     " CAP_IESIRI.Printat, CAP_IESIRI.Validat");
     fam.ordine = QStringLiteral(" ORDER BY CAP_IESIRI.[Data Documentului], CAP_IESIRI.Client");
+    fam.cheie = QStringLiteral("CAP_IESIRI.Document");
     return fam;
 }
 
@@ -159,6 +154,7 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.coloana1 = QStringLiteral("[Cap INTRARI].[Denumire Furnizor]");
         fam.coloanaData = QStringLiteral("[Cap INTRARI].[Data Intrare Gestiune]");
         fam.ordine = QStringLiteral(" ORDER BY [Cap INTRARI].[Data Intrare Gestiune], [Cap INTRARI].Furnizor");
+        fam.cheie = QStringLiteral("[Cap INTRARI].IdDocument");
         return fam;
     case 1:
         fam.cap = QStringLiteral("SELECT CapInventar.[Data Inventar], CapInventar.IdInventar, CapInventar.Depozit,"
@@ -168,6 +164,7 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.coloana1 = QStringLiteral("CapInventar.[Denumire Depozit]");
         fam.coloanaData = QStringLiteral("CapInventar.[Data Inventar]");
         fam.ordine = QStringLiteral(" ORDER BY CapInventar.[Data Inventar], CapInventar.Depozit");
+        fam.cheie = QStringLiteral("CapInventar.IdInventar");
         return fam;
     case 2: case 3:
         // The joins leave out a voucher whose depot or type has no row.
@@ -183,6 +180,7 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.valoriConditii << f.ec;
         fam.coloanaData = QStringLiteral("CapBonConsum.Data");
         fam.ordine = QStringLiteral(" ORDER BY CapBonConsum.Data, CapBonConsum.Depozit");
+        fam.cheie = QStringLiteral("CapBonConsum.IdBonConsum");
         return fam;
     case 4:
         fam.cap = QStringLiteral("SELECT CapTransF.Data, CapTransF.IdTransfer, CapTransF.Depozit, CapTransF.[Descriere Depozit],"
@@ -194,15 +192,17 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.coloana1 = QStringLiteral("CapTransF.DesDepozitPrimit");
         fam.coloanaData = QStringLiteral("CapTransF.Data");
         fam.ordine = QStringLiteral(" ORDER BY CapTransF.Data, CapTransF.Depozit");
+        fam.cheie = QStringLiteral("CapTransF.IdTransfer");
         return fam;
     case 160: case 161:
         fam.cap = QStringLiteral("SELECT Data, Data2, Document, Depozit, Tert, Denumire, DenumireA, Valoare, Valuta FROM CC");
         fam.coloana0 = QStringLiteral("Tert");
         fam.coloana1 = QStringLiteral("Denumire");
-        fam.conditii = QStringLiteral(" AND Ec = ?");
+        fam.conditii = QStringLiteral(" AND +Ec = ?");
         fam.valoriConditii << f.ec;
         fam.coloanaData = QStringLiteral("Data");
         fam.ordine = QStringLiteral(" ORDER BY Data, Depozit");
+        fam.cheie = QStringLiteral("Document");
         return fam;
     case 90:
         fam.cap = QStringLiteral("SELECT Data, Id, Cod, Denumire, Dep, Cantitate, Intocmit, pc, V FROM pNp");
@@ -210,6 +210,7 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.coloana1 = QStringLiteral("Intocmit");
         fam.coloanaData = QStringLiteral("Data");
         fam.ordine = QStringLiteral(" ORDER BY Data, Cod");
+        fam.cheie = QStringLiteral("Id");
         return fam;
     case 91:
         fam.cap = QStringLiteral("SELECT DataDoc, DataLimita, Id, Cod, Denumire, Cantitate, Intocmit FROM pC");
@@ -217,6 +218,7 @@ Familie familie(const FiltreLista &f, bool &gasita)
         fam.coloana1 = QStringLiteral("Intocmit");
         fam.coloanaData = QStringLiteral("DataDoc");
         fam.ordine = QStringLiteral(" ORDER BY DataDoc, Cod");
+        fam.cheie = QStringLiteral("Id");
         return fam;
     }
     gasita = false;
@@ -254,7 +256,15 @@ InterogareLista construiesteInterogarea(const FiltreLista &f)
         i.sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(fam.coloanaData);
         i.valori << iso(de) << iso(panaLa);
     }
-    i.sql += QStringLiteral(")") + fam.grupare + fam.ordine;
+    i.sql += QStringLiteral(")") + fam.grupare;
+    // A header click's order is asked of SQL (the rows never sort on the window's thread); the
+    // column goes by its number in the select list, so no text of the user reaches the statement.
+    if (f.coloanaSortare > 0)
+        i.sql += QStringLiteral(" ORDER BY %1 %2, %3")
+                     .arg(f.coloanaSortare)
+                     .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), fam.cheie);
+    else
+        i.sql += fam.ordine + QStringLiteral(", ") + fam.cheie;
     return i;
 }
 

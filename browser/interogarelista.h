@@ -20,6 +20,10 @@ struct FiltreLista {
     int luna = 0;                 // FiltruLuna: 0 all, 1-12 a month of anLucru, 13 the next year
     QString stareTransfer = QStringLiteral("%");   // the stock toggle's Tag
     QString stareFactura = FacturaToate;           // the invoice toggle's caption
+    // A header click's sort, asked of SQL: the column (1-based, in select order; 0 = the list's
+    // own order) and its direction (1 or -1). Ties then follow the document's key.
+    int coloanaSortare = 0;
+    int ordineSortare = 1;
 };
 
 struct InterogareLista {

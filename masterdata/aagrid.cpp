@@ -192,24 +192,30 @@ void aaGrid::ActiveazaLista()
 void aaGrid::cmdFiltreaza_Click()
 {
     try {
-        const auto q = masterdata::interogareLista(TipGrid, (*txt)(0)->Text(), (*txt)(1)->Text(), (*txt)(2)->Text(),
-                                                   inactiveIncluse());
-        if (q.sql.isEmpty())
-            throw platform::Eroare(3709, QStringLiteral("Interogare goala"), QStringLiteral("aaGrid"));
-        lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            frmAsteapta->raise();
-            DezactiveazaLista();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->Refresh();
-        });
+        deschideLista((*txt)(0)->Text(), (*txt)(1)->Text(), (*txt)(2)->Text(), inactiveIncluse(), 0, 1);
     } catch (const platform::Eroare &) {
         ActiveazaLista();
         mesaj().Arata(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString(), 0, 0);
         Grid->hide();
         (*txt)(0)->SetFocus();
     }
+}
+
+void aaGrid::deschideLista(const QString &t0, const QString &t1, const QString &t2, bool inactive, int coloana,
+                           int ordine)
+{
+    const auto q = masterdata::interogareLista(TipGrid, t0, t1, t2, inactive, coloana, ordine);
+    if (q.sql.isEmpty())
+        throw platform::Eroare(3709, QStringLiteral("Interogare goala"), QStringLiteral("aaGrid"));
+    if (lista_.Deschide(q.sql, q.valori, [this] {
+            cmdCAncelrs->setTag(QStringLiteral("rssql"));
+            frmAsteapta->show();
+            frmAsteapta->raise();
+            DezactiveazaLista();
+            cmdCAncelrs->SetFocus();
+            frmAsteapta->Refresh();
+        }))
+        filtreAfisate_ = {{t0, t1, t2}, inactive, coloana, ordine};
 }
 
 void aaGrid::Filtreaza()
@@ -232,8 +238,12 @@ void aaGrid::Filtreaza()
     }
     Grid->clearColumns();
     Grid->show();
+    Grid->setSortedBySource(true);
     Grid->setDataSource(rs);
     rs->setActiveConnection(nullptr);
+    // A list asked in a header click's order shows that column's mark (its rows came sorted).
+    if (filtreAfisate_.coloana > 0 && filtreAfisate_.coloana <= Grid->Columns().Count())
+        Grid->SortKeys().Add(filtreAfisate_.coloana, filtreAfisate_.ordine);
     masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
     ActiveazaLista();
     Grid->SetFocus();
@@ -254,7 +264,21 @@ void aaGrid::cmdInactiv_Click()
 
 void aaGrid::Grid_ColumnHeaderClick(int column)
 {
-    shell::SorteazaDupaAntet(*Grid, column);
+    try {
+        if (const auto *grup = Grid->Groups().ofColumn(column)) {
+            Grid_GroupByBoxHeaderClick(grup->Index());
+            return;
+        }
+        const int ordine = Grid->Columns(column).SortOrder() == 1 ? -1 : 1;
+        Grid->SortKeys().Clear();
+        Grid->SortKeys().Add(column, ordine);
+        // The rows are asked of SQL again in that order, behind the wait frame (ties by the
+        // record's key), so the window never sorts a large list on its own thread.
+        const FiltreAfisate &f = filtreAfisate_;
+        deschideLista(f.txt[0], f.txt[1], f.txt[2], f.inactive, column, ordine);
+    } catch (const platform::Eroare &e) {
+        platform::forms::MsgBox(e.Descriere, 48);
+    }
 }
 
 void aaGrid::Grid_GroupByBoxHeaderClick(int group)

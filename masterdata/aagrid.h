@@ -94,7 +94,18 @@ private:
     bool cheieBlocata(int &KeyCode);
     bool cheieBlocataSimplu();
 
+    // The list query with the filters of the list shown and a header click's order (column 0:
+    // the list's own order).
+    void deschideLista(const QString &t0, const QString &t1, const QString &t2, bool inactive, int coloana, int ordine);
+
     shell::InterogareAsincrona lista_;
+    // The filters of the list shown, which a header click's sort asks again.
+    struct FiltreAfisate {
+        QString txt[3];
+        bool inactive = false;
+        int coloana = 0;
+        int ordine = 1;
+    } filtreAfisate_;
     platform::forms::Holder<platform::components::EditorPlanGeneral> Contite;
 };
 

@@ -7,7 +7,7 @@ namespace masterdata {
 
 
 InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString &txt1, const QString &txt2,
-                                bool inactiveIncluse)
+                                bool inactiveIncluse, int coloanaSortare, int ordineSortare)
 {
     const QString m0 = shell::TiparFiltru(txt0), m1 = shell::TiparFiltru(txt1), m2 = shell::TiparFiltru(txt2);
     InterogareLista q;
@@ -31,26 +31,25 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
             q.valori << (numar ? QVariant(agent) : QVariant(-1));
         }
         inactiv(" AND Inactiv = 0");
-        q.sql += QStringLiteral(" ORDER BY [Denumire Agent]");
+        q.sql += QStringLiteral(" ORDER BY [Denumire Agent], Agent");
         break;
     case TipNomenclator::Produse:
-        // Grouped on the four listed columns, so identical rows show once.
+        // The code is the table's key, so no two rows are alike: no grouping is needed, and the
+        // key's own index hands the rows over in code order.
         q.sql = QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], CoduriProdus.[Tip Produs],"
                                " CoduriProdus.[Pret Vanzare] FROM CoduriProdus"
                                " WHERE IFNULL(CoduriProdus.[Cod Produs], '') LIKE ? AND IFNULL(CoduriProdus.[Denumire Produs], '') LIKE ?"
                                " AND IFNULL(CoduriProdus.[Tip Produs], '') LIKE ?");
         q.valori = {m0, m1, m2};
         inactiv(" AND CoduriProdus.Inactiv = 0");
-        q.sql += QStringLiteral(" GROUP BY CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs],"
-                                " CoduriProdus.[Tip Produs], CoduriProdus.[Pret Vanzare]"
-                                " ORDER BY CoduriProdus.[Cod Produs]");
+        q.sql += QStringLiteral(" ORDER BY CoduriProdus.[Cod Produs]");
         break;
     case TipNomenclator::Clienti:
         q.sql = QStringLiteral("SELECT [Tip Client], Magazin, [Denumire Magazin], [Cod Fiscal], [Persoana Contact], Telefon"
                                " FROM Magazine WHERE IFNULL([Tip Client], '') LIKE ? AND IFNULL([Denumire Magazin], '') LIKE ? AND IFNULL(Magazin, '') LIKE ?");
         q.valori = {m2, m1, m0};
         inactiv(" AND Inactiv = 0");
-        q.sql += QStringLiteral(" ORDER BY [Denumire Magazin]");
+        q.sql += QStringLiteral(" ORDER BY [Denumire Magazin], Magazin");
         break;
     case TipNomenclator::Furnizori:
         q.sql = QStringLiteral("SELECT [Tip Furnizor], Furnizor, [Denumire Furnizor], [Cod Fiscal], [Persoana Contact],"
@@ -58,7 +57,7 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
                                " WHERE IFNULL([Tip Furnizor], '') LIKE ? AND IFNULL([Denumire Furnizor], '') LIKE ? AND IFNULL(Furnizor, '') LIKE ?");
         q.valori = {m2, m1, m0};
         inactiv(" AND Inactiv = 0");
-        q.sql += QStringLiteral(" ORDER BY [Denumire Furnizor]");
+        q.sql += QStringLiteral(" ORDER BY [Denumire Furnizor], Furnizor");
         break;
     case TipNomenclator::Conturi:
         // Inner joins: an account whose subgroup or group is missing is not listed.
@@ -96,6 +95,19 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
         break;
     default:
         break;
+    }
+    if (coloanaSortare > 0 && !q.sql.isEmpty()) {
+        // The column goes by its number in the select list: no text of the user in the statement.
+        const QString cheie = tipGrid == TipNomenclator::Agenti      ? QStringLiteral("Agent")
+                              : tipGrid == TipNomenclator::Produse   ? QStringLiteral("CoduriProdus.[Cod Produs]")
+                              : tipGrid == TipNomenclator::Clienti   ? QStringLiteral("Magazin")
+                              : tipGrid == TipNomenclator::Furnizori ? QStringLiteral("Furnizor")
+                              : tipGrid == TipNomenclator::Conturi   ? QStringLiteral("zConta_Plan.Cont")
+                                                                     : QStringLiteral("Cod");
+        q.sql.truncate(q.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+        q.sql += QStringLiteral(" ORDER BY %1 %2, %3")
+                     .arg(coloanaSortare)
+                     .arg(ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), cheie);
     }
     return q;
 }

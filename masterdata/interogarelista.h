@@ -15,7 +15,9 @@ struct InterogareLista {
 };
 
 // `inactiveIncluse`: the toggle is on (inactive records, or scrapped fixed assets, listed too).
+// `coloanaSortare` (1-based, in select order) and `ordineSortare` (1 or -1): a header click's
+// sort, asked of SQL in place of the list's own order, ties following the record's key.
 InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString &txt1, const QString &txt2,
-                                bool inactiveIncluse);
+                                bool inactiveIncluse, int coloanaSortare = 0, int ordineSortare = 1);
 
 }  // namespace masterdata

@@ -1,4 +1,5 @@
 #include "server/demo.h"
+#include "server/schema.h"
 
 #include "server/conexiune.h"
 #include "server/executie.h"
@@ -53,6 +54,7 @@ DemoCreat createDemo(const QString &dir, int an)
     for (PasDemo pas : PasiDemo)
         pas(soc.db(), an);
     t.commit();
+    optimizeaza(soc.db());
     return creat;
 }
 

@@ -35,7 +35,10 @@ constexpr char Utilizare[] =
     "      code CODE and every code that starts with it (* for all codes).\n"
     "  velmora-server demo DIR\n"
     "      Make a demo server folder: company DEMO of the current year, user \"demo\" with\n"
-    "      password \"demo\" (demo data only). Prints the company-year file.\n";
+    "      password \"demo\" (demo data only). Prints the company-year file.\n"
+    "  velmora-server maintain DIR\n"
+    "      Bring the catalogue and every company-year file of DIR up to this version (rows are\n"
+    "      kept) and refresh the statistics the lists' indexes are chosen by. Prints each file.\n";
 
 // Arguments split into positional ones and --options (with their value, or empty for a flag).
 struct Argumente {
@@ -221,6 +224,14 @@ int comandaDemo(const Argumente &a, QTextStream &out)
     return 0;
 }
 
+int comandaMaintain(const Argumente &a, QTextStream &out)
+{
+    cerePozitionale(a, 1);
+    for (const QString &cale : maintainServer(a.pozitionale[0]))
+        out << cale << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int executaLinieComanda(const QStringList &argumente)
@@ -253,6 +264,8 @@ int executaLinieComanda(const QStringList &argumente)
             return comandaGrant(imparte(rest, {}, {QStringLiteral("--deny")}), out);
         if (comanda == QLatin1String("demo"))
             return comandaDemo(imparte(rest, {}, {}), out);
+        if (comanda == QLatin1String("maintain"))
+            return comandaMaintain(imparte(rest, {}, {}), out);
         throw UtilizareGresita{QStringLiteral("unknown command ") + comanda};
     } catch (const UtilizareGresita &u) {
         err << "velmora-server: " << u.motiv << "\n\n" << Utilizare;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -62,6 +63,7 @@ void creeazaFisierSocietate(const QString &cale)
     // setting is kept in the file.
     executa(soc.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
     creeazaSchemaSocietate(soc.db());
+    optimizeaza(soc.db());
 }
 
 }  // namespace
@@ -182,6 +184,18 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
         throw;
     }
     return id;
+}
+
+QStringList maintainServer(const QString &dir)
+{
+    initServer(dir);
+    const QStringList fisiere = actualizeazaSocietatile(dir);
+    for (const QString &cale : fisiere) {
+        ConexiuneFisier soc(cale);
+        optimizeaza(soc.db());
+    }
+    optimizeaza(deschideCatalog(dir)->db());
+    return fisiere;
 }
 
 int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password, const QString &nume,

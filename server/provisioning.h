@@ -6,6 +6,7 @@
 #include "server/parole.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace server {
 
@@ -55,6 +56,11 @@ QStringList actualizeazaSocietatile(const QString &dir);
 // Returns the new Societati.ID.
 int addCompany(const QString &dir, const QString &shortName, int year, const QString &method = QStringLiteral("CUMP"),
                const DateSocietate &date = {});
+
+// Maintenance of a server folder: the catalogue and every company-year file it lists are
+// brought up to this version's schema (rows kept) and their planner statistics refreshed.
+// Returns the company-year files it went through.
+QStringList maintainServer(const QString &dir);
 
 // A user of one company-year. The password (UTF-8 text) is stored only as its hash and is
 // wiped. An administrator holds every right. Returns the new Useri.Id.

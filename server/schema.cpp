@@ -70,4 +70,13 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     t.commit();
 }
 
+void optimizeaza(const QSqlDatabase &db)
+{
+    // A bounded sample per index keeps this quick on a large file.
+    executa(db, QStringLiteral("PRAGMA analysis_limit = 1000"));
+    // Only the connection's own file: an attached catalogue is read-only there.
+    executa(db, QStringLiteral("ANALYZE main"));
+    executa(db, QStringLiteral("PRAGMA main.optimize"));
+}
+
 }  // namespace server

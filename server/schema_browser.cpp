@@ -48,6 +48,7 @@ void documenteFurnizori(const QSqlDatabase &db)
                            " Validat INTEGER NOT NULL DEFAULT 0"
                            ")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapDocInt_EC_Data ON CapDocInt (EC, [Data Documentului])"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapDocInt_Data_Furnizor ON CapDocInt ([Data Documentului], Furnizor, Document)"),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS [Linii DocInt] ("
                        " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CapDocInt (Document) ON DELETE CASCADE,"
@@ -122,6 +123,7 @@ void receptiiSiInventare(const QSqlDatabase &db)
                            " Validat INTEGER NOT NULL DEFAULT 0,"
                            " UNIQUE (Depozit, Document))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapIntrari_Data ON [Cap INTRARI] ([Data Intrare Gestiune])"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapIntrari_Data_Furnizor ON [Cap INTRARI] ([Data Intrare Gestiune], Furnizor, IdDocument)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS [Linii Intrari] ("
                        " IdDocument TEXT NOT NULL COLLATE NOCASE"
                        "  REFERENCES [Cap INTRARI] (IdDocument) ON DELETE CASCADE,"
@@ -175,6 +177,7 @@ void comenziSiProductie(const QSqlDatabase &db)
                            " Valuta TEXT,"
                            " Lp TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
         tabelCL(QStringLiteral("CL")),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +

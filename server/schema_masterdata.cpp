@@ -220,6 +220,13 @@ void masterdata(const QSqlDatabase &db)
                            " ContC TEXT COLLATE NOCASE, ContR TEXT COLLATE NOCASE, Functionare REAL,"
                            " LastClose TEXT ") + checkData(QStringLiteral("LastClose")) +
             QStringLiteral(")"),
+
+        // The lists and lookups read these in name order (ties by the key): the index hands
+        // the rows over in that order, so the first page needs no sort of the whole table.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Agenti_Denumire ON Agenti ([Denumire Agent], Agent)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CoduriProdus_Denumire ON CoduriProdus ([Denumire Produs], [Cod Produs])"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Magazine_Denumire ON Magazine ([Denumire Magazin], Magazin)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Furnizori_Denumire ON Furnizori ([Denumire Furnizor], Furnizor)"),
     });
 }
 

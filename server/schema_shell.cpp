@@ -74,6 +74,8 @@ void tabeleAntete(const QSqlDatabase &db)
                            ")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CAP_IESIRI_EC_Data ON CAP_IESIRI (EC, [Data Documentului])"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CAP_IESIRI_Client ON CAP_IESIRI (Client)"),
+        // The document browser's order (date, partner, key): its rows stream in that order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CAP_IESIRI_Data_Client ON CAP_IESIRI ([Data Documentului], Client, Document)"),
 
         // Foreign-currency documents 13, 63, 77-79, 87-89. The partner column is Furnizor for
         // client classes too; amounts are in lei.
@@ -163,6 +165,10 @@ void tabeleAntete(const QSqlDatabase &db)
                            " Tva REAL"
                            ")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Prod_Document_Crt ON Prod (Document, Crt)"),
+        // The document browser's orders (date, then depot or partner, then the key).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapDocIntE_Data_Furnizor ON CapDocIntE ([Data Documentului], Furnizor, Document)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapBonConsum_Data_Depozit ON CapBonConsum (Data, Depozit, IdBonConsum)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapTransF_Data_Depozit ON CapTransF (Data, Depozit, IdTransfer)"),
     });
 }
 

@@ -94,7 +94,8 @@ bool InterogareAsincrona::Anuleaza(const QString &tagButon)
 
 bool InterogareAsincrona::AreRanduri() const
 {
-    return rs_->State() == platform::db::adStateOpen && rs_->RecordCount() > 0;
+    // Known at the completion without waiting for the rest of a list still being read.
+    return rs_->State() == platform::db::adStateOpen && rs_->hasRows();
 }
 
 bool InterogareAsincrona::esteFinalizarea(const platform::db::Recordset *pRecordset) const

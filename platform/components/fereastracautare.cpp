@@ -76,12 +76,33 @@ class ModelCautare : public QAbstractTableModel {
 public:
     explicit ModelCautare(QObject *parent) : QAbstractTableModel(parent) {}
 
+    ~ModelCautare() override
+    {
+        if (rows_)
+            rows_->removeListener(this);
+    }
+
     void reset(std::shared_ptr<db::RowStore> rows, bool alocare)
     {
         beginResetModel();
+        if (rows_)
+            rows_->removeListener(this);
         rows_ = std::move(rows);
         alocare_ = alocare;
         sume_.assign(std::size_t(randuri()), 0.0);
+        // Rows of a lookup still being read come in as the worker hands them over.
+        if (rows_)
+            rows_->addListener(this, [this](int from, int to) {
+                if (to > from && from == int(sume_.size())) {
+                    beginInsertRows({}, from, to - 1);
+                    sume_.resize(std::size_t(to), 0.0);
+                    endInsertRows();
+                } else {
+                    beginResetModel();
+                    sume_.assign(std::size_t(randuri()), 0.0);
+                    endResetModel();
+                }
+            });
         endResetModel();
     }
 
@@ -271,6 +292,11 @@ void FereastraCautare::buildWindow()
     butoane->addWidget(cmdAccepta_);
     auto *corp = new QVBoxLayout(this);
     corp->addWidget(titlu_);
+    asteapta_ = new QLabel(QStringLiteral("Asteptati Va Rog !!"), this);
+    asteapta_->setObjectName(QStringLiteral("frmAsteapta"));
+    asteapta_->setStyleSheet(QStringLiteral("color: red"));
+    asteapta_->hide();
+    corp->addWidget(asteapta_);
     corp->addWidget(txtFiltru_);
     corp->addWidget(grid_, 1);
     corp->addLayout(butoane);
@@ -320,11 +346,39 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
     txtFiltru_->blockSignals(false);
     filtru_->puneText(QString());
 
+    stopWaiting();
     std::shared_ptr<db::RowStore> rows;
     try {
         if (!conn)
             throw Eroare(err::ObiectInchis, QStringLiteral("Fereastra de cautare nu are o conexiune."),
                          QStringLiteral("FereastraCautare"));
+        if (!alocare_ && peLucrator_ && conn->databasePath() != QLatin1String(":memory:")) {
+            // On the worker: the popup shows now, with the wait frame, and stays answerable.
+            showRows(std::make_shared<db::RowStore>(std::vector<db::ColumnInfo>{}));
+            asincron_ = std::make_shared<db::Recordset>();
+            completare_ = connect(conn, &db::Legatura::ExecuteComplete, this,
+                                  [this](long, const Eroare *pError, int adStatus, db::Comanda *, db::Recordset *rs,
+                                         db::Legatura *) {
+                                      if (!asincron_ || rs != asincron_.get())
+                                          return;
+                                      const auto gata = asincron_;
+                                      stopWaiting();
+                                      if (adStatus == db::adStatusCancelled)
+                                          return;
+                                      if (adStatus != db::adStatusOK || gata->State() != db::adStateOpen) {
+                                          QString descriere = pError ? pError->Descriere : QString();
+                                          Q_EMIT MesajDeEroare(pError ? pError->Numar : err::EroareSql, descriere);
+                                          return;
+                                      }
+                                      showRows(gata->rows());
+                                      veniInFata();
+                                  });
+            asincron_->Open(sql, valori, conn, db::adOpenStatic, db::adLockReadOnly,
+                            db::adCmdText | db::adAsyncExecute);
+            asteapta_->show();
+            veniInFata();
+            return;
+        }
         auto rs = conn->Execute(sql, valori);
         rows = rs->rows();
         if (!rows)
@@ -340,6 +394,23 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
         return;
 
     veniInFata();
+}
+
+bool FereastraCautare::waiting() const
+{
+    return asincron_ && asincron_->State() == db::adStateExecuting;
+}
+
+void FereastraCautare::stopWaiting()
+{
+    if (completare_)
+        disconnect(completare_);
+    completare_ = {};
+    if (waiting())
+        asincron_->Cancel();
+    asincron_.reset();
+    if (asteapta_)
+        asteapta_->hide();
 }
 
 void FereastraCautare::showRows(std::shared_ptr<db::RowStore> rows)
@@ -498,6 +569,9 @@ void FereastraCautare::askNew()
 
 void FereastraCautare::cancel()
 {
+    // Escape while the statement runs stops it first; the main window's Escape handler then
+    // closes the popup and enables itself, as after any Escape.
+    stopWaiting();
     Q_EMIT ApasaEscape();
 }
 

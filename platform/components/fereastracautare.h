@@ -35,6 +35,7 @@ class QTableView;
 
 namespace platform::db {
 class Legatura;
+class Recordset;
 class RowStore;
 }  // namespace platform::db
 
@@ -55,8 +56,11 @@ public:
 
     // Lookup mode: (sql, name, conn, 0, 0, "ROL", nullptr, 0, 1, 0, 0). Allocation mode for the
     // eight "Alocare ..." list names. `valori` are bound to the statement's "?" in order: what
-    // the user typed or picked never becomes statement text. Returns once the rows are shown;
-    // a statement that fails raises MesajDeEroare before it returns.
+    // the user typed or picked never becomes statement text. A lookup on a database file runs
+    // its statement on a worker, as the lists do: the popup shows at once with its wait frame
+    // (Escape cancels, as any Escape does) and the rows come in when the worker has them; a
+    // statement that fails then raises MesajDeEroare. Otherwise (allocation mode, an in-memory
+    // database) it returns once the rows are shown, MesajDeEroare raised before it returns.
     virtual void Deschide(const QString &sql, const QString &numeLista, platform::db::Legatura *conn,
                           int zero1, int zero2, const QString &valuta,
                           std::shared_ptr<ListaAlocari> alocari, double suma, double curs,
@@ -118,6 +122,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::shared_ptr<ListaAlocari> alocari_;
+    // Whether a lookup on a database file runs on a worker (the default).
+    void setRunsOnWorker(bool on) { peLucrator_ = on; }
 
 private:
     void buildWindow();
@@ -136,6 +142,14 @@ private:
     QDate data_;
     int clasa_ = 0;
     bool closingByCode_ = false;
+    bool peLucrator_ = true;
+
+    // The lookup statement running on a worker, and the wait frame shown meanwhile.
+    bool waiting() const;
+    void stopWaiting();
+    std::shared_ptr<platform::db::Recordset> asincron_;
+    QMetaObject::Connection completare_;
+    QLabel *asteapta_ = nullptr;
 
     // Allocation columns, by position in the statement's result.
     int colDocument_ = -1, colData_ = -1, colEc_ = -1, colValoare_ = -1, colCurs_ = -1, colSold_ = -1;

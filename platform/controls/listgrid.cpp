@@ -257,8 +257,17 @@ std::vector<ListGridOrderKey> ListGrid::groupKeys() const {
     return keys;
 }
 
+void ListGrid::setSortedBySource(bool on) {
+    if (sortedBySource_ == on)
+        return;
+    sortedBySource_ = on;
+    orderChanged();
+}
+
 std::vector<ListGridOrderKey> ListGrid::sortKeys() const {
     std::vector<ListGridOrderKey> keys;
+    if (sortedBySource_)
+        return keys;
     for (const ListGridSortKey &k : sortKeys_)
         keys.push_back({k.ColumnIndex - 1, k.SortOrder});
     return keys;

@@ -75,6 +75,11 @@ public:
     ListGridGroups &Groups() { return groups_; }
     // Re-applies the sort keys and groups at once (after a group's SortOrder changed).
     void regroup();
+    // With this on, the sort keys only mark the headers (and give the columns' SortOrder): the
+    // rows are already in that order, asked of SQL by the window, and are never sorted here.
+    // Groups are still made by the grid.
+    void setSortedBySource(bool on);
+    bool SortedBySource() const { return sortedBySource_; }
 
     // ---- rows, as shown (1-based) ----
     int RowCount() const;
@@ -209,6 +214,7 @@ private:
     ListGridView *view_ = nullptr;
     ListGridGroupBox *box_ = nullptr;
     bool pending_ = false;
+    bool sortedBySource_ = false;
     bool applyQueued_ = false;
     int quiet_ = 0;              // >0: selection changes are the grid's own, not the user's
     int dragSection_ = -1;       // header section pressed, a drag candidate

@@ -19,12 +19,42 @@ Qt::Alignment qtAlignment(int code) {
 ListGridModel::ListGridModel(const ListGridColumns &columns, QObject *parent)
     : QAbstractTableModel(parent), columns_(columns) {}
 
+ListGridModel::~ListGridModel() {
+    if (store_)
+        store_->removeListener(this);
+}
+
+void ListGridModel::storeChanged(int from, int to) {
+    if (to > from && !order_.keyed() && from == orderedRows_) {
+        beginInsertRows({}, from, to - 1);
+        order_.extend(to);
+        orderedRows_ = to;
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    order_.build(store_.get(), groupKeys_, sortKeys_);
+    orderedRows_ = store_ ? store_->rowCount() : 0;
+    endResetModel();
+}
+
 void ListGridModel::show(std::shared_ptr<db::RowStore> store, const std::vector<ListGridOrderKey> &groupKeys,
                          const std::vector<ListGridOrderKey> &sortKeys, const std::function<void()> &whileReset) {
+    // Ordering a list still being read needs all of it (taken in before the reset begins).
+    if (store && (!groupKeys.empty() || !sortKeys.empty()))
+        store->fetchAll();
     beginResetModel();
     if (whileReset)
         whileReset();
+    if (store_ != store) {
+        if (store_)
+            store_->removeListener(this);
+        if (store)
+            store->addListener(this, [this](int from, int to) { storeChanged(from, to); });
+    }
     store_ = std::move(store);
+    groupKeys_ = groupKeys;
+    sortKeys_ = sortKeys;
     groupColumns_.clear();
     for (const ListGridOrderKey &k : groupKeys)
         groupColumns_.push_back(k.field + 1);   // column n shows field n - 1

@@ -4,6 +4,9 @@
 // from the store and formatted only when a line is painted, so a million rows cost nothing
 // until they are scrolled into view.
 //
+// A store still being filled by an asynchronous list grows under the model: without sort keys
+// or groups the new rows are appended as they come; ordering them waits for every row.
+//
 // Editing: the grid decides which cells are editable and takes the typed value (the model only
 // passes them on); a cell of a column with a value list shows the text of its value.
 #include "platform/controls/listgridorder.h"
@@ -27,6 +30,7 @@ public:
     enum Role { GroupTextRole = Qt::UserRole + 1, GroupLevelRole, GroupExpandedRole };
 
     ListGridModel(const ListGridColumns &columns, QObject *parent = nullptr);
+    ~ListGridModel() override;
 
     const std::shared_ptr<db::RowStore> &store() const { return store_; }
     const ListGridOrder &order() const { return order_; }
@@ -65,7 +69,12 @@ public:
     std::function<bool(int, int, const QVariant &)> edit;
 
 private:
+    // The store grew (a list still being read) or dropped its rows.
+    void storeChanged(int from, int to);
+
     const ListGridColumns &columns_;
+    std::vector<ListGridOrderKey> groupKeys_;
+    std::vector<ListGridOrderKey> sortKeys_;
     std::shared_ptr<db::RowStore> store_;
     ListGridOrder order_;
     std::vector<int> groupColumns_;   // the grouped column of each level, as last ordered

@@ -125,14 +125,26 @@ Ranking rankField(const db::RowStore &store, int field) {
     std::vector<std::pair<double, int>> numbers;
     std::vector<int> textRows;
     std::vector<QStringView> texts(static_cast<std::size_t>(rows));
+    // The store keeps texts as UTF-8: they are converted once here, for the time of the ranking.
+    std::vector<QString> held(static_cast<std::size_t>(rows));
     bool latin = true;
     for (int row = 0; row < rows; ++row) {
-        const QVariant &v = store.value(row, field);
+        const db::CellKind kind = store.kind(row, field);
+        if (kind == db::CellKind::Null)
+            continue;
+        if (kind == db::CellKind::Integer || kind == db::CellKind::Real) {
+            double n = 0;
+            store.number(row, field, &n);
+            numbers.emplace_back(n, row);
+            continue;
+        }
+        const QVariant v = store.value(row, field);
         if (!v.isValid() || v.isNull())
             continue;
         if (v.typeId() == QMetaType::QString) {
-            // A view of the text the store holds: no copy of a million strings.
-            const QStringView text = *static_cast<const QString *>(v.constData());
+            QString &kept = held[std::size_t(row)];
+            kept = v.toString();
+            const QStringView text = kept;
             texts[std::size_t(row)] = text;
             textRows.push_back(row);
             if (latin) {
@@ -200,6 +212,15 @@ void ListGridOrder::clear() {
     groups_.clear();
     lines_.clear();
     levels_ = 0;
+    keyed_ = false;
+}
+
+void ListGridOrder::extend(int rows) {
+    const int from = recordCount();
+    if (rows <= from)
+        return;
+    ordered_.resize(std::size_t(rows));
+    std::iota(ordered_.begin() + from, ordered_.end(), from);
 }
 
 void ListGridOrder::build(const db::RowStore *store, const std::vector<ListGridOrderKey> &groupKeys,
@@ -209,6 +230,7 @@ void ListGridOrder::build(const db::RowStore *store, const std::vector<ListGridO
         return;
     ordered_.resize(std::size_t(store->rowCount()));
     std::iota(ordered_.begin(), ordered_.end(), 0);
+    keyed_ = !groupKeys.empty() || !sortKeys.empty();
 
     std::vector<Column> keys;
     keys.reserve(groupKeys.size() + sortKeys.size());

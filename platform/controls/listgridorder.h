@@ -41,6 +41,9 @@ public:
     void build(const db::RowStore *store, const std::vector<ListGridOrderKey> &groupKeys,
                const std::vector<ListGridOrderKey> &sortKeys);
     void clear();
+    // Rows a still-filling store added, shown after the others (only without keys).
+    bool keyed() const { return keyed_; }
+    void extend(int rows);
 
     // Store rows in the order shown.
     const std::vector<int> &ordered() const { return ordered_; }
@@ -73,6 +76,7 @@ private:
     // Group lines as -(group + 1), record lines as the store row; only while grouped.
     std::vector<int> lines_;
     int levels_ = 0;
+    bool keyed_ = false;
 };
 
 }  // namespace platform::controls

@@ -70,13 +70,39 @@ void track(const std::shared_ptr<AsyncQuery> &q, bool add) {
         r.push_back(q);
 }
 
-void run(AsyncQuery &q) {
+// Asks the GUI thread to take in the blocks the worker has finished (once per batch).
+void postAbsorb(const std::shared_ptr<AsyncQuery> &q, const std::weak_ptr<RowStore> &store) {
+    if (!QCoreApplication::instance() || q->absorbPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [query = q, store] {
+            if (auto s = store.lock()) {
+                query->absorbPosted = false;
+                s->absorb();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// Runs the statement; `complete` is called exactly once, when the completion may go out.
+void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
+    AsyncQuery &q = *query;
+    bool completed = false;
+    const auto completeOnce = [&] {
+        if (!completed) {
+            completed = true;
+            complete();
+        }
+    };
     if (q.cancelled) {
         q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
+        completeOnce();
         return;
     }
     SqliteConnection connection;
+    std::weak_ptr<RowStore> handed;
     try {
         SqliteConnection::OpenRequest request;
         request.path = q.databasePath;
@@ -94,21 +120,34 @@ void run(AsyncQuery &q) {
         options.timeoutSeconds = q.timeoutSeconds;
         options.cancel = &q.cancelled;
         options.addRowKey = q.addRowKey;
+        options.feed = q.feed;
+        options.blockRows = q.blockRows;
+        options.firstBlock = [&](std::shared_ptr<RowStore> store) {
+            handed = store;
+            q.rows = std::move(store);
+            completeOnce();
+        };
+        options.blockReady = [&] { postAbsorb(query, handed); };
         StatementOutcome outcome = runStatements(connection, q.sql, q.values, options);
-        q.rows = std::move(outcome.rows);
-        q.recordsAffected = outcome.recordsAffected;
+        if (!completed) {
+            q.rows = std::move(outcome.rows);
+            q.recordsAffected = outcome.recordsAffected;
+        }
     } catch (const Eroare &e) {
-        q.error = e;
+        if (!completed)
+            q.error = e;
     } catch (const std::exception &e) {
-        q.error = Eroare(err::EroareSql, QString::fromUtf8(e.what()), QStringLiteral("SQLite"));
+        if (!completed)
+            q.error = Eroare(err::EroareSql, QString::fromUtf8(e.what()), QStringLiteral("SQLite"));
     }
     {
         std::lock_guard lock(q.handleMutex);
         q.handle = nullptr;
     }
-    if (q.cancelled && !q.error)
+    if (!completed && q.cancelled && !q.error)
         q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
+    completeOnce();
 }
 
 }  // namespace
@@ -138,13 +177,20 @@ bool AsyncQuery::isDone() {
     return done_;
 }
 
+int runningAsyncQueries() {
+    Workers &w = workers();
+    QMutexLocker lock(&w.mutex);
+    return int(std::count_if(w.running.begin(), w.running.end(), [](const auto &q) { return !q.expired(); }));
+}
+
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished) {
     track(query, true);
     pool().start([query, finished = std::move(finished)] {
-        run(*query);
+        run(query, [&] {
+            finished();
+            query->markDone();
+        });
         track(query, false);
-        finished();
-        query->markDone();
     });
 }
 

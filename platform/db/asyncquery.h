@@ -33,14 +33,18 @@ struct AsyncQuery {
     QVariantList values;
     int timeoutSeconds = 30;
     bool addRowKey = false;
+    int blockRows = 1000;
     const ProcedureRegistry *registry = nullptr;
+    // The rows after the first block reach the store through this.
+    std::shared_ptr<RowFeed> feed = std::make_shared<RowFeed>();
 
     // Stops the query from any thread: the flag covers the moments before and between steps,
     // the interrupt a step in progress.
     void cancel();
     std::atomic<bool> cancelled{false};
 
-    // Filled by the worker before it reports done.
+    // Filled by the worker before it reports done (the completion: the first block of rows is
+    // in, or the statement ended); never touched by the worker afterwards.
     std::shared_ptr<RowStore> rows;
     long recordsAffected = -1;
     std::optional<Eroare> error;
@@ -48,6 +52,8 @@ struct AsyncQuery {
     void markDone();
     void waitUntilDone();
     bool isDone();
+    // A GUI turn that takes in the blocks is already asked for.
+    std::atomic<bool> absorbPosted{false};
 
     // GUI thread only.
     Recordset *recordset = nullptr;     // the recordset waiting; null once it is gone
@@ -66,8 +72,12 @@ private:
 };
 
 // Runs the query on the shared worker pool. `finished` is called on the worker once the
-// outcome is filled in, before the query reports done.
+// outcome is filled in (the first block of rows, or the end), before the query reports done;
+// the reading of the later blocks goes on after it.
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished);
+
+// Queries whose worker has not ended yet (a list still being read counts), for the tests.
+int runningAsyncQueries();
 
 }  // namespace detail
 }  // namespace platform::db

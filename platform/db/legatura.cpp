@@ -339,7 +339,13 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
     q->values = values;
     q->timeoutSeconds = effectiveTimeout(-1);
     q->addRowKey = addRowKey;
+    q->blockRows = asyncBlockRows_;
     q->registry = &procedureRegistry();
+    // Closing a recordset (or dropping its rows) while the worker still reads stops the worker.
+    q->feed->cancel = [weak = std::weak_ptr<detail::AsyncQuery>(q)] {
+        if (auto p = weak.lock())
+            p->cancel();
+    };
     q->recordset = recordset;
     pending_.push_back(q);
 

@@ -122,6 +122,10 @@ public:
     void setAsyncMode(AsyncMode mode) { asyncMode_ = mode; }
     AsyncMode asyncMode() const { return asyncMode_; }
     void deliverCompletions();
+    // Rows per block of an asynchronous list: the completion goes out once the first block is
+    // read, and the rest follows while the list is shown (tests make it small).
+    void setAsyncBlockRows(int rows) { asyncBlockRows_ = rows > 0 ? rows : 1000; }
+    int asyncBlockRows() const { return asyncBlockRows_; }
 
     // Test seam: observers of every statement (not owned; remove before destroying them).
     void addStatementObserver(StatementObserver *observer);
@@ -178,6 +182,7 @@ private:
     std::function<bool(int)> asteptareBlocare_;
     ProcedureRegistry *registry_ = nullptr;
     AsyncMode asyncMode_ = AsyncMode::Deferred;
+    int asyncBlockRows_ = 1000;
     std::vector<std::shared_ptr<detail::AsyncQuery>> pending_;
     std::vector<StatementObserver *> observers_;
 };

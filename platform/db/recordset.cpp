@@ -143,6 +143,10 @@ void Recordset::Close() {
         throw Eroare(err::ObiectInchis, QStringLiteral("Recordsetul este inchis."), kSource);
     if (state_ == adStateExecuting)
         Cancel();
+    // A list still being read is cut short: the worker stops, and the rows read so far are
+    // dropped rather than shown as if they were the whole list.
+    if (rows_ && rows_->filling())
+        rows_->stopFilling();
     rows_.reset();
     state_ = adStateClosed;
     position_ = 0;
@@ -174,6 +178,7 @@ bool Recordset::Bof() const {
     checkOpen();
     if (currentDeleted_)
         return false;
+    need(1);
     return rows_->rowCount() == 0 || position_ < 0;
 }
 
@@ -181,6 +186,7 @@ bool Recordset::Eof() const {
     checkOpen();
     if (currentDeleted_)
         return false;
+    need(position_ + 1);
     return rows_->rowCount() == 0 || position_ >= rows_->rowCount();
 }
 
@@ -207,6 +213,7 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
     checkOpen();
     finishEdit();
+    rows_->fetchAll();
     if (rows_->rowCount() == 0)
         noCurrentRow();
     position_ = rows_->rowCount() - 1;
@@ -246,6 +253,7 @@ void Recordset::Move(long rows) {
         return;
     }
     finishEdit();
+    need(std::max(position_, 0L) + std::max(rows, 0L) + 1);
     const long count = rows_->rowCount();
     if (count == 0 || (!currentDeleted_ && ((rows < 0 && Bof()) || (rows > 0 && Eof()))))
         noCurrentRow();
@@ -258,11 +266,13 @@ void Recordset::Move(long rows) {
 
 long Recordset::RecordCount() const {
     checkOpen();
+    rows_->fetchAll();
     return rows_->rowCount();
 }
 
 long Recordset::AbsolutePosition() const {
     checkOpen();
+    need(position_ + 1);
     if (rows_->rowCount() == 0 || currentDeleted_)
         return adPosUnknown;
     if (position_ < 0)
@@ -274,6 +284,7 @@ long Recordset::AbsolutePosition() const {
 
 void Recordset::setAbsolutePosition(long position) {
     checkOpen();
+    need(position);
     if (position < 1 || position > rows_->rowCount())
         throw Eroare(err::ArgumentGresit, QStringLiteral("Pozitia %1 nu exista.").arg(position), kSource);
     finishEdit();
@@ -288,15 +299,27 @@ void Recordset::Find(const QString &criteria, long skip, int direction, int star
     if (column < 0)
         fields_.Item(criterion.column);  // raises 3265
     finishEdit();
-    const long count = rows_->rowCount();
     const long step = direction == adSearchBackward ? -1 : 1;
+    // Searching forward from the start looks at the rows read first, and waits for the rest only
+    // when they hold no match; any other search needs the whole list at once.
+    if (step < 0 || start == adBookmarkLast)
+        rows_->fetchAll();
+    long count = rows_->rowCount();
     long from = 0;
     if (start == adBookmarkLast)
         from = count - 1;
     else if (start == adBookmarkCurrent && count > 0)
         from = std::clamp(currentDeleted_ && step < 0 ? position_ - 1 : position_, 0L, count - 1);
     currentDeleted_ = false;
-    for (long p = from + step * skip; p >= 0 && p < count; p += step) {
+    for (long p = from + step * skip; p >= 0; p += step) {
+        if (p >= count) {
+            if (!rows_->filling())
+                break;
+            rows_->ensureRows(p + 1);
+            count = rows_->rowCount();
+            if (p >= count)
+                break;
+        }
         if (criterion.matches(rows_->value(int(p), column))) {
             position_ = p;
             return;
@@ -313,6 +336,21 @@ QVariant Recordset::cellValue(int field) const {
 QVariant Recordset::originalCellValue(int field) const {
     checkCurrentRow();
     return rows_->originalValue(int(position_), field);
+}
+
+void Recordset::need(long rows) const {
+    if (rows_ && rows_->filling())
+        rows_->ensureRows(rows);
+}
+
+bool Recordset::filling() const {
+    return rows_ && rows_->filling();
+}
+
+bool Recordset::hasRows() const {
+    checkOpen();
+    need(1);
+    return rows_->rowCount() > 0;
 }
 
 bool Recordset::writesBack() const {

@@ -91,7 +91,14 @@ public:
     void MoveNext();
     void MovePrevious();
     void Move(long rows);
+    // While an asynchronous list is still being read (see filling()), RecordCount, MoveLast and
+    // a Find that finds nothing among the rows read wait for the rest; moves wait for the rows
+    // they reach.
     long RecordCount() const;
+    // Whether the worker is still adding rows, and whether there is at least one row (without
+    // waiting for the rest).
+    bool filling() const;
+    bool hasRows() const;
     // 1-based; adPosBOF / adPosEOF with no current row, adPosUnknown when empty.
     long AbsolutePosition() const;
     void setAbsolutePosition(long position);
@@ -149,6 +156,7 @@ private:
                   int cursorType, int lockType, int options);
     void adoptRows(std::shared_ptr<RowStore> rows, bool fromDatabase);
     void checkOpen() const;
+    void need(long rows) const;
     void checkCurrentRow() const;
     void checkWritable() const;
     bool writesBack() const;

@@ -1,40 +1,373 @@
 #include "platform/db/rowstore.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_map>
 
 namespace platform::db {
 
-RowStore::RowStore(std::vector<ColumnInfo> columns) : columns_(std::move(columns)) {
+namespace {
+
+// Below the allocator's mmap threshold, so a list read again reuses memory already touched.
+constexpr std::size_t ChunkBytes = 64 * 1024;
+
+inline std::uint64_t bitsOf(double d) {
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+inline double doubleOf(std::uint64_t u) {
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+inline const char *pointerOf(std::uint64_t u) { return reinterpret_cast<const char *>(std::uintptr_t(u)); }
+inline std::uint64_t payloadOf(const char *p) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(p)); }
+
+}  // namespace
+
+// ---- TextArena --------------------------------------------------------------------------------
+
+const char *TextArena::add(const char *bytes, std::size_t size) {
+    unsigned char prefix[10];
+    std::size_t prefixSize = 0;
+    for (std::size_t n = size;; n >>= 7) {
+        prefix[prefixSize++] = static_cast<unsigned char>((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+        if (n < 0x80)
+            break;
+    }
+    const std::size_t need = prefixSize + size;
+    if (need > left_) {
+        const std::size_t chunk = std::max(ChunkBytes, need);
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        next_ = chunks_.back().get();
+        left_ = chunk;
+    }
+    char *entry = next_;
+    std::memcpy(entry, prefix, prefixSize);
+    if (size)
+        std::memcpy(entry + prefixSize, bytes, size);
+    next_ += need;
+    left_ -= need;
+    used_ += need;
+    return entry;
+}
+
+std::string_view TextArena::read(const char *entry) {
+    std::size_t size = 0;
+    int shift = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(entry);
+    for (;; shift += 7) {
+        const unsigned char b = *p++;
+        size |= std::size_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            break;
+    }
+    return {reinterpret_cast<const char *>(p), size};
+}
+
+// ---- CellBlock --------------------------------------------------------------------------------
+
+CellBlock::CellBlock(int capacity_, int columns_)
+    : capacity(capacity_), columns(columns_),
+      kinds(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))),
+      data(std::make_unique_for_overwrite<std::uint64_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))) {}
+
+// ---- CellPacker -------------------------------------------------------------------------------
+
+// Texts already stored for one column. Once the column shows it rarely repeats (document
+// numbers, say), it stops looking texts up, so unique texts cost no more than their bytes.
+struct CellPacker::Column {
+    std::unordered_map<std::string_view, const char *> seen;
+    long lookups = 0;
+    long hits = 0;
+    bool on = true;
+};
+
+CellPacker::CellPacker(TextArena &arena, int columns) : arena_(arena) {
+    columns_.reserve(std::size_t(columns));
+    for (int i = 0; i < columns; ++i)
+        columns_.push_back(std::make_unique<Column>());
+}
+
+CellPacker::~CellPacker() = default;
+
+void CellPacker::putInteger(CellBlock &b, std::size_t cell, std::int64_t v) {
+    b.kinds[cell] = std::uint8_t(CellKind::Integer);
+    b.data[cell] = std::uint64_t(v);
+}
+
+void CellPacker::putReal(CellBlock &b, std::size_t cell, double v) {
+    b.kinds[cell] = std::uint8_t(CellKind::Real);
+    b.data[cell] = bitsOf(v);
+}
+
+void CellPacker::putText(CellBlock &b, std::size_t cell, int column, const char *bytes, std::size_t size) {
+    b.kinds[cell] = std::uint8_t(CellKind::Text);
+    Column &c = *columns_[std::size_t(column)];
+    if (c.on && size <= 256) {
+        ++c.lookups;
+        const auto it = c.seen.find(std::string_view(bytes, size));
+        if (it != c.seen.end()) {
+            ++c.hits;
+            b.data[cell] = payloadOf(it->second);
+            return;
+        }
+        const char *entry = arena_.add(bytes, size);
+        b.data[cell] = payloadOf(entry);
+        if (c.seen.size() < 65536)
+            c.seen.emplace(TextArena::read(entry), entry);
+        if (c.lookups == 4096 && c.hits * 8 < c.lookups) {
+            c.on = false;
+            c.seen = {};
+        }
+        return;
+    }
+    b.data[cell] = payloadOf(arena_.add(bytes, size));
+}
+
+void CellPacker::putBlob(CellBlock &b, std::size_t cell, const char *bytes, std::size_t size) {
+    b.kinds[cell] = std::uint8_t(CellKind::Blob);
+    b.data[cell] = payloadOf(arena_.add(bytes, size));
+}
+
+// ---- RowStore ---------------------------------------------------------------------------------
+
+RowStore::RowStore(std::vector<ColumnInfo> columns, int blockRows)
+    : columns_(std::move(columns)), blockRows_(std::max(1, blockRows)) {
     // Hidden columns go last, so field i is column i.
     std::stable_partition(columns_.begin(), columns_.end(),
                           [](const ColumnInfo &c) { return !c.hidden; });
     fieldCount_ = int(std::count_if(columns_.begin(), columns_.end(),
                                     [](const ColumnInfo &c) { return !c.hidden; }));
+    arenas_.push_back(std::make_shared<TextArena>());
+}
+
+RowStore::~RowStore() {
+    if (feed_ && feed_->cancel)
+        feed_->cancel();
+}
+
+QVariant RowStore::value(int row, int column) const {
+    const auto [b, cell] = locate(row, column);
+    const std::uint64_t d = b->data[cell];
+    switch (CellKind(b->kinds[cell])) {
+    case CellKind::Integer:
+        return QVariant(qlonglong(std::int64_t(d)));
+    case CellKind::Real:
+        return QVariant(doubleOf(d));
+    case CellKind::Text: {
+        const std::string_view t = TextArena::read(pointerOf(d));
+        return QVariant(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    }
+    case CellKind::Blob: {
+        const std::string_view t = TextArena::read(pointerOf(d));
+        return QVariant(QByteArray(t.data(), qsizetype(t.size())));
+    }
+    case CellKind::Other:
+        return others_[std::size_t(d)];
+    default:
+        return {};
+    }
+}
+
+CellKind RowStore::kind(int row, int column) const {
+    const auto [b, cell] = locate(row, column);
+    return CellKind(b->kinds[cell]);
+}
+
+std::string_view RowStore::utf8(int row, int column) const {
+    const auto [b, cell] = locate(row, column);
+    if (CellKind(b->kinds[cell]) != CellKind::Text)
+        return {};
+    return TextArena::read(pointerOf(b->data[cell]));
+}
+
+bool RowStore::number(int row, int column, double *out) const {
+    const auto [b, cell] = locate(row, column);
+    switch (CellKind(b->kinds[cell])) {
+    case CellKind::Integer:
+        *out = double(std::int64_t(b->data[cell]));
+        return true;
+    case CellKind::Real:
+        *out = doubleOf(b->data[cell]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RowStore::setValue(int row, int column, const QVariant &v) {
+    CellBlock *b = blocks_[std::size_t(row / blockRows_)].get();
+    const std::size_t cell = b->cell(row % blockRows_, column);
+    const auto put = [&](CellKind k, std::uint64_t d) {
+        b->kinds[cell] = std::uint8_t(k);
+        b->data[cell] = d;
+    };
+    if (!v.isValid() || v.isNull()) {
+        put(CellKind::Null, 0);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        put(CellKind::Integer, std::uint64_t(v.toLongLong()));
+        return;
+    case QMetaType::Double:
+        put(CellKind::Real, bitsOf(v.toDouble()));
+        return;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        if (arenas_.size() < 2)
+            arenas_.push_back(std::make_shared<TextArena>());
+        const bool text = v.typeId() == QMetaType::QString;
+        const QByteArray bytes = text ? v.toString().toUtf8() : v.toByteArray();
+        put(text ? CellKind::Text : CellKind::Blob,
+            payloadOf(arenas_[1]->add(bytes.constData(), std::size_t(bytes.size()))));
+        return;
+    }
+    default:
+        // Values kept as they were given (in-memory dates, booleans, ...).
+        if (CellKind(b->kinds[cell]) == CellKind::Other) {
+            others_[std::size_t(b->data[cell])] = v;
+            return;
+        }
+        others_.push_back(v);
+        put(CellKind::Other, others_.size() - 1);
+    }
+}
+
+void RowStore::copyCell(int fromRow, int toRow) {
+    const CellBlock *from = blocks_[std::size_t(fromRow / blockRows_)].get();
+    CellBlock *to = blocks_[std::size_t(toRow / blockRows_)].get();
+    const std::size_t a = from->cell(fromRow % blockRows_, 0);
+    const std::size_t z = to->cell(toRow % blockRows_, 0);
+    const std::size_t n = columns_.size();
+    std::memcpy(&to->kinds[z], &from->kinds[a], n);
+    std::memcpy(&to->data[z], &from->data[a], n * sizeof(std::uint64_t));
 }
 
 int RowStore::appendRow() {
-    cells_.resize(cells_.size() + columns_.size());
+    fetchAll();
+    if (blocks_.empty() || blocks_.back()->rows == blocks_.back()->capacity)
+        blocks_.push_back(std::make_unique<CellBlock>(blockRows_, columnCount()));
+    CellBlock &b = *blocks_.back();
+    const std::size_t first = b.cell(b.rows, 0);
+    std::fill_n(&b.kinds[first], columns_.size(), std::uint8_t(CellKind::Null));
+    ++b.rows;
     if (!changes_.empty())
         changes_.emplace_back();
     return rows_++;
 }
 
 void RowStore::removeRow(int row) {
-    const auto first = cells_.begin() + std::ptrdiff_t(std::size_t(row) * columns_.size());
-    cells_.erase(first, first + std::ptrdiff_t(columns_.size()));
+    fetchAll();
+    for (int r = row + 1; r < rows_; ++r)
+        copyCell(r, r - 1);
+    --rows_;
+    if (--blocks_.back()->rows == 0)
+        blocks_.pop_back();
     if (!changes_.empty())
         changes_.erase(changes_.begin() + row);
-    --rows_;
 }
 
-void RowStore::reserveRows(std::size_t rows) {
-    cells_.reserve(rows * columns_.size());
-}
-
-void RowStore::rowFilled() {
+void RowStore::appendBlock(std::unique_ptr<CellBlock> block) {
+    rows_ += block->rows;
     if (!changes_.empty())
-        changes_.emplace_back();
-    ++rows_;
+        changes_.resize(std::size_t(rows_));
+    blocks_.push_back(std::move(block));
+}
+
+void RowStore::attachFeed(std::shared_ptr<RowFeed> feed) { feed_ = std::move(feed); }
+
+void RowStore::takeFinal(RowFeed &feed) {
+    for (std::size_t c = 0; c < feed.finalTypes.size() && c < columns_.size(); ++c)
+        if (columns_[c].type == 0)
+            columns_[c].type = feed.finalTypes[c];
+}
+
+bool RowStore::absorb() {
+    if (!feed_)
+        return false;
+    std::vector<std::unique_ptr<CellBlock>> blocks;
+    bool finished = false;
+    bool failed = false;
+    {
+        std::lock_guard lock(feed_->mutex);
+        blocks.swap(feed_->ready);
+        finished = feed_->finished;
+        failed = feed_->failed;
+        if (finished)
+            takeFinal(*feed_);
+    }
+    const int before = rows_;
+    if (failed) {
+        feed_.reset();
+        blocks_.clear();
+        rows_ = 0;
+        changes_.clear();
+        if (before > 0)
+            notify(before, 0);
+        return before > 0;
+    }
+    for (auto &b : blocks)
+        appendBlock(std::move(b));
+    if (finished)
+        feed_.reset();
+    if (rows_ != before)
+        notify(before, rows_);
+    return rows_ != before;
+}
+
+void RowStore::ensureRows(long rows) {
+    while (feed_ && rows_ < rows) {
+        {
+            std::unique_lock lock(feed_->mutex);
+            feed_->changed.wait(lock, [&] { return !feed_->ready.empty() || feed_->finished; });
+        }
+        absorb();
+    }
+}
+
+void RowStore::fetchAll() { ensureRows(LONG_MAX); }
+
+void RowStore::stopFilling() {
+    if (!feed_)
+        return;
+    if (feed_->cancel)
+        feed_->cancel();
+    {
+        std::lock_guard lock(feed_->mutex);
+        feed_->failed = true;
+    }
+    absorb();
+}
+
+void RowStore::addListener(const void *owner, std::function<void(int, int)> listener) {
+    listeners_.emplace_back(owner, std::move(listener));
+}
+
+void RowStore::removeListener(const void *owner) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [owner](const auto &l) { return l.first == owner; }),
+                     listeners_.end());
+}
+
+void RowStore::notify(int from, int to) {
+    const auto listeners = listeners_;
+    for (const auto &l : listeners)
+        l.second(from, to);
+}
+
+std::size_t RowStore::bytesUsed() const {
+    std::size_t n = 0;
+    for (const auto &b : blocks_)
+        n += std::size_t(b->capacity) * std::size_t(std::max(b->columns, 1)) * (1 + sizeof(std::uint64_t));
+    for (const auto &a : arenas_)
+        n += a->bytesUsed();
+    return n;
 }
 
 void RowStore::ensureChangeSlots() {
@@ -49,8 +382,9 @@ RowStore::RowChange &RowStore::beginChange(int row, bool added) {
         slot = std::make_unique<RowChange>();
         slot->added = added;
         if (!added) {
-            const auto first = cells_.begin() + std::ptrdiff_t(std::size_t(row) * columns_.size());
-            slot->original.assign(first, first + std::ptrdiff_t(columns_.size()));
+            slot->original.reserve(columns_.size());
+            for (int c = 0; c < columnCount(); ++c)
+                slot->original.push_back(value(row, c));
         }
     }
     return *slot;

@@ -93,25 +93,6 @@ void bindValue(sqlite3_stmt *st, int index, const QVariant &value) {
     }
 }
 
-inline QVariant columnValue(sqlite3_stmt *st, int c) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, c));
-    case SQLITE_TEXT: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, c)));
-    }
-    case SQLITE_BLOB: {
-        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, c));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(st, c)));
-    }
-    default:
-        return {};
-    }
-}
-
 bool onlyBlanks(const char *p, const char *end) {
     for (; p < end; ++p)
         if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';')
@@ -174,21 +155,67 @@ ColumnInfo describeColumn(sqlite3_stmt *st, int c) {
     return info;
 }
 
-int typeOfValue(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
+int typeOfKind(CellKind k) {
+    switch (k) {
+    case CellKind::Integer:
         return adBigInt;
-    case QMetaType::Double:
+    case CellKind::Real:
         return adDouble;
-    case QMetaType::QByteArray:
+    case CellKind::Blob:
         return adLongVarBinary;
     default:
         return adVarWChar;
     }
 }
 
-// Reads every row of a prepared statement into a new store.
-std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey) {
+// Copies the current row of the statement into row `row` of the block.
+inline void packRow(sqlite3_stmt *st, CellBlock &b, int row, CellPacker &packer, const std::vector<int> &source) {
+    const int n = int(source.size());
+    for (int i = 0; i < n; ++i) {
+        const int c = source[std::size_t(i)];
+        const std::size_t cell = b.cell(row, i);
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            packer.putInteger(b, cell, sqlite3_column_int64(st, c));
+            break;
+        case SQLITE_FLOAT:
+            packer.putReal(b, cell, sqlite3_column_double(st, c));
+            break;
+        case SQLITE_TEXT: {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            packer.putText(b, cell, i, p, std::size_t(sqlite3_column_bytes(st, c)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto *p = static_cast<const char *>(sqlite3_column_blob(st, c));
+            packer.putBlob(b, cell, p, std::size_t(sqlite3_column_bytes(st, c)));
+            break;
+        }
+        default:
+            packer.putNull(b, cell);
+        }
+    }
+}
+
+// Computed columns have no declared type: take it from the first value they hold in `b`.
+void typeUntyped(std::vector<int> &types, const CellBlock &b) {
+    for (std::size_t col = 0; col < types.size(); ++col) {
+        if (types[col] != 0)
+            continue;
+        for (int row = 0; row < b.rows; ++row) {
+            const auto k = CellKind(b.kinds[b.cell(row, int(col))]);
+            if (k != CellKind::Null) {
+                types[col] = typeOfKind(k);
+                break;
+            }
+        }
+    }
+}
+
+// Reads every row of a prepared statement into a new store. With a feed, the store is handed
+// over (through `first`) as soon as its first block is full, and the later blocks go through the
+// feed while the reading goes on.
+std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey, const RunOptions &options) {
     const int n = sqlite3_column_count(st);
     std::vector<ColumnInfo> columns;
     columns.reserve(std::size_t(n));
@@ -202,34 +229,85 @@ std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool f
         columns[0].hidden = true;
         columns[0].type = adBigInt;
     }
-    auto store = std::make_shared<RowStore>(std::move(columns));
-    std::vector<QVariant> &cells = store->cellsForFill();
-    store->reserveRows(256);
-    for (;;) {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i)
-                cells.emplace_back(columnValue(st, source[std::size_t(i)]));
-            store->rowFilled();
-        } else if (rc == SQLITE_DONE) {
-            break;
+    RowFeed *feed = options.feed.get();
+    const int blockRows = feed ? std::max(1, options.blockRows) : 1024;
+    auto store = std::make_shared<RowStore>(std::move(columns), blockRows);
+    std::vector<int> types(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        types[std::size_t(i)] = store->column(i).type;
+    CellPacker packer(store->arena(), n);
+    bool handedOver = false;
+    const auto handOver = [&] {
+        for (int i = 0; i < n; ++i)
+            store->setColumnType(i, types[std::size_t(i)]);
+        store->attachFeed(options.feed);
+        handedOver = true;
+        options.firstBlock(store);
+    };
+    auto block = std::make_unique<CellBlock>(blockRows, n);
+    const auto finishBlock = [&] {
+        typeUntyped(types, *block);
+        if (!feed) {
+            store->appendBlock(std::move(block));
         } else {
-            throwError(c, rc);
+            if (!handedOver) {
+                store->appendBlock(std::move(block));
+                handOver();
+            } else {
+                std::lock_guard lock(feed->mutex);
+                feed->readyRows += block->rows;
+                feed->ready.push_back(std::move(block));
+            }
+            feed->changed.notify_all();
+            if (options.blockReady)
+                options.blockReady();
         }
-    }
-    // Computed columns have no declared type: take it from the first value they hold.
-    for (int col = 0; col < store->columnCount(); ++col) {
-        if (store->column(col).type != 0)
-            continue;
-        int type = adVarWChar;
-        for (int row = 0; row < store->rowCount(); ++row) {
-            const QVariant &v = store->value(row, col);
-            if (v.isValid()) {
-                type = typeOfValue(v);
+    };
+    // No block follows: the reading ended (or failed) after the store was handed over.
+    const auto closeFeed = [&](bool failed) {
+        {
+            std::lock_guard lock(feed->mutex);
+            if (failed)
+                feed->failed = true;
+            else
+                feed->finalTypes = types;
+            feed->finished = true;
+        }
+        feed->changed.notify_all();
+        if (options.blockReady)
+            options.blockReady();
+    };
+    try {
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                packRow(st, *block, block->rows, packer, source);
+                if (++block->rows == blockRows) {
+                    finishBlock();
+                    block = std::make_unique<CellBlock>(blockRows, n);
+                }
+            } else if (rc == SQLITE_DONE) {
                 break;
+            } else {
+                throwError(c, rc);
             }
         }
-        store->setColumnType(col, type);
+    } catch (...) {
+        // A list already shown is cut short: the GUI drops what it holds of it.
+        if (handedOver)
+            closeFeed(true);
+        throw;
+    }
+    if (block->rows > 0 || !handedOver)
+        finishBlock();
+    for (int i = 0; i < n; ++i)
+        if (types[std::size_t(i)] == 0)
+            types[std::size_t(i)] = adVarWChar;
+    if (feed) {
+        closeFeed(false);
+    } else {
+        for (int i = 0; i < n; ++i)
+            store->setColumnType(i, types[std::size_t(i)]);
     }
     return store;
 }
@@ -351,7 +429,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
 
         if (sqlite3_column_count(st.get()) > 0) {
             if (!outcome.rows) {
-                outcome.rows = readRows(c, st.get(), rowKey);
+                outcome.rows = readRows(c, st.get(), rowKey, options);
             } else {
                 while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
                 }

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -23,6 +24,13 @@ struct RunOptions {
     // For a recordset that writes back: a single-table SELECT without grouping gets the table's
     // rowid as a hidden column, so its rows can be found again without a selected key.
     bool addRowKey = false;
+    // Progressive reading (asynchronous lists): rows go in blocks of `blockRows`; the store is
+    // handed to `firstBlock` once its first block is full (or the reading ended), and the later
+    // blocks go through `feed`, `blockReady` being called after each.
+    std::shared_ptr<RowFeed> feed;
+    int blockRows = 1000;
+    std::function<void(std::shared_ptr<RowStore>)> firstBlock;
+    std::function<void()> blockReady;
 };
 
 struct StatementOutcome {

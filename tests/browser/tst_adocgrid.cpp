@@ -11,6 +11,7 @@
 #include "platform/forms/fakes/testmain.h"
 
 #include <QSqlDatabase>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void emptyResultHidesTheGrid();
     void okWhileAQueryRuns();
     void headerClicksSortAndReverseGroups();
+    void listStatementsStreamInTheirOrder_data();
+    void listStatementsStreamInTheirOrder();
 
 private:
     std::unique_ptr<Browser> b_;
@@ -353,12 +356,20 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     const int asteptat[] = {1, -1, 1};
     for (int ordine : asteptat) {
         grid.clickHeader(2);
+        // The order is asked of SQL: the window has control at once, the rows come with the
+        // completion, and the mark stays on the column.
+        QVERIFY(!f.frmAsteapta->isHidden());
+        b_->legatura().deliverCompletions();
         f.Grid->applyPendingOrder();
         QCOMPARE(f.Grid->SortKeys().Count(), 1);
         QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
         QCOMPARE(f.Grid->SortKeys().Item(1).SortOrder, ordine);
+        QCOMPARE(f.Grid->Columns(2).SortOrder(), ordine);
+        QStringList sus = {"AB", "AB1", "NEXT", "XAB", "ZZ"};
+        if (ordine < 0)
+            std::reverse(sus.begin(), sus.end());
+        QCOMPARE(b_->coloana(2), sus);
     }
-    QCOMPARE(b_->coloana(2), (QStringList{"AB", "AB1", "NEXT", "XAB", "ZZ"}));
 
     grid.dragHeaderToGroupBox(5);
     QCOMPARE(f.Grid->Groups().Count(), 1);
@@ -367,6 +378,34 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     QCOMPARE(f.Grid->Groups()(1).SortOrder(), -1);
     QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
     f.Grid->Groups().Clear();
+}
+
+// The statements' orders are served by an index, so SQLite hands the first rows over without
+// sorting the whole set first (no temporary sort in the plan), for all periods and a month.
+void TestADocGrid::listStatementsStreamInTheirOrder_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("luna");
+    for (int ec : {9, 55, 13, 64, 2, 4, 160}) {
+        QTest::addRow("class %d, all periods", ec) << ec << 0;
+        QTest::addRow("class %d, one month", ec) << ec << 3;
+    }
+}
+
+void TestADocGrid::listStatementsStreamInTheirOrder()
+{
+    QFETCH(int, ec);
+    QFETCH(int, luna);
+    browser::FiltreLista f;
+    f.ec = ec;
+    f.anLucru = 2009;
+    f.luna = luna;
+    const browser::InterogareLista q = browser::construiesteInterogarea(f);
+    auto plan = b_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
+    QStringList pasi;
+    for (; !plan->Eof(); plan->MoveNext())
+        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
+    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestADocGrid)

@@ -250,14 +250,22 @@ void TestAaGrid::sortingAndLeaving()
     aaGrid &g = deschide(1);
     g.cmdInactiv_Click();   // agent 7 went in the delete test; Beta (120) is inactive
     QCOMPARE(filtreaza(2), (QStringList{"Beta", "Mihai", "Zeta"}));
-    ListGridDriver driver(*g.Grid);
-    driver.clickHeader(1);
-    QCOMPARE(driver.columnAsShown(1), (QStringList{"5", "12", "120"}));
-    driver.clickHeader(1);
-    QCOMPARE(driver.columnAsShown(1), (QStringList{"120", "12", "5"}));
-    driver.clickHeader(1);
-    QCOMPARE(driver.columnAsShown(1), (QStringList{"5", "12", "120"}));
+    // Each click asks SQL for the order (the rows come with the completion); the mark cycles
+    // ascending, descending, ascending.
+    auto clic = [&](int coloana) {
+        ListGridDriver(*g.Grid).clickHeader(coloana);
+        mediu_->client->legatura().deliverCompletions();
+        return ListGridDriver(*g.Grid).columnAsShown(coloana);
+    };
+    QCOMPARE(clic(1), (QStringList{"5", "12", "120"}));
+    QCOMPARE(g.Grid->Columns(1).SortOrder(), 1);
+    QCOMPARE(clic(1), (QStringList{"120", "12", "5"}));
+    QCOMPARE(g.Grid->Columns(1).SortOrder(), -1);
+    QCOMPARE(clic(1), (QStringList{"5", "12", "120"}));
     QCOMPARE(g.Grid->SortKeys().Count(), 1);
+    QCOMPARE(g.Grid->Columns(1).SortOrder(), 1);
+    // The filters of the list shown stay: the inactive agent is still listed.
+    QCOMPARE(g.Grid->RecordCount(), 3L);
 
     mesaj().script(CutieMesaj::Nu, QStringLiteral("Parasiti aceasta forma ?"));
     platform::forms::sendKey(g.Grid, platform::forms::vbKey::Escape);

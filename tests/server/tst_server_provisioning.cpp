@@ -24,6 +24,7 @@ private Q_SLOTS:
     void shortName();
     void addCompanyLeavesNothingHalfMade();
     void initServerRefusesANewerCatalogue();
+    void maintainMigratesAnOlderFileKeepingItsRows();
     void depotStockTable_data();
     void depotStockTable();
 
@@ -236,6 +237,44 @@ void TestProvisioning::depotStockTable()
     while (q.next())
         coloane << q.value(0).toString();
     QCOMPARE(coloane, (QStringList{"COD", "Stoc", "R", "C"}));
+}
+
+// A company-year file of the first version (without the list indexes) gains them through
+// "maintain", keeps its rows and gets planner statistics; a file of a newer version is refused.
+void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
+{
+    fixtures::ServerDeTest srv;
+    const char *indexuri[] = {"CAP_IESIRI_Data_Client", "CapDocInt_Data_Furnizor", "Magazine_Denumire"};
+    const auto numar = [](server::ConexiuneFisier &c, const QString &sql) {
+        return server::valoareScalara(c.db(), sql).toInt();
+    };
+    int inainte = 0;
+    {
+        server::ConexiuneFisier soc(srv.caleSocietate());
+        server::executa(soc.db(), QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului],"
+                                                 " Client, [Denumire Client]) VALUES ('FC 7', 9, 1, '2009-02-03', 'C1', 'Alfa')"));
+        for (const char *i : indexuri)
+            server::executa(soc.db(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(i)));
+        server::executa(soc.db(), QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+        server::executa(soc.db(), QStringLiteral("PRAGMA user_version = 1"));
+        inainte = numar(soc, QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI"));
+    }
+    const QStringList facute = server::maintainServer(srv.dir());
+    QVERIFY(facute.contains(srv.caleSocietate()));
+    QVERIFY(facute.contains(srv.caleSocietateBeta()));
+    {
+        server::ConexiuneFisier soc(srv.caleSocietate());
+        QCOMPARE(numar(soc, QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
+        for (const char *i : indexuri)
+            QCOMPARE(numar(soc, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                                    .arg(QLatin1String(i))),
+                     1);
+        QCOMPARE(numar(soc, QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI")), inainte);
+        QCOMPARE(numar(soc, QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI WHERE Document = 'FC 7'")), 1);
+        QVERIFY(numar(soc, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) == 1);
+        server::executa(soc.db(), QStringLiteral("PRAGMA user_version = %1").arg(server::VersiuneSchemaSocietate + 1));
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::maintainServer(srv.dir()));
 }
 
 QTEST_GUILESS_MAIN(TestProvisioning)

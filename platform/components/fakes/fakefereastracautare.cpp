@@ -17,6 +17,8 @@ void FakeFereastraCautare::Deschide(const QString &sql, const QString &numeLista
                                     const QVariantList &valori)
 {
     openings_.append({sql, numeLista, conn, zero1, zero2, valuta, alocari, suma, curs, data, clasa, valori});
+    // The double's rows are there when Deschide returns, so a scenario can pick at once.
+    setRunsOnWorker(false);
     FereastraCautare::Deschide(sql, numeLista, conn, zero1, zero2, valuta, alocari, suma, curs, data, clasa, valori);
 }
 

@@ -3,7 +3,13 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/fakes/fakefereastracautare.h"
 #include "platform/components/fereastracautare.h"
+#include "platform/db/asyncquery.h"
 #include "platform/db/legatura.h"
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +49,7 @@ private Q_SLOTS:
     void allocationLimits();
     void allocationWithoutItsColumns();
     void doubleRecordsAndActs();
+    void onAFileTheStatementRunsOnTheWorker();
 
 private:
     Legatura legatura_;
@@ -324,6 +331,45 @@ void TestFereastraCautare::doubleRecordsAndActs()
     QCOMPARE(lista->Element(2)->NrDocumentAlocat, QStringLiteral("FC 3"));
     QCOMPARE(lista->Element(2)->SumaAlocata, 15.0);
     FakeFereastraCautare::uninstallFromFactory();
+}
+
+// On a database file the statement runs on a worker: the popup shows at once with its wait
+// frame and the rows follow; Escape while it waits stops the statement and reports Escape.
+void TestFereastraCautare::onAFileTheStatementRunsOnTheWorker()
+{
+    QTemporaryDir dir;
+    QFile gol(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
+    QVERIFY(gol.open(QIODevice::WriteOnly));
+    gol.close();
+    Legatura fisier;
+    fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
+    fisier.Execute(QStringLiteral("CREATE TABLE P (Cod TEXT, Denumire TEXT)"));
+    fisier.Execute(QStringLiteral("INSERT INTO P VALUES ('B', 'Beta'), ('A', 'Alfa')"));
+    QSignalSpy escape(popup_.get(), &FereastraCautare::ApasaEscape);
+    QSignalSpy alese(popup_.get(), &FereastraCautare::ApasaGrid);
+
+    popup_->Deschide(QStringLiteral("SELECT Cod, Denumire FROM P ORDER BY Cod"), QStringLiteral("Produse"), &fisier, 0,
+                     0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    auto *asteapta = popup_->findChild<QLabel *>(QStringLiteral("frmAsteapta"));
+    QVERIFY(asteapta);
+    QVERIFY(!asteapta->isHidden());
+    QVERIFY(popup_->isVisible());
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QTRY_COMPARE(grid->model()->rowCount(), 2);
+    QVERIFY(asteapta->isHidden());
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(alese.size(), 1);
+    QCOMPARE(alese.at(0).at(1).toString(), QStringLiteral("1;A;Alfa"));
+
+    // Nothing comes before the end of this one: only Escape ends the wait.
+    popup_->Deschide(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n"),
+                     QStringLiteral("Produse"), &fisier, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QVERIFY(!asteapta->isHidden());
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(escape.size(), 1);
+    QVERIFY(asteapta->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(platform::db::detail::runningAsyncQueries(), 0, 5000);
 }
 
 QTEST_MAIN(TestFereastraCautare)

@@ -108,6 +108,47 @@ class TstListGrid : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A list bound from its first block grows as the rest comes in; sorting it waits for every
+    // row; a list cut short shows nothing rather than a part.
+    void aListStillBeingReadGrowsUnderTheGrid() {
+        dbtest::TempServer server;
+        server.create(QStringLiteral("LISTA_2024"));
+        auto legatura = server.open(QStringLiteral("LISTA_2024"));
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        const QString rows = QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2500)"
+            " SELECT x, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 3000)"
+            " SELECT count(*) FROM m) AS Greu FROM n");
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(rows, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        ListGrid grid;
+        grid.setDataSource(rs);
+        QVERIFY(grid.RowCount() >= 10);
+        QVERIFY(grid.RowCount() < 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(grid.RowCount(), 2500, 20000);
+        QCOMPARE(grid.ValueAt(2500, 1).toLongLong(), 2500LL);
+
+        rs->Close();
+        rs->Open(rows, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        grid.setDataSource(rs);
+        grid.SortKeys().Add(1, -1, 0);
+        grid.applyPendingOrder();
+        QCOMPARE(grid.RowCount(), 2500);
+        QCOMPARE(grid.ValueAt(1, 1).toLongLong(), 2500LL);
+
+        rs->Close();
+        rs->Open(rows, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        grid.prepareBinding();
+        grid.setDataSource(rs);
+        QVERIFY(grid.RowCount() > 0);
+        rs->Close();
+        QCOMPARE(grid.RowCount(), 0);
+    }
+
     // A query's columns come in the order of its select list, captioned with the field names;
     // the rows stay shown (and sortable) after the recordset is closed, re-opened for another
     // query, or let go by the window.

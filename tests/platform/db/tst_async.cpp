@@ -2,6 +2,7 @@
 // reaches the GUI thread after Open has returned (or only when a test delivers it), Cancel
 // interrupts the running statement, and a recordset may go away while its query runs.
 #include "dbtestsupport.h"
+#include "platform/db/asyncquery.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
 
@@ -17,6 +18,12 @@ namespace {
 // Never ends by itself: only an interrupt (or the time-out) stops it.
 const QString kEndless = QStringLiteral(
     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT COUNT(*) FROM n");
+// ? rows (x, 'r' || x), each made slow on purpose, so a list is still being read well after its
+// first block.
+const QString kSlowRows = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
+    " SELECT x, 'r' || x AS Nume, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 3000)"
+    " SELECT count(*) FROM m) AS Greu FROM n");
 }
 
 class TestAsync : public QObject {
@@ -146,6 +153,116 @@ private Q_SLOTS:
         running.Open(kEndless, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
         legatura.reset();
         QCOMPARE(running.State(), adStateClosed);
+    }
+
+    // ---- lists that show before they are whole ----
+
+    void completionBeforeTheLastBlockStillEndsWithEveryRow() {
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Recordset rs;
+        rs.Open(kSlowRows, {3000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();  // the first block, not the whole list
+        QCOMPARE(completions.size(), 1);
+        QCOMPARE(completions.at(0).status, adStatusOK);
+        QCOMPARE(rs.State(), adStateOpen);
+        QVERIFY(rs.filling());
+        QVERIFY(rs.hasRows());
+        QCOMPARE(rs.Fields(0).Value().toLongLong(), 1LL);
+        QVERIFY(rs.rows()->rowCount() < 3000);
+        // The whole set's answers, waited for.
+        QCOMPARE(rs.RecordCount(), 3000L);
+        QVERIFY(!rs.filling());
+        rs.MoveLast();
+        QCOMPARE(rs.Fields(0).Value().toLongLong(), 3000LL);
+        QCOMPARE(rs.Fields(1).Value().toString(), QStringLiteral("r3000"));
+        QCOMPARE(completions.size(), 1);  // one completion, whatever the number of blocks
+    }
+
+    void movesAndFindWaitForTheRowsTheyReach() {
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        QFETCH(QString, how);
+        Recordset rs;
+        rs.Open(kSlowRows, {2000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        QVERIFY(rs.filling());
+        if (how == QLatin1String("find")) {
+            rs.Find(QStringLiteral("[Nume] = 'R1999'"));
+            QVERIFY(!rs.Eof());
+            QCOMPARE(rs.Fields(0).Value().toLongLong(), 1999LL);
+            rs.Find(QStringLiteral("[Nume] = 'nimic'"));
+            QVERIFY(rs.Eof());
+        } else if (how == QLatin1String("walk")) {
+            long n = 0;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                ++n;
+            QCOMPARE(n, 2000L);
+        } else {
+            rs.setAbsolutePosition(1500);
+            QCOMPARE(rs.Fields(0).Value().toLongLong(), 1500LL);
+            rs.Move(400);
+            QCOMPARE(rs.AbsolutePosition(), 1900L);
+        }
+    }
+    void movesAndFindWaitForTheRowsTheyReach_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Find past the rows read") << QStringLiteral("find");
+        QTest::newRow("MoveNext to EOF") << QStringLiteral("walk");
+        QTest::newRow("AbsolutePosition and Move") << QStringLiteral("position");
+    }
+
+    void closingWhileFillingStopsTheWorkerAndShowsNothingHalf() {
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        auto rs = std::make_shared<Recordset>();
+        // Endless rows: only the cut can end the reading.
+        rs->Open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n"),
+                 legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        QCOMPARE(rs->State(), adStateOpen);
+        const std::shared_ptr<RowStore> shown = rs->rows();   // what a grid would hold
+        int heard = -1;
+        shown->addListener(this, [&](int, int to) { heard = to; });
+        QVERIFY(shown->rowCount() > 0);
+        rs->Close();
+        QCOMPARE(shown->rowCount(), 0);
+        QCOMPARE(heard, 0);
+        QVERIFY(!shown->filling());
+        QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
+        shown->removeListener(this);
+    }
+
+    void emptyResultIsKnownAtTheCompletion() {
+        legatura->setAsyncBlockRows(10);
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Nr FROM Documente WHERE Nr > 100"), legatura.get(), adOpenStatic,
+                adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(rs.State(), adStateOpen);
+        QVERIFY(!rs.hasRows());
+        QVERIFY(rs.Eof());
+        QCOMPARE(rs.RecordCount(), 0L);
+    }
+
+    void twoListsInARowNeverMixTheirBlocks() {
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Recordset rs;
+        rs.Open(kSlowRows, {3000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        const std::shared_ptr<RowStore> first = rs.rows();
+        rs.Close();
+        rs.Open(QStringLiteral("SELECT x, 'B' AS Nume FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL"
+                               " SELECT x + 1 FROM n WHERE x < 55) SELECT x FROM n)"),
+                legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        QTest::qWait(50);   // blocks of the first list still in flight are dropped with it
+        QCOMPARE(rs.RecordCount(), 55L);
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            QCOMPARE(rs.Fields(1).Value().toString(), QStringLiteral("B"));
+        QCOMPARE(first->rowCount(), 0);
+        QCOMPARE(completions.size(), 2);
     }
 };
 
