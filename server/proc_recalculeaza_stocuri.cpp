@@ -134,9 +134,9 @@ void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
         legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = 0").arg(stoc));
     }
     if (tabelExista(legatura, QStringLiteral("CC")) && tabelExista(legatura, QStringLiteral("CL"))) {
-        legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitatea) FROM CC h"
+        legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitate) FROM CC h"
                                         " INNER JOIN CL l ON l.Document = h.Document"
-                                        " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.[Cod Produs] = %1.COD), 0)")
+                                        " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.Cod = %1.COD), 0)")
                              .arg(stoc),
                          {depozit, QDate::currentDate().toString(Qt::ISODate)});
     }

@@ -68,7 +68,7 @@ void TestRecalculeaza::init()
              // Supplier orders: one still to come, one whose date has passed.
              QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit) VALUES"
                             " ('CF 1', 160, '2009-01-05', '%1', 1), ('CF 2', 160, '2009-01-05', '2009-01-06', 1)").arg(viitor),
-             QStringLiteral("INSERT INTO CL (Document, Crt, [Cod Produs], Cantitatea) VALUES ('CF 1', 1, 'P3', 4), ('CF 2', 1, 'P3', 9)"),
+             QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Cantitate) VALUES ('CF 1', 1, 'P3', 4), ('CF 2', 1, 'P3', 9)"),
              // The live tables out of step: wrong figures and a row for a product without lines.
              QStringLiteral("UPDATE [1] SET Stoc = 99, C = 50"),
          })
