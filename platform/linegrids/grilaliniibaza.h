@@ -128,6 +128,7 @@ protected:
     void renumeroteaza();
     void reafiseaza();
     void semnaleazaTotaluri();
+    int coloanaCampului(Camp camp) const;   // -1 when no column shows it
 
     // Hooks of the grid classes (their events). Defaults answer as when nobody listens.
     virtual void cereMesaj(const QString &text, int butoane, bool &nu) { (void)text; (void)butoane; nu = false; }
@@ -152,6 +153,8 @@ private:
     void aranjeazaEditorul();
     bool comite();                      // the editor's text into the current cell
     bool comiteCantitatea(RandDocument &rand, double noua);
+    void eliminaLinia(int crt);
+    bool editabila(int crt, int col) const;
     bool mutaDreapta();
     void mutaStanga();
     void mutaVertical(int pas);
@@ -162,7 +165,7 @@ private:
     void sfarsit();
     bool permiteLiniaNoua();
     void stergeGoaleleDeLaSfarsit();
-    int primaColoanaEditabila(const RandDocument &rand) const;
+    int primaColoanaEditabila(int crt) const;
     QString textCelula(const RandDocument &rand, int col) const;
 
     friend class LineGridTableModel;
@@ -179,7 +182,7 @@ private:
     quint8 clasaDoc_ = 0;
     bool vizualizeaza_ = false;
     bool activ_ = true;
-    bool incarcare_ = false;
+    int linieTextInLucru_ = 0;   // the line Alt+T made a text line, until its text is entered
 };
 
 }  // namespace platform::linegrids

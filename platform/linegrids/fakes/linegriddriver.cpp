@@ -1,8 +1,11 @@
 #include "platform/linegrids/fakes/linegriddriver.h"
 
+#include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniifactura.h"
 
 namespace platform::linegrids {
+
+namespace vbKey = platform::forms::vbKey;
 
 LineGridDriver::LineGridDriver(GrilaLiniiBaza &grila) : grila_(grila)
 {
@@ -17,17 +20,72 @@ LineGridDriver::LineGridDriver(GrilaLiniiBaza &grila) : grila_(grila)
                          Qt::DirectConnection);
 }
 
-void LineGridDriver::setCell(int, int, const QString &) {}
-void LineGridDriver::setQuantity(int, double) {}
-void LineGridDriver::setPrice(int, double) {}
-void LineGridDriver::typeCode(const QString &) {}
-void LineGridDriver::typeName(const QString &) {}
-void LineGridDriver::insertLine(int) {}
-void LineGridDriver::deleteLine(int) {}
-void LineGridDriver::textLine(const QString &) {}
-void LineGridDriver::escape() {}
-void LineGridDriver::altKey(char, int) {}
-bool LineGridDriver::key(int, int) { return false; }
+namespace {
+int coloanaCampului(const GrilaLiniiBaza &grila, GrilaLiniiBaza::Camp camp)
+{
+    for (int c = 0; c < grila.NumarColoane(); ++c)
+        if (grila.coloana(c).camp == camp)
+            return c;
+    return 0;
+}
+}  // namespace
+
+void LineGridDriver::setCell(int crt, int col, const QString &text)
+{
+    grila_.mergiLa(crt, col);
+    grila_.setTextEditor(text);
+    key(vbKey::Return);
+}
+
+void LineGridDriver::setQuantity(int crt, double q)
+{
+    setCell(crt, coloanaCampului(grila_, GrilaLiniiBaza::Camp::Cantitate), QString::number(q, 'g', 15));
+}
+
+void LineGridDriver::setPrice(int crt, double p)
+{
+    setCell(crt, coloanaCampului(grila_, GrilaLiniiBaza::Camp::Pret), QString::number(p, 'g', 15));
+}
+
+void LineGridDriver::typeCode(const QString &text)
+{
+    setCell(grila_.LinieCurenta(), coloanaCampului(grila_, GrilaLiniiBaza::Camp::Cod), text);
+}
+
+void LineGridDriver::typeName(const QString &text)
+{
+    setCell(grila_.LinieCurenta(), coloanaCampului(grila_, GrilaLiniiBaza::Camp::Denumire), text);
+}
+
+void LineGridDriver::insertLine(int crt)
+{
+    grila_.mergiLa(crt, grila_.ColoanaCurenta());
+    key(vbKey::Insert, platform::forms::CtrlMask);
+}
+
+void LineGridDriver::deleteLine(int crt)
+{
+    grila_.mergiLa(crt, grila_.ColoanaCurenta());
+    key(vbKey::Delete, platform::forms::CtrlMask);
+}
+
+void LineGridDriver::textLine(const QString &text)
+{
+    key(vbKey::A + ('T' - 'A'), platform::forms::AltMask);
+    grila_.setTextEditor(text);
+    key(vbKey::Return);
+}
+
+void LineGridDriver::escape() { key(vbKey::Escape); }
+
+void LineGridDriver::altKey(char litera, int crt)
+{
+    if (crt > 0)
+        grila_.mergiLa(crt, grila_.ColoanaCurenta());
+    key(vbKey::A + (QChar::fromLatin1(litera).toUpper().toLatin1() - 'A'), platform::forms::AltMask);
+}
+
+bool LineGridDriver::key(int keyCode, int shift) { return grila_.trateazaTasta(keyCode, shift); }
 
 QList<RandDocument> LineGridDriver::lines() const
 {
