@@ -9,6 +9,7 @@
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "tradedocs/ecrane.h"
 
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
@@ -23,6 +24,7 @@ int main(int argc, char **argv) {
     menu::inregistreazaActiunileOptiunilor();
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
+    tradedocs::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {
