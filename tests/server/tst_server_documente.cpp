@@ -4,10 +4,10 @@
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/provisioning.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -227,11 +227,9 @@ void TestDocumente::lastPurchaseDate()
 // rebuilds the table with the order form's columns and keeps every row.
 void TestDocumente::olderFileKeepsItsOrderLines()
 {
-    QTemporaryDir dir;
-    const QString cale = dir.filePath(QStringLiteral("vechi.sqlite"));
+    fixtures::ServerDeTest folder;
     {
-        server::ConexiuneFisier f(cale, server::ConexiuneFisier::Mod::Creeaza);
-        server::creeazaSchemaSocietate(f.db());
+        server::ConexiuneFisier f(folder.caleSocietate());
         server::executaToate(f.db(), {
             QStringLiteral("DROP TABLE CL"),
             QStringLiteral("CREATE TABLE CL (Document TEXT NOT NULL COLLATE NOCASE REFERENCES CC (Document)"
@@ -242,8 +240,11 @@ void TestDocumente::olderFileKeepsItsOrderLines()
             QStringLiteral("PRAGMA user_version = 1"),
         });
     }
-    server::ConexiuneFisier f(cale);
-    server::creeazaSchemaSocietate(f.db());
+    // What "velmora-server init" runs on an existing folder.
+    QCOMPARE(server::actualizeazaSocietatile(folder.dir()),
+             (QStringList{folder.caleSocietate(), folder.caleSocietateBeta()}));
+
+    server::ConexiuneFisier f(folder.caleSocietate());
     QCOMPARE(numar(f.db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
     QSqlQuery q = server::executa(f.db(), QStringLiteral("SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM CL"
                                                          " ORDER BY Crt"));
