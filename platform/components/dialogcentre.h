@@ -27,7 +27,7 @@ class DialogCentre : public QWidget {
 public:
     explicit DialogCentre(QWidget *parent = nullptr);
 
-    void Deschide(platform::db::Legatura &legatura, std::shared_ptr<platform::linegrids::ColectieRanduri> randuri,
+    virtual void Deschide(platform::db::Legatura &legatura, std::shared_ptr<platform::linegrids::ColectieRanduri> randuri,
                   double suma, bool doarCitire, qint32 idUtilizator, qint32 idSocietate);
 
     // A row as the dialog holds it.

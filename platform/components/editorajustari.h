@@ -26,7 +26,7 @@ public:
     explicit EditorAjustari(QWidget *parent = nullptr);
 
     // vizualizare non-zero = view only; editare 0 new, -1 the stored correction `cheie`.
-    void Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru, qint32 idSocietate,
+    virtual void Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru, qint32 idSocietate,
                   quint8 tip, double vizualizare, int editare, const QString &cheie, qint32 idUtilizator);
 
     // Writes the correction: partner, date, debit (true) or credit, amount in lei, account.

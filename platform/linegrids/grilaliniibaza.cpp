@@ -460,6 +460,12 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
         return true;
     }
     if ((keyCode == vbKey::Up || keyCode == vbKey::Down) && shift == 0) {
+        // Moving up or down is no request for a product: typed search text is dropped.
+        if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !rand->esteText() &&
+                                               linieTextInLucru_ != rand->Crt() &&
+                                               (coloane_[coloana_].camp == Camp::Cod ||
+                                                coloane_[coloana_].camp == Camp::Denumire))
+            editor_->setText(textCelula(*rand, coloana_));
         if (comite())
             mutaVertical(keyCode == vbKey::Up ? -1 : 1);
         return true;
@@ -635,7 +641,10 @@ bool GrilaLiniiBaza::stergeLinia()
     const int crt = rand->Crt();
     const QString cod = rand->CodProdus();
     const double cantitate = rand->Cantitate();
-    const int semn = cod.isEmpty() || egale(cantitate, 0) ? 0 : semnStoc(*rand);
+    // A custody or consignment line reports its removal even at 0: its bookings go with it.
+    int semn = cod.isEmpty() ? 0 : semnStoc(*rand);
+    if (semn != MiscareSimpla && egale(cantitate, 0))
+        semn = 0;
     if (semn == MiscareSimpla || semn < 0) {
         double c = 0;
         schimbaCantitatea(true, cod, cantitate, c, crt);

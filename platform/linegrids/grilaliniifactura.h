@@ -19,7 +19,9 @@
 // decrease of its whole quantity; a line that brings stock in stays (with what could not be
 // taken) when the depot cannot take the whole of it back. Custody and consignment invoices
 // (72, 73, 82, 83) report every change plainly (Restituie false, old and new) and a deleted
-// line as a give-back of its whole quantity.
+// line as a give-back of its whole quantity (at 0 too). A plain change that ends at 0 removes
+// the line with no second quantity event (ModificaLinii -1 follows): the handler that booked
+// the 0 cleans that line's bookings once, and the later lines' numbers move up with them.
 //
 // Alt+D excise (or the customs code in currency classes), Alt+M VAT value, Alt+C cost centres,
 // Alt+P purchase price of a return line (classes 10, 12): each raises its event for the

@@ -1,6 +1,9 @@
 // The trade line grid as the editor uses it: picks and loads, the quantity events in the
 // direction of each class, deletes and inserts, text lines, the line limit, view-only mode,
 // the Alt keys, and the real keys typed into its cell (offscreen).
+#include "platform/controls/textbox.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniifactura.h"
@@ -41,6 +44,29 @@ struct Depozit {
     }
 };
 
+// A screen holding a text box and the grid, as the editor does.
+class Ecran : public platform::forms::Forma {
+public:
+    Ecran() : Forma(QStringLiteral("Ecran")) {}
+    QPointer<platform::controls::TextBox> txt;
+    QPointer<GrilaLiniiFactura> grila;
+    QStringList taste;
+
+    void Form_KeyDown(int &KeyCode, int Shift) override { taste << QStringLiteral("%1/%2").arg(KeyCode).arg(Shift); }
+
+protected:
+    void createControls(QWidget *host) override
+    {
+        host->resize(800, 400);
+        txt = new platform::controls::TextBox(host);
+        txt->setObjectName(QStringLiteral("txt"));
+        txt->Move(150, 150, 2000, 300);
+        grila = new GrilaLiniiFactura(host);
+        grila->setObjectName(QStringLiteral("LiniiFacturi"));
+        grila->Move(150, 600, 10000, 4000);
+    }
+};
+
 void puneMarfa(GrilaLiniiFactura &g, const QString &cod, double q, double pret, quint8 fel = 0)
 {
     g.PuneLinie(cod, cod + QStringLiteral(" nume"), q, pret, 0, 0, 19, fel, true);
@@ -68,6 +94,7 @@ private Q_SLOTS:
     void returnAndCurrencyArguments();
     void lineVatAndExcise();
     void escapeDropsTrailingBlankLines();
+    void keysInsideAForm();
 };
 
 void TestGrilaLiniiFactura::quantityEventsFollowTheClass_data()
@@ -229,6 +256,15 @@ void TestGrilaLiniiFactura::loadRaisesNothing()
     QCOMPARE(g.Linii()->NumarElemente(), 3);
     QCOMPARE(g.Linii()->Element(3)->Crt(), 3);
     QCOMPARE(g.Linii()->TotalNet(), 70.0);
+    // Emptied through the collection, as the editor clears the grid: the grid follows.
+    g.mergiLa(3, 2);
+    for (int i = g.Linii()->NumarElemente(); i >= 1; --i)
+        g.Linii()->Scoate(i);
+    QCOMPARE(g.LinieCurenta(), 0);
+    QVERIFY(!g.editor()->isVisibleTo(&g));
+    QVERIFY(d.apeluri.isEmpty());
+    puneMarfa(g, QStringLiteral("P3"), 1, 1);
+    QCOMPARE(g.LinieCurenta(), 1);
 }
 
 void TestGrilaLiniiFactura::pickFillsTheBlankLineThenQuantityByKeys()
@@ -281,9 +317,11 @@ void TestGrilaLiniiFactura::pickFillsTheBlankLineThenQuantityByKeys()
     QTest::keyClick(g.editor(), Qt::Key_Return);
     QCOMPARE(g.Linii()->NumarElemente(), 2);
     QCOMPARE(conditii.size(), 1);
-    // Up goes back to the product line.
+    // Up goes back to the product line, without a lookup for what was typed.
+    QTest::keyClicks(g.editor(), QStringLiteral("xyz"));
     QTest::keyClick(g.editor(), Qt::Key_Up);
     QCOMPARE(g.LinieCurenta(), 1);
+    QCOMPARE(conditii.size(), 1);
 }
 
 void TestGrilaLiniiFactura::lookupConditions_data()
@@ -461,6 +499,13 @@ void TestGrilaLiniiFactura::custodyLinesTakeOnlyTheQuantity()
     QCOMPARE(g.LinieCurenta(), 2);
     driver.setPrice(1, 99);
     QCOMPARE(g.Linii()->Element(1)->Pret(), 10.5);
+    // A pick that got nothing still has its bookings cleaned when the line goes.
+    g.PuneLinie(QStringLiteral("C2"), QStringLiteral("C2"), 0, 4, 0, 0, 19, 4, false);
+    driver.deleteLine(2);
+    QCOMPARE(d.apeluri.size(), 1);
+    QVERIFY(d.apeluri[0].restituie);
+    QCOMPARE(d.apeluri[0].crt, 2);
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
 }
 
 void TestGrilaLiniiFactura::returnAndCurrencyArguments()
@@ -523,6 +568,48 @@ void TestGrilaLiniiFactura::escapeDropsTrailingBlankLines()
     QCOMPARE(sfarsit, 2);
     QCOMPARE(g.Linii()->NumarElemente(), 1);
     QCOMPARE(g.Linii()->Element(1)->CodProdus(), QStringLiteral("A"));
+}
+
+void TestGrilaLiniiFactura::keysInsideAForm()
+{
+    using namespace platform::forms;
+    Ecran e;
+    e.setKeyPreview(true);
+    e.Load();
+    QVERIFY(showActive(e.host()));
+    GrilaLiniiFactura &g = *e.grila;
+    g.setClasaDoc(9);
+    QStringList conditii;
+    connect(&g, &GrilaLiniiFactura::CautaProdus, this, [&](const QString &f) { conditii << f; });
+    bool inghite = false;
+    connect(&g, &GrilaLiniiFactura::KeyDown, this, [&](int &KeyCode, int) {
+        if (inghite)
+            KeyCode = 0;
+    });
+    int sfarsit = 0;
+    connect(&g, &GrilaLiniiFactura::SfarsitLinii, this, [&](bool &) { ++sfarsit; });
+    g.PuneLinie({}, {}, 0, 0, 0, 0, 0, 100, true);
+    g.Foc(0);
+    QVERIFY(focusOn(g.editor()));
+
+    // Tab stays in the grid (the next column), the form still previews every key.
+    sendKey(g.editor(), vbKey::Tab);
+    QCOMPARE(QApplication::focusWidget(), g.editor());
+    QCOMPARE(g.ColoanaCurenta(), 1);
+    QVERIFY(e.taste.contains(QStringLiteral("9/0")));
+    typeText(g.editor(), QStringLiteral("la;pte"));
+    QCOMPARE(g.editor()->text(), QStringLiteral("lapte"));
+    sendKey(g.editor(), vbKey::Return);
+    QCOMPARE(conditii, QStringList{QStringLiteral("[Denumire Produs] LIKE 'lapte%'")});
+
+    // The screen's KeyDown may take a key from the grid.
+    inghite = true;
+    sendKey(g.editor(), vbKey::Escape);
+    QCOMPARE(sfarsit, 0);
+    inghite = false;
+    sendKey(g.editor(), vbKey::Escape);
+    QCOMPARE(sfarsit, 1);
+    e.Unload();
 }
 
 QTEST_MAIN(TestGrilaLiniiFactura)
