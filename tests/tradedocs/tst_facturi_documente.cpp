@@ -29,6 +29,7 @@ private Q_SLOTS:
     void dinBrowserSiInapoi();
     void numarFurnizor_data();
     void numarFurnizor();
+    void facturaDinComanda();
     void custodieSiConsignatie();
 
 private:
@@ -366,6 +367,51 @@ void TestFacturiDocumente::numarFurnizor()
         QCOMPARE(f.txtDocument->Text(), QString());
         QVERIFY(f.frmAntet->isEnabled());
     }
+}
+
+// ---- an invoice made from an order ----------------------------------------------------------
+
+void TestFacturiDocumente::facturaDinComanda()
+{
+    m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Valuta) VALUES"
+                              " ('CMD 1', 161, '2009-03-10', 1, 'C1', 'ROL')"));
+    m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                              " ('CMD 1', 1, 'P3', 'Unt', 10, 4), ('CMD 1', 2, 'S5', 'Transport', 100, 1),"
+                              " ('CMD 1', 3, 'P2', 'Paine', 3, 5)"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 2, R = 2 WHERE COD = 'P2'"));
+    // As the browser hands an order over.
+    Facturi &f = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.InModificare = true;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 4, 14);
+    f.EsteStorno = 3;
+    f.DinAviz = QStringLiteral("CMD 1");
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.SerieAleasa(1, QStringLiteral("A5"));
+    QVERIFY(f.DocumentPornit());
+    QVERIFY(!c.InModificare);
+    QCOMPARE(f.DinAviz, QString());
+    // The order is gone with the number's reservation; the goods came out of stock, the
+    // service without a move, and what the depot lacks has no line but counts in the totals.
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CC WHERE Document = 'CMD 1'")).toInt(), 0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'CMD 1'")).toInt(), 0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 6.0);
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 3);
+    QVERIFY(linii->Element(1)->esteText());
+    QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acesta Factura  Provine din   CMD 1"));
+    QCOMPARE(linii->Element(2)->CodProdus(), QStringLiteral("P3"));
+    QCOMPARE(linii->Element(2)->Cantitate(), 4.0);
+    QCOMPARE(linii->Element(3)->CodProdus(), QStringLiteral("S5"));
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Pentru produsul P2\r\n Nu Exista Marfa In Stoc !"));
+    QCOMPARE(f.txtVAlNet->Valoare(), 155.0);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 155.0 * 1.19);
+    QCOMPARE(f.LiniiFacturi->NrLiniiDoc(), 6);
+    QVERIFY(!m->legatura().inTransaction());
 }
 
 QTEST_MAIN(TestFacturiDocumente)
