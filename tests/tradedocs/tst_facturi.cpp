@@ -3,6 +3,8 @@
 // checks with their frames.
 #include "tradedocstestsupport.h"
 
+#include "platform/components/fakes/fakedialoguri.h"
+
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
 
@@ -42,6 +44,13 @@ private Q_SLOTS:
     void sfarsitLinii();
     void chitanta();
     void tvaLinie();
+    void centreUrmeazaLiniile_data();
+    void centreUrmeazaLiniile();
+    void dialogCentre();
+    void corectiiTerti_data();
+    void corectiiTerti();
+    void alegeriCadruTransport();
+    void cadruTransportTaste();
 
 private:
     Facturi &f() { return Mediu::editor(); }
@@ -597,6 +606,135 @@ void TestFacturi::tvaLinie()
     QCOMPARE(m->ultimulMesaj(), QStringLiteral("Valoarea nu poate fi mai mare decat valoarea neta ! "));
     QVERIFY(e.frmAccize->isVisibleTo(e.host()));
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Accize(), 0.0);
+}
+
+// ---- cost centres ----------------------------------------------------------------------------
+
+void TestFacturi::centreUrmeazaLiniile_data()
+{
+    QTest::addColumn<double>("suma");
+    QTest::addColumn<int>("crt");
+    QTest::addColumn<QList<int>>("dupa");
+    QTest::newRow("line 2 deleted") << -1.0 << 2 << QList<int>{1, 3};
+    QTest::newRow("line inserted at 2") << -2.0 << 2 << QList<int>{1, 3, 3, 5};
+    QTest::newRow("other negative") << -3.0 << 2 << QList<int>{1, 2, 2, 4};
+    QTest::newRow("split asked on a note") << 100.0 << 2 << QList<int>{1, 2, 2, 4};
+}
+
+void TestFacturi::centreUrmeazaLiniile()
+{
+    QFETCH(double, suma);
+    QFETCH(int, crt);
+    QFETCH(QList<int>, dupa);
+    Facturi &e = m->deschide(5);   // a delivery note: a split request does nothing
+    for (int linie : {1, 2, 2, 4})
+        e.liniiCentre().Adauga(e.liniiCentre().NumarElemente() + 1, QString(), QStringLiteral("C"), QString(), 1, 10, 0,
+                               0, 1, linie, QString());
+    e.ModificaLinii(suma, crt);
+    QList<int> linii;
+    for (int i = 1; i <= e.liniiCentre().NumarElemente(); ++i)
+        linii << int(e.liniiCentre().Element(i)->Accize());
+    QCOMPARE(linii, dupa);
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+void TestFacturi::dialogCentre()
+{
+    using platform::components::FakeDialogCentre;
+    using platform::linegrids::ColectieRanduri;
+    FakeDialogCentre::installInFactory();
+    Facturi &e = m->deschide(9);
+    for (int linie : {1, 2, 2})
+        e.liniiCentre().Adauga(e.liniiCentre().NumarElemente() + 1, QString(), QStringLiteral("V%1").arg(linie),
+                               QStringLiteral("X"), e.liniiCentre().NumarElemente() + 1, 10, 0, 0, 1, linie, QString());
+    e.ModificaLinii(100, 2);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    FakeDialogCentre *d = FakeDialogCentre::last();
+    QVERIFY(d);
+    QCOMPARE(d->openings().last().suma, 100.0);
+    QCOMPARE(d->openings().last().randuri->NumarElemente(), 2);
+    auto noi = std::make_shared<ColectieRanduri>();
+    noi->Adauga(1, QString(), QStringLiteral("G1"), QStringLiteral("CV1"), 0, 70, 0, 0, 1, 0, QString());
+    noi->Adauga(2, QString(), QStringLiteral("G1"), QStringLiteral("CV2"), 0, 30, 0, 0, 1, 0, QString());
+    d->raiseFaUnload(noi);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QStringList randuri;
+    for (int i = 1; i <= e.liniiCentre().NumarElemente(); ++i) {
+        const auto *r = e.liniiCentre().Element(i);
+        randuri << QStringLiteral("%1:%2/%3=%4").arg(int(r->Accize())).arg(r->DenumireProdus()).arg(r->Cantitate()).arg(r->Pret());
+    }
+    QCOMPARE(randuri, (QStringList{"1:X/1=10", "2:CV1/1=70", "2:CV2/2=30"}));
+    FakeDialogCentre::uninstallFromFactory();
+}
+
+void TestFacturi::corectiiTerti_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("tip");
+    QTest::newRow("client") << 10 << 2;
+    QTest::newRow("supplier") << 84 << 1;
+}
+
+void TestFacturi::corectiiTerti()
+{
+    using platform::components::FakeEditorAjustari;
+    QFETCH(int, ec);
+    QFETCH(int, tip);
+    FakeEditorAjustari::installInFactory();
+    Facturi &e = m->deschide(ec);
+    int k = 'Z';
+    static_cast<platform::forms::Forma &>(e).Form_KeyDown(k, platform::forms::AltMask);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    QCOMPARE(int(FakeEditorAjustari::last()->openings().last().tip), tip);
+    QCOMPARE(FakeEditorAjustari::last()->openings().last().editare, 0);
+    FakeEditorAjustari::last()->raiseFaUnload();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    FakeEditorAjustari::uninstallFromFactory();
+}
+
+// ---- the transport frame ---------------------------------------------------------------------
+
+void TestFacturi::alegeriCadruTransport()
+{
+    Facturi &e = m->deschide(59);
+    const auto alege = [&](const char *lista, const QStringList &celule) {
+        shell::ramuraCautare(QString::fromLatin1(lista))(
+            shell::RandAles{QString::fromLatin1(lista), celule.join(QLatin1Char(';')), celule, &e});
+    };
+    alege("Angajati", {"1", "Pop", "Ion", "AB", "123", "SPCEP", "Auto", "B 1 XYZ"});
+    QCOMPARE((*e.txt)(2)->Text(), QStringLiteral("Pop Ion"));
+    QVERIFY(!(*e.txt)(2)->DataChanged());
+    QCOMPARE((*e.txt)(7)->Text(), QStringLiteral("B 1 XYZ"));
+    QCOMPARE((*e.lbl)(5)->Caption(), QStringLiteral("B 1 XYZ"));
+    alege("Facturi Cheltuieli", {"1", "01/03/2009", "FF 3", "Beta SA", "12,345.67", "2345.68"});
+    QCOMPARE((*e.txt)(9)->Text(), QStringLiteral("FF 3"));
+    QCOMPARE(e.ValServ->Valoare(), 12345.67);
+    QCOMPARE(e.TvaServicii, 2345.68);
+    QVERIFY(!(*e.txt)(9)->DataChanged());
+}
+
+void TestFacturi::cadruTransportTaste()
+{
+    Facturi &e = m->deschide(9);
+    bool r = false;
+    e.SfarsitLinii(r);
+    QVERIFY(e.frmTrans->isVisibleTo(e.host()));
+    (*e.txt)(6)->setText(QStringLiteral("Duba"));
+    // No storekeeper on a client invoice: from the vehicle number straight to the first command.
+    (*e.txt)(7)->setText(QStringLiteral("B 2"));
+    apasa([&](int &k, int s) { e.txt_KeyDown(7, k, s); }, vbKey::Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*e.cmd)(0)));
+    // Escape closes the frame and keeps what was typed; the foot labels keep showing it.
+    apasa([&](int &k, int s) { e.txt_KeyDown(6, k, s); }, vbKey::Escape);
+    QVERIFY(!e.frmTrans->isVisibleTo(e.host()));
+    QCOMPARE((*e.txt)(6)->Text(), QStringLiteral("Duba"));
+    QCOMPARE((*e.lbl)(4)->Caption(), QStringLiteral("Duba"));
+    // "Salveaza document" does nothing to a document open for change.
+    e.SfarsitLinii(r);
+    e.cmd_Click(1);
+    QVERIFY(e.isLoaded());
+    e.cmd_Click(3);
+    QVERIFY(!e.frmTrans->isVisibleTo(e.host()));
 }
 
 QTEST_MAIN(TestFacturi)
