@@ -30,6 +30,7 @@ private Q_SLOTS:
     void numarFurnizor_data();
     void numarFurnizor();
     void facturaDinComanda();
+    void facturaDinAviz();
     void custodieSiConsignatie();
 
 private:
@@ -412,6 +413,47 @@ void TestFacturiDocumente::facturaDinComanda()
     QCOMPARE(f.txtVAlTOT->Valoare(), 155.0 * 1.19);
     QCOMPARE(f.LiniiFacturi->NrLiniiDoc(), 6);
     QVERIFY(!m->legatura().inTransaction());
+}
+
+// ---- an invoice made from a delivery note ----------------------------------------------------
+
+void TestFacturiDocumente::facturaDinAviz()
+{
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Valoare Neta],"
+                              " [Valoare TVA], Accize) VALUES ('AV 7', 5, 1, '2009-03-05', 'C1', 50, 9.5, 0)"));
+    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                              " Discount, TVA, Accize, PretAchizitie) VALUES ('AV 7', 1, 'P1', 'Lapte', 5, 10, 0, 19, 0, 6)"));
+    const double stoc = m->valoare(QStringLiteral("SELECT sum(Stoc) FROM [1]")).toDouble();
+    // As the browser hands a note over: the editor, the note's lines, then the mode.
+    ContextDocument &c = ModulSubrutine::Context();
+    Facturi &f = m->deschide(11);
+    c.DocumentCurent = QStringLiteral("AV 7");
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 5);
+    f.IncarcaLiniiFactura();
+    QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 1);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 59.5);
+    f.bolAvizTransferat = true;
+    c.InModificare = true;
+    f.EsteStorno = 1;
+    f.DinAviz = QStringLiteral("AV 7");
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    // The invoice's date: after the series' last document (the other tests numbered in March).
+    c.DataDocCurent = QDate(2009, 3, 31);
+    c.DataPlatiiCurenta = QDate(2009, 4, 30);
+    c.DocumentCurent.clear();
+    f.SerieAleasa(1, QStringLiteral("A4"));
+    QVERIFY2(f.DocumentPornit(), qPrintable(m->mesaj().calls().isEmpty() ? QString() : m->ultimulMesaj()));
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 2);
+    QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acesta Factura  Provine din Avizul cu Nr :  AV 7"));
+    QCOMPARE(int(linii->Element(2)->Fel()), 100);
+    QVERIFY(f.LiniiFacturi->vizualizeaza());
+    // The note keeps its key for the save; its goods left the depot with the note.
+    QCOMPARE(f.DinAviz, QStringLiteral("AV 7"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Stoc) FROM [1]")).toDouble(), stoc);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 59.5);
 }
 
 QTEST_MAIN(TestFacturiDocumente)
