@@ -65,6 +65,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::browser(db);
     schema::setari(db);
     schema::tradedocs(db);
+    schema::fixedassets(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

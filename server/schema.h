@@ -37,6 +37,7 @@ void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres,
 // The CREATE statement of the order lines table under the given name (a migration builds the
 // new table beside the old one).
 QString tabelCL(const QString &nume);
+void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
 }  // namespace schema
 
 }  // namespace server

@@ -35,8 +35,8 @@ DialogCentre::DialogCentre(QWidget *parent) : QWidget(parent, Qt::Window)
     lblDiferenta = new QLabel(this);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdAccepta = new QPushButton(QStringLiteral("Accepta"), this);
-    cmdRenunta = new QPushButton(QStringLiteral("Renunta"), this);
+    cmdAccepta = new QPushButton(QStringLiteral("&Accepta"), this);
+    cmdRenunta = new QPushButton(QStringLiteral("&Renunta"), this);
     auto *sume = new QHBoxLayout;
     sume->addWidget(lblSuma);
     sume->addStretch();

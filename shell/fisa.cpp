@@ -1,4 +1,4 @@
-#include "masterdata/fisa.h"
+#include "shell/fisa.h"
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
@@ -444,6 +444,45 @@ void FisaMasterData::legaTextBox(QWidget *camp)
         const bool margine = (k == vbKey::Right && t->SelStart() == t->Text().size()) ||
                              (k == vbKey::Left && t->SelStart() == 0) || (k != vbKey::Right && k != vbKey::Left);
         pasCamp(t, k, s, margine);
+    });
+}
+
+bool FisaMasterData::scrieModificarea(const std::function<void(platform::db::Legatura &, long &)> &scrie,
+                                      QWidget *campEroare, const QString &mesajSters)
+{
+    long randuri = 0;
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) { scrie(l, randuri); });
+    if (eroare) {
+        mesaj(QStringLiteral("Au aparut erori la salvare : ") + *eroare, 16, 0, titlu());
+        if (campEroare)
+            campEroare->setFocus();
+        return false;
+    }
+    if (randuri == 0) {
+        mesaj(mesajSters, 48, 0, QStringLiteral("Inregistrare Stearsa"));
+        return false;
+    }
+    return true;
+}
+
+void FisaMasterData::legaCodul(QWidget *cod, QWidget *urmator)
+{
+    auto *t = qobject_cast<TextBox *>(cod);
+    if (!t)
+        return;
+    connect(t, &TextBox::KeyPress, this, [](int &a) {
+        if (a == '\'' || a == ';' || a == ',' || a == ' ')
+            a = 0;
+    });
+    connect(t, &TextBox::KeyDown, this, [this, urmator](int &k, int s) {
+        if (k == vbKey::Left || k == vbKey::Up || (k == vbKey::Tab && (s & platform::forms::ShiftMask))) {
+            k = 0;
+            return;
+        }
+        if (k == vbKey::Return || k == vbKey::Tab || k == vbKey::Down || k == vbKey::Right) {
+            k = 0;
+            mutaFocus(urmator);
+        }
     });
 }
 

@@ -28,6 +28,8 @@ class Legatura;
 class Recordset;
 }  // namespace platform::db
 
+// The frame lives in shell/ so the cards of every subsystem (master data, fixed assets,
+// employees) derive from the one frame; it keeps the namespace it was first written in.
 namespace masterdata {
 
 // ModFisa.
@@ -122,11 +124,20 @@ protected:
     void pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine = true);
     bool cheieBlocata(int &KeyCode);
     void legaTextBox(QWidget *camp);
+    // The code box of a record: no quote, semicolon, comma or blank typed; nothing before it
+    // (Left, Up and Shift+Tab are swallowed); Enter, Tab, Down and Right go on to `urmator`.
+    void legaCodul(QWidget *cod, QWidget *urmator);
     // A lookup field: while its text is typed and not picked, Enter opens the popup with the
     // statement (its values bound) under the list name. True when the popup opened.
     bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});
     void mutaFocus(QWidget *camp);
     int mesaj(const QString &text, int icon, int butoane, const QString &titlu);
+    // A change written back: the statement's write in a guarded transaction, then, once it has
+    // ended, its error ("Au aparut erori la salvare : " and the description, focus on
+    // `campEroare`) or, when it touched no row, `mesajSters` (the record was deleted elsewhere).
+    // The card keeps the typed values either way. True when the row was written.
+    bool scrieModificarea(const std::function<void(platform::db::Legatura &, long &randuri)> &scrie,
+                          QWidget *campEroare, const QString &mesajSters);
 
 private:
     void Anterior();
