@@ -85,6 +85,13 @@ void ConsStore(platform::db::Legatura &legatura, platform::db::Parametri &parame
                                     " AND NOT EXISTS (SELECT 1 FROM Prod p WHERE p.Document = ?)")
                          .arg(linii, antet, partener),
                      {tipC, document, document});
+    // A row of line 0 (no product, no class, nothing booked) marks that the document's saved
+    // lines were taken over: when the user then removes every line, the saved lines are not
+    // taken over a second time. The views count only rows of a class; the save deletes it with
+    // the document's other bookings.
+    legatura.Execute(QStringLiteral("INSERT INTO Prod (Document, Crt, Cantitate) SELECT ?, 0, 0"
+                                    " WHERE NOT EXISTS (SELECT 1 FROM Prod WHERE Document = ? AND Crt = 0)"),
+                     {document, document});
 
     const QString vedere = consignatie ? QStringLiteral("Consign") : QStringLiteral("Custodie");
     const QString coloana = factura ? QStringLiteral("[Ramas de facturat1]") : QStringLiteral("[Ramas De Facturat]");

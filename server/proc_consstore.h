@@ -18,7 +18,8 @@
 //      (invoiced and not yet returned); no row counts 0;
 //   2. the first call for a stored document (saved lines, no bookings yet) copies its saved
 //      custody or consignment lines into Prod under their line numbers, so the views count the
-//      document once, by its bookings;
+//      document once, by its bookings; a row of line 0 (no product, no class, 0 booked) marks
+//      the taking over, so a document whose lines were all removed is not taken over again;
 //   3. a pick grants g = max(R, 0) and appends a booking under Crt = 1 + the document's largest
 //      booked line (also when g is 0, so the bookings keep the grid's numbering);
 //   4. a quantity change grants g = min(max(ocx, 0), R + b), b being what line Crt had booked,

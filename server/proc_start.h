@@ -42,7 +42,8 @@
 //           Agent, its name, Client, its name, Debit Maxim, DepCust = CatreDep for 70 and 71,
 //           IdSerie), the series' CurrentDoc and DataDoc and the key's lock are written in the
 //           call's one write transaction: two computers never get one number, and no number is
-//           skipped. Operation 1 (an invoice from a delivery note) first locks DocTransferat;
+//           skipped. A class of the other side (here, or for 5 and 6 a client class) is error
+//           50010. Operation 1 (an invoice from a delivery note) first locks DocTransferat;
 //           a refusal after that gives the note's new lock back. A DataDoc of none is error
 //           50014;
 //   5, 6    the same for a supplier document (CapDocInt, Furnizor = Client, Transferat 'N')

@@ -105,6 +105,17 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         throw platform::Eroare(EroareFaraData, QStringLiteral("Start: documentul nu are data"), NumeProcedura);
     const bool dinSerie = operatie == 0 || operatie == 1;
     const int ec = apel.intreg(QStringLiteral("ec"));
+    // The header goes to the table of the class's side: a class of the other side would make a
+    // document no list and no deletion finds.
+    const bool clasaClient = (ec >= 5 && ec <= 12) || (ec >= 70 && ec <= 76);
+    const bool clasaFurnizor = (ec >= 55 && ec <= 62) || (ec >= 80 && ec <= 86);
+    if (dinSerie ? !clasaClient : !clasaFurnizor)
+        throw platform::Eroare(EroareParametri,
+                               QStringLiteral("Parametri incorecti pentru Start: clasa %1 nu se numeroteaza prin"
+                                              " operatiunea %2")
+                                   .arg(ec)
+                                   .arg(operatie),
+                               NumeProcedura);
 
     // The note an invoice takes over is locked first: while another computer holds it, nothing
     // else is looked at.

@@ -20,7 +20,7 @@ bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &
                .toInt() > 0;
 }
 
-// Version 2: the order lines take the order form's columns. SQLite cannot rename several
+// The order lines take the order form's columns. SQLite cannot rename several
 // columns and add defaults in place, so the table is built anew beside the old one, the rows are
 // copied (an old line has no C flag: 0), and the new table takes the old one's name.
 void migreazaLaLiniiComanda(const QSqlDatabase &db)
@@ -56,8 +56,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
         throw platform::Eroare(platform::err::EroareConectare,
                                QStringLiteral("Baza de date a fost creata de o versiune mai noua a programului"),
                                QStringLiteral("server"));
-    if (versiune > 0 && versiune < 2)
-        migreazaLaLiniiComanda(db);
+    migreazaLaLiniiComanda(db);
     // Group order matters: a later group's tables and triggers may refer to earlier ones.
     schema::shell(db);
     schema::meniu(db);

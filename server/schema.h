@@ -10,15 +10,17 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 2;
+inline constexpr int VersiuneSchemaSocietate = 3;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
 // an older version first has the tables whose columns changed rebuilt, rows kept; a file of a
 // newer version is refused.
 //
-// Versions of the company-year file: 1 the first; 2 the order lines CL take the order form's
-// columns (Cod, Denumire, Pret, Cantitate, C).
+// Versions of the company-year file: 1 the first; 2 the fixed-asset tables; 3 the trade document
+// tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
+// C). A rebuild is recognised by the table's columns, not by the number, so it runs whatever
+// version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
 

@@ -64,6 +64,7 @@ private Q_SLOTS:
 
     void grants_data();
     void grants();
+    void storedInvoiceWithEveryLineRemoved();
     void unknownClassIsRefused();
 
 private:
@@ -152,12 +153,34 @@ void TestConsStore::grants()
     r.nou = wanted;
     QCOMPARE(apelConsStore(*l_, r), granted);
     QCOMPARE(text(QStringLiteral("SELECT group_concat(Crt || '=' || Cantitate, ',') FROM"
-                                 " (SELECT Crt, Cantitate FROM Prod WHERE Document = '%1' ORDER BY Crt)")
+                                 " (SELECT Crt, Cantitate FROM Prod WHERE Document = '%1' AND Crt > 0 ORDER BY Crt)")
                       .arg(document)),
              bookings);
     // The lists see what is left once, whoever booked it.
     const QString vedere = r.consignatie ? QStringLiteral("Consign") : QStringLiteral("Custodie");
     QVERIFY(text(QStringLiteral("SELECT min([Ramas de facturat1]) FROM %1").arg(vedere)).toDouble() >= 0);
+}
+
+// The stored invoice FC 1 is opened, its only line changed and then removed (as the line grid
+// removes a line's booking): a new pick may take everything, the saved 4 no longer count.
+void TestConsStore::storedInvoiceWithEveryLineRemoved()
+{
+    Rezervare r;
+    r.schimbare = true;
+    r.document = QStringLiteral("FC 1");
+    r.tert = QStringLiteral("C1");
+    r.produs = QStringLiteral("P1");
+    r.crt = 1;
+    r.nou = 3;
+    QCOMPARE(apelConsStore(*l_, r), 3.0);
+    l_->Execute(QStringLiteral("DELETE FROM Prod WHERE Document = 'FC 1' AND Crt = 1"));
+    r.schimbare = false;
+    r.crt = 0;
+    QCOMPARE(apelConsStore(*l_, r), 10.0);
+    QCOMPARE(text(QStringLiteral("SELECT group_concat(Crt || '=' || Cantitate, ',') FROM Prod WHERE Document = 'FC 1'"
+                                 " AND Crt > 0")),
+             QStringLiteral("1=10.0"));
+    QCOMPARE(text(QStringLiteral("SELECT [Ramas de facturat1] FROM Custodie WHERE Client = 'C1'")).toDouble(), 0.0);
 }
 
 void TestConsStore::unknownClassIsRefused()

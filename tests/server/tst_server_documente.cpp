@@ -223,7 +223,7 @@ void TestDocumente::lastPurchaseDate()
              QStringLiteral("2009-03-01"));
 }
 
-// A file of the first version has order lines under the old column names: applying the schema
+// A file of an earlier version has order lines under the old column names: applying the schema
 // rebuilds the table with the order form's columns and keeps every row.
 void TestDocumente::olderFileKeepsItsOrderLines()
 {
@@ -237,7 +237,7 @@ void TestDocumente::olderFileKeepsItsOrderLines()
                            " [Denumire Produs] TEXT, Cantitatea REAL, Pret REAL, UNIQUE (Document, Crt))"),
             QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit) VALUES ('COMANDA 0', 161, '2009-03-05', 1)"),
             QStringLiteral("INSERT INTO CL VALUES ('COMANDA 0', 1, 'P1', 'Surub', 4, 1.5), ('COMANDA 0', 2, 'P2', NULL, 2, NULL)"),
-            QStringLiteral("PRAGMA user_version = 1"),
+            QStringLiteral("PRAGMA user_version = 2"),
         });
     }
     // What "velmora-server init" runs on an existing folder.

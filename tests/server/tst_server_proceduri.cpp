@@ -273,7 +273,7 @@ void TestProceduri::startRefusesCallsThatDoNotFit_data()
     QTest::newRow("empty key") << Eu << 10 << "   " << "" << 50013;
     QTest::newRow("no computer name") << "" << 10 << "FC 1" << "" << 50013;
     QTest::newRow("stock document numbering not built yet") << Eu << 2 << "" << "" << 50015;
-    QTest::newRow("supplier document without its number") << Eu << 5 << "  " << "" << 50013;
+    QTest::newRow("client class numbered as a supplier document") << Eu << 5 << "F-1" << "" << 50010;
     QTest::newRow("deletion of a free document not built yet") << Eu << 11 << "F-1" << "" << 50015;
     QTest::newRow("unknown operation") << Eu << 13 << "FC 1" << "" << 50011;
 }
