@@ -1,12 +1,9 @@
 #include "shell/cautare.h"
 
 #include "platform/components/fereastracautare.h"
-#include "platform/components/componentfactory.h"
-#include "platform/components/editorsetari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/db/legatura.h"
 #include "shell/amdialba.h"
-#include "shell/modulsubrutine.h"
 
 #include <QHash>
 
@@ -90,24 +87,6 @@ bool ReactiveazaCautarea()
         return false;
     principala.GridFiltru->Reactiveaza();
     return true;
-}
-
-void DeschideEditorulSetarilor(const QString &numeListaSetari)
-{
-    using platform::components::ComponentFactory;
-    using platform::components::EditorSetari;
-    aMdiAlba &principala = aMdiAlba::instance();
-    if (principala.GridFiltru)
-        principala.GridFiltru->Inchide();
-    principala.GridFiltru.reset();
-    if (!ComponentFactory::instance().has(QStringLiteral("EditorSetari")))
-        return;
-    principala.setEnabled(false);
-    auto *editor = ComponentFactory::instance().create<EditorSetari>(QStringLiteral("EditorSetari"));
-    principala.objParametraj = editor;
-    QObject::connect(editor, &EditorSetari::Iesire, &principala, &aMdiAlba::objParametraj_Iesire);
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    editor->Deschide(principala.Legatura(), numeListaSetari, s.IdSocietate, s.IdUtilizator);
 }
 
 }  // namespace shell

@@ -59,9 +59,4 @@ void DeschideAlocarea(const QString &sql, const QString &numeLista, const QStrin
 // popup comes back to the front instead of a new one. False when there is none to bring back.
 bool ReactiveazaCautarea();
 
-// A new entry asked from a list whose rows are kept by the settings editor: the popup is closed
-// and released, the main window disabled, and EditorSetari opened on the list `numeListaSetari`
-// (its exit event enables the main window again). Nothing opens when the editor is not built.
-void DeschideEditorulSetarilor(const QString &numeListaSetari);
-
 }  // namespace shell

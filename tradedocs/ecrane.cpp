@@ -17,6 +17,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 #include "tradedocs/facturi.h"
@@ -183,7 +184,7 @@ void inregistreazaEcranele()
                                       });
     for (const char *lista : {"Documente de iesire", "Angajati"})
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &Deunde, platform::forms::Forma *) {
-            shell::DeschideEditorulSetarilor(Deunde);
+            shell::DeschideEditorSetari(Deunde);
         });
 }
 
