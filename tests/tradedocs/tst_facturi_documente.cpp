@@ -31,6 +31,7 @@ private Q_SLOTS:
     void numarFurnizor();
     void facturaDinComanda();
     void facturaDinAviz();
+    void stornoFurnizor();
     void custodieSiConsignatie();
 
 private:
@@ -454,6 +455,43 @@ void TestFacturiDocumente::facturaDinAviz()
     QCOMPARE(f.DinAviz, QStringLiteral("AV 7"));
     QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Stoc) FROM [1]")).toDouble(), stoc);
     QCOMPARE(f.txtVAlTOT->Valoare(), 59.5);
+}
+
+// ---- a supplier delivery note reversed -------------------------------------------------------
+
+void TestFacturiDocumente::stornoFurnizor()
+{
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
+                              " [Valoare TVA], Accize, Transferat) VALUES ('AF 9', 55, 1, '2009-03-05', 'F1', 30, 5.7, 0, 'T')"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                              " Discount, TVA, Accize) VALUES ('AF 9', 1, 'P3', 'Unt', 3, 10, 0, 19, 0)"));
+    m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4')"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
+    ContextDocument &c = ModulSubrutine::Context();
+    Facturi &f = m->deschide(56);
+    c.InModificare = true;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 20);
+    c.DataPlatiiCurenta = QDate(2009, 3, 20);
+    f.EsteStorno = 2;
+    f.DinAviz = QStringLiteral("AF 9");
+    f.txtTert->setText(QStringLiteral("F1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtSerie->setText(QStringLiteral("RF"));
+    f.txtDocument->setText(QStringLiteral("1"));
+    apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+    QVERIFY(f.DocumentPornit());
+    QCOMPARE(c.DocumentCurent, QStringLiteral("RF 1"));
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 3);
+    QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acest Storno Provine din  Avizul  cu Nr :  AF 9"));
+    QCOMPARE(linii->Element(2)->Cantitate(), 3.0);
+    QVERIFY(linii->Element(3)->esteText());
+    // The goods go back to the supplier: taken from the depot in the reservation's transaction.
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 7.0);
+    QCOMPARE(f.DinAviz, QString());
+    QVERIFY(!c.InModificare);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 35.7);
 }
 
 QTEST_MAIN(TestFacturiDocumente)
