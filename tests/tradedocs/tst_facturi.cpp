@@ -43,6 +43,8 @@ private Q_SLOTS:
     void sfarsitLinii_data();
     void sfarsitLinii();
     void chitanta();
+    void casierie_data();
+    void casierie();
     void tvaLinie();
     void centreUrmeazaLiniile_data();
     void centreUrmeazaLiniile();
@@ -587,6 +589,35 @@ void TestFacturi::chitanta()
     n.SfarsitLinii(r);
     QVERIFY(!n.cuChitanta());
     QVERIFY(n.frmTrans->isVisibleTo(n.host()));
+}
+
+void TestFacturi::casierie_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QStringList>("denumiri");
+    QTest::newRow("empty lists every desk") << "" << QStringList{"Casa Mare", "Casa Mica", "Magazin"};
+    QTest::newRow("name and slash") << "Casa/" << QStringList{"Casa Mare", "Casa Mica"};
+    QTest::newRow("name alone") << "Casa" << QStringList{};
+}
+
+void TestFacturi::casierie()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QStringList, denumiri);
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES"
+                              " (1, 'Casa Mica'), (2, 'Magazin'), (3, 'Casa Mare')"));
+    Facturi &e = m->deschide(9);
+    e.txtCasierie->setText(tastat);
+    e.txtCasierie->setTag(QStringLiteral("1"));
+    apasa([&](int &k, int s) { e.txtCasierie_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(FakeFereastraCautare::last()->openings().last().numeLista, QStringLiteral("Casierie"));
+    QCOMPARE(m->coloanaPopup(1), denumiri);
+    if (denumiri.isEmpty())
+        return;
+    QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Denumire Casierie"), QStringLiteral("Casa Mare")));
+    QCOMPARE(e.strCasierieId, QStringLiteral("3"));
+    QCOMPARE(e.txtCasierie->Text(), QStringLiteral("Casa Mare"));
+    QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("0"));
 }
 
 void TestFacturi::tvaLinie()
