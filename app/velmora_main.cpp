@@ -11,6 +11,7 @@
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "tradedocs/ecrane.h"
 
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
     menu::inregistreazaActiunileOptiunilor();
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
+    tradedocs::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();
     payroll::inregistreazaEcranele();
 

@@ -1,0 +1,498 @@
+// The trade editor with the server's documents: a stored document opened by the browser (for
+// change, view-only, gone, empty), the product lists per class with their stock conditions and
+// prices, and the client series pick that numbers a document.
+#include "tradedocstestsupport.h"
+
+#include "browser/adocgrid.h"
+
+using namespace tradedocstest;
+using platform::components::FakeFereastraCautare;
+using platform::linegrids::GrilaLiniiBaza;
+
+class TestFacturiDocumente : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void documentSalvat_data();
+    void documentSalvat();
+    void listeProduse_data();
+    void listeProduse();
+    void faraListaPentruClaseleDinAvize_data();
+    void faraListaPentruClaseleDinAvize();
+    void alegereSerie();
+    void custodieSiConsignatie_data();
+    void dinBrowserSiInapoi();
+    void numarFurnizor_data();
+    void numarFurnizor();
+    void facturaDinComanda();
+    void facturaDinAviz();
+    void stornoFurnizor();
+    void custodieSiConsignatie();
+
+private:
+    std::unique_ptr<Mediu> m;
+};
+
+void TestFacturiDocumente::initTestCase()
+{
+    m = std::make_unique<Mediu>();
+    for (const char *sql : {
+             "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent, Client,"
+             " [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA], Accize, DateFactura,"
+             " NrEx, Validat) VALUES"
+             " ('FC 10', 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000, 100, 19, 0,"
+             "  'Ion Pop:AB:123:', 30, 0),"
+             " ('FC 11', 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000, 100, 19, 0, '', 30, 1),"
+             " ('FC 12', 10, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000, 100, 19, 0, '', 30, 1),"
+             " ('FC 13', 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000, 0, 0, 0, '', 30, 0)",
+             "INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA,"
+             " Accize, PretAchizitie) VALUES ('FC 10', 1, 'P1', 'Lapte', 10, 10, 0, 19, 0, 7),"
+             " ('FC 10', 3, 'P2', 'Paine', 2, 5, 0, 19, 0, 2), ('FC 11', 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7),"
+             " ('FC 12', 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7)",
+             "INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('FC 10', 2, 'livrare partiala')",
+             "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent, Furnizor,"
+             " [Denumire Furnizor], [Denumire Agent], [Valoare Neta], [Valoare TVA], Accize, Transferat, Validat) VALUES"
+             " ('FF 7', 59, 1, '2009-03-02', '2009-03-20', 5, 'F1', 'Beta SA', 'Mihai', 10, 1.9, 0, 'T', 0),"
+             " ('FF 8', 59, 1, '2009-03-02', '2009-03-20', 5, 'F1', 'Beta SA', 'Mihai', 10, 1.9, 0, 'N', 0)",
+             "INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA,"
+             " Accize) VALUES ('FF 7', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0), ('FF 8', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0)",
+             "INSERT INTO [3] (COD, Stoc, R) VALUES ('A3', 5, 0), ('B3', 2, 2), ('M0', 5, 0)",
+             "INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 1', 'Lista 2009', '2009-01-01', '2009-12-31')",
+             "INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 1', 'B3', 'Branza', 10, 'ROL', 1)",
+             "UPDATE Magazine SET LPS = 'LP 1' WHERE Magazin = 'C2'",
+         })
+        m->executa(QString::fromLatin1(sql));
+}
+
+void TestFacturiDocumente::cleanupTestCase() { m.reset(); }
+
+void TestFacturiDocumente::init() { m->inainte(); }
+
+void TestFacturiDocumente::cleanup() { m->dupa(); }
+
+// ---- a stored document -----------------------------------------------------------------------
+
+void TestFacturiDocumente::documentSalvat_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<bool>("incarcat");
+    QTest::addColumn<bool>("vizualizare");
+    QTest::addColumn<bool>("blocat");
+    QTest::addColumn<int>("linii");
+    QTest::newRow("open for change") << 9 << "FC 10" << "" << true << false << true << 3;
+    QTest::newRow("gone") << 9 << "FC 404" << "Acest document a fost sters!!" << false << false << false << 0;
+    QTest::newRow("validated invoice") << 9 << "FC 11" << "Acest Document nu poate fi modificat !" << true << true
+                                       << false << 1;
+    QTest::newRow("validated return keeps its lock") << 10 << "FC 12" << "Acest Document nu poate fi modificat !"
+                                                     << true << true << true << 1;
+    QTest::newRow("supplier invoice in stock") << 59 << "FF 7" << "Acest Document nu poate fi modificat !" << true
+                                               << true << false << 1;
+    QTest::newRow("supplier invoice open") << 59 << "FF 8" << "" << true << false << true << 1;
+    QTest::newRow("no lines") << 9 << "FC 13" << "Acest document nu contine linii!!" << false << false << false << 0;
+}
+
+void TestFacturiDocumente::documentSalvat()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, cheie);
+    QFETCH(QString, mesaj);
+    QFETCH(bool, incarcat);
+    QFETCH(bool, vizualizare);
+    QFETCH(bool, blocat);
+    QFETCH(int, linii);
+    // As the browser opens it: the row's context, the lock, the editor, then the load.
+    Facturi &f = m->deschide(ec);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = cheie;
+    c.DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0, QString(),
+                                            QString(), QString(), 0, QString(), 0),
+             0);
+    f.IncarcaAviz();
+    QCOMPARE(f.isLoaded(), incarcat);
+    if (mesaj.isEmpty())
+        QVERIFY(m->mesaj().calls().isEmpty());
+    else
+        QCOMPARE(m->ultimulMesaj(), mesaj);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}).toInt(),
+             blocat ? 1 : 0);
+    if (!incarcat)
+        return;
+    QCOMPARE(f.LiniiFacturi->vizualizeaza(), vizualizare);
+    QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), linii);
+    QVERIFY(c.InModificare);
+    QCOMPARE(f.DocumentPornit(), blocat);
+    if (cheie == QLatin1String("FC 10")) {
+        QCOMPARE(f.txtTert->Text(), QStringLiteral("C1"));
+        QCOMPARE(f.txtClient->Caption(), QStringLiteral("Alfa SRL"));
+        QCOMPARE(f.txtCodFiscal->Caption(), QStringLiteral("RO1"));
+        QCOMPARE(f.lblDataDocument->Caption(), QStringLiteral("02/03/2009"));
+        QCOMPARE(f.txtVAlTOT->Valoare(), 119.0);
+        QCOMPARE((*f.txt)(2)->Text(), QStringLiteral("Ion Pop"));
+        QCOMPARE((*f.txt)(4)->Text(), QStringLiteral("123"));
+        QCOMPARE((*f.lbl)(0)->Caption(), QStringLiteral("Ion Pop"));
+        QCOMPARE((*f.txt)(1)->Text(), QStringLiteral("30"));
+        QCOMPARE(f.Lp, QStringLiteral("LP"));
+        // The text line stands between the goods lines, in the order of the line numbers.
+        QVERIFY(f.LiniiFacturi->Linii()->Element(2)->esteText());
+        QCOMPARE(f.LiniiFacturi->Linii()->Element(3)->CodProdus(), QStringLiteral("P2"));
+    }
+    if (vizualizare) {
+        // "Salveaza document" closes a view-only document and gives its lock back.
+        f.cmd_Click(1);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup")).toInt(), 0);
+    }
+}
+
+// ---- product lists ---------------------------------------------------------------------------
+
+void TestFacturiDocumente::listeProduse_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<QString>("lp");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("randuri");
+    // code=price/discount
+    QTest::newRow("note: kinds 3,4,7,8 in stock") << 5 << "C1" << "LP" << "Coduri Produse - Iesiri"
+                                                  << QStringList{"A3=25/4"};
+    QTest::newRow("invoice: a service without stock row") << 9 << "C1" << "LP" << "Coduri Produse - Iesiri"
+                                                          << QStringList{"A3=25/4", "S5=100/4"};
+    QTest::newRow("partner's own list") << 9 << "C2" << "LP" << "Coduri Produse - Iesiri"
+                                        << QStringList{"A3=25/4", "S5=100/4"};
+    QTest::newRow("return: no stock condition") << 10 << "C2" << "LP" << "Coduri Produse - Intrari"
+                                                << QStringList{"B3=10/0", "A3=25/4", "P1=6/4", "P2=3.5/4", "C3=5/4",
+                                                               "S5=100/4", "P3=9/4"};
+    QTest::newRow("another list, no price: 0") << 10 << "C1" << "LP 1" << "Coduri Produse - Intrari"
+                                               << QStringList{"B3=10/4", "A3=0/4", "P1=0/4", "P2=0/4", "C3=0/4",
+                                                              "S5=0/4", "P3=0/4"};
+}
+
+void TestFacturiDocumente::listeProduse()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, tert);
+    QFETCH(QString, lp);
+    QFETCH(QString, lista);
+    QFETCH(QStringList, randuri);
+    Facturi &f = m->deschide(ec);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 3;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    f.txtTert->setText(tert);
+    f.Lp = lp;
+    f.CautareProdus(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), QStringLiteral("/")));
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    const auto &d = FakeFereastraCautare::last()->openings().last();
+    QCOMPARE(d.numeLista, lista);
+    QStringList gasite;
+    auto rs = m->legatura().Execute(d.sql, d.valori);
+    for (; !rs->Eof(); rs->MoveNext())
+        gasite << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(6).Value().toString() +
+                      QLatin1Char('/') + rs->Fields(9).Value().toString();
+    QCOMPARE(gasite, randuri);
+}
+
+void TestFacturiDocumente::faraListaPentruClaseleDinAvize_data()
+{
+    QTest::addColumn<int>("ec");
+    for (int ec : {11, 12, 61, 62})
+        QTest::newRow(qPrintable(QString::number(ec))) << ec;
+}
+
+void TestFacturiDocumente::faraListaPentruClaseleDinAvize()
+{
+    QFETCH(int, ec);
+    Facturi &f = m->deschide(ec);
+    ModulSubrutine::Context().DepozitCurent = 1;
+    const int create = FakeFereastraCautare::created();
+    f.CautareProdus(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), QStringLiteral("/")));
+    QCOMPARE(FakeFereastraCautare::created(), create);
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+// ---- the client series pick ------------------------------------------------------------------
+
+void TestFacturiDocumente::alegereSerie()
+{
+    Facturi &f = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 4, 14);
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtClient->setCaption(QStringLiteral("Alfa SRL"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtAgent->setText(QStringLiteral("Mihai"));
+    f.txtDocument->setText(QStringLiteral("Fact/"));
+    apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(FakeFereastraCautare::last()->openings().last().numeLista, QStringLiteral("Documente de iesire"));
+    QCOMPARE(m->coloanaPopup(1), QStringList{QStringLiteral("FC")});
+    QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"), QStringLiteral("FC")));
+    QCOMPARE(c.DocumentCurent, QStringLiteral("FC 1"));
+    QCOMPARE(f.txtDocument->Text(), QStringLiteral("FC 1"));
+    QVERIFY(!f.frmAntet->isEnabled());
+    QVERIFY(f.DocumentPornit());
+    QCOMPARE(f.LiniiFacturi->NrLiniiDoc(), 200);
+    QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'FC 1'")).toInt(), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = 'FC 1'")).toString(),
+             QStringLiteral("PC1"));
+}
+
+// ---- custody and consignment quantities -----------------------------------------------------
+
+void TestFacturiDocumente::custodieSiConsignatie_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<int>("depozit");
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<double>("ceruta");
+    QTest::addColumn<double>("acordata");
+    QTest::addColumn<double>("stocDupa");
+    // 6 delivered in custody from depot 3, 10 in its stock; 5 received on consignment.
+    QTest::newRow("custody invoice takes at most what is left") << 72 << "C1" << 3 << "P1" << 10.0 << 6.0 << 4.0;
+    QTest::newRow("custody invoice within it") << 72 << "C1" << 3 << "P1" << 2.0 << 2.0 << 8.0;
+    QTest::newRow("consignment never touches the depot") << 82 << "F1" << 1 << "P2" << 3.0 << 3.0 << -1.0;
+    QTest::newRow("consignment capped") << 82 << "F1" << 1 << "P2" << 9.0 << 5.0 << -1.0;
+}
+
+void TestFacturiDocumente::custodieSiConsignatie()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, tert);
+    QFETCH(int, depozit);
+    QFETCH(QString, cod);
+    QFETCH(double, ceruta);
+    QFETCH(double, acordata);
+    QFETCH(double, stocDupa);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
+                              " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3)"));
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AC 1', 1, 'P1', 'Lapte', 6, 10, 0, 19, 0)"));
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1')"));
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0)"));
+    m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
+    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    const double stocInainte = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
+    Facturi &f = m->deschide(ec);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = quint8(depozit);
+    c.DocumentCurent = QStringLiteral("FX 50");
+    f.txtTert->setText(tert);
+    double cantitate = ceruta;
+    f.SchimbareCantitate(false, cod, 0, cantitate, 1);
+    QCOMPARE(cantitate, acordata);
+    const double stoc = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
+    QCOMPARE(stoc, stocDupa < 0 ? stocInainte : stocDupa);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Cantitate) FROM Prod WHERE Document = 'FX 50'")).toDouble(), acordata);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+}
+
+// ---- reached from the document browser -------------------------------------------------------
+
+void TestFacturiDocumente::dinBrowserSiInapoi()
+{
+    browser::inregistreazaEcranele();
+    if (Mediu::editor().isLoaded())
+        Mediu::editor().Unload();
+    QCoreApplication::processEvents();
+    aDocGrid &b = platform::forms::instance<aDocGrid>();
+    if (b.isLoaded())
+        b.Unload();
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 9;
+    b.Load();
+    b.cmdAction_Click(0);   // "add": the invoice / return chooser
+    b.cmdFActura_Click();
+    Facturi &f = Mediu::editor();
+    QVERIFY(f.isLoaded());
+    QVERIFY(!b.isLoaded());
+    QCOMPARE(f.Caption(), QStringLiteral("Factura Clienti"));
+    QCOMPARE(f.Lp, QStringLiteral("LP"));
+    // Escape on the partner goes back to the browser's list of the class.
+    platform::forms::sendKey(f.txtTert, vbKey::Escape);
+    QVERIFY(!f.isLoaded());
+    QCoreApplication::processEvents();
+    QVERIFY(b.isLoaded());
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 9);
+    b.Unload();
+}
+
+// ---- a supplier's own number -----------------------------------------------------------------
+
+void TestFacturiDocumente::numarFurnizor_data()
+{
+    QTest::addColumn<QString>("numar");
+    QTest::addColumn<bool>("acceptat");
+    QTest::newRow("new number") << "99" << true;
+    QTest::newRow("number entered already") << "8" << false;
+}
+
+void TestFacturiDocumente::numarFurnizor()
+{
+    QFETCH(QString, numar);
+    QFETCH(bool, acceptat);
+    Facturi &f = m->deschide(59);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 3, 30);
+    f.txtTert->setText(QStringLiteral("F1"));
+    f.txtClient->setCaption(QStringLiteral("Beta SA"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtSerie->setText(QStringLiteral("FF"));
+    f.txtDocument->setText(numar);
+    apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(f.DocumentPornit(), acceptat);
+    if (acceptat) {
+        QCOMPARE(c.DocumentCurent, QStringLiteral("FF 99"));
+        QVERIFY(!f.frmAntet->isEnabled());
+        QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 1);
+        QCOMPARE(f.LiniiFacturi->NrLiniiDoc(), 200);
+        QCOMPARE(m->valoare(QStringLiteral("SELECT EC FROM CapDocInt WHERE Document = 'FF 99'")).toInt(), 59);
+    } else {
+        QCOMPARE(m->mesaj().last().title, QStringLiteral("Document Introdus!"));
+        QCOMPARE(f.txtSerie->Text(), QString());
+        QCOMPARE(f.txtDocument->Text(), QString());
+        QVERIFY(f.frmAntet->isEnabled());
+    }
+}
+
+// ---- an invoice made from an order ----------------------------------------------------------
+
+void TestFacturiDocumente::facturaDinComanda()
+{
+    m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Valuta) VALUES"
+                              " ('CMD 1', 161, '2009-03-10', 1, 'C1', 'ROL')"));
+    m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                              " ('CMD 1', 1, 'P3', 'Unt', 10, 4), ('CMD 1', 2, 'S5', 'Transport', 100, 1),"
+                              " ('CMD 1', 3, 'P2', 'Paine', 3, 5)"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 2, R = 2 WHERE COD = 'P2'"));
+    // As the browser hands an order over.
+    Facturi &f = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.InModificare = true;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 4, 14);
+    f.EsteStorno = 3;
+    f.DinAviz = QStringLiteral("CMD 1");
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.SerieAleasa(1, QStringLiteral("A5"));
+    QVERIFY(f.DocumentPornit());
+    QVERIFY(!c.InModificare);
+    QCOMPARE(f.DinAviz, QString());
+    // The order is gone with the number's reservation; the goods came out of stock, the
+    // service without a move, and what the depot lacks has no line but counts in the totals.
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CC WHERE Document = 'CMD 1'")).toInt(), 0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'CMD 1'")).toInt(), 0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 6.0);
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 3);
+    QVERIFY(linii->Element(1)->esteText());
+    QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acesta Factura  Provine din   CMD 1"));
+    QCOMPARE(linii->Element(2)->CodProdus(), QStringLiteral("P3"));
+    QCOMPARE(linii->Element(2)->Cantitate(), 4.0);
+    QCOMPARE(linii->Element(3)->CodProdus(), QStringLiteral("S5"));
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Pentru produsul P2\r\n Nu Exista Marfa In Stoc !"));
+    QCOMPARE(f.txtVAlNet->Valoare(), 155.0);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 155.0 * 1.19);
+    QCOMPARE(f.LiniiFacturi->NrLiniiDoc(), 6);
+    QVERIFY(!m->legatura().inTransaction());
+}
+
+// ---- an invoice made from a delivery note ----------------------------------------------------
+
+void TestFacturiDocumente::facturaDinAviz()
+{
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Valoare Neta],"
+                              " [Valoare TVA], Accize) VALUES ('AV 7', 5, 1, '2009-03-05', 'C1', 50, 9.5, 0)"));
+    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                              " Discount, TVA, Accize, PretAchizitie) VALUES ('AV 7', 1, 'P1', 'Lapte', 5, 10, 0, 19, 0, 6)"));
+    const double stoc = m->valoare(QStringLiteral("SELECT sum(Stoc) FROM [1]")).toDouble();
+    // As the browser hands a note over: the editor, the note's lines, then the mode.
+    ContextDocument &c = ModulSubrutine::Context();
+    Facturi &f = m->deschide(11);
+    c.DocumentCurent = QStringLiteral("AV 7");
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 5);
+    f.IncarcaLiniiFactura();
+    QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 1);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 59.5);
+    f.bolAvizTransferat = true;
+    c.InModificare = true;
+    f.EsteStorno = 1;
+    f.DinAviz = QStringLiteral("AV 7");
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    // The invoice's date: after the series' last document (the other tests numbered in March).
+    c.DataDocCurent = QDate(2009, 3, 31);
+    c.DataPlatiiCurenta = QDate(2009, 4, 30);
+    c.DocumentCurent.clear();
+    f.SerieAleasa(1, QStringLiteral("A4"));
+    QVERIFY2(f.DocumentPornit(), qPrintable(m->mesaj().calls().isEmpty() ? QString() : m->ultimulMesaj()));
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 2);
+    QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acesta Factura  Provine din Avizul cu Nr :  AV 7"));
+    QCOMPARE(int(linii->Element(2)->Fel()), 100);
+    QVERIFY(f.LiniiFacturi->vizualizeaza());
+    // The note keeps its key for the save; its goods left the depot with the note.
+    QCOMPARE(f.DinAviz, QStringLiteral("AV 7"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Stoc) FROM [1]")).toDouble(), stoc);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 59.5);
+}
+
+// ---- a supplier delivery note reversed -------------------------------------------------------
+
+void TestFacturiDocumente::stornoFurnizor()
+{
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
+                              " [Valoare TVA], Accize, Transferat) VALUES ('AF 9', 55, 1, '2009-03-05', 'F1', 30, 5.7, 0, 'T')"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                              " Discount, TVA, Accize) VALUES ('AF 9', 1, 'P3', 'Unt', 3, 10, 0, 19, 0)"));
+    m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4')"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
+    ContextDocument &c = ModulSubrutine::Context();
+    Facturi &f = m->deschide(56);
+    c.InModificare = true;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 20);
+    c.DataPlatiiCurenta = QDate(2009, 3, 20);
+    f.EsteStorno = 2;
+    f.DinAviz = QStringLiteral("AF 9");
+    f.txtTert->setText(QStringLiteral("F1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtSerie->setText(QStringLiteral("RF"));
+    f.txtDocument->setText(QStringLiteral("1"));
+    apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+    QVERIFY(f.DocumentPornit());
+    QCOMPARE(c.DocumentCurent, QStringLiteral("RF 1"));
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 3);
+    QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acest Storno Provine din  Avizul  cu Nr :  AF 9"));
+    QCOMPARE(linii->Element(2)->Cantitate(), 3.0);
+    QVERIFY(linii->Element(3)->esteText());
+    // The goods go back to the supplier: taken from the depot in the reservation's transaction.
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 7.0);
+    QCOMPARE(f.DinAviz, QString());
+    QVERIFY(!c.InModificare);
+    QCOMPARE(f.txtVAlTOT->Valoare(), 35.7);
+}
+
+QTEST_MAIN(TestFacturiDocumente)
+#include "tst_facturi_documente.moc"

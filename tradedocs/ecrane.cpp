@@ -1,0 +1,191 @@
+// The trade editor by name, and the main window's lookup branches that fill it: partner, agent,
+// cash desk, attached expense invoice, delegate, the series pick that numbers the document,
+// and the product picks (custody and consignment booked through ConsStore first). The new-entry
+// requests of its lists that no card answers are here too.
+#include "tradedocs/ecrane.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/textbox.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/eroare.h"
+#include "platform/os/vbruntime.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/ecrane.h"
+#include "shell/editoareexterne.h"
+#include "shell/modulsubrutine.h"
+#include "shell/stoc.h"
+#include "tradedocs/facturi.h"
+
+using platform::controls::TextBox;
+
+namespace tradedocs {
+
+namespace {
+
+Facturi &editor() { return platform::forms::instance<Facturi>(); }
+
+// The branch writes only into the editor the pick was asked from (with no screen in front,
+// into the loaded editor).
+Facturi *tinta(const shell::RandAles &rand)
+{
+    Facturi &f = editor();
+    return f.isLoaded() && (rand.ecran == &f || !rand.ecran) ? &f : nullptr;
+}
+
+QString celula(const shell::RandAles &rand, int k) { return rand.celule.value(k); }
+double numar(const shell::RandAles &rand, int k) { return aMdiAlba::TextInNumar(celula(rand, k)); }
+
+void tert(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    f->txtTert->setText(celula(rand, 1));
+    f->txtCodFiscal->setCaption(celula(rand, 2));
+    f->txtClient->setCaption(celula(rand, 3));
+    ModulSubrutine::Context().DiscountTert = numar(rand, 4);
+    f->txtCredit->setValoare(numar(rand, 5));
+    f->txtTert->setTag(celula(rand, 6));
+    f->txtAgent->setTag(celula(rand, 7));
+    f->txtAgent->setText(celula(rand, 8));
+    f->txtAgent->setDataChanged(false);
+    f->Lp = celula(rand, 9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(rand, 9);
+    f->txtAgent->SetFocus();
+}
+
+void agent(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    f->txtAgent->setTag(QString::number(qlonglong(platform::os::valVB(celula(rand, 1)))));
+    f->txtAgent->setText(celula(rand, 2));
+    f->txtAgent->setDataChanged(false);
+    if (f->LiniiFacturi->Linii()->NumarElemente() == 0) {
+        (*f->cmbDepozit)(0)->SetFocus();
+    } else {
+        f->LiniiFacturi->Foc(0);
+        f->frmAntet->setEnabled(false);
+    }
+}
+
+void casierie(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    f->strCasierieId = celula(rand, 1);
+    f->txtCasierie->setText(celula(rand, 2));
+    f->cmdOk->SetFocus();
+    f->txtCasierie->setTag(QStringLiteral("0"));
+}
+
+void facturaCheltuieli(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    (*f->txt)(9)->setText(celula(rand, 2));
+    f->ValServ->setValoare(numar(rand, 4));
+    f->TvaServicii = numar(rand, 5);
+    (*f->txt)(9)->setDataChanged(false);
+    (*f->cmd)(0)->SetFocus();
+}
+
+void angajat(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    (*f->txt)(2)->setText(celula(rand, 1) + QLatin1Char(' ') + celula(rand, 2));
+    (*f->txt)(2)->setDataChanged(false);
+    for (int i = 3; i <= 7; ++i)
+        (*f->txt)(i)->setText(celula(rand, i));
+    if ((*f->txt)(8)->isVisible())
+        (*f->txt)(8)->SetFocus();
+    else
+        (*f->cmd)(0)->SetFocus();
+}
+
+void serie(const shell::RandAles &rand)
+{
+    if (Facturi *f = tinta(rand))
+        f->SerieAleasa(int(platform::os::valVB(celula(rand, 7))), celula(rand, 6));
+}
+
+void produs(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    f->LiniiFacturi->PuneLinie(celula(rand, 1), celula(rand, 2), 0, numar(rand, 7),
+                               ModulSubrutine::Context().DiscountTert + numar(rand, 10), 0, numar(rand, 6),
+                               quint8(numar(rand, 8)), false);
+    f->LiniiFacturi->Foc(2);
+}
+
+// The whole remaining custody or consignment quantity is booked for the line, and a custody
+// invoice takes it from the depot too, in one transaction; the line then shows what was granted.
+void produsCustodie(const shell::RandAles &rand)
+{
+    Facturi *f = tinta(rand);
+    if (!f)
+        return;
+    const ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    double cantitate = 0;
+    try {
+        shell::TranzactieStoc tranzactie;
+        cantitate = ConsStore(false, c.DocumentCurent, celula(rand, 8), celula(rand, 1), !(ec == 72 || ec == 73), 0, ec,
+                              celula(rand, 2), numar(rand, 7), numar(rand, 4), numar(rand, 5), c.DepozitCurent, 0, 0);
+        if (cantitate > 0 && ec == 72)
+            ModulSubrutine::MiscaStocul(false, celula(rand, 1), 0, cantitate);
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        return;
+    }
+    f->LiniiFacturi->PuneLinie(celula(rand, 1), celula(rand, 2), cantitate, numar(rand, 5), numar(rand, 7), 0,
+                               numar(rand, 4), 4, false);
+    f->LiniiFacturi->Foc(2);
+}
+
+}  // namespace
+
+void inregistreazaEcranele()
+{
+    shell::inregistreazaEcran(QStringLiteral("Facturi"), []() -> platform::forms::Forma & { return editor(); });
+
+    shell::inregistreazaRamuraCautare(QStringLiteral("Tert Document"), tert);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Agenti"), agent);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Casierie"), casierie);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Facturi Cheltuieli"), facturaCheltuieli);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Angajati"), angajat);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Documente de iesire"), serie);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Coduri Produse - Iesiri"), produs);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Coduri Produse - Intrari"), produs);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Produse Custodie"), produsCustodie);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Produse Consignatie"), produsCustodie);
+
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Facturi Cheltuieli"),
+                                      [](const QString &, platform::forms::Forma *ecran) {
+                                          aMdiAlba &principala = aMdiAlba::instance();
+                                          if (principala.GridFiltru)
+                                              principala.GridFiltru->Inchide();
+                                          principala.GridFiltru.reset();
+                                          if (ecran && ecran->control(QStringLiteral("txt"), 9))
+                                              ecran->control(QStringLiteral("txt"), 9)->setFocus();
+                                      });
+    for (const char *lista : {"Documente de iesire", "Angajati"})
+        shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &Deunde, platform::forms::Forma *) {
+            shell::DeschideEditorSetari(Deunde);
+        });
+}
+
+}  // namespace tradedocs

@@ -1,0 +1,711 @@
+#include "tradedocs/facturi.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/editorajustari.h"
+#include "platform/components/listaalocari.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/screen.h"
+#include "shell/amdialba.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+
+#include <QFont>
+
+using namespace platform::controls;
+namespace vbKey = platform::forms::vbKey;
+using platform::linegrids::ColectieRanduri;
+
+namespace tradedocs {
+
+bool clasaClient(int ec) { return (ec >= 5 && ec <= 12) || (ec >= 70 && ec <= 76); }
+bool clasaFurnizor(int ec) { return (ec >= 55 && ec <= 62) || (ec >= 80 && ec <= 86); }
+bool clasaServita(int ec) { return clasaClient(ec) || clasaFurnizor(ec); }
+
+bool clasaRetur(int ec)
+{
+    switch (ec) {
+    case 6: case 8: case 71: case 10: case 12: case 73: case 76:
+    case 56: case 58: case 81: case 60: case 62: case 83: case 86:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString titluClasa(int ec)
+{
+    switch (ec) {
+    case 5: case 7: case 70: return QStringLiteral("Aviz Clienti");
+    case 6: case 8: case 71: return QStringLiteral("Retur Aviz Clienti");
+    case 9: case 11: case 72: case 74: case 75: return QStringLiteral("Factura Clienti");
+    case 10: case 12: case 73: case 76: return QStringLiteral("Retur Clienti");
+    case 55: case 57: case 80: return QStringLiteral("Aviz Furnizori");
+    case 56: case 58: case 81: return QStringLiteral("Retur Aviz Furnizori");
+    case 59: case 61: case 82: case 84: case 85: return QStringLiteral("Factura Furnizori");
+    case 60: case 62: case 83: case 86: return QStringLiteral("Retur Furnizori");
+    default: return QString();
+    }
+}
+
+int clasaDupaResetare(int ec)
+{
+    switch (ec) {
+    case 6: case 8: return 5;
+    case 71: return 70;
+    case 10: case 12: return 9;
+    case 73: return 72;
+    case 76: return 75;
+    case 56: case 58: return 55;
+    case 81: return 80;
+    case 60: case 62: return 59;
+    case 83: return 82;
+    case 86: return 85;
+    default: return ec;
+    }
+}
+
+int clasaBrowser(int ec, const QString &dinAviz)
+{
+    if ((ec == 11 || ec == 12) && !dinAviz.isEmpty())
+        return 5;
+    if (ec == 10 || ec == 11 || ec == 12)
+        return 9;
+    if ((ec == 61 || ec == 62) && !dinAviz.isEmpty())
+        return 55;
+    switch (ec) {
+    case 71: return 70;
+    case 73: return 72;
+    case 76: return 75;
+    case 6: case 7: case 8: return 5;
+    case 60: case 61: case 62: return 59;
+    case 81: return 80;
+    case 83: return 82;
+    case 86: return 85;
+    case 56: case 57: case 58: return 55;
+    default: return ec;
+    }
+}
+
+}  // namespace tradedocs
+
+using namespace tradedocs;
+
+namespace {
+
+constexpr quint32 Verde = 0x00FF00;
+constexpr quint32 RosuCuloare = 0x0000FF;
+constexpr quint32 GriInchis = 0x404040;
+
+Label *eticheta(const QString &text, QWidget *parinte, double x, double y, double w, double h = 255)
+{
+    auto *l = new Label(text, parinte);
+    l->setForeColor(Verde);
+    l->setBackColor(0);
+    l->Move(x, y, w, h);
+    return l;
+}
+
+template <class T> T *numit(T *w, const char *nume)
+{
+    w->setObjectName(QString::fromLatin1(nume));
+    return w;
+}
+
+}  // namespace
+
+Facturi::Facturi() : Forma(QStringLiteral("Facturi"))
+{
+    setBackColor(0);
+    setKeyPreview(true);
+    cmbDepozit = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmbDepozit"), this);
+    z = new platform::forms::ControlArray<Label>(QStringLiteral("z"), this);
+    y = new platform::forms::ControlArray<Frame>(QStringLiteral("y"), this);
+    lbl = new platform::forms::ControlArray<Label>(QStringLiteral("lbl"), this);
+    txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
+    cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
+    LiniiCentre = std::make_unique<ColectieRanduri>();
+    conecteazaEvenimentele();
+}
+
+Facturi::~Facturi() = default;
+
+void Facturi::createControls(QWidget *host)
+{
+    host->setFont(QFont(QStringLiteral("Arial"), 9));
+    const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
+
+    // ---- header ----
+    frmAntet = numit(new Frame(host), "frmAntet");
+    frmAntet->setBackColor(0);
+    frmAntet->Move(60, 0, latime - 120, 2760);
+    z->add(12, eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, 1300));
+    txtTert = numit(new TextBox(frmAntet), "txtTert");
+    txtTert->Move(1440, 210, 1500, 315);
+    z->add(24, eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, 1300));
+    txtClient = numit(eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
+    z->add(13, eticheta(QStringLiteral("Cod Fiscal:"), frmAntet, 3060, 240, 1000));
+    txtCodFiscal = numit(eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
+    z->add(14, eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, 1300));
+    txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
+    txtCredit->Move(1440, 1050, 1500, 315);
+    z->add(15, eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, 1300));
+    txtAgent = numit(new TextBox(frmAntet), "txtAgent");
+    txtAgent->Move(1440, 1470, 2800, 315);
+    z->add(17, eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 1920, 1300));
+    cmbDepozit->add(0, new ComboBox(frmAntet))->Move(1440, 1890, 2865, 315);
+    z->add(25, eticheta(QStringLiteral("Dep Custodie:"), frmAntet, 2250, 1920, 1100));
+    cmbDepozit->add(1, new ComboBox(frmAntet))->Move(3360, 1890, 1500, 315);
+    for (ComboBox *c : cmbDepozit->elements())
+        c->setListStyle(2);
+
+    Calendar = numit(new MonthView(frmAntet), "Calendar");
+    Calendar->Move(5700, 150, 3600, 2460);
+    z->add(10, eticheta(QStringLiteral("Data Document:"), frmAntet, 9500, 240, 1500));
+    ShDataD = numit(new Shape(frmAntet), "ShDataD");
+    ShDataD->Move(9500, 510, 1800, 360);
+    lblDataDocument = numit(eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
+    z->add(16, eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
+    ShDataF = numit(new Shape(frmAntet), "ShDataF");
+    ShDataF->Move(9500, 1230, 1800, 360);
+    lblDataPlata = numit(eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
+    z->add(20, eticheta(QStringLiteral("Document:"), frmAntet, 9500, 1700, 1500));
+    txtSerie = numit(new TextBox(frmAntet), "txtSerie");
+    txtSerie->Move(9500 + 0, 1980, 600, 315);
+    txtDocument = numit(new TextBox(frmAntet), "txtDocument");
+    txtDocument->Move(9500 + 625, 1980, 2005, 315);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtTert, txtAgent, txtSerie, txtDocument}) {
+        auto *t = static_cast<TextBox *>(w);
+        t->setBackColor(0);
+        t->setForeColor(Verde);
+    }
+
+    // ---- lines ----
+    const char *coloane[] = {"Crt", "Cod Produs", "Denumire Produs", "Cantitate", "Pret", "%", "Valoare Neta", "TVA"};
+    const double xColoane[] = {120, 600, 2100, 6300, 7500, 8700, 9300, 10800};
+    for (int i = 0; i < 8; ++i)
+        z->add(40 + i, eticheta(QString::fromLatin1(coloane[i]), host, xColoane[i], 2820, 1200));
+    LiniiFacturi = numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
+    LiniiFacturi->Move(60, 3090, latime - 120, 4200);
+
+    // ---- totals ----
+    Rosu = numit(new Shape(host), "Rosu");
+    Rosu->setBorderColor(RosuCuloare);
+    Rosu->setBorderWidth(2);
+    Rosu->Move(60, 7380, latime - 120, 420);
+    lblValnet = numit(eticheta(QStringLiteral("Valoare Neta:"), host, 240, 7470, 1200), "lblValnet");
+    txtVAlNet = numit(new AfisajSuma(host), "txtVAlNet");
+    txtVAlNet->Move(1500, 7440, 1800, 300);
+    lblTva = numit(eticheta(QStringLiteral("TVA:"), host, 3500, 7470, 600), "lblTva");
+    txtTVA1 = numit(new AfisajSuma(host), "txtTVA1");
+    txtTVA1->Move(4150, 7440, 1600, 300);
+    lblAccizeJos = numit(eticheta(QStringLiteral("Accize:"), host, 5950, 7470, 800), "lblAccizeJos");
+    txtAccizeJos = numit(new AfisajSuma(host), "txtAccizeJos");
+    txtAccizeJos->Move(6800, 7440, 1600, 300);
+    lblValTOT = numit(eticheta(QStringLiteral("ValoareTotala:"), host, 8600, 7470, 1300), "lblValTOT");
+    txtVAlTOT = numit(new AfisajSuma(host), "txtVAlTOT");
+    txtVAlTOT->Move(9950, 7440, 1800, 300);
+
+    // ---- key hints ----
+    const struct { int i; const char *t; double x; } indicii[] = {
+        {8, "Linii  text  Alt+T", 120}, {9, "Accize Alt+D", 1900}, {30, "Centre Cost/Venit Alt+C", 3300},
+        {33, "Corectii Terti Alt+Z", 5500}, {23, "Valoare TVA  Alt+M", 7500}, {34, "Pret achizitie  retururi Alt+P", 9300}};
+    for (const auto &h : indicii)
+        z->add(h.i, eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
+
+    // ---- delegate labels at the foot, always disabled ----
+    y->add(1, new Frame(host))->Move(60, 8200, latime - 120, 450);
+    (*y)(1)->setBackColor(0);
+    (*y)(1)->setEnabled(false);
+    for (int i = 0; i <= 5; ++i)
+        lbl->add(i, eticheta(QString(), (*y)(1), 120 + i * 1900, 120, 1850));
+
+    // ---- transport frame ----
+    frmTrans = numit(new Frame(host), "frmTrans");
+    frmTrans->setBackColor(0);
+    frmTrans->Move(2000, 3100, 8400, 5700);
+    z->add(28, eticheta(QStringLiteral("Venit din data:"), frmTrans, 120, 240, 1800));
+    DataInv = numit(new DatePicker(frmTrans), "DataInv");
+    DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
+    DataInv->Move(2000, 210, 1500, 315);
+    z->add(29, eticheta(QStringLiteral("Nr Zile Transfer"), frmTrans, 3700, 240, 1500));
+    txt->add(1, new TextBox(frmTrans))->Move(5300, 210, 800, 315);
+    z->add(31, eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
+    txtX = numit(new CasetaSuma(frmTrans), "txtX");
+    txtX->Move(2000, 630, 1500, 315);
+    z->add(18, eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
+    txt->add(2, new TextBox(frmTrans))->Move(2000, 1050, 3000, 315);
+    z->add(19, eticheta(QStringLiteral("Pentru Lista Soferi Apasati \"/ &  Enter\""), frmTrans, 5100, 1080, 3200));
+    y->add(0, new Frame(QStringLiteral("BI"), frmTrans))->Move(120, 1440, 8100, 700);
+    (*y)(0)->setBackColor(0);
+    const char *bi[] = {"Seria", "Nr", "Eliberat"};
+    for (int i = 0; i < 3; ++i) {
+        eticheta(QString::fromLatin1(bi[i]), (*y)(0), 120 + i * 2700, 300, 600);
+        txt->add(3 + i, new TextBox((*y)(0)))->Move(750 + i * 2700, 270, 1800, 315);
+    }
+    z->add(11, eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
+    txt->add(6, new TextBox(frmTrans))->Move(2000, 2250, 2400, 315);
+    z->add(22, eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
+    txt->add(7, new TextBox(frmTrans))->Move(6100, 2250, 2100, 315);
+    z->add(27, eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
+    txt->add(8, new TextBox(frmTrans))->Move(2000, 2670, 3000, 315);
+    z->add(26, eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
+    txt->add(9, new TextBox(frmTrans))->Move(2000, 3090, 2400, 315);
+    ValServ = numit(new AfisajSuma(frmTrans), "ValServ");
+    ValServ->Move(4500, 3090, 1500, 315);
+    for (TextBox *t : txt->elements()) {
+        t->setBackColor(0);
+        t->setForeColor(Verde);
+    }
+    const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
+                             "       Revino la document"};
+    for (int i = 0; i < 4; ++i)
+        cmd->add(i, new CommandButton(QString::fromLatin1(comenzi[i]), frmTrans))
+            ->Move(120 + (i % 2) * 4100, 4425 + (i / 2) * 735, 4000, 600);
+    frmTrans->hide();
+
+    // ---- amount frame ----
+    frmAccize = numit(new Frame(host), "frmAccize");
+    frmAccize->setBackColor(0);
+    frmAccize->Move(3500, 4000, 5000, 1800);
+    z->add(2, eticheta(QStringLiteral("Valoare Neta :"), frmAccize, 120, 240, 2400));
+    lblAccize = numit(new AfisajSuma(frmAccize), "lblAccize");
+    lblAccize->Move(2600, 210, 2000, 315);
+    z->add(1, eticheta(QStringLiteral("din care accize :"), frmAccize, 120, 660, 2400));
+    txtAccize = numit(new CasetaSuma(frmAccize), "txtAccize");
+    txtAccize->Move(2600, 630, 2000, 315);
+    cmdAcA = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
+    cmdAcA->Move(600, 1140, 1600, 450);
+    cmdRac = numit(new CommandButton(QStringLiteral("Renunta"), frmAccize), "cmdRac");
+    cmdRac->Move(2700, 1140, 1600, 450);
+    frmAccize->hide();
+
+    // ---- cash receipt frame ----
+    fmeChitante = numit(new Frame(host), "fmeChitante");
+    fmeChitante->setBackColor(0);
+    fmeChitante->Move(3000, 3600, 6000, 2400);
+    eticheta(QStringLiteral("Informatii despre chitanta:"), fmeChitante, 120, 120, 4000);
+    eticheta(QStringLiteral("Numar chitanta:"), fmeChitante, 120, 540, 1800);
+    txtNumar = numit(new TextBox(fmeChitante), "txtNumar");
+    txtNumar->Move(2000, 510, 2000, 315);
+    eticheta(QStringLiteral("Valoare chitanta:"), fmeChitante, 120, 960, 1800);
+    txtValoare = numit(new CasetaSuma(fmeChitante), "txtValoare");
+    txtValoare->Move(2000, 930, 2000, 315);
+    eticheta(QStringLiteral("Casierie:"), fmeChitante, 120, 1380, 1800);
+    txtCasierie = numit(new TextBox(fmeChitante), "txtCasierie");
+    txtCasierie->Move(2000, 1350, 3500, 315);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtNumar, txtCasierie}) {
+        static_cast<TextBox *>(w)->setBackColor(0);
+        static_cast<TextBox *>(w)->setForeColor(Verde);
+    }
+    cmdOk = numit(new CommandButton(QStringLiteral("OK"), fmeChitante), "cmdOk");
+    cmdOk->Move(2000, 1800, 1500, 450);
+    fmeChitante->hide();
+
+    frmAsteapta = numit(new Frame(host), "frmAsteapta");
+    frmAsteapta->setBackColor(0);
+    frmAsteapta->Move(4000, 4500, 4000, 900);
+    eticheta(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta, 600, 300, 3000);
+    frmAsteapta->hide();
+}
+
+void Facturi::conecteazaEvenimentele()
+{
+    // Controls are made at each load; the connections follow them in Form_Load.
+}
+
+int Facturi::mesaj(const QString &text, int icon, const QString &titlu, int buttons)
+{
+    return ModulSubrutine::objMesaj().Arata(text, icon, buttons, titlu, 3000, 3000);
+}
+
+void Facturi::focusGri(QWidget *w, bool primit)
+{
+    if (auto *t = qobject_cast<TextBox *>(w))
+        t->setBackColor(primit ? GriInchis : 0);
+    else if (auto *c = qobject_cast<ComboBox *>(w))
+        c->setBackColor(primit ? GriInchis : 0);
+}
+
+void Facturi::Form_Load()
+{
+    // The browser goes while the editor is up; the editor's unload brings it back.
+    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
+        browser->Unload();
+
+    ContextDocument &c = ModulSubrutine::Context();
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    LiniiCentre = std::make_unique<ColectieRanduri>();
+    c.InModificare = false;
+    DinAviz.clear();
+    bolAvizTransferat = false;
+    CuChitanta = false;
+    strChitantaId.clear();
+    strNumarChitanta.clear();
+    strDenumireCasierie.clear();
+    documentPornit_ = false;
+
+    Calendar->setMinDate(QDate(s.AnLucru, 1, 1));
+    Calendar->setMaxDate(QDate(s.AnLucru + 1, 1, 31));
+    if (s.DataLucru.isValid())
+        Calendar->setValue(std::clamp(s.DataLucru, Calendar->MinDate(), Calendar->MaxDate()));
+    DataInv->setMinDate(QDate(s.AnLucru, 1, 1));
+    DataInv->setMaxDate(QDate(s.AnLucru + 1, 12, 31));
+    if (s.DataLucru.isValid())
+        DataInv->setValue(std::clamp(s.DataLucru, DataInv->MinDate(), DataInv->MaxDate()));
+
+    const auto &vizor = platform::forms::vizor();
+    cmdAcA->setPicture(vizor.ListImages(QStringLiteral("accepta")));
+    cmdRac->setPicture(vizor.ListImages(QStringLiteral("renunta")));
+    (*cmd)(1)->setPicture(vizor.ListImages(QStringLiteral("salveaza")));
+    (*cmd)(0)->setPicture(vizor.ListImages(QStringLiteral("printeaza")));
+    (*cmd)(3)->setPicture(vizor.ListImages(QStringLiteral("x")));
+    (*cmd)(2)->setPicture(vizor.ListImages(QStringLiteral("vizualizeaza")));
+
+    txtTert->setTag(QStringLiteral("0"));
+    txtAgent->setTag(QString());
+    umpleDepozitele();
+    EsteStorno = 1;
+    LiniiFacturi->setVizualizeaza(false);
+    LiniiFacturi->setClasaDoc(c.EcCurent);
+    AranjeazaTipDocument();
+
+    // ---- events of this load's controls ----
+    connect(txtTert, &TextBox::KeyDown, this, &Facturi::txtTert_KeyDown);
+    connect(txtAgent, &TextBox::KeyDown, this, &Facturi::txtAgent_KeyDown);
+    connect(txtAgent, &TextBox::Change, this, [this] { txtAgent->setDataChanged(true); });
+    cmbDepozit->connectEach(&ComboBox::KeyDown, [this](int i, int &k, int sh) { cmbDepozit_KeyDown(i, k, sh); });
+    cmbDepozit->connectEach(&ComboBox::Change, [this](int i) { (*cmbDepozit)(i)->setToolTip((*cmbDepozit)(i)->Text()); });
+    connect(Calendar, &MonthView::KeyDown, this, &Facturi::Calendar_KeyDown);
+    connect(Calendar, &MonthView::DateClick, this, &Facturi::Calendar_DateClick);
+    connect(txtSerie, &TextBox::KeyPress, this, &Facturi::txtSerie_KeyPress);
+    connect(txtSerie, &TextBox::KeyDown, this, &Facturi::txtSerie_KeyDown);
+    connect(txtDocument, &TextBox::KeyPress, this, &Facturi::txtDocument_KeyPress);
+    connect(txtDocument, &TextBox::KeyDown, this, &Facturi::txtDocument_KeyDown);
+    // The header fields refuse to give up the focus: it moves only by their own keys.
+    const auto refuza = [](bool &Cancel) { Cancel = true; };
+    for (QWidget *w : std::initializer_list<QWidget *>{txtTert, txtAgent, txtSerie, txtDocument}) {
+        auto *t = static_cast<TextBox *>(w);
+        connect(t, &TextBox::Validate, this, refuza);
+        connect(t, &TextBox::GotFocus, this, [this, t] { focusGri(t, true); });
+        connect(t, &TextBox::LostFocus, this, [this, t] { focusGri(t, false); });
+    }
+    cmbDepozit->connectEach(&ComboBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    cmbDepozit->connectEach(&ComboBox::GotFocus, [this](int i) { focusGri((*cmbDepozit)(i), true); });
+    cmbDepozit->connectEach(&ComboBox::LostFocus, [this](int i) { focusGri((*cmbDepozit)(i), false); });
+    connect(Calendar, &MonthView::Validate, this, refuza);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtNumar, txtCasierie}) {
+        auto *t = static_cast<TextBox *>(w);
+        connect(t, &TextBox::GotFocus, this, [this, t] { focusGri(t, true); });
+        connect(t, &TextBox::LostFocus, this, [this, t] { focusGri(t, false); });
+    }
+    connect(DataInv, &DatePicker::Change, this, [this] { DataInv->setDataChanged(true); });
+    connect(DataInv, &DatePicker::Validate, this, &Facturi::DataInv_Validate);
+    connect(DataInv, &DatePicker::KeyDown, this, [this](int &k, int sh) { pasTransport(0, k, sh); });
+    connect(txtX, &CasetaSuma::KeyDown, this, [this](int &k, int sh) { pasTransport(10, k, sh); });
+    txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int sh) { txt_KeyDown(i, k, sh); });
+    txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
+        if (a == '\'' || a == ';' || a == ':')
+            a = 0;
+    });
+    txt->connectEach(&TextBox::Change, [this](int i) {
+        (*txt)(i)->setDataChanged(true);
+        if (i >= 2 && i <= 7)
+            (*lbl)(i - 2)->setCaption((*txt)(i)->Text());
+    });
+    txt->connectEach(&TextBox::GotFocus, [this](int i) {
+        (*txt)(i)->setBackColor(GriInchis);
+        (*txt)(i)->selectAll();
+    });
+    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(0); });
+    cmd->connectEach(&CommandButton::Click, [this](int i) { cmd_Click(i); });
+    cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int sh) { pasTransport(20 + i, k, sh); });
+    connect(cmdAcA, &CommandButton::Click, this, &Facturi::cmdAcA_Click);
+    connect(cmdRac, &CommandButton::Click, this, &Facturi::cmdRac_Click);
+    connect(txtAccize, &CasetaSuma::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Escape) {
+            k = 0;
+            cmdRac_Click();
+        } else if (k == vbKey::Return || k == vbKey::Down) {
+            k = 0;
+            cmdAcA->SetFocus();
+        }
+    });
+    connect(cmdAcA, &CommandButton::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Return || k == vbKey::Space) { k = 0; cmdAcA_Click(); }
+        else if (k == vbKey::Escape) { k = 0; cmdRac_Click(); }
+        else if (k == vbKey::Up) { k = 0; txtAccize->SetFocus(); }
+        else if (k == vbKey::Right) { k = 0; cmdRac->SetFocus(); }
+    });
+    connect(cmdRac, &CommandButton::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Return || k == vbKey::Space || k == vbKey::Escape) { k = 0; cmdRac_Click(); }
+        else if (k == vbKey::Up) { k = 0; txtAccize->SetFocus(); }
+        else if (k == vbKey::Left) { k = 0; cmdAcA->SetFocus(); }
+    });
+    connect(txtNumar, &TextBox::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Escape) { k = 0; inchideCadrul(fmeChitante); }
+    });
+    connect(txtValoare, &CasetaSuma::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Escape) { k = 0; inchideCadrul(fmeChitante); }
+        else if (k == vbKey::Return) { k = 0; txtCasierie->SetFocus(); }
+    });
+    connect(txtCasierie, &TextBox::KeyDown, this, &Facturi::txtCasierie_KeyDown);
+    connect(cmdOk, &CommandButton::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Escape) { k = 0; inchideCadrul(fmeChitante); }
+    });
+    connect(cmdOk, &CommandButton::Click, this, &Facturi::cmdOk_Click);
+
+    using platform::linegrids::GrilaLiniiFactura;
+    connect(LiniiFacturi, &GrilaLiniiFactura::CereMesaj, this, &Facturi::CereMesaj);
+    connect(LiniiFacturi, &GrilaLiniiFactura::SchimbaCantitatea, this, &Facturi::SchimbareCantitate);
+    connect(LiniiFacturi, &GrilaLiniiFactura::CereTaxe, this, &Facturi::CereTaxe);
+    connect(LiniiFacturi, &GrilaLiniiFactura::Totaluri, this, &Facturi::Totaluri);
+    connect(LiniiFacturi, &GrilaLiniiFactura::SfarsitLinii, this, &Facturi::SfarsitLinii);
+    connect(LiniiFacturi, &GrilaLiniiFactura::CautaProdus, this, &Facturi::CautareProdus);
+    connect(LiniiFacturi, &GrilaLiniiFactura::ModificaLinii, this, &Facturi::ModificaLinii);
+    connect(LiniiFacturi, &GrilaLiniiFactura::CerePretAchizitie, this, &Facturi::CerePretAchizitie);
+
+    setWindowState(2);
+    Show();
+    txtTert->SetFocus();
+}
+
+// The depot lists, once per load: ordinary depots for the document, custody depots for a
+// custody note's second list; custody invoices take both kinds in the first.
+void Facturi::umpleDepozitele()
+{
+    const int ec = ModulSubrutine::Context().EcCurent;
+    for (ComboBox *c : cmbDepozit->elements())
+        c->Clear();
+    auto rs = aMdiAlba::instance().Legatura().Execute(
+        QStringLiteral("SELECT Depozit, [Denumire Depozit], Custodie FROM Depozite ORDER BY Depozit"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant flag = rs->Fields(2).Value();
+        if (flag.isNull())
+            continue;   // neither an ordinary nor a custody depot
+        const bool custodie = flag.toInt() != 0;
+        const QString item = rs->Fields(0).Value().toString() + QLatin1Char('-') + rs->Fields(1).Value().toString();
+        if (ec == 72 || ec == 73)
+            (*cmbDepozit)(0)->AddItem(item);
+        else if (!custodie)
+            (*cmbDepozit)(0)->AddItem(item);
+        else if (ec == 70 || ec == 71)
+            (*cmbDepozit)(1)->AddItem(item);
+    }
+    rs->Close();
+    for (ComboBox *c : cmbDepozit->elements()) {
+        if (c->ListCount() == 0)
+            c->AddItem(QStringLiteral("Fara Dep."));
+        c->setListIndex(0);
+    }
+}
+
+void Facturi::AranjeazaTipDocument()
+{
+    const int ec = ModulSubrutine::Context().EcCurent;
+    // 1. caption, partner labels and number fields
+    if (clasaClient(ec)) {
+        setCaption(titluClasa(ec));
+        txtSerie->hide();
+        txtDocument->setLeft(txtSerie->Left());
+        txtDocument->setWidth(2625);
+        (*z)(12)->setCaption(QStringLiteral("Cod Client:"));
+        (*z)(24)->setCaption(QStringLiteral("Denumire Client:"));
+        (*z)(14)->setCaption(QStringLiteral("Credit Maxim:"));
+        txtX->setBlocat(true);
+    } else if (clasaFurnizor(ec)) {
+        setCaption(titluClasa(ec));
+        txtSerie->show();
+        txtDocument->setLeft(txtSerie->Left() + 625);
+        txtDocument->setWidth(2005);
+        (*z)(12)->setCaption(QStringLiteral("Cod Furnizor:"));
+        (*z)(24)->setCaption(QStringLiteral("Denumire Furnizor:"));
+        (*z)(14)->setCaption(QStringLiteral("Debit Maxim:"));
+        txtX->setBlocat(true);
+    }
+    // 2. second date, transport date and count
+    const bool aviz = (ec >= 5 && ec <= 8) || ec == 70 || ec == 71 || (ec >= 55 && ec <= 58) || ec == 80 || ec == 81;
+    if (aviz) {
+        (*z)(16)->setCaption(QStringLiteral("Data Transfer :"));
+        (*z)(28)->setCaption(QStringLiteral("Data Transfer :"));
+        (*z)(29)->setCaption(QStringLiteral("Nr Zile Transfer:"));
+        DataInv->setEnabled(false);
+        (*txt)(1)->setLocked(true);
+    } else if (ec == 74 || ec == 84) {
+        (*z)(16)->setCaption(QStringLiteral("Data Ultimei Rate:"));
+        (*z)(28)->setCaption(QStringLiteral("Data Primei Rate:"));
+        (*z)(29)->setCaption(QStringLiteral("Nr. Rate:"));
+        DataInv->setEnabled(true);
+        (*txt)(1)->setLocked(true);
+    } else if (ec == 75 || ec == 85) {
+        (*z)(28)->setCaption(ec == 75 ? QStringLiteral("Venit din data:") : QStringLiteral("Cheltuiala din data:"));
+        (*z)(29)->setCaption(QStringLiteral("Nr. Exercitii:"));
+        DataInv->setEnabled(true);
+        (*txt)(1)->setLocked(false);
+    } else {
+        (*z)(16)->setCaption(QStringLiteral("Data Platii:"));
+        (*z)(28)->setCaption(QStringLiteral("Data Platii:"));
+        (*z)(29)->setCaption(QStringLiteral("Termen Plata:"));
+        DataInv->setEnabled(false);
+        (*txt)(1)->setLocked(true);
+    }
+    // 3. totals in the reversal style for returns
+    const bool retur = clasaRetur(ec);
+    Rosu->setVisible(retur);
+    for (Label *l : {lblValnet.data(), lblTva.data(), lblValTOT.data(), lblAccizeJos.data()})
+        l->setForeColor(retur ? RosuCuloare : Verde);
+    for (AfisajSuma *a : {txtVAlNet.data(), txtTVA1.data(), txtVAlTOT.data(), txtAccizeJos.data()})
+        a->setStorno(retur);
+    // 4. storekeeper and attached service invoice: supplier receipts only
+    const bool faraGestionar = clasaClient(ec) || ec == 56 || ec == 58 || ec == 81 || ec == 60 || ec == 61 ||
+                               ec == 62 || ec == 82 || ec == 83 || ec == 86;
+    for (QWidget *w : std::initializer_list<QWidget *>{(*z)(27), (*z)(26), (*txt)(8), (*txt)(9), ValServ})
+        w->setVisible(!faraGestionar);
+    for (int i = 0; i < 4; ++i)
+        (*cmd)(i)->setTop((faraGestionar ? 3345 : 4425) + (i / 2) * 735);
+    // 5. custody depot
+    const bool custodie = ec == 70 || ec == 71;
+    (*cmbDepozit)(0)->setWidth(custodie ? 705 : 2865);
+    (*cmbDepozit)(1)->setVisible(custodie);
+    (*z)(25)->setVisible(custodie);
+    // 6. the grid's custody mode
+    if (ec == 72 || ec == 73 || ec == 82 || ec == 83)
+        LiniiFacturi->PregatesteCustodie();
+}
+
+void Facturi::DocumentNou()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    LiniiCentre = std::make_unique<ColectieRanduri>();
+    const int clasa = c.EcCurent;
+    TvaServicii = 0;
+    ModulSubrutine::GolesteDocumentul();
+    AlocareRetur.reset();
+    CuChitanta = false;
+    strChitantaId.clear();
+    strNumarChitanta.clear();
+    strDenumireCasierie.clear();
+    documentPornit_ = false;
+
+    txtTert->setTag(QStringLiteral("0"));
+    txtAgent->setTag(QString());
+    txtTert->setText(QString());
+    txtAgent->setText(QString());
+    for (ComboBox *cb : cmbDepozit->elements())
+        cb->setListIndex(0);
+    for (Label *l : {lblDataDocument.data(), lblDataPlata.data()}) {
+        l->setCaption(QString());
+        l->setBackColor(0);
+    }
+    ShDataF->setBackColor(0);
+    ShDataD->setBackColor(0);
+    Calendar->setMinDate(QDate(s.AnLucru, 1, 1));
+    if (s.DataLucru.isValid())
+        Calendar->setValue(std::clamp(s.DataLucru, Calendar->MinDate(), Calendar->MaxDate()));
+    txtDocument->setText(QString());
+    txtSerie->setText(QString());
+    txtClient->setCaption(QString());
+    txtCodFiscal->setCaption(QString());
+    txtCredit->setValoare(0);
+    c.InModificare = false;
+    Lp = QStringLiteral("LP");
+    LiniiFacturi->Activeaza(false);
+    for (AfisajSuma *a : {txtAccizeJos.data(), txtVAlNet.data(), txtTVA1.data(), txtVAlTOT.data()})
+        a->setValoare(0);
+    for (int i = 1; i <= 9; ++i)
+        (*txt)(i)->setText(QString());
+    frmTrans->hide();
+    c.EcCurent = quint8(clasaDupaResetare(clasa));
+    LiniiFacturi->setClasaDoc(c.EcCurent);
+    AranjeazaTipDocument();
+    frmAntet->setEnabled(true);
+    if (Visible())
+        txtTert->SetFocus();
+}
+
+void Facturi::SetRepart(std::shared_ptr<platform::components::ListaAlocari> f) { AlocareRetur = std::move(f); }
+
+void Facturi::Form_QueryUnload(bool &Cancel, int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    if (ModulSubrutine::Context().EcCurent == 64 || UnloadMode == TaskManager || UnloadMode == MdiFrameClosing ||
+        UnloadMode == OwnerClosing)
+        Cancel = true;
+}
+
+void Facturi::Form_Unload(bool &Cancel)
+{
+    (void)Cancel;
+    ContextDocument &c = ModulSubrutine::Context();
+    AlocareRetur.reset();
+    c.EcCurent = quint8(clasaBrowser(c.EcCurent, DinAviz));
+    c.InModificare = false;
+    EsteStorno = 1;
+    ModulSubrutine::GolesteDocumentul();
+    LiniiCentre = std::make_unique<ColectieRanduri>();
+    documentPornit_ = false;
+    // The browser lists the class now in EcCurent; it loads once this unload is through.
+    QMetaObject::invokeMethod(
+        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+}
+
+// Leaves the editor: the lock of a document it holds goes back first (a document reserved and
+// not saved keeps its header row on the server; nothing of it is deleted here).
+void Facturi::inchideEditorul()
+{
+    if (documentPornit_ || ModulSubrutine::Context().InModificare)
+        ModulSubrutine::ElibereazaDocument();
+    documentPornit_ = false;
+    Unload();
+}
+
+void Facturi::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+        return;
+    }
+    if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
+        // The partner corrections editor, on a new correction of this side's partners.
+        const int ec = ModulSubrutine::Context().EcCurent;
+        const quint8 tip = clasaClient(ec) ? 2 : clasaFurnizor(ec) ? 1 : 0;
+        using platform::components::EditorAjustari;
+        aMdiAlba &main = aMdiAlba::instance();
+        if (ingeriiLuiCharlie)
+            ingeriiLuiCharlie->deleteLater();
+        ingeriiLuiCharlie = platform::components::ComponentFactory::instance().create<EditorAjustari>(
+            QStringLiteral("EditorAjustari"));
+        if (!ingeriiLuiCharlie)
+            return;
+        connect(ingeriiLuiCharlie, &EditorAjustari::FaUnload, this, [this] {
+            aMdiAlba::instance().setEnabled(true);
+            if (ingeriiLuiCharlie)
+                ingeriiLuiCharlie->deleteLater();
+            ingeriiLuiCharlie = nullptr;
+            if (QWidget *w = ActiveControl())
+                w->setFocus();
+        });
+        main.setEnabled(false);
+        const DateSesiune &s = ModulSubrutine::Sesiune();
+        ingeriiLuiCharlie->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, 0, 0, QString(),
+                                    s.IdUtilizator);
+    }
+}

@@ -1,0 +1,248 @@
+#pragma once
+// The trade document editor: every local-currency delivery note, invoice and return of both
+// sides, custody and consignment notes and invoices, instalment and advance invoices. The class
+// in EcCurent, set by the document browser before it loads the editor, decides the captions,
+// the fields shown and the product lists; the header takes partner, agent, depot, dates and the
+// number, which the server's Start reserves and locks; the lines move stock one change at a
+// time; the side frames take excise, VAT, the cash receipt and the transport details.
+//
+// The code is split by concern:
+//   facturi.cpp           controls, per-class layout, load, reset, unload, form keys, focus
+//   facturi_antet.cpp     partner, agent, depot, dates, series and number
+//   facturi_linii.cpp     the line grid's events: products, quantities and stock, totals,
+//                         end of lines, cost centres
+//   facturi_cadre.cpp     the amount, cash receipt and transport frames
+//   facturi_incarcare.cpp a stored document, the origin lines, clearing the grid
+//   ecrane.cpp            the screen by name and the main window's lookup branches
+//
+// The main window's lookup branches write picked rows into the controls below by name, so the
+// control names are part of the editor's interface.
+#include "platform/forms/controlarray.h"
+#include "platform/forms/forma.h"
+#include "shell/documentlock.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace platform::controls {
+class AfisajSuma;
+class CasetaSuma;
+class ComboBox;
+class CommandButton;
+class DatePicker;
+class Frame;
+class Label;
+class MonthView;
+class Shape;
+class TextBox;
+}  // namespace platform::controls
+
+namespace platform::components {
+class DialogCentre;
+class EditorAjustari;
+class ListaAlocari;
+}  // namespace platform::components
+
+namespace platform::linegrids {
+class ColectieRanduri;
+class GrilaLiniiFactura;
+}  // namespace platform::linegrids
+
+namespace tradedocs {
+
+// The thirty classes the editor serves, by side and kind.
+bool clasaClient(int ec);          // 5-12, 70-76
+bool clasaFurnizor(int ec);        // 55-62, 80-86
+bool clasaServita(int ec);         // one of the thirty
+bool clasaRetur(int ec);           // the returns, shown in the reversal style
+QString titluClasa(int ec);        // the form's caption; "" outside the thirty
+int clasaDupaResetare(int ec);     // the class a new document of the same family takes
+int clasaBrowser(int ec, const QString &dinAviz);   // the browser list the editor returns to
+bool clasaCustodie(int ec);
+QDate dataDinCamp(const QVariant &v);   // a stored date (ISO text), invalid when NULL        // 72, 73, 82, 83: booked through ConsStore
+
+// The server's booking of custody and consignment quantities (a quantity change: Tip true,
+// the line and its new and old quantity; a pick: Tip false, the row's values). Runs in the
+// caller's transaction; returns Stocul, the quantity the line may have.
+double ConsStore(bool Tip, const QString &Document, const QString &Tert, const QString &CodProdus, bool TipC, int Crt,
+                 int ec, const QString &Denumire, double Discount, double Tva, double Pret, int Dep, double ocx,
+                 double dll);
+
+}  // namespace tradedocs
+
+class Facturi : public platform::forms::Forma, public shell::EcranDocument {
+    Q_OBJECT
+    Q_PROPERTY(QString Lp MEMBER Lp)
+    Q_PROPERTY(QString DinAviz MEMBER DinAviz)
+    Q_PROPERTY(int EsteStorno READ esteStorno WRITE setEsteStorno)
+    Q_PROPERTY(bool bolAvizTransferat MEMBER bolAvizTransferat)
+    Q_PROPERTY(double TvaServicii MEMBER TvaServicii)
+    Q_PROPERTY(QString strCasierieId MEMBER strCasierieId)
+public:
+    Facturi();
+    ~Facturi() override;
+
+    // ---- public members ----
+    QString Lp = QStringLiteral("LP");
+    QString DinAviz;
+    quint8 EsteStorno = 1;   // 1 plain or from delivery notes, 2 reversal, 3 from an order
+    bool bolAvizTransferat = false;
+    double TvaServicii = 0;
+    QString strCasierieId;
+
+    int esteStorno() const { return EsteStorno; }
+    void setEsteStorno(int v) { EsteStorno = quint8(v); }
+
+    void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
+    // Saving comes with its own issue: until then nothing is saved and false is answered.
+    bool SalveazaTOT() { return false; }
+    Q_INVOKABLE void IncarcaAviz();
+    Q_INVOKABLE void IncarcaLiniiFactura();
+    Q_INVOKABLE void StergeLinii();
+
+    // The client series pick of the main window: Start reserves the series' next number.
+    void SerieAleasa(int IdTop, const QString &TipHartie);
+    // The lines of the document this one is made from, once its number is reserved.
+    void PreiaLiniileOriginii();
+
+    // A document reserved by Start (or locked by the browser) and not yet saved or left.
+    bool DocumentPornit() const override { return documentPornit_; }
+
+    // ---- controls (valid while loaded) ----
+    QPointer<platform::controls::Frame> frmAntet;
+    QPointer<platform::controls::TextBox> txtTert;
+    QPointer<platform::controls::Label> txtClient;
+    QPointer<platform::controls::Label> txtCodFiscal;
+    QPointer<platform::controls::AfisajSuma> txtCredit;
+    QPointer<platform::controls::TextBox> txtAgent;
+    platform::forms::ControlArray<platform::controls::ComboBox> *cmbDepozit;
+    QPointer<platform::controls::MonthView> Calendar;
+    QPointer<platform::controls::Shape> ShDataD;
+    QPointer<platform::controls::Shape> ShDataF;
+    QPointer<platform::controls::Label> lblDataDocument;
+    QPointer<platform::controls::Label> lblDataPlata;
+    QPointer<platform::controls::TextBox> txtSerie;
+    QPointer<platform::controls::TextBox> txtDocument;
+    QPointer<platform::linegrids::GrilaLiniiFactura> LiniiFacturi;
+    QPointer<platform::controls::Shape> Rosu;
+    QPointer<platform::controls::Label> lblValnet;
+    QPointer<platform::controls::Label> lblTva;
+    QPointer<platform::controls::Label> lblValTOT;
+    QPointer<platform::controls::Label> lblAccizeJos;
+    QPointer<platform::controls::AfisajSuma> txtVAlNet;
+    QPointer<platform::controls::AfisajSuma> txtTVA1;
+    QPointer<platform::controls::AfisajSuma> txtVAlTOT;
+    QPointer<platform::controls::AfisajSuma> txtAccizeJos;
+    platform::forms::ControlArray<platform::controls::Label> *z;
+    platform::forms::ControlArray<platform::controls::Frame> *y;
+    platform::forms::ControlArray<platform::controls::Label> *lbl;
+    // transport frame
+    QPointer<platform::controls::Frame> frmTrans;
+    platform::forms::ControlArray<platform::controls::TextBox> *txt;
+    QPointer<platform::controls::DatePicker> DataInv;
+    QPointer<platform::controls::CasetaSuma> txtX;
+    QPointer<platform::controls::AfisajSuma> ValServ;
+    platform::forms::ControlArray<platform::controls::CommandButton> *cmd;
+    // amount frame
+    QPointer<platform::controls::Frame> frmAccize;
+    QPointer<platform::controls::CasetaSuma> txtAccize;
+    QPointer<platform::controls::AfisajSuma> lblAccize;
+    QPointer<platform::controls::CommandButton> cmdAcA;
+    QPointer<platform::controls::CommandButton> cmdRac;
+    // cash receipt frame
+    QPointer<platform::controls::Frame> fmeChitante;
+    QPointer<platform::controls::TextBox> txtNumar;
+    QPointer<platform::controls::CasetaSuma> txtValoare;
+    QPointer<platform::controls::TextBox> txtCasierie;
+    QPointer<platform::controls::CommandButton> cmdOk;
+    QPointer<platform::controls::Frame> frmAsteapta;
+
+    // ---- events, public so the main window's branches and the tests can raise them ----
+    void txtTert_KeyDown(int &KeyCode, int Shift);
+    void txtAgent_KeyDown(int &KeyCode, int Shift);
+    void cmbDepozit_KeyDown(int Index, int &KeyCode, int Shift);
+    void Calendar_KeyDown(int &KeyCode, int Shift);
+    void Calendar_DateClick(const QDate &data);
+    void txtSerie_KeyPress(int &KeyAscii);
+    void txtSerie_KeyDown(int &KeyCode, int Shift);
+    void txtDocument_KeyPress(int &KeyAscii);
+    void txtDocument_KeyDown(int &KeyCode, int Shift);
+    void DataInv_Validate(bool &Cancel);
+    void cmdAcA_Click();
+    void cmdRac_Click();
+    void cmdOk_Click();
+    void txtCasierie_KeyDown(int &KeyCode, int Shift);
+    void txt_KeyDown(int Index, int &KeyCode, int Shift);
+    void cmd_Click(int Index);
+
+    // The line grid's events (public: the grid's signals reach them, and the tests).
+    void CereMesaj(const QString &Text, int Butoane, bool &Nu);
+    void SchimbareCantitate(bool Restituie, const QString &CodProdus, double CantitateVeche, double &Cantitate,
+                            int Crt);
+    void CereTaxe(double ValoareNeta, double Suma, const QString &Text, bool EsteAcciza);
+    void Totaluri(double ValoareNeta, double Accize, double Tva);
+    void SfarsitLinii(bool &Refuz);
+    void CautareProdus(const QString &Filtru);
+    void ModificaLinii(double Suma, int Crt);
+    void CerePretAchizitie(double PretAchizitie, int Crt);
+    void LaMisto_FaUnload(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiCV);
+
+    // The cost-centre rows of the open document (line number in Accize).
+    platform::linegrids::ColectieRanduri &liniiCentre() { return *LiniiCentre; }
+    bool cuChitanta() const { return CuChitanta; }
+
+    // The statement of a stored document's lines, with its key bound twice (also the origin
+    // lines of a document made from another one).
+    static QString interogareLinii(bool client);
+
+protected:
+    void createControls(QWidget *host) override;
+    void Form_Load() override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+
+private:
+    // facturi.cpp
+    void conecteazaEvenimentele();
+    void AranjeazaTipDocument();
+    void DocumentNou();
+    void umpleDepozitele();
+    void inchideEditorul();
+    void focusGri(QWidget *w, bool primit);
+    int mesaj(const QString &text, int icon, const QString &titlu, int buttons = 0);
+
+    // facturi_antet.cpp
+    void cautaTert();
+    void cautaAgent();
+    bool dataDocumentului(const QDate &ales);
+    void dataPlatii(const QDate &ales);
+    void rezervaNumarFurnizor();
+    void DocumentGol();
+
+    // facturi_cadre.cpp
+    void inchideCadrul(platform::controls::Frame *cadru);
+    void arataTransportul();
+    void pasTransport(int Index, int &KeyCode, int Shift);
+    void cautaDelegat();
+    void cautaFacturaServicii();
+    void cautaCasieria();
+
+    // facturi_linii.cpp
+    void curataProd(int Crt);
+    void deschideCentrele(double Suma, int Crt);
+
+    std::shared_ptr<platform::components::ListaAlocari> AlocareRetur;
+    std::unique_ptr<platform::linegrids::ColectieRanduri> LiniiCentre;
+    int CrtCentre = 0;
+    bool CuChitanta = false;
+    QString strChitantaId;
+    QString strNumarChitanta;
+    QString strDenumireCasierie;
+    QPointer<platform::components::EditorAjustari> ingeriiLuiCharlie;
+    QPointer<platform::components::DialogCentre> LaMisto;
+
+    bool documentPornit_ = false;
+};

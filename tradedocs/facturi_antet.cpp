@@ -1,0 +1,418 @@
+// The header, filled in a fixed keyboard order: partner, agent, depot, the two dates, then the
+// series and number that Start reserves. Every value that reaches a statement is bound; a
+// filter pattern is the user's text with "/" for any run of characters (shell::TiparFiltru).
+#include "tradedocs/facturi.h"
+
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/textbox.h"
+#include "platform/controls/datepicker.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/documentlock.h"
+#include "shell/filtru.h"
+#include "shell/modulsubrutine.h"
+
+using namespace platform::controls;
+namespace vbKey = platform::forms::vbKey;
+using namespace tradedocs;
+
+namespace {
+
+constexpr quint32 GriInchis = 0x404040;
+const QString CRLF = QStringLiteral("\r\n");
+
+// The series words that name other kinds of documents.
+bool serieInterzisa(const QString &serie)
+{
+    const QString s = serie.toUpper();
+    for (const char *cuvant : {"NIR", "CORECTIE", "PLATA", "INCASARE", "AVIZ", "INTRARI/IESIRI", "NOTA CONTABILA",
+                               "TRANSFER"})
+        if (s.contains(QLatin1String(cuvant)))
+            return true;
+    return false;
+}
+
+bool caracterInterzis(int a)
+{
+    return a == '\'' || a == ';' || a == '%' || a == ',' || a == '"' || a == ' ';
+}
+
+}  // namespace
+
+// ---- partner ---------------------------------------------------------------------------------
+
+void Facturi::txtTert_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        shell::ReactiveazaCautarea();
+        return;
+    }
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
+        cautaTert();
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        inchideEditorul();
+    }
+}
+
+void Facturi::cautaTert()
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const bool client = clasaClient(c.EcCurent);
+    // A document made from another one holds the partner's code; a new one is looked up by name.
+    QString sql;
+    if (client)
+        sql = QStringLiteral("SELECT Magazine.Magazin AS [Cod Client], Magazine.[Cod Fiscal],"
+                             " Magazine.[Denumire Magazin] AS [Denumire Client], Magazine.Discount, Magazine.Credit,"
+                             " Magazine.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Magazine.Lp"
+                             " FROM Magazine, Agenti WHERE Magazine.Agent = Agenti.Agent AND Magazine.Inactiv = 0"
+                             " AND Magazine.%1 LIKE ? ORDER BY Magazine.[Denumire Magazin]")
+                  .arg(c.InModificare ? QStringLiteral("Magazin") : QStringLiteral("[Denumire Magazin]"));
+    else
+        sql = QStringLiteral("SELECT Furnizori.Furnizor AS [Cod Furnizor], Furnizori.[Cod Fiscal],"
+                             " Furnizori.[Denumire Furnizor] AS [Denumire Furnizor], Furnizori.Discount, Furnizori.Debit,"
+                             " Furnizori.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Furnizori.Lp"
+                             " FROM Furnizori, Agenti WHERE Furnizori.Agent = Agenti.Agent AND Furnizori.Inactiv = 0"
+                             " AND Furnizori.%1 LIKE ? ORDER BY Furnizori.[Denumire Furnizor]")
+                  .arg(c.InModificare ? QStringLiteral("Furnizor") : QStringLiteral("[Denumire Furnizor]"));
+    shell::DeschideCautarea(sql, QStringLiteral("Tert Document"), {shell::TiparFiltru(txtTert->Text())});
+}
+
+// ---- agent -----------------------------------------------------------------------------------
+
+void Facturi::txtAgent_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        shell::ReactiveazaCautarea();
+        return;
+    }
+    const ContextDocument &c = ModulSubrutine::Context();
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
+        if (txtAgent->DataChanged()) {
+            cautaAgent();
+        } else if (c.InModificare && EsteStorno != 2 && EsteStorno != 3 && !bolAvizTransferat) {
+            LiniiFacturi->Foc(1);
+            frmAntet->setEnabled(false);
+        } else {
+            (*cmbDepozit)(0)->SetFocus();
+        }
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (c.InModificare)
+            inchideEditorul();
+        else
+            DocumentNou();
+    }
+}
+
+void Facturi::cautaAgent()
+{
+    shell::DeschideCautarea(QStringLiteral("SELECT Agenti.Agent AS [Cod Agent], Agenti.[Denumire Agent] FROM Agenti"
+                                           " WHERE (Agenti.[Denumire Agent] LIKE ? AND Agenti.InActiv = 0)"
+                                           " ORDER BY Agenti.[Denumire Agent]"),
+                            QStringLiteral("Agenti"), {shell::TiparFiltru(txtAgent->Text())});
+}
+
+// ---- depot -----------------------------------------------------------------------------------
+
+void Facturi::cmbDepozit_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        DocumentNou();
+        return;
+    }
+    if (KeyCode != vbKey::Return)
+        return;
+    if (!(*cmbDepozit)(Index)->Text().contains(QLatin1Char('-'))) {
+        mesaj(QStringLiteral("Nu exista depozite valide!"), 16, Caption());
+        return;
+    }
+    const QString text = (*cmbDepozit)(0)->Text();
+    ModulSubrutine::Context().DepozitCurent = quint8(text.left(text.indexOf(QLatin1Char('-'))).trimmed().toInt());
+    if (Index == 0 && (*cmbDepozit)(1)->isVisible())
+        (*cmbDepozit)(1)->SetFocus();
+    else
+        Calendar->SetFocus();
+}
+
+// ---- dates -----------------------------------------------------------------------------------
+
+void Facturi::Calendar_DateClick(const QDate &data)
+{
+    (void)data;
+    int k = vbKey::Return;
+    Calendar_KeyDown(k, 0);
+}
+
+void Facturi::Calendar_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        DocumentNou();
+        return;
+    }
+    if (KeyCode != vbKey::Return)
+        return;
+    const QDate ales = Calendar->Value();
+    if (lblDataDocument->Caption().isEmpty())
+        dataDocumentului(ales);
+    else
+        dataPlatii(ales);
+}
+
+bool Facturi::dataDocumentului(const QDate &ales)
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    if (c.DataDocCurent != DataZero && c.DataDocCurent.isValid() && ales < c.DataDocCurent) {
+        mesaj(QStringLiteral("Data documentului de transfer nu poate fi mai mica decit cea a documentului de provenienta !") +
+                  CRLF + QStringLiteral("Alegeti alta data !"),
+              48, QStringLiteral("DATA GRESITA"));
+        Calendar->SetFocus();
+        return false;
+    }
+    // The depot's last validation of this side; a depot never validated (or none chosen yet)
+    // allows any date.
+    const QString coloana = clasaClient(ec) ? QStringLiteral("Clienti") : QStringLiteral("Furnizori");
+    auto rs = aMdiAlba::instance().Legatura().Execute(
+        QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(coloana), {int(c.DepozitCurent)});
+    QDate validare(1900, 1, 1);
+    if (!rs->Eof() && !rs->Fields(0).IsNull())
+        validare = dataDinCamp(rs->Fields(0).Value());
+    rs->Close();
+    if (ales <= validare) {
+        mesaj(QStringLiteral("Data documentului introdus nu poate fi mai mica decit data ultimei validari ") + CRLF +
+                  QStringLiteral("Data ultimei validari : ") + validare.toString(format) + CRLF +
+                  QStringLiteral("Data document introdus : ") + ales.toString(format) + CRLF +
+                  QStringLiteral("Alegeti alta data !"),
+              48, QStringLiteral("DATA GRESITA"));
+        Calendar->SetFocus();
+        return false;
+    }
+    lblDataDocument->setCaption(ales.toString(format));
+    c.DataDocCurent = ales;
+    lblDataDocument->setBackColor(0);
+    ShDataD->setBackColor(0);
+    lblDataPlata->setBackColor(GriInchis);
+    ShDataF->setBackColor(GriInchis);
+
+    const QDate ultima = Calendar->MaxDate();
+    switch (ec) {
+    case 9: case 11: case 59: case 61: case 72: case 74: case 75: case 82: case 84: case 85: {
+        // A term that is no number counts 0 days.
+        bool ok = false;
+        const int termen = txtTert->Tag().trimmed().toInt(&ok);
+        Calendar->setValue(std::min(ales.addDays(ok ? termen : 0), ultima));
+        break;
+    }
+    case 5: case 7: case 55: case 57:
+        Calendar->setValue(std::min(ales.addDays(3), ultima));
+        break;
+    case 70: case 71: case 80: case 81: {
+        // Day 31 of the month, a short month running over into the next one.
+        const QDate propus = QDate(ModulSubrutine::Sesiune().AnLucru, ales.month(), 1).addDays(30);
+        if (propus >= Calendar->MinDate() && propus <= ultima)
+            Calendar->setValue(propus);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void Facturi::dataPlatii(const QDate &ales)
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    if (ales < c.DataDocCurent) {
+        mesaj(QStringLiteral("Data Platii  nu poate fi mai mica decit cea a documentului !") + CRLF +
+                  QStringLiteral("Alegeti alta data !"),
+              48, QStringLiteral("Filtrare Gresita"));
+        Calendar->SetFocus();
+        return;
+    }
+    lblDataPlata->setCaption(ales.toString(QStringLiteral("dd/MM/yyyy")));
+    c.DataPlatiiCurenta = ales;
+    lblDataPlata->setBackColor(0);
+    ShDataF->setBackColor(0);
+    auto puneDataInv = [this](const QDate &d) {
+        DataInv->setValue(std::clamp(d, DataInv->MinDate(), DataInv->MaxDate()));
+    };
+    if (ec == 74 || ec == 84) {
+        puneDataInv(c.DataDocCurent);
+        const QDate d = DataInv->Value().date();
+        const int luni = (ales.year() * 12 + ales.month()) - (d.year() * 12 + d.month());
+        (*txt)(1)->setText(QString::number(luni + 1));
+    } else if (ec == 75 || ec == 85) {
+        puneDataInv(c.DataDocCurent);
+        (*txt)(1)->setText(QStringLiteral("1"));
+    } else {
+        puneDataInv(ales);
+        (*txt)(1)->setText(QString::number(c.DataDocCurent.daysTo(ales)));
+    }
+    if (txtSerie->isVisible())
+        txtSerie->SetFocus();
+    else
+        txtDocument->SetFocus();
+}
+
+// The transport frame's date: the first instalment, or the start of an advance income or
+// expense.
+void Facturi::DataInv_Validate(bool &Cancel)
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    const QDate d = DataInv->Value().date();
+    if (ec == 74 || ec == 84) {
+        const QDate p = c.DataPlatiiCurenta;
+        if (d > p || d < c.DataDocCurent) {
+            mesaj(QStringLiteral("Data Invalida!!"), 16, Caption());
+            Cancel = true;
+        }
+        (*txt)(1)->setText(QString::number((p.year() * 12 + p.month()) - (d.year() * 12 + d.month()) + 1));
+    } else if (ec == 75 || ec == 76 || ec == 85 || ec == 86) {
+        // A count that is no number counts 0.
+        const int n = (*txt)(1)->Text().trimmed().toInt();
+        if (c.DataDocCurent > d || n <= 0) {
+            mesaj(QStringLiteral("Nr De Exercitii Invalid!!"), 16, Caption());
+            Cancel = true;
+        }
+    }
+}
+
+// ---- series and number -----------------------------------------------------------------------
+
+void Facturi::txtSerie_KeyPress(int &KeyAscii)
+{
+    if (caracterInterzis(KeyAscii))
+        KeyAscii = 0;
+}
+
+void Facturi::txtSerie_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
+        KeyCode = 0;
+        if (serieInterzisa(txtSerie->Text())) {
+            mesaj(QStringLiteral("Documentul nu poate contine seria specificata !"), 16, Caption());
+            txtSerie->SetFocus();
+        } else {
+            txtDocument->SetFocus();
+        }
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        DocumentNou();
+    }
+}
+
+void Facturi::txtDocument_KeyPress(int &KeyAscii)
+{
+    if (clasaClient(ModulSubrutine::Context().EcCurent)) {
+        if (caracterInterzis(KeyAscii))
+            KeyAscii = 0;
+    } else if (KeyAscii >= 32 && (KeyAscii < '0' || KeyAscii > '9')) {
+        KeyAscii = 0;
+    }
+}
+
+void Facturi::txtDocument_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        shell::ReactiveazaCautarea();
+        return;
+    }
+    const int ec = ModulSubrutine::Context().EcCurent;
+    if (KeyCode == vbKey::Left && txtDocument->cursorPosition() == 0 && txtSerie->isVisible()) {
+        txtSerie->SetFocus();
+        return;
+    }
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        DocumentNou();
+        return;
+    }
+    if (KeyCode != vbKey::Return)
+        return;
+    if (clasaClient(ec)) {
+        const bool factura = (ec >= 9 && ec <= 12) || (ec >= 72 && ec <= 76);
+        QString sql = QStringLiteral("SELECT SeriiDocumente.Descriere, SeriiDocumente.Serie,"
+                                     " SeriiDocumente.CurrentDoc AS [Document in curs],"
+                                     " SeriiDocumente.LastDoc AS [Ultimul document], SeriiDocumente.DataDoc,"
+                                     " SeriiDocumente.TipHartie, SeriiDocumente.IdSerie"
+                                     " FROM SeriiDocumente INNER JOIN SeriiDocumente AS T ON SeriiDocumente.IdSerie = T.IdSerie"
+                                     " WHERE (SeriiDocumente.Tip = ?)"
+                                     " AND ((SeriiDocumente.CurrentDoc IS NULL) OR (SeriiDocumente.CurrentDoc <> T.LastDoc))");
+        QVariantList valori{factura ? QStringLiteral("F") : QStringLiteral("A")};
+        if (!txtDocument->Text().trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND (SeriiDocumente.Descriere LIKE ?)");
+            valori << QString(txtDocument->Text()).replace(QLatin1Char('/'), QLatin1Char('%'));
+        }
+        sql += QStringLiteral(" ORDER BY SeriiDocumente.Descriere");
+        shell::DeschideCautarea(sql, QStringLiteral("Documente de iesire"), valori);
+        return;
+    }
+    if (txtSerie->Text().trimmed().isEmpty()) {
+        txtSerie->SetFocus();
+        return;
+    }
+    if (txtDocument->Text().trimmed().isEmpty())
+        return;
+    rezervaNumarFurnizor();
+}
+
+// A supplier's own series and number, reserved and locked by Start; a document made from
+// another one then takes its origin's lines.
+void Facturi::rezervaNumarFurnizor()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    StergeLinii();
+    c.DocumentCurent = txtSerie->Text() + QLatin1Char(' ') + txtDocument->Text();
+    int operatiune = 5;
+    QString transferat;
+    if (c.InModificare && EsteStorno == 1) {
+        operatiune = 6;
+        transferat = DinAviz;
+    }
+    const int r = ModulSubrutine::IncepeDocument(operatiune, 0, txtTert->Text(), txtClient->Caption(),
+                                                 txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(), 0,
+                                                 QString(), 0, transferat, QString(), QString(), 0, QString(), 0);
+    if (r == 1 || r == 5) {
+        txtDocument->SetFocus();
+        return;
+    }
+    if (r == 6) {
+        txtSerie->setText(QString());
+        txtDocument->setText(QString());
+        txtSerie->SetFocus();
+        return;
+    }
+    if (r != 0)
+        return;
+    documentPornit_ = true;
+    if (!c.InModificare)
+        DocumentGol();
+    else
+        PreiaLiniileOriginii();
+    LiniiFacturi->setNrLiniiDoc(200);
+    LiniiFacturi->Foc(0);
+    frmAntet->setEnabled(false);
+}

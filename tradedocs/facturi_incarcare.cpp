@@ -1,0 +1,511 @@
+// Documents that come from the server: a stored document opened by the browser, the lines of
+// the document a new one is made from (a delivery note taken into an invoice, a reversal, an
+// order), and the client series pick that reserves a number.
+#include "tradedocs/facturi.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/documentlock.h"
+#include "shell/modulsubrutine.h"
+#include "shell/stoc.h"
+
+using namespace platform::controls;
+using namespace tradedocs;
+
+namespace tradedocs {
+
+QDate dataDinCamp(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+}  // namespace tradedocs
+
+namespace {
+
+// One row of a line query: 0 line number, 1 code (or a text line's text), 2 name (";" for a
+// text line), 3 quantity, 4 price, 5 discount, 6 VAT %, 7 excise, 8 kind, 9 purchase price.
+struct RandLinie {
+    QString cod, denumire;
+    double cantitate = 0, pret = 0, discount = 0, tva = 0, accize = 0, pretAchizitie = 0;
+    int fel = 0;
+    bool text() const { return denumire == QLatin1String(";"); }
+};
+
+QList<RandLinie> citesteLinii(const QString &sql, const QVariantList &valori)
+{
+    QList<RandLinie> randuri;
+    auto rs = aMdiAlba::instance().Legatura().Execute(sql, valori);
+    const int coloane = rs->Fields().Count();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        RandLinie r;
+        r.cod = rs->Fields(1).Value().toString();
+        r.denumire = rs->Fields(2).Value().toString();
+        r.cantitate = rs->Fields(3).Value().toDouble();
+        r.pret = rs->Fields(4).Value().toDouble();
+        r.discount = rs->Fields(5).Value().toDouble();
+        r.tva = rs->Fields(6).Value().toDouble();
+        r.accize = rs->Fields(7).Value().toDouble();
+        r.fel = rs->Fields(8).Value().toInt();
+        if (coloane > 9)
+            r.pretAchizitie = rs->Fields(9).Value().toDouble();
+        randuri << r;
+    }
+    rs->Close();
+    return randuri;
+}
+
+bool felStocat(int fel) { return fel == 0 || fel == 1 || fel == 3 || fel == 4 || fel == 7; }
+
+}  // namespace
+
+QString Facturi::interogareLinii(bool client)
+{
+    if (client)
+        return QStringLiteral(
+            "SELECT l.Crt, l.[Cod Produs], l.[Denumire Produs], l.Cantitatea, l.Pret, l.Discount, l.TVA, l.Accize,"
+            " tp.Fel, l.PretAchizitie FROM Linii_IESIRI l, CoduriProdus p, TipuriProduse tp"
+            " WHERE l.[Cod Produs] = p.[Cod Produs] AND p.[Tip Produs] = tp.[Tip Produs] AND l.Document = ?"
+            " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 8, 0 FROM [Linii_Text] WHERE Document = ?"
+            " ORDER BY 1");
+    return QStringLiteral(
+        "SELECT l.Crt, l.[Cod Produs], l.[Denumire Produs], l.Cantitatea, l.Pret, l.Discount, l.TVA, l.Accize, tp.Fel"
+        " FROM [Linii DocInt] l, CoduriProdus p, TipuriProduse tp"
+        " WHERE l.[Cod Produs] = p.[Cod Produs] AND p.[Tip Produs] = tp.[Tip Produs] AND l.Document = ?"
+        " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 8 FROM [Linii_Text] WHERE Document = ?"
+        " ORDER BY 1");
+}
+
+// ---- a stored document -----------------------------------------------------------------------
+
+void Facturi::IncarcaAviz()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    const QString cheie = c.DocumentCurent;
+    const bool client = clasaClient(c.EcCurent);
+    // The browser locked the document before it loaded the editor.
+    documentPornit_ = true;
+
+    AranjeazaTipDocument();
+    frmAsteapta->show();
+    frmAsteapta->raise();
+    frmTrans->hide();
+
+    auto sters = [this](const QString &text) {
+        mesaj(text, 16, QStringLiteral("Inregistrare Stearsa"));
+        ModulSubrutine::ElibereazaDocument();
+        documentPornit_ = false;
+        Unload();
+    };
+
+    auto cap = l.Execute(client ? QStringLiteral("SELECT * FROM CAP_IESIRI WHERE Document = ?")
+                                : QStringLiteral("SELECT * FROM CapDocInt WHERE Document = ?"),
+                         {cheie});
+    if (cap->Eof()) {
+        cap->Close();
+        sters(QStringLiteral("Acest document a fost sters!!"));
+        return;
+    }
+    auto camp = [&cap](const QString &nume) { return cap->Fields(nume).Value(); };
+
+    txtTert->setText(cap->Fields(6).Value().toString());
+    txtAgent->setText(camp(QStringLiteral("Denumire Agent")).toString());
+    txtAgent->setTag(camp(QStringLiteral("Agent")).toString());
+    (*cmbDepozit)(0)->AddItem(QString::number(c.DepozitCurent) + QStringLiteral("- Depozit Marfa"));
+    (*cmbDepozit)(0)->setListIndex((*cmbDepozit)(0)->ListCount() - 1);
+    c.DataDocCurent = dataDinCamp(camp(QStringLiteral("Data Documentului")));
+    c.DataPlatiiCurenta = dataDinCamp(camp(QStringLiteral("Data Platii")));
+    lblDataDocument->setCaption(c.DataDocCurent.toString(QStringLiteral("dd/MM/yyyy")));
+    lblDataPlata->setCaption(c.DataPlatiiCurenta.toString(QStringLiteral("dd/MM/yyyy")));
+    txtSerie->hide();
+    txtDocument->setLeft(txtSerie->Left());
+    txtDocument->setWidth(2625);
+    txtDocument->setText(cheie);
+    const double tva = camp(QStringLiteral("Valoare TVA")).toDouble();
+    txtX->setValoare(tva);
+    txtClient->setCaption(cap->Fields(7).Value().toString());
+    CuChitanta = false;
+    if (client) {
+        const QVariant chitanta = camp(QStringLiteral("ChitantaId"));
+        if (!chitanta.isNull() && !chitanta.toString().isEmpty()) {
+            CuChitanta = true;
+            strChitantaId = chitanta.toString();
+        }
+    }
+    if (CuChitanta) {
+        auto rs = l.Execute(QStringLiteral("SELECT Banca, DenumireBanca, DocumentTert FROM CapIncasari WHERE Document = ?"),
+                            {strChitantaId});
+        if (!rs->Eof()) {
+            strCasierieId = rs->Fields(0).Value().toString();
+            strDenumireCasierie = rs->Fields(1).Value().toString();
+            strNumarChitanta = rs->Fields(2).Value().toString();
+        } else {
+            strDenumireCasierie.clear();
+        }
+        rs->Close();
+    }
+    QString codFiscal;
+    {
+        auto rs = client ? l.Execute(QStringLiteral("SELECT [Cod Fiscal], Lp FROM Magazine WHERE Magazin = ?"), {txtTert->Text()})
+                         : l.Execute(QStringLiteral("SELECT [Cod Fiscal] FROM Furnizori WHERE Furnizor = ?"), {txtTert->Text()});
+        if (!rs->Eof()) {
+            codFiscal = rs->Fields(0).Value().toString();
+            if (client) {
+                const QString lp = rs->Fields(1).Value().toString();
+                Lp = lp == QLatin1String("LP - Normal") ? QStringLiteral("LP") : lp;
+            }
+        }
+        rs->Close();
+    }
+    const double neta = camp(QStringLiteral("Valoare Neta")).toDouble();
+    txtAccizeJos->setValoare(camp(QStringLiteral("Accize")).toDouble());
+    txtVAlNet->setValoare(neta);
+    txtTVA1->setValoare(tva);
+    txtVAlTOT->setValoare(neta + tva);
+    txtCodFiscal->setCaption(codFiscal);
+    txtCredit->setValoare(camp(QStringLiteral("Debit Maxim")).toDouble());
+    c.EcCurent = quint8(camp(QStringLiteral("EC")).toInt());
+    const int ec = c.EcCurent;
+    LiniiFacturi->setClasaDoc(c.EcCurent);
+
+    // The transport details, each part followed by ":" as the save writes them.
+    const QStringList parti = camp(QStringLiteral("DateFactura")).toString().split(QLatin1Char(':'));
+    for (int i = 0; i + 1 < parti.size() && i + 2 <= 9; ++i) {
+        (*txt)(i + 2)->setText(parti.at(i));
+        (*txt)(i + 2)->setDataChanged(false);
+    }
+    const QDate dinData = dataDinCamp(camp(QStringLiteral("DinData")));
+    const QDate dataInv = dinData.isValid() ? dinData : s.DataLucru;
+    if (dataInv.isValid())
+        DataInv->setValue(std::clamp(dataInv, DataInv->MinDate(), DataInv->MaxDate()));
+    DataInv->setDataChanged(false);
+    (*txt)(1)->setText(camp(QStringLiteral("NrEx")).toString());
+    (*txt)(1)->setDataChanged(false);
+    if (ec == 70 || ec == 71) {
+        (*cmbDepozit)(1)->AddItem(camp(QStringLiteral("DepCust")).toString() + QStringLiteral("-Dep Custodie"));
+        (*cmbDepozit)(1)->setListIndex((*cmbDepozit)(1)->ListCount() - 1);
+    }
+
+    bool vizualizare = false;
+    const bool validat = camp(QStringLiteral("Validat")).toInt() != 0;
+    switch (ec) {
+    case 7: case 8: case 11: case 12: case 74: case 72: case 73: case 82: case 83:
+    case 57: case 58: case 61: case 62: case 84:
+        vizualizare = true;
+        break;
+    case 5: case 6: case 9: case 10: case 70: case 71: case 75: case 76:
+        vizualizare = validat;
+        break;
+    default: {
+        const QString transferat = client ? QString() : camp(QStringLiteral("Transferat")).toString().trimmed().toUpper();
+        vizualizare = validat || transferat == QLatin1String("T") || transferat == QLatin1String("R");
+        break;
+    }
+    }
+    cap->Close();
+    LiniiFacturi->setVizualizeaza(vizualizare);
+    if (vizualizare) {
+        DataInv->setEnabled(false);
+        for (TextBox *t : txt->elements())
+            t->setLocked(true);
+        txtX->setBlocat(true);
+        // An invoice return keeps its lock while it is shown; every other document gives it
+        // back at once.
+        switch (ec) {
+        case 10: case 12: case 60: case 62: case 73: case 76: case 83: case 86:
+            break;
+        default:
+            ModulSubrutine::ElibereazaDocument();
+            documentPornit_ = false;
+            break;
+        }
+        mesaj(QStringLiteral("Acest Document nu poate fi modificat !"), 48, QStringLiteral("Vizualizare Document"));
+        LiniiFacturi->Vizul();
+    }
+
+    if (!(*txt)(9)->Text().isEmpty()) {
+        auto rs = l.Execute(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = ?"),
+                            {(*txt)(9)->Text()});
+        if (rs->Eof()) {
+            (*txt)(9)->setText(QString());
+            TvaServicii = 0;
+        } else {
+            ValServ->setValoare(rs->Fields(0).Value().toDouble());
+            TvaServicii = rs->Fields(1).Value().toDouble();
+        }
+        rs->Close();
+    }
+
+    const QList<RandLinie> randuri = citesteLinii(interogareLinii(client), {cheie, cheie});
+    if (randuri.isEmpty()) {
+        frmAsteapta->hide();
+        sters(QStringLiteral("Acest document nu contine linii!!"));
+        return;
+    }
+    c.InModificare = true;
+    const bool cuPretAchizitie = ec == 10 || ec == 12;
+    for (const RandLinie &r : randuri) {
+        if (cuPretAchizitie)
+            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
+                                    QString(), r.pretAchizitie);
+        else
+            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
+    }
+
+    // The cost-centre rows, two per split row: the centre code, then the second code.
+    auto centre = l.Execute(QStringLiteral("SELECT yCR.CrtD, yCR.Crt, yCR.CodC, yCR.Valoare, yCR.Tip FROM yCR"
+                                           " INNER JOIN yC3 ON yCR.Document = yC3.Document WHERE yCR.Document = ?"
+                                           " ORDER BY yCR.CrtD, yCR.Crt, yCR.Tip"),
+                            {cheie});
+    int n = 0;
+    while (!centre->Eof()) {
+        const int crtD = centre->Fields(0).Value().toInt();
+        const int crt = centre->Fields(1).Value().toInt();
+        const QString cod = centre->Fields(2).Value().toString();
+        const double valoare = centre->Fields(3).Value().toDouble();
+        centre->MoveNext();
+        ++n;
+        auto *rand = LiniiCentre->Adauga(n, QString(), cod, QString(), crt, valoare, 0, 0, 1, crtD, QString());
+        if (!centre->Eof()) {
+            rand->setDenumireProdus(centre->Fields(2).Value().toString());
+            centre->MoveNext();
+        }
+    }
+    centre->Close();
+
+    LiniiFacturi->setNrLiniiDoc(200);
+    if (vizualizare) {
+        LiniiFacturi->Foc(0);
+        frmAntet->setEnabled(false);
+    } else {
+        txtTert->SetFocus();
+    }
+    LiniiFacturi->IncheieIncarcarea();
+    frmAsteapta->hide();
+}
+
+// ---- origin lines ----------------------------------------------------------------------------
+
+void Facturi::IncarcaLiniiFactura()
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    const bool client = clasaClient(ec);
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    auto cap = l.Execute(client ? QStringLiteral("SELECT [Valoare Neta], Accize, [Valoare TVA] FROM CAP_IESIRI WHERE Document = ?")
+                                : QStringLiteral("SELECT [Valoare Neta], Accize, [Valoare TVA] FROM CapDocInt WHERE Document = ?"),
+                         {c.DocumentCurent});
+    double neta = 0, accize = 0, tva = 0;
+    if (!cap->Eof()) {
+        neta = cap->Fields(0).Value().toDouble();
+        accize = cap->Fields(1).Value().toDouble();
+        tva = cap->Fields(2).Value().toDouble();
+    }
+    cap->Close();
+    txtVAlNet->setValoare(neta);
+    txtAccizeJos->setValoare(accize);
+    txtTVA1->setValoare(tva);
+    txtVAlTOT->setValoare(neta + tva);
+    const bool cuPretAchizitie = ec == 10 || ec == 12;
+    for (const RandLinie &r : citesteLinii(interogareLinii(client), {c.DocumentCurent, c.DocumentCurent})) {
+        if (cuPretAchizitie)
+            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
+                                    QString(), r.pretAchizitie);
+        else
+            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
+    }
+}
+
+void Facturi::StergeLinii()
+{
+    const auto linii = LiniiFacturi->Linii();
+    for (int i = linii->NumarElemente(); i >= 1; --i)
+        linii->Scoate(i);
+}
+
+// The lines of the document this one is made from, once its number is reserved: a delivery
+// note taken into an invoice (view only), a reversal (a supplier reversal takes the goods from
+// stock again), an order (its goods taken from stock, the order deleted). The reads, the stock
+// takes and the order's deletion are one transaction; a failure undoes them all and puts no
+// line in. The totals are those of the origin's rows.
+void Facturi::PreiaLiniileOriginii()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    const bool client = clasaClient(ec);
+    const QString d = DinAviz;
+    const QString linii = client ? QStringLiteral("Linii_IESIRI") : QStringLiteral("[Linii DocInt]");
+    QString text, sql;
+    QVariantList valori{d, d};
+    bool iaDinStoc = false;
+    switch (EsteStorno) {
+    case 1:
+        text = QStringLiteral("Acesta Factura  Provine din Avizul cu Nr :  ") + d;
+        sql = QStringLiteral("SELECT Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA, Accize, 100"
+                             " FROM %1 WHERE Document = ?"
+                             " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 100 FROM [Linii_Text] WHERE Document = ?"
+                             " ORDER BY 1")
+                  .arg(linii);
+        break;
+    case 2:
+        // A reversed delivery note says so; any other reversed document is an invoice.
+        text = QStringLiteral("Acest Storno Provine din ") +
+               ((ec == 6 || ec == 56) ? QStringLiteral(" Avizul ") : QStringLiteral(" Factura ")) +
+               QStringLiteral(" cu Nr :  ") + d;
+        sql = QStringLiteral("SELECT l.Crt, l.[Cod Produs], l.[Denumire Produs], l.Cantitatea, l.Pret, l.Discount, l.TVA,"
+                             " l.Accize, tp.Fel FROM %1 l, CoduriProdus p, TipuriProduse tp"
+                             " WHERE p.[Cod Produs] = l.[Cod Produs] AND p.[Tip Produs] = tp.[Tip Produs] AND l.Document = ?"
+                             " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 8 FROM [Linii_Text] WHERE Document = ?"
+                             " ORDER BY 1")
+                  .arg(linii);
+        iaDinStoc = ec == 56 || ec == 60;
+        break;
+    case 3:
+        text = QStringLiteral("Acesta Factura  Provine din   ") + d;
+        sql = QStringLiteral("SELECT CL.Crt, CL.Cod, CL.Denumire, CL.Cantitate, CL.Pret * LpVal.Curs, 0, p.TVA, 0, tp.Fel"
+                             " FROM CoduriProdus p INNER JOIN CL ON p.[Cod Produs] = CL.Cod"
+                             " INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs]"
+                             " INNER JOIN CC ON CL.Document = CC.Document INNER JOIN LpVal ON CC.Valuta = LpVal.Valuta"
+                             " WHERE CL.Document = ? ORDER BY CL.Crt");
+        valori = {d};
+        iaDinStoc = client;
+        break;
+    default:
+        return;
+    }
+
+    QList<RandLinie> randuri;
+    QList<double> acordate;
+    try {
+        shell::TranzactieStoc tranzactie;
+        randuri = citesteLinii(sql, valori);
+        if (EsteStorno == 3) {
+            tranzactie.legatura().Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {d});
+            tranzactie.legatura().Execute(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {d});
+        }
+        for (const RandLinie &r : randuri) {
+            double q = r.cantitate;
+            if (iaDinStoc && !r.text() && felStocat(r.fel))
+                ModulSubrutine::MiscaStocul(false, r.cod, 0, q);
+            acordate << q;
+        }
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        return;
+    }
+    if (EsteStorno == 2 || EsteStorno == 3)
+        DinAviz.clear();
+
+    StergeLinii();
+    LiniiFacturi->PuneLinie(text, QStringLiteral(";"), 0, 0, 0, 0, 0, 100, true);
+    double accize = 0, neta = 0, tva = 0;
+    for (int i = 0; i < randuri.size(); ++i) {
+        const RandLinie &r = randuri.at(i);
+        if (r.text()) {
+            LiniiFacturi->PuneLinie(r.cod, r.denumire, 0, 0, 0, 0, 0, quint8(r.fel), true);
+            continue;
+        }
+        if (acordate.at(i) > 0)
+            LiniiFacturi->PuneLinie(r.cod, r.denumire, acordate.at(i), r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
+                                    true);
+        const double valoare = (1 - r.discount / 100) * r.cantitate * r.pret;
+        accize += r.cantitate * r.accize;
+        neta += valoare;
+        tva += r.tva * (valoare - r.cantitate * r.accize) / 100;
+    }
+    if (EsteStorno == 1) {
+        LiniiFacturi->setVizualizeaza(true);
+        LiniiFacturi->Vizul();
+    }
+    c.InModificare = false;
+    txtAccizeJos->setValoare(accize);
+    txtVAlNet->setValoare(neta);
+    txtTVA1->setValoare(tva);
+    txtVAlTOT->setValoare(neta + tva);
+}
+
+// A new document, once numbered: one blank line to start from, totals 0.
+void Facturi::DocumentGol()
+{
+    LiniiFacturi->PuneLinie(QString(), QString(), 0, 0, 0, 0, 0, 100, true);
+    for (AfisajSuma *a : {txtVAlNet.data(), txtTVA1.data(), txtVAlTOT.data(), txtAccizeJos.data()})
+        a->setValoare(0);
+}
+
+// The client series pick: Start reserves the next number of the series and locks it; a new
+// document gets one empty line, one made from another takes its origin's lines.
+void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    int operatiune = 0;
+    QString transferat;
+    int catreDep = 0;
+    bool cerere = true;
+    if (!c.InModificare) {
+        if (ec == 70 || ec == 71) {
+            const QString t = (*cmbDepozit)(1)->Text();
+            catreDep = t.left(t.indexOf(QLatin1Char('-'))).trimmed().toInt();
+        }
+    } else if (EsteStorno == 1) {
+        operatiune = 1;
+        transferat = DinAviz;
+    } else if (EsteStorno != 2 && EsteStorno != 3) {
+        cerere = false;
+    }
+    const int r = cerere ? ModulSubrutine::IncepeDocument(operatiune, IdTop, txtTert->Text(), txtClient->Caption(),
+                                                          txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(),
+                                                          0, QString(), 0, transferat, QString(), QString(), catreDep,
+                                                          QString(), 0)
+                         : 0;
+    if (r == 1 || r == 4 || r == 5) {
+        c.DocumentCurent.clear();
+        txtDocument->setText(QString());
+        txtDocument->SetFocus();
+        return;
+    }
+    if (r == 3) {
+        c.DocumentCurent.clear();
+        c.DataDocCurent = DataZero;
+        c.DataPlatiiCurenta = DataZero;
+        txtDocument->setText(QString());
+        lblDataDocument->setCaption(QString());
+        lblDataPlata->setCaption(QString());
+        Calendar->SetFocus();
+        return;
+    }
+    if (r != 0)
+        return;
+    documentPornit_ = true;
+    if (!c.InModificare)
+        DocumentGol();
+    else
+        PreiaLiniileOriginii();
+    txtDocument->setText(c.DocumentCurent);
+    frmAntet->setEnabled(false);
+    LiniiFacturi->setNrLiniiDoc(TipHartie == QLatin1String("A4") ? 200 : 6);
+    LiniiFacturi->Foc(0);
+}
