@@ -4,6 +4,7 @@
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/proc_start_sterge.h"
+#include "server/proc_start_stoc.h"
 
 namespace server {
 
@@ -85,6 +86,8 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
         raspuns = stergeDocumentStocat(legatura, apel, calculator, operatie);
         break;
     case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 20:
+        if (pornesteDocumentStoc(legatura, apel, calculator, operatie, raspuns))
+            break;
         throw platform::Eroare(EroareOperatieIndisponibila,
                                QStringLiteral("Operatiunea %1 a procedurii Start nu este disponibila pe acest server")
                                    .arg(operatie),
