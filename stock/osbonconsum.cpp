@@ -20,6 +20,8 @@
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
+#include <QTimer>
+
 using platform::controls::CommandButton;
 using platform::controls::Frame;
 using platform::controls::Label;
@@ -208,8 +210,15 @@ void OsBonConsum::Form_Load()
 {
     (*txt)(0)->setTag(QString());
     (*txt)(3)->setTag(QString());
-    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
-        browser->Unload();
+    // The browser opens this screen from its own key handler: it is hidden now and unloaded
+    // once that handler has returned, never under its own feet.
+    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded()) {
+        browser->Hide();
+        QTimer::singleShot(0, this, [this, browser] {
+            if (isLoaded() && browser->isLoaded() && !browser->Visible())
+                browser->Unload();
+        });
+    }
     const auto &s = ModulSubrutine::Sesiune();
     DataInv->setMinDate(QDate(s.AnLucru, 1, 1));
     DataInv->setMaxDate(QDate(s.AnLucru + 1, 1, 31));
