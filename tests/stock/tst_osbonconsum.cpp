@@ -14,6 +14,9 @@
 #include "stock/osbonconsum.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include "server/demo.h"
 
 using platform::components::CutieMesaj;
 using platform::linegrids::LineGridDriver;
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void salvareFaraSchimbari();
     void incarcare_data();
     void incarcare();
+    void demonstratia();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -312,6 +316,38 @@ void TestOsBonConsum::incarcare()
     // The header of a document without lines is kept.
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapTransF")).toInt(), antet ? 1 : 0);
     legatura().Execute(QStringLiteral("DELETE FROM CapTransF"));
+}
+
+void TestOsBonConsum::demonstratia()
+{
+    QTemporaryDir dir;
+    const int an = 2009;
+    server::createDemo(dir.path(), an);
+    auto demo = std::make_unique<platform::db::Legatura>();
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(demo));
+    const auto inapoi = qScopeGuard([this] {
+        for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+            f->Unload();
+        clienttest::conecteaza(mediu_->client->server().dir(), QStringLiteral("PC1"));
+        legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+    // Every month offers the depot's products to the lookup.
+    QVERIFY(valoare(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE IdDepozit = 1 AND Luna = 12"))
+                .toInt() > 0);
+    const double inainte = stoc(QStringLiteral("P1"));
+    OsBonConsum &e = porneste(3, 12, QStringLiteral("Bon de consum"));
+    const QString cheie = (*e.txt)(3)->text();
+    QCOMPARE(cheie, QStringLiteral("INTRARI/IESIRI 1"));
+    LineGridDriver d(*e.LiniiBon);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Produs"), QStringLiteral("5")});
+    d.setQuantity(1, 2);
+    d.escape();
+    e.Salveaza();
+    QCOMPARE(stoc(QStringLiteral("P1")), inainte - 2);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiBonC WHERE Document = ?"), {cheie}).toDouble(), 2.0);
+    QCOMPARE(blocari(), 0);
 }
 
 QTEST_MAIN(TestOsBonConsum)
