@@ -5,28 +5,12 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/proc_start_numerotare.h"
 
 
 namespace server {
 
 namespace {
-
-// Every header table (all made by the schema): document keys share one namespace.
-const char *const TabeleAntet[][2] = {
-    {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"}, {"CAP_IESIRI", "Document"},
-    {"CapDocInt", "Document"},       {"CapDocIntE", "Document"},   {"CapInventar", "IdInventar"},
-};
-
-bool cheieExista(platform::db::Legatura &l, const QString &cheie)
-{
-    for (const auto &t : TabeleAntet) {
-        const QString tabel = QString::fromLatin1(t[0]);
-        if (!l.Execute(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] = ?").arg(tabel, QString::fromLatin1(t[1])), {cheie})
-                 ->Eof())
-            return true;
-    }
-    return false;
-}
 
 // 1 + the largest whole number after "prefix " among the keys of the table (1 when none).
 qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix)
@@ -76,7 +60,7 @@ bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const 
             return true;
         }
         cheie = s->Fields(0).Value().toString().trimmed() + u' ' + QString::number(numar);
-        if (cheieExista(l, cheie)) {
+        if (cheieFolosita(l, cheie)) {
             raspuns = 6;
             return true;
         }
@@ -88,7 +72,7 @@ bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const 
         if (cheie.isEmpty()) {
             const QString prefix = transfer ? QStringLiteral("TRANSFER ") : QStringLiteral("INTRARI/IESIRI ");
             cheie = prefix + QString::number(urmatorul(l, tabel, coloana, prefix));
-        } else if (cheieExista(l, cheie)) {
+        } else if (cheieFolosita(l, cheie)) {
             raspuns = 6;
             return true;
         }
