@@ -19,6 +19,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::tradedocs,
     demo::fixedassets,
     demo::salarii,
+    demo::stock,
 };
 
 DateSocietate dateSocietateDemo()

@@ -101,14 +101,14 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     // Other receipts (Ec 2) give, other issues (Ec 3) take; every product kind.
     if (tabelExista(legatura, QStringLiteral("CapBonConsum")) && tabelExista(legatura, QStringLiteral("LiniiBonC"))) {
         parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.Ec WHEN 2 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0)"
-                                " FROM CapBonConsum h INNER JOIN LiniiBonC l ON l.IdBonConsum = h.IdBonConsum"
+                                " FROM CapBonConsum h INNER JOIN LiniiBonC l ON l.Document = h.IdBonConsum"
                                 " WHERE h.Depozit = ?");
         valori << depozit;
     }
     // Transfers take from their depot and give to the receiving one.
     if (tabelExista(legatura, QStringLiteral("CapTransF")) && tabelExista(legatura, QStringLiteral("LiniiTransfer"))) {
         parti << QStringLiteral("SELECT l.[Cod Produs], CASE WHEN h.Depozit = ? THEN -1 ELSE 1 END * coalesce(l.Cantitatea, 0)"
-                                " FROM CapTransF h INNER JOIN LiniiTransfer l ON l.IdTransfer = h.IdTransfer"
+                                " FROM CapTransF h INNER JOIN LiniiTransfer l ON l.Document = h.IdTransfer"
                                 " WHERE h.Depozit = ? OR h.CatreDepozit = ?");
         valori << depozit << depozit << depozit;
     }

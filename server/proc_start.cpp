@@ -5,6 +5,7 @@
 #include "server/blocare.h"
 #include "server/proc_start_numerotare.h"
 #include "server/proc_start_sterge.h"
+#include "server/proc_start_stoc.h"
 
 namespace server {
 
@@ -92,6 +93,8 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
         raspuns = numeroteazaDocument(legatura, apel, calculator, operatie);
         break;
     case 2: case 3: case 4: case 7: case 8: case 9: case 20:
+        if (pornesteDocumentStoc(legatura, apel, calculator, operatie, raspuns))
+            break;
         throw platform::Eroare(EroareOperatieIndisponibila,
                                QStringLiteral("Operatiunea %1 a procedurii Start nu este disponibila pe acest server")
                                    .arg(operatie),

@@ -14,32 +14,6 @@ namespace {
 const QString NumeProcedura = QStringLiteral("Start");
 inline constexpr int EroareFaraData = 50014;   // a numbered document needs its date
 
-// Every table holding document headers, with its key column: keys share one namespace, so a key
-// already used in any of them cannot be given again.
-struct AntetCuCheie {
-    const char *tabel;
-    const char *cheie;
-};
-constexpr AntetCuCheie Antete[] = {
-    {"CAP_IESIRI", "Document"},    {"CapDocInt", "Document"},     {"CapDocIntE", "Document"},
-    {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"},
-};
-
-bool cheieFolosita(platform::db::Legatura &legatura, const QString &document)
-{
-    QString sql = QStringLiteral("SELECT ");
-    QVariantList valori;
-    bool primul = true;
-    for (const AntetCuCheie &a : Antete) {
-        if (!primul)
-            sql += QStringLiteral(" OR ");
-        primul = false;
-        sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(QLatin1String(a.tabel), QLatin1String(a.cheie));
-        valori << document;
-    }
-    return legatura.Execute(sql, valori)->Fields(0).Value().toInt() != 0;
-}
-
 // Locks the delivery note an invoice is being made from (operations 1 and 6). Returns 0 when
 // granted, else the answer; `luataAcum` tells whether the lock is new, so a later refusal can
 // give it back.
@@ -96,6 +70,36 @@ QVariant textSauNul(const QString &t)
 }
 
 }  // namespace
+
+namespace {
+// Every table holding document headers, with its key column: keys share one namespace, so a key
+// already used in any of them cannot be given again.
+struct AntetCuCheie {
+    const char *tabel;
+    const char *cheie;
+};
+constexpr AntetCuCheie Antete[] = {
+    {"CAP_IESIRI", "Document"},    {"CapDocInt", "Document"},     {"CapDocIntE", "Document"},
+    {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"},
+};
+
+}  // namespace
+
+bool cheieFolosita(platform::db::Legatura &legatura, const QString &document)
+{
+    QString sql = QStringLiteral("SELECT ");
+    QVariantList valori;
+    bool primul = true;
+    for (const AntetCuCheie &a : Antete) {
+        if (!primul)
+            sql += QStringLiteral(" OR ");
+        primul = false;
+        sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(QLatin1String(a.tabel), QLatin1String(a.cheie));
+        valori << document;
+    }
+    return legatura.Execute(sql, valori)->Fields(0).Value().toInt() != 0;
+}
+
 
 int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
                         int operatie)

@@ -15,6 +15,9 @@ class ApelProcedura;
 int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
                         int operatie);
 
+// Whether a key is already used by a header of any class (document keys share one namespace).
+bool cheieFolosita(platform::db::Legatura &legatura, const QString &document);
+
 // The series a stored header was numbered from: its row and the number the key carries.
 struct NumarDinSerie {
     int idSerie = 0;        // 0 when the document is not numbered from a series

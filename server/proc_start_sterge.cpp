@@ -80,9 +80,9 @@ ClasaStearsa clasa(int operatie, int ec)
     ClasaStearsa c;
     const bool furnizor = operatie == 11;
     if (ec == 2 || ec == 3) {
-        c = tabele("CapBonConsum", "IdBonConsum", "LiniiBonC", "IdBonConsum");
+        c = tabele("CapBonConsum", "IdBonConsum", "LiniiBonC", "Document");
     } else if (ec == 4) {
-        c = tabele("CapTransF", "IdTransfer", "LiniiTransfer", "IdTransfer");
+        c = tabele("CapTransF", "IdTransfer", "LiniiTransfer", "Document");
     } else if (ec == 13 || ec == 63 || intre(ec, 77, 79) || intre(ec, 87, 89)) {
         c = tabele("CapDocIntE", "Document", "[Linii DocIntE]", "Document");
     } else if (furnizor && (intre(ec, 55, 62) || intre(ec, 80, 86))) {

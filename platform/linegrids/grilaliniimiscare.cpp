@@ -1,0 +1,49 @@
+#include "platform/linegrids/grilaliniimiscare.h"
+
+namespace platform::linegrids {
+
+GrilaLiniiMiscare::GrilaLiniiMiscare(QWidget *parent) : GrilaLiniiBaza(parent)
+{
+    setColoane({
+        {Camp::Cod, QStringLiteral("Cod Produs"), 110, true, 0},
+        {Camp::Denumire, QStringLiteral("Denumire Produs"), 300, true, 0},
+        {Camp::Cantitate, QStringLiteral("Cantitate"), 90, true, 3},
+        {Camp::Pret, QStringLiteral("Pret "), 90, true, 4},
+        {Camp::Valoare, QStringLiteral("Valoare Neta"), 110, false, 2},
+    });
+    // Stock documents carry no discount: a line's value is quantity x price.
+    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.pretNeconvertit(); });
+}
+
+void GrilaLiniiMiscare::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate,
+                                  double Pret, bool flag)
+{
+    inregistreaza(QStringLiteral("PuneLinie"), {CodProdus, DenumireProdus, Cantitate, Pret, flag});
+    // Kind 1 is a goods line; a stock document moves any product it may pick.
+    puneLinie(CodProdus, DenumireProdus, Cantitate, Pret, 0, 0, 0, 1, flag);
+}
+
+void GrilaLiniiMiscare::Revino(bool activ)
+{
+    inregistreaza(QStringLiteral("Revino"), {activ});
+    Activeaza(activ);
+}
+
+void GrilaLiniiMiscare::cereMesaj(const QString &text, int butoane, bool &nu) { Q_EMIT CereMesaj(text, butoane, nu); }
+
+void GrilaLiniiMiscare::schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate, int)
+{
+    Q_EMIT SchimbaCantitatea(restituie, cod, veche, cantitate);
+}
+
+void GrilaLiniiMiscare::cautaProdus(const QString &filtru) { Q_EMIT CautaProdus(filtru); }
+
+void GrilaLiniiMiscare::totaluri() { Q_EMIT Total(Linii()->TotalNet()); }
+
+void GrilaLiniiMiscare::sfarsitLinii(bool &refuz)
+{
+    refuz = false;
+    Q_EMIT SfarsitLinii();
+}
+
+}  // namespace platform::linegrids

@@ -1,0 +1,105 @@
+#include "server/proc_start_stoc.h"
+
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
+#include "server/blocare.h"
+#include "server/proc_start_numerotare.h"
+
+
+namespace server {
+
+namespace {
+
+// 1 + the largest whole number after "prefix " among the keys of the table (1 when none).
+qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix)
+{
+    auto rs = l.Execute(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%1] LIKE ?").arg(coloana, tabel), {prefix + u'%'});
+    qint64 maxim = 0;
+    const int n = prefix.size();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        bool ok = false;
+        const qint64 v = rs->Fields(0).Value().toString().mid(n).trimmed().toLongLong(&ok);
+        if (ok && v > maxim)
+            maxim = v;
+    }
+    return maxim + 1;
+}
+
+}  // namespace
+
+bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const QString &calculator, int operatie,
+                          int &raspuns)
+{
+    const int ec = apel.intreg(QStringLiteral("ec"));
+    const bool transfer = ec == 4;
+    const bool serie = operatie == 2 || operatie == 3;
+    if (!((operatie == 7 && (ec == 2 || ec == 3)) || (operatie == 8 && transfer) || (operatie == 2 && ec == 3) ||
+          (operatie == 3 && transfer)))
+        return false;
+    const QString tabel = transfer ? QStringLiteral("CapTransF") : QStringLiteral("CapBonConsum");
+    const QString coloana = transfer ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
+
+    QString cheie;
+    QVariant idSerie;
+    if (serie) {
+        auto s = l.Execute(QStringLiteral("SELECT Serie, FirstDoc, LastDoc, CurrentDoc FROM SeriiDocumente"
+                                          " WHERE IdSerie = ? AND Tip = 'A'"),
+                           {apel.intreg(QStringLiteral("IdTop"))});
+        if (s->Eof()) {
+            raspuns = 4;
+            return true;
+        }
+        const qint64 prim = s->Fields(1).Value().toLongLong();
+        const qint64 ultim = s->Fields(2).Value().toLongLong();
+        const QVariant curent = s->Fields(3).Value();
+        const qint64 numar = curent.isNull() ? prim : curent.toLongLong() + 1;
+        if (numar > ultim) {
+            raspuns = 4;
+            return true;
+        }
+        cheie = s->Fields(0).Value().toString().trimmed() + u' ' + QString::number(numar);
+        if (cheieFolosita(l, cheie)) {
+            raspuns = 6;
+            return true;
+        }
+        l.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = ? WHERE IdSerie = ?"),
+                  {numar, apel.intreg(QStringLiteral("IdTop"))});
+        idSerie = apel.intreg(QStringLiteral("IdTop"));
+    } else {
+        cheie = apel.cheie(QStringLiteral("Document"));
+        if (cheie.isEmpty()) {
+            const QString prefix = transfer ? QStringLiteral("TRANSFER ") : QStringLiteral("INTRARI/IESIRI ");
+            cheie = prefix + QString::number(urmatorul(l, tabel, coloana, prefix));
+        } else if (cheieFolosita(l, cheie)) {
+            raspuns = 6;
+            return true;
+        }
+    }
+
+    const int depozit = apel.intreg(QStringLiteral("Dep"));
+    switch (blocheaza(l, cheie, depozit, QString(), calculator)) {
+    case RezultatBlocare::Acordata: break;
+    case RezultatBlocare::Ocupata: raspuns = 2; return true;
+    case RezultatBlocare::Expirata: raspuns = 1; return true;
+    }
+    if (transfer)
+        l.Execute(QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, [Descriere Depozit], TipTransfer,"
+                                 " CatreDepozit, DesDepozitPrimit, Valoare, Printat, Validat, IdSerie)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?)"),
+                  {cheie, apel.data(QStringLiteral("DataDoc")), depozit, apel.text(QStringLiteral("DescriereDepozit")),
+                   apel.intreg(QStringLiteral("TipBon")), apel.intreg(QStringLiteral("CatreDep")),
+                   apel.text(QStringLiteral("DesDepozit")), idSerie});
+    else
+        l.Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Descriere Depozit],"
+                                 " [Tip Bon Consum], Primitor, Valoare, Printat, Validat, Ec, IdSerie)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?)"),
+                  {cheie, apel.data(QStringLiteral("DataDoc")), depozit, apel.text(QStringLiteral("DescriereDepozit")),
+                   apel.intreg(QStringLiteral("TipBon")), apel.text(QStringLiteral("Primitor")), ec, idSerie});
+    apel.puneIesire(QStringLiteral("IntoarceDocument"), cheie);
+    raspuns = 0;
+    return true;
+}
+
+}  // namespace server

@@ -1,0 +1,20 @@
+#pragma once
+// Start's numbering operations for the stock documents: 7 (other receipts and issues, classes
+// 2 and 3, a typed key or "INTRARI/IESIRI n"), 8 (transfers, class 4, "TRANSFER n"), and 2 / 3
+// for issues / transfers numbered from a delivery-note series (IdTop = IdSerie: "Serie n").
+// Each writes the document's header row with the values sent and locks the new key, inside
+// the caller's savepoint. Answers: 0 done (IntoarceDocument holds the key), 4 the series is
+// used up or unknown, 6 a typed key that already exists in a header table, 1 / 2 from the lock.
+#include <QtGlobal>
+
+namespace platform::db { class Legatura; }
+
+namespace server {
+
+class ApelProcedura;
+
+// True when the operation and class are a stock document's (the answer is then in `raspuns`).
+bool pornesteDocumentStoc(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
+                          int operatie, int &raspuns);
+
+}  // namespace server

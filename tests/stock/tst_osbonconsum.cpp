@@ -1,0 +1,354 @@
+// The stock-document screen on a fixture server: the header's date check and start, the lines
+// moving the depot's live stock at once, the save (and the save that has nothing to write),
+// and the stored document loaded, refused as validated, missing or empty.
+#include "tests/masterdata/masterdatatestsupport.h"
+
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
+#include "platform/linegrids/grilaliniimiscare.h"
+#include "stock/osbonconsum.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include "server/demo.h"
+
+using platform::components::CutieMesaj;
+using platform::linegrids::LineGridDriver;
+using stock::OsBonConsum;
+
+class TestOsBonConsum : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void dataValidarii_data();
+    void dataValidarii();
+    void pornire_data();
+    void pornire();
+    void numarTastatGol();
+    void liniiMiscaStocul();
+    void salvare();
+    void salvareFaraSchimbari();
+    void incarcare_data();
+    void incarcare();
+    void demonstratia();
+
+private:
+    platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
+    platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
+    OsBonConsum &ecran() { return platform::forms::instance<OsBonConsum>(); }
+    QVariant valoare(const QString &sql, const QVariantList &v = {})
+    {
+        auto rs = legatura().Execute(sql, v);
+        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    }
+    double stoc(const QString &cod) { return valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = ?"), {cod}).toDouble(); }
+    int blocari() { return valoare(QStringLiteral("SELECT count(*) FROM Lockup")).toInt(); }
+    // The screen of class `ec` loaded, depot 1 picked and the date passed.
+    OsBonConsum &deschide(int ec);
+    // A started document of class `ec` with type `tip`.
+    OsBonConsum &porneste(int ec, int tip, const QString &descriere);
+
+    std::unique_ptr<masterdatatest::Mediu> mediu_;
+};
+
+void TestOsBonConsum::initTestCase()
+{
+    mediu_ = std::make_unique<masterdatatest::Mediu>();
+    stock::inregistreazaEcranele();
+    legatura().Execute(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec)"
+                                      " VALUES (902, 'Intrare diversa', 'Bon Consum', '371', 2),"
+                                      " (903, 'Consum', 'Bon Consum', '601', 3), (904, 'Transfer', 'Nota', '371', 4),"
+                                      " (905, 'Aviz intrare', 'aviz', '371', 2)"));
+}
+
+void TestOsBonConsum::cleanup()
+{
+    for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+        f->Unload();
+    ModulSubrutine::ElibereazaDocument();
+    aMdiAlba::instance().GridFiltru.reset();
+    aMdiAlba::instance().setEnabled(true);
+    mesaj().clear();
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = NULL"));
+    // A failed case may leave its lock behind; the next case starts with none.
+    legatura().Execute(QStringLiteral("DELETE FROM Lockup"));
+}
+
+OsBonConsum &TestOsBonConsum::deschide(int ec)
+{
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = quint8(ec);
+    OsBonConsum &e = ecran();
+    e.Load();
+    e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    e.DataInv->setValue(QDate(2009, 3, 15));
+    ModulSubrutine::Context().DataDocCurent = QDate(2009, 3, 15);
+    ModulSubrutine::Context().DataPlatiiCurenta = QDate(2009, 3, 15);
+    return e;
+}
+
+OsBonConsum &TestOsBonConsum::porneste(int ec, int tip, const QString &descriere)
+{
+    OsBonConsum &e = deschide(ec);
+    if (ec == 4)
+        e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
+    e.aleTipul({QStringLiteral("1"), descriere, QStringLiteral("Bon Consum"), QStringLiteral("371"), QString::number(tip)});
+    return e;
+}
+
+void TestOsBonConsum::dataValidarii_data()
+{
+    QTest::addColumn<QVariant>("validare");
+    QTest::addColumn<bool>("trece");
+    QTest::newRow("never validated") << QVariant() << true;
+    QTest::newRow("same day") << QVariant(QStringLiteral("2009-03-15")) << false;
+    QTest::newRow("the day before") << QVariant(QStringLiteral("2009-03-14")) << true;
+}
+
+void TestOsBonConsum::dataValidarii()
+{
+    QFETCH(QVariant, validare);
+    QFETCH(bool, trece);
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = ? WHERE Depozit = 1"), {validare});
+    OsBonConsum &e = deschide(3);
+    int tasta = platform::forms::vbKey::Return;
+    Q_EMIT e.DataInv->KeyDown(tasta, 0);
+    if (trece) {
+        QVERIFY(mesaj().calls().isEmpty());
+        return;
+    }
+    QCOMPARE(mesaj().last().title, QStringLiteral("DATA GRESITA"));
+    QVERIFY(mesaj().last().text.startsWith(
+        QStringLiteral("Data documentului introdus nu poate fi mai mica decit data ultimei validari \r\n"
+                       "Data ultimei validari : 15/03/2009\r\nData document introdus : 15/03/2009")));
+}
+
+void TestOsBonConsum::pornire_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("tabel");
+    QTest::newRow("receipt") << 2 << 902 << "INTRARI/IESIRI 1" << "CapBonConsum";
+    QTest::newRow("issue") << 3 << 903 << "INTRARI/IESIRI 1" << "CapBonConsum";
+    QTest::newRow("transfer") << 4 << 904 << "TRANSFER 1" << "CapTransF";
+}
+
+void TestOsBonConsum::pornire()
+{
+    QFETCH(int, ec);
+    QFETCH(int, tip);
+    QFETCH(QString, cheie);
+    QFETCH(QString, tabel);
+    OsBonConsum &e = porneste(ec, tip, QStringLiteral("Tip"));
+    QCOMPARE((*e.txt)(3)->text(), cheie);
+    QVERIFY(e.DocumentPornit());
+    QVERIFY(!e.frmAntet->isEnabled());
+    QCOMPARE(e.LiniiBon->NrLiniiDoc(), 200);
+    QCOMPARE(e.LiniiBon->Linii()->NumarElemente(), 1);
+    QCOMPARE(blocari(), 1);
+    const QString col = ec == 4 ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
+    QCOMPARE(valoare(QStringLiteral("SELECT Depozit FROM %1 WHERE %2 = ?").arg(tabel, col), {cheie}).toInt(), 1);
+    if (ec == 4)
+        QCOMPARE(valoare(QStringLiteral("SELECT CatreDepozit FROM CapTransF WHERE IdTransfer = ?"), {cheie}).toInt(), 2);
+    // Left without a save: the lock goes, the header started on the server stays for the browser.
+    ModulSubrutine::ElibereazaDocument();
+    legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
+}
+
+void TestOsBonConsum::numarTastatGol()
+{
+    OsBonConsum &e = deschide(2);
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Aviz intrare"), QStringLiteral("aviz"), QStringLiteral("371"),
+                QStringLiteral("905")});
+    QVERIFY(!e.DocumentPornit());
+    int tasta = platform::forms::vbKey::Return;
+    (*e.txt)(3)->setText(QStringLiteral("   "));
+    Q_EMIT(*e.txt)(3)->KeyDown(tasta, 0);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Introduceti un document valid!"));
+    QCOMPARE(mesaj().last().title, QStringLiteral("Document Gresit"));
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapBonConsum")).toInt(), 0);
+    // A pasted quote is a key like any other.
+    (*e.txt)(3)->setText(QStringLiteral("x' OR '1'='1"));
+    tasta = platform::forms::vbKey::Return;
+    Q_EMIT(*e.txt)(3)->KeyDown(tasta, 0);
+    QVERIFY(e.DocumentPornit());
+    QCOMPARE(valoare(QStringLiteral("SELECT IdBonConsum FROM CapBonConsum")).toString(), QStringLiteral("x' OR '1'='1"));
+    ModulSubrutine::ElibereazaDocument();
+    legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+}
+
+void TestOsBonConsum::liniiMiscaStocul()
+{
+    legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 2 WHERE COD = 'P1'"));
+    OsBonConsum &e = porneste(3, 903, QStringLiteral("Consum"));
+    LineGridDriver d(*e.LiniiBon);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Lapte"), QStringLiteral("2.5")});
+    d.setQuantity(1, 5);
+    QCOMPARE(stoc(QStringLiteral("P1")), 5.0);
+    // More than the free stock (10 - 2 reserved) is cut down to it.
+    d.setQuantity(1, 20);
+    QCOMPARE(d.lines().at(0).Cantitate(), 8.0);
+    QCOMPARE(stoc(QStringLiteral("P1")), 2.0);
+    QCOMPARE(e.txtVAlNET->Valoare(), 20.0);
+    // Lowered: the difference goes back.
+    d.setQuantity(1, 3);
+    QCOMPARE(stoc(QStringLiteral("P1")), 7.0);
+    // Nothing free of P2 (2 in stock, 2 reserved).
+    d.setCell(2, 0, QString());
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P2"), QStringLiteral("Paine"), QStringLiteral("1")});
+    d.setQuantity(2, 4);
+    QCOMPARE(d.lines().at(1).Cantitate(), 0.0);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Pentru produsul P2\r\n Nu Exista Marfa In Stoc !"));
+    QCOMPARE(mesaj().last().title, QStringLiteral("Lipsa Marfa"));
+    d.escape();
+    e.Salveaza();
+    QCOMPARE(stoc(QStringLiteral("P1")), 7.0);
+    legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+    legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10 WHERE COD = 'P1'"));
+}
+
+void TestOsBonConsum::salvare()
+{
+    OsBonConsum &e = porneste(2, 902, QStringLiteral("Intrare"));
+    const QString cheie = (*e.txt)(3)->text();
+    LineGridDriver d(*e.LiniiBon);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Lapte"), QStringLiteral("2")});
+    d.setQuantity(1, 4);
+    d.setCell(2, 0, QString());
+    d.textLine(QStringLiteral("livrat de 'x'"));
+    d.escape();
+    QVERIFY(e.frmTrans->isVisibleTo(e.host()));
+    QStringList inainte;
+    for (const auto &r : d.lines())
+        inainte << r.CodProdus() + u'|' + r.Text();
+    e.Salveaza();
+    QVERIFY(!e.isLoaded());
+    QCOMPARE(blocari(), 0);
+    QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CapBonConsum WHERE IdBonConsum = ?"), {cheie}).toDouble(), 8.0);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiBonC WHERE Document = ?"), {cheie}).toDouble(), 4.0);
+    QCOMPARE(valoare(QStringLiteral("SELECT [Text] FROM [Linii_Text] WHERE Document = ?"), {cheie}).toString(),
+             QStringLiteral("livrat de 'x'"));
+    // Reloaded: the text line comes back in its place.
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 2;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    e.Load();
+    e.IncarcaAviz();
+    QStringList dupa;
+    for (const auto &r : LineGridDriver(*e.LiniiBon).lines())
+        dupa << r.CodProdus() + u'|' + r.Text();
+    inainte.removeAll(QStringLiteral("|"));
+    QCOMPARE(dupa, inainte);
+    QCOMPARE(dupa.size(), 2);
+    e.Salveaza();
+    legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+    legatura().Execute(QStringLiteral("DELETE FROM [Linii_Text]"));
+    legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10 WHERE COD = 'P1'"));
+}
+
+void TestOsBonConsum::salvareFaraSchimbari()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Valoare, Ec)"
+                                      " VALUES ('S 1', '2009-03-10', 1, 903, 99, 3)"));
+    legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES ('S 1', 'P1', 'Lapte', 1, 5, 1)"));
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("S 1");
+    ModulSubrutine::Context().EcCurent = 3;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    OsBonConsum &e = ecran();
+    e.Load();
+    e.IncarcaAviz();
+    QCOMPARE(e.txtVAlNET->Valoare(), 99.0);
+    e.Salveaza();
+    QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CapBonConsum WHERE IdBonConsum = 'S 1'")).toDouble(), 99.0);
+    QCOMPARE(blocari(), 0);
+    legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+}
+
+void TestOsBonConsum::incarcare_data()
+{
+    QTest::addColumn<bool>("antet");
+    QTest::addColumn<bool>("linie");
+    QTest::addColumn<bool>("validat");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ramaneDeschis");
+    QTest::newRow("deleted") << false << false << false << "Acest document a fost sters!!" << false;
+    QTest::newRow("no lines") << true << false << false << "Acest document nu contine linii!!" << false;
+    QTest::newRow("validated") << true << true << true << "Acest Document nu poate fi modificat !" << true;
+}
+
+void TestOsBonConsum::incarcare()
+{
+    QFETCH(bool, antet);
+    QFETCH(bool, linie);
+    QFETCH(bool, validat);
+    QFETCH(QString, text);
+    QFETCH(bool, ramaneDeschis);
+    if (antet)
+        legatura().Execute(QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, TipTransfer, CatreDepozit,"
+                                          " Valoare, Validat) VALUES ('T 1', '2009-03-10', 1, 904, 2, 5, ?)"),
+                           {validat ? 1 : 0});
+    if (linie)
+        legatura().Execute(QStringLiteral("INSERT INTO LiniiTransfer VALUES ('T 1', 'P1', 'Lapte', 1, 5, 1)"));
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("T 1");
+    ModulSubrutine::Context().EcCurent = 4;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    OsBonConsum &e = ecran();
+    e.Load();
+    e.IncarcaAviz();
+    QCOMPARE(mesaj().last().text, text);
+    QCOMPARE(blocari(), 0);
+    QCOMPARE(e.isLoaded(), ramaneDeschis);
+    if (ramaneDeschis) {
+        QVERIFY(e.LiniiBon->vizualizeaza());
+        e.Salveaza();
+        QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 1);
+    }
+    // The header of a document without lines is kept.
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapTransF")).toInt(), antet ? 1 : 0);
+    legatura().Execute(QStringLiteral("DELETE FROM CapTransF"));
+}
+
+void TestOsBonConsum::demonstratia()
+{
+    QTemporaryDir dir;
+    const int an = 2009;
+    server::createDemo(dir.path(), an);
+    auto demo = std::make_unique<platform::db::Legatura>();
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(demo));
+    const auto inapoi = qScopeGuard([this] {
+        for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+            f->Unload();
+        clienttest::conecteaza(mediu_->client->server().dir(), QStringLiteral("PC1"));
+        legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+    // Every month offers the depot's products to the lookup.
+    QVERIFY(valoare(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE IdDepozit = 1 AND Luna = 12"))
+                .toInt() > 0);
+    const double inainte = stoc(QStringLiteral("P1"));
+    OsBonConsum &e = porneste(3, 12, QStringLiteral("Bon de consum"));
+    const QString cheie = (*e.txt)(3)->text();
+    QCOMPARE(cheie, QStringLiteral("INTRARI/IESIRI 1"));
+    LineGridDriver d(*e.LiniiBon);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Produs"), QStringLiteral("5")});
+    d.setQuantity(1, 2);
+    d.escape();
+    e.Salveaza();
+    QCOMPARE(stoc(QStringLiteral("P1")), inainte - 2);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiBonC WHERE Document = ?"), {cheie}).toDouble(), 2.0);
+    QCOMPARE(blocari(), 0);
+}
+
+QTEST_MAIN(TestOsBonConsum)
+#include "tst_osbonconsum.moc"
