@@ -9,6 +9,7 @@
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "treasury/pic.h"
 
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
@@ -23,6 +24,8 @@ int main(int argc, char **argv) {
     menu::inregistreazaActiunileOptiunilor();
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
+    // After the screens that share its lookup names, so its branches hand theirs on.
+    treasury::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

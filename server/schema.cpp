@@ -31,6 +31,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::masterdata(db);
     schema::browser(db);
     schema::setari(db);
+    schema::treasury(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

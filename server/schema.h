@@ -9,7 +9,7 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 1;
+inline constexpr int VersiuneSchemaSocietate = 2;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction.
@@ -26,6 +26,7 @@ void meniu(const QSqlDatabase &db);   // group 2: settings lists
 void masterdata(const QSqlDatabase &db);   // group 3: agents, products, partners, accounts
 void browser(const QSqlDatabase &db);      // group 4: document headers and orders the browser lists
 void setari(const QSqlDatabase &db);       // group 2b: the other settings lists of the menu
+void treasury(const QSqlDatabase &db);     // group 10: corrections, other payments, exchange rates
 }  // namespace schema
 
 }  // namespace server
