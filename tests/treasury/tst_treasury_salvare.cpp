@@ -9,7 +9,10 @@
 #include "shell/validare.h"
 #include "tests/shell/clienttestsupport.h"
 #include "treasury/moduri.h"
+#include "treasury/interogare.h"
 #include "treasury/salvare.h"
+#include "server/demo.h"
+#include "server/linie_comanda.h"
 
 #include <QSqlQuery>
 
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void validationDate_data();
     void validationDate();
     void twoComputersPayingOneInvoice();
+    void demoListsEveryModeAndValidateClosesAPeriod();
 
 private:
     platform::db::Legatura &db() { return client_->legatura(); }
@@ -404,6 +408,35 @@ void TestTreasurySalvare::twoComputersPayingOneInvoice()
     QCOMPARE(tarziu.descriere, QStringLiteral("FA3"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM CapPlati")).toInt(), inainte);
     QCOMPARE(scalar(QStringLiteral("SELECT SUM(Suma) FROM PlatiDefalcate WHERE NrDocumentPlatit = 'FA3'")).toDouble(), 80.0);
+}
+
+// The demo as a new user meets it: every mode lists rows for the whole year, open invoices
+// of both sides and both currencies wait for payments; `validate` then closes a period.
+void TestTreasurySalvare::demoListsEveryModeAndValidateClosesAPeriod()
+{
+    QTemporaryDir dir;
+    const server::DemoCreat demo = server::createDemo(dir.path(), 2009);
+    platform::db::Legatura l;
+    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(dir.path()));
+    for (int mod = 1; mod <= 8; ++mod) {
+        treasury::Filtre f;
+        f.tipGrid = mod;
+        f.anLucru = 2009;
+        const treasury::Interogare q = treasury::interogareLista(f);
+        QVERIFY2(!l.Execute(q.sql, q.valori)->Eof(), qPrintable(QStringLiteral("mode %1").arg(mod)));
+    }
+    const auto deschise = [&](const QString &sql, const QVariantList &v) { return !l.Execute(sql, v)->Eof(); };
+    QVERIFY(deschise(QStringLiteral("SELECT * FROM repRetSup(?, 2009, '')"), {"F100"}));
+    QVERIFY(deschise(QStringLiteral("SELECT * FROM repRetCust(?, 2009, '')"), {"C100"}));
+    QVERIFY(deschise(QStringLiteral("SELECT * FROM PlatiValuta(?, 2009, '', 'EUR')"), {"F100"}));
+    QVERIFY(deschise(QStringLiteral("SELECT * FROM IncasariValuta(?, 2009, '', 'EUR')"), {"C100"}));
+
+    const QString id = QString::number(demo.IdSocietate);
+    QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Plati", "2009-03-31"}), 0);
+    QCOMPARE(shell::DataUltimeiValidari(l, demo.IdSocietate, QStringLiteral("Plati")), QDate(2009, 3, 31));
+    QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Plati = NULL --", "2009-03-31"}), 1);
+    QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Incasari", "31/03/2009"}), 1);
+    QVERIFY(!shell::DataUltimeiValidari(l, demo.IdSocietate, QStringLiteral("Incasari")).isValid());
 }
 
 QTEST_MAIN(TestTreasurySalvare)
