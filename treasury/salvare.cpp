@@ -165,18 +165,35 @@ Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPano
             }
         }
 
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, Data%4, Ec%4, ValIni%4, Curs%4, %5, DataF, EcF,"
-                                              " ValIniF, CursF, Suma, TipV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                   .arg(f.alocari, f.partener, f.platitor, f.s, f.platit);
+        // The rows with an amount, bound, in list order; a statement carries up to 100 rows so
+        // a payment over hundreds of invoices is not hundreds of statements.
+        const QString cap = QStringLiteral("INSERT INTO %1 (%2, %3, Data%4, Ec%4, ValIni%4, Curs%4, %5, DataF, EcF,"
+                                           " ValIniF, CursF, Suma, TipV) VALUES ")
+                                .arg(f.alocari, f.partener, f.platitor, f.s, f.platit);
+        const QString rand = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        constexpr int RanduriPeInstructiune = 100;
+        QStringList grupe;
+        QVariantList valori;
+        const auto scrie = [&] {
+            if (grupe.isEmpty())
+                return;
+            legatura.Execute(cap + grupe.join(QStringLiteral(", ")), valori);
+            grupe.clear();
+            valori.clear();
+        };
         for (int i = 1; i <= alocari.NumarElemente(); ++i) {
-            const auto *rand = alocari.Element(i);
-            if (rand->SumaAlocata == 0)
+            const auto *a = alocari.Element(i);
+            if (a->SumaAlocata == 0)
                 continue;
-            legatura.Execute(insert, {d.tert, cheie, d.data, d.clasa, d.valoare, d.curs, rand->NrDocumentAlocat.trimmed(),
-                                      rand->DataDocumentAlocat.isValid() ? QVariant(rand->DataDocumentAlocat) : QVariant(),
-                                      rand->EcDocumentAlocat, rand->ValoareDocumentAlocat, rand->CursDocumentAlocat,
-                                      rand->SumaAlocata, d.valuta});
+            grupe << rand;
+            valori << d.tert << cheie << d.data << d.clasa << d.valoare << d.curs << a->NrDocumentAlocat.trimmed()
+                   << (a->DataDocumentAlocat.isValid() ? QVariant(a->DataDocumentAlocat) : QVariant())
+                   << a->EcDocumentAlocat << a->ValoareDocumentAlocat << a->CursDocumentAlocat << a->SumaAlocata
+                   << d.valuta;
+            if (grupe.size() == RanduriPeInstructiune)
+                scrie();
         }
+        scrie();
         tranzactie.commit();
         r.cheie = cheie;
         return r;
