@@ -490,8 +490,11 @@ void Pic::GolesteCampurile()
     (*cmbP)(2)->setListIndex(0);
     for (int i = 0; i < 3; ++i)
         (*txtXPI)(i)->setValoare(1);
-    for (TextBox *t : txtPI->elements())
-        t->setDataChanged(true);
+    // Emptied boxes are not typed ones: Enter in an empty partner box moves on without a
+    // lookup (the save still refuses it empty). The cash desk or bank keeps the mark the
+    // instrument's change gave it: it must be picked again.
+    for (int i : {0, 2, 3})
+        (*txtPI)(i)->setDataChanged(false);
 }
 
 void Pic::DezactiveazaComenzile()

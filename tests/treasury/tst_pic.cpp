@@ -42,6 +42,7 @@ private Q_SLOTS:
     void listFilters();
     void columnWidthsFollowTheGrid();
     void panelLabelsAndCurrency();
+    void lookupKeysAndPicks();
     void rateCheck_data();
     void rateCheck();
     void badInputRefusedInOrder_data();
@@ -325,6 +326,40 @@ void TestPic::panelLabelsAndCurrency()
     f.GolesteCampurile();
     QCOMPARE((*f.cmbP)(0)->Text(), QStringLiteral("Numerar"));
     QCOMPARE((*f.cmbP)(1)->Text(), QStringLiteral("ROL"));
+}
+
+// Enter in an emptied partner box moves on; a typed one opens the suppliers' lookup with the
+// typed text as a bound pattern; a pick fills partner and agent, confirmed.
+void TestPic::lookupKeysAndPicks()
+{
+    Pic &f = deschide(2);
+    f.cmdAction_Click(0);
+    const int inainte = FakeFereastraCautare::created();
+    int k = vbKey::Return;
+    f.txtPI_KeyDown(2, k, 0);
+    QCOMPARE(FakeFereastraCautare::created(), inainte);
+    (*f.txtPI)(2)->setText(QStringLiteral("La/"));
+    k = vbKey::Return;
+    f.txtPI_KeyDown(2, k, 0);
+    QCOMPARE(FakeFereastraCautare::created(), inainte + 1);
+    const auto o = FakeFereastraCautare::last()->openings().last();
+    QCOMPARE(o.numeLista, QStringLiteral("Furnizori Plati"));
+    QCOMPARE(o.valori, QVariantList{QStringLiteral("La%")});
+    FakeFereastraCautare::last()->escape();
+    shell::ramuraCautare(QStringLiteral("Furnizori Plati"))(
+        shell::RandAles{QStringLiteral("Furnizori Plati"), QString(),
+                        QStringList{"1", "F1", "Lacta", "RO1", "2", "Marin"}, &f});
+    QCOMPARE((*f.txtPI)(2)->Tag(), QStringLiteral("F1"));
+    QCOMPARE((*f.txtPI)(2)->Text(), QStringLiteral("Lacta"));
+    QCOMPARE((*f.txtPI)(3)->Tag(), QStringLiteral("2"));
+    QCOMPARE((*f.txtPI)(3)->Text(), QStringLiteral("Marin"));
+    QVERIFY(!(*f.txtPI)(2)->DataChanged());
+    QVERIFY(!(*f.txtPI)(3)->DataChanged());
+    // The bank's box was emptied by the instrument: its Enter asks for a pick.
+    k = vbKey::Return;
+    f.txtPI_KeyDown(1, k, 0);
+    QCOMPARE(FakeFereastraCautare::last()->openings().last().numeLista, QStringLiteral("Casierii"));
+    FakeFereastraCautare::last()->escape();
 }
 
 void TestPic::rateCheck_data()
