@@ -4,7 +4,9 @@
 // the main window's branch of the allocation list names (ramuri.cpp), which calls Iesire.
 #include "treasury/pic.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/selectorcotatie.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -242,8 +244,18 @@ void Pic::txtXPI_KeyDown(int Index, int &KeyCode, int Shift)
     (void)Shift;
     aMdiAlba &main = aMdiAlba::instance();
     if (Index == 0 && KeyCode == vbKey::A + ('V' - 'A')) {
-        // The rate picker comes with its own issue; the key opens it once it is registered.
+        // V (with or without Alt) opens the rate picker; its rate goes into this box through
+        // the main window's handler, which writes the active control's Valoare.
         KeyCode = 0;
+        auto &fabrica = platform::components::ComponentFactory::instance();
+        if (!fabrica.has(QStringLiteral("SelectorCotatie")))
+            return;
+        auto *picker = fabrica.create<platform::components::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
+        main.curS = picker;
+        connect(picker, &platform::components::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
+        connect(picker, &platform::components::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
+        main.setEnabled(false);
+        picker->Deschide(main.Legatura(), (*cmbP)(1)->Text(), (*dtaP)(0)->Value().date());
         return;
     }
     const bool inainte = KeyCode == vbKey::Return || KeyCode == vbKey::Tab || KeyCode == vbKey::Right ||

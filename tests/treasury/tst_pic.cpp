@@ -3,6 +3,7 @@
 // source and its outcomes, stored documents, deleting corrections and transferring forecasts.
 #include "platform/components/fakes/fakefereastracautare.h"
 #include "platform/components/listaalocari.h"
+#include "platform/components/selectorcotatie.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void columnWidthsFollowTheGrid();
     void panelLabelsAndCurrency();
     void lookupKeysAndPicks();
+    void ratePicker();
     void rateCheck_data();
     void rateCheck();
     void badInputRefusedInOrder_data();
@@ -360,6 +362,29 @@ void TestPic::lookupKeysAndPicks()
     f.txtPI_KeyDown(1, k, 0);
     QCOMPARE(FakeFereastraCautare::last()->openings().last().numeLista, QStringLiteral("Casierii"));
     FakeFereastraCautare::last()->escape();
+}
+
+// V in the rate box opens the picker on the invoice currency and the panel's date; its rate
+// lands in the rate box, and its closing gives the main window back.
+void TestPic::ratePicker()
+{
+    executa(QStringLiteral("INSERT INTO [Curs Valutar] (Data, EUR) VALUES ('2009-03-01', 4.2), ('2009-03-09', 4.3)"));
+    Pic &f = deschide(2);
+    completeaza(f);
+    (*f.cmbP)(1)->setText(QStringLiteral("EUR"));
+    (*f.txtXPI)(0)->SetFocus();
+    int k = vbKey::A + ('V' - 'A');
+    f.txtXPI_KeyDown(0, k, 0);
+    QCOMPARE(k, 0);
+    auto *picker = qobject_cast<platform::components::SelectorCotatie *>(aMdiAlba::instance().curS.get());
+    QVERIFY(picker);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    QCOMPARE(picker->cotatii().size(), 3);
+    QCOMPARE(picker->cotatii().at(picker->randAles()).first, QDate(2009, 3, 1));   // the last rate on or before 5 March
+    picker->accepta();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QCOMPARE((*f.txtXPI)(0)->Valoare(), 4.2);
+    executa(QStringLiteral("DELETE FROM [Curs Valutar] WHERE Data >= '2009-03-01'"));
 }
 
 void TestPic::rateCheck_data()
