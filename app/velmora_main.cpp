@@ -1,5 +1,6 @@
 // The desktop client: the main window, which refuses a second instance and shows the login.
 #include "browser/adocgrid.h"
+#include "fixedassets/ecrane.h"
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "menu/optiuniactiuni.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     masterdata::inregistreazaEcranele();
     // After the screens that share its lookup names, so its branches hand theirs on.
     treasury::inregistreazaEcranele();
+    fixedassets::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

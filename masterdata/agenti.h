@@ -2,7 +2,7 @@
 // The agent card: one sales agent of the table Agenti, shown, added or changed on the shared
 // card frame. The code of a new agent is given by the database; the card never asks for it.
 // The commissions are per cent and may not exceed 100 when the user leaves their box.
-#include "masterdata/fisa.h"
+#include "shell/fisa.h"
 
 namespace platform::controls {
 class CasetaSuma;

@@ -13,6 +13,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
+#include "shell/editoareexterne.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
@@ -74,22 +75,7 @@ int tipFormaDinClasa(int ec)
     return ((ec >= 55 && ec <= 63) || (ec >= 80 && ec <= 89) || ec == 160) ? 1 : 0;
 }
 
-void deschideEditorSetari(const QString &lista)
-{
-    auto &main = aMdiAlba::instance();
-    main.setEnabled(false);
-    inchidePopup();
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("EditorSetari"))) {
-        main.setEnabled(true);
-        return;
-    }
-    // The settings editor comes with its own issue; its exit event Iesire is the main window's.
-    main.objParametraj = fabrica.create(QStringLiteral("EditorSetari"));
-    const auto &s = ModulSubrutine::Sesiune();
-    QMetaObject::invokeMethod(main.objParametraj.get(), "Deschide", Q_ARG(platform::db::Legatura *, &main.Legatura()),
-                              Q_ARG(QString, lista), Q_ARG(int, s.IdSocietate), Q_ARG(int, s.IdUtilizator));
-}
+void deschideEditorSetari(const QString &lista) { shell::DeschideEditorSetari(lista); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // product's fields, seven of them lookup fields that count only once picked; page 2 (view
 // mode only) the monthly stock statistics for all depots or one. A new product may start as a
 // copy of an existing one (CopiazaArticol).
-#include "masterdata/fisa.h"
+#include "shell/fisa.h"
 
 namespace platform::controls {
 class CasetaSuma;

@@ -3,7 +3,7 @@
 // the shared card frame, in two pages: general information, and groupings (type, category,
 // bank, financial terms, price lists, agent). Type, category, main price list and agent are
 // lookup fields: a value counts only once picked.
-#include "masterdata/fisa.h"
+#include "shell/fisa.h"
 
 namespace platform::controls {
 class CasetaSuma;

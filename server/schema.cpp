@@ -32,6 +32,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::browser(db);
     schema::setari(db);
     schema::treasury(db);
+    schema::fixedassets(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

@@ -28,6 +28,8 @@ class Legatura;
 class Recordset;
 }  // namespace platform::db
 
+// The frame lives in shell/ so the cards of every subsystem (master data, fixed assets,
+// employees) derive from the one frame; it keeps the namespace it was first written in.
 namespace masterdata {
 
 // ModFisa.
@@ -127,6 +129,12 @@ protected:
     bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});
     void mutaFocus(QWidget *camp);
     int mesaj(const QString &text, int icon, int butoane, const QString &titlu);
+    // A change written back: the statement's write in a guarded transaction, then, once it has
+    // ended, its error ("Au aparut erori la salvare : " and the description, focus on
+    // `campEroare`) or, when it touched no row, `mesajSters` (the record was deleted elsewhere).
+    // The card keeps the typed values either way. True when the row was written.
+    bool scrieModificarea(const std::function<void(platform::db::Legatura &, long &randuri)> &scrie,
+                          QWidget *campEroare, const QString &mesajSters);
 
 private:
     void Anterior();

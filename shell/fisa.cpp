@@ -1,4 +1,4 @@
-#include "masterdata/fisa.h"
+#include "shell/fisa.h"
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
@@ -445,6 +445,24 @@ void FisaMasterData::legaTextBox(QWidget *camp)
                              (k == vbKey::Left && t->SelStart() == 0) || (k != vbKey::Right && k != vbKey::Left);
         pasCamp(t, k, s, margine);
     });
+}
+
+bool FisaMasterData::scrieModificarea(const std::function<void(platform::db::Legatura &, long &)> &scrie,
+                                      QWidget *campEroare, const QString &mesajSters)
+{
+    long randuri = 0;
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) { scrie(l, randuri); });
+    if (eroare) {
+        mesaj(QStringLiteral("Au aparut erori la salvare : ") + *eroare, 16, 0, titlu());
+        if (campEroare)
+            campEroare->setFocus();
+        return false;
+    }
+    if (randuri == 0) {
+        mesaj(mesajSters, 48, 0, QStringLiteral("Inregistrare Stearsa"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace masterdata

@@ -1,0 +1,58 @@
+#include "shell/editoareexterne.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/editorplangeneral.h"
+#include "platform/components/editorsetari.h"
+#include "platform/components/fereastracautare.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+
+namespace shell {
+
+namespace {
+
+using platform::components::ComponentFactory;
+
+// False when the editor is not built into this program: the main window stays enabled.
+bool pregateste(const QString &clasa)
+{
+    auto &main = aMdiAlba::instance();
+    if (main.GridFiltru)
+        main.GridFiltru->Inchide();
+    main.GridFiltru.reset();
+    if (!ComponentFactory::instance().has(clasa)) {
+        main.setEnabled(true);
+        return false;
+    }
+    main.setEnabled(false);
+    return true;
+}
+
+}  // namespace
+
+void DeschideEditorSetari(const QString &lista)
+{
+    if (!pregateste(QStringLiteral("EditorSetari")))
+        return;
+    auto &main = aMdiAlba::instance();
+    auto *editor = ComponentFactory::instance().create<platform::components::EditorSetari>(QStringLiteral("EditorSetari"));
+    main.objParametraj = editor;
+    QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
+    const auto &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
+}
+
+void DeschideEditorPlanGeneralNou()
+{
+    if (!pregateste(QStringLiteral("EditorPlanGeneral")))
+        return;
+    auto &main = aMdiAlba::instance();
+    auto *editor =
+        ComponentFactory::instance().create<platform::components::EditorPlanGeneral>(QStringLiteral("EditorPlanGeneral"));
+    main.Contite = editor;
+    QObject::connect(editor, &platform::components::EditorPlanGeneral::FaUnload, &main, &aMdiAlba::Contite_FaUnload);
+    const auto &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.DataLucru, false, s.IdSocietate, s.IdUtilizator, {}, {}, {}, {}, {}, false, QDate());
+}
+
+}  // namespace shell

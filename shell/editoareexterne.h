@@ -1,0 +1,16 @@
+#pragma once
+// New entries asked from a lookup that belong to an outside editor: the popup is closed, the
+// main window disabled, and the editor opened in its holder on the main window, whose exit
+// handler enables the main window again and gives the focus back. Nothing is written into the
+// asking screen: the user repeats the lookup.
+#include <QString>
+
+namespace shell {
+
+// The settings-list editor on the list `lista` (held in objParametraj).
+void DeschideEditorSetari(const QString &lista);
+
+// The chart-of-accounts editor in add mode (held in Contite).
+void DeschideEditorPlanGeneralNou();
+
+}  // namespace shell
