@@ -301,6 +301,12 @@ void TestPic::columnWidthsFollowTheGrid()
     QCOMPARE(f.Grid->Columns(5).Width(), 2167.0);
     QCOMPARE(f.Grid->Columns(4).Caption(), QStringLiteral("Denumire Furnzizor"));
     QVERIFY(!f.Grid->Columns(9).Visible());
+    // A header click sorts by that column alone, then the other way.
+    Q_EMIT f.Grid->ColumnHeaderClick(2);
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), 1);
+    Q_EMIT f.Grid->ColumnHeaderClick(2);
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), -1);
+    QCOMPARE(f.Grid->ValueAt(1, 2).toString(), QStringLiteral("N8"));
 }
 
 void TestPic::panelLabelsAndCurrency()
