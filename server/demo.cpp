@@ -15,6 +15,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::masterdata,
     demo::browser,
     demo::setari,
+    demo::tradedocs,
     demo::treasury,
     demo::fixedassets,
 };

@@ -23,6 +23,7 @@ void shell(const QSqlDatabase &db, int an);
 void masterdata(const QSqlDatabase &db, int an);
 void browser(const QSqlDatabase &db, int an);
 void setari(const QSqlDatabase &db, int an);
+void tradedocs(const QSqlDatabase &db, int an);
 void treasury(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
 }  // namespace demo

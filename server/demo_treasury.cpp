@@ -75,9 +75,9 @@ void treasury(const QSqlDatabase &db, int an)
     // Balance corrections of both sides, and other payments and receipts.
     executa(db,
             QStringLiteral("INSERT INTO LiniiCorectii (Document, Data, EC, [Cod Tert], DenumireTert, [Tip Valuta],"
-                           " [Curs Valutar], Valoare, Explicatie, Validat) VALUES"
-                           " ('COR 1', ?, 202, 'F100', 'Lacta SA', 'ROL', 1, 12.5, 'Diferenta de pret', 0),"
-                           " ('COR 2', ?, 200, 'C200', 'Alimentara Nord SRL', 'ROL', 1, 8, 'Rotunjire', 0)"),
+                           " [Curs Valutar], Valoare, Validat) VALUES"
+                           " ('COR 1', ?, 202, 'F100', 'Lacta SA', 'ROL', 1, 12.5, 0),"
+                           " ('COR 2', ?, 200, 'C200', 'Alimentara Nord SRL', 'ROL', 1, 8, 0)"),
             {zi(2, 12), zi(2, 14)});
     executa(db,
             QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Banca, DenumireBanca, Tert, Valoare,"

@@ -109,8 +109,8 @@ void stergeProdus(Legatura &l, const QString &cod)
     if (folosit(l,
                 {{"Linii_IESIRI", "Cod Produs"}, {"Linii DocInt", "Cod Produs"}, {"Linii DocIntE", "Cod Produs"},
                  {"Linii Intrari", "Cod Produs"}, {"LiniiBonC", "Cod Produs"}, {"LiniiTransfer", "Cod Produs"},
-                 {"LiniiInv", "Cod Produs"}, {"pNpL", "Cod"}, {"pLFT", "Cod"}, {"CL", "Cod Produs"},
-                 {"LPL", "Cod Produs"}, {"pFT", "Cod"}, {"pNp", "Cod"}},
+                 {"LiniiInv", "Cod Produs"}, {"pNpL", "Cod"}, {"pLFT", "Cod"}, {"CL", "Cod"},
+                 {"LPL", "Cod"}, {"pFT", "Cod"}, {"pNp", "Cod"}},
                 cod))
         refuza("Produsul este folosit in documente sau are stoc si nu poate fi sters!");
 

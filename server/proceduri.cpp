@@ -3,6 +3,7 @@
 #include "platform/db/procedureregistry.h"
 #include "server/fisatdetaliat.h"
 #include "server/proc_altedoc.h"
+#include "server/proc_consstore.h"
 #include "server/proc_depozit.h"
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proc_login.h"
@@ -21,6 +22,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator,
                  platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("Sterge"), Sterge);
+    registru.add(QStringLiteral("ConsStore"), ConsStore);
     registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
     registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);
     registru.add(QStringLiteral("StergeDepozit"), StergeDepozit);

@@ -1,6 +1,6 @@
-// Group 10, the treasury: partner balance corrections, other payments and receipts, the
-// exchange-rate table and the price lists' currency list. Payments and receipts with their
-// allocations are the shell group's (several subsystems write them). Every statement is
+// Group 10, the treasury: other payments and receipts and the exchange-rate table. Payments and
+// receipts with their allocations are the shell group's, balance corrections and the price
+// lists' currencies the trade documents' (several subsystems write them). Every statement is
 // IF NOT EXISTS: a group built later that needs the same table finds it made.
 #include "server/executie.h"
 #include "server/schema.h"
@@ -11,30 +11,6 @@ namespace server::schema {
 void treasury(const QSqlDatabase &db)
 {
     executaToate(db, {
-        // Lines of a partner balance correction; Document is the correction's key, shared by
-        // its lines. Classes 200/201 (clients, debit/credit) and 202/203 (suppliers).
-        QStringLiteral("CREATE TABLE IF NOT EXISTS LiniiCorectii ("
-                       " Id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " Document TEXT NOT NULL COLLATE NOCASE ") + checkCheieDocument("Document") +
-            QStringLiteral(","
-                           " Data TEXT NOT NULL ") + checkData("Data") +
-            QStringLiteral(","
-                           " EC INTEGER NOT NULL CHECK (EC BETWEEN 200 AND 203),"
-                           " [Cod Tert] TEXT NOT NULL COLLATE NOCASE ") + checkCod("[Cod Tert]", 12) +
-            QStringLiteral(","
-                           " DenumireTert TEXT,"
-                           " [Tip Valuta] TEXT NOT NULL COLLATE NOCASE DEFAULT 'ROL',"
-                           " [Curs Valutar] REAL NOT NULL DEFAULT 1 CHECK ([Curs Valutar] > 0),"
-                           " Valoare REAL NOT NULL DEFAULT 0,"
-                           " Explicatie TEXT,"
-                           " Validat INTEGER NOT NULL DEFAULT 0"
-                           ")"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Document ON LiniiCorectii (Document)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_EC_Data ON LiniiCorectii (EC, Data)"),
-        QStringLiteral("DROP TRIGGER IF EXISTS trg_LiniiCorectii_valid_bd"),
-        QStringLiteral("CREATE TRIGGER trg_LiniiCorectii_valid_bd BEFORE DELETE ON LiniiCorectii WHEN old.Validat <> 0"
-                       " BEGIN SELECT RAISE(ABORT, 'Document validat, stergere imposibila !'); END"),
-
         // Other payments (101-105) and receipts (111-115): money that settles no partner
         // document. Tert is the party's name as typed; Banca the cash desk or bank code.
         QStringLiteral("CREATE TABLE IF NOT EXISTS CapApi ("
@@ -70,14 +46,6 @@ void treasury(const QSqlDatabase &db)
                            " EUR REAL CHECK (EUR IS NULL OR EUR > 0),"
                            " USD REAL CHECK (USD IS NULL OR USD > 0)"
                            ")"),
-
-        // The currencies the price lists may use, lei first.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS LpVal ("
-                       " Valuta TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod("Valuta") +
-            QStringLiteral(","
-                           " Curs REAL NOT NULL DEFAULT 1"
-                           ")"),
-        QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('ROL', 1)"),
     });
 }
 

@@ -136,6 +136,8 @@ private:
     void focusPanou(int pas);
 
     // pic_document.cpp
+    void deschideCorectia(double vizualizare, int editare, const QString &cheie);
+    void ingeriiLuiCharlie_FaUnload();
     void incepeTransferul();
     void acceptaTransferul();
     void stergeDinLista();
@@ -144,6 +146,7 @@ private:
     int tipGrid_ = 2;
     bool DoarVizualizare = false;
     bool DoarRepartitii = false;
+    QPointer<QWidget> ingeriiLuiCharlie;   // the open EditorAjustari (modes 5 and 6)
 };
 
 namespace treasury {

@@ -2,7 +2,9 @@
 // forecast into the real document on a chosen day.
 #include "treasury/pic.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/editorajustari.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
@@ -78,8 +80,12 @@ void Pic::ModificaDocumentul()
             DoarVizualizare = true;
         }
     }
+    if (tipGrid_ == 5 || tipGrid_ == 6) {
+        deschideCorectia(DoarVizualizare ? -1 : 0, -1, cheie);
+        return;
+    }
     if (!treasury::arePanou(tipGrid_)) {
-        // Corrections and other payments open in their outside editors, once these are built.
+        // Other payments and receipts open in their outside editor once it is built.
         return;
     }
     auto rs = main.Legatura().Execute(QStringLiteral("SELECT * FROM %1 WHERE Document = ?").arg(antet(tipGrid_)), {cheie});
@@ -128,6 +134,44 @@ void Pic::ModificaDocumentul()
     frmPI->show();
     frmPI->raise();
     (*dtaP)(0)->SetFocus();
+}
+
+// Balance corrections live in their outside editor; its closing drops the list.
+void Pic::deschideCorectia(double vizualizare, int editare, const QString &cheie)
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    if (!fabrica.has(QStringLiteral("EditorAjustari")))
+        return;
+    auto *editor = fabrica.create<platform::components::EditorAjustari>(QStringLiteral("EditorAjustari"));
+    ingeriiLuiCharlie = editor;
+    connect(editor, &platform::components::EditorAjustari::FaUnload, this, [this] { ingeriiLuiCharlie_FaUnload(); });
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, quint8(tipGrid_ == 5 ? 1 : 2), vizualizare,
+                     editare, cheie, s.IdUtilizator);
+}
+
+void Pic::ingeriiLuiCharlie_FaUnload()
+{
+    if (isLoaded()) {
+        Grid->hide();
+        Grid->setDataSource(nullptr);
+    }
+    aMdiAlba::instance().setEnabled(true);
+    if (ingeriiLuiCharlie)
+        ingeriiLuiCharlie->deleteLater();
+    ingeriiLuiCharlie.clear();
+    if (!isLoaded())
+        return;
+    for (TextBox *t : txtPI->elements())
+        t->setLocked(false);
+    for (CasetaSuma *c : txtXPI->elements())
+        c->setLocked(false);
+    for (ComboBox *c : cmbP->elements())
+        c->setLocked(false);
+    if (QWidget *w = ActiveControl())
+        w->setFocus();
 }
 
 // Shift+Delete and "  Sterge Document": a validated row is refused, the others asked about.

@@ -135,8 +135,9 @@ void Pic::IntroduceNou()
         (*dtaP)(0)->SetFocus();
         return;
     }
-    // Corrections and other payments are entered in outside editors, which come with their own
-    // issue; until one is registered nothing opens.
+    if (tipGrid_ == 5 || tipGrid_ == 6)
+        deschideCorectia(0, 0, QString());
+    // Other payments and receipts are entered in their outside editor once it is built.
 }
 
 void Pic::cmbP_Change(int Index)

@@ -1,6 +1,8 @@
 #include "platform/components/componentfactory.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/dialogcentre.h"
+#include "platform/components/editorajustari.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
@@ -14,6 +16,8 @@ namespace platform::components {
 ComponentFactory::ComponentFactory() {
     // The components the platform itself supplies; later folders add theirs at start-up.
     creators_.insert(QStringLiteral("CutieMesaj"), [] { return new CutieMesaj; });
+    creators_.insert(QStringLiteral("DialogCentre"), [] { return new DialogCentre; });
+    creators_.insert(QStringLiteral("EditorAjustari"), [] { return new EditorAjustari; });
     creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
     creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
     creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });

@@ -2,6 +2,7 @@
 // columns, the panel's labels and the rate check, the checks before the allocation, the popup's
 // source and its outcomes, stored documents, deleting corrections and transferring forecasts.
 #include "platform/components/fakes/fakefereastracautare.h"
+#include "platform/components/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/components/selectorcotatie.h"
 #include "platform/controls/casetasuma.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void badInputRefusedInOrder();
     void popupSourceAndOutcomes();
     void storedDocuments();
+    void correctionEditorOpensAndClosing();
     void correctionDeletionRefusals_data();
     void correctionDeletionRefusals();
     void forecastTransfer();
@@ -578,6 +580,24 @@ void TestPic::storedDocuments()
     g.ModificaDocumentul();
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest document a fost sters!!"));
     executa(QStringLiteral("UPDATE CapPlati SET Document = 'P6' WHERE Document = 'P6X'"));
+}
+
+// "Introduce Nou" in supplier corrections opens the corrections editor over the disabled main
+// window; its closing enables it again and drops the list.
+void TestPic::correctionEditorOpensAndClosing()
+{
+    Pic &f = deschide(5);
+    f.cmdAction_Click(0);
+    platform::components::EditorAjustari *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<platform::components::EditorAjustari *>(w); e && e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    QCOMPARE(editor->tip(), quint8(1));
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    editor->Iesire_();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.gridVizibil());
 }
 
 void TestPic::correctionDeletionRefusals_data()

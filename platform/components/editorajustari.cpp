@@ -1,0 +1,232 @@
+#include "platform/components/editorajustari.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::components {
+
+namespace {
+const QString kPrefix = QStringLiteral("CORECTIE ");
+}  // namespace
+
+EditorAjustari::EditorAjustari(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("EditorAjustari"));
+    setWindowTitle(QStringLiteral("Corectii solduri parteneri"));
+    txtTert = new QLineEdit(this);
+    txtTert->setObjectName(QStringLiteral("txtTert"));
+    lblDenumire = new QLabel(this);
+    dtData = new QDateEdit(this);
+    dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtData->setCalendarPopup(true);
+    cmbSens = new QComboBox(this);
+    cmbSens->addItems({QStringLiteral("Debit"), QStringLiteral("Credit")});
+    txtValoare = new QLineEdit(this);
+    txtCont = new QLineEdit(this);
+    lblMesaj_ = new QLabel(this);
+    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
+    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
+    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Partener:"), txtTert);
+    form->addRow(QString(), lblDenumire);
+    form->addRow(QStringLiteral("Data:"), dtData);
+    form->addRow(QStringLiteral("Sens:"), cmbSens);
+    form->addRow(QStringLiteral("Valoare:"), txtValoare);
+    form->addRow(QStringLiteral("Cont:"), txtCont);
+    auto *butoane = new QHBoxLayout;
+    butoane->addStretch();
+    butoane->addWidget(cmdSalveaza);
+    butoane->addWidget(cmdIesire);
+    auto *tot = new QVBoxLayout(this);
+    tot->addLayout(form);
+    tot->addWidget(lblMesaj_);
+    tot->addLayout(butoane);
+    resize(420, 260);
+
+    connect(txtTert, &QLineEdit::editingFinished, this, [this] { lblDenumire->setText(numeTert(txtTert->text())); });
+    connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const double valoare = txtValoare->text().trimmed().toDouble(&ok);
+        if (!ok) {
+            lblMesaj_->setText(QStringLiteral("Valoare incorecta"));
+            return;
+        }
+        Salveaza(txtTert->text(), dtData->date(), cmbSens->currentIndex() == 0, valoare, txtCont->text());
+    });
+    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+}
+
+void EditorAjustari::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru,
+                              qint32 idSocietate, quint8 tip, double vizualizare, int editare, const QString &cheie,
+                              qint32 idUtilizator)
+{
+    (void)anLucru;
+    (void)idSocietate;
+    (void)idUtilizator;
+    legatura_ = &legatura;
+    dataLucru_ = dataLucru;
+    tip_ = tip;
+    doarCitire_ = vizualizare != 0 || tip == 0;
+    cheie_ = editare != 0 ? cheie.trimmed() : QString();
+    iesit_ = false;
+    lblMesaj_->clear();
+    txtTert->clear();
+    lblDenumire->clear();
+    txtValoare->clear();
+    txtCont->clear();
+    cmbSens->setCurrentIndex(0);
+    dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
+    if (tip == 0)
+        lblMesaj_->setText(QStringLiteral("Documentul nu are partener de corectat"));
+    if (!cheie_.isEmpty())
+        citeste();
+    for (QWidget *w : {static_cast<QWidget *>(txtTert), static_cast<QWidget *>(dtData),
+                       static_cast<QWidget *>(cmbSens), static_cast<QWidget *>(txtValoare),
+                       static_cast<QWidget *>(txtCont), static_cast<QWidget *>(cmdSalveaza)})
+        w->setEnabled(!doarCitire_);
+    setWindowTitle(cheie_.isEmpty() ? QStringLiteral("Corectie noua") : cheie_);
+    show();
+    raise();
+    activateWindow();
+    (doarCitire_ ? static_cast<QWidget *>(cmdIesire) : static_cast<QWidget *>(txtTert))->setFocus();
+}
+
+void EditorAjustari::citeste()
+{
+    try {
+        auto rs = legatura_->Execute(QStringLiteral("SELECT [Cod Tert], Data, EC, Valoare, Cont, Validat FROM LiniiCorectii"
+                                                    " WHERE Document = ? ORDER BY Crt"),
+                                     {cheie_});
+        if (rs->Eof()) {
+            lblMesaj_->setText(QStringLiteral("Acest document a fost sters!!"));
+            doarCitire_ = true;
+            return;
+        }
+        txtTert->setText(rs->Fields(0).Value().toString());
+        lblDenumire->setText(numeTert(txtTert->text()));
+        dtData->setDate(QDate::fromString(rs->Fields(1).Value().toString().left(10), Qt::ISODate));
+        const int ec = rs->Fields(2).Value().toInt();
+        cmbSens->setCurrentIndex(ec == 200 || ec == 202 ? 0 : 1);
+        txtValoare->setText(QString::number(rs->Fields(3).Value().toDouble(), 'f', 2));
+        txtCont->setText(rs->Fields(4).Value().toString());
+        // A validated correction is shown, never changed.
+        if (rs->Fields(5).Value().toInt() != 0)
+            doarCitire_ = true;
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+        doarCitire_ = true;
+    }
+}
+
+QString EditorAjustari::numeTert(const QString &cod) const
+{
+    if (!legatura_ || tip_ == 0)
+        return {};
+    const QString sql = tip_ == 2 ? QStringLiteral("SELECT [Denumire Magazin] FROM Magazine WHERE Magazin = ?")
+                                  : QStringLiteral("SELECT [Denumire Furnizor] FROM Furnizori WHERE Furnizor = ?");
+    try {
+        auto rs = legatura_->Execute(sql, {cod.trimmed()});
+        return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+    } catch (const Eroare &) {
+        return {};
+    }
+}
+
+bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool debit, double valoare,
+                              const QString &cont)
+{
+    lblMesaj_->clear();
+    if (doarCitire_ || !legatura_) {
+        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+        return false;
+    }
+    const QString cod = codTert.trimmed();
+    const QString nume = numeTert(cod);
+    if (cod.isEmpty() || nume.isEmpty()) {
+        lblMesaj_->setText(QStringLiteral("Partenerul nu exista"));
+        return false;
+    }
+    if (!data.isValid()) {
+        lblMesaj_->setText(QStringLiteral("Data Invalida!!"));
+        return false;
+    }
+    if (valoare == 0) {
+        lblMesaj_->setText(QStringLiteral("Valoarea nu poate fi 0"));
+        return false;
+    }
+    const int ec = (tip_ == 2 ? 200 : 202) + (debit ? 0 : 1);
+    QString cheie = cheie_;
+    try {
+        platform::db::Tranzactie tranzactie(*legatura_);
+        if (cheie.isEmpty()) {
+            // The next number inside the write transaction, so two computers never share one.
+            auto rs = legatura_->Execute(
+                QStringLiteral("SELECT COALESCE(MAX(CAST(substr(Document, ?) AS INTEGER)), 0) + 1 FROM LiniiCorectii"
+                               " WHERE Document LIKE ?"),
+                {kPrefix.size() + 1, kPrefix + QStringLiteral("%")});
+            cheie = kPrefix + QString::number(rs->Fields(0).Value().toLongLong());
+        } else {
+            auto rs = legatura_->Execute(QStringLiteral("SELECT 1 FROM LiniiCorectii WHERE Document = ? AND Validat <> 0"),
+                                         {cheie});
+            if (!rs->Eof()) {
+                tranzactie.rollback();
+                doarCitire_ = true;
+                lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+                return false;
+            }
+            legatura_->Execute(QStringLiteral("DELETE FROM LiniiCorectii WHERE Document = ?"), {cheie});
+        }
+        legatura_->Execute(QStringLiteral("INSERT INTO LiniiCorectii (Document, Crt, Data, [Cod Tert], DenumireTert, Valoare,"
+                                          " [Curs Valutar], [Tip Valuta], EC, Validat, Cont)"
+                                          " VALUES (?, 1, ?, ?, ?, ?, 1, 'ROL', ?, 0, ?)"),
+                           {cheie, data.toString(Qt::ISODate), cod, nume, valoare, ec,
+                            cont.trimmed().isEmpty() ? QVariant() : QVariant(cont.trimmed())});
+        tranzactie.commit();
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+        return false;
+    }
+    cheie_ = cheie;
+    setWindowTitle(cheie_);
+    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    return true;
+}
+
+void EditorAjustari::Iesire_() { close(); }
+
+QString EditorAjustari::mesaj() const { return lblMesaj_->text(); }
+
+void EditorAjustari::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!iesit_) {
+        iesit_ = true;
+        Q_EMIT FaUnload();
+    }
+}
+
+void EditorAjustari::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Iesire_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace platform::components

@@ -1,0 +1,99 @@
+#include "platform/linegrids/fakes/linegriddriver.h"
+
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/grilaliniifactura.h"
+
+namespace platform::linegrids {
+
+namespace vbKey = platform::forms::vbKey;
+
+LineGridDriver::LineGridDriver(GrilaLiniiBaza &grila) : grila_(grila)
+{
+    if (auto *factura = qobject_cast<GrilaLiniiFactura *>(&grila))
+        QObject::connect(factura, &GrilaLiniiFactura::Totaluri, factura,
+                         [this](double net, double accize, double tva) {
+                             haveTotals_ = true;
+                             net_ = net;
+                             accize_ = accize;
+                             tva_ = tva;
+                         },
+                         Qt::DirectConnection);
+}
+
+namespace {
+int coloanaCampului(const GrilaLiniiBaza &grila, GrilaLiniiBaza::Camp camp)
+{
+    for (int c = 0; c < grila.NumarColoane(); ++c)
+        if (grila.coloana(c).camp == camp)
+            return c;
+    return 0;
+}
+}  // namespace
+
+void LineGridDriver::setCell(int crt, int col, const QString &text)
+{
+    grila_.mergiLa(crt, col);
+    grila_.setTextEditor(text);
+    key(vbKey::Return);
+}
+
+void LineGridDriver::setQuantity(int crt, double q)
+{
+    setCell(crt, coloanaCampului(grila_, GrilaLiniiBaza::Camp::Cantitate), QString::number(q, 'g', 15));
+}
+
+void LineGridDriver::setPrice(int crt, double p)
+{
+    setCell(crt, coloanaCampului(grila_, GrilaLiniiBaza::Camp::Pret), QString::number(p, 'g', 15));
+}
+
+void LineGridDriver::typeCode(const QString &text)
+{
+    setCell(grila_.LinieCurenta(), coloanaCampului(grila_, GrilaLiniiBaza::Camp::Cod), text);
+}
+
+void LineGridDriver::typeName(const QString &text)
+{
+    setCell(grila_.LinieCurenta(), coloanaCampului(grila_, GrilaLiniiBaza::Camp::Denumire), text);
+}
+
+void LineGridDriver::insertLine(int crt)
+{
+    grila_.mergiLa(crt, grila_.ColoanaCurenta());
+    key(vbKey::Insert, platform::forms::CtrlMask);
+}
+
+void LineGridDriver::deleteLine(int crt)
+{
+    grila_.mergiLa(crt, grila_.ColoanaCurenta());
+    key(vbKey::Delete, platform::forms::CtrlMask);
+}
+
+void LineGridDriver::textLine(const QString &text)
+{
+    key(vbKey::A + ('T' - 'A'), platform::forms::AltMask);
+    grila_.setTextEditor(text);
+    key(vbKey::Return);
+}
+
+void LineGridDriver::escape() { key(vbKey::Escape); }
+
+void LineGridDriver::altKey(char litera, int crt)
+{
+    if (crt > 0)
+        grila_.mergiLa(crt, grila_.ColoanaCurenta());
+    key(vbKey::A + (QChar::fromLatin1(litera).toUpper().toLatin1() - 'A'), platform::forms::AltMask);
+}
+
+bool LineGridDriver::key(int keyCode, int shift) { return grila_.trateazaTasta(keyCode, shift); }
+
+QList<RandDocument> LineGridDriver::lines() const
+{
+    QList<RandDocument> result;
+    auto linii = grila_.Linii();
+    for (int i = 1; i <= linii->NumarElemente(); ++i)
+        result.append(*linii->Element(i));
+    return result;
+}
+
+}  // namespace platform::linegrids

@@ -1,0 +1,188 @@
+#pragma once
+// What every line-entry grid shares: the lines (a ColectieRanduri the grid owns and numbers
+// 1..n by position), the current line and column that follow the keyboard, the line limit,
+// view-only mode, suspending line work, loading without events, text lines, the product
+// conditions of the lookups and the stock direction of a quantity change. Each grid class says
+// which fields its columns show and raises its own events from the hooks below.
+//
+// Keys (the focus sits in one cell editor laid over the current cell):
+//   Enter, Tab        commit the cell and move right; past the last column, to the next line
+//                     (a new blank line is appended when the current one is filled)
+//   Shift+Tab         commit and move left
+//   Up, Down          commit and move to the line above / below
+//   Escape            end of the lines (the grid's end-of-lines event), view-only included
+//   Ctrl+Insert       insert a blank line before the current one
+//   Ctrl+Delete       delete the current line
+//   Alt+T             make the current blank line a text line (or insert one before it)
+//   Alt+letter        handed to the grid class (excise, VAT, centres, purchase price, ...)
+// In a code or name column Enter on typed text that is not the line's product raises the
+// lookup with a condition on that column; "'" and ";" cannot be typed there.
+#include "platform/controls/controlbase.h"
+#include "platform/linegrids/colectieranduri.h"
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+class QLineEdit;
+class QTableView;
+
+namespace platform::linegrids {
+
+class LineGridTableModel;
+
+class GrilaLiniiBaza : public QFrame, public controls::ControlEvents<GrilaLiniiBaza> {
+    Q_OBJECT
+public:
+    // What a column shows and edits.
+    enum class Camp { Cod, Denumire, Cantitate, Pret, Discount, Tva, Valoare, Accize, Text };
+    struct Coloana {
+        Camp camp;
+        QString titlu;
+        int latime;          // pixels
+        bool editabila;
+        int zecimale;        // shown decimals of a number column
+    };
+    // A call the screen made, as recorded for tests: the member's name and its arguments.
+    struct Apel {
+        QString nume;
+        QVariantList argumente;
+    };
+
+    explicit GrilaLiniiBaza(QWidget *parent = nullptr);
+    ~GrilaLiniiBaza() override;
+
+    std::shared_ptr<ColectieRanduri> Linii() const { return linii_; }
+
+    int NrLiniiDoc() const { return nrLiniiDoc_; }
+    void setNrLiniiDoc(int n);
+    quint8 ClasaDoc() const { return clasaDoc_; }
+    void setClasaDoc(quint8 clasa);
+    bool vizualizeaza() const { return vizualizeaza_; }
+    void setVizualizeaza(bool on);
+    // Applies the flag to the view (greyed, no edits); edits are refused while the flag is on.
+    void Vizul();
+    // false stops line work (no keys taken); true gives it back and takes the focus.
+    void Activeaza(bool on);
+    bool activ() const { return activ_; }
+    // Focus on column `col` of the current line (0 code, 1 name, 2 quantity, 3 price, ...).
+    void Foc(int col);
+    // End of a load: the lines are as stored, nothing changed yet. May be called twice.
+    void IncheieIncarcarea();
+
+    // 1-based current line (0 when there is none) and 0-based current column.
+    int LinieCurenta() const { return linie_; }
+    int ColoanaCurenta() const { return coloana_; }
+    int NumarColoane() const { return static_cast<int>(coloane_.size()); }
+    const Coloana &coloana(int col) const { return coloane_.at(col); }
+    RandDocument *randCurent() const;
+
+    // The user's actions as the keys make them (the driver and the key handler call these).
+    // `keyCode` and `shift` are the system's key codes (vbKeyReturn, ...) and shift mask.
+    bool trateazaTasta(int keyCode, int shift);
+    void mergiLa(int crt, int col);
+    QString textEditor() const;
+    void setTextEditor(const QString &text);
+
+    QTableView *vedere() const { return view_; }
+    QLineEdit *editor() const { return editor_; }
+
+    const QList<Apel> &apeluri() const { return apeluri_; }
+    void golesteApeluri() { apeluri_.clear(); }
+
+    // "[Cod Produs] LIKE 'x%'" from what was typed ("/" stands for any text); empty when the
+    // typed text holds "'" or ";". Desparte takes such a condition apart again, so a handler
+    // can bind the pattern instead of pasting the condition into its SQL.
+    static QString conditieProdus(const QString &coloana, const QString &tastat);
+    static bool DesparteConditia(const QString &Filtru, QString &coloana, QString &model);
+
+Q_SIGNALS:
+    void GotFocus();
+    void LostFocus();
+    void KeyDown(int &KeyCode, int Shift);
+    void KeyUp(int &KeyCode, int Shift);
+    void KeyPress(int &KeyAscii);
+    void Validate(bool &Cancel);
+    void Click();
+    void DblClick();
+    void MouseDown(int Button, int Shift, double X, double Y);
+    void MouseUp(int Button, int Shift, double X, double Y);
+    void MouseMove(int Button, int Shift, double X, double Y);
+
+public:
+    // The form runtime's key path: the screen's KeyDown first, then the grid's own keys.
+    void raiseKeyDown(int &KeyCode, int Shift) override;
+
+protected:
+    void setColoane(QList<Coloana> coloane);
+    void inregistreaza(const QString &nume, QVariantList argumente);
+
+    // Puts a line in (the member PuneLinie of each grid). `nou` false is a list pick: it fills
+    // the current blank line (or appends one) and makes it current. Text lines (name ";") are
+    // stored with kind 100 and every number 0. Returns the line, or nullptr when refused by
+    // the line limit.
+    RandDocument *puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
+                            double discount, double accize, double tva, quint8 fel, bool nou);
+    void renumeroteaza();
+    void reafiseaza();
+    void semnaleazaTotaluri();
+    int coloanaCampului(Camp camp) const;   // -1 when no column shows it
+
+    // Hooks of the grid classes (their events). Defaults answer as when nobody listens.
+    virtual void cereMesaj(const QString &text, int butoane, bool &nu) { (void)text; (void)butoane; nu = false; }
+    virtual void schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate, int crt)
+    { (void)restituie; (void)cod; (void)veche; (void)cantitate; (void)crt; }
+    virtual void cautaProdus(const QString &filtru) { (void)filtru; }
+    virtual void totaluri() {}
+    virtual void sfarsitLinii(bool &refuz) { refuz = false; }
+    virtual void modificaLinii(double suma, int crt) { (void)suma; (void)crt; }
+    virtual bool tastaAlt(QChar litera) { (void)litera; return false; }
+    // Whether a cell of a goods line may be edited (beyond view-only and the column's flag).
+    virtual bool celulaEditabila(const RandDocument &rand, int col) const;
+    // Stock direction of a line (see politicastoc.h); 0 raises no quantity event.
+    virtual int semnStoc(const RandDocument &rand) const;
+    virtual bool cuTextLinii() const { return true; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void construieste();
+    void aranjeazaEditorul();
+    bool comite();                      // the editor's text into the current cell
+    bool comiteCantitatea(RandDocument &rand, double noua);
+    void eliminaLinia(int crt);
+    bool editabila(int crt, int col) const;
+    bool mutaDreapta();
+    void mutaStanga();
+    void mutaVertical(int pas);
+    bool adaugaLinieGoala();
+    bool insereazaLinie();
+    bool stergeLinia();
+    bool linieText();
+    void sfarsit();
+    bool permiteLiniaNoua();
+    void stergeGoaleleDeLaSfarsit();
+    int primaColoanaEditabila(int crt) const;
+    QString textCelula(const RandDocument &rand, int col) const;
+
+    friend class LineGridTableModel;
+
+    std::shared_ptr<ColectieRanduri> linii_;
+    QList<Coloana> coloane_;
+    QList<Apel> apeluri_;
+    QTableView *view_ = nullptr;
+    QLineEdit *editor_ = nullptr;
+    LineGridTableModel *model_ = nullptr;
+    int linie_ = 0;
+    int coloana_ = 0;
+    int nrLiniiDoc_ = 200;
+    quint8 clasaDoc_ = 0;
+    bool vizualizeaza_ = false;
+    bool activ_ = true;
+    int linieTextInLucru_ = 0;   // the line Alt+T made a text line, until its text is entered
+};
+
+}  // namespace platform::linegrids

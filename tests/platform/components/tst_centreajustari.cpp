@@ -1,0 +1,255 @@
+// The cost-centre dialog of a document line and the partner corrections editor, on a small
+// company file made by the server's schema.
+#include "platform/components/componentfactory.h"
+#include "platform/components/dialogcentre.h"
+#include "platform/components/editorajustari.h"
+#include "platform/components/fakes/fakedialoguri.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "server/proceduri.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+using namespace platform::components;
+using platform::db::Legatura;
+using platform::linegrids::ColectieRanduri;
+
+namespace {
+QVariant scalar(Legatura &l, const QString &sql, const QVariantList &valori = {})
+{
+    auto rs = l.Execute(sql, valori);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+}  // namespace
+
+class TestCentreAjustari : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void centresHandBackCodesAndAmounts();
+    void leavingKeepsTheSplitItCameWith_data();
+    void leavingKeepsTheSplitItCameWith();
+    void readOnlyChangesNothing();
+    void correctionsNumberAndClass_data();
+    void correctionsNumberAndClass();
+    void validatedCorrectionIsOnlyShown();
+    void doublesRecordAndExitOnce();
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+void TestCentreAjustari::initTestCase() { server::inregistreazaProceduri(); }
+
+void TestCentreAjustari::init()
+{
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+    l_ = std::make_unique<Legatura>();
+    l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+    for (const char *sql :
+         {"INSERT INTO yC1 (Cod, Tip, Denumire) VALUES ('VANZ', 0, 'Vanzari'), ('ADM', 1, 'Administrativ')",
+          "INSERT INTO yC2 (CodC, Cod, Denumire) VALUES ('MAG1', 'VANZ', 'Magazinul 1'), ('BIR', 'ADM', 'Birou')",
+          "INSERT INTO Magazine (Magazin, [Denumire Magazin]) VALUES ('C1', 'Client Unu')",
+          "INSERT INTO Furnizori (Furnizor, [Denumire Furnizor]) VALUES ('F1', 'Furnizor Unu')",
+          // The trade documents' schema brings this table; a plain company file may not have it yet.
+          "CREATE TABLE IF NOT EXISTS LiniiCorectii (Id INTEGER PRIMARY KEY, Document TEXT NOT NULL COLLATE NOCASE,"
+          " Crt INTEGER, Data TEXT, [Cod Tert] TEXT COLLATE NOCASE, DenumireTert TEXT, Valoare REAL NOT NULL DEFAULT 0,"
+          " [Curs Valutar] REAL NOT NULL DEFAULT 1, [Tip Valuta] TEXT, EC INTEGER, Validat INTEGER NOT NULL DEFAULT 0,"
+          " Cont TEXT)"})
+        l_->Execute(QString::fromLatin1(sql));
+}
+
+void TestCentreAjustari::cleanup()
+{
+    l_.reset();
+    server_.reset();
+}
+
+void TestCentreAjustari::centresHandBackCodesAndAmounts()
+{
+    std::unique_ptr<DialogCentre> d(ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre")));
+    QList<std::shared_ptr<ColectieRanduri>> iesiri;
+    int unloads = 0;
+    connect(d.get(), &DialogCentre::FaUnload, this, [&](std::shared_ptr<ColectieRanduri> c) {
+        ++unloads;
+        iesiri << c;
+    });
+    d->Deschide(*l_, nullptr, 100, false, server_->IdUtilizator, server_->IdSocietate);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->centre().size(), 2);
+    QVERIFY(!d->AdaugaRand(QStringLiteral("NIMIC"), 10));
+    QVERIFY(!d->mesaj().isEmpty());
+    QVERIFY(d->AdaugaRand(QStringLiteral("mag1"), 60));
+    QVERIFY(d->AdaugaRand(QStringLiteral("BIR"), 40.40));
+    QVERIFY(qAbs(d->Diferenta() + 0.40) < 1e-9);
+    d->Accepta();
+    d->Renunta();   // a second exit raises nothing
+    QCOMPARE(unloads, 1);
+    const auto c = iesiri[0];
+    QVERIFY(c);
+    QCOMPARE(c->NumarElemente(), 2);
+    QCOMPARE(c->Element(1)->Crt(), 1);
+    QCOMPARE(c->Element(1)->CodProdus(), QStringLiteral("VANZ"));
+    QCOMPARE(c->Element(1)->DenumireProdus(), QStringLiteral("MAG1"));   // the centre's code, not its name
+    QCOMPARE(c->Element(1)->Pret(), 60.0);
+    QCOMPARE(c->Element(2)->Crt(), 2);
+    QCOMPARE(c->Element(2)->Cod(), QStringLiteral("ADM"));
+    QCOMPARE(c->Element(2)->Pret(), 40.40);
+}
+
+void TestCentreAjustari::leavingKeepsTheSplitItCameWith_data()
+{
+    QTest::addColumn<int>("cum");   // 0 Renunta, 1 Escape, 2 closing the window
+    QTest::newRow("Renunta") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("window closed") << 2;
+}
+
+void TestCentreAjustari::leavingKeepsTheSplitItCameWith()
+{
+    QFETCH(int, cum);
+    auto primite = std::make_shared<ColectieRanduri>();
+    primite->Adauga(1, {}, QStringLiteral("VANZ"), QStringLiteral("MAG1"), 0, 70, 0, 0, 1, 0, {});
+    DialogCentre d;
+    std::shared_ptr<ColectieRanduri> iesire;
+    int unloads = 0;
+    connect(&d, &DialogCentre::FaUnload, this, [&](std::shared_ptr<ColectieRanduri> c) {
+        ++unloads;
+        iesire = c;
+    });
+    d.Deschide(*l_, primite, 70, false, 0, 0);
+    QCOMPARE(d.randuri().size(), 1);
+    d.AdaugaRand(QStringLiteral("BIR"), 5);
+    if (cum == 0)
+        d.Renunta();
+    else if (cum == 1)
+        QTest::keyClick(&d, Qt::Key_Escape);
+    else
+        d.close();
+    QCOMPARE(unloads, 1);
+    QVERIFY(iesire);
+    QVERIFY(iesire != primite);   // a copy: the editor clears its own rows first
+    QCOMPARE(iesire->NumarElemente(), 1);
+    QCOMPARE(iesire->Element(1)->DenumireProdus(), QStringLiteral("MAG1"));
+    QCOMPARE(iesire->Element(1)->Pret(), 70.0);
+}
+
+void TestCentreAjustari::readOnlyChangesNothing()
+{
+    auto primite = std::make_shared<ColectieRanduri>();
+    primite->Adauga(1, {}, QStringLiteral("VANZ"), QStringLiteral("MAG1"), 0, 70, 0, 0, 1, 0, {});
+    DialogCentre d;
+    std::shared_ptr<ColectieRanduri> iesire;
+    connect(&d, &DialogCentre::FaUnload, this, [&](std::shared_ptr<ColectieRanduri> c) { iesire = c; });
+    d.Deschide(*l_, primite, 70, true, 0, 0);
+    QVERIFY(!d.AdaugaRand(QStringLiteral("BIR"), 5));
+    d.StergeRand(0);
+    QVERIFY(!d.cmdAccepta->isEnabled());
+    d.Accepta();
+    QVERIFY(iesire);
+    QCOMPARE(iesire->NumarElemente(), 1);
+}
+
+void TestCentreAjustari::correctionsNumberAndClass_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<bool>("debit");
+    QTest::addColumn<int>("ec");
+    QTest::newRow("client debit") << 2 << "C1" << true << 200;
+    QTest::newRow("client credit") << 2 << "c1" << false << 201;
+    QTest::newRow("supplier debit") << 1 << "F1" << true << 202;
+    QTest::newRow("supplier credit") << 1 << "F1" << false << 203;
+}
+
+void TestCentreAjustari::correctionsNumberAndClass()
+{
+    QFETCH(int, tip);
+    QFETCH(QString, tert);
+    QFETCH(bool, debit);
+    QFETCH(int, ec);
+    std::unique_ptr<EditorAjustari> e(ComponentFactory::instance().create<EditorAjustari>(QStringLiteral("EditorAjustari")));
+    int unloads = 0;
+    connect(e.get(), &EditorAjustari::FaUnload, this, [&] { ++unloads; });
+    const QDate data(2009, 3, 4);
+    e->Deschide(*l_, 2009, data, server_->IdSocietate, quint8(tip), 0, 0, {}, server_->IdUtilizator);
+    // A partner of the other side, or an apostrophe, is simply not found.
+    QVERIFY(!e->Salveaza(tip == 2 ? QStringLiteral("F1") : QStringLiteral("C1"), data, debit, 10));
+    QVERIFY(!e->Salveaza(QStringLiteral("C1' OR '1'='1"), data, debit, 10));
+    QVERIFY(!e->Salveaza(tert, data, debit, 0));
+    QVERIFY(e->Salveaza(tert, data, debit, 125.5));
+    QCOMPARE(e->cheie(), QStringLiteral("CORECTIE 1"));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT EC FROM LiniiCorectii WHERE Document = 'CORECTIE 1'")).toInt(), ec);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Data FROM LiniiCorectii WHERE Document = 'CORECTIE 1'")).toString(),
+             QStringLiteral("2009-03-04"));
+    // Saved again: the same key, one line.
+    QVERIFY(e->Salveaza(tert, data, debit, 130));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM LiniiCorectii")).toInt(), 1);
+    // A new one takes the next number.
+    EditorAjustari doi;
+    doi.Deschide(*l_, 2009, data, 1, quint8(tip), 0, 0, {}, 1);
+    QVERIFY(doi.Salveaza(tert, data, !debit, 1));
+    QCOMPARE(doi.cheie(), QStringLiteral("CORECTIE 2"));
+    e->Iesire_();
+    e->close();
+    QCOMPARE(unloads, 1);
+}
+
+void TestCentreAjustari::validatedCorrectionIsOnlyShown()
+{
+    l_->Execute(QStringLiteral("INSERT INTO LiniiCorectii (Document, Crt, Data, [Cod Tert], DenumireTert, Valoare, EC, Validat)"
+                               " VALUES ('CORECTIE 7', 1, '2009-02-01', 'C1', 'Client Unu', 50, 201, 1)"));
+    EditorAjustari e;
+    e.Deschide(*l_, 2009, QDate(2009, 3, 1), 1, 2, 0, -1, QStringLiteral("CORECTIE 7"), 1);
+    QVERIFY(e.doarCitire());
+    QCOMPARE(e.txtTert->text(), QStringLiteral("C1"));
+    QCOMPARE(e.cmbSens->currentIndex(), 1);
+    QVERIFY(!e.Salveaza(QStringLiteral("C1"), QDate(2009, 3, 1), true, 10));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Valoare FROM LiniiCorectii WHERE Document = 'CORECTIE 7'")).toDouble(), 50.0);
+    // View only, whatever the row says.
+    EditorAjustari v;
+    v.Deschide(*l_, 2009, QDate(2009, 3, 1), 1, 2, -1, 0, {}, 1);
+    QVERIFY(v.doarCitire());
+    QVERIFY(!v.Salveaza(QStringLiteral("C1"), QDate(2009, 3, 1), true, 10));
+}
+
+void TestCentreAjustari::doublesRecordAndExitOnce()
+{
+    FakeDialogCentre::installInFactory();
+    std::unique_ptr<DialogCentre> d(ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre")));
+    FakeDialogCentre::uninstallFromFactory();
+    QCOMPARE(FakeDialogCentre::last(), d.get());
+    int unloads = 0;
+    connect(d.get(), &DialogCentre::FaUnload, this, [&](std::shared_ptr<ColectieRanduri>) { ++unloads; });
+    d->Deschide(*l_, nullptr, 12.5, true, 3, 4);
+    QCOMPARE(FakeDialogCentre::last()->openings().size(), 1);
+    QCOMPARE(FakeDialogCentre::last()->openings()[0].suma, 12.5);
+    FakeDialogCentre::last()->raiseFaUnload(nullptr);
+    FakeDialogCentre::last()->raiseFaUnload(nullptr);
+    QCOMPARE(unloads, 1);
+    std::unique_ptr<DialogCentre> real(ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre")));
+    QVERIFY(!qobject_cast<FakeDialogCentre *>(real.get()));
+
+    FakeEditorAjustari::installInFactory();
+    std::unique_ptr<EditorAjustari> e(ComponentFactory::instance().create<EditorAjustari>(QStringLiteral("EditorAjustari")));
+    FakeEditorAjustari::uninstallFromFactory();
+    int iesiri = 0;
+    connect(e.get(), &EditorAjustari::FaUnload, this, [&] { ++iesiri; });
+    e->Deschide(*l_, 2009, QDate(2009, 1, 2), 1, 2, 0, 0, {}, 5);
+    QCOMPARE(FakeEditorAjustari::last()->openings()[0].tip, quint8(2));
+    FakeEditorAjustari::last()->raiseFaUnload();
+    FakeEditorAjustari::last()->raiseFaUnload();
+    QCOMPARE(iesiri, 1);
+}
+
+QTEST_MAIN(TestCentreAjustari)
+#include "tst_centreajustari.moc"

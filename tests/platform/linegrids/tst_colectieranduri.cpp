@@ -1,0 +1,150 @@
+// The lines collection on its own: numbering and removal, the totals every print and save
+// reads, the rate factor of the currency documents and the copy the dialogs hand back.
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/os/eroare.h"
+
+#include <QtTest>
+
+using platform::linegrids::ColectieRanduri;
+using platform::linegrids::RandDocument;
+
+class TestColectieRanduri : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void elementOutOfRangeRaises9_data();
+    void elementOutOfRangeRaises9();
+    void removalMovesLaterItemsUp();
+    void totals_data();
+    void totals();
+    void rateFactorIsNotCumulative();
+    void transportIsServicesAndExpenses();
+    void copyIsDetached();
+};
+
+namespace {
+RandDocument *linie(ColectieRanduri &c, const QString &cod, double q, double p, double d, double tva, quint8 fel,
+                    double accize = 0)
+{
+    return c.Adauga(c.NumarElemente() + 1, {}, cod, cod, q, p, d, tva, fel, accize, {});
+}
+}  // namespace
+
+void TestColectieRanduri::elementOutOfRangeRaises9_data()
+{
+    QTest::addColumn<int>("indice");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("past the end") << 3;
+    QTest::newRow("negative") << -1;
+}
+
+void TestColectieRanduri::elementOutOfRangeRaises9()
+{
+    QFETCH(int, indice);
+    ColectieRanduri c;
+    linie(c, "A", 1, 1, 0, 0, 0);
+    linie(c, "B", 1, 1, 0, 0, 0);
+    try {
+        c.Element(indice);
+        QFAIL("no error");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, 9);
+    }
+    try {
+        c.Elimina(indice);
+        QFAIL("no error");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, 9);
+    }
+    QCOMPARE(c.NumarElemente(), 2);
+}
+
+void TestColectieRanduri::removalMovesLaterItemsUp()
+{
+    ColectieRanduri c;
+    for (const char *cod : {"A", "B", "C", "D"})
+        linie(c, cod, 1, 1, 0, 0, 0);
+    c.Scoate(2);
+    QCOMPARE(c.NumarElemente(), 3);
+    QCOMPARE(c.Element(2)->CodProdus(), QStringLiteral("C"));
+    // The collection does not renumber: the owner does.
+    QCOMPARE(c.Element(2)->Crt(), 3);
+    QVERIFY(!c.Modificat());
+    // Argument 7 is the discount, 8 the VAT rate; the last text is the customs code.
+    RandDocument *r = c.Adauga(9, {}, "X", "Y", 2, 10, 5, 19, 1, 0, "8501");
+    QCOMPARE(r->Discount(), 5.0);
+    QCOMPARE(r->Tva(), 19.0);
+    QCOMPARE(r->CodVamal(), QStringLiteral("8501"));
+    QCOMPARE(r->Cod(), r->CodProdus());
+    QCOMPARE(r->Denumire(), QStringLiteral("Y"));
+    r->setNirGenerat(true);
+    QVERIFY(r->MarcajNIR());
+}
+
+void TestColectieRanduri::totals_data()
+{
+    QTest::addColumn<QList<QList<double>>>("linii");   // quantity, price, discount, VAT, excise per unit
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("accize");
+    QTest::addColumn<double>("tva");
+    QTest::newRow("empty") << QList<QList<double>>{} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("discount off the value") << QList<QList<double>>{{10, 100, 10, 19, 0}} << 900.0 << 0.0 << 171.0;
+    QTest::newRow("VAT without the excise")
+        << QList<QList<double>>{{10, 100, 0, 19, 5}, {1, 50, 0, 9, 0}} << 1050.0 << 50.0 << 180.5 + 4.5;
+    QTest::newRow("negative line lowers the totals")
+        << QList<QList<double>>{{2, 10, 0, 19, 0}, {-1, 10, 0, 19, 0}} << 10.0 << 0.0 << 1.9;
+}
+
+void TestColectieRanduri::totals()
+{
+    QFETCH(QList<QList<double>>, linii);
+    QFETCH(double, net);
+    QFETCH(double, accize);
+    QFETCH(double, tva);
+    ColectieRanduri c;
+    for (const auto &l : linii)
+        linie(c, "P", l[0], l[1], l[2], l[3], 0, l[4]);
+    QCOMPARE(c.TotalNet(), net);
+    QCOMPARE(c.TotalAccize(), accize);
+    QVERIFY(qAbs(c.TotalTva() - tva) < 1e-9);
+}
+
+void TestColectieRanduri::rateFactorIsNotCumulative()
+{
+    ColectieRanduri c;
+    RandDocument *r = linie(c, "P", 3, 10, 0, 19, 0);
+    r->setTaxaVamala(2);
+    c.SeteazaCurs(4.5);
+    c.SeteazaCurs(4.5);
+    QCOMPARE(r->Pret(), 45.0);
+    QCOMPARE(r->Valoare(), 135.0);
+    QCOMPARE(r->TaxaVamala(), 9.0);
+    QCOMPARE(r->Cantitate(), 3.0);
+    QCOMPARE(c.TotalNet(), 135.0);
+    QCOMPARE(c.TotalTaxe(), 9.0);
+    c.SeteazaCurs(1);
+    QCOMPARE(r->Pret(), 10.0);
+}
+
+void TestColectieRanduri::transportIsServicesAndExpenses()
+{
+    ColectieRanduri c;
+    linie(c, "M", 1, 100, 0, 19, 0);
+    linie(c, "S", 1, 30, 0, 19, 5);
+    linie(c, "E", 2, 10, 0, 19, 6);
+    QCOMPARE(c.CalculeazaTransport(1000), 50.0);
+    QCOMPARE(c.TotalNet(), 150.0);
+}
+
+void TestColectieRanduri::copyIsDetached()
+{
+    ColectieRanduri c;
+    linie(c, "A", 1, 5, 0, 0, 1);
+    auto copie = c.Copie();
+    copie->Element(1)->setPret(7);
+    copie->Elimina(1);
+    QCOMPARE(c.NumarElemente(), 1);
+    QCOMPARE(c.Element(1)->Pret(), 5.0);
+}
+
+QTEST_GUILESS_MAIN(TestColectieRanduri)
+#include "tst_colectieranduri.moc"
