@@ -4,6 +4,7 @@
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "menu/optiuniactiuni.h"
+#include "payroll/sal_grid.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/application.h"
 #include "platform/forms/fereastramdi.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
     // After the screens that share its lookup names, so its branches hand theirs on.
     treasury::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();
+    payroll::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

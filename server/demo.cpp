@@ -18,6 +18,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::tradedocs,
     demo::treasury,
     demo::fixedassets,
+    demo::salarii,
 };
 
 DateSocietate dateSocietateDemo()

@@ -26,6 +26,7 @@ void setari(const QSqlDatabase &db, int an);
 void tradedocs(const QSqlDatabase &db, int an);
 void treasury(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
+void salarii(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -66,6 +66,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::tradedocs(db);
     schema::treasury(db);
     schema::fixedassets(db);
+    schema::salarii(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }
