@@ -25,7 +25,7 @@
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
-#include "shell/sortarelista.h"
+#include "shell/sortaregrila.h"
 #include "treasury/moduri.h"
 
 #include <QTimer>
@@ -191,7 +191,7 @@ void Pic::createControls(QWidget *host)
     });
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
     connect(Grid, &ListGrid::DblClick, this, [this] { ModificaDocumentul(); });
-    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { shell::SorteazaDupaColoana(*Grid, c); });
+    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { shell::SorteazaDupaAntet(*Grid, c); });
     connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { shell::InverseazaGrupul(*Grid, g); });
     connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
     connect(Grid, &ListGrid::SelectionChanged, this, [this] { Grid->refresh(); });
