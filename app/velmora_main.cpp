@@ -13,6 +13,7 @@
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 #include "tradedocs/ecrane.h"
+#include "treasury/pic.h"
 
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
@@ -28,6 +29,8 @@ int main(int argc, char **argv) {
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
     tradedocs::inregistreazaEcranele();
+    // After the screens that share its lookup names, so its branches hand theirs on.
+    treasury::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();
     payroll::inregistreazaEcranele();
     stock::inregistreazaEcranele();

@@ -17,6 +17,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::browser,
     demo::setari,
     demo::tradedocs,
+    demo::treasury,
     demo::fixedassets,
     demo::salarii,
     demo::stock,

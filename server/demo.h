@@ -24,6 +24,7 @@ void masterdata(const QSqlDatabase &db, int an);
 void browser(const QSqlDatabase &db, int an);
 void setari(const QSqlDatabase &db, int an);
 void tradedocs(const QSqlDatabase &db, int an);
+void treasury(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
 void salarii(const QSqlDatabase &db, int an);
 void stock(const QSqlDatabase &db, int an);

@@ -33,6 +33,9 @@ constexpr char Utilizare[] =
     "  velmora-server grant DIR USER-ID CODE TYPE [--deny]\n"
     "      Grant (or with --deny withhold) the right TYPE (B, V, A, M, S or *) on the option\n"
     "      code CODE and every code that starts with it (* for all codes).\n"
+    "  velmora-server validate DIR COMPANY-ID COLUMN YYYY-MM-DD\n"
+    "      Close a period: the last validation date of COLUMN (Plati, Incasari, JC, JV or OD)\n"
+    "      of that company-year becomes the date; its documents then take later dates only.\n"
     "  velmora-server demo DIR\n"
     "      Make a demo server folder: company DEMO of the current year, user \"demo\" with\n"
     "      password \"demo\" (demo data only). Prints the company-year file.\n"
@@ -216,6 +219,13 @@ int comandaGrant(const Argumente &a, QTextStream &)
     return 0;
 }
 
+int comandaValidate(const Argumente &a, QTextStream &)
+{
+    cerePozitionale(a, 4);
+    setValidationDate(a.pozitionale[0], intreg(a.pozitionale[1], "COMPANY-ID"), a.pozitionale[2], a.pozitionale[3]);
+    return 0;
+}
+
 int comandaDemo(const Argumente &a, QTextStream &out)
 {
     cerePozitionale(a, 1);
@@ -262,6 +272,8 @@ int executaLinieComanda(const QStringList &argumente)
                                   out);
         if (comanda == QLatin1String("grant"))
             return comandaGrant(imparte(rest, {}, {QStringLiteral("--deny")}), out);
+        if (comanda == QLatin1String("validate"))
+            return comandaValidate(imparte(rest, {}, {}), out);
         if (comanda == QLatin1String("demo"))
             return comandaDemo(imparte(rest, {}, {}), out);
         if (comanda == QLatin1String("maintain"))

@@ -10,6 +10,7 @@
 #include "server/proc_login.h"
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
+#include "server/proc_trezorerie.h"
 #include "server/proc_vezi.h"
 
 namespace server {
@@ -33,6 +34,17 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
                               {QStringLiteral("CodPF"), QStringLiteral("CodS"), QStringLiteral("TipS"),
                                QStringLiteral("CantS"), QStringLiteral("PretS")},
                               fisatdetaliat);
+    registru.add(QStringLiteral("CorectiiDel"), CorectiiDel);
+    const QStringList deschise{QStringLiteral("Document"), QStringLiteral("Data Document"), QStringLiteral("Ec"),
+                               QStringLiteral("Valoare"),  QStringLiteral("Curs"),          QStringLiteral("Sold"),
+                               QStringLiteral("DataIso")};
+    const QStringList tertAnDocument{QStringLiteral("Tert"), QStringLiteral("An"), QStringLiteral("Doc")};
+    registru.addTableFunction(QStringLiteral("repRetSup"), tertAnDocument, deschise, repRetSup);
+    registru.addTableFunction(QStringLiteral("repRetCust"), tertAnDocument, deschise, repRetCust);
+    registru.addTableFunction(QStringLiteral("PlatiValuta"), tertAnDocument + QStringList{QStringLiteral("Valuta")},
+                              deschise, PlatiValuta);
+    registru.addTableFunction(QStringLiteral("IncasariValuta"), tertAnDocument + QStringList{QStringLiteral("Valuta")},
+                              deschise, IncasariValuta);
 }
 
 void inregistreazaProceduri()

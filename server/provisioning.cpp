@@ -5,7 +5,9 @@
 #include "server/executie.h"
 #include "server/schema.h"
 
+#include <QDate>
 #include <QDir>
+#include <QSqlQuery>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -265,6 +267,26 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
     executa(soc.db(),
             QStringLiteral("INSERT INTO Drepturi (IdUtilizator, IdSocietate, Cod, Tip, Permis) VALUES (?, ?, ?, ?, ?)"),
             cheie + QVariantList{permis ? 1 : 0});
+    t.commit();
+}
+
+void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date)
+{
+    static const QStringList coloane{QStringLiteral("Plati"), QStringLiteral("Incasari"), QStringLiteral("JC"),
+                                     QStringLiteral("JV"), QStringLiteral("OD")};
+    const qsizetype i = coloane.indexOf(column);
+    if (i < 0)
+        refuza(QStringLiteral("Coloana trebuie sa fie Plati, Incasari, JC, JV sau OD: '%1'").arg(column));
+    const QDate data = QDate::fromString(date, Qt::ISODate);
+    if (!data.isValid() || date.size() != 10)
+        refuza(QStringLiteral("Data trebuie scrisa yyyy-mm-dd: '%1'").arg(date));
+    auto cat = deschideCatalog(dir);
+    TranzactieScriere t(cat->db());
+    // The column is one of the five names above, never the argument's text.
+    QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(coloane.at(i)),
+                          {data.toString(Qt::ISODate), companyId});
+    if (q.numRowsAffected() != 1)
+        refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
     t.commit();
 }
 

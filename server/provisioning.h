@@ -73,4 +73,9 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
 // that company-year's Drepturi and replaces an earlier row for the same code and letter.
 void grantRight(const QString &dir, int userId, const QString &cod, const QString &tip, bool permis = true);
 
+// Closes a period of the company-year: its last validation date of one family, `column` one
+// of Plati, Incasari, JC, JV, OD, becomes `date` (yyyy-mm-dd). Documents of that family are
+// then entered, changed or transferred only with a later date.
+void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date);
+
 }  // namespace server

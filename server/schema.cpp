@@ -64,6 +64,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::browser(db);
     schema::setari(db);
     schema::tradedocs(db);
+    schema::treasury(db);
     schema::fixedassets(db);
     schema::salarii(db);
     schema::stock(db);

@@ -65,9 +65,15 @@ void aMdiAlba::GridFiltru_MesajDeEroare(double Numar, QString &Descriere)
                                      16, 0, Caption(), 3000, 4000);
     setEnabled(true);
     focusControlulActiv();
+    // An allocation popup is opened under the partner lock its screen took for it; when it
+    // fails, that lock goes as after Escape. A lookup's failure leaves every lock as it was.
+    const bool alocare = GridFiltru && GridFiltru->allocationMode();
     if (GridFiltru)
         GridFiltru->Inchide();
     GridFiltru.reset();
+    const auto *document = dynamic_cast<const shell::EcranDocument *>(ActiveForm());
+    if (alocare && (!document || !document->DocumentPornit()))
+        ModulSubrutine::ElibereazaDocument();
 }
 
 double aMdiAlba::TextInNumar(const QString &text)

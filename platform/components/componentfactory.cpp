@@ -9,6 +9,7 @@
 #include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
 #include "platform/components/fereastrainstrumente.h"
+#include "platform/components/selectorcotatie.h"
 #include "platform/os/eroare.h"
 
 namespace platform::components {
@@ -24,6 +25,7 @@ ComponentFactory::ComponentFactory() {
     creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });
     creators_.insert(QStringLiteral("ExecutorProceduri"), [] { return new ExecutorProceduri; });
     creators_.insert(QStringLiteral("FereastraInstrumente"), [] { return new FereastraInstrumente; });
+    creators_.insert(QStringLiteral("SelectorCotatie"), [] { return new SelectorCotatie; });
 }
 
 ComponentFactory &ComponentFactory::instance() {

@@ -1,0 +1,763 @@
+// The treasury window: its controls, the load, how a mode is applied, the family combo, the
+// keys of the list, and the ways out to the menu or the journal browser.
+#include "treasury/pic.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/line.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/twips.h"
+#include "platform/os/eroare.h"
+#include "platform/os/screen.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/drepturi.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+#include "shell/sortaregrila.h"
+#include "treasury/moduri.h"
+
+#include <QTimer>
+
+using namespace platform::controls;
+namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+constexpr quint32 Verde = 0x00FF00;
+constexpr quint32 VerdeInchis = 0x008000;
+constexpr quint32 Rosu = 0x0000FF;
+constexpr quint32 GriFocus = 0x404040;
+
+const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
+                            "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "Alta Perioada"};
+
+Label *eticheta(const QString &text, QWidget *host)
+{
+    auto *l = new Label(text, host);
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setBold(true);
+    l->setFont(f);
+    l->setForeColor(Verde);
+    l->setBackColor(0);
+    return l;
+}
+
+}  // namespace
+
+Pic::Pic()
+    : Forma(QStringLiteral("Pic")),
+      lista_(shell::ListaAsincrona::Pic, *this, [this] { Filtreaza(); })
+{
+    setBackColor(0);
+    setKeyPreview(true);
+    cmb = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmb"), this);
+    y = new platform::forms::ControlArray<Label>(QStringLiteral("y"), this);
+    txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
+    cmdAction = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
+    dtaP = new platform::forms::ControlArray<DatePicker>(QStringLiteral("dtaP"), this);
+    cmbP = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmbP"), this);
+    txtPI = new platform::forms::ControlArray<TextBox>(QStringLiteral("txtPI"), this);
+    txtXPI = new platform::forms::ControlArray<CasetaSuma>(QStringLiteral("txtXPI"), this);
+    lblP = new platform::forms::ControlArray<Label>(QStringLiteral("lblP"), this);
+    cmdPI = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmdPI"), this);
+    cmdT = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmdT"), this);
+    conecteazaEvenimentele();
+    // The save reads the panel's mode and instrument through the main window's IaECPI.
+    aMdiAlba::instance().setSursaSelectiePic([this] {
+        aMdiAlba::SelectiePic s;
+        s.TipGrid = tipGrid_;
+        s.IndexInstrument = isLoaded() ? (*cmbP)(0)->ListIndex() : -1;
+        return s;
+    });
+}
+
+void Pic::createControls(QWidget *host)
+{
+    host->setFont(QFont(QStringLiteral("Arial"), 10));
+    // The filter row, left to right, each control under its label.
+    const struct {
+        int index;
+        const char *text;
+        double stanga, latime;
+    } filtre[] = {{0, "De La", 240, 900}, {1, "Pina La", 1230, 900}, {2, "Luna", 2220, 2175}};
+    for (const auto &f : filtre) {
+        y->add(f.index, eticheta(QString::fromLatin1(f.text), host))->Move(f.stanga, 330);
+        cmb->add(f.index, new ComboBox(host))->Move(f.stanga, 638, f.latime, 405);
+    }
+    y->add(3, eticheta(QStringLiteral("Denumire Tert"), host))->Move(4500, 330);
+    txt->add(0, new TextBox(host))->Move(4500, 660, 2800, 360);
+    y->add(4, eticheta(QStringLiteral("Numar Document"), host))->Move(7400, 330);
+    txt->add(1, new TextBox(host))->Move(7400, 660, 1800, 360);
+    y->add(26, eticheta(QStringLiteral("Tip Document"), host))->Move(9300, 330);
+    cmb->add(3, new ComboBox(host))->Move(9300, 638, 1000, 405);
+    cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
+    cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
+    cmdFiltreaza->Move(10400, 630, 465, 375);
+    y->add(10, eticheta(QStringLiteral("Modul RC"), host))->Move(11000, 330);
+    cmb->add(4, new ComboBox(host))->Move(11000, 638, 1900, 405);
+    for (ComboBox *c : cmb->elements())
+        c->setListStyle(ComboBox::DropDownList);
+    for (int i = 0; i < 2; ++i) {
+        (*txt)(i)->setBackColor(0);
+        (*txt)(i)->setForeColor(Verde);
+    }
+
+    Grid = new ListGrid(host);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setAlternatingRowColors(true);
+    Grid->setGroupByBoxVisible(true);
+    QFont antet(QStringLiteral("Times New Roman"), 9);
+    antet.setBold(true);
+    Grid->setHeaderFont(antet);
+    LinieGrid = new Line(host);
+    LinieGrid->setObjectName(QStringLiteral("LinieGrid"));
+    LinieGrid->setForeColor(VerdeInchis);
+    LinieButoane = new Line(host);
+    LinieButoane->setObjectName(QStringLiteral("LinieButoane"));
+    LinieButoane->setForeColor(VerdeInchis);
+
+    const struct {
+        const char *text;
+        double stanga, latime;
+    } butoane[] = {{"Introduce &Nou", 180, 1995},      {"  &Vizualizeaza", 2235, 1995},
+                   {"  &Sterge Document", 4290, 1995}, {"&Transfera", 6345, 1695},
+                   {"  I&esire", 10230, 1290}};
+    for (int i = 0; i < 5; ++i)
+        cmdAction->add(i, new CommandButton(QString::fromLatin1(butoane[i].text), host))
+            ->Move(butoane[i].stanga, 8235, butoane[i].latime, 375);
+
+    frmAsteapta = new Frame(host);
+    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
+    frmAsteapta->setBackColor(0);
+    frmAsteapta->Move(3480, 3787, 4725, 1200);
+    frmAsteapta->hide();
+    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setForeColor(Rosu);
+    Label5->setBackColor(0);
+    Label5->setTextAlignment(2);
+    Label5->Move(180, 240, 4365, 330);
+    cmdCAncelrs = new CommandButton(QStringLiteral("&Renunta"), frmAsteapta);
+    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
+    cmdCAncelrs->Move(1530, 630, 1575, 405);
+
+    faceCampurilePanoului(host);
+
+    fraData = new Frame(host);
+    fraData->setObjectName(QStringLiteral("fraData"));
+    fraData->setBackColor(0);
+    fraData->Move(0, 0, 3900, 3600);
+    fraData->hide();
+    lblData = eticheta(QStringLiteral("Alegeti o data pentru document"), fraData);
+    lblData->setObjectName(QStringLiteral("lblData"));
+    lblData->Move(180, 120);
+    dtaTrans = new MonthView(fraData);
+    dtaTrans->setObjectName(QStringLiteral("dtaTrans"));
+    dtaTrans->Move(180, 420, 3540, 2400);
+    cmdT->add(0, new CommandButton(QStringLiteral("&Accepta"), fraData))->Move(300, 3000, 1500, 405);
+    cmdT->add(1, new CommandButton(QStringLiteral("&Renunta"), fraData))->Move(2100, 3000, 1500, 405);
+
+    connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });
+    connect(cmdFiltreaza, &CommandButton::KeyDown, this, [this](int &k, int s) {
+        (void)s;
+        if (k == vbKey::Tab || k == vbKey::Right) {
+            k = 0;
+            if (vizibil((*cmb)(4)))
+                (*cmb)(4)->SetFocus();
+            else
+                (*cmb)(0)->SetFocus();
+        } else if (k == vbKey::Left) {
+            k = 0;
+            if (vizibil((*cmb)(3)))
+                (*cmb)(3)->SetFocus();
+            else
+                (*txt)(1)->SetFocus();
+        } else if (k == vbKey::Down) {
+            k = 0;
+            focusGridSauButon();
+        }
+    });
+    connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
+    connect(Grid, &ListGrid::DblClick, this, [this] { ModificaDocumentul(); });
+    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { shell::SorteazaDupaAntet(*Grid, c); });
+    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { shell::InverseazaGrupul(*Grid, g); });
+    connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
+    connect(Grid, &ListGrid::SelectionChanged, this, [this] { Grid->refresh(); });
+    connect(dtaTrans, &MonthView::DateClick, this, [this](const QDate &) { (*cmdT)(0)->SetFocus(); });
+    connect(dtaTrans, &MonthView::KeyDown, this, [this](int &k, int) {
+        if (k == vbKey::Return || k == vbKey::Tab) {
+            k = 0;
+            (*cmdT)(0)->SetFocus();
+        }
+    });
+}
+
+// The control arrays live as long as the window object; their events are wired once.
+void Pic::conecteazaEvenimentele()
+{
+    using platform::forms::ControlArrayBase;
+    connect(cmdAction, &ControlArrayBase::Click, this, [this](int i) { cmdAction_Click(i); });
+    connect(cmdAction, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { cmdAction_KeyDown(i, k, s); });
+    connect(cmb, &ControlArrayBase::Change, this, [this](int i) { cmb_Click(i); });
+    connect(cmb, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { cmb_KeyDown(i, k, s); });
+    connect(txt, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
+    for (auto *arr : {static_cast<ControlArrayBase *>(txt), static_cast<ControlArrayBase *>(txtPI)})
+        connect(arr, &ControlArrayBase::KeyPress, this, [](int, int &ascii) {
+            if (ascii == '\'' || ascii == ';')
+                ascii = 0;
+        });
+    connect(txt, &ControlArrayBase::GotFocus, this, [this](int i) {
+        (*txt)(i)->setBackColor(GriFocus);
+        (*txt)(i)->setSelStart(0);
+        (*txt)(i)->setSelLength(9999);
+    });
+    connect(txt, &ControlArrayBase::LostFocus, this, [this](int i) { (*txt)(i)->setBackColor(0); });
+    connect(cmb, &ControlArrayBase::GotFocus, this, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
+    connect(cmb, &ControlArrayBase::LostFocus, this, [this](int i) { (*cmb)(i)->setBackColor(0); });
+    connect(cmdT, &ControlArrayBase::Click, this, [this](int i) { cmdT_Click(i); });
+    connect(cmdT, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int) {
+        if (k == vbKey::Tab || k == vbKey::Right || k == vbKey::Down) {
+            k = 0;
+            if (i == 0)
+                (*cmdT)(1)->SetFocus();
+            else
+                dtaTrans->setFocus();
+        } else if (k == vbKey::Left || k == vbKey::Up) {
+            k = 0;
+            if (i == 0)
+                dtaTrans->setFocus();
+            else
+                (*cmdT)(0)->SetFocus();
+        } else if (k != vbKey::Return && k != vbKey::Space && k != vbKey::Escape && k != vbKey::F2) {
+            k = 0;
+        }
+    });
+    connect(cmdPI, &ControlArrayBase::Click, this, [this](int i) { cmdPI_Click(i); });
+    connect(cmdPI, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int) {
+        if (k == vbKey::Tab || k == vbKey::Right || k == vbKey::Down) {
+            k = 0;
+            if (i == 0)
+                (*cmdPI)(1)->SetFocus();
+            else
+                (*txtXPI)(2)->SetFocus();
+        } else if (k == vbKey::Left || k == vbKey::Up) {
+            k = 0;
+            if (i == 0)
+                (*txtXPI)(2)->SetFocus();
+            else
+                (*cmdPI)(0)->SetFocus();
+        }
+    });
+    connect(cmbP, &ControlArrayBase::Change, this, [this](int i) { cmbP_Change(i); });
+    connect(txtPI, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { txtPI_KeyDown(i, k, s); });
+    connect(txtXPI, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { txtXPI_KeyDown(i, k, s); });
+    connect(txtXPI, &ControlArrayBase::Validate, this, [this](int i, bool &) {
+        if (i == 1)
+            (*txtXPI)(2)->setValoare((*txtXPI)(1)->Valoare());
+    });
+    connect(txtPI, &ControlArrayBase::GotFocus, this, [this](int i) {
+        (*txtPI)(i)->setBackColor(GriFocus);
+        (*txtPI)(i)->setSelStart(0);
+        (*txtPI)(i)->setSelLength(9999);
+    });
+    connect(txtPI, &ControlArrayBase::LostFocus, this, [this](int i) { (*txtPI)(i)->setBackColor(0); });
+}
+
+void Pic::Form_Load()
+{
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    aMdiAlba &main = aMdiAlba::instance();
+    const double latimeEcran = platform::os::screenWidthTwips();
+    const double inaltime = main.Height();
+    setHeight(inaltime);
+    setWidth(inaltime);
+    Grid->Move(0, 1440, latimeEcran, std::max(1000.0, inaltime - 2500));
+    frmAsteapta->Move(latimeEcran / 2 - frmAsteapta->Width() / 2, (inaltime - frmAsteapta->Height()) / 2);
+    frmPI->Move(latimeEcran / 2 - frmPI->Width() / 2, std::max(0.0, (inaltime - frmPI->Height()) / 2));
+    fraData->Move(std::max(0.0, (main.Width() - fraData->Width()) / 2), std::max(0.0, (inaltime - fraData->Height()) / 2));
+
+    const QDate minim(s.AnLucru, 1, 1);
+    const QDate maxim(s.AnLucru + 1, 1, 31);
+    const QDate lucru = s.DataLucru.isValid() ? s.DataLucru : minim;
+    (*dtaP)(0)->setMinDate(minim);
+    (*dtaP)(0)->setMaxDate(maxim);
+    (*dtaP)(0)->setValue(lucru);
+    dtaTrans->setMinDate(minim);
+    dtaTrans->setMaxDate(maxim);
+    dtaTrans->setValue(lucru);
+
+    const auto poza = [](const char *cheie) { return platform::forms::vizor().ListImages(QLatin1String(cheie)); };
+    const char *const poze[] = {"adauga", "modifica", "sterge", "vazutico", "renunta"};
+    for (int i = 0; i < 5; ++i)
+        (*cmdAction)(i)->setPicture(poza(poze[i]));
+    (*cmdPI)(0)->setPicture(poza("accepta"));
+    (*cmdPI)(1)->setPicture(poza("renunta"));
+
+    // The currencies are the exchange-rate table's columns from the third on.
+    for (int i = 1; i <= 2; ++i)
+        (*cmbP)(i)->AddItem(QStringLiteral("ROL"));
+    try {
+        auto rs = main.Legatura().Execute(QStringLiteral("SELECT * FROM [Curs Valutar] LIMIT 0"));
+        for (int c = 2; c < rs->Fields().Count(); ++c)
+            for (int i = 1; i <= 2; ++i)
+                (*cmbP)(i)->AddItem(rs->Fields(c).Name());
+    } catch (const platform::Eroare &) {
+        // Without the table only lei can be chosen.
+    }
+    (*cmbP)(1)->setListIndex(0);
+    (*cmbP)(2)->setListIndex(0);
+
+    for (const char *luna : Luni)
+        (*cmb)(2)->AddItem(QString::fromLatin1(luna));
+    (*cmb)(2)->setListIndex(s.AnLucru < lucru.year() ? 13 : lucru.month());
+    for (int i = 0; i < 2; ++i) {
+        (*cmb)(i)->AddItem(QString());
+        for (int zi = 1; zi <= 31; ++zi)
+            (*cmb)(i)->AddItem(QStringLiteral("%1").arg(zi, 2, 10, QLatin1Char('0')));
+        (*cmb)(i)->setListIndex(0);
+    }
+    for (const QString &t : {QString(), QStringLiteral("Cash"), QStringLiteral("Op"), QStringLiteral("CEC"),
+                             QStringLiteral("BO"), QStringLiteral("OC")})
+        (*cmb)(3)->AddItem(t);
+    (*cmb)(3)->setListIndex(0);
+    for (const QString &t : treasury::instrumente())
+        (*cmbP)(0)->AddItem(t);
+    (*cmbP)(0)->setListIndex(0);
+
+    setWindowState(2);
+    Grid->hide();
+    Show();
+
+    const double latimeFereastra = host() ? platform::forms::pixelsToTwipsX(host()->width()) : latimeEcran;
+    const double josGrid = Grid->Top() + Grid->Height();
+    for (CommandButton *b : cmdAction->elements())
+        b->setTop(josGrid + 150);
+    (*cmdAction)(4)->setLeft(latimeFereastra - (*cmdAction)(4)->Width() - 300);
+    LinieButoane->setX1(0);
+    LinieButoane->setX2(latimeFereastra);
+    LinieButoane->setY1(josGrid);
+    LinieButoane->setY2(josGrid);
+    LinieGrid->setX1(0);
+    LinieGrid->setX2(latimeFereastra);
+    LinieGrid->setY1(Grid->Top() - 10);
+    LinieGrid->setY2(Grid->Top() - 10);
+
+    // The family combo goes through the pick handling, which asks the mode's right once more
+    // and applies the mode; in the correction modes it is hidden first and switches nothing.
+    for (const treasury::Familie &f : treasury::familii())
+        (*cmb)(4)->AddItem(f.text);
+    if (tipGrid_ == 5 || tipGrid_ == 6) {
+        (*cmb)(4)->hide();
+        (*y)(10)->hide();
+        (*cmb)(4)->setListIndex(0);
+    }
+    pozitioneazaFamilia();
+    AranjeazaModul();
+}
+
+// The family combo set to the entry of the current mode (which runs the pick handling).
+void Pic::pozitioneazaFamilia()
+{
+    const auto m = treasury::mod(tipGrid_);
+    if (!m || m->pozitieFamilie < 0)
+        return;
+    if ((*cmb)(4)->ListIndex() == m->pozitieFamilie)
+        cmb_Click(4);
+    else
+        (*cmb)(4)->setListIndex(m->pozitieFamilie);
+}
+
+void Pic::AranjeazaModul()
+{
+    const auto m = treasury::mod(tipGrid_);
+    if (!m)
+        return;
+    setCaption(m->titlu);
+    const bool instrument = tipGrid_ != 5 && tipGrid_ != 6;
+    (*cmb)(3)->setVisible(instrument);
+    (*y)(26)->setVisible(instrument);
+    (*cmdAction)(3)->setVisible(treasury::estePrevizionare(tipGrid_));
+    if (treasury::arePanou(tipGrid_))
+        frmPI->setCaption(m->titlu);
+    ascundeLista();
+}
+
+void Pic::cmb_Click(int Index)
+{
+    if (Index != 4 || !isLoaded() || !vizibil((*cmb)(4)))
+        return;
+    const QString text = (*cmb)(4)->Text();
+    const auto &familii = treasury::familii();
+    for (const treasury::Familie &f : familii) {
+        if (f.text != text)
+            continue;
+        if (!ModulSubrutine::AreDrept(f.cod, QStringLiteral("B"))) {
+            // Back to the current mode's entry, which asks its right again and hides the list.
+            const auto m = treasury::mod(tipGrid_);
+            if (m && m->pozitieFamilie >= 0) {
+                if ((*cmb)(4)->ListIndex() == m->pozitieFamilie)
+                    AranjeazaModul();
+                else
+                    (*cmb)(4)->setListIndex(m->pozitieFamilie);
+            }
+            return;
+        }
+        if (f.modTrezorerie) {
+            tipGrid_ = f.modTrezorerie;
+            AranjeazaModul();
+        } else {
+            // The journal browser opens by name once it is built; until then the window stays.
+            if (!shell::ecran(QStringLiteral("zInregistrari")))
+                return;
+            Unload();
+            shell::DeschideEcran(QStringLiteral("zInregistrari"), {{QStringLiteral("TipGrid"), f.tipJurnal}});
+        }
+        return;
+    }
+    AranjeazaModul();
+}
+
+bool Pic::vizibil(QWidget *w) const
+{
+    return w && host() && w->isVisibleTo(host());
+}
+
+bool Pic::gridVizibil() const
+{
+    return vizibil(Grid);
+}
+
+QVariant Pic::celula(int coloana) const
+{
+    return Grid ? Grid->Value(coloana) : QVariant();
+}
+
+void Pic::ascundeLista()
+{
+    if (!Grid)
+        return;
+    Grid->hide();
+}
+
+void Pic::focusGridSauButon()
+{
+    if (gridVizibil())
+        Grid->SetFocus();
+    else
+        (*cmdAction)(0)->SetFocus();
+}
+
+// ---- shared routines --------------------------------------------------------------------------
+
+void Pic::GolesteCampurile()
+{
+    ModulSubrutine::Context().InModificare = false;
+    DoarVizualizare = false;
+    DoarRepartitii = false;
+    if (!isLoaded())
+        return;
+    for (TextBox *t : txt->elements()) {
+        t->setText(QString());
+        t->setLocked(false);
+    }
+    for (TextBox *t : txtPI->elements()) {
+        t->setText(QString());
+        t->setTag(QString());
+        t->setLocked(false);
+    }
+    for (CasetaSuma *c : txtXPI->elements())
+        c->setLocked(false);
+    for (ComboBox *c : cmbP->elements())
+        c->setLocked(false);
+    (*dtaP)(0)->setEnabled(true);
+    // An instalment class shown for a stored forecast is not offered for new documents.
+    if ((*cmbP)(0)->ListCount() > 5)
+        (*cmbP)(0)->RemoveItem(5);
+    // The instrument and the currencies stay valid choices: cash and lei, as at the load.
+    (*cmbP)(0)->setListIndex(-1);
+    (*cmbP)(0)->setListIndex(0);
+    (*cmbP)(1)->setListIndex(-1);
+    (*cmbP)(1)->setListIndex(0);
+    (*cmbP)(2)->setListIndex(0);
+    for (int i = 0; i < 3; ++i)
+        (*txtXPI)(i)->setValoare(1);
+    // Emptied boxes are not typed ones: Enter in an empty partner box moves on without a
+    // lookup (the save still refuses it empty). The cash desk or bank keeps the mark the
+    // instrument's change gave it: it must be picked again.
+    for (int i : {0, 2, 3})
+        (*txtPI)(i)->setDataChanged(false);
+}
+
+void Pic::DezactiveazaComenzile()
+{
+    for (CommandButton *b : cmdAction->elements())
+        b->setEnabled(false);
+    cmdFiltreaza->setEnabled(false);
+    (*txt)(1)->setEnabled(false);
+    (*txt)(0)->setEnabled(false);
+    for (int i = 0; i <= 3; ++i)
+        (*cmb)(i)->setEnabled(false);
+    Grid->setEnabled(false);
+}
+
+void Pic::ActiveazaComenzile()
+{
+    if (!isLoaded())
+        return;
+    for (CommandButton *b : cmdAction->elements())
+        b->setEnabled(true);
+    cmdFiltreaza->setEnabled(true);
+    (*txt)(1)->setEnabled(true);
+    (*txt)(0)->setEnabled(true);
+    for (int i = 0; i <= 3; ++i)
+        (*cmb)(i)->setEnabled(true);
+    Grid->setEnabled(true);
+    (*cmdAction)(0)->SetFocus();
+    frmAsteapta->hide();
+}
+
+// ---- keys -------------------------------------------------------------------------------------
+
+void Pic::Form_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    aMdiAlba &main = aMdiAlba::instance();
+    if (!main.Enabled()) {
+        // While an outside window holds the user, a key only brings the popup back.
+        shell::ReactiveazaCautarea();
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (!vizibil(frmPI) && !vizibil(fraData)) {
+            const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4,
+                                                            QStringLiteral("Iesire"), 0, 0);
+            if (r == platform::components::CutieMesaj::Da) {
+                ModulSubrutine::GolesteDocumentul();
+                ModulSubrutine::Context().InModificare = false;
+                paraseste();
+            } else {
+                (*cmb)(0)->SetFocus();
+            }
+        } else {
+            QWidget *focus = ActiveControl();
+            const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti anularea operatie curente ?"), 32, 4,
+                                                            QStringLiteral("Iesire"), 0, 0);
+            if (r == platform::components::CutieMesaj::Da) {
+                ActiveazaComenzile();
+                GolesteCampurile();
+                fraData->hide();
+                frmPI->hide();
+            } else if (focus) {
+                focus->setFocus();
+            }
+        }
+    } else if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        main.DeschideFereastraInstrumente();
+    }
+}
+
+void Pic::cmb_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    ComboBox *c = (*cmb)(Index);
+    switch (KeyCode) {
+    case vbKey::Tab:
+    case vbKey::Return:
+    case vbKey::Right:
+        KeyCode = 0;
+        if (Index == 0)
+            (*cmb)(1)->SetFocus();
+        else if (Index == 1)
+            (*cmb)(2)->SetFocus();
+        else if (Index == 2)
+            (*txt)(0)->SetFocus();
+        else if (Index == 3)
+            cmdFiltreaza->SetFocus();
+        else
+            focusGridSauButon();
+        return;
+    case vbKey::Left:
+        KeyCode = 0;
+        if (Index == 0) {
+            if (vizibil((*cmb)(4)))
+                (*cmb)(4)->SetFocus();
+            else
+                cmdFiltreaza->SetFocus();
+        } else if (Index == 1 || Index == 2) {
+            (*cmb)(Index - 1)->SetFocus();
+        } else if (Index == 3) {
+            (*txt)(1)->SetFocus();
+        } else {
+            cmdFiltreaza->SetFocus();
+        }
+        return;
+    case vbKey::Down:
+        if (c->ListIndex() >= c->ListCount() - 1)
+            KeyCode = 0;
+        return;
+    case vbKey::Up:
+        if (c->ListIndex() <= 0)
+            KeyCode = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+void Pic::txt_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    TextBox *caseta = (*txt)(Index);
+    switch (KeyCode) {
+    case vbKey::Right:
+        if (caseta->SelStart() < caseta->Text().size() || caseta->SelLength() > 0)
+            return;
+        [[fallthrough]];
+    case vbKey::Tab:
+    case vbKey::Return:
+        KeyCode = 0;
+        if (Index == 0)
+            (*txt)(1)->SetFocus();
+        else if (vizibil((*cmb)(3)))
+            (*cmb)(3)->SetFocus();
+        else
+            cmdFiltreaza->SetFocus();
+        return;
+    case vbKey::Left:
+        if (caseta->SelStart() > 0 || caseta->SelLength() > 0)
+            return;
+        KeyCode = 0;
+        if (Index == 1)
+            (*txt)(0)->SetFocus();
+        else
+            (*cmb)(2)->SetFocus();
+        return;
+    case vbKey::Down:
+        KeyCode = 0;
+        focusGridSauButon();
+        return;
+    default:
+        return;
+    }
+}
+
+void Pic::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    switch (KeyCode) {
+    case vbKey::Return:
+    case vbKey::Escape:
+    case vbKey::F2:
+        return;
+    case vbKey::Up:
+        KeyCode = 0;
+        if (gridVizibil())
+            Grid->SetFocus();
+        else
+            (*cmb)(0)->SetFocus();
+        return;
+    case vbKey::Left: {
+        KeyCode = 0;
+        if (Index == 0) {
+            if (gridVizibil())
+                Grid->SetFocus();
+            else
+                (*cmb)(0)->SetFocus();
+            return;
+        }
+        const int i = vizibil((*cmdAction)(Index - 1)) ? Index - 1 : Index - 2;
+        (*cmdAction)(i)->SetFocus();
+        return;
+    }
+    case vbKey::Right:
+    case vbKey::Tab: {
+        KeyCode = 0;
+        if (Index == 4) {
+            (*cmb)(0)->SetFocus();
+            return;
+        }
+        const int i = vizibil((*cmdAction)(Index + 1)) ? Index + 1 : Index + 2;
+        (*cmdAction)(i)->SetFocus();
+        return;
+    }
+    default:
+        KeyCode = 0;
+        return;
+    }
+}
+
+void Pic::Grid_KeyDown(int &KeyCode, int Shift)
+{
+    if (KeyCode == vbKey::Left || (KeyCode == vbKey::Tab && Shift == 1)) {
+        (*cmb)(0)->SetFocus();
+    } else if (KeyCode == vbKey::Tab || KeyCode == vbKey::Right) {
+        (*cmdAction)(0)->SetFocus();
+    } else if (KeyCode == vbKey::Return) {
+        ModificaDocumentul();
+    } else if (KeyCode == vbKey::Delete && Shift == 1) {
+        stergeDinLista();
+    } else if (KeyCode == vbKey::Escape || KeyCode == vbKey::F2) {
+        Form_KeyDown(KeyCode, Shift);
+    }
+}
+
+void Pic::cmdAction_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        IntroduceNou();
+        return;
+    case 1:
+        if (gridVizibil())
+            ModificaDocumentul();
+        return;
+    case 2:
+        if (gridVizibil())
+            stergeDinLista();
+        return;
+    case 3:
+        if (gridVizibil())
+            incepeTransferul();
+        return;
+    case 4:
+        paraseste();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- leaving ----------------------------------------------------------------------------------
+
+void Pic::paraseste()
+{
+    Unload();
+    shell::DeschideEcran(QStringLiteral("frmBackground"));
+}
+
+void Pic::Form_QueryUnload(bool &Cancel, int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+        Cancel = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isLoaded())
+                paraseste();
+        });
+    }
+}

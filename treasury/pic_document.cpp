@@ -1,0 +1,370 @@
+// A listed document: opening it in the panel (or for viewing only), deleting it, and turning a
+// forecast into the real document on a chosen day.
+#include "treasury/pic.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/editorajustari.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/legatura.h"
+#include "platform/db/parametru.h"
+#include "platform/db/comanda.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/documentlock.h"
+#include "shell/drepturi.h"
+#include "shell/modulsubrutine.h"
+#include "shell/validare.h"
+#include "treasury/moduri.h"
+#include "treasury/salvare.h"
+
+using namespace platform::controls;
+
+namespace {
+
+void mesajStop(const QString &text, const QString &titlu, double x = 0, double y = 0)
+{
+    ModulSubrutine::objMesaj().Arata(text, 16, 0, titlu, x, y);
+}
+
+const QString Sters = QStringLiteral("Acest document a fost sters!!");
+const QString TitluSters = QStringLiteral("Inregistrare Stearsa");
+
+QString antet(int tipGrid)
+{
+    return treasury::esePlata(tipGrid) ? QStringLiteral("CapPlati") : QStringLiteral("CapIncasari");
+}
+
+}  // namespace
+
+// The columns of the list row by mode: key, validated flag, number.
+static int coloanaCheie(int tipGrid) { return tipGrid <= 4 ? 9 : tipGrid <= 6 ? 2 : 11; }
+static int coloanaValidat(int tipGrid) { return tipGrid >= 7 ? 10 : 8; }
+static int coloanaNumar(int tipGrid) { return tipGrid >= 7 ? 3 : 2; }
+
+void Pic::ModificaDocumentul()
+{
+    const auto m = treasury::mod(tipGrid_);
+    if (!m || !gridVizibil() || !ModulSubrutine::AreDrept(m->cod, QStringLiteral("M")))
+        return;
+    GolesteCampurile();
+    ContextDocument &ctx = ModulSubrutine::Context();
+    ctx.InModificare = true;
+    const QString cheie = celula(coloanaCheie(tipGrid_)).toString();
+    const bool validat = celula(coloanaValidat(tipGrid_)).toInt() != 0;
+    aMdiAlba &main = aMdiAlba::instance();
+    if (validat) {
+        if (tipGrid_ >= 7) {
+            mesajStop(QStringLiteral("Acest document este validat.Modificare imposibila!"), QStringLiteral("Modificare Document"));
+            DoarVizualizare = true;
+        } else {
+            DoarRepartitii = false;
+            if (tipGrid_ == 2) {
+                auto rs = main.Legatura().Execute(QStringLiteral("SELECT TipValuta, ValutaIni FROM CapPlati WHERE Document = ?"),
+                                                  {cheie});
+                DoarRepartitii = !rs->Eof() && rs->Fields(0).Value().toString() == QLatin1String("ROL") &&
+                                 rs->Fields(1).Value().toString() == QLatin1String("ROL");
+            }
+            mesajStop(DoarRepartitii ? QStringLiteral("Acest document este validat. Este posibila doar modificarea repartitiilor!")
+                                     : QStringLiteral("Acest document este validat. Modificare imposibila!"),
+                      QStringLiteral("Modificare Document"));
+            DoarVizualizare = true;
+        }
+    }
+    if (tipGrid_ == 5 || tipGrid_ == 6) {
+        deschideCorectia(DoarVizualizare ? -1 : 0, -1, cheie);
+        return;
+    }
+    if (!treasury::arePanou(tipGrid_)) {
+        // Other payments and receipts open in their outside editor once it is built.
+        return;
+    }
+    auto rs = main.Legatura().Execute(QStringLiteral("SELECT * FROM %1 WHERE Document = ?").arg(antet(tipGrid_)), {cheie});
+    if (rs->Eof()) {
+        mesajStop(Sters, TitluSters);
+        ActiveazaComenzile();
+        GolesteCampurile();
+        Grid->SetFocus();
+        return;
+    }
+    const auto v = [&](const char *c) { return rs->Fields(QLatin1String(c)).Value(); };
+    ctx.DocumentCurent = v("Document").toString();
+    const QDate data = QDate::fromString(v("DataDoc").toString(), Qt::ISODate);
+    ctx.DataDocCurent = data;
+    const int clasa = v("EC").toInt();
+    ctx.EcCurent = quint8(clasa);
+    (*txtPI)(0)->setText(v("DocumentTert").toString());
+    (*dtaP)(0)->setValue(data);
+    const QString instrument = treasury::DenumireInstrument(clasa);
+    if (instrument == QLatin1String("Rata") && (*cmbP)(0)->ListCount() == 5)
+        (*cmbP)(0)->AddItem(instrument);
+    (*cmbP)(0)->setText(instrument);
+    (*txtPI)(1)->setTag(v("Banca").toString());
+    (*txtPI)(1)->setText(v("DenumireBanca").toString());
+    (*txtPI)(2)->setTag(v("Tert").toString());
+    (*txtPI)(2)->setText(v("DenumireTert").toString());
+    (*txtPI)(3)->setTag(v("Agent").toString());
+    (*txtPI)(3)->setText(v("DenumireAgent").toString());
+    (*cmbP)(1)->setText(v("TipValuta").toString());
+    const double curs = v("CursValutar").toDouble();
+    (*txtXPI)(0)->setValoare(curs);
+    (*txtXPI)(1)->setValoare(curs != 0 ? v("Valoare").toDouble() / curs : 0);
+    (*cmbP)(2)->setText(v("ValutaIni").toString());
+    (*txtXPI)(2)->setValoare(v("ValIni").toDouble());
+    for (TextBox *t : txtPI->elements())
+        t->setDataChanged(false);
+    if (DoarVizualizare) {
+        for (TextBox *t : txtPI->elements())
+            t->setLocked(true);
+        for (CasetaSuma *c : txtXPI->elements())
+            c->setLocked(true);
+        for (ComboBox *c : cmbP->elements())
+            c->setLocked(true);
+        (*dtaP)(0)->setEnabled(false);
+    }
+    frmPI->show();
+    frmPI->raise();
+    (*dtaP)(0)->SetFocus();
+}
+
+// Balance corrections live in their outside editor; its closing drops the list.
+void Pic::deschideCorectia(double vizualizare, int editare, const QString &cheie)
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    if (!fabrica.has(QStringLiteral("EditorAjustari")))
+        return;
+    auto *editor = fabrica.create<platform::components::EditorAjustari>(QStringLiteral("EditorAjustari"));
+    ingeriiLuiCharlie = editor;
+    connect(editor, &platform::components::EditorAjustari::FaUnload, this, [this] { ingeriiLuiCharlie_FaUnload(); });
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, quint8(tipGrid_ == 5 ? 1 : 2), vizualizare,
+                     editare, cheie, s.IdUtilizator);
+}
+
+void Pic::ingeriiLuiCharlie_FaUnload()
+{
+    if (isLoaded()) {
+        Grid->hide();
+        Grid->setDataSource(nullptr);
+    }
+    aMdiAlba::instance().setEnabled(true);
+    if (ingeriiLuiCharlie)
+        ingeriiLuiCharlie->deleteLater();
+    ingeriiLuiCharlie.clear();
+    if (!isLoaded())
+        return;
+    for (TextBox *t : txtPI->elements())
+        t->setLocked(false);
+    for (CasetaSuma *c : txtXPI->elements())
+        c->setLocked(false);
+    for (ComboBox *c : cmbP->elements())
+        c->setLocked(false);
+    if (QWidget *w = ActiveControl())
+        w->setFocus();
+}
+
+// Shift+Delete and "  Sterge Document": a validated row is refused, the others asked about.
+void Pic::stergeDinLista()
+{
+    if (celula(coloanaValidat(tipGrid_)).toInt() != 0) {
+        mesajStop(QStringLiteral("Acest document este validat.Stergere imposibila"), QStringLiteral("Stergere Document"));
+        return;
+    }
+    const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti sa stergeti documentulul : ") +
+                                                        celula(coloanaNumar(tipGrid_)).toString(),
+                                                    32, 4, QStringLiteral("Stergere Document"), 0, 0);
+    if (r != platform::components::CutieMesaj::Da)
+        return;
+    DezactiveazaComenzile();
+    StergeDocumentul();
+}
+
+void Pic::StergeDocumentul()
+{
+    const auto m = treasury::mod(tipGrid_);
+    if (!m || !ModulSubrutine::AreDrept(m->cod, QStringLiteral("S"))) {
+        ActiveazaComenzile();
+        return;
+    }
+    aMdiAlba &main = aMdiAlba::instance();
+    ContextDocument &ctx = ModulSubrutine::Context();
+    const QString cheie = celula(coloanaCheie(tipGrid_)).toString();
+    QString eroare;
+    try {
+        if (tipGrid_ == 5 || tipGrid_ == 6) {
+            auto rs = main.Legatura().Execute(QStringLiteral("SELECT EC, [Cod Tert] FROM LiniiCorectii WHERE Document = ?"),
+                                              {cheie});
+            if (rs->Eof()) {
+                mesajStop(Sters, TitluSters);
+                ActiveazaComenzile();
+                Grid->SetFocus();
+                return;
+            }
+            ctx.InModificare = true;
+            ctx.DocumentCurent = cheie;
+            platform::db::Comanda cmd;
+            cmd.setActiveConnection(&main.Legatura());
+            cmd.setCommandText(QStringLiteral("CorectiiDel"));
+            cmd.setCommandType(platform::db::adCmdStoredProc);
+            cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), platform::db::adInteger,
+                                                        platform::db::adParamReturnValue));
+            cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Document"), platform::db::adVarWChar,
+                                                        platform::db::adParamInput, 50, cheie));
+            cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("ec"), platform::db::adInteger,
+                                                        platform::db::adParamInput, 0, rs->Fields(0).Value().toInt()));
+            cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Tert"), platform::db::adVarWChar,
+                                                        platform::db::adParamInput, 50, rs->Fields(1).Value().toString()));
+            cmd.Execute();
+            const int raspuns = cmd.Parameters()[0].Value().toInt();
+            if (raspuns == 1 || raspuns == 2) {
+                mesajStop(raspuns == 1 ? QStringLiteral("Momentan acest document nu poate fi modificat ! Reveniti mai tarziu!")
+                                       : QStringLiteral("Acest document nu se poate sterge deoarece are incasari/plati/retururi repartizate !"),
+                          QStringLiteral("Document Introdus"), 3000, 4500);
+                ActiveazaComenzile();
+                return;
+            }
+            if (raspuns != 0) {
+                ActiveazaComenzile();
+                return;
+            }
+        } else if (tipGrid_ == 7 || tipGrid_ == 8) {
+            // A row gone meanwhile deletes nothing and the list goes as after a deletion; a row
+            // validated meanwhile is refused by the database.
+            main.Legatura().Execute(QStringLiteral("DELETE FROM CapApi WHERE Document = ?"), {cheie});
+        } else {
+            auto rs = main.Legatura().Execute(QStringLiteral("SELECT Tert FROM %1 WHERE Document = ?").arg(antet(tipGrid_)),
+                                              {cheie});
+            if (rs->Eof()) {
+                mesajStop(Sters, TitluSters);
+                ActiveazaComenzile();
+                Grid->SetFocus();
+                return;
+            }
+            ctx.InModificare = true;
+            ctx.DocumentCurent = cheie;
+            if (!ModulSubrutine::BlocheazaTertul(rs->Fields(0).Value().toString())) {
+                ActiveazaComenzile();
+                Grid->SetFocus();
+                return;
+            }
+            const treasury::Rezultat r = treasury::StergeAntetul(main.Legatura(), tipGrid_, cheie);
+            ModulSubrutine::ElibereazaDocument();
+            if (r.stare == treasury::Rezultat::Disparut) {
+                mesajStop(Sters, TitluSters);
+                ActiveazaComenzile();
+                return;
+            }
+            if (r.stare != treasury::Rezultat::Reusit)
+                eroare = r.descriere;
+        }
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    if (!eroare.isEmpty()) {
+        ModulSubrutine::objMesaj().Arata(eroare, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        ActiveazaComenzile();
+        return;
+    }
+    ctx.InModificare = false;
+    ctx.DocumentCurent.clear();
+    ActiveazaComenzile();
+    lista_.recordset()->Close();
+    Grid->hide();
+    Grid->setDataSource(nullptr);
+}
+
+// ---- forecast transfer ------------------------------------------------------------------------
+
+void Pic::incepeTransferul()
+{
+    if (!ModulSubrutine::AreDrept(tipGrid_ == 1 ? QStringLiteral("136") : QStringLiteral("145"), QStringLiteral("A")))
+        return;
+    const QDate data = celula(1).toDate().isValid() ? celula(1).toDate()
+                                                    : QDate::fromString(celula(1).toString().left(10), Qt::ISODate);
+    if (data.isValid())
+        dtaTrans->setValue(data);
+    fraData->show();
+    fraData->raise();
+    dtaTrans->setFocus();
+    DezactiveazaComenzile();
+}
+
+void Pic::cmdT_Click(int Index)
+{
+    if (Index == 1) {
+        ActiveazaComenzile();
+        fraData->hide();
+        return;
+    }
+    acceptaTransferul();
+}
+
+void Pic::acceptaTransferul()
+{
+    aMdiAlba &main = aMdiAlba::instance();
+    const QDate data = dtaTrans->Value();
+    if (!shell::VerificaDataValidare(main.Legatura(), ModulSubrutine::Sesiune().IdSocietate,
+                                     treasury::coloanaValidare(tipGrid_), data)) {
+        dtaTrans->setFocus();
+        return;
+    }
+    const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti  transformarea previziunii  \r\n La data de : ") +
+                                                        data.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("?"),
+                                                    32, 4, QStringLiteral("Transferari "), 0, 0);
+    if (r != platform::components::CutieMesaj::Da) {
+        dtaTrans->setFocus();
+        return;
+    }
+    const QString cheie = celula(9).toString();
+    auto rs = main.Legatura().Execute(QStringLiteral("SELECT Tert, EC FROM %1 WHERE Document = ?").arg(antet(tipGrid_)),
+                                      {cheie});
+    if (rs->Eof()) {
+        mesajStop(Sters, TitluSters);
+        ActiveazaComenzile();
+        Grid->SetFocus();
+        return;
+    }
+    if (!treasury::ClasaReala(rs->Fields(1).Value().toInt())) {
+        ModulSubrutine::objMesaj().Arata(QStringLiteral("Previziunile de tip RATE nu se pot transfera !"), 48, 0,
+                                         QStringLiteral("Transferari "), 0, 0);
+        dtaTrans->setFocus();
+        return;
+    }
+    ContextDocument &ctx = ModulSubrutine::Context();
+    ctx.InModificare = true;
+    ctx.DocumentCurent = cheie;
+    if (!ModulSubrutine::BlocheazaTertul(rs->Fields(0).Value().toString())) {
+        ActiveazaComenzile();
+        Grid->SetFocus();
+        return;
+    }
+    const treasury::Rezultat rez = treasury::TransferaPrevizionarea(main.Legatura(), tipGrid_, cheie, data);
+    ModulSubrutine::ElibereazaDocument();
+    if (rez.stare == treasury::Rezultat::Disparut) {
+        mesajStop(Sters, TitluSters);
+        ActiveazaComenzile();
+        Grid->SetFocus();
+        return;
+    }
+    if (rez.stare != treasury::Rezultat::Reusit) {
+        ModulSubrutine::objMesaj().Arata(rez.descriere, 48, 0, QStringLiteral("Transferari "), 0, 0);
+        ActiveazaComenzile();
+        return;
+    }
+    ActiveazaComenzile();
+    fraData->hide();
+    lista_.recordset()->Close();
+    Grid->hide();
+    Grid->setDataSource(nullptr);
+}

@@ -1,0 +1,137 @@
+// The main window's branches for the treasury window's list names: a picked cash desk, bank,
+// partner or agent written into the panel, and the save of a payment or receipt when the
+// allocation popup finishes; and the registration of the window by name.
+#include "treasury/pic.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/legatura.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/documentlock.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+#include "treasury/moduri.h"
+#include "treasury/salvare.h"
+
+using platform::controls::TextBox;
+
+namespace {
+
+Pic &pic()
+{
+    return platform::forms::instance<Pic>();
+}
+
+// A branch of the treasury window; another screen asking under the same list name keeps the
+// branch that was registered before (the names are shared with other screens' lookups).
+void ramuraPic(const QString &lista, std::function<void(Pic &, const shell::RandAles &)> scrie)
+{
+    const shell::RamuraCautare anterioara = shell::ramuraCautare(lista);
+    shell::inregistreazaRamuraCautare(lista, [scrie, anterioara](const shell::RandAles &rand) {
+        Pic &p = pic();
+        if (rand.ecran == &p && p.isLoaded()) {
+            scrie(p, rand);
+            return;
+        }
+        if (anterioara)
+            anterioara(rand);
+    });
+}
+
+void puneCod(TextBox *t, const QString &cod, const QString &text)
+{
+    t->setTag(cod);
+    t->setText(text);
+    t->setDataChanged(false);
+}
+
+void inchidePopup()
+{
+    aMdiAlba &main = aMdiAlba::instance();
+    if (main.GridFiltru)
+        main.GridFiltru->Inchide();
+    main.GridFiltru.reset();
+}
+
+// The save of a payment or receipt with the allocation the popup made: one transaction (the
+// header, numbered inside it for a new document, and the allocation rows), the partner lock
+// released whatever the outcome, and only then a message.
+void salveaza(const QString &Deunde)
+{
+    Pic &p = pic();
+    aMdiAlba &main = aMdiAlba::instance();
+    if (!p.isLoaded() || treasury::modAlocare(Deunde) == 0)
+        return;
+    main.setEnabled(false);
+    QWidget *asteapta = p.frameAsteptare();
+    asteapta->show();
+    asteapta->repaint();
+    const ContextDocument &ctx = ModulSubrutine::Context();
+    std::shared_ptr<platform::components::ListaAlocari> alocari =
+        main.GridFiltru ? main.GridFiltru->Alocari() : std::make_shared<platform::components::ListaAlocari>();
+    const treasury::Rezultat r = treasury::SalveazaDocumentul(main.Legatura(), p.documentPanou(), *alocari,
+                                                              ctx.InModificare ? ctx.DocumentCurent : QString());
+    ModulSubrutine::ElibereazaDocument();
+    main.setEnabled(true);
+    asteapta->hide();
+    inchidePopup();
+    auto &mesaj = ModulSubrutine::objMesaj();
+    switch (r.stare) {
+    case treasury::Rezultat::Reusit:
+        p.Iesire();
+        return;
+    case treasury::Rezultat::Disparut:
+        mesaj.Arata(QStringLiteral("Acest document a fost sters! Modificarile nu au putut fi salvate!"), 48, 0,
+                    QStringLiteral("Numar document unic"), 0, 0);
+        p.Iesire();
+        return;
+    case treasury::Rezultat::NumarDublu:
+        mesaj.Arata(QStringLiteral("Numarul documentului trebuie sa fie unic pentru acelasi tert in aceeasi zi!"), 48, 0,
+                    QStringLiteral("Numar document unic"), 0, 0);
+        break;
+    case treasury::Rezultat::Depasire:
+        mesaj.Arata(QStringLiteral("Suma repartizata depaseste soldul documentului ") + r.descriere + QStringLiteral(" !"),
+                    48, 0, QStringLiteral("Repartizare Incorecta"), 0, 0);
+        break;
+    case treasury::Rezultat::Refuzat:
+        mesaj.Arata(r.descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        break;
+    }
+    if (auto *t = (*p.txtPI)(0))
+        t->SetFocus();
+}
+
+}  // namespace
+
+namespace treasury {
+
+void inregistreazaEcranele()
+{
+    shell::inregistreazaEcran(QStringLiteral("Pic"), []() -> platform::forms::Forma & { return pic(); });
+
+    for (const char *lista : {"Casierii", "Banci"})
+        ramuraPic(QString::fromLatin1(lista), [](Pic &p, const shell::RandAles &rand) {
+            puneCod((*p.txtPI)(1), rand.celule.value(1), rand.celule.value(2));
+            (*p.txtPI)(2)->SetFocus();
+        });
+    for (const char *lista : {"Furnizori Plati", "Clienti Incasari"})
+        ramuraPic(QString::fromLatin1(lista), [](Pic &p, const shell::RandAles &rand) {
+            puneCod((*p.txtPI)(2), rand.celule.value(1), rand.celule.value(2));
+            puneCod((*p.txtPI)(3), rand.celule.value(4), rand.celule.value(5));
+            (*p.txtPI)(3)->SetFocus();
+        });
+    ramuraPic(QStringLiteral("Agent"), [](Pic &p, const shell::RandAles &rand) {
+        puneCod((*p.txtPI)(3), rand.celule.value(1), rand.celule.value(2));
+        (*p.cmbP)(1)->SetFocus();
+    });
+    for (int m = 1; m <= 4; ++m)
+        shell::inregistreazaRamuraCevaNou(listaAlocare(m), [](const QString &Deunde, platform::forms::Forma *) {
+            salveaza(Deunde);
+        });
+}
+
+}  // namespace treasury

@@ -1,0 +1,252 @@
+#include "treasury/salvare.h"
+
+#include "platform/components/listaalocari.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+#include "treasury/moduri.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace treasury {
+
+namespace {
+
+struct Tabele {
+    QString antet;
+    QString alocari;
+    QString partener;
+    QString platitor;
+    QString platit;
+    QString s;   // P or I
+};
+
+Tabele familie(int tipGrid)
+{
+    if (esePlata(tipGrid))
+        return {QStringLiteral("CapPlati"), QStringLiteral("PlatiDefalcate"), QStringLiteral("Furnizor"),
+                QStringLiteral("NrDocumentPlata"), QStringLiteral("NrDocumentPlatit"), QStringLiteral("P")};
+    return {QStringLiteral("CapIncasari"), QStringLiteral("IncasariDefalcate"), QStringLiteral("Magazin"),
+            QStringLiteral("NrDocumentIncasare"), QStringLiteral("NrDocumentIncasat"), QStringLiteral("I")};
+}
+
+bool esteNumarDublu(const platform::Eroare &e)
+{
+    return e.Descriere.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) &&
+           e.Descriere.contains(QLatin1String("DocumentTert"), Qt::CaseInsensitive);
+}
+
+Rezultat refuz(Rezultat::Stare stare, const QString &descriere = {})
+{
+    Rezultat r;
+    r.stare = stare;
+    r.descriere = descriere;
+    return r;
+}
+
+// The paid documents' Sold as the popup's source gives it, by document number.
+QHash<QString, double> solduri(platform::db::Legatura &legatura, const DocumentPanou &d, const QString &cheie)
+{
+    const bool lei = d.valuta.compare(QLatin1String("ROL"), Qt::CaseInsensitive) == 0;
+    QString sql;
+    QVariantList valori{d.tert, d.data.year(), cheie};
+    if (esePlata(d.tipGrid))
+        sql = lei ? QStringLiteral("SELECT Document, Sold FROM repRetSup(?, ?, ?)")
+                  : QStringLiteral("SELECT Document, Sold FROM PlatiValuta(?, ?, ?, ?)");
+    else
+        sql = lei ? QStringLiteral("SELECT Document, Sold FROM repRetCust(?, ?, ?)")
+                  : QStringLiteral("SELECT Document, Sold FROM IncasariValuta(?, ?, ?, ?)");
+    if (!lei)
+        valori << d.valuta;
+    QHash<QString, double> s;
+    auto rs = legatura.Execute(sql, valori);
+    for (; !rs->Eof(); rs->MoveNext())
+        s.insert(rs->Fields(0).Value().toString().trimmed().toUpper(), rs->Fields(1).Value().toDouble());
+    return s;
+}
+
+bool esteNerepartizat(const QString &numar)
+{
+    return numar.trimmed().compare(QLatin1String("NEREPARTIZAT"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QString prefixCheie(int tipGrid, const QDate &data)
+{
+    return (esePlata(tipGrid) ? QStringLiteral("PLATA ") : QStringLiteral("INCASARE ")) +
+           data.toString(QStringLiteral("MMdd"));
+}
+
+Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
+                            const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
+{
+    const Tabele f = familie(d.tipGrid);
+    const double valoareLei = d.valoare * d.curs;
+    Rezultat r;
+    try {
+        platform::db::Tranzactie tranzactie(legatura);
+        QString cheie = cheieExistenta;
+        if (!cheie.isEmpty()) {
+            auto rs = legatura.Execute(QStringLiteral("SELECT Validat FROM %1 WHERE Document = ?").arg(f.antet), {cheie});
+            if (rs->Eof())
+                return refuz(Rezultat::Disparut);
+            const bool validat = rs->Fields(0).Value().toInt() != 0;
+            if (!validat) {
+                long n = 0;
+                legatura.Execute(QStringLiteral("UPDATE %1 SET DocumentTert = ?, DataDoc = ?, EC = ?, Agent = ?,"
+                                                " DenumireAgent = ?, Valoare = ?, Banca = ?, DenumireBanca = ?,"
+                                                " DenumireTert = ?, Tert = ?, TipValuta = ?, CursValutar = ?,"
+                                                " DataPreviziune = ?, ValIni = ?, ValutaIni = ?"
+                                                " WHERE Document = ? AND Validat = 0")
+                                     .arg(f.antet),
+                                 {d.numar, d.data, d.clasa, d.agent, d.denumireAgent, valoareLei, d.banca,
+                                  d.denumireBanca, d.denumireTert, d.tert, d.valuta, d.curs, d.data,
+                                  d.valoareInitiala, d.valutaInitiala, cheie},
+                                 &n);
+                if (n == 0)
+                    return refuz(Rezultat::Disparut);
+                legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(f.alocari, f.platitor), {cheie});
+            } else if (esePlata(d.tipGrid)) {
+                // A validated payment: only its allocations change, through the guard's flag.
+                legatura.Execute(QStringLiteral("UPDATE an SET camp = 1"));
+                legatura.Execute(QStringLiteral("DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = ?"), {cheie});
+                legatura.Execute(QStringLiteral("UPDATE an SET camp = 0"));
+            } else {
+                return refuz(Rezultat::Refuzat, QStringLiteral("Acest document este validat. Modificare imposibila!"));
+            }
+        } else {
+            // The lowest free number of the day, in numeric order, taken and used in this
+            // transaction: nobody else can take it meanwhile.
+            const QString prefix = prefixCheie(d.tipGrid, d.data);
+            auto rs = legatura.Execute(QStringLiteral("SELECT M FROM NR WHERE NOT EXISTS"
+                                                      " (SELECT 1 FROM %1 c WHERE c.Document = ? || NR.M)"
+                                                      " ORDER BY CAST(M AS INTEGER) LIMIT 1")
+                                           .arg(f.antet),
+                                       {prefix});
+            if (rs->Eof())
+                return refuz(Rezultat::Disparut);
+            cheie = prefix + rs->Fields(0).Value().toString();
+            long n = 0;
+            legatura.Execute(QStringLiteral("INSERT INTO %1 (Document, DocumentTert, DataDoc, EC, Agent, DenumireAgent,"
+                                            " Valoare, Banca, DenumireBanca, Validat, DenumireTert, Tert, TipValuta,"
+                                            " CursValutar, DataPreviziune, Contat, ValIni, ValutaIni)"
+                                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?)")
+                                 .arg(f.antet),
+                             {cheie, d.numar, d.data, d.clasa, d.agent, d.denumireAgent, valoareLei, d.banca,
+                              d.denumireBanca, d.denumireTert, d.tert, d.valuta, d.curs, d.data, d.valoareInitiala,
+                              d.valutaInitiala},
+                             &n);
+            if (n == 0)
+                return refuz(Rezultat::Disparut);
+        }
+
+        // No paid document may get more than what is left on it: read once, here, so two
+        // computers paying the same invoice cannot both spend its balance.
+        QHash<QString, double> deAlocat;
+        QStringList ordine;
+        for (int i = 1; i <= alocari.NumarElemente(); ++i) {
+            const auto *rand = alocari.Element(i);
+            if (rand->SumaAlocata == 0 || esteNerepartizat(rand->NrDocumentAlocat))
+                continue;
+            const QString nr = rand->NrDocumentAlocat.trimmed().toUpper();
+            if (!deAlocat.contains(nr))
+                ordine << rand->NrDocumentAlocat.trimmed();
+            deAlocat[nr] += rand->SumaAlocata;
+        }
+        if (!deAlocat.isEmpty()) {
+            const QHash<QString, double> sold = solduri(legatura, d, cheie);
+            for (const QString &nr : ordine) {
+                const double suma = std::round(deAlocat.value(nr.toUpper()) * 100.0) / 100.0;
+                if (suma > sold.value(nr.toUpper(), 0.0) + 0.005)
+                    return refuz(Rezultat::Depasire, nr);
+            }
+        }
+
+        // The rows with an amount, bound, in list order; a statement carries up to 100 rows so
+        // a payment over hundreds of invoices is not hundreds of statements.
+        const QString cap = QStringLiteral("INSERT INTO %1 (%2, %3, Data%4, Ec%4, ValIni%4, Curs%4, %5, DataF, EcF,"
+                                           " ValIniF, CursF, Suma, TipV) VALUES ")
+                                .arg(f.alocari, f.partener, f.platitor, f.s, f.platit);
+        const QString rand = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        constexpr int RanduriPeInstructiune = 100;
+        QStringList grupe;
+        QVariantList valori;
+        const auto scrie = [&] {
+            if (grupe.isEmpty())
+                return;
+            legatura.Execute(cap + grupe.join(QStringLiteral(", ")), valori);
+            grupe.clear();
+            valori.clear();
+        };
+        for (int i = 1; i <= alocari.NumarElemente(); ++i) {
+            const auto *a = alocari.Element(i);
+            if (a->SumaAlocata == 0)
+                continue;
+            grupe << rand;
+            valori << d.tert << cheie << d.data << d.clasa << d.valoare << d.curs << a->NrDocumentAlocat.trimmed()
+                   << (a->DataDocumentAlocat.isValid() ? QVariant(a->DataDocumentAlocat) : QVariant())
+                   << a->EcDocumentAlocat << a->ValoareDocumentAlocat << a->CursDocumentAlocat << a->SumaAlocata
+                   << d.valuta;
+            if (grupe.size() == RanduriPeInstructiune)
+                scrie();
+        }
+        scrie();
+        tranzactie.commit();
+        r.cheie = cheie;
+        return r;
+    } catch (const platform::Eroare &e) {
+        return refuz(esteNumarDublu(e) ? Rezultat::NumarDublu : Rezultat::Refuzat, e.Descriere);
+    }
+}
+
+Rezultat StergeAntetul(platform::db::Legatura &legatura, int tipGrid, const QString &cheie)
+{
+    const Tabele f = familie(tipGrid);
+    try {
+        platform::db::Tranzactie tranzactie(legatura);
+        long n = 0;
+        legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(f.antet), {cheie}, &n);
+        if (n == 0)
+            return refuz(Rezultat::Disparut);
+        tranzactie.commit();
+        Rezultat r;
+        r.cheie = cheie;
+        return r;
+    } catch (const platform::Eroare &e) {
+        return refuz(Rezultat::Refuzat, e.Descriere);
+    }
+}
+
+Rezultat TransferaPrevizionarea(platform::db::Legatura &legatura, int tipGrid, const QString &cheie, const QDate &data)
+{
+    const Tabele f = familie(tipGrid);
+    try {
+        platform::db::Tranzactie tranzactie(legatura);
+        auto rs = legatura.Execute(QStringLiteral("SELECT EC FROM %1 WHERE Document = ?").arg(f.antet), {cheie});
+        if (rs->Eof())
+            return refuz(Rezultat::Disparut);
+        const int clasa = rs->Fields(0).Value().toInt();
+        const std::optional<int> reala = ClasaReala(clasa);
+        if (!reala) {
+            if (clasa == 121 || clasa == 122)
+                return refuz(Rezultat::Refuzat, QStringLiteral("Previziunile de tip RATE nu se pot transfera !"));
+            return refuz(Rezultat::Disparut);
+        }
+        long n = 0;
+        legatura.Execute(QStringLiteral("UPDATE %1 SET DataDoc = ?, EC = ? WHERE Document = ? AND EC = ?").arg(f.antet),
+                         {data, *reala, cheie, clasa}, &n);
+        if (n == 0)
+            return refuz(Rezultat::Disparut);
+        tranzactie.commit();
+        Rezultat r;
+        r.cheie = cheie;
+        return r;
+    } catch (const platform::Eroare &e) {
+        return refuz(Rezultat::Refuzat, e.Descriere);
+    }
+}
+
+}  // namespace treasury
