@@ -1,6 +1,7 @@
 // The desktop client: the main window, which refuses a second instance and shows the login.
 #include "browser/adocgrid.h"
 #include "fixedassets/ecrane.h"
+#include "accounting/zinregistrari.h"
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "menu/optiuniactiuni.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();
+    accounting::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

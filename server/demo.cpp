@@ -16,6 +16,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::browser,
     demo::setari,
     demo::fixedassets,
+    demo::accounting,
 };
 
 DateSocietate dateSocietateDemo()

@@ -24,6 +24,7 @@ void masterdata(const QSqlDatabase &db, int an);
 void browser(const QSqlDatabase &db, int an);
 void setari(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
+void accounting(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -32,6 +32,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::browser(db);
     schema::setari(db);
     schema::fixedassets(db);
+    schema::accounting(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

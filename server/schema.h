@@ -9,7 +9,7 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 2;
+inline constexpr int VersiuneSchemaSocietate = 3;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction.
@@ -27,6 +27,7 @@ void masterdata(const QSqlDatabase &db);   // group 3: agents, products, partner
 void browser(const QSqlDatabase &db);      // group 4: document headers and orders the browser lists
 void setari(const QSqlDatabase &db);       // group 2b: the other settings lists of the menu
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
+void accounting(const QSqlDatabase &db);   // group 11: note lines, centre rows, price lists, piece-work
 }  // namespace schema
 
 }  // namespace server
