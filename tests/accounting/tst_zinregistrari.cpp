@@ -14,7 +14,11 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
+#include "server/demo.h"
 #include "tests/shell/clienttestsupport.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using platform::components::CutieMesaj;
 
@@ -37,6 +41,7 @@ private Q_SLOTS:
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
     void serverRefusesAValidatedDelete();
+    void demoListsEveryJournal();
 
 private:
     zInregistrari &deschide(int mod);
@@ -308,6 +313,38 @@ void TestZInregistrari::serverRefusesAValidatedDelete()
     }
     QVERIFY(refuzat);
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zContaLinii_I WHERE Document = 'C3'")), 1);
+}
+
+// The demo as a new user finds it: each journal and the price lists list rows.
+void TestZInregistrari::demoListsEveryJournal()
+{
+    QTemporaryDir dir;
+    const int an = 2009;
+    const server::DemoCreat creat = server::createDemo(dir.path(), an);
+    auto demo = std::make_unique<platform::db::Legatura>();
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(demo));
+    auto &sesiune = ModulSubrutine::Sesiune();
+    const auto vechi = std::make_pair(sesiune.IdUtilizator, sesiune.IdSocietate);
+    sesiune.IdUtilizator = creat.IdUtilizator;
+    sesiune.IdSocietate = creat.IdSocietate;
+    const auto inapoi = qScopeGuard([&] {
+        auto &f = platform::forms::instance<zInregistrari>();
+        if (f.isLoaded())
+            f.Unload();
+        sesiune.IdUtilizator = vechi.first;
+        sesiune.IdSocietate = vechi.second;
+        clienttest::conecteaza(client_->server().dir(), QStringLiteral("PC1"));
+        client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+
+    for (int mod : {1, 2, 3, 4}) {
+        deschide(mod);
+        filtreaza();
+        QVERIFY2(!coloana(1).isEmpty(), qPrintable(QString::number(mod)));
+    }
+    QCOMPARE(client_->mesaj().calls().size(), 0);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)
