@@ -233,21 +233,7 @@ void MF::construireCampuri(QWidget *host)
     connect(imgPaginaInainte, &Image::Click, this, [this] { imgPaginaInainte_Click(); });
     connect(lblPaginaInainte, &Label::Click, this, [this] { imgPaginaInainte_Click(); });
 
-    // The code: no quote, semicolon, comma or blank; nothing before it.
-    connect(txtCodProdus, &TextBox::KeyPress, this, [](int &a) {
-        if (a == '\'' || a == ';' || a == ',' || a == ' ')
-            a = 0;
-    });
-    connect(txtCodProdus, &TextBox::KeyDown, this, [this](int &k, int s) {
-        if (k == vbKey::Left || k == vbKey::Up || (k == vbKey::Tab && (s & platform::forms::ShiftMask))) {
-            k = 0;
-            return;
-        }
-        if (k == vbKey::Return || k == vbKey::Tab || k == vbKey::Down || k == vbKey::Right) {
-            k = 0;
-            mutaFocus((*txt)(0));
-        }
-    });
+    legaCodul(txtCodProdus, (*txt)(0));
     legaTextBox(txtCodProdus);
     for (auto *t : txt->elements())
         legaTextBox(t);

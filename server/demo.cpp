@@ -15,7 +15,9 @@ constexpr PasDemo PasiDemo[] = {
     demo::masterdata,
     demo::browser,
     demo::setari,
+    demo::tradedocs,
     demo::fixedassets,
+    demo::salarii,
     demo::accounting,
 };
 

@@ -23,7 +23,9 @@ void shell(const QSqlDatabase &db, int an);
 void masterdata(const QSqlDatabase &db, int an);
 void browser(const QSqlDatabase &db, int an);
 void setari(const QSqlDatabase &db, int an);
+void tradedocs(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
+void salarii(const QSqlDatabase &db, int an);
 void accounting(const QSqlDatabase &db, int an);
 }  // namespace demo
 

@@ -1,6 +1,6 @@
 // Demo rows of the accounting journals: supplier and client invoices and general notes with
-// their lines (a reversal, a validated note, one in euro with centre rows), a price list with
-// its rates, and a piece-work record, so each mode of the journal browser lists something.
+// their lines (a reversal, a validated note, one in euro with centre rows) and a piece-work
+// record; the price lists are the trade documents' demo.
 #include "server/demo.h"
 #include "server/executie.h"
 
@@ -60,11 +60,6 @@ void accounting(const QSqlDatabase &db, int an)
         QStringLiteral("INSERT OR IGNORE INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip, Cont) VALUES"
                        " ('NC 2', 1, '628', 'Alte servicii', 1, 'ATELIER', 300, 0, '628'),"
                        " ('NC 2', 1, '628', 'Alte servicii', 2, 'BIROU', 150, 0, '628')"),
-        QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97), ('USD', 4.6)"),
-        QStringLiteral("INSERT OR IGNORE INTO LP (Lp, Denumire, VDL, VPL) VALUES"
-                       " ('LP 1', 'Preturi en gros', '%1', '%2')").arg(data(1, 1), data(12, 31)),
-        QStringLiteral("INSERT OR IGNORE INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES"
-                       " ('LP 1', 'P1', 'Produs demo', 10, 'EUR', 1)"),
         QStringLiteral("INSERT OR IGNORE INTO sal_acord (IDA, Data, Comanda, Cant, Marca, Cod, V) VALUES"
                        " (1, '%1', '1', 25, '10', 'TAIERE', 0)").arg(data(2, 10)),
     });

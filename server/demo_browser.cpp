@@ -58,7 +58,7 @@ void browser(const QSqlDatabase &db, int an)
                            " ('CMD 1', 161, ?, ?, 1, 'C100', 'Magazinul Central SRL', 1, 'Ionescu Andrei', 650, 'ROL'),"
                            " ('CMD 2', 160, ?, ?, 1, 'F200', 'Panif SRL', 2, 'Marin Elena', 300, 'ROL')"),
             {zi(1, 20), zi(1, 31), zi(2, 1), zi(12, 31)});
-    executa(db, QStringLiteral("INSERT INTO CL (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret) VALUES"
+    executa(db, QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Cantitate, Pret) VALUES"
                                " ('CMD 1', 1, 'P1', 'Lapte 1L', 100, 6.5), ('CMD 2', 1, 'P2', 'Paine alba', 120, 2.5)"));
 
     // A production order for the finished product.

@@ -19,7 +19,9 @@ namespace {
 constexpr char Utilizare[] =
     "Usage:\n"
     "  velmora-server init DIR\n"
-    "      Create the server folder DIR (if missing) and its catalogue AdmTessel.sqlite.\n"
+    "      Create the server folder DIR (if missing) and its catalogue AdmTessel.sqlite. On an\n"
+    "      existing folder, bring the catalogue and every company-year file up to this\n"
+    "      program's version, keeping their rows. Prints the files.\n"
     "  velmora-server add-company DIR SHORTNAME YEAR [--method FIFO|LIFO|CUMP]\n"
     "      Add a company-year: a catalogue row and DIR/SHORTNAME_YEAR.sqlite. SHORTNAME holds\n"
     "      letters, digits and '_' only; the method defaults to CUMP. Prints the company id.\n"
@@ -171,6 +173,8 @@ int comandaInit(const Argumente &a, QTextStream &out)
     cerePozitionale(a, 1);
     initServer(a.pozitionale[0]);
     out << caleCatalog(a.pozitionale[0]) << '\n';
+    for (const QString &fisier : actualizeazaSocietatile(a.pozitionale[0]))
+        out << fisier << '\n';
     return 0;
 }
 

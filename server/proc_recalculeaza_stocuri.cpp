@@ -89,6 +89,15 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
                      .arg(filtruFel(tabeleProdus, QStringLiteral("0,3,4,7")));
         valori << depozit;
     }
+    // Custody notes (70) put their goods into the custody depot they name, their returns (71)
+    // take them out of it; the notes' own depot moves by the signs above.
+    if (tabelExista(legatura, QStringLiteral("CAP_IESIRI")) && tabelExista(legatura, QStringLiteral("Linii_IESIRI"))) {
+        parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.EC WHEN 70 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0)"
+                                " FROM CAP_IESIRI h INNER JOIN Linii_IESIRI l ON l.Document = h.Document"
+                                " WHERE h.DepCust = ? AND h.EC IN (70, 71)%1")
+                     .arg(filtruFel(tabeleProdus, QStringLiteral("0,1,3,4,7,8")));
+        valori << depozit;
+    }
     // Other receipts (Ec 2) give, other issues (Ec 3) take; every product kind.
     if (tabelExista(legatura, QStringLiteral("CapBonConsum")) && tabelExista(legatura, QStringLiteral("LiniiBonC"))) {
         parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.Ec WHEN 2 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0)"
@@ -134,9 +143,9 @@ void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
         legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = 0").arg(stoc));
     }
     if (tabelExista(legatura, QStringLiteral("CC")) && tabelExista(legatura, QStringLiteral("CL"))) {
-        legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitatea) FROM CC h"
+        legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitate) FROM CC h"
                                         " INNER JOIN CL l ON l.Document = h.Document"
-                                        " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.[Cod Produs] = %1.COD), 0)")
+                                        " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.Cod = %1.COD), 0)")
                              .arg(stoc),
                          {depozit, QDate::currentDate().toString(Qt::ISODate)});
     }

@@ -13,7 +13,9 @@
 //                   each taken with its class's stock sign (the same signs the line grids
 //                   apply when the lines are entered: sales and other issues take, purchases,
 //                   returns and other receipts give), counting only products of a kind that
-//                   moves stock (a product whose kind is unknown counts). Receipt notes give
+//                   moves stock (a product whose kind is unknown counts). A custody note (70)
+//                   gives its goods to the custody depot DepCust, its return (71) takes them
+//                   back from there. Receipt notes give
 //                   the goods of kinds 0, 3, 4 and 7; transfers take from their depot and give
 //                   to the receiving one. Stock-taking differences and production notes join
 //                   when their tables come with their subsystems. A product with a row in [n] but

@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/proc_start_numerotare.h"
 #include "server/proc_start_sterge.h"
 
 namespace server {
@@ -84,7 +85,13 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
     case 12:
         raspuns = stergeDocumentStocat(legatura, apel, calculator, operatie);
         break;
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 20:
+    case 0:
+    case 1:
+    case 5:
+    case 6:
+        raspuns = numeroteazaDocument(legatura, apel, calculator, operatie);
+        break;
+    case 2: case 3: case 4: case 7: case 8: case 9: case 20:
         throw platform::Eroare(EroareOperatieIndisponibila,
                                QStringLiteral("Operatiunea %1 a procedurii Start nu este disponibila pe acest server")
                                    .arg(operatie),

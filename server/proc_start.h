@@ -20,16 +20,35 @@
 //      the Crashed row of that computer are deleted and kept deleted, so the next attempt is
 //      accepted; the client shows that a user left the application improperly;
 //   2  operation 10: another live computer holds the key;
+//   3  operations 0, 1: DataDoc is before the series' DataDoc (the date of its last document);
+//   4  operations 0, 1: the series' range is used up (the next number would pass LastDoc);
+//   5  operations 1, 6: another live computer holds the delivery note DocTransferat;
+//   6  operations 0, 1, 5, 6: the key is already a document (in any header table: keys share
+//      one namespace), or another live computer holds a lock on it;
 //   7  operations 11 and 12: another live computer holds the key, or the document is validated,
 //      taken into stock ('T') or distributed into notes ('R'), or is a delivery note already
 //      taken into an invoice (class 7, 8, 57, 58);
 //   11 operations 11 and 12: an allocation row names the document as the one paid (other than
 //      the rows of a client document's own cash receipt).
-// The other answers of the client's table (3-6, 8, 9) belong to the numbering bodies; they are
-// added with the document windows that use them. This server never answers any number outside
-// that table (10 included).
+//   8  operations 0, 1: no SeriiDocumente row IdTop;
+//   9  operation 12: the document is numbered from a series and its number is not the series'
+//      last (CurrentDoc): deleting it would leave a gap.
+// This server never answers any number outside that table (10 included).
 //
 // Operations:
+//   0, 1    number a client document (classes 5-12, 70-76) from series IdTop: the number is
+//           CurrentDoc + 1, or FirstDoc for a series not used yet, the key "<Serie> <number>".
+//           The header row of CAP_IESIRI (Document, EC = ec, Depozit = Dep, the two dates,
+//           Agent, its name, Client, its name, Debit Maxim, DepCust = CatreDep for 70 and 71,
+//           IdSerie), the series' CurrentDoc and DataDoc and the key's lock are written in the
+//           call's one write transaction: two computers never get one number, and no number is
+//           skipped. A class of the other side (here, or for 5 and 6 a client class) is error
+//           50010. Operation 1 (an invoice from a delivery note) first locks DocTransferat;
+//           a refusal after that gives the note's new lock back. A DataDoc of none is error
+//           50014;
+//   5, 6    the same for a supplier document (CapDocInt, Furnizor = Client, Transferat 'N')
+//           under the typed key Document (empty: 50013), without a series; 6 locks
+//           DocTransferat first, as 1;
 //   10      lock a stored document for change (Dep is the lock's depot, Client its partner; the
 //           header need not exist);
 //   11, 12  delete a stored supplier-side (11: classes 2, 3, 4, 55-62, 63, 80-86, 87-89) or
@@ -52,10 +71,13 @@
 //             - its Prod rows, its lines and its header are deleted (text lines, centre rows and
 //               allocations by the header's delete triggers);
 //           the key's lock row is deleted, the computer's Crashed row written, and
-//           IntoarceDocument holds the key. The series of op 12 (answer 9) comes with the
-//           numbering bodies;
-//   0-9, 20 numbering operations: refused with error 50015 until their document windows bring
-//           them;
+//           IntoarceDocument holds the key. Operation 12 on a document numbered from a series
+//           (its IdSerie, or a series whose text and range its key fits) deletes only the
+//           series' last number (else 9, checked with 7 and 11), and the series steps back:
+//           CurrentDoc one less (none when it was FirstDoc), DataDoc the latest date of the
+//           series' remaining documents (none when none is left);
+//   2-4, 7-9, 20 numbering operations of the stock and currency documents: refused with error
+//           50015 until their document windows bring them;
 //   other   error 50011 "Operatiune necunoscuta".
 //
 // Rows written: Lockup (one row per key, owned by Name) and Crashed (Name's heartbeat time), or

@@ -7,6 +7,7 @@
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/depozite.h"
+#include "server/proc_start_numerotare.h"
 
 namespace server {
 
@@ -207,6 +208,16 @@ int stergeDocumentStocat(platform::db::Legatura &legatura, ApelProcedura &apel, 
         elibereaza();
         return 11;
     }
+    // A client-side document numbered from a series: only the series' last number may go, so
+    // the series never has a gap; the series then steps back to the number before it.
+    NumarDinSerie serie;
+    if (operatie == 12 && c.antet != QLatin1String("CapDocInt")) {
+        serie = serieaDocumentului(legatura, c.antet, c.cheie, document);
+        if (serie.idSerie != 0 && serie.numar != serie.curent) {
+            elibereaza();
+            return 9;
+        }
+    }
 
     anuleazaMiscarileDeStoc(legatura, c, document, depozit);
 
@@ -237,6 +248,8 @@ int stergeDocumentStocat(platform::db::Legatura &legatura, ApelProcedura &apel, 
     if (tabelExista(legatura, faraParanteze(c.linii)))
         legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.linii, c.cheieLinii), {document});
     legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.antet, c.cheie), {document});
+    if (serie.idSerie != 0)
+        daSeriaInapoi(legatura, serie);
 
     // The computer's heartbeat row stays (the caller's release deletes it); the key's lock goes.
     elibereaza();

@@ -109,8 +109,8 @@ void stergeProdus(Legatura &l, const QString &cod)
     if (folosit(l,
                 {{"Linii_IESIRI", "Cod Produs"}, {"Linii DocInt", "Cod Produs"}, {"Linii DocIntE", "Cod Produs"},
                  {"Linii Intrari", "Cod Produs"}, {"LiniiBonC", "Cod Produs"}, {"LiniiTransfer", "Cod Produs"},
-                 {"LiniiInv", "Cod Produs"}, {"pNpL", "Cod"}, {"pLFT", "Cod"}, {"CL", "Cod Produs"},
-                 {"LPL", "Cod Produs"}, {"pFT", "Cod"}, {"pNp", "Cod"}},
+                 {"LiniiInv", "Cod Produs"}, {"pNpL", "Cod"}, {"pLFT", "Cod"}, {"CL", "Cod"},
+                 {"LPL", "Cod"}, {"pFT", "Cod"}, {"pNp", "Cod"}},
                 cod))
         refuza("Produsul este folosit in documente sau are stoc si nu poate fi sters!");
 
@@ -143,7 +143,7 @@ void stergeCont(Legatura &l, const QString &cont)
                 {{"zContaLinii_I", "Cont"}, {"YCR", "Cont"}, {"yC3", "Cont"}, {"TipuriProduse", "Cont"},
                  {"TipuriProduse", "Cont Cheltuiala"}, {"TipuriProduse", "Cont Venit"}, {"Categorie Client", "Cont"},
                  {"Categorie Furnizor", "Cont"}, {"TipuriBonConsum", "Cont"}, {"mf_Coduri", "ContA"},
-                 {"mf_Coduri", "ContAm"}, {"mf_Coduri", "ContC"}, {"mf_Coduri", "ContR"}, {"sal_sal", "Cont"}},
+                 {"mf_Coduri", "ContAm"}, {"mf_Coduri", "ContC"}, {"mf_Coduri", "ContR"}, {"sal_sal", "ContR"}, {"sal_sal", "ContG"}},
                 cont))
         refuza("Contul este folosit si nu poate fi sters!");
     l.Execute(QStringLiteral("DELETE FROM zConta_Plan WHERE Cont = ?"), {cont});

@@ -6,7 +6,7 @@ namespace platform::db { class ProcedureRegistry; }
 
 namespace server {
 
-// Start, AlteDoc, Vezi and Sterge, and the table function fisatdetaliat (each file proc_<name>.h states its rules). Registering again
+// Start, AlteDoc, Vezi, Sterge and ConsStore, and the table function fisatdetaliat (each file proc_<name>.h states its rules). Registering again
 // replaces the earlier bodies, so calling it twice is harmless.
 void inregistreazaProceduri(platform::db::ProcedureRegistry &registru);
 // The same, into the standard registry every connection uses.

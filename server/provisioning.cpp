@@ -95,6 +95,27 @@ void initServer(const QString &dir)
     creeazaSchemaCatalog(cat.db());
 }
 
+QStringList actualizeazaSocietatile(const QString &dir)
+{
+    QList<std::pair<QString, int>> societati;
+    {
+        auto cat = deschideCatalog(dir);
+        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati ORDER BY ID"));
+        while (q.next())
+            societati.append({q.value(0).toString(), q.value(1).toInt()});
+    }
+    QStringList fisiere;
+    for (const auto &[societate, exercitiu] : societati) {
+        const QString cale = caleBazaSocietate(dir, societate, exercitiu);
+        if (!QFileInfo(cale).isFile())
+            continue;
+        ConexiuneFisier soc(cale);
+        creeazaSchemaSocietate(soc.db());
+        fisiere << cale;
+    }
+    return fisiere;
+}
+
 int addCompany(const QString &dir, const QString &shortName, int year, const QString &method,
                const DateSocietate &date)
 {

@@ -37,6 +37,12 @@ struct DateSocietate {
 // newer version needs and refuses one made by a newer version. Safe to run again.
 void initServer(const QString &dir);
 
+// Brings every company-year file the catalogue names up to this program's schema: tables that
+// are missing are added and a table whose columns changed is rebuilt with its rows (see
+// creeazaSchemaSocietate). A file missing on disk is skipped; one made by a newer program is
+// refused. Returns the files it went through.
+QStringList actualizeazaSocietatile(const QString &dir);
+
 // A company for one fiscal year: its catalogue row and its database file with the full schema,
 // both or neither. `method` is FIFO, LIFO or CUMP (any case). Refuses an invalid short name, a
 // year outside 1900..9999, a company-year already in the catalogue and an existing file.

@@ -3,16 +3,24 @@
 // rights) and a company-year database. Each subsystem group keeps its DDL in its own
 // schema_<group>.cpp; the creators below apply the groups in build order.
 #include <QSqlDatabase>
+#include <QString>
 
 namespace server {
 
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 3;
+inline constexpr int VersiuneSchemaSocietate = 5;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
-// tables) and set user_version. Each runs in its own write transaction.
+// tables) and set user_version. Each runs in its own write transaction. A company-year file of
+// an older version first has the tables whose columns changed rebuilt, rows kept; a file of a
+// newer version is refused.
+//
+// Versions of the company-year file: 1 the first; 2 the fixed-asset tables; 3 the trade document
+// tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
+// C); 4 the payroll tables; 5 the accounting-note lines. A rebuild is recognised by the table's
+// columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
 
@@ -26,8 +34,14 @@ void meniu(const QSqlDatabase &db);   // group 2: settings lists
 void masterdata(const QSqlDatabase &db);   // group 3: agents, products, partners, accounts
 void browser(const QSqlDatabase &db);      // group 4: document headers and orders the browser lists
 void setari(const QSqlDatabase &db);       // group 2b: the other settings lists of the menu
+void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres, price lists, custody views
+
+// The CREATE statement of the order lines table under the given name (a migration builds the
+// new table beside the old one).
+QString tabelCL(const QString &nume);
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
-void accounting(const QSqlDatabase &db);   // group 11: note lines, centre rows, price lists, piece-work
+void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
+void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
 }  // namespace schema
 
 }  // namespace server

@@ -175,14 +175,7 @@ void comenziSiProductie(const QSqlDatabase &db)
                            " Valuta TEXT,"
                            " Lp TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS CL ("
-                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CC (Document) ON DELETE CASCADE,"
-                       " Crt INTEGER NOT NULL,"
-                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
-                       " [Denumire Produs] TEXT,"
-                       " Cantitatea REAL,"
-                       " Pret REAL,"
-                       " UNIQUE (Document, Crt))"),
+        tabelCL(QStringLiteral("CL")),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +
             QStringLiteral(","
@@ -219,6 +212,21 @@ void comenziSiProductie(const QSqlDatabase &db)
 }
 
 }  // namespace
+
+// Order lines, in the order form's columns: Pret in the order's currency, C the line's flag.
+QString tabelCL(const QString &nume)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                          " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CC (Document) ON DELETE CASCADE,"
+                          " Crt INTEGER NOT NULL,"
+                          " Cod TEXT NOT NULL COLLATE NOCASE,"
+                          " Denumire TEXT,"
+                          " Pret REAL NOT NULL DEFAULT 0,"
+                          " Cantitate REAL NOT NULL DEFAULT 0,"
+                          " C INTEGER NOT NULL DEFAULT 0,"
+                          " UNIQUE (Document, Crt))")
+        .arg(nume);
+}
 
 void browser(const QSqlDatabase &db)
 {

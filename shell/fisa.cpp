@@ -465,4 +465,25 @@ bool FisaMasterData::scrieModificarea(const std::function<void(platform::db::Leg
     return true;
 }
 
+void FisaMasterData::legaCodul(QWidget *cod, QWidget *urmator)
+{
+    auto *t = qobject_cast<TextBox *>(cod);
+    if (!t)
+        return;
+    connect(t, &TextBox::KeyPress, this, [](int &a) {
+        if (a == '\'' || a == ';' || a == ',' || a == ' ')
+            a = 0;
+    });
+    connect(t, &TextBox::KeyDown, this, [this, urmator](int &k, int s) {
+        if (k == vbKey::Left || k == vbKey::Up || (k == vbKey::Tab && (s & platform::forms::ShiftMask))) {
+            k = 0;
+            return;
+        }
+        if (k == vbKey::Return || k == vbKey::Tab || k == vbKey::Down || k == vbKey::Right) {
+            k = 0;
+            mutaFocus(urmator);
+        }
+    });
+}
+
 }  // namespace masterdata

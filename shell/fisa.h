@@ -124,6 +124,9 @@ protected:
     void pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine = true);
     bool cheieBlocata(int &KeyCode);
     void legaTextBox(QWidget *camp);
+    // The code box of a record: no quote, semicolon, comma or blank typed; nothing before it
+    // (Left, Up and Shift+Tab are swallowed); Enter, Tab, Down and Right go on to `urmator`.
+    void legaCodul(QWidget *cod, QWidget *urmator);
     // A lookup field: while its text is typed and not picked, Enter opens the popup with the
     // statement (its values bound) under the list name. True when the popup opened.
     bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});

@@ -154,7 +154,7 @@ void TestADocGridActiuni::date()
                                " VALUES ('CO-1', 161, '2024-12-01', '2024-12-09', 2, 'C1', 'Alfa', 'Ag', 1),"
                                " ('CO-2', 161, '2024-12-01', '2024-12-10', 1, 'C1', 'Alfa', 'Ag', 1),"
                                " ('CO-3', 160, '2024-12-01', '2024-12-01', 1, 'F1', 'Furn', 'Ag', 1)"));
-    b_->executa(QStringLiteral("INSERT INTO CL (Document, Crt, [Cod Produs]) VALUES ('CO-1', 1, 'P1'), ('CO-2', 1, 'P1'),"
+    b_->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod) VALUES ('CO-1', 1, 'P1'), ('CO-2', 1, 'P1'),"
                                " ('CO-3', 1, 'P1')"));
     b_->executa(QStringLiteral("INSERT INTO pC (Id, DataDoc, DataLimita, Cod, Cantitate, Intocmit) VALUES"
                                " ('OP 1', '2024-12-01', '2024-12-31', 'P1', 10, 'Ana'),"

@@ -559,6 +559,14 @@ void TestMF::vizualizareSiModificare()
     QCOMPARE(c.ModFisa, Mod::Modificare);
     legatura().Execute(QStringLiteral("UPDATE mf_Coduri SET Cod = 'A2' WHERE Cod = 'A2X'"));
 
+    // Closing the main window closes only the card: the fixed-asset list comes back.
+    QVERIFY(!aMdiAlba::instance().close());
+    QVERIFY(!c.isLoaded());
+    QVERIFY(platform::forms::instance<aaGrid>().isLoaded());
+    QCOMPARE(platform::forms::instance<aaGrid>().TipGrid, 7);
+    deschideRand(2);
+    QCOMPARE(c.txtCodProdus->Text(), QStringLiteral("A2"));
+
     // Leaving: the list of fixed assets again, the work dates cleared.
     mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
     c.cmdRenunta_Click();
@@ -578,6 +586,8 @@ void TestMF::istoric()
     // June to December 2009 are open: 7 x 100.
     QCOMPARE(c.lblX->Valoare(), 700.0);
     QCOMPARE(c.GridA->RecordCount(), 12L);
+    QCOMPARE(c.GridA->CellText(1, 3), QStringLiteral("31-01-2009"));
+    QCOMPARE(c.GridA->CellText(1, 4), QStringLiteral("100.00"));
     QCOMPARE(c.GridR->RecordCount(), 1L);
 
     QVERIFY(!c.AdaugaReevaluare(QDate(2009, 5, 31), 1.1, 5));
@@ -761,7 +771,22 @@ void TestMF::demonstratia()
     c.cmdAccepta_Click();
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF010'")), 60);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Furnizor = 'Utilaje Noi SA'")), 1);
-    QVERIFY(platform::forms::instance<aaGrid>().isLoaded());
+    auto &lista = platform::forms::instance<aaGrid>();
+    QVERIFY(lista.isLoaded());
+
+    // Deleting from the list: the asset goes with its plan; one with a closed month stays.
+    lista.cmdFiltreaza_Click();
+    legatura().deliverCompletions();
+    for (int rand = 1; rand <= lista.Grid->RowCount(); ++rand) {
+        lista.Grid->setRow(rand);
+        if (lista.Grid->Value(1).toString() == QLatin1String("MF003"))
+            break;
+    }
+    QCOMPARE(lista.Grid->Value(1).toString(), QStringLiteral("MF003"));
+    mesaj().script(CutieMesaj::Da, QStringLiteral("Stergerea"));
+    lista.cmdAction_Click(2);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Cod = 'MF003'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF003'")), 0);
 }
 
 int main(int argc, char **argv)

@@ -218,6 +218,21 @@ void TestFise::clientChecks()
     pick(QStringLiteral("Agenti Terti"), {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("Ana")});
     QCOMPARE((*t.z)(28)->Caption(), QStringLiteral("Ana"));
 
+    // The price-list box offers the stored lists beside "LP - Normal"; a pick writes the list's key.
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES"
+                                      " ('LP 3', 'Lista de iarna', '2009-01-01', '2009-12-31')"));
+    (*t.txt)(18)->setText(QString());
+    platform::forms::focusOn((*t.txt)(18));
+    platform::forms::sendKey((*t.txt)(18), vbKey::Return);
+    popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Liste Pret"));
+    QVERIFY(popup->pickWhere(QStringLiteral("Lista"), QStringLiteral("LP 3")));
+    QCOMPARE((*t.txt)(18)->Text(), QStringLiteral("LP 3"));
+    (*t.txt)(18)->setText(QStringLiteral("LP - Normal"));
+    (*t.txt)(18)->setDataChanged(false);
+    legatura().Execute(QStringLiteral("DELETE FROM LP"));
+
     auto *discount = (*t.txtX)(0);
     for (const auto &[valoare, refuzat] : {std::pair{99.99, false}, std::pair{100.0, true}}) {
         mesaj().clear();

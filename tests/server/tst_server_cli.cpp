@@ -115,6 +115,27 @@ void TestServerCli::demoMakesTheFolder()
     QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM Depozite")).toInt() >= 2);
     QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble() > 0);
 
+    // The trade documents a new user starts from: a stocked finished product, a price list of
+    // the year with its client and currency, a series with cash receipts, custody still to
+    // invoice in depot 3, consignment, a supplier delivery note and a client order.
+    const QStringList verificari{
+        QStringLiteral("SELECT count(*) FROM [1] s JOIN CoduriProdus p ON p.[Cod Produs] = s.COD JOIN TipuriProduse t"
+                       " ON t.[Tip Produs] = p.[Tip Produs] WHERE t.Fel IN (3, 4, 7, 8) AND s.Stoc - s.R > 0"),
+        QStringLiteral("SELECT count(*) FROM CoduriProdus p JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
+                       " WHERE t.Fel = 5"),
+        QStringLiteral("SELECT count(*) FROM LP l JOIN Magazine m ON m.Lp = l.Lp JOIN LPL x ON x.Lp = l.Lp"
+                       " JOIN LpVal v ON v.Valuta = x.Valuta WHERE v.Valuta <> 'ROL' AND date('now') BETWEEN l.VDL AND l.VPL"),
+        QStringLiteral("SELECT count(*) FROM SeriiDocumente WHERE TipFactura = 'Cu chitante'"),
+        QStringLiteral("SELECT count(*) FROM Custodie WHERE DepCust = 3 AND [Ramas de facturat1] > 0"),
+        QStringLiteral("SELECT count(*) FROM Consign WHERE [Ramas de facturat1] > 0"),
+        QStringLiteral("SELECT count(*) FROM CapDocInt WHERE EC = 55"),
+        QStringLiteral("SELECT count(*) FROM CC JOIN CL ON CL.Document = CC.Document WHERE CC.Ec = 161"
+                       " AND CC.Data2 >= date('now')"),
+        QStringLiteral("SELECT count(DISTINCT Tip) FROM SeriiDocumente WHERE CurrentDoc IS NULL OR CurrentDoc < LastDoc"),
+    };
+    for (const QString &sql : verificari)
+        QVERIFY2(server::valoareScalara(soc.db(), sql).toInt() > 0, qPrintable(sql));
+
     // A second run finds the company-year there and refuses, changing nothing.
     const Rezultat doi = ruleaza({QStringLiteral("demo"), dir});
     QCOMPARE(doi.cod, 1);

@@ -272,7 +272,8 @@ void TestProceduri::startRefusesCallsThatDoNotFit_data()
     QTest::newRow("key of 51 characters") << Eu << 10 << QString(51, 'K') << "" << 50010;
     QTest::newRow("empty key") << Eu << 10 << "   " << "" << 50013;
     QTest::newRow("no computer name") << "" << 10 << "FC 1" << "" << 50013;
-    QTest::newRow("numbering not built yet") << Eu << 0 << "" << "" << 50015;
+    QTest::newRow("stock document numbering not built yet") << Eu << 2 << "" << "" << 50015;
+    QTest::newRow("client class numbered as a supplier document") << Eu << 5 << "F-1" << "" << 50010;
     QTest::newRow("deletion of a free document not built yet") << Eu << 11 << "F-1" << "" << 50015;
     QTest::newRow("unknown operation") << Eu << 13 << "FC 1" << "" << 50011;
 }

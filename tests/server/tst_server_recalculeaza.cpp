@@ -65,10 +65,15 @@ void TestRecalculeaza::init()
                             " ('FC 1', 5, 1, '2009-01-12', 'C1'), ('FC 2', 6, 2, '2009-01-13', 'C1')"),
              QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
                             " ('FC 1', 1, 'P1', 2), ('FC 1', 2, 'P2', 3), ('FC 1', 3, 'S1', 1), ('FC 2', 1, 'P1', 1)"),
+             // Custody: 2 of P2 from depot 1 into the custody depot 2, 1 of them given back.
+             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust) VALUES"
+                            " ('CU 1', 70, 1, '2009-01-14', 'C1', 2), ('CU 2', 71, 1, '2009-01-15', 'C1', 2)"),
+             QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('CU 1', 1, 'P2', 2), ('CU 2', 1, 'P2', 1)"),
              // Supplier orders: one still to come, one whose date has passed.
              QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit) VALUES"
                             " ('CF 1', 160, '2009-01-05', '%1', 1), ('CF 2', 160, '2009-01-05', '2009-01-06', 1)").arg(viitor),
-             QStringLiteral("INSERT INTO CL (Document, Crt, [Cod Produs], Cantitatea) VALUES ('CF 1', 1, 'P3', 4), ('CF 2', 1, 'P3', 9)"),
+             QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Cantitate) VALUES ('CF 1', 1, 'P3', 4), ('CF 2', 1, 'P3', 9)"),
              // The live tables out of step: wrong figures and a row for a product without lines.
              QStringLiteral("UPDATE [1] SET Stoc = 99, C = 50"),
          })
@@ -98,14 +103,16 @@ void TestRecalculeaza::rebuildsFromTheDocuments()
         return rs->Eof() ? QVariantList{} : QVariantList{rs->Fields(0).Value().toDouble(), rs->Fields(1).Value().toDouble(),
                                                          rs->Fields(2).Value().toDouble()};
     };
-    // Depot 1: P1 5 in - 2 out; P2 7 in by the note - 3 out; P3 no lines (its reservation of
-    // 0 and the 4 still on order).
+    // Depot 1: P1 5 in - 2 out; P2 7 in by the note - 3 out - 2 into custody + 1 back; P3 no
+    // lines (its reservation of 0 and the 4 still on order).
     QCOMPARE(stoc(1, "P1"), (QVariantList{3.0, 2.0, 0.0}));   // R = 2 stays as it was
-    QCOMPARE(stoc(1, "P2"), (QVariantList{4.0, 2.0, 0.0}));
+    QCOMPARE(stoc(1, "P2"), (QVariantList{3.0, 2.0, 0.0}));
     QCOMPARE(stoc(1, "P3"), (QVariantList{0.0, 0.0, 4.0}));
     QVERIFY(stoc(1, "S1").isEmpty());   // a service holds no stock
     // Depot 2 gets the returned P1, with a row made for it.
     QCOMPARE(stoc(2, "P1"), (QVariantList{1.0, 0.0, 0.0}));
+    // and what is in custody there.
+    QCOMPARE(stoc(2, "P2"), (QVariantList{1.0, 0.0, 0.0}));
 }
 
 void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()

@@ -75,7 +75,12 @@ void TestSterge::init()
              "INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('SG1', 'G1')",
              "INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA)"
              " VALUES ('P1', 'Cu stoc', 'MARFA', 'SG1', 19), ('P9', 'Fara stoc', 'MARFA', 'SG1', 19),"
-             " ('P4', 'Pe fisa', 'MARFA', 'SG1', 19)",
+             " ('P4', 'Pe fisa', 'MARFA', 'SG1', 19), ('P5', 'Comandat', 'MARFA', 'SG1', 19),"
+             " ('P6', 'In lista de preturi', 'MARFA', 'SG1', 19)",
+             "INSERT INTO CC (Document, Ec, Data, Depozit) VALUES ('COMANDA 0', 161, '2009-01-05', 1)",
+             "INSERT INTO CL (Document, Crt, Cod, Cantitate) VALUES ('COMANDA 0', 1, 'P5', 2)",
+             "INSERT INTO LP (Lp, Denumire) VALUES ('LP 0', 'Lista')",
+             "INSERT INTO LPL (Lp, Cod, Pret, Valuta, Crt) VALUES ('LP 0', 'P6', 3, 'ROL', 1)",
              "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit) VALUES ('P9', 1, 1), ('P9', 2, 1)",
              "INSERT INTO pFT (Cod, Denumire, Cantitate) VALUES ('PF', 'Fisa', 1)",
              "INSERT INTO pLFT (CodP, Crt, Cod, Cantitate, Tip) VALUES ('PF', 1, 'P4', 2, 'P')",
@@ -115,6 +120,11 @@ void TestSterge::refusesWhatIsInUse_data()
                                       << "SELECT COUNT(*) FROM CoduriProdus WHERE [Cod Produs] = 'P1'";
     QTest::newRow("product on a sheet") << 3 << 0 << "P4" << "Produsul este folosit in documente sau are stoc si nu poate fi sters!"
                                         << "SELECT COUNT(*) FROM CoduriProdus WHERE [Cod Produs] = 'P4'";
+    QTest::newRow("product on an order") << 3 << 0 << "P5" << "Produsul este folosit in documente sau are stoc si nu poate fi sters!"
+                                         << "SELECT COUNT(*) FROM CoduriProdus WHERE [Cod Produs] = 'P5'";
+    QTest::newRow("product on a price list") << 3 << 0 << "P6"
+                                             << "Produsul este folosit in documente sau are stoc si nu poate fi sters!"
+                                             << "SELECT COUNT(*) FROM CoduriProdus WHERE [Cod Produs] = 'P6'";
     QTest::newRow("account of a category") << 4 << 0 << "4111" << "Contul este folosit si nu poate fi sters!"
                                            << "SELECT COUNT(*) FROM zConta_Plan WHERE Cont = '4111'";
 }

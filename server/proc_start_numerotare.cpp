@@ -1,0 +1,242 @@
+#include "server/proc_start_numerotare.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
+#include "server/blocare.h"
+
+namespace server {
+
+namespace {
+
+const QString NumeProcedura = QStringLiteral("Start");
+inline constexpr int EroareFaraData = 50014;   // a numbered document needs its date
+
+// Every table holding document headers, with its key column: keys share one namespace, so a key
+// already used in any of them cannot be given again.
+struct AntetCuCheie {
+    const char *tabel;
+    const char *cheie;
+};
+constexpr AntetCuCheie Antete[] = {
+    {"CAP_IESIRI", "Document"},    {"CapDocInt", "Document"},     {"CapDocIntE", "Document"},
+    {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"},
+};
+
+bool cheieFolosita(platform::db::Legatura &legatura, const QString &document)
+{
+    QString sql = QStringLiteral("SELECT ");
+    QVariantList valori;
+    bool primul = true;
+    for (const AntetCuCheie &a : Antete) {
+        if (!primul)
+            sql += QStringLiteral(" OR ");
+        primul = false;
+        sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(QLatin1String(a.tabel), QLatin1String(a.cheie));
+        valori << document;
+    }
+    return legatura.Execute(sql, valori)->Fields(0).Value().toInt() != 0;
+}
+
+// Locks the delivery note an invoice is being made from (operations 1 and 6). Returns 0 when
+// granted, else the answer; `luataAcum` tells whether the lock is new, so a later refusal can
+// give it back.
+int blocheazaDocumentulSursa(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
+                             bool &luataAcum)
+{
+    const QString sursa = apel.cheie(QStringLiteral("DocTransferat"));
+    if (sursa.isEmpty())
+        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: DocTransferat lipseste"), NumeProcedura);
+    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                               {sursa, calculator});
+    luataAcum = rs->Fields(0).Value().toInt() == 0;
+    rs->Close();
+    switch (blocheaza(legatura, sursa, apel.intreg(QStringLiteral("Dep")), QString(), calculator)) {
+    case RezultatBlocare::Acordata:
+        return 0;
+    case RezultatBlocare::Ocupata:
+        return 5;
+    case RezultatBlocare::Expirata:
+        return 1;
+    }
+    return 5;
+}
+
+// The next key of series IdTop, or the refusal: 8 no such series, 4 the range is used up, 3 the
+// date is before that of the series' last document.
+int cheieDinSerie(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &data, QString &cheie,
+                  qint64 &numar)
+{
+    auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc, LastDoc, CurrentDoc, DataDoc FROM SeriiDocumente"
+                                              " WHERE IdSerie = ?"),
+                               {apel.intreg(QStringLiteral("IdTop"))});
+    if (rs->Eof())
+        return 8;
+    const QString serie = rs->Fields(0).Value().toString().trimmed();
+    const qint64 primul = rs->Fields(1).Value().toLongLong();
+    const qint64 ultimul = rs->Fields(2).Value().toLongLong();
+    const QVariant curent = rs->Fields(3).Value();
+    const QString dataSeriei = rs->Fields(4).Value().toString();
+    rs->Close();
+    numar = curent.isNull() ? primul : curent.toLongLong() + 1;
+    if (numar > ultimul)
+        return 4;
+    // Both dates are 'yyyy-MM-dd', so text order is date order.
+    if (!dataSeriei.isEmpty() && data < dataSeriei)
+        return 3;
+    cheie = serie + QLatin1Char(' ') + QString::number(numar);
+    return 0;
+}
+
+QVariant textSauNul(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+}  // namespace
+
+int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
+                        int operatie)
+{
+    const QVariant data = apel.data(QStringLiteral("DataDoc"));
+    if (data.isNull())
+        throw platform::Eroare(EroareFaraData, QStringLiteral("Start: documentul nu are data"), NumeProcedura);
+    const bool dinSerie = operatie == 0 || operatie == 1;
+    const int ec = apel.intreg(QStringLiteral("ec"));
+    // The header goes to the table of the class's side: a class of the other side would make a
+    // document no list and no deletion finds.
+    const bool clasaClient = (ec >= 5 && ec <= 12) || (ec >= 70 && ec <= 76);
+    const bool clasaFurnizor = (ec >= 55 && ec <= 62) || (ec >= 80 && ec <= 86);
+    if (dinSerie ? !clasaClient : !clasaFurnizor)
+        throw platform::Eroare(EroareParametri,
+                               QStringLiteral("Parametri incorecti pentru Start: clasa %1 nu se numeroteaza prin"
+                                              " operatiunea %2")
+                                   .arg(ec)
+                                   .arg(operatie),
+                               NumeProcedura);
+
+    // The note an invoice takes over is locked first: while another computer holds it, nothing
+    // else is looked at.
+    bool sursaNoua = false;
+    QString sursa;
+    if (operatie == 1 || operatie == 6) {
+        if (const int r = blocheazaDocumentulSursa(legatura, apel, calculator, sursaNoua); r != 0)
+            return r;
+        sursa = apel.cheie(QStringLiteral("DocTransferat"));
+    }
+    // A refusal from here on gives back a note lock taken by this call.
+    auto refuza = [&](int raspuns) {
+        if (sursaNoua)
+            legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                             {sursa, calculator});
+        return raspuns;
+    };
+
+    QString cheie;
+    qint64 numar = 0;
+    if (dinSerie) {
+        if (const int r = cheieDinSerie(legatura, apel, data.toString(), cheie, numar); r != 0)
+            return refuza(r);
+    } else {
+        cheie = apel.cheie(QStringLiteral("Document"));
+        if (cheie.isEmpty())
+            throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: Document lipseste"), NumeProcedura);
+    }
+    if (cheieFolosita(legatura, cheie))
+        return refuza(6);
+
+    // The key itself: a lock row without a header is a key another computer is still deciding
+    // about (a stale one is purged and refused once, as everywhere).
+    switch (blocheaza(legatura, cheie, apel.intreg(QStringLiteral("Dep")), apel.cheie(QStringLiteral("Client")),
+                      calculator)) {
+    case RezultatBlocare::Acordata:
+        break;
+    case RezultatBlocare::Ocupata:
+        return refuza(6);
+    case RezultatBlocare::Expirata:
+        return refuza(1);
+    }
+
+    const QVariantList comune{
+        cheie,
+        ec,
+        apel.intreg(QStringLiteral("Dep")),
+        data,
+        apel.data(QStringLiteral("DataPlatii")),
+        apel.intreg(QStringLiteral("Agent")),
+        apel.text(QStringLiteral("DenumireAgent")),
+        textSauNul(apel.cheie(QStringLiteral("Client"))),
+        apel.text(QStringLiteral("DenumireClient")),
+        apel.real(QStringLiteral("DebitMaxim")),
+    };
+    if (dinSerie) {
+        const int idSerie = apel.intreg(QStringLiteral("IdTop"));
+        // Custody notes and their returns name the custody depot.
+        const int depCust = (ec == 70 || ec == 71) ? apel.intreg(QStringLiteral("CatreDep")) : 0;
+        legatura.Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii],"
+                                        " Agent, [Denumire Agent], Client, [Denumire Client], [Debit Maxim], DepCust,"
+                                        " IdSerie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         comune + QVariantList{depCust, idSerie});
+        legatura.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = ?, DataDoc = ? WHERE IdSerie = ?"),
+                         {numar, data, idSerie});
+    } else {
+        legatura.Execute(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii],"
+                                        " Agent, [Denumire Agent], Furnizor, [Denumire Furnizor], [Debit Maxim],"
+                                        " Transferat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+                         comune);
+    }
+    apel.puneIesire(QStringLiteral("IntoarceDocument"), cheie);
+    return 0;
+}
+
+NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString &antet, const QString &cheieAntet,
+                                 const QString &document)
+{
+    NumarDinSerie s;
+    const qsizetype blanc = document.lastIndexOf(QLatin1Char(' '));
+    if (blanc <= 0)
+        return s;
+    bool ok = false;
+    const qint64 numar = document.mid(blanc + 1).toLongLong(&ok);
+    if (!ok)
+        return s;
+    const QString serie = document.left(blanc).trimmed();
+
+    // The series row the header names; a header written before the row was kept falls back on
+    // the series whose text and range the key fits.
+    auto rs = legatura.Execute(
+        QStringLiteral("SELECT s.IdSerie, s.CurrentDoc, s.FirstDoc FROM SeriiDocumente s"
+                       " WHERE s.IdSerie = (SELECT IdSerie FROM %1 WHERE %2 = ?) AND s.Serie = ?"
+                       " UNION ALL"
+                       " SELECT s.IdSerie, s.CurrentDoc, s.FirstDoc FROM SeriiDocumente s"
+                       " WHERE (SELECT IdSerie FROM %1 WHERE %2 = ?) IS NULL AND s.Serie = ? AND ? BETWEEN s.FirstDoc AND s.LastDoc"
+                       " LIMIT 1")
+            .arg(antet, cheieAntet),
+        {document, serie, document, serie, numar});
+    if (rs->Eof())
+        return s;
+    s.idSerie = rs->Fields(0).Value().toInt();
+    s.curent = rs->Fields(1).Value().toLongLong();
+    s.primul = rs->Fields(2).Value().toLongLong();
+    s.numar = numar;
+    return s;
+}
+
+void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie)
+{
+    const QVariant id = serie.idSerie;
+    legatura.Execute(
+        QStringLiteral("UPDATE SeriiDocumente SET"
+                       " CurrentDoc = CASE WHEN ? <= FirstDoc THEN NULL ELSE ? END,"
+                       " DataDoc = (SELECT max(d) FROM ("
+                       "  SELECT [Data Documentului] AS d FROM CAP_IESIRI WHERE IdSerie = ?"
+                       "  UNION ALL SELECT [Data Documentului] FROM CapDocIntE WHERE IdSerie = ?"
+                       "  UNION ALL SELECT Data FROM CapBonConsum WHERE IdSerie = ?"
+                       "  UNION ALL SELECT Data FROM CapTransF WHERE IdSerie = ?))"
+                       " WHERE IdSerie = ?"),
+        {serie.numar, serie.numar - 1, id, id, id, id, id});
+}
+
+}  // namespace server

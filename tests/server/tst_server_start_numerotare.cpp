@@ -1,0 +1,363 @@
+// Start numbering trade documents (operations 0, 1, 5, 6) and op 12's series rule: a table of
+// answers with what each leaves behind, and several computers (processes of their own) numbering
+// in one series and in two series at once.
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "server/proceduri.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace platform::db;
+
+namespace {
+
+struct Cerere {
+    int operatie = 0;
+    int ec = 9;
+    int idTop = 0;
+    QString document;
+    QDate data{2009, 3, 10};
+    QString transferat;
+    QString calculator = QStringLiteral("PC1");
+    int catreDep = 0;
+};
+
+// Start as the client's IncepeDocument sends it; the answer and the key it hands back.
+std::pair<int, QString> apelStart(Legatura &l, const Cerere &c)
+{
+    Comanda cmd(&l);
+    cmd.setCommandText(QStringLiteral("Start"));
+    cmd.setCommandType(adCmdStoredProc);
+    auto &p = cmd.Parameters();
+    p.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+    p.Append(cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, c.calculator));
+    p.Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, c.document));
+    p.Append(cmd.CreateParameter(QStringLiteral("Dep"), adInteger, adParamInput, 0, 1));
+    p.Append(cmd.CreateParameter(QStringLiteral("Operatiune"), adInteger, adParamInput, 0, c.operatie));
+    p.Append(cmd.CreateParameter(QStringLiteral("ec"), adUnsignedTinyInt, adParamInput, 0, c.ec));
+    p.Append(cmd.CreateParameter(QStringLiteral("IdTop"), adInteger, adParamInput, 0, c.idTop));
+    p.Append(cmd.CreateParameter(QStringLiteral("DataDoc"), adDBTimeStamp, adParamInput, 0, c.data));
+    p.Append(cmd.CreateParameter(QStringLiteral("DataPlatii"), adDBTimeStamp, adParamInput, 0, c.data.addDays(30)));
+    p.Append(cmd.CreateParameter(QStringLiteral("Agent"), adInteger, adParamInput, 0, 1));
+    p.Append(cmd.CreateParameter(QStringLiteral("DenumireAgent"), adVarWChar, adParamInput, 50, QStringLiteral("Ion Pop")));
+    p.Append(cmd.CreateParameter(QStringLiteral("Client"), adVarWChar, adParamInput, 12, QStringLiteral("C1")));
+    p.Append(cmd.CreateParameter(QStringLiteral("DenumireClient"), adVarWChar, adParamInput, 50, QStringLiteral("O'Brien SRL")));
+    p.Append(cmd.CreateParameter(QStringLiteral("DebitMaxim"), adDouble, adParamInput, 0, 1000.0));
+    p.Append(cmd.CreateParameter(QStringLiteral("SoldTotal"), adDouble, adParamInput, 0, 0.0));
+    p.Append(cmd.CreateParameter(QStringLiteral("TipV"), adVarWChar, adParamInput, 50, QString()));
+    p.Append(cmd.CreateParameter(QStringLiteral("CursV"), adDouble, adParamInput, 0, 0.0));
+    p.Append(cmd.CreateParameter(QStringLiteral("DocTransferat"), adVarWChar, adParamInput, 50, c.transferat));
+    p.Append(cmd.CreateParameter(QStringLiteral("TipBon"), adInteger, adParamInput, 0, 0));
+    p.Append(cmd.CreateParameter(QStringLiteral("DescriereDepozit"), adVarWChar, adParamInput, 50, QString()));
+    p.Append(cmd.CreateParameter(QStringLiteral("CatreDep"), adInteger, adParamInput, 0, c.catreDep));
+    p.Append(cmd.CreateParameter(QStringLiteral("DesDepozit"), adVarWChar, adParamInput, 50, QString()));
+    p.Append(cmd.CreateParameter(QStringLiteral("Primitor"), adVarWChar, adParamInput, 50, QString()));
+    p.Append(cmd.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
+    cmd.Execute();
+    return {p.Item(0).Value().toInt(), p.Item(p.Count() - 1).Value().toString().trimmed()};
+}
+
+QString conexiune(const QString &folder)
+{
+    return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder);
+}
+
+// A computer of its own (VELMORA_COMPUTER names it) numbering `cate` documents, one call each,
+// alternating over the series given; it prints each key and keeps every lock until stdin closes.
+int calculator(const QString &folder, const QStringList &serii, int cate)
+{
+    server::inregistreazaProceduri();
+    const QString nume = qEnvironmentVariable("VELMORA_COMPUTER");
+    Legatura l;
+    l.Open(conexiune(folder));
+    for (int i = 0; i < cate; ++i) {
+        Cerere c;
+        c.idTop = serii[i % serii.size()].toInt();
+        c.calculator = nume;
+        const auto [raspuns, cheie] = apelStart(l, c);
+        std::printf("%d %s\n", raspuns, qPrintable(cheie));
+        std::fflush(stdout);
+    }
+    std::printf("done\n");
+    std::fflush(stdout);
+    char linie[16];
+    while (std::fgets(linie, sizeof linie, stdin)) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestStartNumerotare : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void answers_data();
+    void answers();
+    void deletingTheLastNumberStepsTheSeriesBack_data();
+    void deletingTheLastNumberStepsTheSeriesBack();
+    void computersNumberWithoutGapOrDuplicate_data();
+    void computersNumberWithoutGapOrDuplicate();
+
+private:
+    QString text(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toString(); }
+    int numara(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toInt(); }
+
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+void TestStartNumerotare::initTestCase()
+{
+    server::inregistreazaProceduri();
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+// Series: 11 FA 1-3 never used; 12 FB 1-5 used up; 13 FD 1-100 at 7 on 10 March; 14 FE at 1,
+// whose 2 was typed elsewhere as a currency document's key.
+void TestStartNumerotare::init()
+{
+    l_ = std::make_unique<Legatura>();
+    l_->Open(conexiune(server_->dir()));
+    for (const char *t : {"Lockup", "Crashed", "Linii_IESIRI", "CAP_IESIRI", "CapDocInt", "CapDocIntE", "SeriiDocumente"})
+        l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    l_->Execute(QStringLiteral(
+        "INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc, DataDoc, TipHartie)"
+        " VALUES (11, 'A', 'FA', 'F', 1, 3, NULL, NULL, 'A4'), (12, 'B', 'FB', 'F', 1, 5, 5, '2009-03-01', 'A4'),"
+        " (13, 'D', 'FD', 'F', 1, 100, 7, '2009-03-10', 'A4'), (14, 'E', 'FE', 'F', 1, 100, 1, NULL, 'A4')"));
+    l_->Execute(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], [Tip Valuta],"
+                               " [Curs Valutar]) VALUES ('FE 2', 13, 1, '2009-03-01', 'EUR', 4.9)"));
+    l_->Execute(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului]) VALUES"
+                               " ('F-7', 59, 1, '2009-03-01'), ('AV-1', 55, 1, '2009-03-01')"));
+    l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului]) VALUES"
+                               " ('AVZ 1', 5, 1, '2009-03-01')"));
+    // Another live computer holds both delivery notes.
+    l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('AV-1', 'PC2'), ('AVZ 1', 'PC2')"));
+    l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+}
+
+void TestStartNumerotare::answers_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("idTop");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("transferred");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("key");
+    // What the call left: the series' CurrentDoc/DataDoc and the keys of this computer's locks.
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<QString>("locks");
+
+    const QDate d(2009, 3, 10);
+    QTest::newRow("first number of a new series") << 0 << 9 << 11 << "" << d << "" << 0 << "FA 1" << "1 2009-03-10"
+                                                  << "FA 1";
+    QTest::newRow("next number") << 0 << 9 << 13 << "" << d << "" << 0 << "FD 8" << "8 2009-03-10" << "FD 8";
+    QTest::newRow("series used up") << 0 << 9 << 12 << "" << d << "" << 4 << "" << "5 2009-03-01" << "";
+    QTest::newRow("date before the series' last") << 0 << 9 << 13 << "" << d.addDays(-1) << "" << 3 << ""
+                                                  << "7 2009-03-10" << "";
+    QTest::newRow("no such series") << 0 << 9 << 99 << "" << d << "" << 8 << "" << "" << "";
+    QTest::newRow("computed key already a document") << 0 << 9 << 14 << "" << d << "" << 6 << "" << "1 " << "";
+    QTest::newRow("invoice from a note held elsewhere") << 1 << 11 << 13 << "" << d << "AVZ 1" << 5 << ""
+                                                        << "7 2009-03-10" << "";
+    QTest::newRow("supplier number typed") << 5 << 55 << 0 << "  F-8 " << d << "" << 0 << "F-8" << "" << "F-8";
+    QTest::newRow("supplier number already a document") << 5 << 55 << 0 << "f-7" << d << "" << 6 << "" << "" << "";
+    QTest::newRow("supplier number used by a series document") << 5 << 59 << 0 << "FE 2" << d << "" << 6 << "" << ""
+                                                               << "";
+    QTest::newRow("supplier invoice from a note held elsewhere") << 6 << 61 << 0 << "F-9" << d << "AV-1" << 5 << ""
+                                                                 << "" << "";
+}
+
+void TestStartNumerotare::answers()
+{
+    QFETCH(int, operation);
+    QFETCH(int, ec);
+    QFETCH(int, idTop);
+    QFETCH(QString, document);
+    QFETCH(QDate, date);
+    QFETCH(QString, transferred);
+    QFETCH(int, answer);
+    QFETCH(QString, key);
+    QFETCH(QString, series);
+    QFETCH(QString, locks);
+
+    Cerere c;
+    c.operatie = operation;
+    c.ec = ec;
+    c.idTop = idTop;
+    c.document = document;
+    c.data = date;
+    c.transferat = transferred;
+    const auto [raspuns, cheie] = apelStart(*l_, c);
+    QCOMPARE(raspuns, answer);
+    if (answer == 0)
+        QCOMPARE(cheie, key);
+    if (idTop != 0)
+        QCOMPARE(text(QStringLiteral("SELECT coalesce((SELECT coalesce(CurrentDoc, '') || ' ' || coalesce(DataDoc, '')"
+                                     " FROM SeriiDocumente WHERE IdSerie = %1), '')").arg(idTop)),
+                 series);
+    QCOMPARE(text(QStringLiteral("SELECT coalesce(group_concat(Document, ','), '') FROM Lockup WHERE ComputerName = 'PC1'")),
+             locks);
+    // Exactly one header per accepted call, in the table of its side, with what Start was given;
+    // a refusal writes none.
+    const QString antet = operation >= 5 ? QStringLiteral("CapDocInt") : QStringLiteral("CAP_IESIRI");
+    const QString partener = operation >= 5 ? QStringLiteral("Furnizor") : QStringLiteral("Client");
+    const int inainte = operation >= 5 ? 2 : 1;
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM %1").arg(antet)), inainte + (answer == 0 ? 1 : 0));
+    if (answer == 0)
+        QCOMPARE(text(QStringLiteral("SELECT EC || '|' || [Data Documentului] || '|' || [Data Platii] || '|' || %1"
+                                     " || '|' || [Denumire %1] || '|' || [Debit Maxim] FROM %2 WHERE Document = '%3'")
+                          .arg(partener, antet, key)),
+                 QStringLiteral("%1|2009-03-10|2009-04-09|C1|O'Brien SRL|1000.0").arg(ec));
+}
+
+// Op 12: only the series' last number may go; the series then steps back and takes the date of
+// its latest remaining document.
+void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<int>("headersLeft");
+    QTest::newRow("not the last number") << "FA 1" << 9 << "2 2009-03-12" << 2;
+    QTest::newRow("the last number") << "FA 2" << 0 << "1 2009-03-10" << 1;
+}
+
+void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack()
+{
+    QFETCH(QString, document);
+    QFETCH(int, answer);
+    QFETCH(QString, series);
+    QFETCH(int, headersLeft);
+    for (const QDate &d : {QDate(2009, 3, 10), QDate(2009, 3, 12)}) {
+        Cerere c;
+        c.idTop = 11;
+        c.data = d;
+        QCOMPARE(apelStart(*l_, c).first, 0);
+    }
+    l_->Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = 'PC1'"));
+    Cerere sterge;
+    sterge.operatie = 12;
+    sterge.document = document;
+    QCOMPARE(apelStart(*l_, sterge).first, answer);
+    QCOMPARE(text(QStringLiteral("SELECT coalesce(CurrentDoc, '') || ' ' || coalesce(DataDoc, '') FROM SeriiDocumente"
+                                 " WHERE IdSerie = 11")),
+             series);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE IdSerie = 11")), headersLeft);
+    if (answer == 0) {
+        // Down to none: the next number is the first again.
+        sterge.document = QStringLiteral("FA 1");
+        QCOMPARE(apelStart(*l_, sterge).first, 0);
+        QCOMPARE(text(QStringLiteral("SELECT coalesce(CurrentDoc, 'none') || coalesce(DataDoc, '') FROM SeriiDocumente"
+                                     " WHERE IdSerie = 11")),
+                 QStringLiteral("none"));
+        Cerere c;
+        c.idTop = 11;
+        QCOMPARE(apelStart(*l_, c).second, QStringLiteral("FA 1"));
+    }
+}
+
+void TestStartNumerotare::computersNumberWithoutGapOrDuplicate_data()
+{
+    QTest::addColumn<QStringList>("series");
+    QTest::newRow("one series") << QStringList{QStringLiteral("13")};
+    QTest::newRow("two series at once") << QStringList{QStringLiteral("13"), QStringLiteral("11")};
+}
+
+// Eight computers number at once while this one holds a document open (its lock, and a read in
+// progress): every series runs on from where it was, without gap or duplicate, with one header
+// and one lock per number, and nobody waits on the open document.
+void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
+{
+    QFETCH(QStringList, series);
+    constexpr int Calculatoare = 8;
+    constexpr int Fiecare = 12;
+    l_->Execute(QStringLiteral("UPDATE SeriiDocumente SET LastDoc = 1000 WHERE IdSerie IN (11, 13)"));
+    Cerere deschis;
+    deschis.idTop = 13;
+    QCOMPARE(apelStart(*l_, deschis).second, QStringLiteral("FD 8"));
+    auto citire = l_->Execute(QStringLiteral("SELECT * FROM CAP_IESIRI"));   // left open on purpose
+
+    std::vector<std::unique_ptr<QProcess>> procese;
+    QElapsedTimer ceas;
+    ceas.start();
+    for (int i = 0; i < Calculatoare; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--calculator"), server_->dir(), series.join(u','), QString::number(Fiecare)});
+        QVERIFY(p->waitForStarted());
+        procese.push_back(std::move(p));
+    }
+    QStringList chei;
+    for (auto &p : procese) {
+        QByteArray iesire;
+        while (!iesire.contains("done\n") && p->waitForReadyRead(60000))
+            iesire += p->readAll();
+        const QStringList linii = QString::fromUtf8(iesire).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linii.size(), Fiecare + 1);
+        for (const QString &linie : linii.mid(0, Fiecare)) {
+            QVERIFY2(linie.startsWith(QLatin1String("0 ")), qPrintable(linie));
+            chei << linie.mid(2);
+        }
+    }
+    const qint64 durata = ceas.elapsed();
+    citire->Close();
+
+    // Each series from where it stood: FD after this computer's 8, FA from its first number.
+    QStringList asteptate{QStringLiteral("FD 8")};
+    const int total = Calculatoare * Fiecare;
+    const int peSerie = total / int(series.size());
+    for (int n = 0; n < peSerie; ++n) {
+        asteptate << QStringLiteral("FD %1").arg(9 + n);
+        if (series.size() == 2)
+            asteptate << QStringLiteral("FA %1").arg(1 + n);
+    }
+    chei << QStringLiteral("FD 8");
+    chei.sort();
+    asteptate.sort();
+    QCOMPARE(chei, asteptate);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE IdSerie IN (11, 13)")), total + 1);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName LIKE 'PC%' AND Document IN"
+                                   " (SELECT Document FROM CAP_IESIRI WHERE IdSerie IN (11, 13))")),
+             total + 1);
+    QCOMPARE(numara(QStringLiteral("SELECT count(DISTINCT ComputerName) FROM Lockup WHERE ComputerName LIKE 'PC-%'")),
+             Calculatoare);
+    QCOMPARE(numara(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 13")), 8 + peSerie);
+    qInfo("%d numbers by %d computers in %lld ms", total, Calculatoare, durata);
+
+    for (auto &p : procese) {
+        p->closeWriteChannel();
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--calculator")
+        return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).split(u','),
+                          QByteArray(argv[4]).toInt());
+    TestStartNumerotare test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_server_start_numerotare.moc"
