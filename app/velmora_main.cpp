@@ -2,6 +2,7 @@
 #include "browser/adocgrid.h"
 #include "fixedassets/ecrane.h"
 #include "stock/osbonconsum.h"
+#include "accounting/zinregistrari.h"
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "menu/optiuniactiuni.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv) {
     fixedassets::inregistreazaEcranele();
     payroll::inregistreazaEcranele();
     stock::inregistreazaEcranele();
+    accounting::inregistreazaEcranele();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

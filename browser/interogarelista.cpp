@@ -245,14 +245,7 @@ InterogareLista construiesteInterogarea(const FiltreLista &f)
 
     // The period as a range of dates, so an index on the date serves a large list.
     QDate de, panaLa;
-    if (f.luna >= 1 && f.luna <= 12) {
-        de = QDate(f.anLucru, f.luna, 1);
-        panaLa = de.addMonths(1);
-    } else if (f.luna == 13) {
-        de = QDate(f.anLucru + 1, 1, 1);
-        panaLa = de.addYears(1);
-    }
-    if (de.isValid()) {
+    if (shell::IntervalLuna(f.luna, f.anLucru, de, panaLa)) {
         i.sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(fam.coloanaData);
         i.valori << iso(de) << iso(panaLa);
     }

@@ -21,6 +21,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::fixedassets,
     demo::salarii,
     demo::stock,
+    demo::accounting,
 };
 
 DateSocietate dateSocietateDemo()

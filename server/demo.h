@@ -28,6 +28,7 @@ void treasury(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
 void salarii(const QSqlDatabase &db, int an);
 void stock(const QSqlDatabase &db, int an);
+void accounting(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -68,6 +68,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::fixedassets(db);
     schema::salarii(db);
     schema::stock(db);
+    schema::accounting(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

@@ -10,7 +10,7 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 7;
+inline constexpr int VersiuneSchemaSocietate = 8;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -20,8 +20,8 @@ inline constexpr int VersiuneSchemaSocietate = 7;
 // Versions of the company-year file: 1 the first; 2 the fixed-asset tables; 3 the trade document
 // tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
 // C); 4 the payroll tables; 5 the indexes that serve the lists' orders; 6 the stock document
-// lines; 7 the treasury tables. A rebuild is recognised by the table's columns, not by the
-// number, so it runs whatever version the file says it has.
+// lines; 7 the treasury tables; 8 the accounting-note lines. A rebuild is recognised by the
+// table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
 // Gathers the statistics the query planner chooses its indexes by (ANALYZE, then PRAGMA
@@ -47,6 +47,7 @@ void treasury(const QSqlDatabase &db);     // group 10: corrections, other payme
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines
 void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
+void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
 }  // namespace schema
 
 }  // namespace server

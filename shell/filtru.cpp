@@ -9,4 +9,19 @@ QString TiparFiltru(const QString &text) {
     return tipar.replace(QLatin1Char('/'), QLatin1Char('%'));
 }
 
+bool IntervalLuna(int luna, int anLucru, QDate &de, QDate &panaLa)
+{
+    if (luna >= 1 && luna <= 12) {
+        de = QDate(anLucru, luna, 1);
+        panaLa = de.addMonths(1);
+        return true;
+    }
+    if (luna == 13) {
+        de = QDate(anLucru + 1, 1, 1);
+        panaLa = de.addYears(1);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace shell

@@ -281,6 +281,8 @@ private Q_SLOTS:
         QCOMPARE(numara(), 1);
         legatura().Execute(QStringLiteral("DROP TRIGGER trg_test"));
         legatura().Execute(QStringLiteral("DELETE FROM IncasariDefalcate"));
+        // The server refuses to delete a validated note; the fixture's note is unvalidated first.
+        legatura().Execute(QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 0"));
         legatura().Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
         legatura().Execute(QStringLiteral("DROP TABLE jurnal_test"));
     }

@@ -1,0 +1,115 @@
+#include "accounting/interogarejurnal.h"
+
+#include "shell/filtru.h"
+
+#include <QDate>
+
+namespace accounting {
+
+namespace {
+
+struct Mod {
+    QString cap;
+    QString coloanaText;
+    QString coloanaData;
+    QString ordine;
+};
+
+bool mod(int tip, Mod &m)
+{
+    switch (tip) {
+    case TipInregistrari::JC:
+    case TipInregistrari::JV:
+    case TipInregistrari::OD:
+        m.cap = QStringLiteral("SELECT Jurnal, DataDocument, IdDocument, NumarDocument, ExplicatieDoc, TipValuta, Validat,"
+                               " RataCurs FROM zConta_CapInregistrari WHERE Jurnal = ? AND ");
+        m.coloanaText = QStringLiteral("ExplicatieDoc");
+        m.coloanaData = QStringLiteral("DataDocument");
+        m.ordine = QStringLiteral(" ORDER BY DataDocument, Jurnal, NumarDocument");
+        return true;
+    case TipInregistrari::ListePreturi:
+        m.cap = QStringLiteral("SELECT * FROM LP WHERE ");
+        m.coloanaText = QStringLiteral("Denumire");
+        m.coloanaData = QStringLiteral("VPL");
+        m.ordine = QStringLiteral(" ORDER BY VPL, VDL, LP");
+        return true;
+    case TipInregistrari::Acord:
+        m.cap = QStringLiteral("SELECT sal_acord.IDA, sal_acord.Data, PC.cod, sal_acord.Cant, sal_acord.Marca,"
+                               " sal_acord.Cod AS cc, sal_acord.V FROM sal_acord INNER JOIN PC ON sal_acord.Comanda = PC.ID"
+                               " WHERE ");
+        m.coloanaText = QStringLiteral("sal_acord.Marca");
+        m.coloanaData = QStringLiteral("sal_acord.Data");
+        m.ordine = QStringLiteral(" ORDER BY sal_acord.Data, PC.cod, sal_acord.Marca, sal_acord.Cod");
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString iso(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace
+
+InterogareJurnal construiesteInterogarea(const FiltreJurnal &f)
+{
+    Mod m;
+    if (!mod(f.mod, m))
+        return {};
+    InterogareJurnal i;
+    i.sql = m.cap;
+    if (f.mod <= TipInregistrari::OD)
+        i.valori << codJurnal(f.mod);
+    i.sql += m.coloanaText + QStringLiteral(" LIKE ?");
+    i.valori << shell::TiparFiltru(f.text);
+
+    QDate de, panaLa;
+    if (shell::IntervalLuna(f.luna, f.anLucru, de, panaLa)) {
+        i.sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(m.coloanaData);
+        i.valori << iso(de) << iso(panaLa);
+    }
+    // The day bounds hold for the day of the month alone, in whatever month passes.
+    const QString zi = QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(m.coloanaData);
+    if (!f.deLa.isEmpty()) {
+        i.sql += QStringLiteral(" AND ") + zi + QStringLiteral(" >= ?");
+        i.valori << f.deLa.toInt();
+    }
+    if (!f.panaLa.isEmpty()) {
+        i.sql += QStringLiteral(" AND ") + zi + QStringLiteral(" <= ?");
+        i.valori << f.panaLa.toInt();
+    }
+    i.sql += m.ordine;
+    return i;
+}
+
+QString codJurnal(int mod)
+{
+    switch (mod) {
+    case TipInregistrari::JC: return QStringLiteral("JC");
+    case TipInregistrari::JV: return QStringLiteral("JV");
+    case TipInregistrari::OD: return QStringLiteral("OD");
+    default: return {};
+    }
+}
+
+int modJurnal(const QString &jurnal)
+{
+    if (jurnal == QLatin1String("JV"))
+        return TipInregistrari::JV;
+    if (jurnal == QLatin1String("JC"))
+        return TipInregistrari::JC;
+    return TipInregistrari::OD;
+}
+
+QString codOptiune(int mod)
+{
+    switch (mod) {
+    case TipInregistrari::JC: return QStringLiteral("721");
+    case TipInregistrari::JV: return QStringLiteral("731");
+    case TipInregistrari::OD: return QStringLiteral("74");
+    case TipInregistrari::ListePreturi: return QStringLiteral("122");
+    case TipInregistrari::Acord: return QStringLiteral("763");
+    default: return {};
+    }
+}
+
+}  // namespace accounting

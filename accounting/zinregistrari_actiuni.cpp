@@ -1,0 +1,265 @@
+// What the journal browser does with its rows: the new-document chooser (note or reversal),
+// open for view or change, the delete of the selected rows, leaving; the screens it opens
+// (note window, price-list editor) belong to other libraries and are reached by name.
+#include "accounting/interogarejurnal.h"
+#include "accounting/zinregistrari.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/listgrid.h"
+#include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+#include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/drepturi.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+
+namespace Tip = accounting::TipInregistrari;
+namespace vbKey = platform::forms::vbKey;
+using platform::components::CutieMesaj;
+
+namespace {
+
+const QString TitluStergere = QStringLiteral("STERGERE DOCUMENTE");
+
+platform::components::CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
+
+bool esteJurnal(int mod) { return mod >= Tip::JC && mod <= Tip::OD; }
+
+// The key column of the list by mode: IdDocument for the notes, Lp, IDA.
+int coloanaCheie(int mod) { return esteJurnal(mod) ? 3 : 1; }
+
+}  // namespace
+
+void zInregistrari::cmdAction_Click(int Index)
+{
+    switch (Index) {
+    case 0: ArataAlegerea(); break;
+    case 1:
+        if (gridAratat())
+            DeschideDocumentul();
+        break;
+    case 2:
+        if (gridAratat())
+            StergeDocumentele();
+        break;
+    case 3: IntoarceLaMeniu(); break;
+    default: break;
+    }
+}
+
+// ---- new -----------------------------------------------------------------------------
+
+void zInregistrari::ArataAlegerea()
+{
+    const QString drept = accounting::codOptiune(TipGrid);
+    if (drept.isEmpty() || !ModulSubrutine::AreDrept(drept, QStringLiteral("A")))
+        return;
+    if (TipGrid == Tip::ListePreturi) {
+        if (platform::forms::Forma *lista = shell::ecran(QStringLiteral("OsLp"))) {
+            shell::DeschideEcran(QStringLiteral("OsLp"));
+            if (QWidget *dta = lista->findChild<QWidget *>(QStringLiteral("dta")))
+                dta->setFocus();
+            Unload();
+        }
+        return;
+    }
+    if (!esteJurnal(TipGrid))
+        return;   // the piece-work editor is not built yet
+    cmdFActura->setCaption(TipGrid == Tip::OD ? QStringLiteral("&Nota ") : QStringLiteral("Factura"));
+    frmTip->show();
+    frmTip->raise();
+    cmdFActura->SetFocus();
+    DezactiveazaComenzile();
+}
+
+void zInregistrari::InchideAlegerea()
+{
+    ActiveazaComenzile();
+    frmTip->hide();
+}
+
+void zInregistrari::cmdFActura_Click() { NotaNoua(false); }
+void zInregistrari::cmdREtur_Click() { NotaNoua(true); }
+
+void zInregistrari::NotaNoua(bool storno)
+{
+    // The note window is reached by name; until it is built the chooser only closes.
+    platform::forms::Forma *nota = shell::ecran(QStringLiteral("zNoteConta"));
+    if (!nota) {
+        InchideAlegerea();
+        return;
+    }
+    ModulSubrutine::GolesteDocumentul();
+    ModulSubrutine::Context().InModificare = false;
+    Hide();
+    shell::DeschideEcran(QStringLiteral("zNoteConta"), {{QStringLiteral("StorneazaDocument"), storno},
+                                                       {QStringLiteral("TipNotabil"), accounting::codJurnal(TipGrid)}});
+    if (QWidget *data = nota->findChild<QWidget *>(QStringLiteral("Data")))
+        data->setFocus();
+    Unload();
+}
+
+void zInregistrari::alegere_KeyDown(bool factura, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        InchideAlegerea();
+    } else if (KeyCode == vbKey::Tab || (factura && KeyCode == vbKey::Right) || (!factura && KeyCode == vbKey::Left)) {
+        KeyCode = 0;
+        (factura ? cmdREtur : cmdFActura)->SetFocus();
+    }
+}
+
+// ---- open ----------------------------------------------------------------------------
+
+void zInregistrari::DeschideDocumentul()
+{
+    const QList<int> selectate = Grid->SelectedItems();
+    if (!gridAratat() || selectate.isEmpty())
+        return;
+    Grid->setRow(selectate.first());
+    const QString drept = accounting::codOptiune(TipGrid);
+    if (drept.isEmpty())
+        return;
+    if (esteJurnal(TipGrid)) {
+        if (mesaj().Arata(QStringLiteral("Doriti doar vizualizarea documentului?"), 32, 4,
+                          QStringLiteral("Vizualizare NC"), 0, 0) == CutieMesaj::Da) {
+            // The preview of the note belongs to the note window's print, not built yet.
+            ModulSubrutine::AreDrept(drept, QStringLiteral("V"));
+            return;
+        }
+    }
+    if (!ModulSubrutine::AreDrept(drept, QStringLiteral("M")))
+        return;
+    const QString ecranNume = esteJurnal(TipGrid) ? QStringLiteral("zNoteConta")
+                              : TipGrid == Tip::ListePreturi ? QStringLiteral("OsLp")
+                                                             : QString();
+    platform::forms::Forma *editor = ecranNume.isEmpty() ? nullptr : shell::ecran(ecranNume);
+    if (!editor)
+        return;   // the editor is not built yet: the browser stays as it is
+    const QString cheie = Grid->Value(coloanaCheie(TipGrid)).toString();
+    Hide();
+    QVariantMap proprietati;
+    if (esteJurnal(TipGrid))
+        proprietati.insert(QStringLiteral("TipNotabil"), accounting::codJurnal(TipGrid));
+    shell::DeschideEcran(ecranNume, proprietati);
+    // The editor's load clears the document context; it is set again before Incarca reads it.
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().InModificare = true;
+    QMetaObject::invokeMethod(editor, "Incarca");
+}
+
+// ---- delete --------------------------------------------------------------------------
+
+void zInregistrari::StergeDocumentele()
+{
+    if (!gridAratat())
+        return;
+    const QString drept = accounting::codOptiune(TipGrid);
+    if (drept.isEmpty() || !ModulSubrutine::AreDrept(drept, QStringLiteral("S")))
+        return;
+    const QList<int> randuri = Grid->SelectedItems();
+    if (randuri.isEmpty())
+        return;
+    const int coloana = coloanaCheie(TipGrid);
+    QVariantList chei;
+    for (int r : randuri) {
+        // Every selected note is tested: one validated note refuses the whole delete.
+        if (esteJurnal(TipGrid) && Grid->ValueAt(r, 7).toInt() != 0) {
+            mesaj().Arata(QStringLiteral("Document validat stergere imposibila! "), 48, 0, TitluStergere, 0, 0);
+            Grid->SetFocus();
+            return;
+        }
+        chei << Grid->ValueAt(r, coloana);
+    }
+    const QString intrebare = QStringLiteral("Doriti sa stergeti ") +
+                              (chei.size() > 1 ? QStringLiteral("documentelor selectate? ")
+                                               : QStringLiteral("documentului selectat? "));
+    if (mesaj().Arata(intrebare, 32, 4, TitluStergere, 0, 0) != CutieMesaj::Da) {
+        Grid->SetFocus();
+        return;
+    }
+    // One statement with every key bound; a note validated meanwhile stays (the server's
+    // trigger refuses it, and the statement asks for unvalidated notes only).
+    QStringList semne;
+    for (int i = 0; i < chei.size(); ++i)
+        semne << QStringLiteral("?");
+    QString sql;
+    switch (TipGrid) {
+    case Tip::Acord: sql = QStringLiteral("DELETE FROM sal_acord WHERE IDA IN (%1)"); break;
+    case Tip::ListePreturi: sql = QStringLiteral("DELETE FROM LP WHERE Lp IN (%1)"); break;
+    default: sql = QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE Validat = 0 AND IdDocument IN (%1)"); break;
+    }
+    try {
+        auto &legatura = aMdiAlba::instance().Legatura();
+        platform::db::Tranzactie t(legatura);
+        legatura.Execute(sql.arg(semne.join(QStringLiteral(", "))), chei);
+        t.commit();
+    } catch (const platform::Eroare &e) {
+        mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        Grid->SetFocus();
+        return;
+    }
+    AscundeLista();
+}
+
+void zInregistrari::AscundeLista()
+{
+    if (auto rs = lista_.recordset(); rs && rs->State() == platform::db::adStateOpen)
+        rs->Close();
+    Grid->hide();
+    Grid->setDataSource(nullptr);
+    (*cmb)(1)->SetFocus();
+}
+
+// ---- keys on the buttons ---------------------------------------------------------------
+
+void zInregistrari::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    if (KeyCode == vbKey::Return || KeyCode == vbKey::Escape || KeyCode == vbKey::F2)
+        return;
+    const bool pretur = TipGrid == Tip::ListePreturi;
+    const bool inainte = KeyCode == vbKey::Right || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask));
+    auto sus = [this] {
+        if (gridAratat())
+            Grid->SetFocus();
+        else
+            (*cmb)(1)->SetFocus();
+    };
+    if (KeyCode == vbKey::Up || (KeyCode == vbKey::Left && Index == 0)) {
+        sus();
+    } else if (KeyCode == vbKey::Left) {
+        if (Index == 1 || Index == 2)
+            (*cmdAction)(Index - 1)->SetFocus();
+        else if (Index == 3)
+            (*cmdAction)(pretur ? 4 : 2)->SetFocus();
+        else
+            (*cmdAction)(2)->SetFocus();
+    } else if (inainte) {
+        if (Index == 0 || Index == 1)
+            (*cmdAction)(Index + 1)->SetFocus();
+        else if (Index == 2)
+            (*cmdAction)(pretur ? 4 : 3)->SetFocus();
+        else if (Index == 4)
+            (*cmdAction)(3)->SetFocus();
+        else
+            (*cmb)(1)->SetFocus();
+    }
+    KeyCode = 0;
+}
+
+namespace accounting {
+
+void inregistreazaEcranele()
+{
+    shell::inregistreazaEcran(QStringLiteral("zInregistrari"),
+                              [] () -> platform::forms::Forma & { return platform::forms::instance<zInregistrari>(); });
+}
+
+}  // namespace accounting

@@ -1,0 +1,33 @@
+// Group 11, accounting notes, journals and budgets: the lines of the accounting notes, and what
+// a note's delete does to them and to its cost-centre rows (yC3 and YCR, of the trade-document
+// group, which runs before this one).
+#include "server/executie.h"
+#include "server/schema.h"
+
+namespace server::schema {
+
+void accounting(const QSqlDatabase &db)
+{
+    executaToate(db, {
+        // A note's lines go with its header: a re-save deletes the header and writes all again.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS zContaLinii_I ("
+                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES zConta_CapInregistrari (IdDocument)"
+                       " ON DELETE CASCADE ON UPDATE CASCADE,"
+                       " Crt INTEGER NOT NULL,"
+                       " Cont TEXT COLLATE NOCASE,"
+                       " TitluCont TEXT,"
+                       " Debit REAL NOT NULL DEFAULT 0,"
+                       " Credit REAL NOT NULL DEFAULT 0,"
+                       " PRIMARY KEY (Document, Crt))"),
+        // A validated note stays: the journal browser's delete is refused by the server too,
+        // whatever the client checked before.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS zConta_CapInregistrari_Validat BEFORE DELETE ON zConta_CapInregistrari"
+                       " WHEN OLD.Validat <> 0"
+                       " BEGIN SELECT RAISE(ABORT, 'Document validat stergere imposibila! '); END"),
+        // The centre rows of a deleted note go with it (yC3 takes its YCR rows).
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS zConta_CapInregistrari_Centre AFTER DELETE ON zConta_CapInregistrari"
+                       " BEGIN DELETE FROM yC3 WHERE Document = OLD.IdDocument; END"),
+    });
+}
+
+}  // namespace server::schema

@@ -1,0 +1,351 @@
+// The journal browser on a fixture server: the set-up per mode, the filters (bound values, "/"
+// as wildcard, month and day bounds), a journal switch that keeps the rows, the empty result,
+// the new-document chooser, the open question, and the delete of the selected notes with their
+// lines and centre rows (a validated note refuses the whole delete, here and on the server).
+#include "accounting/zinregistrari.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/fakes/testmain.h"
+#include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+#include "platform/os/screen.h"
+#include "server/demo.h"
+#include "tests/shell/clienttestsupport.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+using platform::components::CutieMesaj;
+
+class TestZInregistrari : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void setupPerMode_data();
+    void setupPerMode();
+    void filters_data();
+    void filters();
+    void journalSwitchKeepsTheRows();
+    void emptyResultHidesTheGrid();
+    void chooserPerJournal();
+    void openAsksForViewOnly();
+    void deleteOneAndSeveral();
+    void validatedNoteRefusesTheDelete();
+    void serverRefusesAValidatedDelete();
+    void demoListsEveryJournal();
+
+private:
+    zInregistrari &deschide(int mod);
+    void filtreaza(const QString &text = {}, int luna = 0, const QString &deLa = {}, const QString &panaLa = {});
+    QStringList coloana(int n);
+    int numara(const QString &sql) { return client_->legatura().Execute(sql)->Fields(0).Value().toInt(); }
+    void executa(const QString &sql) { client_->legatura().Execute(sql); }
+    void puneNotele();
+
+    std::unique_ptr<clienttest::Client> client_;
+};
+
+void TestZInregistrari::initTestCase()
+{
+    client_ = std::make_unique<clienttest::Client>();
+    client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    platform::os::ScreenMetrics m;
+    m.widthTwips = 15360;
+    platform::os::setScreenMetricsOverride(m);
+    accounting::inregistreazaEcranele();
+    aMdiAlba::instance().show();
+    QApplication::setActiveWindow(&aMdiAlba::instance());
+}
+
+void TestZInregistrari::puneNotele()
+{
+    executa(QStringLiteral("DELETE FROM yC3"));
+    executa(QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 0"));
+    executa(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
+    executa(QStringLiteral(
+        "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta,"
+        " RataCurs, Validat) VALUES"
+        " ('C1', 'JC', '1', '2009-03-05', 'Alfa*RO1', 'ROL', 1, 0),"
+        " ('C2', 'JC', '2', '2009-03-20', 'Beta Alfa*RO2', 'ROL', 1, 0),"
+        " ('C3', 'JC', '3', '2009-04-05', 'Alfa', 'EUR', 4.5, 1),"
+        " ('C4', 'JC', '4', '2010-01-15', 'Gama', 'ROL', 1, 0),"
+        " ('V1', 'JV', '1', '2009-03-06', 'Client', 'ROL', 1, 0),"
+        " ('O1', 'OD', '1', '2009-03-31', 'Inchidere', 'ROL', 1, 0)"));
+    executa(QStringLiteral("INSERT INTO zContaLinii_I (Document, Crt, Cont, TitluCont, Debit, Credit) VALUES"
+                           " ('C1', 1, '371', 'Marfuri', 10, 0), ('C1', 2, '401', 'Furnizori', 0, 10),"
+                           " ('C2', 1, '628', 'Servicii', 5, 0), ('C3', 1, '628', 'Servicii', 5, 0)"));
+    executa(QStringLiteral("INSERT INTO yC3 (Document, Ec, Cont) VALUES ('C1', 153, '371'), ('C2', 153, '628')"));
+    executa(QStringLiteral("INSERT INTO YCR (Document, CrtD, Crt, CodC, Valoare, Tip) VALUES"
+                           " ('C1', 1, 1, 'A', 6, 0), ('C1', 1, 2, 'B', 4, 0), ('C2', 1, 1, 'A', 5, 0)"));
+}
+
+void TestZInregistrari::init()
+{
+    client_->mesaj().clear();
+    puneNotele();
+}
+
+void TestZInregistrari::cleanupTestCase()
+{
+    auto &f = platform::forms::instance<zInregistrari>();
+    if (f.isLoaded())
+        f.Unload();
+    platform::os::setScreenMetricsOverride(std::nullopt);
+    client_.reset();
+}
+
+zInregistrari &TestZInregistrari::deschide(int mod)
+{
+    auto &f = platform::forms::instance<zInregistrari>();
+    if (f.isLoaded())
+        f.Unload();
+    aMdiAlba::instance().CeAsincron = 0;
+    ModulSubrutine::Sesiune().AnLucru = 2009;
+    f.TipGrid = mod;
+    f.Load();
+    return f;
+}
+
+void TestZInregistrari::filtreaza(const QString &text, int luna, const QString &deLa, const QString &panaLa)
+{
+    auto &f = platform::forms::instance<zInregistrari>();
+    f.txt->setText(text);
+    (*f.cmb)(3)->setListIndex(luna);
+    (*f.cmb)(1)->setText(deLa);
+    (*f.cmb)(2)->setText(panaLa);
+    f.cmdFiltreaza_Click();
+    client_->legatura().deliverCompletions();
+}
+
+QStringList TestZInregistrari::coloana(int n)
+{
+    QStringList out;
+    auto &f = platform::forms::instance<zInregistrari>();
+    if (!f.Grid->isVisibleTo(f.host()))
+        return out;
+    for (int r = 1; r <= f.Grid->RowCount(); ++r)
+        out << f.Grid->ValueAt(r, n).toString();
+    return out;
+}
+
+void TestZInregistrari::setupPerMode_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("familie");   // the family combo's text, empty when hidden
+    QTest::addColumn<bool>("cursValutar");
+    QTest::addColumn<QString>("eticheta");  // over the month combo
+
+    QTest::newRow("1") << 1 << "Facturi Furnizori" << "JC" << false << "Luna";
+    QTest::newRow("2") << 2 << "Facturi Clienti" << "JV" << false << "Luna";
+    QTest::newRow("3") << 3 << "Note Contabile" << "OD" << false << "Luna";
+    QTest::newRow("4") << 4 << "Liste Preturi" << "" << true << "Valabila pana in luna:";
+    QTest::newRow("5") << 5 << "Plata In Acord" << "" << false << "Luna";
+}
+
+void TestZInregistrari::setupPerMode()
+{
+    QFETCH(int, mod);
+    QFETCH(QString, caption);
+    QFETCH(QString, familie);
+    QFETCH(bool, cursValutar);
+    QFETCH(QString, eticheta);
+
+    zInregistrari &f = deschide(mod);
+    QCOMPARE(f.Caption(), caption);
+    QCOMPARE((*f.cmb)(4)->isVisibleTo(f.host()), !familie.isEmpty());
+    if (!familie.isEmpty())
+        QCOMPARE((*f.cmb)(4)->Text(), familie);
+    QCOMPARE((*f.cmdAction)(4)->isVisibleTo(f.host()), cursValutar);
+    QCOMPARE((*f.Label1)(4)->Caption(), eticheta);
+    QCOMPARE((*f.cmb)(3)->Text(), QStringLiteral("Toate Perioadele"));
+    QCOMPARE((*f.cmb)(1)->ListCount(), 32);
+    QCOMPARE((*f.cmb)(1)->List(5), QStringLiteral("05"));
+    // No query at load: the first "Ok" lists.
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+    QCOMPARE(aMdiAlba::instance().CeAsincron, 0);
+}
+
+void TestZInregistrari::filters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("luna");
+    QTest::addColumn<QString>("deLa");
+    QTest::addColumn<QString>("panaLa");
+    QTest::addColumn<QStringList>("chei");
+
+    QTest::newRow("blanks: all, every period") << "  " << 0 << "" << "" << QStringList{"C1", "C2", "C3", "C4"};
+    QTest::newRow("Alfa only the whole field") << "Alfa" << 0 << "" << "" << QStringList{"C3"};
+    QTest::newRow("/Alfa/ anywhere") << "/Alfa/" << 0 << "" << "" << QStringList{"C1", "C2", "C3"};
+    QTest::newRow("a month of the year") << "" << 3 << "" << "" << QStringList{"C1", "C2"};
+    QTest::newRow("13: the next year") << "" << 13 << "" << "" << QStringList{"C4"};
+    QTest::newRow("days alone, any month") << "" << 0 << "05" << "05" << QStringList{"C1", "C3"};
+    QTest::newRow("days within a month") << "" << 3 << "10" << "" << QStringList{"C2"};
+    QTest::newRow("a quote is only a value") << "x' OR '1'='1" << 0 << "" << "" << QStringList{};
+}
+
+void TestZInregistrari::filters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, luna);
+    QFETCH(QString, deLa);
+    QFETCH(QString, panaLa);
+    QFETCH(QStringList, chei);
+
+    deschide(1);
+    filtreaza(text, luna, deLa, panaLa);
+    QCOMPARE(coloana(3), chei);
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+    QVERIFY(!platform::forms::instance<zInregistrari>().lista()->Source().contains(QStringLiteral("Alfa")));
+}
+
+void TestZInregistrari::journalSwitchKeepsTheRows()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza();
+    QCOMPARE(coloana(3).size(), 4);
+    (*f.cmb)(4)->setListIndex(0);   // "JV"
+    QCOMPARE(f.TipGrid, 2);
+    QCOMPARE(f.Caption(), QStringLiteral("Facturi Clienti"));
+    QCOMPARE(coloana(3).size(), 4);
+    QCOMPARE(f.Grid->Columns(5).Caption(), QStringLiteral("Denumire Furnizor"));
+    filtreaza();
+    QCOMPARE(coloana(3), QStringList{"V1"});
+    QCOMPARE(f.Grid->Columns(5).Caption(), QStringLiteral("Denumire Client"));
+    QCOMPARE(f.Grid->Columns(5).Width(), std::round((15360 - 4550) * 54 / 100.0));
+}
+
+void TestZInregistrari::emptyResultHidesTheGrid()
+{
+    zInregistrari &f = deschide(3);
+    filtreaza(QStringLiteral("nimic"));
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    QVERIFY(f.cmdFiltreaza->isEnabled());
+}
+
+void TestZInregistrari::chooserPerJournal()
+{
+    for (int mod : {1, 3}) {
+        zInregistrari &f = deschide(mod);
+        f.cmdAction_Click(0);
+        QVERIFY(f.frmTip->isVisibleTo(f.host()));
+        QCOMPARE(f.cmdFActura->Caption().remove(u'&'), mod == 3 ? QStringLiteral("Nota ") : QStringLiteral("Factura"));
+        QVERIFY(!(*f.cmdAction)(0)->isEnabled());
+        int esc = platform::forms::vbKey::Escape;
+        Q_EMIT f.cmdFActura->KeyDown(esc, 0);
+        QVERIFY(!f.frmTip->isVisibleTo(f.host()));
+        QVERIFY((*f.cmdAction)(0)->isEnabled());
+        QVERIFY(f.cmdFiltreaza->isEnabled());
+    }
+}
+
+void TestZInregistrari::openAsksForViewOnly()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza();
+    client_->mesaj().script(CutieMesaj::Da);
+    f.DeschideDocumentul();
+    const auto intrebare = client_->mesaj().calls().value(0);
+    QCOMPARE(intrebare.text, QStringLiteral("Doriti doar vizualizarea documentului?"));
+    QCOMPARE(intrebare.title, QStringLiteral("Vizualizare NC"));
+    QCOMPARE(intrebare.buttons, 4);
+    QVERIFY(f.isLoaded());
+}
+
+void TestZInregistrari::deleteOneAndSeveral()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza(QString(), 3);
+    QCOMPARE(coloana(3), (QStringList{"C1", "C2"}));
+
+    // One row, answered No: nothing goes.
+    f.Grid->selectRows({1});
+    client_->mesaj().script(CutieMesaj::Nu);
+    f.StergeDocumentele();
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Doriti sa stergeti documentului selectat? "));
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zConta_CapInregistrari")), 6);
+
+    // Both: one statement takes the headers with their lines and centre rows.
+    f.Grid->selectRows({1, 2});
+    client_->mesaj().script(CutieMesaj::Da);
+    f.StergeDocumentele();
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Doriti sa stergeti documentelor selectate? "));
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("STERGERE DOCUMENTE"));
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zConta_CapInregistrari WHERE IdDocument IN ('C1','C2')")), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zContaLinii_I WHERE Document IN ('C1','C2')")), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM YCR")), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM yC3")), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zContaLinii_I")), 1);
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+}
+
+void TestZInregistrari::validatedNoteRefusesTheDelete()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza();
+    f.Grid->selectRows({1, 3});   // C1 and the validated C3
+    f.StergeDocumentele();
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Document validat stergere imposibila! "));
+    QCOMPARE(client_->mesaj().last().icon, 48);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zConta_CapInregistrari")), 6);
+    QVERIFY(f.Grid->isVisibleTo(f.host()));
+}
+
+// A note validated after the list was read stays, whoever sends the delete.
+void TestZInregistrari::serverRefusesAValidatedDelete()
+{
+    bool refuzat = false;
+    try {
+        executa(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'C3'"));
+    } catch (const platform::Eroare &e) {
+        refuzat = e.Descriere.contains(QStringLiteral("Document validat"));
+    }
+    QVERIFY(refuzat);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM zContaLinii_I WHERE Document = 'C3'")), 1);
+}
+
+// The demo as a new user finds it: each journal and the price lists list rows.
+void TestZInregistrari::demoListsEveryJournal()
+{
+    QTemporaryDir dir;
+    const int an = 2009;
+    const server::DemoCreat creat = server::createDemo(dir.path(), an);
+    auto demo = std::make_unique<platform::db::Legatura>();
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(demo));
+    auto &sesiune = ModulSubrutine::Sesiune();
+    const auto vechi = std::make_pair(sesiune.IdUtilizator, sesiune.IdSocietate);
+    sesiune.IdUtilizator = creat.IdUtilizator;
+    sesiune.IdSocietate = creat.IdSocietate;
+    const auto inapoi = qScopeGuard([&] {
+        auto &f = platform::forms::instance<zInregistrari>();
+        if (f.isLoaded())
+            f.Unload();
+        sesiune.IdUtilizator = vechi.first;
+        sesiune.IdSocietate = vechi.second;
+        clienttest::conecteaza(client_->server().dir(), QStringLiteral("PC1"));
+        client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+
+    for (int mod : {1, 2, 3, 4}) {
+        deschide(mod);
+        filtreaza();
+        QVERIFY2(!coloana(1).isEmpty(), qPrintable(QString::number(mod)));
+    }
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+}
+
+PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)
+#include "tst_zinregistrari.moc"
