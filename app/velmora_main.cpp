@@ -10,6 +10,7 @@
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "tradedocs/nir_ecran.h"
 
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();
+    tradedocs::inregistreazaNIR();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {
