@@ -4,6 +4,7 @@
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "menu/optiuniactiuni.h"
+#include "payroll/sal_grid.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/application.h"
 #include "platform/forms/fereastramdi.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();
+    payroll::inregistreazaEcranele();
     tradedocs::inregistreazaNIR();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.

@@ -20,6 +20,7 @@
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
+#include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
 
 #include <QTimer>
@@ -472,29 +473,7 @@ void aDocGrid::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
 void aDocGrid::cmbLuna_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    switch (KeyCode) {
-    case vbKey::Up:
-        if (cmbLuna->ListIndex() == 0)
-            KeyCode = 0;
-        return;
-    case vbKey::Down:
-        if (cmbLuna->ListIndex() == 13)
-            KeyCode = 0;
-        return;
-    case vbKey::Escape:
-    case vbKey::F2:
-        return;
-    case vbKey::Right:
-    case vbKey::Tab:
-    case vbKey::Return:
-        (*txt)(0)->SetFocus();
-        KeyCode = 0;
-        return;
-    default:
-        // The month is chosen with the arrows or the mouse only.
-        KeyCode = 0;
-        return;
-    }
+    shell::TastaListaLuni(*cmbLuna, KeyCode, (*txt)(0));
 }
 
 void aDocGrid::txt_KeyDown(int Index, int &KeyCode, int Shift)

@@ -17,6 +17,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
 #include "shell/modulsubrutine.h"
+#include "shell/sortaregrila.h"
 
 #include <QTableView>
 #include <QTimer>
@@ -60,28 +61,12 @@ void aDocGrid::Filtreaza()
 // column it reverses the group instead.
 void aDocGrid::Grid_ColumnHeaderClick(int coloana)
 {
-    try {
-        auto &col = Grid->Columns(coloana);
-        if (col.IsGrouped()) {
-            for (int g = 1; g <= Grid->Groups().Count(); ++g)
-                if (Grid->Groups()(g).ColumnIndex() == col.Index())
-                    Grid_GroupByBoxHeaderClick(g);
-            return;
-        }
-        const int ordine = col.SortOrder() == 1 ? -1 : 1;
-        Grid->SortKeys().Clear();
-        Grid->SortKeys().Add(col.Index(), ordine, 0);
-    } catch (const platform::Eroare &e) {
-        platform::forms::MsgBox(e.Descriere, 48, platform::forms::appTitle());
-    }
+    shell::SorteazaDupaAntet(*Grid, coloana);
 }
 
 void aDocGrid::Grid_GroupByBoxHeaderClick(int grup)
 {
-    platform::os::WaitCursor clepsidra;
-    auto &g = Grid->Groups()(grup);
-    g.setSortOrder(-g.SortOrder());
-    Grid->regroup();
+    shell::InverseazaGrupul(*Grid, grup);
 }
 
 void aDocGrid::Grid_KeyDown(int &KeyCode, int Shift)

@@ -24,6 +24,7 @@
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/sortaregrila.h"
 
 #include <QFont>
 
@@ -253,25 +254,12 @@ void aaGrid::cmdInactiv_Click()
 
 void aaGrid::Grid_ColumnHeaderClick(int column)
 {
-    try {
-        if (const auto *grup = Grid->Groups().ofColumn(column)) {
-            Grid_GroupByBoxHeaderClick(grup->Index());
-            return;
-        }
-        const int ordine = Grid->Columns(column).SortOrder() == 1 ? -1 : 1;
-        Grid->SortKeys().Clear();
-        Grid->SortKeys().Add(column, ordine);
-    } catch (const platform::Eroare &e) {
-        platform::forms::MsgBox(e.Descriere, 48);
-    }
+    shell::SorteazaDupaAntet(*Grid, column);
 }
 
 void aaGrid::Grid_GroupByBoxHeaderClick(int group)
 {
-    platform::os::WaitCursor asteapta;
-    auto &g = Grid->Groups().Item(group);
-    g.setSortOrder(g.SortOrder() == 1 ? -1 : 1);
-    Grid->regroup();
+    shell::InverseazaGrupul(*Grid, group);
 }
 
 // ---- keys -----------------------------------------------------------------------------

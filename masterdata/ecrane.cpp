@@ -5,7 +5,6 @@
 #include "masterdata/agenti.h"
 #include "masterdata/stocuridetaliu.h"
 #include "masterdata/terti.h"
-#include "platform/components/componentfactory.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/textbox.h"
@@ -74,8 +73,6 @@ int tipFormaDinClasa(int ec)
 {
     return ((ec >= 55 && ec <= 63) || (ec >= 80 && ec <= 89) || ec == 160) ? 1 : 0;
 }
-
-void deschideEditorSetari(const QString &lista) { shell::DeschideEditorSetari(lista); }
 
 }  // namespace
 
@@ -159,7 +156,7 @@ void inregistreazaEcranele()
         });
     for (const char *lista : {"Tipuri de clienti", "Categorii de clienti", "Tipuri de furnizori", "Categorii de furnizori"})
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista),
-                                          [](const QString &Deunde, platform::forms::Forma *) { deschideEditorSetari(Deunde); });
+                                          [](const QString &Deunde, platform::forms::Forma *) { shell::DeschideEditorSetari(Deunde); });
     // "Liste Pret" and "Lista de preturi speciala": nothing opens; the popup stays.
 }
 

@@ -17,6 +17,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::setari,
     demo::tradedocs,
     demo::fixedassets,
+    demo::salarii,
 };
 
 DateSocietate dateSocietateDemo()

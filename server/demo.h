@@ -25,6 +25,7 @@ void browser(const QSqlDatabase &db, int an);
 void setari(const QSqlDatabase &db, int an);
 void tradedocs(const QSqlDatabase &db, int an);
 void fixedassets(const QSqlDatabase &db, int an);
+void salarii(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

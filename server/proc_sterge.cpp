@@ -143,7 +143,7 @@ void stergeCont(Legatura &l, const QString &cont)
                 {{"zContaLinii_I", "Cont"}, {"YCR", "Cont"}, {"yC3", "Cont"}, {"TipuriProduse", "Cont"},
                  {"TipuriProduse", "Cont Cheltuiala"}, {"TipuriProduse", "Cont Venit"}, {"Categorie Client", "Cont"},
                  {"Categorie Furnizor", "Cont"}, {"TipuriBonConsum", "Cont"}, {"mf_Coduri", "ContA"},
-                 {"mf_Coduri", "ContAm"}, {"mf_Coduri", "ContC"}, {"mf_Coduri", "ContR"}, {"sal_sal", "Cont"}},
+                 {"mf_Coduri", "ContAm"}, {"mf_Coduri", "ContC"}, {"mf_Coduri", "ContR"}, {"sal_sal", "ContR"}, {"sal_sal", "ContG"}},
                 cont))
         refuza("Contul este folosit si nu poate fi sters!");
     l.Execute(QStringLiteral("DELETE FROM zConta_Plan WHERE Cont = ?"), {cont});

@@ -6,6 +6,7 @@
 #include "server/proc_consstore.h"
 #include "server/proc_depozit.h"
 #include "server/proc_recalculeaza_stocuri.h"
+#include "server/proc_salarii.h"
 #include "server/proc_login.h"
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
@@ -25,6 +26,9 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
     registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);
     registru.add(QStringLiteral("StergeDepozit"), StergeDepozit);
+    registru.add(QStringLiteral("sal_calc"), sal_calc);
+    registru.add(QStringLiteral("sal_vali"), sal_vali);
+    registru.add(QStringLiteral("sal_modi"), sal_modi);
     registru.addTableFunction(QStringLiteral("fisatdetaliat"), {QStringLiteral("Cod")},
                               {QStringLiteral("CodPF"), QStringLiteral("CodS"), QStringLiteral("TipS"),
                                QStringLiteral("CantS"), QStringLiteral("PretS")},

@@ -65,6 +65,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::setari(db);
     schema::tradedocs(db);
     schema::fixedassets(db);
+    schema::salarii(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

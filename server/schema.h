@@ -10,7 +10,7 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 3;
+inline constexpr int VersiuneSchemaSocietate = 4;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -19,8 +19,8 @@ inline constexpr int VersiuneSchemaSocietate = 3;
 //
 // Versions of the company-year file: 1 the first; 2 the fixed-asset tables; 3 the trade document
 // tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
-// C). A rebuild is recognised by the table's columns, not by the number, so it runs whatever
-// version the file says it has.
+// C); 4 the payroll tables. A rebuild is recognised by the table's columns, not by the number,
+// so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
 
@@ -40,6 +40,7 @@ void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres,
 // new table beside the old one).
 QString tabelCL(const QString &nume);
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
+void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
 }  // namespace schema
 
 }  // namespace server

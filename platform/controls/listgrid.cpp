@@ -99,6 +99,7 @@ ListGrid::ListGrid(QWidget *parent)
             groups_.Remove(i + 1);
     });
     syncGroupBox();
+    setupEditing();
 }
 
 ListGrid::~ListGrid() {
@@ -199,6 +200,7 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
         break;
     case ColumnChange::Format:
     case ColumnChange::TextAlignment:
+    case ColumnChange::ValueList:
         model_->columnChanged(index);
         view_->viewport()->update();   // group lines show the format too
         break;

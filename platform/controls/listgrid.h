@@ -17,8 +17,13 @@
 // Rows are addressed as shown, 1-based: Row() is the current line (group lines count), Value(n)
 // the cell of column n on it (null on a group line or with no current row, never an error).
 //
-// Editing and writing back through the grid (AllowEdit, BeforeUpdate, Error, ...) belong to a
-// later step; the model is read-only.
+// Editing (AllowEdit on, and the column's EditType not none): BeforeColEdit may refuse an edit
+// before it starts; a typed value goes into the bound recordset's row at once, and the row is
+// written (the recordset's Update) when the user leaves it: BeforeUpdate may refuse it (the
+// row's changes are dropped), a refusal of the write raises Error (the changes are dropped
+// too), a written row raises AfterUpdate. With AllowAddNew, Insert adds a row holding the
+// columns' DefaultValue; with AllowDelete, Delete removes the current row (BeforeDelete may
+// refuse, AfterDelete follows). editCell and leaveRow do the same from code.
 #include "platform/controls/controlbase.h"
 #include "platform/controls/listgridcolumns.h"
 #include "platform/controls/listgridkeys.h"
@@ -105,6 +110,25 @@ public:
     bool RowHeaders() const;
     void setRowHeaders(bool on);
 
+    // ---- editing ----
+    bool AllowEdit() const { return allowEdit_; }
+    void setAllowEdit(bool on) { allowEdit_ = on; }
+    // The "second editing setting": kept for the screens that set it (0 or 1).
+    int EditMode() const { return editMode_; }
+    void setEditMode(int mode) { editMode_ = mode; }
+    bool AllowAddNew() const { return allowAddNew_; }
+    void setAllowAddNew(bool on) { allowAddNew_ = on; }
+    bool AllowDelete() const { return allowDelete_; }
+    void setAllowDelete(bool on) { allowDelete_ = on; }
+    // Edits the cell (row as shown, 1-based column) as the user would; false when refused.
+    bool editCell(int row, int column, const QVariant &value);
+    // Ends the edit of the current row: writes it (see above). False when it was refused.
+    bool leaveRow();
+    // A new row holding the default values, made current (AllowAddNew); false when refused.
+    bool addNewRow();
+    // Deletes the current row (AllowDelete); false when refused.
+    bool deleteRow();
+
     // Re-reads what is shown: rows a recordset sharing the store added or removed since the
     // binding are taken in (sorted and grouped as the grid is); otherwise only a repaint.
     void refresh();
@@ -133,6 +157,13 @@ Q_SIGNALS:
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
+
+    void BeforeColEdit(int column, bool &Cancel);
+    void BeforeUpdate(bool &Cancel);
+    void AfterUpdate();
+    void BeforeDelete(bool &Cancel);
+    void AfterDelete();
+    void Error(int errorNumber, bool &DisplayErrorMessage);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -166,6 +197,9 @@ private:
     std::vector<ListGridOrderKey> sortKeys() const;
     void toggleGroup(int line);
     bool startHeaderDrag(const QPoint &pos);
+    bool cellEditable(int line, int column) const;
+    bool writeCell(int line, int column, const QVariant &value);
+    void setupEditing();
 
     std::shared_ptr<db::Recordset> source_;
     ListGridColumns columns_;
@@ -179,6 +213,12 @@ private:
     int quiet_ = 0;              // >0: selection changes are the grid's own, not the user's
     int dragSection_ = -1;       // header section pressed, a drag candidate
     QPoint dragStart_;
+    bool allowEdit_ = false;
+    int editMode_ = 0;
+    bool allowAddNew_ = false;
+    bool allowDelete_ = false;
+    int editedRecord_ = -1;       // the store row with unwritten changes, -1 none
+    bool leaving_ = false;
 };
 
 }  // namespace platform::controls

@@ -17,6 +17,21 @@ ListGridColumn::ListGridColumn(ListGridHost *host, int index, const QString &fie
       width_(ListGridColumns::DefaultWidth),
       textAlignment_(isListGridNumericType(fieldType) ? AlignRight : AlignLeft) {}
 
+QString ListGridValueList::textOf(const QVariant &value) const {
+    if (value.isNull())
+        return {};
+    const QString v = value.toString();
+    for (const auto &item : items_)
+        if (item.first.toString() == v)
+            return item.second;
+    return {};
+}
+
+void ListGridColumn::setHasValueList(bool on) {
+    hasValueList_ = on;
+    host_->columnChanged(index_, ListGridHost::ColumnChange::ValueList);
+}
+
 void ListGridColumn::setCaption(const QString &caption) {
     caption_ = caption;
     host_->columnChanged(index_, ListGridHost::ColumnChange::Caption);

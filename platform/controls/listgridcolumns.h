@@ -6,7 +6,10 @@
 //
 // A reference to a column stays valid until the columns are discarded (clearColumns) or a
 // new binding drops it.
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <deque>
 
 namespace platform::controls {
@@ -14,7 +17,7 @@ namespace platform::controls {
 // What a column and the sort and group collections need of the grid they belong to.
 class ListGridHost {
 public:
-    enum class ColumnChange { Caption, Width, Format, TextAlignment, HeaderAlignment, Visible };
+    enum class ColumnChange { Caption, Width, Format, TextAlignment, HeaderAlignment, Visible, ValueList };
 
     virtual void columnChanged(int index, ColumnChange what) = 0;
     // Shown width in pixels, -1 when the column is not on screen (hidden, or no header yet).
@@ -32,10 +35,27 @@ protected:
     ~ListGridHost() = default;
 };
 
+// The stored values a column offers and the text shown for each (a cell holding one of the
+// values shows its text; a drop-down editor offers the texts and writes the value).
+class ListGridValueList {
+public:
+    void Add(const QVariant &value, const QString &text) { items_.append({value, text}); }
+    void Clear() { items_.clear(); }
+    int Count() const { return int(items_.size()); }
+    const QList<QPair<QVariant, QString>> &items() const { return items_; }
+    // The text of a value; null when the list does not hold it.
+    QString textOf(const QVariant &value) const;
+
+private:
+    QList<QPair<QVariant, QString>> items_;
+};
+
 class ListGridColumn {
 public:
     // Alignment codes of the grid: 0 left, 1 centre, 2 right.
     enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
+    // How a cell is edited while the grid allows editing.
+    enum { EditNone = 0, EditTextBox = 1, EditDropDown = 2 };
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &caption);
@@ -56,6 +76,18 @@ public:
     // 1-based position in the collection, which is also the field's position in the select list.
     int Index() const { return index_; }
     bool IsGrouped() const;
+    int EditType() const { return editType_; }
+    void setEditType(int type) { editType_ = type; }
+    // The most characters typed into a cell; 0 no limit.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int length) { maxLength_ = length; }
+    // The value a new row takes in this column.
+    QVariant DefaultValue() const { return defaultValue_; }
+    void setDefaultValue(const QVariant &value) { defaultValue_ = value; }
+    bool HasValueList() const { return hasValueList_; }
+    void setHasValueList(bool on);
+    ListGridValueList &ValueList() { return valueList_; }
+    const ListGridValueList &ValueList() const { return valueList_; }
     // The field the column shows.
     QString DataMember() const { return dataMember_; }
     int fieldType() const { return fieldType_; }
@@ -75,6 +107,11 @@ private:
     int textAlignment_ = AlignLeft;
     int headerAlignment_ = AlignLeft;
     bool visible_ = true;
+    int editType_ = EditNone;
+    int maxLength_ = 0;
+    QVariant defaultValue_;
+    bool hasValueList_ = false;
+    ListGridValueList valueList_;
 };
 
 class ListGridColumns {

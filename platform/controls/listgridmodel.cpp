@@ -79,7 +79,13 @@ QString ListGridModel::text(int line, int column) const {
     if (column < 1 || column > columns_.Count() || order_.recordAt(line) < 0)
         return {};
     const ListGridColumn &c = columns_.Item(column);
-    return listGridCellText(value(line, column), c.Format(), c.fieldType());
+    const QVariant v = value(line, column);
+    if (c.HasValueList()) {
+        const QString shown = c.ValueList().textOf(v);
+        if (!shown.isNull())
+            return shown;
+    }
+    return listGridCellText(v, c.Format(), c.fieldType());
 }
 
 int ListGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : order_.lineCount(); }
@@ -117,6 +123,8 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const {
     }
     case Qt::TextAlignmentRole:
         return int(qtAlignment(c.TextAlignment()));
+    case Qt::EditRole:
+        return value(line, column);
     default:
         return {};
     }
@@ -141,7 +149,19 @@ QVariant ListGridModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags ListGridModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (editable && editable(index.row(), index.column() + 1))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !edit)
+        return false;
+    if (!edit(index.row(), index.column() + 1, value))
+        return false;
+    Q_EMIT dataChanged(index, index);
+    return true;
 }
 
 }  // namespace platform::controls

@@ -4,8 +4,8 @@
 // from the store and formatted only when a line is painted, so a million rows cost nothing
 // until they are scrolled into view.
 //
-// Editing through the grid (the write-back of later screens) will add edit flags and setData
-// here; the model is read-only for now.
+// Editing: the grid decides which cells are editable and takes the typed value (the model only
+// passes them on); a cell of a column with a value list shows the text of its value.
 #include "platform/controls/listgridorder.h"
 
 #include <QAbstractTableModel>
@@ -57,6 +57,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Set by the grid: whether a cell (line, 1-based column) takes an edit, and the edit itself
+    // (false: refused, nothing changes).
+    std::function<bool(int, int)> editable;
+    std::function<bool(int, int, const QVariant &)> edit;
 
 private:
     const ListGridColumns &columns_;

@@ -16,6 +16,8 @@ public:
     explicit ListGridView(QWidget *parent = nullptr);
 
     bool isGroupLine(int line) const;
+    // A cell editor is open.
+    bool editing() const { return state() == EditingState; }
 
 Q_SIGNALS:
     void groupToggled(int line);

@@ -1,0 +1,35 @@
+// This library's screens by name, and its branches of the main window's lookup dispatch: the
+// work group picked for the employee card, and a new work group asked from that lookup.
+#include "payroll/sal_grid.h"
+#include "payroll/sal_pers.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/textbox.h"
+#include "shell/cautare.h"
+#include "shell/editoareexterne.h"
+#include "shell/ecrane.h"
+
+namespace payroll {
+
+void inregistreazaEcranele()
+{
+    shell::inregistreazaEcran(QStringLiteral("Sal_pers"), [] () -> platform::forms::Forma & {
+        return platform::forms::instance<Sal_pers>();
+    });
+    shell::inregistreazaEcran(QStringLiteral("sal_Grid"), [] () -> platform::forms::Forma & {
+        return platform::forms::instance<sal_Grid>();
+    });
+    shell::inregistreazaRamuraCautare(QStringLiteral("Grupe De Munca"), [](const shell::RandAles &rand) {
+        auto &card = platform::forms::instance<Sal_pers>();
+        if (!card.isLoaded())
+            return;
+        auto *grupa = (*card.txt)(20);
+        grupa->setText(rand.celule.value(1));
+        grupa->setDataChanged(false);
+        (*card.cmb)(1)->setFocus();
+    });
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Grupe De Munca"), [](const QString &, platform::forms::Forma *) {
+        shell::DeschideEditorSetari(QStringLiteral("Salarii"));
+    });
+}
+
+}  // namespace payroll

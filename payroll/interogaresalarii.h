@@ -1,0 +1,33 @@
+#pragma once
+// The payroll window's two statements over one filter: the list of payroll rows with their
+// gross, net and remaining pay computed per row, and the five totals over the same rows.
+//
+// The nine filter boxes and the month are bound values (the boxes through the list filter
+// rule: blank is "%", "/" stands for any run of characters, a typed "%" or "_" is a wildcard,
+// an apostrophe only a character). The sums are the stored amounts' plain arithmetic, not
+// rounded: a NULL amount makes the row's computed cell empty and adds nothing to its total.
+// "Total Salarii Brute" includes the child-care indemnity, the row's gross does not.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace payroll {
+
+struct FiltruSalarii {
+    QStringList casete;   // the nine boxes: Marca, Nume, Prenume, Tip Contract, Localitate, Functie,
+                          // Meserie, Departament, Grupa Munca
+    int luna = 0;         // 0 every month, 1 to 12 the month T
+};
+
+struct Instructiune {
+    QString sql;
+    QVariantList valori;
+};
+
+Instructiune listaSalarii(const FiltruSalarii &filtru);
+Instructiune totaluriSalarii(const FiltruSalarii &filtru);
+
+// The result columns the grid edits, written back to sal_sal by IdSal.
+QStringList coloaneEditabile();
+
+}  // namespace payroll

@@ -1,0 +1,781 @@
+// The payroll window: layout, month list, keys, the filter with its totals, the commands and
+// the checks around editing.
+#include "payroll/sal_grid.h"
+
+#include "payroll/interogaresalarii.h"
+#include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/comanda.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/forms/imagelist.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/twips.h"
+#include "platform/os/eroare.h"
+#include "platform/os/screen.h"
+#include "shell/amdialba.h"
+#include "shell/drepturi.h"
+#include "shell/ecrane.h"
+#include "shell/listaluni.h"
+#include "shell/modulsubrutine.h"
+#include "shell/sortaregrila.h"
+
+#include <QFont>
+#include <optional>
+
+using platform::controls::AfisajSuma;
+using platform::controls::ComboBox;
+using platform::controls::CommandButton;
+using platform::controls::Frame;
+using platform::controls::Label;
+using platform::controls::ListGrid;
+using platform::controls::ListGridColumn;
+using platform::controls::TextBox;
+using platform::forms::ControlArray;
+namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+constexpr quint32 Verde = 0x00FF00;
+constexpr quint32 Rosu = 0x0000FF;
+constexpr quint32 GriFocus = 0x404040;
+constexpr quint32 Negru = 0x000000;
+
+const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",     "Iunie",
+                            "Iulie",            "August",   "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
+
+// The grid's 48 columns: caption, width (twips), format, alignment, edit type, length.
+struct Coloana {
+    const char *titlu;
+    int latime;
+    const char *format;
+    int aliniere;
+    int editare;
+    int lungime;
+};
+constexpr int N = ListGridColumn::EditNone, T_ = ListGridColumn::EditTextBox, L = ListGridColumn::EditDropDown;
+constexpr int St = ListGridColumn::AlignLeft, Dr = ListGridColumn::AlignRight;
+const Coloana Coloane[48] = {
+    {"", 0, "", St, N, 0},                                   // 1 IdSal, hidden
+    {"Luna", 1000, "", St, N, 0},
+    {"Marca", 1500, "", St, N, 0},
+    {"Nume", 1500, "", St, N, 0},
+    {"Prenume", 1500, "", St, N, 0},
+    {"Ore Lucrate", 1000, "", Dr, T_, 14},
+    {"Ore Sup", 1000, "", Dr, T_, 14},
+    {"Ore Noapte", 1000, "", Dr, T_, 14},
+    {"Zile CO", 1200, "", Dr, T_, 16},
+    {"Zile CM", 1200, "", Dr, N, 16},
+    {"ZileCIC", 1200, "", Dr, N, 16},
+    {"Absente M", 1200, "", Dr, T_, 16},
+    {"Absente N", 1200, "", Dr, T_, 16},
+    {"Salariu Incadrare", 1900, "#,##0.00", Dr, N, 16},
+    {"Salariu Realizat", 1900, "#,##0.00", Dr, N, 16},
+    {"Spor Noapte", 1900, "#,##0.00", Dr, N, 16},
+    {"Spor Ore Sup.", 1900, "#,##0.00", Dr, N, 16},
+    {"Spor Vechime", 1900, "#,##0.00", Dr, N, 16},
+    {"Alte Sporuri", 1900, "#,##0.00", Dr, T_, 16},
+    {"Stimulente", 1900, "#,##0.00", Dr, T_, 16},
+    {"Indemnizatie CO", 1900, "#,##0.00", Dr, N, 16},
+    {"CM Firma", 1900, "#,##0.00", Dr, N, 16},
+    {"CM Stat", 1900, "#,##0.00", Dr, N, 16},
+    {"CIC", 1900, "#,##0.00", Dr, N, 16},
+    {"Salariu Brut", 1900, "#,##0.00", Dr, N, 16},
+    {"Sanatate", 1900, "#,##0.00", Dr, N, 16},
+    {"Somaj", 1900, "#,##0.00", Dr, N, 16},
+    {"Pensie", 1900, "#,##0.00", Dr, N, 16},
+    {"Alte Taxe", 1900, "#,##0.00", Dr, N, 16},
+    {"Deducere pers de baza", 1900, "#,##0.00", Dr, N, 16},
+    {"Cheltuieli Profesionale", 1900, "#,##0.00", Dr, N, 16},
+    {"Deduceri suplimentare", 1900, "#,##0.00", Dr, N, 16},
+    {"Impozit", 1900, "#,##0.00", Dr, N, 16},
+    {"Salariu Net", 1900, "#,##0.00", Dr, N, 16},
+    {"Avans", 1900, "#,##0.00", Dr, N, 16},
+    {"Rest Plata", 1900, "#,##0.00", Dr, N, 16},
+    {"Retineri", 1900, "#,##0.00", Dr, T_, 16},
+    {"Cont Retineri", 1900, "", St, L, 50},
+    {"Garantii", 1900, "#,##0.00", Dr, T_, 16},
+    {"Cont Garantii", 1900, "", St, L, 50},
+    {"Observatii", 3000, "", St, T_, 1111},
+    {"Tip Contract", 1900, "", St, N, 50},
+    {"Localitatea", 1900, "", St, N, 50},
+    {"Functie", 1900, "", St, N, 50},
+    {"Meserie", 1900, "", St, N, 50},
+    {"Departament", 1900, "", St, N, 50},
+    {"Grupa Munca", 1900, "", St, N, 50},
+    {"", 0, "", St, N, 0},                                   // 48 T, hidden
+};
+
+}  // namespace
+
+namespace payroll {
+
+QString numeLuna(int index) { return index >= 0 && index <= 12 ? QString::fromLatin1(Luni[index]) : QString(); }
+
+int lunaImplicita(int anLucru, const QDate &dataLucru)
+{
+    if (!dataLucru.isValid())
+        return 12;
+    return anLucru < dataLucru.year() ? 12 : dataLucru.month();
+}
+
+}  // namespace payroll
+
+sal_Grid::sal_Grid() : Forma(QStringLiteral("sal_Grid"))
+{
+    setCaption(QStringLiteral("Salarii"));
+    setBackColor(Negru);
+    setKeyPreview(true);
+    txt = new ControlArray<TextBox>(QStringLiteral("txt"), this);
+    lbl = new ControlArray<Label>(QStringLiteral("lbl"), this);
+    cmdAction = new ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
+    lblX = new ControlArray<AfisajSuma>(QStringLiteral("lblX"), this);
+    txt->connectEach(&TextBox::GotFocus, [this](int i) {
+        (*txt)(i)->setBackColor(GriFocus);
+        (*txt)(i)->setSelLength(9999);
+    });
+    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
+    txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
+        if (a == '\'' || a == ';')
+            a = 0;
+    });
+    cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
+    cmdAction->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int s) { cmdAction_KeyDown(i, k, s); });
+}
+
+void sal_Grid::createControls(QWidget *host)
+{
+    QFont font(QStringLiteral("Arial"), 9);
+    host->setFont(font);
+    auto eticheta = [host](const QString &text, double stanga, double sus, double latime) {
+        auto *l = new Label(text, host);
+        l->setForeColor(Verde);
+        l->Move(stanga, sus, latime, 255);
+        return l;
+    };
+    auto *z = eticheta(QStringLiteral("Luna"), 120, 120, 1800);
+    z->setObjectName(QStringLiteral("z"));
+    cmbLuna = new ComboBox(host);
+    cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
+    cmbLuna->setListStyle(2);
+    cmbLuna->Move(120, 400, 1800, 315);
+    const char *etichete[] = {"Marca:",      "Nume:",    "Prenume:", "Tip Contract:", "Localitate:",
+                              "Functie:",    "Meserie:", "Departament:", "Grupa Munca:"};
+    for (int i = 0; i < 9; ++i) {
+        const bool primulRand = i < 4;
+        const double stanga = primulRand ? 2040 + i * 2100 : 120 + (i - 4) * 2100;
+        const double sus = primulRand ? 120 : 840;
+        lbl->add(i, eticheta(QString::fromLatin1(etichete[i]), stanga, sus, 2000));
+        auto *t = txt->add(i, new TextBox(host));
+        t->Move(stanga, sus + 280, 2000, 315);
+        t->setBackColor(Negru);
+        t->setForeColor(Verde);
+    }
+    cmdFiltreaza = new CommandButton(QStringLiteral("Ok"), host);
+    cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
+    cmdFiltreaza->Move(10560, 360, 1000, 375);
+    connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });
+    connect(cmdFiltreaza, &CommandButton::KeyDown, this, [this](int &k, int s) {
+        (void)s;
+        if (k == vbKey::Left) {
+            k = 0;
+            (*txt)(8)->SetFocus();
+        }
+    });
+
+    Grid = new ListGrid(host);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->Move(0, 1800, 12000, 4000);
+    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { Grid_ColumnHeaderClick(c); });
+    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { Grid_GroupByBoxHeaderClick(g); });
+    connect(Grid, &ListGrid::BeforeColEdit, this, [this](int c, bool &cancel) { Grid_BeforeColEdit(c, cancel); });
+    connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
+    connect(Grid, &ListGrid::AfterUpdate, this, [this] { Grid_AfterUpdate(); });
+    // The grid's selection notification is answered with a repaint, as in the other lists.
+    connect(Grid, &ListGrid::SelectionChanged, this, [this] {
+        if (Grid)
+            Grid->refresh();
+    });
+
+    frm = new Frame(host);
+    frm->setObjectName(QStringLiteral("frm"));
+    frm->Move(120, 6000, 12000, 825);
+    const struct {
+        int y;
+        const char *text;
+    } totaluri[] = {{11, "Total Salarii Incadrare:"}, {10, "Total Salarii Brute:"}, {9, "Total Net Salarii"}, {7, "Avans"},
+                    {8, "Rest Plata"}};
+    for (int i = 0; i < 5; ++i) {
+        auto *l = new Label(QString::fromLatin1(totaluri[i].text), frm);
+        l->setObjectName(QStringLiteral("y%1").arg(totaluri[i].y));
+        l->setForeColor(Verde);
+        l->Move(120 + i * 2350, 90, 2250, 255);
+        auto *s = lblX->add(i, new AfisajSuma(frm));
+        s->setZecimale(2);
+        s->Move(120 + i * 2350, 400, 2250, 315);
+    }
+
+    const char *captiuni[] = {"Calculeaza Salarii", "Modifica Salarii", "Concedii Medicale", "Valideaza Perioada",
+                              "Sterge Salarii", "  Iesire"};
+    const double stanga[] = {210, 2214, 4218, 6222, 8220, 10500};
+    for (int i = 0; i < 6; ++i)
+        cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), host))
+            ->Move(stanga[i], 7000, i == 5 ? 1290 : 1935, 375);
+
+    frmAsteapta = new Frame(host);
+    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
+    frmAsteapta->Move(3600, 3787, 4725, 900);
+    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setForeColor(Rosu);
+    Label5->Move(240, 300, 4200, 300);
+    frmAsteapta->hide();
+
+    connect(cmbLuna, &ComboBox::KeyDown, this, [this](int &k, int s) { cmbLuna_KeyDown(k, s); });
+    connect(cmbLuna, &ComboBox::GotFocus, this, [this] {
+        cmbLuna->setBackColor(GriFocus);
+        cmbLuna->setSelLength(int(cmbLuna->Text().size()));
+    });
+    connect(cmbLuna, &ComboBox::LostFocus, this, [this] { cmbLuna->setBackColor(Negru); });
+}
+
+void sal_Grid::Form_Load()
+{
+    rsSalarii = std::make_shared<platform::db::Recordset>();
+    rsSalarii->setActiveConnection(&aMdiAlba::instance().Legatura());
+    Grid->setLeft(0);
+    auto &vizor = platform::forms::vizor();
+    (*cmdAction)(0)->setPicture(vizor.ListImages(QStringLiteral("adauga")));
+    (*cmdAction)(5)->setPicture(vizor.ListImages(QStringLiteral("renunta")));
+    (*cmdAction)(1)->setPicture(vizor.ListImages(QStringLiteral("modifica")));
+    (*cmdAction)(4)->setPicture(vizor.ListImages(QStringLiteral("sterge")));
+    (*cmdAction)(3)->setPicture(vizor.ListImages(QStringLiteral("vazut")));
+    const double latimeEcran = platform::os::screenWidthTwips();
+    Grid->setWidth(latimeEcran);
+    frmAsteapta->setLeft(latimeEcran / 2 - frmAsteapta->Width() / 2);
+
+    cmbLuna->Clear();
+    for (const char *luna : Luni)
+        cmbLuna->AddItem(QString::fromLatin1(luna));
+    const auto &s = ModulSubrutine::Sesiune();
+    cmbLuna->setListIndex(payroll::lunaImplicita(s.AnLucru, s.DataLucru));
+
+    setWindowState(2);
+    Grid->hide();
+    // The buttons sit 500 above the bottom, the totals 150 above them, the grid down to 150
+    // above the totals.
+    const double inaltime = host() ? platform::forms::pixelsToTwipsY(host()->height()) : Height();
+    const double latime = host() ? platform::forms::pixelsToTwipsX(host()->width()) : Width();
+    const double susButoane = std::max(3000.0, inaltime - (*cmdAction)(0)->Height() - 500);
+    for (int i = 0; i < 6; ++i)
+        (*cmdAction)(i)->setTop(susButoane);
+    (*cmdAction)(5)->setLeft(std::max(0.0, latime - (*cmdAction)(5)->Width() - 300));
+    frm->setTop(susButoane - frm->Height() - 150);
+    Grid->setHeight(std::max(600.0, frm->Top() - Grid->Top() - 150));
+}
+
+void sal_Grid::Form_Unload(bool &Cancel)
+{
+    (void)Cancel;
+    CM.reset();
+    if (Grid)
+        Grid->setDataSource(nullptr);
+    rsSalarii.reset();
+}
+
+int sal_Grid::mesaj(const QString &text, int icon, int butoane, const QString &titlu)
+{
+    return ModulSubrutine::objMesaj().Arata(text, icon, butoane, titlu, 0, 0);
+}
+
+bool sal_Grid::gridAratat() const { return Grid && !Grid->isHidden(); }
+
+// ---- controls around a query ----------------------------------------------------------------
+
+void sal_Grid::DezactiveazaControalele() { activeaza(false); }
+
+void sal_Grid::ActiveazaControalele()
+{
+    activeaza(true);
+    (*cmdAction)(0)->SetFocus();
+    frmAsteapta->hide();
+}
+
+void sal_Grid::activeaza(bool activ)
+{
+    for (int i = 0; i < 6; ++i)
+        (*cmdAction)(i)->setEnabled(activ);
+    cmdFiltreaza->setEnabled(activ);
+    for (int i = 0; i < 9; ++i)
+        (*txt)(i)->setEnabled(activ);
+    cmbLuna->setEnabled(activ);
+    Grid->setEnabled(activ);
+}
+
+// ---- the filter -------------------------------------------------------------------------------
+
+void sal_Grid::cmdFiltreaza_Click()
+{
+    payroll::FiltruSalarii filtru;
+    for (int i = 0; i < 9; ++i)
+        filtru.casete << (*txt)(i)->Text();
+    filtru.luna = std::max(0, cmbLuna->ListIndex());
+    const auto lista = payroll::listaSalarii(filtru);
+    const auto totaluri = payroll::totaluriSalarii(filtru);
+
+    frmAsteapta->show();
+    frmAsteapta->raise();
+    DezactiveazaControalele();
+    frmAsteapta->Refresh();
+    auto &l = aMdiAlba::instance().Legatura();
+    try {
+        if (rsSalarii->State() == platform::db::adStateExecuting) {
+            frmAsteapta->hide();
+            ActiveazaControalele();
+            return;
+        }
+        if (rsSalarii->State() == platform::db::adStateOpen)
+            rsSalarii->Close();
+        rsSalarii->Open(lista.sql, lista.valori, &l, platform::db::adOpenDynamic, platform::db::adLockOptimistic);
+        QHash<QString, QString> scrise;
+        for (const QString &c : payroll::coloaneEditabile())
+            scrise.insert(c, c);
+        rsSalarii->setUpdateTarget(QStringLiteral("sal_sal"), {QStringLiteral("IdSal")}, scrise);
+
+        auto sume = l.Execute(totaluri.sql, totaluri.valori);
+        for (int i = 0; i < 5; ++i)
+            (*lblX)(i)->setValoare(sume->Fields(i).Value().toDouble());
+        sume->Close();
+
+        if (rsSalarii->State() == platform::db::adStateClosed) {
+            frmAsteapta->hide();
+            Grid->hide();
+            ActiveazaControalele();
+            return;
+        }
+        if (rsSalarii->Bof() && rsSalarii->Eof()) {
+            frmAsteapta->hide();
+            Grid->hide();
+            ActiveazaControalele();
+            cmbLuna->SetFocus();
+            return;
+        }
+        Grid->prepareBinding();
+        Grid->clearColumns();
+        if (Grid->isHidden())
+            Grid->show();
+        Grid->setDataSource(rsSalarii);
+        aranjeazaColoanele();
+        Grid->setAllowEdit(false);
+        Grid->setEditMode(0);
+        listeConturi();
+        ActiveazaControalele();
+        Grid->SetFocus();
+    } catch (const platform::Eroare &) {
+        ActiveazaControalele();
+        mesaj(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString());
+        Grid->hide();
+        cmbLuna->SetFocus();
+    }
+}
+
+void sal_Grid::aranjeazaColoanele()
+{
+    for (int i = 1; i <= 48 && i <= Grid->Columns().Count(); ++i) {
+        const Coloana &c = Coloane[i - 1];
+        auto &col = Grid->Columns(i);
+        if (i == 1 || i == 48) {
+            col.setVisible(false);
+            continue;
+        }
+        col.setCaption(QString::fromLatin1(c.titlu));
+        col.setWidth(c.latime);
+        col.setFormat(QString::fromLatin1(c.format));
+        col.setTextAlignment(c.aliniere);
+        // Before they become drop-downs the account columns are text boxes of 50.
+        col.setEditType(c.editare == L ? T_ : c.editare);
+        col.setMaxLength(c.lungime);
+    }
+}
+
+void sal_Grid::listeConturi()
+{
+    auto conturi = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"));
+    for (int coloana : {38, 40}) {
+        auto &col = Grid->Columns(coloana);
+        col.setHasValueList(true);
+        col.ValueList().Clear();
+        col.setTextAlignment(ListGridColumn::AlignLeft);
+        col.setEditType(ListGridColumn::EditDropDown);
+        if (!conturi->Bof() || !conturi->Eof())
+            for (conturi->MoveFirst(); !conturi->Eof(); conturi->MoveNext()) {
+                const QString cont = conturi->Fields(0).Value().toString();
+                col.ValueList().Add(cont, cont + QStringLiteral(" - ") + conturi->Fields(1).Value().toString());
+            }
+        col.setHasValueList(true);
+    }
+    conturi->Close();
+}
+
+// ---- sorting ----------------------------------------------------------------------------------
+
+void sal_Grid::Grid_ColumnHeaderClick(int column)
+{
+    shell::SorteazaDupaAntet(*Grid, column);
+}
+
+void sal_Grid::Grid_GroupByBoxHeaderClick(int group)
+{
+    shell::InverseazaGrupul(*Grid, group);
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+void sal_Grid::cmdAction_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        if (ModulSubrutine::AreDrept(QStringLiteral("762"), QStringLiteral("A")))
+            CalculeazaSalarii();
+        break;
+    case 1:
+        if (ModulSubrutine::AreDrept(QStringLiteral("762"), QStringLiteral("M"))) {
+            Grid->setAllowEdit(true);
+            Grid->setEditMode(1);
+        }
+        break;
+    case 2:
+        if (ModulSubrutine::AreDrept(QStringLiteral("762"), QStringLiteral("M")))
+            ConcediiMedicale();
+        break;
+    case 3:
+        if (ModulSubrutine::AreDrept(QStringLiteral("762"), QStringLiteral("M")))
+            ValideazaPerioada();
+        break;
+    case 4:
+        if (ModulSubrutine::AreDrept(QStringLiteral("762"), QStringLiteral("S")) && gridAratat())
+            StergeSalarii();
+        break;
+    case 5:
+        IntoarceLaMeniu();
+        break;
+    default:
+        break;
+    }
+}
+
+void sal_Grid::CalculeazaSalarii()
+{
+    using namespace platform::db;
+    const int luna = cmbLuna->ListIndex();
+    if (luna <= 0) {
+        mesaj(QStringLiteral("Alegeti o luna valida!"), 64, 0, QStringLiteral("Atentie!"));
+        cmbLuna->SetFocus();
+        return;
+    }
+    auto &main = aMdiAlba::instance();
+    auto &l = main.Legatura();
+    std::optional<int> raspuns;
+    try {
+        if (l.Execute(QStringLiteral("SELECT COUNT(*) FROM sal_sal WHERE T = ?"), {luna})->Fields(0).Value().toLongLong() > 0) {
+            mesaj(QStringLiteral("Salarii deja calculate!"), 64, 0, QStringLiteral("Luna inchisa"));
+            return;
+        }
+        if (l.Execute(QStringLiteral("SELECT COUNT(*) FROM sal_sal"))->Fields(0).Value().toLongLong() == 0)
+            mesaj(QStringLiteral("Acesta este primul calcul al salariilor din aceasta societate \r\n"
+                                 "Luna de redeschidere a salariilor este data de casuta de filtrare din forma!"),
+                  48, 0, QStringLiteral("Redeschidere Salarii"));
+        if (mesaj(QStringLiteral("Doriti calcularea  salariilor pentru luna ") + cmbLuna->Text() + QStringLiteral("?"), 32,
+                  4, QStringLiteral("Calcul Salarii")) != platform::components::CutieMesaj::Da)
+            return;
+        frmAsteapta->show();
+        frmAsteapta->Refresh();
+        main.setEnabled(false);
+        Comanda c(&l);
+        c.setCommandText(QStringLiteral("sal_calc"));
+        c.setCommandType(adCmdStoredProc);
+        auto &p = c.Parameters();
+        p.Append(c.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue, 0, QVariant()));
+        p.Append(c.CreateParameter(QStringLiteral("t"), adInteger, adParamInput, 0, luna));
+        p.Append(c.CreateParameter(QStringLiteral("Luna"), adVarWChar, adParamInput, 50, cmbLuna->Text()));
+        p.Append(c.CreateParameter(QStringLiteral("IdSoc"), adInteger, adParamInput, 0,
+                                   ModulSubrutine::Sesiune().IdSocietate));
+        c.Execute();
+        raspuns = p.Item(0).Value().toInt();
+    } catch (const platform::Eroare &e) {
+        main.setEnabled(true);
+        frmAsteapta->hide();
+        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        return;
+    }
+    main.setEnabled(true);
+    if (*raspuns == 1)
+        mesaj(QStringLiteral("Salariile deja sunt calculate pentru aceasta luna"), 16, 0, QStringLiteral("Salarii Calculate"));
+    else if (*raspuns == 2)
+        mesaj(QStringLiteral("Salarii in acord nevalidate pana la sfarsitul lunii "), 16, 0, QStringLiteral("Date Nevalidate"));
+    else
+        mesaj(QStringLiteral("Operatiune executata cu succes"), 64, 0, QStringLiteral("Operatiune Reusita"));
+    cmdFiltreaza_Click();
+    frmAsteapta->hide();
+    (*cmdAction)(0)->SetFocus();
+}
+
+bool sal_Grid::lunaValidata(int luna)
+{
+    return !aMdiAlba::instance()
+                .Legatura()
+                .Execute(QStringLiteral("SELECT 1 FROM sal_para WHERE T = ? AND V <> 0 LIMIT 1"), {luna})
+                ->Eof();
+}
+
+bool sal_Grid::lunaAleasa(int luna)
+{
+    if (luna > 0)
+        return true;
+    mesaj(QStringLiteral("Alegeti o luna valida in casuta de filtrare din forma ! "), 16, 0, QStringLiteral("Luna Gresita"));
+    return false;
+}
+
+void sal_Grid::ValideazaPerioada()
+{
+    using namespace platform::db;
+    const int luna = cmbLuna->ListIndex();
+    if (!lunaAleasa(luna))
+        return;
+    auto &main = aMdiAlba::instance();
+    try {
+        if (lunaValidata(luna)) {
+            mesaj(QStringLiteral("Perioada deja validata ! "), 64, 0, QStringLiteral("Perioada Validata"));
+            return;
+        }
+        if (mesaj(QStringLiteral("Sunteti sigura ca validati luna ! "), 32, 4, QStringLiteral("Validare Date")) !=
+            platform::components::CutieMesaj::Da)
+            return;
+        frmAsteapta->show();
+        frmAsteapta->Refresh();
+        main.setEnabled(false);
+        Comanda c(&main.Legatura());
+        c.setCommandText(QStringLiteral("sal_vali"));
+        c.setCommandType(adCmdStoredProc);
+        c.Parameters().Append(c.CreateParameter(QStringLiteral("t"), adInteger, adParamInput, 0, luna));
+        c.Execute();
+    } catch (const platform::Eroare &e) {
+        main.setEnabled(true);
+        frmAsteapta->hide();
+        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        return;
+    }
+    main.setEnabled(true);
+    mesaj(QStringLiteral("Operatiune executata cu succes"), 64, 0, QStringLiteral("Operatiune Reusita"));
+    frmAsteapta->hide();
+    (*cmdAction)(0)->SetFocus();
+}
+
+void sal_Grid::StergeSalarii()
+{
+    const int luna = cmbLuna->ListIndex();
+    if (!lunaAleasa(luna))
+        return;
+    auto &l = aMdiAlba::instance().Legatura();
+    std::optional<QString> eroare;
+    bool validata = false;
+    try {
+        if (lunaValidata(luna)) {
+            mesaj(QStringLiteral("Perioada Validata !!"), 64, 0, QStringLiteral("Luna inchisa"));
+            return;
+        }
+        if (mesaj(QStringLiteral("Sunteti sigur ca doriti stergerea salariilor pentru luna ") + cmbLuna->Text() +
+                      QStringLiteral(" ! "),
+                  32, 4, QStringLiteral("Validare Date")) != platform::components::CutieMesaj::Da)
+            return;
+        // The check again inside the write: a validation from another computer since the
+        // question wins.
+        platform::db::Tranzactie t(l);
+        validata = lunaValidata(luna);
+        if (!validata) {
+            l.Execute(QStringLiteral("DELETE FROM sal_sal WHERE T = ?"), {luna});
+            t.commit();
+        }
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    if (eroare) {
+        mesaj(*eroare, 16, 0, QStringLiteral("Eroare"));
+        return;
+    }
+    if (validata) {
+        mesaj(QStringLiteral("Perioada Validata !!"), 64, 0, QStringLiteral("Luna inchisa"));
+        return;
+    }
+    Grid->hide();
+    cmbLuna->SetFocus();
+}
+
+void sal_Grid::ConcediiMedicale()
+{
+    if (!gridAratat() || Grid->Row() == 0 || Grid->IsGroupRow(Grid->Row()))
+        return;
+    auto &main = aMdiAlba::instance();
+    try {
+        CM = platform::components::ComponentFactory::instance().create<platform::components::EditorAbsente>(
+            QStringLiteral("EditorAbsente"));
+    } catch (const platform::Eroare &e) {
+        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        return;
+    }
+    connect(CM.get(), &platform::components::EditorAbsente::FaUnload, this, [this] { CM_FaUnload(); });
+    main.setEnabled(false);
+    CM->Deschide(main.Legatura(), Grid->Value(4).toString(), Grid->Value(5).toString(), Grid->Value(3).toString(),
+                 Grid->Value(48).toInt(), Grid->Value(47).toString());
+}
+
+void sal_Grid::CM_FaUnload()
+{
+    aMdiAlba::instance().setEnabled(true);
+    CM.reset();
+    if (QWidget *activ = ActiveControl())
+        activ->setFocus();
+}
+
+// ---- edit checks ------------------------------------------------------------------------------
+
+void sal_Grid::Grid_BeforeColEdit(int column, bool &Cancel)
+{
+    (void)column;
+    try {
+        auto rs = aMdiAlba::instance().Legatura().Execute(
+            QStringLiteral("SELECT 1 FROM sal_para WHERE Luna = ? AND Grupa = ? AND V <> 0 LIMIT 1"),
+            {Grid->Value(2), Grid->Value(47)});
+        if (!rs->Eof()) {
+            mesaj(QStringLiteral("Perioada validata nu se pot face modificari !"), 64, 0, QStringLiteral("Perioada Validata"));
+            Cancel = true;
+        }
+    } catch (const platform::Eroare &e) {
+        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        Cancel = true;
+    }
+}
+
+void sal_Grid::Grid_BeforeUpdate(bool &Cancel)
+{
+    (void)Cancel;
+    // The recordset stands on the row being written.
+    codEditat_ = rsSalarii->Fields(QStringLiteral("Cod")).Value().toString();
+    lunaEditata_ = rsSalarii->Fields(QStringLiteral("T")).Value().toInt();
+}
+
+void sal_Grid::Grid_AfterUpdate()
+{
+    try {
+        auto &l = aMdiAlba::instance().Legatura();
+        platform::db::Tranzactie t(l);
+        platform::components::RecalculeazaSalariul(l, codEditat_, lunaEditata_);
+        t.commit();
+    } catch (const platform::Eroare &e) {
+        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+    }
+}
+
+// ---- keys and exits ---------------------------------------------------------------------------
+
+void sal_Grid::Form_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled())
+        return;
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (mesaj(QStringLiteral("Parasiti aceasta forma ?"), 32, 4, QStringLiteral("Iesire")) ==
+            platform::components::CutieMesaj::Da)
+            IntoarceLaMeniu();
+        else if (isLoaded())
+            (*txt)(0)->SetFocus();
+    } else if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+    }
+}
+
+void sal_Grid::Form_QueryUnload(bool &Cancel, int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+        Cancel = true;
+        IntoarceLaMeniu();
+    }
+}
+
+void sal_Grid::IntoarceLaMeniu()
+{
+    Unload();
+    shell::DeschideEcran(QStringLiteral("frmBackground"));
+}
+
+void sal_Grid::cmbLuna_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    shell::TastaListaLuni(*cmbLuna, KeyCode, (*txt)(0));
+}
+
+void sal_Grid::txt_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    auto *t = (*txt)(Index);
+    const bool laSfarsit = t->SelStart() == t->Text().size();
+    if (KeyCode == vbKey::Return || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask)) ||
+        (KeyCode == vbKey::Right && laSfarsit)) {
+        KeyCode = 0;
+        if (Index < 8)
+            (*txt)(Index + 1)->SetFocus();
+        else
+            cmdFiltreaza->SetFocus();
+    } else if (KeyCode == vbKey::Left && t->SelStart() == 0) {
+        KeyCode = 0;
+        if (Index > 0)
+            (*txt)(Index - 1)->SetFocus();
+        else
+            cmbLuna->SetFocus();
+    } else if (KeyCode == vbKey::Down) {
+        KeyCode = 0;
+        if (gridAratat())
+            Grid->SetFocus();
+        else
+            (*cmdAction)(0)->SetFocus();
+    }
+}
+
+void sal_Grid::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKey::Return || KeyCode == vbKey::Escape || KeyCode == vbKey::F2)
+        return;
+    auto gridSauLuna = [this] {
+        if (gridAratat())
+            Grid->SetFocus();
+        else
+            cmbLuna->SetFocus();
+    };
+    if (KeyCode == vbKey::Right || KeyCode == vbKey::Tab) {
+        if (Index < 5)
+            (*cmdAction)(Index + 1)->SetFocus();
+        else
+            cmbLuna->SetFocus();
+    } else if (KeyCode == vbKey::Left) {
+        if (Index >= 2)
+            (*cmdAction)(Index - 1)->SetFocus();
+        else
+            gridSauLuna();
+    } else if (KeyCode == vbKey::Up) {
+        gridSauLuna();
+    }
+    KeyCode = 0;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The payroll window: the month's payroll rows under nine filters and a month, with the
+// computed gross, net and remaining pay and five totals; the month-wide commands the server
+// carries out (calculate, validate), the deletion of a month, editing of the rows (each
+// accepted edit recomputed by the server) and the sick-leave editor. Every exit shows the menu.
+#include "platform/components/editorabsente.h"
+#include "platform/forms/controlarray.h"
+#include "platform/forms/forma.h"
+#include "platform/forms/holder.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace platform::controls {
+class AfisajSuma;
+class ComboBox;
+class CommandButton;
+class Frame;
+class Label;
+class ListGrid;
+class TextBox;
+}  // namespace platform::controls
+namespace platform::db { class Recordset; }
+
+class sal_Grid : public platform::forms::Forma {
+    Q_OBJECT
+public:
+    sal_Grid();
+
+    QPointer<platform::controls::ComboBox> cmbLuna;
+    platform::forms::ControlArray<platform::controls::TextBox> *txt;
+    platform::forms::ControlArray<platform::controls::Label> *lbl;
+    platform::forms::ControlArray<platform::controls::CommandButton> *cmdAction;
+    platform::forms::ControlArray<platform::controls::AfisajSuma> *lblX;
+    QPointer<platform::controls::CommandButton> cmdFiltreaza;
+    QPointer<platform::controls::ListGrid> Grid;
+    QPointer<platform::controls::Frame> frm;
+    QPointer<platform::controls::Frame> frmAsteapta;
+    QPointer<platform::controls::Label> Label5;
+
+    // The window's payroll rows, bound to the grid; written back by IdSal.
+    std::shared_ptr<platform::db::Recordset> rsSalarii;
+
+    // The events, public so the tests drive them as the user's clicks.
+    void cmdFiltreaza_Click();
+    void cmdAction_Click(int Index);
+
+    void DezactiveazaControalele();
+    void ActiveazaControalele();
+
+    // The sick-leave editor while it is open.
+    platform::components::EditorAbsente *editorAbsente() const { return CM.get(); }
+
+protected:
+    void createControls(QWidget *host) override;
+    void Form_Load() override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+
+private:
+    void CalculeazaSalarii();
+    void ValideazaPerioada();
+    void StergeSalarii();
+    void ConcediiMedicale();
+    void CM_FaUnload();
+    void IntoarceLaMeniu();
+    // The commands, the filter, its boxes, the month list and the grid, in this order.
+    void activeaza(bool activ);
+    void aranjeazaColoanele();
+    void listeConturi();
+    bool gridAratat() const;
+    int mesaj(const QString &text, int icon, int butoane, const QString &titlu);
+    // A month of the list other than "Toate Perioadele" in which some work group is validated.
+    bool lunaValidata(int luna);
+    // False, with its message, for "Toate Perioadele".
+    bool lunaAleasa(int luna);
+
+    void cmbLuna_KeyDown(int &KeyCode, int Shift);
+    void txt_KeyDown(int Index, int &KeyCode, int Shift);
+    void cmdAction_KeyDown(int Index, int &KeyCode, int Shift);
+    void Grid_ColumnHeaderClick(int column);
+    void Grid_GroupByBoxHeaderClick(int group);
+    void Grid_BeforeColEdit(int column, bool &Cancel);
+    void Grid_BeforeUpdate(bool &Cancel);
+    void Grid_AfterUpdate();
+
+    platform::forms::Holder<platform::components::EditorAbsente> CM;
+    // The row being written: its code and month, taken before the write for sal_modi.
+    QString codEditat_;
+    int lunaEditata_ = 0;
+};
+
+namespace payroll {
+// The month names of the list, index 0 "Toate Perioadele" then the twelve months.
+QString numeLuna(int index);
+// The month the window opens on: December when the working date lies in the year after the
+// fiscal year, otherwise the working date's month.
+int lunaImplicita(int anLucru, const QDate &dataLucru);
+
+// Registers this library's screens by name and its lookup branches; called once at start-up.
+void inregistreazaEcranele();
+}  // namespace payroll

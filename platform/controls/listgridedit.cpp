@@ -1,0 +1,248 @@
+// Editing through the list grid: which cells take an edit, the cell editors (a text box with
+// the column's length limit, or a drop-down of the column's value list), and the row's write
+// into the bound recordset when the user leaves it.
+#include "platform/controls/listgrid.h"
+#include "platform/controls/listgridmodel.h"
+#include "platform/controls/listgridformat.h"
+#include "platform/controls/listgridview.h"
+#include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
+#include "platform/os/eroare.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace platform::controls {
+
+namespace {
+
+class EditorCelula : public QStyledItemDelegate {
+public:
+    EditorCelula(ListGrid *grid, const std::function<bool(int)> &inainte) : QStyledItemDelegate(grid), grid_(grid), inainte_(inainte) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int column = index.column() + 1;
+        if (!inainte_(column))
+            return nullptr;
+        const ListGridColumn &c = grid_->Columns(column);
+        if (c.EditType() == ListGridColumn::EditDropDown && c.HasValueList()) {
+            auto *combo = new QComboBox(parent);
+            for (const auto &item : c.ValueList().items())
+                combo->addItem(item.second, item.first);
+            return combo;
+        }
+        auto *edit = new QLineEdit(parent);
+        if (c.MaxLength() > 0)
+            edit->setMaxLength(c.MaxLength());
+        (void)option;
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QVariant v = index.data(Qt::EditRole);
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const int i = combo->findData(v);
+            combo->setCurrentIndex(i >= 0 ? i : combo->findText(v.toString()));
+            return;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(v.toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            model->setData(index, edit->text(), Qt::EditRole);
+    }
+
+private:
+    ListGrid *grid_;
+    std::function<bool(int)> inainte_;
+};
+
+}  // namespace
+
+void ListGrid::setupEditing()
+{
+    model_->editable = [this](int line, int column) { return cellEditable(line, column); };
+    model_->edit = [this](int line, int column, const QVariant &value) { return writeCell(line, column, value); };
+    view_->setItemDelegate(new EditorCelula(this, [this](int column) {
+        bool cancel = false;
+        Q_EMIT BeforeColEdit(column, cancel);
+        return !cancel;
+    }));
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::SelectedClicked);
+    // Leaving an edited row writes it.
+    // (Not while the grid re-orders its own lines: the current row moves then without the user.)
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &now) {
+        if (quiet_ == 0 && now.isValid() && editedRecord_ >= 0 && model_->recordAt(now.row()) != editedRecord_)
+            leaveRow();
+    });
+    connect(view_, &ListGridView::focusLeft, this, [this](Qt::FocusReason reason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !view_->editing())
+            leaveRow();
+    });
+    connect(this, &ListGrid::KeyDown, this, [this](int &KeyCode, int Shift) {
+        (void)Shift;
+        if (!allowEdit_ || view_->editing())
+            return;
+        if (KeyCode == forms::vbKey::Insert && allowAddNew_) {
+            KeyCode = 0;
+            addNewRow();
+        } else if (KeyCode == forms::vbKey::Delete && allowDelete_) {
+            KeyCode = 0;
+            deleteRow();
+        }
+    });
+}
+
+bool ListGrid::cellEditable(int line, int column) const
+{
+    if (!allowEdit_ || !source_ || source_->State() != db::adStateOpen || column < 1 || column > columns_.Count())
+        return false;
+    if (model_->recordAt(line) < 0)
+        return false;
+    return columns_.Item(column).EditType() != ListGridColumn::EditNone;
+}
+
+bool ListGrid::writeCell(int line, int column, const QVariant &value)
+{
+    if (!cellEditable(line, column))
+        return false;
+    const int record = model_->recordAt(line);
+    if (editedRecord_ >= 0 && editedRecord_ != record && !leaveRow())
+        return false;
+    try {
+        auto &rs = *source_;
+        if (source_->EditMode() == db::adEditNone || editedRecord_ != record)
+            rs.setAbsolutePosition(record + 1);
+        QVariant v = value;
+        if (v.typeId() == QMetaType::QString && isListGridNumericType(columns_.Item(column).fieldType())) {
+            // A number typed into a numeric column: "" is 0, either decimal sign is taken.
+            const QString text = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = true;
+            v = text.isEmpty() ? 0.0 : text.toDouble(&ok);
+            if (!ok)
+                throw Eroare(err::TipNepotrivit, QStringLiteral("Valoare nenumerica: %1").arg(value.toString()),
+                             QStringLiteral("ListGrid"));
+        }
+        rs.Fields(column - 1).setValue(v);
+        editedRecord_ = record;
+    } catch (const Eroare &e) {
+        bool arata = true;
+        Q_EMIT Error(e.Numar, arata);
+        if (arata)
+            forms::MsgBox(e.Descriere, 48);
+        return false;
+    }
+    return true;
+}
+
+bool ListGrid::editCell(int row, int column, const QVariant &value)
+{
+    if (!cellEditable(row - 1, column))
+        return false;
+    setRow(row);
+    bool cancel = false;
+    Q_EMIT BeforeColEdit(column, cancel);
+    if (cancel)
+        return false;
+    return model_->setData(model_->index(row - 1, column - 1), value, Qt::EditRole);
+}
+
+bool ListGrid::leaveRow()
+{
+    if (editedRecord_ < 0 || leaving_ || !source_)
+        return true;
+    QScopedValueRollback guard(leaving_, true);
+    auto &rs = *source_;
+    bool cancel = false;
+    Q_EMIT BeforeUpdate(cancel);
+    bool scris = false;
+    if (cancel) {
+        rs.CancelUpdate();
+    } else {
+        try {
+            rs.Update();
+            scris = true;
+        } catch (const Eroare &e) {
+            rs.CancelUpdate();
+            bool arata = true;
+            Q_EMIT Error(e.Numar, arata);
+            if (arata)
+                forms::MsgBox(e.Descriere, 48);
+        }
+    }
+    editedRecord_ = -1;
+    refresh();
+    for (int c = 1; c <= columns_.Count(); ++c)
+        model_->columnChanged(c);
+    if (scris)
+        Q_EMIT AfterUpdate();
+    return scris;
+}
+
+bool ListGrid::addNewRow()
+{
+    if (!allowEdit_ || !allowAddNew_ || !source_ || source_->State() != db::adStateOpen)
+        return false;
+    if (!leaveRow() && editedRecord_ >= 0)
+        return false;
+    auto &rs = *source_;
+    rs.AddNew();
+    for (const ListGridColumn &c : columns_)
+        if (c.DefaultValue().isValid() && c.Index() - 1 < rs.Fields().Count())
+            rs.Fields(c.Index() - 1).setValue(c.DefaultValue());
+    editedRecord_ = int(rs.AbsolutePosition()) - 1;
+    refresh();
+    for (int line = model_->rowCount() - 1; line >= 0; --line)
+        if (model_->recordAt(line) == editedRecord_) {
+            QScopedValueRollback quiet(quiet_, quiet_ + 1);
+            QScopedValueRollback guard(leaving_, true);   // moving onto the new row writes nothing
+            makeCurrent(line, true);
+            break;
+        }
+    return true;
+}
+
+bool ListGrid::deleteRow()
+{
+    if (!allowEdit_ || !allowDelete_ || !source_ || source_->State() != db::adStateOpen)
+        return false;
+    const int record = model_->recordAt(Row() - 1);
+    if (record < 0)
+        return false;
+    bool cancel = false;
+    Q_EMIT BeforeDelete(cancel);
+    if (cancel)
+        return false;
+    try {
+        if (editedRecord_ == record) {
+            source_->CancelUpdate();
+            editedRecord_ = -1;
+        }
+        source_->setAbsolutePosition(record + 1);
+        source_->Delete();
+    } catch (const Eroare &e) {
+        bool arata = true;
+        Q_EMIT Error(e.Numar, arata);
+        if (arata)
+            forms::MsgBox(e.Descriere, 48);
+        return false;
+    }
+    refresh();
+    Q_EMIT AfterDelete();
+    return true;
+}
+
+}  // namespace platform::controls

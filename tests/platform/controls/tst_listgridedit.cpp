@@ -1,0 +1,126 @@
+// Editing through the list grid: a cell edit goes into the bound recordset and is written when
+// the row is left; BeforeColEdit and BeforeUpdate may refuse (nothing is written); a write the
+// database refuses raises Error and drops the change; new rows take the columns' defaults,
+// deleted rows go; a value list shows its texts and a cell refuses edits while the grid does.
+#include "platform/controls/fakes/listgriddriver.h"
+#include "platform/controls/listgrid.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
+#include "tests/platform/db/dbtestsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform;
+using namespace platform::controls;
+using namespace platform::db;
+
+class TstListGridEdit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<dbtest::TempServer> server_;
+    std::unique_ptr<Legatura> l_;
+
+    QString valori() {
+        auto rs = l_->Execute(QStringLiteral("SELECT group_concat(Nume || ':' || Ore || ':' || Tip, ',') FROM"
+                                             " (SELECT * FROM Pers ORDER BY Id)"));
+        return rs->Fields(0).Value().toString();
+    }
+    std::shared_ptr<Recordset> deschide(ListGrid &g) {
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(QStringLiteral("SELECT Id, Nume, Ore, Tip FROM Pers ORDER BY Id"), l_.get(), adOpenStatic, adLockOptimistic);
+        g.clearColumns();
+        g.setDataSource(rs);
+        g.Columns(2).setEditType(ListGridColumn::EditTextBox);
+        g.Columns(3).setEditType(ListGridColumn::EditTextBox);
+        g.Columns(4).setEditType(ListGridColumn::EditDropDown);
+        g.Columns(4).ValueList().Add(QStringLiteral("C > 2"), QStringLiteral("C >2"));
+        g.Columns(4).ValueList().Add(QStringLiteral("S"), QStringLiteral("Sot"));
+        g.Columns(4).setHasValueList(true);
+        return rs;
+    }
+
+private Q_SLOTS:
+    void init() {
+        server_ = std::make_unique<dbtest::TempServer>();
+        server_->create(QStringLiteral("E_2024"),
+                        {QStringLiteral("CREATE TABLE Pers (Id INTEGER PRIMARY KEY, Nume TEXT NOT NULL, Ore REAL, Tip TEXT)"),
+                         QStringLiteral("INSERT INTO Pers VALUES (1, 'Ana', 8, 'S'), (2, 'Dan', 4, 'C > 2')")});
+        l_ = server_->open(QStringLiteral("E_2024"));
+        forms::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    }
+    void cleanup() {
+        forms::setMsgBoxHandler({});
+        l_.reset();
+        server_.reset();
+    }
+
+    void editsAreWrittenWhenTheRowIsLeft() {
+        ListGrid g;
+        auto rs = deschide(g);
+        ListGridDriver d(g);
+        QCOMPARE(d.cell(2, 4), QStringLiteral("C >2"));   // the value list's text
+        QVERIFY(!g.editCell(1, 3, 9));                    // the grid does not allow editing yet
+        g.setAllowEdit(true);
+        QVERIFY(!g.editCell(1, 1, 5));                    // a column without an edit type
+        QSignalSpy dupa(&g, &ListGrid::AfterUpdate);
+        QVERIFY(g.editCell(1, 3, QStringLiteral("7,5")));
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));   // not yet: the row is still edited
+        QVERIFY(g.leaveRow());
+        QCOMPARE(valori(), QStringLiteral("Ana:7.5:S,Dan:4.0:C > 2"));
+        QCOMPARE(dupa.count(), 1);
+        // Moving to another row writes the row left.
+        QVERIFY(g.editCell(2, 4, QStringLiteral("S")));
+        g.setRow(1);
+        QCOMPARE(valori(), QStringLiteral("Ana:7.5:S,Dan:4.0:S"));
+    }
+
+    void refusalsWriteNothing() {
+        ListGrid g;
+        auto rs = deschide(g);
+        g.setAllowEdit(true);
+        bool refuzaColoana = true, refuzaRandul = false;
+        connect(&g, &ListGrid::BeforeColEdit, this, [&](int, bool &cancel) { cancel = refuzaColoana; });
+        connect(&g, &ListGrid::BeforeUpdate, this, [&](bool &cancel) { cancel = refuzaRandul; });
+        QVERIFY(!g.editCell(1, 2, QStringLiteral("X")));
+        refuzaColoana = false;
+        refuzaRandul = true;
+        QVERIFY(g.editCell(1, 2, QStringLiteral("X")));
+        QVERIFY(!g.leaveRow());
+        QCOMPARE(ListGridDriver(g).cell(1, 2), QStringLiteral("Ana"));   // the change is dropped
+        // The database refuses: Error, and the change is dropped too.
+        refuzaRandul = false;
+        int erori = 0;
+        connect(&g, &ListGrid::Error, this, [&](int, bool &) { ++erori; });
+        QVERIFY(g.editCell(1, 2, QVariant()));
+        QVERIFY(!g.leaveRow());
+        QCOMPARE(erori, 1);
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
+        QCOMPARE(ListGridDriver(g).cell(1, 2), QStringLiteral("Ana"));
+    }
+
+    void newAndDeletedRows() {
+        ListGrid g;
+        auto rs = deschide(g);
+        g.Columns(4).setDefaultValue(QStringLiteral("S"));
+        g.setAllowEdit(true);
+        g.setAllowAddNew(true);
+        g.setAllowDelete(true);
+        QVERIFY(g.addNewRow());
+        QCOMPARE(g.RowCount(), 3);
+        QCOMPARE(g.Row(), 3);
+        QVERIFY(g.editCell(3, 2, QStringLiteral("Ion")));
+        QVERIFY(g.editCell(3, 3, 2));
+        QVERIFY(g.leaveRow());
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:2.0:S"));
+        g.setRow(1);
+        QVERIFY(g.deleteRow());
+        QCOMPARE(valori(), QStringLiteral("Dan:4.0:C > 2,Ion:2.0:S"));
+        QCOMPARE(g.RowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TstListGridEdit)
+#include "tst_listgridedit.moc"
