@@ -20,6 +20,8 @@
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
+#include <QApplication>
+
 using namespace platform::controls;
 using platform::linegrids::ColectieRanduri;
 using platform::linegrids::GrilaLiniiReceptie;
@@ -557,6 +559,14 @@ void NIR::Form_KeyDown(int &KeyCode, int Shift)
     if (KeyCode == vbKey::F2) {
         KeyCode = 0;
         aMdiAlba::instance().DeschideFereastraInstrumente();
+        return;
+    }
+    // Enter in the calendar (its inner table holds the focus): the entry date check.
+    QWidget *focus = QApplication::focusWidget();
+    if (KeyCode == vbKey::Return && Shift == 0 && Calendar && Calendar->isEnabled() && focus &&
+        (focus == Calendar || Calendar->isAncestorOf(focus))) {
+        KeyCode = 0;
+        VerificaDataIntrarii();
     }
 }
 

@@ -13,6 +13,11 @@
 #include "platform/linegrids/grilaliniireceptie.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/raportreceptie.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/keycodes.h"
+#include "platform/controls/commandbutton.h"
+
+#include <QApplication>
 #include "tradedocs/nir.h"
 
 using platform::components::CutieMesaj;
@@ -80,6 +85,7 @@ private Q_SLOTS:
     void validataSeInchideFaraScriere();
     void inapoiLaEditor();
     void tiparire();
+    void doarTastatura();
 
 private:
     // A note just generated, as the saving editor opens it.
@@ -362,6 +368,33 @@ void TestNIR::tiparire()
     n.IncarcaNIR();
     n.cmd_Click(2);
     QCOMPARE(inregistrare.apeluri.last().recordseturi.value(1).randuri.at(0).at(7).toString().trimmed(), QString());
+}
+
+void TestNIR::doarTastatura()
+{
+    namespace vbKey = platform::forms::vbKey;
+    auto &l = client_->legatura();
+    NIR &n = deschideNoua();
+    QVERIFY(platform::forms::showActive(n.host()));
+    n.Calendar->setSelectedDate(QDate(2009, 3, 15));
+    QVERIFY(platform::forms::focusOn(n.Calendar));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
+    QCOMPARE(n.lblDataNIR->Caption(), QStringLiteral("15/03/2009"));
+    // The first line's selling price has the focus.
+    platform::forms::typeText(QApplication::focusWidget(), QStringLiteral("6"));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
+    QCOMPARE(LineGridDriver(*n.LiniiNir).lines().at(0).Accize(), 6.0);
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Escape);
+    QVERIFY(n.frmTip->isVisibleTo(n.host()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(0)));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(1)));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(0)));
+    client_->mesaj().setDefaultAnswer(CutieMesaj::Nu);
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
+    QVERIFY(!n.isLoaded());
+    QCOMPARE(unu(l, QStringLiteral("SELECT PretV FROM [Linii Intrari] WHERE Crt = 1")).toDouble(), 6.0);
 }
 
 QTEST_MAIN(TestNIR)
