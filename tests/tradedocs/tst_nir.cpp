@@ -300,10 +300,18 @@ void TestNIR::validataSeInchideFaraScriere()
     LineGridDriver d(*n.LiniiNir);
     d.escape();   // view-only still ends the lines
     QVERIFY(n.frmTip->isVisibleTo(n.host()));
+    // "Salveaza si Tipareste " prints it, marks it printed and closes it: no question, no price.
     client_->mesaj().clear();
-    n.cmd_Click(0);
+    {
+        platform::reports::RecordingReportFactory inregistrare;
+        n.cmd_Click(1);
+        QCOMPARE(inregistrare.apeluri.size(), 1);
+        QCOMPARE(inregistrare.apeluri.at(0).argumente.at(0).toBool(), true);
+    }
     QVERIFY(!n.isLoaded());
     QVERIFY(client_->mesaj().calls().isEmpty());
+    QCOMPARE(unu(l, QStringLiteral("SELECT Printat FROM [Cap INTRARI]")).toInt(), 1);
+    QCOMPARE(unu(l, QStringLiteral("SELECT PretV FROM [Linii Intrari] WHERE Crt = 1")).toDouble(), 0.0);
 
     // A note whose lines were deleted is reported deleted and closes.
     l.Execute(QStringLiteral("DELETE FROM [Linii Intrari]"));
