@@ -27,15 +27,8 @@ Agenti::Agenti() : FisaMasterData(QStringLiteral("Agenti"))
     setCaption(QStringLiteral("Agenti"));
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     txtX = new platform::forms::ControlArray<CasetaSuma>(QStringLiteral("txtX"), this);
-    txtX->connectEach(&CasetaSuma::KeyDown, [this](int i, int &k, int s) {
-        const bool inainte = k == vbKey::Return || k == vbKey::Tab || k == vbKey::Right || k == vbKey::Down;
-        const bool inapoi = k == vbKey::Left || k == vbKey::Up;
-        if ((inainte || inapoi) && !VerificaComision((*txtX)(i)->Valoare())) {
-            k = 0;   // the focus stays in the box
-            return;
-        }
-        pasCamp((*txtX)(i), k, s);
-    });
+    // Leaving a commission box runs its check (the frame's field flow).
+    txtX->connectEach(&CasetaSuma::KeyDown, [this](int i, int &k, int s) { pasCamp((*txtX)(i), k, s); });
 }
 
 void Agenti::construireCampuri(QWidget *host)
@@ -69,6 +62,7 @@ void Agenti::construireCampuri(QWidget *host)
         c->setZecimale(2);
         c->setFormatare(QStringLiteral("%"));
         c->Move(7400, 210 + i * 420, 1500, 315);
+        regulaCamp(c, [c] { return refuzComision(c->Valoare()); });
     }
     ChkIna = new CheckBox(fraInfGenerale);
     ChkIna->setObjectName(QStringLiteral("ChkIna"));
@@ -77,6 +71,11 @@ void Agenti::construireCampuri(QWidget *host)
     connect(ChkIna, &CheckBox::KeyDown, this, [this](int &k, int s) { pasCamp(ChkIna, k, s); });
     eticheta(QStringLiteral("Observatii:"), fraInfGenerale, 5300, 2040, 1500);
     txt->add(7, new TextBox(fraInfGenerale))->Move(5300, 2300, 3600, 315);
+    // The lengths the client and supplier card gives its like boxes: names, addresses and
+    // remarks 50, phones, county and town 30.
+    const int lungimi[] = {50, 30, 30, 30, 50, 30, 30, 50};
+    for (int i = 0; i <= 7; ++i)
+        (*txt)(i)->setMaxLength(lungimi[i]);
     for (auto *t : txt->elements())
         legaTextBox(t);
 }
@@ -152,13 +151,21 @@ bool Agenti::citesteInregistrarea()
     return true;
 }
 
+QString Agenti::refuzComision(double valoare)
+{
+    // A commission is a per cent of an amount: neither above the whole nor below nothing.
+    if (valoare > 100 || valoare < 0)
+        return QStringLiteral("Comisionul trebuie sa fie <=100%");
+    return {};
+}
+
 bool Agenti::VerificaComision(double valoare)
 {
-    if (valoare > 100) {
-        mesaj(QStringLiteral("Comisionul trebuie sa fie <=100%"), 16, 0, titlu());
-        return false;
-    }
-    return true;
+    const QString refuz = refuzComision(valoare);
+    if (refuz.isEmpty())
+        return true;
+    mesaj(refuz, 16, 0, titlu());
+    return false;
 }
 
 bool Agenti::valideaza()

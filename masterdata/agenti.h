@@ -1,7 +1,7 @@
 #pragma once
 // The agent card: one sales agent of the table Agenti, shown, added or changed on the shared
 // card frame. The code of a new agent is given by the database; the card never asks for it.
-// The commissions are per cent and may not exceed 100 when the user leaves their box.
+// The commissions are per cent, from 0 to 100, checked when their box is left and on accept.
 #include "shell/fisa.h"
 
 namespace platform::controls {
@@ -27,8 +27,10 @@ public:
     QPointer<platform::controls::Label> lblCodCaption;
     QPointer<platform::controls::Label> lblCreareCaption;
 
-    // True when the commission may stay: 100 and below; above it shows the refusal.
+    // True when the commission may stay: 0 to 100; otherwise it shows the refusal.
     bool VerificaComision(double valoare);
+    // The refusal's text, "" when the commission may stay.
+    static QString refuzComision(double valoare);
 
 protected:
     QString titlu() const override { return QStringLiteral("Agenti"); }

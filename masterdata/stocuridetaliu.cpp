@@ -14,6 +14,7 @@
 #include "platform/db/tranzactie.h"
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 #include "shell/amdialba.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
@@ -397,9 +398,8 @@ bool StocuriDetaliu::valideaza()
             return refuza(QString::fromLatin1(l[1]), (*txt)(i));
     }
     // Pieces per box: a whole number text, greater than 0 ("3abc" is not a number).
-    bool numar = false;
-    const double bucati = (*txt)(13)->Text().trimmed().toDouble(&numar);
-    if (!numar || bucati <= 0)
+    const std::optional<double> bucati = platform::os::citesteNumar((*txt)(13)->Text());
+    if (!bucati || *bucati <= 0)
         return refuza(QStringLiteral("Introduceti numarul de bucati la bax !"), (*txt)(13));
     return true;
 }
@@ -414,11 +414,11 @@ QVariantList StocuriDetaliu::valori() const
             (*txt)(7)->Text(),
             (*txt)(4)->Text(),
             (*txt)(10)->Text(),
-            (*txt)(11)->Text().trimmed().toDouble(),
+            platform::os::citesteNumar((*txt)(11)->Text()).value_or(0.0),
             (*txt)(5)->Text(),
             txtX->Valoare(),
             (*txt)(12)->Text(),
-            (*txt)(13)->Text().trimmed().toDouble(),
+            platform::os::citesteNumar((*txt)(13)->Text()).value_or(0.0),
             (*txt)(8)->Text(),
             (*txt)(6)->Text(),
             chkInactiv->Value() ? 1 : 0};

@@ -71,17 +71,8 @@ Terti::Terti() : FisaMasterData(QStringLiteral("Terti"))
         if (i == 19 && z->exists(28))
             (*z)(28)->setCaption(QString());
     });
-    txtX->connectEach(&CasetaSuma::KeyDown, [this](int i, int &k, int s) {
-        const bool muta = k == vbKey::Return || k == vbKey::Tab || k == vbKey::Right || k == vbKey::Down ||
-                          k == vbKey::Left || k == vbKey::Up;
-        if (!muta)
-            return;
-        if (!VerificaDiscount() && i == 0) {
-            k = 0;
-            return;
-        }
-        pasCamp((*txtX)(i), k, s);
-    });
+    // Leaving a financial box runs its check (the frame's field flow).
+    txtX->connectEach(&CasetaSuma::KeyDown, [this](int i, int &k, int s) { pasCamp((*txtX)(i), k, s); });
 }
 
 void Terti::construireCampuri(QWidget *host)
@@ -140,6 +131,18 @@ void Terti::construireCampuri(QWidget *host)
         c->setFormatare(QString::fromLatin1(unitati[i]));
         c->Move(6400, 120 + i * 400, 1800, 315);
     }
+    // A discount is a per cent below the whole price; a credit limit and a payment term are
+    // never negative.
+    regulaCamp((*txtX)(0), [this] { return refuzDiscount((*txtX)(0)->Valoare()); });
+    regulaCamp((*txtX)(1), [this] {
+        if ((*txtX)(1)->Valoare() >= 0)
+            return QString();
+        return TipForma == 0 ? QStringLiteral("Creditul maxim nu poate fi negativ !")
+                             : QStringLiteral("Debitul maxim nu poate fi negativ !");
+    });
+    regulaCamp((*txtX)(2), [this] {
+        return (*txtX)(2)->Valoare() >= 0 ? QString() : QStringLiteral("Termenul de plata nu poate fi negativ !");
+    });
     eticheta(QStringLiteral("Lista principala de preturi:"), fraGruparari, 4600, 1350);
     caseta(18, fraGruparari, 6400, 1320, 30, 1800)->setText(QStringLiteral("LP - Normal"));
     eticheta(QStringLiteral("Lista speciala de preturi:"), fraGruparari, 4600, 1750);
@@ -351,13 +354,20 @@ bool Terti::citesteInregistrarea()
     return true;
 }
 
+QString Terti::refuzDiscount(double valoare)
+{
+    if (valoare > 99.99 || valoare < 0)
+        return QStringLiteral("Discount-ul nu poate fi > 99.99% !");
+    return {};
+}
+
 bool Terti::VerificaDiscount()
 {
-    if ((*txtX)(0)->Valoare() > 99.99) {
-        mesaj(QStringLiteral("Discount-ul nu poate fi > 99.99% !"), 16, 0, titlu());
-        return false;
-    }
-    return true;
+    const QString refuz = refuzDiscount((*txtX)(0)->Valoare());
+    if (refuz.isEmpty())
+        return true;
+    mesaj(refuz, 16, 0, titlu());
+    return false;
 }
 
 bool Terti::refuza(const QString &text, int pagina, QWidget *camp)

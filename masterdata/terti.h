@@ -36,6 +36,7 @@ public:
     QPointer<platform::controls::Label> l_Cod, l_Denumire, l_Tip, l_Cat, l_Credit, lblPaginaInapoi;
 
     bool VerificaDiscount();
+    static QString refuzDiscount(double valoare);   // "" when the discount may stay (0 to 99.99)
 
 protected:
     QString titlu() const override { return Caption(); }

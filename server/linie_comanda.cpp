@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <termios.h>
@@ -175,6 +176,7 @@ int comandaInit(const Argumente &a, QTextStream &out)
     out << caleCatalog(a.pozitionale[0]) << '\n';
     for (const QString &fisier : actualizeazaSocietatile(a.pozitionale[0]))
         out << fisier << '\n';
+    protejeazaFolderServer(a.pozitionale[0]);
     return 0;
 }
 
@@ -184,6 +186,7 @@ int comandaAddCompany(const Argumente &a, QTextStream &out)
     const int an = intreg(a.pozitionale[2], "YEAR");
     const QString metoda = a.optiuni.value(QStringLiteral("--method"), QStringLiteral("CUMP"));
     out << addCompany(a.pozitionale[0], a.pozitionale[1], an, metoda) << '\n';
+    protejeazaFolderServer(a.pozitionale[0]);
     return 0;
 }
 
@@ -196,6 +199,7 @@ int comandaAddUser(const Argumente &a, QTextStream &out)
                    a.optiuni.value(QStringLiteral("--prenume")), a.optiuni.value(QStringLiteral("--cnp")),
                    a.optiuni.contains(QStringLiteral("--admin")))
         << '\n';
+    protejeazaFolderServer(a.pozitionale[0]);
     return 0;
 }
 
@@ -205,6 +209,7 @@ int comandaGrant(const Argumente &a, QTextStream &)
     const int utilizator = intreg(a.pozitionale[1], "USER-ID");
     grantRight(a.pozitionale[0], utilizator, a.pozitionale[2], a.pozitionale[3],
                !a.optiuni.contains(QStringLiteral("--deny")));
+    protejeazaFolderServer(a.pozitionale[0]);
     return 0;
 }
 
@@ -212,6 +217,7 @@ int comandaDemo(const Argumente &a, QTextStream &out)
 {
     cerePozitionale(a, 1);
     out << createDemo(a.pozitionale[0]).caleBaza << '\n';
+    protejeazaFolderServer(a.pozitionale[0]);
     return 0;
 }
 
@@ -227,6 +233,8 @@ int executaLinieComanda(const QStringList &argumente)
     }
     const QString comanda = argumente.first();
     const QStringList rest = argumente.mid(1);
+    // Files made from here on are never readable by other users, not even for a moment.
+    ::umask(0007);
     try {
         if (comanda == QLatin1String("help") || comanda == QLatin1String("--help") || comanda == QLatin1String("-h")) {
             out << Utilizare;

@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace server {
 
 namespace {
@@ -79,6 +82,27 @@ bool numeSocietateValid(const QString &societate)
     // Anchored on the whole text: a plain "$" would also match before a final newline.
     static const QRegularExpression regula(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     return regula.match(societate).hasMatch();
+}
+
+void protejeazaFolderServer(const QString &dir)
+{
+    const QByteArray folder = QFile::encodeName(dir);
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        refuza(QStringLiteral("Directorul serverului nu exista: %1").arg(dir), platform::err::EroareConectare);
+    if (::chmod(folder.constData(), S_ISGID | 0770) != 0)
+        refuza(QStringLiteral("Drepturile directorului serverului nu pot fi schimbate: %1").arg(dir),
+               platform::err::EroareConectare);
+    const QStringList fisiere = QDir(dir).entryList(
+        {QStringLiteral("*.sqlite"), QStringLiteral("*.sqlite-wal"), QStringLiteral("*.sqlite-shm")}, QDir::Files);
+    for (const QString &nume : fisiere) {
+        const QByteArray cale = QFile::encodeName(QDir(dir).filePath(nume));
+        // The group may fail to change for a user outside it; the mode alone still shuts others out.
+        [[maybe_unused]] const int grup = ::chown(cale.constData(), uid_t(-1), st.st_gid);
+        if (::chmod(cale.constData(), 0660) != 0)
+            refuza(QStringLiteral("Drepturile fisierului %1 nu pot fi schimbate").arg(QString::fromLocal8Bit(cale)),
+                   platform::err::EroareConectare);
+    }
 }
 
 void initServer(const QString &dir)

@@ -33,6 +33,12 @@ struct DateSocietate {
     QString Tigari;
 };
 
+// Keeps the server folder's business data and password hashes from other local users: the
+// folder 2770 (its files take the folder's group), its database files and their WAL companions
+// 0660 in the folder's group, so the members of that group can work in it (a reader of a WAL
+// database writes its -shm file) and nobody else can read it.
+void protejeazaFolderServer(const QString &dir);
+
 // Creates the folder and the catalogue when missing; on an existing catalogue it adds what a
 // newer version needs and refuses one made by a newer version. Safe to run again.
 void initServer(const QString &dir);

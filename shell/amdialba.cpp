@@ -7,6 +7,8 @@
 #include "platform/forms/forma.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/computer.h"
+#include "shell/asteptareblocare.h"
+#include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
@@ -37,6 +39,11 @@ aMdiAlba::aMdiAlba() {
     setObjectName(QStringLiteral("aMdiAlba"));
     setCaption(QStringLiteral("Velmora"));
     setBackColor(GriInchis);
+    // A terminated program leaves no lock of this computer behind.
+    platform::forms::FereastraMdi::setTerminationHook([] {
+        if (ModulSubrutine::SesiuneActiva())
+            ModulSubrutine::ElibereazaDocument();
+    });
 }
 
 aMdiAlba::~aMdiAlba() = default;
@@ -93,8 +100,11 @@ platform::db::Legatura &aMdiAlba::Legatura() const {
 
 void aMdiAlba::setLegatura(std::unique_ptr<platform::db::Legatura> legatura) {
     legatura_ = std::move(legatura);
-    if (legatura_)
+    if (legatura_) {
+        // A wait for another computer's lock keeps the program alive and can be given up.
+        legatura_->setAsteptareBlocare([](int ms) { return shell::AsteptareBlocare::instance().pas(ms); });
         conecteazaServiciile();
+    }
 }
 
 void aMdiAlba::elibereazaLegatura() { legatura_.reset(); }

@@ -14,14 +14,22 @@ void StergeParola(QByteArray &parola) {
 std::optional<UtilizatorLogin> VerificaUtilizator(platform::db::Legatura &legatura, const QString &userName,
                                                   int idSocietate, QByteArray &parola) {
     using namespace platform::db;
+    // A name or password longer than the server's parameters can be no user's: refused as a
+    // wrong password, never with the server's parameter message.
+    constexpr int MarimeNume = 50;
+    constexpr int MarimeParola = 1024;
+    if (userName.trimmed().size() > MarimeNume || QString::fromUtf8(parola).size() > MarimeParola) {
+        StergeParola(parola);
+        return std::nullopt;
+    }
     Comanda cmd(&legatura);
     cmd.setCommandText(QStringLiteral("VerificaUtilizator"));
     cmd.setCommandType(adCmdStoredProc);
     Parametri &p = cmd.Parameters();
     p.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
-    p.Append(cmd.CreateParameter(QStringLiteral("UserName"), adVarWChar, adParamInput, 50, userName.trimmed()));
+    p.Append(cmd.CreateParameter(QStringLiteral("UserName"), adVarWChar, adParamInput, MarimeNume, userName.trimmed()));
     p.Append(cmd.CreateParameter(QStringLiteral("IdSocietate"), adInteger, adParamInput, 0, idSocietate));
-    p.Append(cmd.CreateParameter(QStringLiteral("Parola"), adVarWChar, adParamInput, 1024,
+    p.Append(cmd.CreateParameter(QStringLiteral("Parola"), adVarWChar, adParamInput, MarimeParola,
                                  QString::fromUtf8(parola)));
     StergeParola(parola);
     p.Append(cmd.CreateParameter(QStringLiteral("nume"), adVarWChar, adParamOutput, 100));

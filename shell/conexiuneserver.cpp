@@ -2,7 +2,11 @@
 
 #include "shell/setari.h"
 
+#include "platform/db/legatura.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 namespace ConexiuneServer {
 
@@ -12,7 +16,42 @@ QString FolderServer(const QString &numeServer) {
         return {};
     if (QDir::isAbsolutePath(name))
         return QDir::cleanPath(name);
+    // A name under the servers folder stays under it.
+    const QStringList parti = QDir::fromNativeSeparators(name).split(QLatin1Char('/'));
+    if (parti.contains(QStringLiteral("..")))
+        return {};
     return QDir::cleanPath(Setari::FolderServere() + QLatin1Char('/') + name);
+}
+
+QString MotivServerIndisponibil(const QString &folder, const QString &eroare) {
+    if (folder.isEmpty())
+        return QStringLiteral("Numele serverului nu este valid.");
+    const QFileInfo dir(folder);
+    if (!dir.exists())
+        return QStringLiteral("Folderul serverului %1 nu exista.").arg(folder);
+    if (!dir.isDir())
+        return QStringLiteral("%1 nu este un folder.").arg(folder);
+    if (!dir.isReadable() || !dir.isExecutable())
+        return QStringLiteral("Folderul serverului %1 nu poate fi citit: apartine utilizatorului %2, grupul %3.")
+            .arg(folder, dir.owner(), dir.group());
+    const QFileInfo catalog(QDir(folder).filePath(QLatin1String(NumeCatalog) + QStringLiteral(".sqlite")));
+    if (!catalog.exists())
+        return QStringLiteral("Folderul serverului %1 nu contine catalogul %2.").arg(folder, catalog.fileName());
+    if (!catalog.isReadable())
+        return QStringLiteral("Catalogul %1 nu poate fi citit: apartine utilizatorului %2, grupul %3.")
+            .arg(catalog.filePath(), catalog.owner(), catalog.group());
+    if (catalog.size() == 0)
+        return QStringLiteral("Catalogul %1 este gol.").arg(catalog.filePath());
+    if (!platform::db::esteBazaDeDate(catalog.filePath()))
+        return QStringLiteral("Catalogul %1 nu este o baza de date (fisier deteriorat).").arg(catalog.filePath());
+    if (!dir.isWritable() || !catalog.isWritable())
+        return QStringLiteral("Folderul serverului %1 nu poate fi scris: apartine utilizatorului %2, grupul %3.")
+            .arg(folder, dir.owner(), dir.group());
+    const QStorageInfo disc(folder);
+    if (eroare.contains(QLatin1String("disk is full"), Qt::CaseInsensitive) ||
+        (disc.isValid() && disc.bytesAvailable() >= 0 && disc.bytesAvailable() < 64 * 1024))
+        return QStringLiteral("Discul serverului este plin.");
+    return eroare;
 }
 
 QString SirConexiuneCatalog(const QString &folder) {

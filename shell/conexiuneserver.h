@@ -9,8 +9,14 @@ namespace ConexiuneServer {
 inline constexpr char NumeCatalog[] = "AdmTessel";
 
 // The folder a server name stands for (surrounding blanks ignored), or "" when the name cannot
-// name one: empty, or holding ";", which would end the connection text.
+// name one: empty, holding ";", which would end the connection text, or a relative name with a
+// ".." part, which would leave the servers folder.
 QString FolderServer(const QString &numeServer);
+
+// Why the catalogue of the server folder `folder` could not be opened, in the user's words: the
+// folder missing, unreadable or not writable (with its owner), the catalogue missing, empty or
+// not a database, the disk full; else `eroare`, the connection's own description.
+QString MotivServerIndisponibil(const QString &folder, const QString &eroare);
 
 // "Data Source=<folder>;Initial Catalog=AdmTessel"
 QString SirConexiuneCatalog(const QString &folder);

@@ -195,7 +195,7 @@ void FisaMasterData::cmdAccepta_Click()
 {
     switch (ModFisa) {
     case Mod::Nou: {
-        if (!valideaza())
+        if (!verificaCampurile() || !valideaza())
             return;
         const bool salvat = salveazaNou();
         if (!salvat && !intreabaDupaEsec())
@@ -214,7 +214,7 @@ void FisaMasterData::cmdAccepta_Click()
             cmdRenunta->SetFocus();
         break;
     case Mod::Modificare:
-        if (!valideaza())
+        if (!verificaCampurile() || !valideaza())
             return;
         if (salveazaModificat()) {
             ActiveazaCampurile(false);
@@ -394,6 +394,10 @@ void FisaMasterData::pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLa
         inapoi = true;
     else if (KeyCode == vbKey::Return && !buton)
         inainte = true;
+    if ((inainte || inapoi) && !verificaCamp(camp)) {
+        KeyCode = 0;   // the focus stays in the box
+        return;
+    }
     if (inainte) {
         KeyCode = 0;
         QWidget *urmator = camp == cmdRenunta ? campDupaRenunta() : nullptr;
@@ -435,6 +439,7 @@ void FisaMasterData::legaTextBox(QWidget *camp)
         t->setSelStart(0);
         t->setSelLength(9999);
     });
+    t->setForeColor(Verde);
     connect(t, &TextBox::LostFocus, this, [t] { t->setBackColor(Negru); });
     connect(t, &TextBox::KeyPress, this, [](int &a) {
         if (a == '\'' || a == ';')
@@ -461,6 +466,43 @@ bool FisaMasterData::scrieModificarea(const std::function<void(platform::db::Leg
     if (randuri == 0) {
         mesaj(mesajSters, 48, 0, QStringLiteral("Inregistrare Stearsa"));
         return false;
+    }
+    return true;
+}
+
+void FisaMasterData::regulaCamp(QWidget *camp, std::function<QString()> regula)
+{
+    reguli_.append({QPointer<QWidget>(camp), std::move(regula)});
+}
+
+bool FisaMasterData::verificaCamp(QWidget *camp)
+{
+    for (const auto &r : reguli_) {
+        if (r.first != camp)
+            continue;
+        const QString refuz = r.second();
+        if (refuz.isEmpty())
+            continue;
+        mesaj(refuz, 16, 0, titlu());
+        mutaFocus(camp);
+        return false;
+    }
+    return true;
+}
+
+bool FisaMasterData::verificaCampurile()
+{
+    const auto campuri = ordineCampuri();
+    for (QWidget *camp : campuri)
+        if (!verificaCamp(camp))
+            return false;
+    for (QWidget *camp : campuri) {
+        auto *t = qobject_cast<TextBox *>(camp);
+        if (t && t->MaxLength() > 0 && t->Text().size() > t->MaxLength()) {
+            mesaj(QStringLiteral("Textul are mai mult de %1 caractere !").arg(t->MaxLength()), 16, 0, titlu());
+            mutaFocus(t);
+            return false;
+        }
     }
     return true;
 }

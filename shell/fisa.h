@@ -11,6 +11,7 @@
 #include "platform/forms/forma.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -123,7 +124,18 @@ protected:
     // The field flow: moves along ordineCampuri; true when the key moved the focus.
     void pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine = true);
     bool cheieBlocata(int &KeyCode);
+    // Binds a text box to the card: focus colours (a left box stays readable: green on black,
+    // as the list filters), refused characters and the field flow.
     void legaTextBox(QWidget *camp);
+    // A box's own check: the message when its value may not stay, "" when it may. It runs when
+    // the box is left by key (the focus stays then) and again on the accept path, whatever
+    // moved the focus (a mouse click on "Accepta" too), so a refused value is never saved.
+    void regulaCamp(QWidget *camp, std::function<QString()> regula);
+    // Runs the box's check; on refusal shows the message and gives the box the focus.
+    bool verificaCamp(QWidget *camp);
+    // The accept path's checks, in field order: every box's check, then every text box's
+    // length (a text written by code longer than its box takes is refused, never cut).
+    bool verificaCampurile();
     // The code box of a record: no quote, semicolon, comma or blank typed; nothing before it
     // (Left, Up and Shift+Tab are swallowed); Enter, Tab, Down and Right go on to `urmator`.
     void legaCodul(QWidget *cod, QWidget *urmator);
@@ -140,6 +152,7 @@ protected:
                           QWidget *campEroare, const QString &mesajSters);
 
 private:
+    QList<QPair<QPointer<QWidget>, std::function<QString()>>> reguli_;
     void Anterior();
     void Urmator();
     void sincronizeaza();

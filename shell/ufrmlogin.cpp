@@ -331,10 +331,13 @@ void ufrmLogin::ConecteazaCatalogul() {
             (*lblTitlu)(1)->show();
         }
         societati->Close();
-    } catch (const Eroare &) {
+    } catch (const Eroare &eroare) {
         main.elibereazaLegatura();
+        // The reason on a line of its own after the usual text.
         platform::forms::MsgBox(QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
-                                               "Contactati administratorul de retea  sau reconfigurati serverul!"),
+                                               "Contactati administratorul de retea  sau reconfigurati serverul!\r\n") +
+                                    ConexiuneServer::MotivServerIndisponibil(ConexiuneServer::FolderServer(NumeServer),
+                                                                             eroare.Descriere),
                                 16, QStringLiteral("Eroare la conectare"));
         Grid->hide();
     }

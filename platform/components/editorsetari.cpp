@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace platform::components {
 
@@ -221,14 +223,27 @@ QString EditorSetari::verifica(QVariantList &valori, bool nou) const
             valori[i] = c.fel == FelColoana::Text ? QVariant(QString()) : QVariant();
             continue;
         }
-        bool ok = true;
-        switch (c.fel) {
-        case FelColoana::Text: valori[i] = text; break;
-        case FelColoana::Intreg: valori[i] = text.toLongLong(&ok); break;
-        case FelColoana::Real: valori[i] = text.toDouble(&ok); break;
+        if (c.fel == FelColoana::Text) {
+            if (c.lungime > 0 && text.size() > c.lungime)
+                return QStringLiteral("Campul \"%1\" are cel mult %2 caractere.").arg(c.eticheta).arg(c.lungime);
+            valori[i] = text;
+            continue;
         }
-        if (!ok)
+        // The one number reader: finite values of a length the store keeps, nothing else.
+        std::optional<double> numar;
+        if (c.fel == FelColoana::Intreg) {
+            if (const auto n = platform::os::citesteIntreg(text)) {
+                valori[i] = *n;
+                numar = double(*n);
+            }
+        } else if ((numar = platform::os::citesteNumar(text))) {
+            valori[i] = *numar;
+        }
+        if (!numar)
             return QStringLiteral("Campul \"%1\" trebuie sa fie numeric.").arg(c.eticheta);
+        if (*numar < c.minim || *numar > c.maxim)
+            return QStringLiteral("Campul \"%1\" trebuie sa fie intre %2 si %3.")
+                .arg(c.eticheta, QString::number(c.minim), QString::number(c.maxim));
     }
     if (nou && valori.at(0).isValid() && existaCheia(valori.at(0)))
         return QStringLiteral("Exista deja \"%1\" in lista.").arg(valori.at(0).toString());

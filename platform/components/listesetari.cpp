@@ -4,9 +4,13 @@ namespace platform::components {
 
 namespace {
 
-ColoanaSetare text(const char *nume, const char *eticheta, bool obligatorie = false)
+// Texts take 50 characters; keys 30, the length of the card boxes that look them up.
+constexpr int LungimeText = 50;
+constexpr int LungimeCheie = 30;
+
+ColoanaSetare text(const char *nume, const char *eticheta, bool obligatorie = false, int lungime = LungimeText)
 {
-    return {QLatin1String(nume), QLatin1String(eticheta), FelColoana::Text, obligatorie};
+    return {QLatin1String(nume), QLatin1String(eticheta), FelColoana::Text, obligatorie, lungime};
 }
 ColoanaSetare intreg(const char *nume, const char *eticheta, bool obligatorie = false)
 {
@@ -24,6 +28,8 @@ ListaSetari lista(const char *nume, const char *tabel, ColoanaSetare cheie, QLis
     l.numeLista = QLatin1String(nume);
     l.tabel = QLatin1String(tabel);
     l.cheie = cheie;
+    if (l.cheie.fel == FelColoana::Text)
+        l.cheie.lungime = LungimeCheie;
     l.cheie.obligatorie = !automata;
     l.cheieAutomata = automata;
     l.coloane = std::move(coloane);
@@ -72,7 +78,7 @@ const QList<ListaSetari> &listeSetari()
                    {in("CapPlati", "Banca"), in("CapIncasari", "Banca")});
         l << lista("Casierii", "Casierii", intreg("[Cod Casierie]", "Cod casierie"),
                    {text("[Denumire Casierie]", "Denumire", true), text("Casier", "Casier"),
-                    text("CaleProgram", "Cale program"), text("NumeProgram", "Nume program")},
+                    text("CaleProgram", "Cale program", false, 255), text("NumeProgram", "Nume program")},
                    {in("SeriiDocumente", "Casierie")});
         l << faraTabel("Incasari");
         l << faraTabel("Plati");
@@ -80,7 +86,10 @@ const QList<ListaSetari> &listeSetari()
                    {intreg("Fel", "Fel", true), text("Cont", "Cont"), text("[Cont Cheltuiala]", "Cont cheltuiala"),
                     text("[Cont Venit]", "Cont venit")},
                    {in("CoduriProdus", "[Tip Produs]")});
-        l << lista("Rate TVA", "TVA", real("TVA", "Cota TVA"),
+        ColoanaSetare cotaTva = real("TVA", "Cota TVA");
+        cotaTva.minim = 0;   // a rate is a per cent of the price
+        cotaTva.maxim = 100;
+        l << lista("Rate TVA", "TVA", cotaTva,
                    {text("DenumireTVA", "Denumire"), text("[Cont Tva Deductibil]", "Cont TVA deductibil")},
                    {in("CoduriProdus", "TVA")});
         l << lista("Grupe de produse", "GrupeProdus", text("[Grupa Produs]", "Grupa"), {real("Discount", "Discount")},

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 namespace platform::components {
 
@@ -16,6 +17,9 @@ struct ColoanaSetare {
     QString eticheta;  // the header the user sees
     FelColoana fel = FelColoana::Text;
     bool obligatorie = false;
+    int lungime = 0;   // a text's most characters (0: a number); a longer text is refused, never cut
+    double minim = -std::numeric_limits<double>::max();   // a number's bounds, both allowed
+    double maxim = std::numeric_limits<double>::max();
 };
 
 struct FolosireCheie {

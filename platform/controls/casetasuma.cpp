@@ -1,10 +1,17 @@
 #include "platform/controls/casetasuma.h"
 
 #include "platform/controls/sumatext.h"
+#include "platform/os/numar.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QRegularExpressionValidator>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::controls {
 
@@ -17,6 +24,8 @@ CasetaSuma::CasetaSuma(QWidget *parent) : QLineEdit(parent), ControlEvents<Caset
 }
 
 void CasetaSuma::setValoare(double valoare) {
+    if (!std::isfinite(valoare))
+        valoare = 0;   // no box shows or passes on NaN or infinity
     const bool changed = valoare != valoare_;
     valoare_ = valoare;
     showValoare();
@@ -36,10 +45,12 @@ void CasetaSuma::setFormatare(const QString &formatare) {
 }
 
 void CasetaSuma::updateValidator() {
-    // Every text the user may arrive at: a leading "-", digits, one decimal sign and at most
-    // Zecimale digits after it. Typing or pasting anything else is refused by the line edit.
+    // Every text the user may arrive at: a leading "-", at most as many digits as the number
+    // reader keeps exactly, one decimal sign and at most Zecimale digits after it. Typing or
+    // pasting anything else (an over-long number among them) is refused by the line edit.
     const QString decimals = zecimale_ > 0 ? QStringLiteral("([.,]\\d{0,%1})?").arg(zecimale_) : QString();
-    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*") + decimals), this);
+    auto *validator = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(os::CifreIntregi) + decimals), this);
     QValidator *previous = const_cast<QValidator *>(this->validator());
     setValidator(validator);
     delete previous;
@@ -55,6 +66,28 @@ void CasetaSuma::typed(const QString &text) {
         return;
     valoare_ = valoare;
     Q_EMIT Change();
+}
+
+void CasetaSuma::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        // What the text would become; the line edit itself would drop it without a word.
+        QString dupa = text();
+        const int inceput = hasSelectedText() ? selectionStart() : cursorPosition();
+        dupa.replace(inceput, int(selectedText().size()), QGuiApplication::clipboard()->text().trimmed());
+        int pozitie = 0;
+        if (validator() && validator()->validate(dupa, pozitie) == QValidator::Invalid) {
+            const QString mesaj = QStringLiteral("Numarul nu poate fi citit: cel mult %1 cifre inainte de"
+                                                 " virgula si %2 dupa ea.")
+                                      .arg(os::CifreIntregi)
+                                      .arg(zecimale_);
+            QApplication::beep();
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), mesaj, this);
+            Q_EMIT NumarRefuzat(mesaj);
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void CasetaSuma::focusInEvent(QFocusEvent *event) {

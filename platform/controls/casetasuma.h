@@ -2,7 +2,9 @@
 // The numeric box. Valoare is the number; the box shows it with Zecimale decimals, grouped,
 // followed by the unit text Formatare ("1,234.50 Lei"). While it has the focus it shows the
 // bare number for editing ("1234.50"), and the user types digits, one decimal sign ("." or
-// ",") and a leading "-"; anything else, or more decimals than Zecimale, is refused. Every
+// ",") and a leading "-"; anything else, more decimals than Zecimale or more whole digits than
+// the number reader keeps exactly (platform/os/numar.h), is refused; a refused paste says so
+// beside the box (NumarRefuzat). Every
 // change of Valoare, typed or written by code, raises Change.
 //
 // Blocat (alias Locked) makes it a display: it still takes the focus and its keys still reach
@@ -51,8 +53,12 @@ Q_SIGNALS:
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
+    // A pasted text refused because it is no number the box reads (too long among them), with
+    // the message shown beside the box.
+    void NumarRefuzat(const QString &mesaj);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

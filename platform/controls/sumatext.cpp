@@ -1,8 +1,8 @@
 #include "platform/controls/sumatext.h"
 
+#include "platform/os/numar.h"
 #include "platform/os/vbruntime.h"
 
-#include <QLocale>
 
 namespace platform::controls {
 
@@ -21,11 +21,7 @@ QString sumaEditText(double valoare, int zecimale) {
 }
 
 double sumaFromTyped(const QString &text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    return ok ? value : 0.0;
+    return os::citesteNumar(text).value_or(0.0);
 }
 
 }  // namespace platform::controls

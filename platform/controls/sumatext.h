@@ -9,7 +9,8 @@ namespace platform::controls {
 QString sumaText(double valoare, int zecimale, const QString &formatare);
 // What the numeric box shows while it is being edited: no grouping, no unit.
 QString sumaEditText(double valoare, int zecimale);
-// An amount as typed: "." or "," is the decimal sign; "", "-" and "." read as 0.
+// An amount as typed, read by the one number reader (platform/os/numar.h): "." or "," is the
+// decimal sign; "", "-" and "." read as 0.
 double sumaFromTyped(const QString &text);
 
 }  // namespace platform::controls

@@ -3,6 +3,8 @@
 #include "platform/forms/keyboardmodel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QToolTip>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -145,7 +147,10 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event) {
         if (forms::KeyboardModel::passCharacter(this, KeyAscii))
             accepted += QChar(KeyAscii);
     }
-    accepted.truncate(std::min<qsizetype>(accepted.size(), room()));
+    if (accepted.size() > room()) {
+        refuzaPreaLung();
+        accepted.clear();
+    }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
@@ -161,9 +166,22 @@ void TextBox::pasteFiltered(QClipboard::Mode mode) {
         if (forms::KeyboardModel::passCharacter(this, KeyAscii))
             accepted += QChar(KeyAscii);
     }
-    accepted.truncate(std::min<qsizetype>(accepted.size(), room()));
+    if (accepted.size() > room()) {
+        refuzaPreaLung();   // refused whole: a pasted code or name is never cut silently
+        return;
+    }
     if (!accepted.isEmpty() || hasSelectedText())
         insert(accepted);
+}
+
+QString TextBox::mesajPreaLung() const {
+    return QStringLiteral("Textul este prea lung: caseta primeste cel mult %1 caractere.").arg(maxLength_);
+}
+
+void TextBox::refuzaPreaLung() {
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), mesajPreaLung(), this);
+    Q_EMIT TextRefuzat(mesajPreaLung());
 }
 
 void TextBox::paintEvent(QPaintEvent *event) {

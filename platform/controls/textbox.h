@@ -2,7 +2,9 @@
 // The text box. Text changes raise Change and set DataChanged, whether typed, pasted or
 // written by code; DataChanged is cleared only by code (a lookup pick writes the text, which
 // raises Change, then clears the flag). Typed and pasted characters pass the KeyPress refusal;
-// MaxLength limits what the user types or pastes, not what code writes. Locked makes the box
+// MaxLength limits what the user types or pastes, not what code writes: a typed character past
+// it is dropped, a pasted text that would not fit is refused whole with a message beside the
+// box (TextRefuzat), never cut. Locked makes the box
 // read-only while it still takes the focus and its keys still reach the handlers.
 #include "platform/controls/controlbase.h"
 
@@ -70,6 +72,8 @@ Q_SIGNALS:
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
+    // A paste or composed text refused for its length, with the message shown.
+    void TextRefuzat(const QString &mesaj);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -85,6 +89,8 @@ private:
     // control characters (line breaks) dropped, cut to MaxLength.
     void pasteFiltered(QClipboard::Mode mode = QClipboard::Clipboard);
     int room() const;
+    QString mesajPreaLung() const;
+    void refuzaPreaLung();
 
     bool dataChanged_ = false;
     int maxLength_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/db/tranzactie.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -78,11 +79,24 @@ void Legatura::Open(const QString &connectionString) {
     openFile(parts.dataSource, parts.initialCatalog);
 }
 
+bool esteBazaDeDate(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;   // unreadable: SQLite's own open says why
+    static const QByteArray antet("SQLite format 3", 16);   // with its closing NUL
+    return file.read(antet.size()) == antet;
+}
+
 void Legatura::openFile(const QString &folder, const QString &catalog) {
     const bool inMemory = folder == QLatin1String(":memory:");
     const QString path = inMemory ? folder : QDir(folder).filePath(catalog + QStringLiteral(".sqlite"));
     if (!inMemory && !QFileInfo::exists(path))
         throw Eroare(err::EroareConectare, QStringLiteral("Baza de date %1 nu exista.").arg(path), kSource);
+    // SQLite would take an empty or foreign file for a new database and write into it: such a
+    // file is left untouched.
+    if (!inMemory && !esteBazaDeDate(path))
+        throw Eroare(err::EroareConectare,
+                     QStringLiteral("Fisierul %1 nu este o baza de date (gol sau deteriorat).").arg(path), kSource);
     detail::SqliteConnection::OpenRequest request;
     request.path = path;
     if (!inMemory && catalog.compare(kCatalogue, Qt::CaseInsensitive) != 0) {
@@ -93,9 +107,15 @@ void Legatura::openFile(const QString &folder, const QString &catalog) {
     request.busyTimeoutMs = connectionTimeout_ > 0 ? connectionTimeout_ * 1000 : INT_MAX;
     request.registry = &procedureRegistry();
     request.connectionPrefix = QStringLiteral("velmora_legatura");
+    request.waitHook = asteptareBlocare_;
     connection_->open(request);
     folder_ = folder;
     catalog_ = catalog;
+}
+
+void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {
+    asteptareBlocare_ = std::move(asteptare);
+    connection_->limits().waitHook = asteptareBlocare_;
 }
 
 void Legatura::Close() {

@@ -14,6 +14,7 @@
 #include "platform/os/eroare.h"
 
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -47,6 +48,10 @@ public:
 // program), or only when a test calls deliverCompletions().
 enum class AsyncMode { Deferred, Manual };
 
+// True when the file starts as an SQLite database does (a file that cannot be read counts as
+// one: the open itself reports it). An empty file is no database.
+bool esteBazaDeDate(const QString &path);
+
 class Legatura : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +70,12 @@ public:
     // Seconds a statement may take, waiting for locks included (0 = no limit); default 30.
     int CommandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
+    // While a statement waits for another connection's write lock, `asteptare` is called every
+    // few milliseconds with the milliseconds waited so far; it may let the window live (pump
+    // events, show a wait frame) and answers false to give up the wait, which ends the statement
+    // with "Operatia a fost anulata." and writes nothing. The time-outs above still apply.
+    // Empty: the wait blocks, as SQLite's own busy time-out.
+    void setAsteptareBlocare(std::function<bool(int msAsteptate)> asteptare);
 
     // Opens <Data Source>/<Initial Catalog>.sqlite (which must exist); failure raises
     // -2147467259. `connectionString` replaces ConnectionString when given.
@@ -164,6 +175,7 @@ private:
     int commandTimeout_ = 30;
     bool commandTimeoutSet_ = false;
     int procedureTimeout_ = -1;
+    std::function<bool(int)> asteptareBlocare_;
     ProcedureRegistry *registry_ = nullptr;
     AsyncMode asyncMode_ = AsyncMode::Deferred;
     std::vector<std::shared_ptr<detail::AsyncQuery>> pending_;

@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QUrl>
 #include <sqlite3.h>
+#include <algorithm>
+#include <climits>
+#include <thread>
 
 namespace platform::db::detail {
 
@@ -28,6 +31,30 @@ int progressHandler(void *context) {
         return 1;
     }
     return 0;
+}
+
+// Called by SQLite while another connection holds the lock this statement needs: waits a
+// little and asks again, up to the statement's busy time-out (RunLimits::busyTimeoutMs, set per
+// statement), unless the statement is cancelled or the wait hook gives up. Replaces
+// sqlite3_busy_timeout so the waiting window can stay alive and let the user cancel.
+int busyHandler(void *context, int count) {
+    auto *limits = static_cast<RunLimits *>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        limits->busySince = now;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - limits->busySince).count();
+    if (waited >= limits->busyTimeoutMs)
+        return 0;
+    if (limits->cancel && limits->cancel->load(std::memory_order_relaxed)) {
+        limits->cancelled = true;
+        return 0;
+    }
+    if (limits->waitHook && !limits->waitHook(int(std::min<qint64>(waited, INT_MAX)))) {
+        limits->cancelled = true;
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 1 : 10));
+    return 1;
 }
 
 // A file name SQLite reads as a URI, so query options such as mode=ro can follow it.
@@ -61,7 +88,8 @@ void SqliteConnection::open(const OpenRequest &request) {
         handle_ = nativeHandle(db_);
         limits_ = RunLimits{};
         limits_.busyTimeoutMs = request.busyTimeoutMs;
-        sqlite3_busy_timeout(handle_, request.busyTimeoutMs);
+        limits_.waitHook = request.waitHook;
+        sqlite3_busy_handler(handle_, &busyHandler, &limits_);
         const bool inMemory = request.path == QLatin1String(":memory:");
         if (!request.readOnly && !inMemory)
             execSetup("PRAGMA journal_mode=WAL");

@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 struct sqlite3;
 
@@ -26,6 +27,9 @@ struct RunLimits {
     bool timedOut = false;
     bool cancelled = false;
     int busyTimeoutMs = 0;
+    // The busy handler's state: when the current wait for a lock began, and who may end it.
+    std::chrono::steady_clock::time_point busySince;
+    std::function<bool(int)> waitHook;
 };
 
 class SqliteConnection {
@@ -35,6 +39,7 @@ public:
         QString cataloguePath;     // attached read-only as AdmTessel when not empty
         bool readOnly = false;
         int busyTimeoutMs = 15000;
+        std::function<bool(int)> waitHook;   // see Legatura::setAsteptareBlocare
         const ProcedureRegistry *registry = nullptr;  // table functions to install
         QString connectionPrefix = QStringLiteral("velmora_db");
     };

@@ -36,13 +36,22 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
                      QStringLiteral("SQLite"));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        if (limits.cancelled)   // the user gave up waiting for the other computer
+            throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
+                         QStringLiteral("SQLite"));
         throw Eroare(err::TimpExpirat,
                      QStringLiteral("Timpul de asteptare a expirat: baza de date este folosita de alta "
                                     "conexiune (%1).")
                          .arg(message),
                      QStringLiteral("SQLite"));
-    case SQLITE_CONSTRAINT:
+    case SQLITE_CONSTRAINT: {
+        // A second row with a key already there: the user's words, not the engine's (which
+        // name the table and column).
+        const int extins = sqlite3_extended_errcode(c.handle());
+        if (extins == SQLITE_CONSTRAINT_PRIMARYKEY || extins == SQLITE_CONSTRAINT_UNIQUE)
+            throw Eroare(err::IncalcareIntegritate, QStringLiteral("codul exista deja"), QStringLiteral("SQLite"));
         throw Eroare(err::IncalcareIntegritate, message, QStringLiteral("SQLite"));
+    }
     default:
         throw Eroare(err::EroareSql, message, QStringLiteral("SQLite"));
     }
@@ -290,8 +299,7 @@ LimitScope::LimitScope(SqliteConnection &connection, int timeoutSeconds, const s
         l.cancel = cancel;
     l.timedOut = false;
     l.cancelled = false;
-    l.busyTimeoutMs = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
-    sqlite3_busy_timeout(connection.handle(), l.busyTimeoutMs);
+    l.busyTimeoutMs = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;   // read by the busy handler
 }
 
 LimitScope::~LimitScope() {
@@ -300,8 +308,6 @@ LimitScope::~LimitScope() {
     l.hasDeadline = savedHasDeadline_;
     l.deadline = savedDeadline_;
     l.cancel = savedCancel_;
-    if (connection_.handle())
-        sqlite3_busy_timeout(connection_.handle(), savedBusy_);
 }
 
 StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QVariantList &values,

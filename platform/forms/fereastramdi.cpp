@@ -245,11 +245,18 @@ bool FereastraMdi::eventFilter(QObject *watched, QEvent *event) {
 namespace {
 int terminationPipe[2] = {-1, -1};
 
+std::function<void()> &terminationHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void onTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(terminationPipe[0], &byte, 1);
 }
 }  // namespace
+
+void FereastraMdi::setTerminationHook(std::function<void()> hook) { terminationHook() = std::move(hook); }
 
 void FereastraMdi::handleTerminationSignal() {
     if (terminationPipe[0] >= 0)
@@ -261,9 +268,13 @@ void FereastraMdi::handleTerminationSignal() {
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte;
         [[maybe_unused]] const auto read = ::read(terminationPipe[1], &byte, 1);
-        FereastraMdi *frame = current();
-        if (!frame || frame->closeChildren(UnloadMode::TaskManager))
-            QCoreApplication::quit();
+        if (FereastraMdi *frame = current())
+            frame->closeChildren(UnloadMode::TaskManager);
+        if (terminationHook())
+            terminationHook()();
+        // exit, not quit: quit asks the windows to close, and the frame refuses while a list is
+        // shown. exit ends every event loop, a modal one's too.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

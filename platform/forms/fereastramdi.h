@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The main frame: a window with an MDI area that shows the screens (Forma MDI children)
 // maximised and frameless, one in front at a time.
 //
@@ -54,9 +55,13 @@ public:
     // Brings back the outside window that is up while the frame is disabled.
     void raiseOutsideWindow();
 
-    // Lets a SIGTERM ask the screens as the task manager would (UnloadMode 3) and quit the
-    // program when none refuses. Called once by the program's main.
+    // Lets a SIGTERM ask the screens as the task manager would (UnloadMode 3), then end the
+    // program whatever they answer (a screen that brings the menu back when the frame is closed
+    // does not keep a terminated program alive): the termination hook runs, the event loops end.
+    // Called once by the program's main.
     static void handleTerminationSignal();
+    // What a termination does before the program ends (release this computer's locks).
+    static void setTerminationHook(std::function<void()> hook);
 
     // Lays a child's window out in its area (used by the area when the frame resizes it).
     static void placeFormHost(Forma *form);

@@ -2,6 +2,7 @@
 
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/politicastoc.h"
+#include "platform/os/numar.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -73,6 +74,8 @@ private:
 
 namespace {
 
+// A typed cell: empty is 0; otherwise the one number reader, with the grid's own grouped form
+// ("1,234.50") read back too.
 bool citesteNumar(const QString &text, double &valoare)
 {
     QString t = text.trimmed();
@@ -81,13 +84,9 @@ bool citesteNumar(const QString &text, double &valoare)
         valoare = 0;
         return true;
     }
-    if (!t.contains(QLatin1Char('.')))
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    else
-        t.remove(QLatin1Char(','));   // "1,234.50": the thousands separator
-    bool ok = false;
-    valoare = t.toDouble(&ok);
-    return ok && std::isfinite(valoare);
+    const std::optional<double> citit = platform::os::citesteNumar(t, true);
+    valoare = citit.value_or(0.0);
+    return citit.has_value();
 }
 
 QString scrieNumar(double valoare, int zecimale)

@@ -38,7 +38,11 @@ std::optional<QString> readConfigValue(const QString &path) {
     std::optional<QString> text = readTextFile(path);
     if (!text)
         return std::nullopt;
-    return text->remove(QStringLiteral("\r\n")).trimmed();
+    // The first line only: a second line (an editor's or a hand's addition) is never glued to
+    // the server name.
+    const qsizetype end = text->indexOf(QLatin1Char('\n'));
+    QString first = end < 0 ? *text : text->left(end);
+    return first.remove(QLatin1Char('\r')).trimmed();
 }
 
 bool writeConfigValue(const QString &path, const QString &value) {

@@ -23,8 +23,9 @@ bool writeTextFile(const QString &path, const QStringList &lines, Encoding encod
 // True when the file is gone afterwards (a missing file counts as deleted).
 bool deleteFile(const QString &path);
 
-// tessel.ini: the value is the whole content with every CR LF removed and surrounding blanks
-// trimmed; it is written as the trimmed value followed by CR LF, nothing else.
+// tessel.ini: the value is the first line, its line end removed and surrounding blanks
+// trimmed (what follows it is ignored); it is written as the trimmed value followed by CR LF,
+// nothing else.
 std::optional<QString> readConfigValue(const QString &path);
 bool writeConfigValue(const QString &path, const QString &value);
 

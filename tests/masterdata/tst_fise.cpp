@@ -20,7 +20,12 @@
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
 
+#include "shell/asteptareblocare.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -44,6 +49,21 @@ protected:
     }
 };
 
+// Calls back when the widget it watches is hidden.
+class CandSeAscunde : public QObject {
+public:
+    explicit CandSeAscunde(std::function<void()> f) : f_(std::move(f)) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            f_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
+
 }  // namespace
 
 class TestFise : public QObject {
@@ -60,6 +80,10 @@ private Q_SLOTS:
     void productCopy();
     void productStatistics();
     void newSupplierFromAnEditor();
+    void boxChecksOnEveryPath_data();
+    void boxChecksOnEveryPath();
+    void leftBoxesStayReadable();
+    void saveWaitingForAnotherComputerCanBeCancelled();
 
 private:
     QWidget *focus() const { return QApplication::focusWidget(); }
@@ -124,6 +148,7 @@ void TestFise::agentChecks()
     QCOMPARE(focus(), static_cast<QWidget *>(comision));
 
     (*a.txt)(0)->setText(QStringLiteral("   "));
+    comision->setValoare(100);   // a refused commission would be refused again on accept first
     a.cmdAccepta_Click();
     QCOMPARE(mesaj().last().text, QStringLiteral("Numele agentului este obligatoriu !"));
     QVERIFY(legatura().Execute(QStringLiteral("SELECT 1 FROM Agenti WHERE [Denumire Agent] = '   '"))->Eof());
@@ -255,8 +280,8 @@ void TestFise::clientChecks()
 
     // A code that exists: the database's refusal, and the typed card stays.
     t.cmdAccepta_Click();
-    QVERIFY(mesaj().last().text.startsWith(QStringLiteral("Au aparut erori la salvare !!")));
-    QVERIFY(mesaj().last().text.size() > QStringLiteral("Au aparut erori la salvare !!").size());
+    // The key's refusal in the user's words, not the engine's table and column.
+    QCOMPARE(mesaj().last().text, QStringLiteral("Au aparut erori la salvare !!codul exista deja"));
     QCOMPARE(t.ModFisa, masterdata::Mod::Nou);
     QCOMPARE(t.txtCodProdus->Text(), QStringLiteral("C100"));
     QCOMPARE((*t.txt)(0)->Text(), QStringLiteral("Client Nou"));
@@ -407,6 +432,184 @@ void TestFise::newSupplierFromAnEditor()
     QCOMPARE(focus(), static_cast<QWidget *>(f.txtTert));
     QVERIFY(!platform::forms::instance<aaGrid>().isLoaded());
 }
+
+// A box's check runs on the accept path too, whatever moved the focus: the value is refused with
+// the card's message for that box and nothing is written; the bounds themselves are accepted.
+void TestFise::boxChecksOnEveryPath_data()
+{
+    QTest::addColumn<QString>("fisa");
+    QTest::addColumn<int>("caseta");
+    QTest::addColumn<double>("valoare");
+    QTest::addColumn<bool>("cuTaste");
+    QTest::addColumn<QString>("refuz");   // "" : saved
+    const QString comision = QStringLiteral("Comisionul trebuie sa fie <=100%");
+    const QString discount = QStringLiteral("Discount-ul nu poate fi > 99.99% !");
+    QTest::newRow("agent 150 mouse") << "agent" << 0 << 150.0 << false << comision;
+    QTest::newRow("agent 150 keys") << "agent" << 0 << 150.0 << true << comision;
+    QTest::newRow("agent -50 mouse") << "agent" << 2 << -50.0 << false << comision;
+    QTest::newRow("agent -50 keys") << "agent" << 1 << -50.0 << true << comision;
+    QTest::newRow("agent 100") << "agent" << 0 << 100.0 << false << "";
+    QTest::newRow("agent 0 keys") << "agent" << 2 << 0.0 << true << "";
+    QTest::newRow("client 150 mouse") << "client" << 0 << 150.0 << false << discount;
+    QTest::newRow("client 150 keys") << "client" << 0 << 150.0 << true << discount;
+    QTest::newRow("client -20 mouse") << "client" << 0 << -20.0 << false << discount;
+    QTest::newRow("client -50 keys") << "client" << 0 << -50.0 << true << discount;
+    QTest::newRow("client credit -1000") << "client" << 1 << -1000.0 << false
+                                         << "Creditul maxim nu poate fi negativ !";
+    QTest::newRow("client term -1 keys") << "client" << 2 << -1.0 << true << "Termenul de plata nu poate fi negativ !";
+    QTest::newRow("client 99.99") << "client" << 0 << 99.99 << false << "";
+    QTest::newRow("client 99.99 keys") << "client" << 0 << 99.99 << true << "";
+}
+
+void TestFise::boxChecksOnEveryPath()
+{
+    QFETCH(QString, fisa);
+    QFETCH(int, caseta);
+    QFETCH(double, valoare);
+    QFETCH(bool, cuTaste);
+    QFETCH(QString, refuz);
+    const bool agent = fisa == QLatin1String("agent");
+    const QString numara = QStringLiteral("SELECT COUNT(*) FROM ") + (agent ? QStringLiteral("Agenti") : QStringLiteral("Magazine"));
+    const int inainte = legatura().Execute(numara)->Fields(0).Value().toInt();
+
+    platform::controls::CasetaSuma *camp = nullptr;
+    masterdata::FisaMasterData *card = nullptr;
+    QWidget *altCamp = nullptr;
+    if (agent) {
+        auto &a = platform::forms::instance<Agenti>();
+        a.Load();
+        a.AdaugaProdus();
+        (*a.txt)(0)->setText(QStringLiteral("Agent Verificat"));
+        camp = (*a.txtX)(caseta);
+        altCamp = (*a.txt)(0);
+        card = &a;
+    } else {
+        auto &t = platform::forms::instance<Terti>();
+        t.TipForma = 0;
+        t.Load();
+        t.AdaugaProdus();
+        t.txtCodProdus->setText(QStringLiteral("C777"));
+        (*t.txt)(0)->setText(QStringLiteral("Client Verificat"));
+        (*t.txt)(2)->setText(QStringLiteral("RO77"));
+        pick(QStringLiteral("Tipuri de clienti"), {QStringLiteral("1"), QStringLiteral("EN")});
+        pick(QStringLiteral("Categorii de clienti"), {QStringLiteral("1"), QStringLiteral("CAT1")});
+        pick(QStringLiteral("Agenti Terti"), {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("Ana")});
+        QVERIFY(!(*t.txt)(14)->DataChanged() && !(*t.txt)(15)->DataChanged() && !(*t.txt)(19)->DataChanged());
+        t.ArataPagina(2);
+        camp = (*t.txtX)(caseta);
+        altCamp = (*t.txt)(16);
+        card = &t;
+    }
+    mesaj().clear();
+    if (cuTaste) {
+        QVERIFY(platform::forms::focusOn(camp));
+        camp->setValoare(valoare);
+        platform::forms::sendKey(camp, vbKey::Return);
+        QCOMPARE(mesaj().calls().size(), refuz.isEmpty() ? 0 : 1);
+        QCOMPARE(focus() == camp, !refuz.isEmpty());
+    } else {
+        // Typed, then the mouse goes elsewhere and on "Accepta": the box is never left by key.
+        camp->setValoare(valoare);
+        platform::forms::focusOn(altCamp);
+    }
+    mesaj().script(CutieMesaj::Nu, agent ? QStringLiteral("alti agenti") : QStringLiteral("alte inregistrari"));
+    card->cmdAccepta_Click();
+    const int dupa = legatura().Execute(numara)->Fields(0).Value().toInt();
+    if (!refuz.isEmpty()) {
+        QCOMPARE(mesaj().last().text, refuz);
+        QCOMPARE(focus(), static_cast<QWidget *>(camp));
+        QCOMPARE(dupa, inainte);   // nothing written
+        return;
+    }
+    QCOMPARE(dupa, inainte + 1);
+    if (agent)
+        legatura().Execute(QStringLiteral("DELETE FROM Agenti WHERE [Denumire Agent] = 'Agent Verificat'"));
+    else
+        legatura().Execute(QStringLiteral("DELETE FROM Magazine WHERE Magazin = 'C777'"));
+}
+
+// Every text box of every card keeps its text readable: its text colour differs from its
+// background while it has the focus and after the user left it.
+void TestFise::leftBoxesStayReadable()
+{
+    auto &terti = platform::forms::instance<Terti>();
+    terti.TipForma = 0;
+    const QList<masterdata::FisaMasterData *> carduri{&platform::forms::instance<Agenti>(), &terti,
+                                                      &platform::forms::instance<StocuriDetaliu>()};
+    for (masterdata::FisaMasterData *card : carduri) {
+        card->Load();
+        card->AdaugaProdusFrame();
+        const auto casete = card->host()->findChildren<platform::controls::TextBox *>();
+        QVERIFY(casete.size() >= 8);
+        for (platform::controls::TextBox *t : casete) {
+            const QString nume = card->Name() + QLatin1Char('.') + t->Name();
+            Q_EMIT t->GotFocus();
+            QVERIFY2(t->ForeColor() != t->BackColor(), qPrintable(nume));
+            Q_EMIT t->LostFocus();
+            QVERIFY2(t->ForeColor() != t->BackColor(), qPrintable(nume));
+        }
+        for (auto *c : card->host()->findChildren<platform::controls::CasetaSuma *>())
+            QVERIFY2(c->palette().color(QPalette::Text) != c->palette().color(QPalette::Base), qPrintable(card->Name()));
+        card->Unload();
+    }
+}
+
+// Another connection holds the write lock: the save waits with the program alive, the wait
+// window says why, Escape ends the wait at once and nothing is written.
+void TestFise::saveWaitingForAnotherComputerCanBeCancelled()
+{
+    auto &a = platform::forms::instance<Agenti>();
+    a.Load();
+    a.AdaugaProdus();
+    (*a.txt)(0)->setText(QStringLiteral("Asteapta"));
+    const QString numara = QStringLiteral("SELECT COUNT(*) FROM Agenti");
+    const int inainte = legatura().Execute(numara)->Fields(0).Value().toInt();
+
+    platform::db::Legatura alta;
+    alta.Open(mediu_->client->connectionString());
+    alta.BeginTrans();   // BEGIN IMMEDIATE: the other computer's write lock
+
+    QElapsedTimer ceas;
+    int batai = 0;
+    QTimer puls;
+    puls.setInterval(50);
+    connect(&puls, &QTimer::timeout, this, [&] { ++batai; });
+    QString textAsteptare;
+    qint64 escape = -1;
+    int bataiLaEscape = 0;
+    qint64 ascunsa = -1;   // when the wait window went away: the wait is over
+    CandSeAscunde ascundere([&] { ascunsa = ceas.elapsed(); });
+    QTimer::singleShot(800, this, [&] {
+        if (QWidget *w = shell::AsteptareBlocare::instance().fereastra()) {
+            textAsteptare = w->findChild<QLabel *>()->text();
+            w->installEventFilter(&ascundere);
+            bataiLaEscape = batai;
+            escape = ceas.elapsed();
+            QTest::keyClick(w, Qt::Key_Escape);
+        }
+    });
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("alti agenti"));
+    ceas.start();
+    puls.start();
+    a.cmdAccepta_Click();
+    const qint64 gata = ceas.elapsed();
+    puls.stop();
+    alta.RollbackTrans();
+
+    QVERIFY2(textAsteptare.contains(QLatin1String("alt calculator")), qPrintable(textAsteptare));
+    QVERIFY(escape > 0);
+    QVERIFY(ascunsa >= escape);
+    QVERIFY2(ascunsa - escape < 1000, qPrintable(QString::number(ascunsa - escape)));
+    QVERIFY(gata >= ascunsa);
+    QVERIFY2(bataiLaEscape >= 5, qPrintable(QString::number(bataiLaEscape)));   // the window lived
+    QVERIFY(!shell::AsteptareBlocare::instance().fereastra());
+    QVERIFY(!mesaj().calls().isEmpty());
+    QVERIFY2(mesaj().calls().first().text.contains(QLatin1String("Operatia a fost anulata.")),
+             qPrintable(mesaj().calls().first().text));
+    QCOMPARE(legatura().Execute(numara)->Fields(0).Value().toInt(), inainte);
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
 
 PLATFORM_APPLICATION_TEST_MAIN(TestFise)
 #include "tst_fise.moc"

@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <sys/stat.h>
 #include <QtTest>
 
 namespace {
@@ -83,6 +84,20 @@ void TestServerCli::demoMakesTheFolder()
     QCOMPARE(r.iesire, societate);
     QVERIFY(QFileInfo(server::caleCatalog(dir)).isFile());
     QVERIFY(QFileInfo(societate).isFile());
+
+    // Other local users can neither read nor list it; the folder's group works in it.
+    struct stat folder {};
+    QCOMPARE(::stat(QFile::encodeName(dir).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 0777, mode_t(0770));
+    QVERIFY(folder.st_mode & S_ISGID);   // new files (WAL companions) take the folder's group
+    const QStringList fisiere = QDir(dir).entryList(QDir::Files);
+    QVERIFY(fisiere.size() >= 2);
+    for (const QString &nume : fisiere) {
+        struct stat f {};
+        QCOMPARE(::stat(QFile::encodeName(QDir(dir).filePath(nume)).constData(), &f), 0);
+        QVERIFY2((f.st_mode & 0777) == 0660, qPrintable(nume + QStringLiteral(" %1").arg(f.st_mode & 0777, 0, 8)));
+        QCOMPARE(f.st_gid, folder.st_gid);
+    }
 
     // The user demo of the company, administrator, every right, and only a hash stored.
     server::ConexiuneFisier cat(server::caleCatalog(dir));

@@ -29,6 +29,7 @@
 #include "server/proceduri.h"
 #include "server/provisioning.h"
 #include "shell/amdialba.h"
+#include "shell/conexiuneserver.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
@@ -39,6 +40,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::controls;
 using platform::components::FakeCutieMesaj;
@@ -190,6 +193,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("CR LF") << QByteArray("SRV1\r\n");
         QTest::newRow("blanks") << QByteArray("  SRV1  ");
+        QTest::newRow("a second line ignored") << QByteArray("SRV1\r\nALTUL\r\n");
     }
     void serverNameFromTesselIni() {
         QFETCH(QByteArray, content);
@@ -253,7 +257,9 @@ private Q_SLOTS:
         deschide();
         QCOMPARE(msgBox->calls().size(), 1);
         QCOMPARE(msgBox->last().text, QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
-                                                     "Contactati administratorul de retea  sau reconfigurati serverul!"));
+                                                     "Contactati administratorul de retea  sau reconfigurati serverul!\r\n"
+                                                     "Folderul serverului %1 nu contine catalogul AdmTessel.sqlite.")
+                                          .arg(gol));
         QCOMPARE(msgBox->last().style, 16);
         QCOMPARE(msgBox->last().title, QStringLiteral("Eroare la conectare"));
         QVERIFY(grid()->isHidden());
@@ -280,6 +286,111 @@ private Q_SLOTS:
         QVERIFY(login().isLoaded());
     }
 
+    // A server folder the catalogue cannot be opened in: the usual two lines, then the reason on
+    // a line of its own; a catalogue that is no database is left as it was.
+    void badServerFolders_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("catalog");   // "-": none; else the file's content
+        QTest::addColumn<QString>("motiv");
+        const QString lipsa = root.filePath(QStringLiteral("nu-exista"));
+        QTest::newRow("missing") << lipsa << QByteArray("-") << QStringLiteral("Folderul serverului %1 nu exista.").arg(lipsa);
+        QTest::newRow("empty") << gol << QByteArray("-")
+                               << QStringLiteral("Folderul serverului %1 nu contine catalogul AdmTessel.sqlite.").arg(gol);
+        const QString zero = root.filePath(QStringLiteral("zero"));
+        QTest::newRow("0-byte catalogue") << zero << QByteArray("")
+                                          << QStringLiteral("Catalogul %1/AdmTessel.sqlite este gol.").arg(zero);
+        const QString corupt = root.filePath(QStringLiteral("corupt"));
+        QTest::newRow("corrupt catalogue") << corupt << QByteArray(4096, 'x')
+                                           << QStringLiteral("Catalogul %1/AdmTessel.sqlite nu este o baza de date"
+                                                             " (fisier deteriorat).").arg(corupt);
+        QTest::newRow("relative name leaving the servers folder") << QStringLiteral("../servers/SRV1") << QByteArray("-")
+                                                                  << QStringLiteral("Numele serverului nu este valid.");
+    }
+    void badServerFolders() {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, catalog);
+        QFETCH(QString, motiv);
+        const QString cale = folder + QStringLiteral("/AdmTessel.sqlite");
+        if (catalog != "-") {
+            QVERIFY(QDir().mkpath(folder));
+            QFile f(cale);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(catalog);
+        }
+        scrieIni(folder.toUtf8() + "\r\n");
+        deschide();
+        QCOMPARE(msgBox->calls().size(), 1);
+        QCOMPARE(msgBox->last().text, QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
+                                                     "Contactati administratorul de retea  sau reconfigurati serverul!\r\n") +
+                                          motiv);
+        QVERIFY(!main().areLegatura());
+        if (catalog != "-") {
+            QFile f(cale);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), catalog);   // untouched: not made into a database
+            QVERIFY(!QFile::exists(cale + QStringLiteral("-wal")));
+        }
+    }
+
+    // The folders whose reason is the user's rights, and a full disk. The rights are judged as
+    // an ordinary user: under root, a child process that has become "nobody" judges them.
+    void serverFolderRightsAndFullDisk() {
+        QVERIFY(QDir().mkpath(root.path()));
+        // The test's own folder lets another user look in, as a shared parent folder would.
+        QVERIFY(QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                       QFileDevice::ExeGroup));
+        const QString strain = root.filePath(QStringLiteral("strain"));
+        const QString citire = root.filePath(QStringLiteral("doarcitire"));
+        server::initServer(strain);
+        server::initServer(citire);
+        // Another user's folder (root's, 0700); run as an ordinary user, a folder shut to all.
+        QVERIFY(QFile::setPermissions(strain, ::geteuid() == 0 ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                     QFileDevice::ExeOwner
+                                                               : QFileDevice::Permissions()));
+        const auto citeste = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const auto intra = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        for (const QString &f : QDir(citire).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(citire + QLatin1Char('/') + f, citeste));
+        QVERIFY(QFile::setPermissions(citire, citeste | intra));
+        auto motiv = [](const QString &folder) -> QString {
+            if (::geteuid() != 0)
+                return ConexiuneServer::MotivServerIndisponibil(folder, QStringLiteral("eroare"));
+            int teava[2];
+            if (::pipe(teava) != 0)
+                return {};
+            const pid_t copil = ::fork();
+            if (copil == 0) {
+                ::close(teava[0]);
+                QByteArray raspuns;
+                if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+                    raspuns = ConexiuneServer::MotivServerIndisponibil(folder, QStringLiteral("eroare")).toUtf8();
+                [[maybe_unused]] const auto scris = ::write(teava[1], raspuns.constData(), size_t(raspuns.size()));
+                ::_exit(0);
+            }
+            ::close(teava[1]);
+            QByteArray raspuns;
+            char buf[512];
+            for (ssize_t n; (n = ::read(teava[0], buf, sizeof buf)) > 0;)
+                raspuns.append(buf, n);
+            ::close(teava[0]);
+            ::waitpid(copil, nullptr, 0);
+            return QString::fromUtf8(raspuns);
+        };
+        const QString s = motiv(strain);
+        QVERIFY2(s.startsWith(QStringLiteral("Folderul serverului %1 nu poate fi citit: apartine utilizatorului ").arg(strain)),
+                 qPrintable(s));
+        const QString r = motiv(citire);
+        QVERIFY2(r.startsWith(QStringLiteral("Folderul serverului %1 nu poate fi scris: apartine utilizatorului ").arg(citire)),
+                 qPrintable(r));
+        QCOMPARE(ConexiuneServer::MotivServerIndisponibil(srv1, QStringLiteral("database or disk is full")),
+                 QStringLiteral("Discul serverului este plin."));
+        // A folder that is fine: the connection's own words.
+        QCOMPARE(ConexiuneServer::MotivServerIndisponibil(srv1, QStringLiteral("altceva")), QStringLiteral("altceva"));
+        QFile::setPermissions(citire, citeste | intra | QFileDevice::WriteOwner);
+        QFile::setPermissions(strain, citeste | intra | QFileDevice::WriteOwner);
+    }
+
     // Refused logins set nothing and keep the catalogue connection.
     void refusedUser_data() {
         QTest::addColumn<QString>("user");
@@ -291,6 +402,9 @@ private Q_SLOTS:
         QTest::newRow("injection in the user name") << "' OR '1'='1" << "p1";
         QTest::newRow("injection in the password") << "ion" << "' OR '1'='1";
         QTest::newRow("injection in both") << "' OR '1'='1' --" << "' OR '1'='1";
+        QTest::newRow("user name of 51 characters") << QString(51, QLatin1Char('i')) << "p1";
+        QTest::newRow("user name of 10,000 characters") << QString(10000, QLatin1Char('i')) << "p1";
+        QTest::newRow("password of 2,000 characters") << "ion" << QString(2000, QLatin1Char('p'));
     }
     void refusedUser() {
         QFETCH(QString, user);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 using namespace platform::components;
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void everyMenuListOpens_data();
     void everyMenuListOpens();
     void addChangeDeleteWithKeyChecks();
+    void valuesOnlyAsTheStoreKeepsThem_data();
+    void valuesOnlyAsTheStoreKeepsThem();
     void depotAddedWithItsStockTable();
     void fixedKindOfStockDocuments();
     void leavingRaisesIesireOnce();
@@ -155,6 +158,55 @@ void TestComponenteExterne::addChangeDeleteWithKeyChecks()
     QVERIFY(e.mesaj().contains(QStringLiteral("folosit")));
     QVERIFY(e.Sterge(e.IndexRand(9)));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM TVA")).toInt(), 1);
+}
+
+// The one number reader and the columns' bounds and lengths: an unreadable, infinite, over-long
+// or out-of-range value is refused with a message naming the field, and nothing is written.
+void TestComponenteExterne::valuesOnlyAsTheStoreKeepsThem_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QString>("mesaj");   // "" : written
+    const QString numeric = QStringLiteral("\"Cota TVA\" trebuie sa fie numeric");
+    QTest::newRow("nan") << "Rate TVA" << QStringList{"nan", "X", ""} << numeric;
+    QTest::newRow("inf") << "Rate TVA" << QStringList{"inf", "X", ""} << numeric;
+    QTest::newRow("1e400") << "Rate TVA" << QStringList{"1e400", "X", ""} << numeric;
+    QTest::newRow("1e308") << "Rate TVA" << QStringList{"1e308", "X", ""} << numeric;
+    QTest::newRow("400 digits") << "Rate TVA" << QStringList{QString(400, QLatin1Char('9')), "X", ""} << numeric;
+    QTest::newRow("-5") << "Rate TVA" << QStringList{"-5", "X", ""} << "\"Cota TVA\" trebuie sa fie intre 0 si 100";
+    QTest::newRow("100.5") << "Rate TVA" << QStringList{"100.5", "X", ""} << "\"Cota TVA\" trebuie sa fie intre 0 si 100";
+    QTest::newRow("19") << "Rate TVA" << QStringList{"19", "Normala", ""} << "";
+    QTest::newRow("5,5") << "Rate TVA" << QStringList{"5,5", "Redusa", ""} << "";
+    QTest::newRow("key of 10,000") << "Unitati de vinzare" << QStringList{QString(10000, QLatin1Char('U'))}
+                                   << "\"Unitate\" are cel mult 30 caractere";
+    QTest::newRow("text of 51") << "Coduri vamale" << QStringList{"CV9", QString(51, QLatin1Char('d'))}
+                                << "\"Descriere\" are cel mult 50 caractere";
+    QTest::newRow("whole number of 20 digits") << "Banci" << QStringList{QString(20, QLatin1Char('7')), "B", ""}
+                                               << "\"Cod banca\" trebuie sa fie numeric";
+}
+
+void TestComponenteExterne::valuesOnlyAsTheStoreKeepsThem()
+{
+    QFETCH(QString, lista);
+    QFETCH(QStringList, valori);
+    QFETCH(QString, mesaj);
+    EditorSetari e;
+    e.Deschide(*l_, lista, 1, 1);
+    const int inainte = e.NumarRanduri();
+    QVariantList v;
+    for (const QString &t : valori)
+        v << t;
+    QCOMPARE(e.Adauga(v), mesaj.isEmpty());
+    if (!mesaj.isEmpty()) {
+        QVERIFY2(e.mesaj().contains(mesaj), qPrintable(e.mesaj()));
+        QCOMPARE(e.NumarRanduri(), inainte);
+        QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM %1").arg(e.lista()->tabel)).toInt(), inainte);
+        return;
+    }
+    QCOMPARE(e.NumarRanduri(), inainte + 1);
+    const int rand = e.IndexRand(valori.first().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    QVERIFY(rand >= 0);
+    QVERIFY(std::isfinite(e.Rand(rand).at(0).toDouble()));
 }
 
 void TestComponenteExterne::depotAddedWithItsStockTable()

@@ -93,8 +93,15 @@ private Q_SLOTS:
         typeText(box, "abcdefg");
         QCOMPARE(box->Text(), QString("abcde"));
         box->setText("");
+        // A pasted text that does not fit is refused whole, with a message, never cut.
+        QSignalSpy refuzat(box, &TextBox::TextRefuzat);
         pasteText(box, "1234567");
+        QCOMPARE(box->Text(), QString());
+        QCOMPARE(refuzat.size(), 1);
+        QVERIFY(refuzat.first().first().toString().contains(QLatin1String("cel mult 5 caractere")));
+        pasteText(box, "12345");
         QCOMPARE(box->Text(), QString("12345"));
+        box->setText("");
         box->setText("a longer text from the database");
         QCOMPARE(box->Text(), QString("a longer text from the database"));
         box->setSelStart(0);

@@ -44,6 +44,29 @@ private Q_SLOTS:
         QTest::newRow("minus only in front") << 2 << "" << "1-2" << 12.0 << "12.00";
         QTest::newRow("letters refused") << 2 << "" << "a1b 2" << 12.0 << "12.00";
         QTest::newRow("one decimal sign") << 2 << "Zile" << "1.2,3" << 1.23 << "1.23Zile";
+        QTest::newRow("at most 15 whole digits") << 0 << "" << QString(20, QLatin1Char('9'))
+                                                 << 999999999999999.0 << "999,999,999,999,999";
+    }
+
+    // A pasted number the box cannot read is refused with a message, and the value stays.
+    void casetaSumaRefusesAPastedNumberItCannotRead() {
+        window = std::make_unique<QWidget>();
+        auto *box = new CasetaSuma(window.get());
+        box->setValoare(12);
+        QSignalSpy refuzuri(box, &CasetaSuma::NumarRefuzat);
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(box));
+        box->selectAll();
+        for (const QString &lipit : {QString(400, QLatin1Char('9')), QStringLiteral("1e400"), QStringLiteral("nan"),
+                                     QStringLiteral("inf")}) {
+            pasteText(box, lipit);
+            QCOMPARE(box->Valoare(), 12.0);
+        }
+        QCOMPARE(refuzuri.count(), 4);
+        QVERIFY(refuzuri.first().first().toString().contains(QLatin1String("cel mult 15 cifre")));
+        box->selectAll();
+        pasteText(box, QStringLiteral("19.5"));
+        QCOMPARE(box->Valoare(), 19.5);
     }
     void casetaSumaTyping() {
         QFETCH(int, zecimale);

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(programFolder(), QCoreApplication::applicationDirPath());
     }
 
-    // tessel.ini: the whole content trimmed with CR LF removed; written as name + CR LF.
+    // tessel.ini: the first line trimmed; written as name + CR LF.
     void configFile() {
         QTemporaryDir dir;
         const QString ini = dir.filePath("tessel.ini");
@@ -124,6 +124,13 @@ private Q_SLOTS:
         f.write("  SERVER\r\n\r\n  ");
         f.close();
         QCOMPARE(readConfigValue(ini), std::optional<QString>("SERVER"));
+        // A second line is ignored, never glued to the first.
+        for (const char *continut : {"SRV1\r\nSRV2\r\n", "SRV1\nSRV2", " SRV1 \r\n\r\nSRV2"}) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(continut);
+            f.close();
+            QCOMPARE(readConfigValue(ini), std::optional<QString>("SRV1"));
+        }
         QVERIFY(deleteFile(ini));
         QVERIFY(!QFile::exists(ini));
         QVERIFY(deleteFile(ini));   // already gone counts as deleted

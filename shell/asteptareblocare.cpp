@@ -1,0 +1,122 @@
+#include "shell/asteptareblocare.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace shell {
+
+AsteptareBlocare &AsteptareBlocare::instance()
+{
+    static AsteptareBlocare *a = new AsteptareBlocare;
+    return *a;
+}
+
+AsteptareBlocare::AsteptareBlocare()
+{
+    sfarsit_.setSingleShot(true);
+    connect(&sfarsit_, &QTimer::timeout, this, [this] { termina(); });
+}
+
+QWidget *AsteptareBlocare::fereastra() const
+{
+    return activa_ && fereastra_ && fereastra_->isVisible() ? fereastra_.data() : nullptr;
+}
+
+bool AsteptareBlocare::pas(int msAsteptate)
+{
+    if (inPas_)
+        return !anulata_;   // a wait inside the pumped events: it does not pump again
+    if (msAsteptate < PragAfisareMs && !activa_)
+        return true;
+    if (!activa_)
+        incepe();
+    inPas_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    inPas_ = false;
+    if (anulata_) {
+        termina();
+        return false;
+    }
+    sfarsit_.start(200);
+    return true;
+}
+
+void AsteptareBlocare::incepe()
+{
+    activa_ = true;
+    anulata_ = false;
+    if (!fereastra_) {
+        fereastra_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        fereastra_->setObjectName(QStringLiteral("frmAsteaptaBlocare"));
+        auto *strat = new QVBoxLayout(fereastra_);
+        auto *text = new QLabel(QStringLiteral("Baza de date este folosita de alt calculator.\n"
+                                               "Se asteapta eliberarea ei..."),
+                                fereastra_);
+        text->setObjectName(QStringLiteral("lblAsteaptaBlocare"));
+        strat->addWidget(text);
+        renunta_ = new QPushButton(QStringLiteral("Renunta (Esc)"), fereastra_);
+        renunta_->setObjectName(QStringLiteral("cmdRenuntaAsteptare"));
+        strat->addWidget(renunta_);
+        connect(renunta_, &QPushButton::clicked, this, [this] { anulata_ = true; });
+    }
+    qApp->installEventFilter(this);
+    fereastra_->adjustSize();
+    if (QWidget *activa = QApplication::activeWindow()) {
+        const QPoint centru = activa->geometry().center();
+        fereastra_->move(centru - QPoint(fereastra_->width() / 2, fereastra_->height() / 2));
+    }
+    fereastra_->show();
+    fereastra_->raise();
+}
+
+void AsteptareBlocare::termina()
+{
+    sfarsit_.stop();
+    if (!activa_)
+        return;
+    activa_ = false;
+    qApp->removeEventFilter(this);
+    if (fereastra_)
+        fereastra_->hide();
+}
+
+bool AsteptareBlocare::inFereastra(QObject *o) const
+{
+    for (; o; o = o->parent())
+        if (o == fereastra_)
+            return true;
+    return false;
+}
+
+bool AsteptareBlocare::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!activa_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            anulata_ = true;
+            return true;
+        }
+        [[fallthrough]];
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        // Only the wait window takes input while the connection waits.
+        return !inFereastra(watched);
+    default:
+        return false;
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+#pragma once
+// The wait for another computer's write lock, as the user sees it. The main window's connection
+// calls pas() while a statement waits for a lock another process holds (a save, a delete, a
+// stock recomputation on another computer). A short wait shows nothing; a longer one shows a
+// small window saying the database is in use by another computer, with "Renunta": that button
+// or Escape gives the wait up, the statement ends with "Operatia a fost anulata." and nothing
+// is written. Meanwhile the windows stay painted and the program answers; no other key or click
+// reaches the screens, so none can start a statement on the connection that is waiting. The
+// connection's time-outs still end a wait that lasts too long.
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace shell {
+
+class AsteptareBlocare : public QObject {
+    Q_OBJECT
+public:
+    static AsteptareBlocare &instance();
+
+    // Milliseconds of waiting before the window shows and the events are pumped.
+    static constexpr int PragAfisareMs = 300;
+
+    // The hook of Legatura::setAsteptareBlocare: false once the user gave the wait up.
+    bool pas(int msAsteptate);
+
+    // The wait window while it shows (the tests look at it), else nullptr.
+    QWidget *fereastra() const;
+    QPushButton *butonRenunta() const { return renunta_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AsteptareBlocare();
+    void incepe();
+    void termina();
+    bool inFereastra(QObject *o) const;
+
+    QPointer<QWidget> fereastra_;
+    QPointer<QPushButton> renunta_;
+    QTimer sfarsit_;   // no call for a while: the wait is over
+    bool activa_ = false;
+    bool anulata_ = false;
+    bool inPas_ = false;
+};
+
+}  // namespace shell
