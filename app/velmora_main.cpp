@@ -15,6 +15,7 @@
 #include "shell/modulsubrutine.h"
 #include "tradedocs/ecrane.h"
 #include "treasury/pic.h"
+#include "tradedocs/nir_ecran.h"
 
 int main(int argc, char **argv) {
     platform::forms::Application app(argc, argv);
@@ -36,6 +37,7 @@ int main(int argc, char **argv) {
     payroll::inregistreazaEcranele();
     stock::inregistreazaEcranele();
     accounting::inregistreazaEcranele();
+    tradedocs::inregistreazaNIR();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

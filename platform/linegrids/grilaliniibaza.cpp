@@ -403,6 +403,8 @@ int GrilaLiniiBaza::coloanaCampului(Camp camp) const
 
 bool GrilaLiniiBaza::permiteLiniaNoua()
 {
+    if (liniiFixe())
+        return false;
     if (linii_->NumarElemente() < nrLiniiDoc_)
         return true;
     bool nu = false;
@@ -635,7 +637,7 @@ void GrilaLiniiBaza::eliminaLinia(int crt)
 bool GrilaLiniiBaza::stergeLinia()
 {
     RandDocument *rand = randCurent();
-    if (!rand || vizualizeaza_)
+    if (!rand || vizualizeaza_ || liniiFixe())
         return false;
     const int crt = rand->Crt();
     const QString cod = rand->CodProdus();

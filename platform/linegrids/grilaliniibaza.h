@@ -144,6 +144,9 @@ protected:
     // Stock direction of a line (see politicastoc.h); 0 raises no quantity event.
     virtual int semnStoc(const RandDocument &rand) const;
     virtual bool cuTextLinii() const { return true; }
+    // A grid whose lines are fixed by its caller (each stands for a stored row): the keys add
+    // and remove no line.
+    virtual bool liniiFixe() const { return false; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
