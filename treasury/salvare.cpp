@@ -34,8 +34,8 @@ Tabele familie(int tipGrid)
 
 bool esteNumarDublu(const platform::Eroare &e)
 {
-    return e.Descriere.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) &&
-           e.Descriere.contains(QLatin1String("DocumentTert"), Qt::CaseInsensitive);
+    return e.Numar == platform::err::IncalcareIntegritate &&
+           e.Detaliu.contains(QLatin1String("DocumentTert"), Qt::CaseInsensitive);
 }
 
 Rezultat refuz(Rezultat::Stare stare, const QString &descriere = {})

@@ -49,7 +49,11 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
         // name the table and column).
         const int extins = sqlite3_extended_errcode(c.handle());
         if (extins == SQLITE_CONSTRAINT_PRIMARYKEY || extins == SQLITE_CONSTRAINT_UNIQUE)
-            throw Eroare(err::IncalcareIntegritate, QStringLiteral("codul exista deja"), QStringLiteral("SQLite"));
+        {
+            Eroare e(err::IncalcareIntegritate, QStringLiteral("codul exista deja"), QStringLiteral("SQLite"));
+            e.Detaliu = message;
+            throw e;
+        }
         throw Eroare(err::IncalcareIntegritate, message, QStringLiteral("SQLite"));
     }
     default:

@@ -11,6 +11,9 @@ struct Eroare : std::exception {
     int Numar = 0;
     QString Descriere;
     QString Sursa;
+    // The engine's own words where the description was put in the user's (a broken unique key
+    // names its table and columns here); never shown, read by code that tells keys apart.
+    QString Detaliu;
 
     Eroare() = default;
     Eroare(int numar, QString descriere, QString sursa = {})

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTableView>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <QLineEdit>
@@ -338,9 +341,15 @@ void TestFereastraCautare::doubleRecordsAndActs()
 void TestFereastraCautare::onAFileTheStatementRunsOnTheWorker()
 {
     QTemporaryDir dir;
-    QFile gol(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
-    QVERIFY(gol.open(QIODevice::WriteOnly));
-    gol.close();
+    {
+        // A real (empty) database file: the connection refuses a file that is not one.
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creeaza_L"));
+        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
+        QVERIFY(db.open());
+        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 1")).lastError().type() == QSqlError::NoError);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("creeaza_L"));
     Legatura fisier;
     fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
     fisier.Execute(QStringLiteral("CREATE TABLE P (Cod TEXT, Denumire TEXT)"));
