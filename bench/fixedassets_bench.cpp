@@ -2,6 +2,7 @@
 // and its plan computed and inserted by the card's plan writer inside one transaction, beside
 // raw SQLite inserting the same rows through one prepared statement on the same file, and one
 // creation with its own commit (what a user's Accepta costs).
+#include "bench/raportbrut.h"
 #include "fixedassets/planamortizare.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
@@ -118,7 +119,8 @@ int main(int argc, char **argv)
     legatura = std::make_unique<platform::db::Legatura>();
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RaportFataDeSqlite raport;
+    raport.ruleaza({{"fixed-asset plans of 1,000 assets", "BM_PlanuriPrinCard", "BM_PlanuriSqliteDirect", true}});
     legatura.reset();
     serverBench.reset();
     return 0;

@@ -5,6 +5,7 @@
 //  - the recomputation: one edit written back through the grid, the server's sal_modi, and the
 //    filter again.
 // The raw side steps every row of the same statements on its own sqlite3 handle.
+#include "bench/raportbrut.h"
 #include "payroll/interogaresalarii.h"
 #include "payroll/sal_grid.h"
 #include "platform/controls/combobox.h"
@@ -210,7 +211,9 @@ int main(int argc, char **argv)
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RaportFataDeSqlite raport;
+    raport.ruleaza({{"payroll filter to the first page", "BM_FiltruPrimaPagina", "BM_FiltruSqliteBrut"},
+                    {"payroll recomputation", "BM_Recalculare", "BM_RecalculareSqliteBrut"}});
     platform::forms::instance<sal_Grid>().Unload();
     sqlite3_close(brut);
     aMdiAlba::instance().elibereazaLegatura();
