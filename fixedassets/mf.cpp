@@ -23,6 +23,7 @@
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
+#include <QTimer>
 #include <cmath>
 #include <optional>
 
@@ -83,9 +84,6 @@ MF::MF() : FisaMasterData(QStringLiteral("MF"))
     cmb = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmb"), this);
     Data = new platform::forms::ControlArray<DatePicker>(QStringLiteral("Data"), this);
     lbl = new platform::forms::ControlArray<Label>(QStringLiteral("lbl"), this);
-    txtR = new platform::forms::ControlArray<TextBox>(QStringLiteral("txtR"), this);
-    txtT = new platform::forms::ControlArray<TextBox>(QStringLiteral("txtT"), this);
-    cmbT = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmbT"), this);
     // Enter in a lookup box that was typed into opens its list instead of moving on; connected
     // before the frame's field flow so it sees the key first.
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int) {
@@ -205,15 +203,7 @@ void MF::construireCampuri(QWidget *host)
     GridT->Move(120, 420, 8950, 4800);
     eticheta(QStringLiteral("*  Prin bifarea coloanei Vi+ se intelege cresterea valorii de intrare a mijlocului fix"),
              fraTranzactii, 120, 5750, 8900);
-    for (ListGrid *g : {GridR.data(), GridT.data()})
-        connect(g, &ListGrid::KeyDown, this, [this, g](int &k, int) {
-            if (k == vbKey::Delete) {
-                k = 0;
-                StergeRandCurent(g);
-            }
-        });
-
-    construiesteRanduriNoi();
+    legaEditareaIstoricului();
 
     // The page arrows under the button column, each with the page it leads to.
     imgPaginaInapoi = new Image(host);
@@ -244,124 +234,6 @@ void MF::construireCampuri(QWidget *host)
     for (auto *s : txtX->elements())
         connect(s, &CasetaSuma::KeyDown, this, [this, s](int &k, int sh) { pasCamp(s, k, sh); });
     connect((*cmb)(0), &ComboBox::Change, this, [this] { schimbaTipul(); });
-}
-
-void MF::construiesteRanduriNoi()
-{
-    auto caseta = [this](platform::forms::ControlArray<TextBox> *arie, int i, QWidget *parinte, double x, double y,
-                         double latime, int lungime) {
-        auto *t = arie->add(i, new TextBox(parinte));
-        t->setMaxLength(lungime);
-        t->Move(x, y, latime, 315);
-        legaTextBox(t);
-        return t;
-    };
-    // Revaluations: date, coefficient, adjustment, as the grid's columns.
-    caseta(txtR, 0, fraGruparari, 4500, 4280, 1500, 10)->setToolTip(QStringLiteral("Data"));
-    caseta(txtR, 1, fraGruparari, 6000, 4280, 1000, 14)->setToolTip(QStringLiteral("Coeficient"));
-    caseta(txtR, 2, fraGruparari, 7000, 4280, 2100, 14)->setToolTip(QStringLiteral("Valoare Ajustare"));
-    // Transactions: document, date, debit, credit, amount, Vi+, remarks.
-    caseta(txtT, 0, fraTranzactii, 120, 5300, 1500, 50)->setToolTip(QStringLiteral("Document"));
-    caseta(txtT, 1, fraTranzactii, 1620, 5300, 1100, 10)->setToolTip(QStringLiteral("Data"));
-    for (int i = 0; i < 2; ++i) {
-        auto *c = cmbT->add(i, new ComboBox(fraTranzactii));
-        c->setListStyle(ComboBox::DropDownList);
-        c->Move(2720 + i * 1700, 5300, 1700, 315);
-        c->setToolTip(i == 0 ? QStringLiteral("Cont Debitor") : QStringLiteral("Cont Creditor"));
-    }
-    caseta(txtT, 2, fraTranzactii, 6120, 5300, 1200, 14)->setToolTip(QStringLiteral("Valoare"));
-    chkT = new platform::controls::CheckBox(fraTranzactii);
-    chkT->setObjectName(QStringLiteral("chkT"));
-    chkT->setCaption(QStringLiteral("Vi+"));
-    chkT->Move(7350, 5300, 650, 315);
-    caseta(txtT, 3, fraTranzactii, 120, 5650, 8950, 100)->setToolTip(QStringLiteral("Observatii"));
-    // Along each new row with the keys of the card; Enter on its last box writes it.
-    for (bool tranzactie : {false, true}) {
-        const QList<QWidget *> campuri = campuriRand(tranzactie);
-        for (int i = 0; i < campuri.size(); ++i) {
-            QWidget *camp = campuri[i];
-            auto pas = [this, campuri, i, tranzactie](int &k, int s) {
-                const bool inapoi = (k == vbKey::Tab && (s & platform::forms::ShiftMask)) || k == vbKey::Up;
-                const bool inainte = !inapoi && (k == vbKey::Tab || k == vbKey::Return || k == vbKey::Down);
-                if (!inainte && !inapoi)
-                    return;
-                k = 0;
-                if (inainte && i == campuri.size() - 1) {
-                    if (tranzactie)
-                        ScrieRandNouTranzactie();
-                    else
-                        ScrieRandNouReevaluare();
-                    return;
-                }
-                QWidget *urmator = campuri.value(inainte ? i + 1 : i - 1);
-                if (urmator)
-                    urmator->setFocus();
-            };
-            if (auto *t = qobject_cast<TextBox *>(camp))
-                connect(t, &TextBox::KeyDown, this, pas);
-            else if (auto *c = qobject_cast<ComboBox *>(camp))
-                connect(c, &ComboBox::KeyDown, this, [pas](int &k, int s) {
-                    if (k != vbKey::Up && k != vbKey::Down)
-                        pas(k, s);
-                });
-            else if (auto *b = qobject_cast<platform::controls::CheckBox *>(camp))
-                connect(b, &platform::controls::CheckBox::KeyDown, this, pas);
-        }
-    }
-}
-
-QList<QWidget *> MF::campuriRand(bool tranzactie) const
-{
-    if (!tranzactie)
-        return {(*txtR)(0), (*txtR)(1), (*txtR)(2)};
-    return {(*txtT)(0), (*txtT)(1), (*cmbT)(0), (*cmbT)(1), (*txtT)(2), chkT, (*txtT)(3)};
-}
-
-void MF::golesteRanduriNoi()
-{
-    for (auto *t : txtR->elements())
-        t->setText(QString());
-    for (auto *t : txtT->elements())
-        t->setText(QString());
-    for (auto *c : cmbT->elements())
-        c->setListIndex(-1);
-    chkT->setValue(1);   // a new transaction increases the entry value unless told otherwise
-}
-
-void MF::ScrieRandNouReevaluare()
-{
-    auto valoare = [this](int i) { return (*txtR)(i)->Text().trimmed().isEmpty() ? QVariant() : QVariant((*txtR)(i)->Text()); };
-    if (AdaugaReevaluare(valoare(0), valoare(1), valoare(2))) {
-        golesteRanduriNoi();
-        (*txtR)(0)->setFocus();
-        return;
-    }
-    // A refused row loses its date; the other values stay for correction.
-    (*txtR)(0)->setText(QString());
-    (*txtR)(0)->setFocus();
-}
-
-void MF::ScrieRandNouTranzactie()
-{
-    RandTranzactie rand = TranzactieNoua();
-    auto text = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t); };
-    rand.Document = text((*txtT)(0)->Text());
-    rand.Data = (*txtT)(1)->Text().isEmpty() ? QVariant() : QVariant((*txtT)(1)->Text());
-    auto cont = [this](int i) {
-        const QString element = (*cmbT)(i)->Text();
-        return element.isEmpty() ? QVariant() : QVariant(element.section(QStringLiteral(" - "), 0, 0));
-    };
-    rand.ContD = cont(0);
-    rand.ContC = cont(1);
-    rand.Valoare = text((*txtT)(2)->Text());
-    rand.Tip = chkT->Value() != 0;
-    rand.Observatii = (*txtT)(3)->Text();
-    if (AdaugaTranzactie(rand)) {
-        golesteRanduriNoi();
-        (*txtT)(0)->setFocus();
-        return;
-    }
-    (*txtT)(0)->setFocus();
 }
 
 void MF::legaNavigare(QWidget *camp, bool lista, bool data)
@@ -793,8 +665,14 @@ void MF::IncarcaIstoric(const QString &cod)
     citestePlanul();
     GridR->prepareBinding();
     GridR->clearColumns();
-    GridR->setDataSource(l.Execute(
-        QStringLiteral("SELECT id, Cod, Data, Coef, Aj FROM mf_reevaluari WHERE Cod = ? ORDER BY Data"), {cod}));
+    // Updatable, so the grids can hold a new row; the card's checks write it.
+    auto deschide = [&l](const QString &sql, const QString &cod_) {
+        auto rs = std::make_shared<platform::db::Recordset>();
+        rs->Open(sql, {cod_}, &l, platform::db::adOpenDynamic, platform::db::adLockOptimistic);
+        return rs;
+    };
+    GridR->setDataSource(deschide(
+        QStringLiteral("SELECT id, Cod, Data, Coef, Aj FROM mf_reevaluari WHERE Cod = ? ORDER BY Data"), cod));
     coloana(GridR, 1, nullptr, 0, nullptr, 0);
     coloana(GridR, 2, nullptr, 0, nullptr, 0);
     coloana(GridR, 3, "Data", 1500, "dd-mm-yyyy", ListGridColumn::AlignCenter);
@@ -802,9 +680,9 @@ void MF::IncarcaIstoric(const QString &cod)
     coloana(GridR, 5, "Valoare Ajustare", 2000, "#,#00.00", ListGridColumn::AlignRight);
     GridT->prepareBinding();
     GridT->clearColumns();
-    GridT->setDataSource(l.Execute(QStringLiteral("SELECT Cod, Document, Data, ContD, ContC, Valoare, Tip, Observatii,"
-                                                  " rowid FROM mf_tranzactii WHERE Cod = ? ORDER BY Data"),
-                                   {cod}));
+    GridT->setDataSource(deschide(QStringLiteral("SELECT Cod, Document, Data, ContD, ContC, Valoare, Tip, Observatii,"
+                                                 " rowid FROM mf_tranzactii WHERE Cod = ? ORDER BY Data"),
+                                  cod));
     coloana(GridT, 1, nullptr, 0, nullptr, 0);
     coloana(GridT, 2, "Document", 0, nullptr, ListGridColumn::AlignLeft);
     coloana(GridT, 3, "Data", 0, "dd-mm-yyyy", ListGridColumn::AlignCenter);
@@ -814,18 +692,108 @@ void MF::IncarcaIstoric(const QString &cod)
     coloana(GridT, 7, "Vi+", 700, nullptr, ListGridColumn::AlignRight);
     coloana(GridT, 8, "Observatii", 4500, nullptr, ListGridColumn::AlignLeft);
     coloana(GridT, 9, nullptr, 0, nullptr, 0);
-    // The account lists of the new transaction row: every account, as code, " - " and title.
-    auto conturi = l.Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"));
-    for (auto *c : cmbT->elements())
-        c->Clear();
-    for (; !conturi->Eof(); conturi->MoveNext()) {
-        const QString element = conturi->Fields(0).Value().toString() + QStringLiteral(" - ") +
-                                conturi->Fields(1).Value().toString();
-        for (auto *c : cmbT->elements())
-            c->AddItem(element);
-    }
-    golesteRanduriNoi();
+    editareIstoric(cod);
     citesteReziduala();
+}
+
+// ---- editing in the history grids ----------------------------------------------------------------
+// Only a new row takes typed values; stored rows are changed by deleting them. The grid never
+// writes a row itself: leaving the new row hands its values to the card's checks, which write
+// it and read the history again, and a delete goes through the card's own delete.
+
+namespace {
+bool randNou(ListGrid *g)
+{
+    const auto rs = g->DataSource();
+    return rs && rs->EditMode() == platform::db::adEditAdd && g->AbsolutePosition() == rs->AbsolutePosition();
+}
+QVariant camp(ListGrid *g, int i)
+{
+    const QVariant v = g->DataSource()->Fields(i).Value();
+    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty() ? QVariant() : v;
+}
+}  // namespace
+
+void MF::legaEditareaIstoricului()
+{
+    for (ListGrid *g : {GridR.data(), GridT.data()}) {
+        connect(g, &ListGrid::BeforeColEdit, this, [g](int, bool &Cancel) { Cancel = !randNou(g); });
+        connect(g, &ListGrid::BeforeDelete, this, [this, g](bool &Cancel) {
+            Cancel = true;
+            StergeRandCurent(g);
+        });
+    }
+    connect(GridR, &ListGrid::BeforeUpdate, this, [this](bool &Cancel) {
+        Cancel = true;
+        const QVariant coef = camp(GridR, 3), aj = camp(GridR, 4);
+        if (AdaugaReevaluare(camp(GridR, 2), coef, aj))
+            return;
+        // A refused row comes back without its date; the other values stay for correction.
+        QTimer::singleShot(0, this, [this, coef, aj] { reiaRandul(GridR, {{4, coef}, {5, aj}}); });
+    });
+    connect(GridT, &ListGrid::BeforeUpdate, this, [this](bool &Cancel) {
+        Cancel = true;
+        RandTranzactie rand = TranzactieNoua();
+        rand.Document = camp(GridT, 1);
+        rand.Data = camp(GridT, 2);
+        rand.ContD = camp(GridT, 3);
+        rand.ContC = camp(GridT, 4);
+        rand.Valoare = camp(GridT, 5);
+        const QVariant tip = camp(GridT, 6);
+        rand.Tip = tip.isNull() || tip.toString().trimmed() != QStringLiteral("0");
+        rand.Observatii = GridT->DataSource()->Fields(7).Value();
+        if (AdaugaTranzactie(rand))
+            return;
+        QList<QPair<int, QVariant>> valori;
+        for (int i = 2; i <= 8; ++i)
+            valori.append({i, GridT->DataSource()->Fields(i - 1).Value()});
+        QTimer::singleShot(0, this, [this, valori] { reiaRandul(GridT, valori); });
+    });
+}
+
+void MF::reiaRandul(ListGrid *g, const QList<QPair<int, QVariant>> &valori)
+{
+    if (!g || !g->addNewRow())
+        return;
+    const int rand = g->Row();
+    for (const auto &v : valori)
+        if (!v.second.isNull())
+            g->editCell(rand, v.first, v.second);
+}
+
+void MF::editareIstoric(const QString &cod)
+{
+    for (ListGrid *g : {GridR.data(), GridT.data()}) {
+        g->setAllowEdit(true);
+        g->setAllowAddNew(true);
+        g->setAllowDelete(true);
+    }
+    auto editabil = [](ListGrid *g, std::initializer_list<int> coloane) {
+        for (int c : coloane)
+            g->Columns(c).setEditType(ListGridColumn::EditTextBox);
+    };
+    GridR->Columns(2).setDefaultValue(cod);
+    editabil(GridR, {3, 4, 5});
+    GridT->Columns(1).setDefaultValue(cod);
+    GridT->Columns(7).setDefaultValue(1);   // a new transaction increases the entry value unless told otherwise
+    editabil(GridT, {2, 3, 6, 7, 8});
+    GridT->Columns(2).setMaxLength(50);
+    GridT->Columns(8).setMaxLength(100);
+    // The accounts are picked from the chart, shown as code, " - " and title.
+    auto conturi = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"));
+    for (int coloana : {4, 5}) {
+        auto &col = GridT->Columns(coloana);
+        col.setHasValueList(true);
+        col.ValueList().Clear();
+        col.setEditType(ListGridColumn::EditDropDown);
+    }
+    for (; !conturi->Eof(); conturi->MoveNext()) {
+        const QString cont = conturi->Fields(0).Value().toString();
+        for (int coloana : {4, 5})
+            GridT->Columns(coloana).ValueList().Add(cont, cont + QStringLiteral(" - ") + conturi->Fields(1).Value().toString());
+    }
+    for (int coloana : {4, 5})
+        GridT->Columns(coloana).setHasValueList(true);
 }
 
 void MF::citestePlanul()

@@ -15,7 +15,6 @@
 
 namespace platform::controls {
 class AfisajSuma;
-class CheckBox;
 class CasetaSuma;
 class ComboBox;
 class DatePicker;
@@ -74,16 +73,6 @@ public:
     QPointer<platform::controls::ListGrid> GridR;
     QPointer<platform::controls::ListGrid> GridT;
     QPointer<platform::controls::AfisajSuma> lblX;
-    // The new row under GridR and GridT, in the grids' column order: Enter in its last box
-    // writes it through the checks above. txtR: date, coefficient, adjustment; txtT: document,
-    // date, amount, remarks; cmbT: debit and credit accounts ("Cont - Titlu Cont"); chkT: Vi+.
-    platform::forms::ControlArray<platform::controls::TextBox> *txtR;
-    platform::forms::ControlArray<platform::controls::TextBox> *txtT;
-    platform::forms::ControlArray<platform::controls::ComboBox> *cmbT;
-    QPointer<platform::controls::CheckBox> chkT;
-    // Enter on the new rows' last boxes.
-    void ScrieRandNouReevaluare();
-    void ScrieRandNouTranzactie();
     QPointer<platform::controls::Label> lblLuna;
 
     // The Romanian month name of 1..12, "" otherwise.
@@ -124,9 +113,10 @@ private:
     bool refuzaRand(const QString &text);
     QDate ultimaData() const;
     void legaNavigare(QWidget *camp, bool lista, bool data);
-    void construiesteRanduriNoi();
+    void legaEditareaIstoricului();
+    void editareIstoric(const QString &cod);
+    // Offers a new row again holding these values (grid column, value).
+    void reiaRandul(platform::controls::ListGrid *g, const QList<QPair<int, QVariant>> &valori);
     void mergiLaPagina(int index);
-    void golesteRanduriNoi();
-    QList<QWidget *> campuriRand(bool tranzactie) const;
     int pagina_ = 0;
 };

@@ -165,7 +165,9 @@ bool ListGrid::leaveRow()
     if (editedRecord_ < 0 || leaving_ || !source_)
         return true;
     QScopedValueRollback guard(leaving_, true);
-    auto &rs = *source_;
+    // The events may bind the grid to another recordset: the one holding the row stays alive.
+    const std::shared_ptr<db::Recordset> source = source_;
+    auto &rs = *source;
     bool cancel = false;
     Q_EMIT BeforeUpdate(cancel);
     bool scris = false;

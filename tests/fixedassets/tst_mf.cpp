@@ -24,6 +24,7 @@
 #include "platform/forms/keycodes.h"
 #include "server/demo.h"
 
+#include <QTableView>
 #include <QApplication>
 #include <QProcess>
 #include <QScopeGuard>
@@ -650,34 +651,50 @@ void TestMF::istoric()
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_tranzactii")), 0);
     QCOMPARE(c.lblX->Valoare(), 700.0);
 
-    // By the keys alone: PageDown to the plan, the new revaluation line, Enter on its last box.
+    // In the grids: stored rows take no edit, Insert offers a new row, leaving it writes it
+    // through the checks; a refused row comes back without its date.
     platform::forms::sendKey((*c.cmdAction)(0), vbKey::PageDown);
     QVERIFY(focus() == c.GridA || c.GridA->isAncestorOf(focus()));
-    (*c.txtR)(0)->setText(QStringLiteral("15/05/2009"));
-    (*c.txtR)(1)->setText(QStringLiteral("1.2"));
-    (*c.txtR)(2)->setText(QStringLiteral("30"));
-    platform::forms::focusOn((*c.txtR)(2));
-    platform::forms::sendKey((*c.txtR)(2), vbKey::Return);
+    QVERIFY(!c.GridR->editCell(1, 4, 2.0));
+    platform::forms::focusOn(c.GridR);
+    platform::forms::sendKey(c.GridR->view(), vbKey::Insert);
+    int r = c.GridR->Row();
+    QCOMPARE(c.GridR->RecordCount(), 2L);
+    QCOMPARE(c.GridR->Value(2).toString(), QStringLiteral("A1"));
+    QVERIFY(c.GridR->editCell(r, 3, QStringLiteral("15/05/2009")));
+    QVERIFY(c.GridR->editCell(r, 4, QStringLiteral("1.2")));
+    QVERIFY(c.GridR->editCell(r, 5, QStringLiteral("30")));
+    QVERIFY(!c.GridR->leaveRow());
     QCOMPARE(mesaj().last().text, QStringLiteral("Data Invalida ! "));
-    QVERIFY((*c.txtR)(0)->Text().isEmpty());              // the refused row loses its date
-    QCOMPARE((*c.txtR)(1)->Text(), QStringLiteral("1.2"));
-    (*c.txtR)(0)->setText(QStringLiteral("15/06/2009"));
-    platform::forms::focusOn((*c.txtR)(2));
-    platform::forms::sendKey((*c.txtR)(2), vbKey::Return);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_reevaluari WHERE Cod = 'A1'")), 1);
+    QTRY_COMPARE(c.GridR->RecordCount(), 2L);
+    r = c.GridR->Row();
+    QVERIFY(c.GridR->Value(3).isNull());
+    QCOMPARE(c.GridR->Value(4).toDouble(), 1.2);
+    QVERIFY(c.GridR->editCell(r, 3, QStringLiteral("15/06/2009")));
+    c.GridR->leaveRow();
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_reevaluari WHERE Cod = 'A1' AND Data = '2009-06-15'")), 1);
-    QVERIFY((*c.txtR)(1)->Text().isEmpty());
-    // The transaction line: accounts from the chart as "Cont - Titlu Cont", Vi+ ticked.
-    platform::forms::sendKey(focus(), vbKey::PageDown);
+    QCOMPARE(c.GridR->RecordCount(), 2L);
+    // Delete on a grid row asks first; No keeps it.
+    c.GridR->setRow(2);
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("Stergerea"));
+    platform::forms::sendKey(c.GridR->view(), vbKey::Delete);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Doriti Stergerea Inregistrarii ?"));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_reevaluari WHERE Cod = 'A1' AND Data = '2009-06-15'")), 1);
+    // The transaction grid: accounts from the chart as "Cont - Titlu Cont", Vi+ ticked.
+    platform::forms::sendKey((*c.cmdAction)(0), vbKey::PageDown);
     QVERIFY(focus() == c.GridT || c.GridT->isAncestorOf(focus()));
-    QVERIFY(c.chkT->Value());
-    QVERIFY((*c.cmbT)(0)->ListCount() >= 8);
-    (*c.txtT)(0)->setText(QStringLiteral("FF 77"));
-    (*c.txtT)(1)->setText(QStringLiteral("2009-08-01"));
-    (*c.cmbT)(0)->setListIndex((*c.cmbT)(0)->findText(QStringLiteral("2131 - Echipamente")));
-    (*c.cmbT)(1)->setListIndex((*c.cmbT)(1)->findText(QStringLiteral("401 - Furnizori")));
-    (*c.txtT)(2)->setText(QStringLiteral("250"));
-    platform::forms::focusOn((*c.txtT)(3));
-    platform::forms::sendKey((*c.txtT)(3), vbKey::Return);
+    QVERIFY(c.GridT->Columns(4).ValueList().items().size() >= 8);
+    QVERIFY(c.GridT->addNewRow());
+    r = c.GridT->Row();
+    QCOMPARE(c.GridT->Value(1).toString(), QStringLiteral("A1"));
+    QCOMPARE(c.GridT->Value(7).toInt(), 1);
+    QVERIFY(c.GridT->editCell(r, 2, QStringLiteral("FF 77")));
+    QVERIFY(c.GridT->editCell(r, 3, QStringLiteral("2009-08-01")));
+    QVERIFY(c.GridT->editCell(r, 4, QStringLiteral("2131")));
+    QVERIFY(c.GridT->editCell(r, 5, QStringLiteral("401")));
+    QVERIFY(c.GridT->editCell(r, 6, QStringLiteral("250")));
+    c.GridT->leaveRow();
     rs = legatura().Execute(QStringLiteral("SELECT ContD, ContC, Valoare, Tip FROM mf_tranzactii WHERE Document = 'FF 77'"));
     QVERIFY(!rs->Eof());
     QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("2131"));
