@@ -138,6 +138,9 @@ private:
     // pic_document.cpp
     void deschideCorectia(double vizualizare, int editare, const QString &cheie);
     void ingeriiLuiCharlie_FaUnload();
+    void deschideDecontarea(double vizualizare, int editare, const QString &cheie);
+    void CApDEPluta_FaUnload();
+    void inchideEditorul(QPointer<QWidget> &editor);
     void incepeTransferul();
     void acceptaTransferul();
     void stergeDinLista();
@@ -147,6 +150,7 @@ private:
     bool DoarVizualizare = false;
     bool DoarRepartitii = false;
     QPointer<QWidget> ingeriiLuiCharlie;   // the open EditorAjustari (modes 5 and 6)
+    QPointer<QWidget> CApDEPluta;          // the open EditorDecontariDiverse (modes 7 and 8)
 };
 
 namespace treasury {

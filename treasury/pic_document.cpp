@@ -5,6 +5,7 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
@@ -84,10 +85,12 @@ void Pic::ModificaDocumentul()
         deschideCorectia(DoarVizualizare ? -1 : 0, -1, cheie);
         return;
     }
-    if (!treasury::arePanou(tipGrid_)) {
-        // Other payments and receipts open in their outside editor once it is built.
+    if (tipGrid_ == 7 || tipGrid_ == 8) {
+        deschideDecontarea(DoarVizualizare ? -1 : 0, -1, cheie);
         return;
     }
+    if (!treasury::arePanou(tipGrid_))
+        return;
     auto rs = main.Legatura().Execute(QStringLiteral("SELECT * FROM %1 WHERE Document = ?").arg(antet(tipGrid_)), {cheie});
     if (rs->Eof()) {
         mesajStop(Sters, TitluSters);
@@ -152,16 +155,38 @@ void Pic::deschideCorectia(double vizualizare, int editare, const QString &cheie
                      editare, cheie, s.IdUtilizator);
 }
 
-void Pic::ingeriiLuiCharlie_FaUnload()
+// Other payments and receipts likewise, in their own outside editor.
+void Pic::deschideDecontarea(double vizualizare, int editare, const QString &cheie)
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    if (!fabrica.has(QStringLiteral("EditorDecontariDiverse")))
+        return;
+    auto *editor =
+        fabrica.create<platform::components::EditorDecontariDiverse>(QStringLiteral("EditorDecontariDiverse"));
+    CApDEPluta = editor;
+    connect(editor, &platform::components::EditorDecontariDiverse::FaUnload, this, [this] { CApDEPluta_FaUnload(); });
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, quint8(tipGrid_ == 7 ? 1 : 2), vizualizare,
+                     editare, cheie, s.IdUtilizator);
+}
+
+void Pic::CApDEPluta_FaUnload() { inchideEditorul(CApDEPluta); }
+
+void Pic::ingeriiLuiCharlie_FaUnload() { inchideEditorul(ingeriiLuiCharlie); }
+
+// Either outside editor closed: the list it changed is stale, so it is dropped until reread.
+void Pic::inchideEditorul(QPointer<QWidget> &editor)
 {
     if (isLoaded()) {
         Grid->hide();
         Grid->setDataSource(nullptr);
     }
     aMdiAlba::instance().setEnabled(true);
-    if (ingeriiLuiCharlie)
-        ingeriiLuiCharlie->deleteLater();
-    ingeriiLuiCharlie.clear();
+    if (editor)
+        editor->deleteLater();
+    editor.clear();
     if (!isLoaded())
         return;
     for (TextBox *t : txtPI->elements())

@@ -137,7 +137,8 @@ void Pic::IntroduceNou()
     }
     if (tipGrid_ == 5 || tipGrid_ == 6)
         deschideCorectia(0, 0, QString());
-    // Other payments and receipts are entered in their outside editor once it is built.
+    else if (tipGrid_ == 7 || tipGrid_ == 8)
+        deschideDecontarea(0, 0, QString());
 }
 
 void Pic::cmbP_Change(int Index)

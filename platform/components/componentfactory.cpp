@@ -4,6 +4,7 @@
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editorabsente.h"
 #include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
@@ -19,6 +20,7 @@ ComponentFactory::ComponentFactory() {
     creators_.insert(QStringLiteral("CutieMesaj"), [] { return new CutieMesaj; });
     creators_.insert(QStringLiteral("DialogCentre"), [] { return new DialogCentre; });
     creators_.insert(QStringLiteral("EditorAjustari"), [] { return new EditorAjustari; });
+    creators_.insert(QStringLiteral("EditorDecontariDiverse"), [] { return new EditorDecontariDiverse; });
     creators_.insert(QStringLiteral("EditorAbsente"), [] { return new EditorAbsente; });
     creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
     creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });

@@ -3,6 +3,7 @@
 // source and its outcomes, stored documents, deleting corrections and transferring forecasts.
 #include "platform/components/fakes/fakefereastracautare.h"
 #include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
 #include "platform/components/listaalocari.h"
 #include "platform/components/selectorcotatie.h"
 #include "platform/controls/casetasuma.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void popupSourceAndOutcomes();
     void storedDocuments();
     void correctionEditorOpensAndClosing();
+    void otherPaymentsEditorOpens_data();
+    void otherPaymentsEditorOpens();
     void correctionDeletionRefusals_data();
     void correctionDeletionRefusals();
     void forecastTransfer();
@@ -594,6 +597,35 @@ void TestPic::correctionEditorOpensAndClosing()
             editor = e;
     QVERIFY(editor);
     QCOMPARE(editor->tip(), quint8(1));
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    editor->Iesire_();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.gridVizibil());
+}
+
+void TestPic::otherPaymentsEditorOpens_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::newRow("payments") << 7;
+    QTest::newRow("receipts") << 8;
+}
+
+void TestPic::otherPaymentsEditorOpens()
+{
+    QFETCH(int, mod);
+    const auto deschis = [] {
+        platform::components::EditorDecontariDiverse *editor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<platform::components::EditorDecontariDiverse *>(w); e && e->isVisible())
+                editor = e;
+        return editor;
+    };
+    Pic &f = deschide(mod);
+    f.cmdAction_Click(0);
+    auto *editor = deschis();
+    QVERIFY(editor);
+    QCOMPARE(editor->tip(), quint8(mod == 7 ? 1 : 2));
+    QVERIFY(editor->cheie().isEmpty());
     QVERIFY(!aMdiAlba::instance().Enabled());
     editor->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());

@@ -9,6 +9,7 @@ namespace platform::components {
 namespace {
 QPointer<FakeDialogCentre> ultimulDialog;
 QPointer<FakeEditorAjustari> ultimulEditor;
+QPointer<FakeEditorDecontariDiverse> ultimulDecontari;
 }  // namespace
 
 void FakeDialogCentre::Deschide(platform::db::Legatura &legatura,
@@ -74,5 +75,38 @@ void FakeEditorAjustari::uninstallFromFactory()
 }
 
 FakeEditorAjustari *FakeEditorAjustari::last() { return ultimulEditor.data(); }
+
+void FakeEditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru,
+                                          qint32 idSocietate, quint8 tip, double vizualizare, int editare,
+                                          const QString &cheie, qint32 idUtilizator)
+{
+    openings_.append({&legatura, anLucru, dataLucru, idSocietate, tip, vizualizare, editare, cheie, idUtilizator});
+    open_ = true;
+}
+
+void FakeEditorDecontariDiverse::raiseFaUnload()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    Q_EMIT FaUnload();
+}
+
+void FakeEditorDecontariDiverse::installInFactory()
+{
+    ComponentFactory::instance().setCreator(QStringLiteral("EditorDecontariDiverse"), [] {
+        auto *e = new FakeEditorDecontariDiverse;
+        ultimulDecontari = e;
+        return static_cast<QObject *>(e);
+    });
+}
+
+void FakeEditorDecontariDiverse::uninstallFromFactory()
+{
+    ComponentFactory::instance().setCreator(QStringLiteral("EditorDecontariDiverse"),
+                                            [] { return new EditorDecontariDiverse; });
+}
+
+FakeEditorDecontariDiverse *FakeEditorDecontariDiverse::last() { return ultimulDecontari.data(); }
 
 }  // namespace platform::components

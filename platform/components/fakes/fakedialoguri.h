@@ -4,6 +4,7 @@
 // demand, once per opening (a second raise is a test error and is ignored).
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
 
 #include <QList>
 
@@ -63,6 +64,27 @@ public:
     static void installInFactory();
     static void uninstallFromFactory();
     static FakeEditorAjustari *last();
+
+private:
+    QList<Deschidere> openings_;
+    bool open_ = false;
+};
+
+class FakeEditorDecontariDiverse : public EditorDecontariDiverse {
+    Q_OBJECT
+public:
+    using Deschidere = FakeEditorAjustari::Deschidere;
+    using EditorDecontariDiverse::EditorDecontariDiverse;
+
+    void Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru, qint32 idSocietate,
+                  quint8 tip, double vizualizare, int editare, const QString &cheie, qint32 idUtilizator) override;
+    const QList<Deschidere> &openings() const { return openings_; }
+    bool isOpen() const { return open_; }
+    void raiseFaUnload();
+
+    static void installInFactory();
+    static void uninstallFromFactory();
+    static FakeEditorDecontariDiverse *last();
 
 private:
     QList<Deschidere> openings_;

@@ -3,6 +3,7 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
 #include "platform/components/fakes/fakedialoguri.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void correctionsNumberAndClass();
     void validatedCorrectionIsOnlyShown();
     void doublesRecordAndExitOnce();
+    void otherPaymentSavesOneRowOrNothing();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -249,6 +251,53 @@ void TestCentreAjustari::doublesRecordAndExitOnce()
     FakeEditorAjustari::last()->raiseFaUnload();
     FakeEditorAjustari::last()->raiseFaUnload();
     QCOMPARE(iesiri, 1);
+}
+
+void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
+{
+    std::unique_ptr<EditorDecontariDiverse> e(
+        ComponentFactory::instance().create<EditorDecontariDiverse>(QStringLiteral("EditorDecontariDiverse")));
+    int unloads = 0;
+    connect(e.get(), &EditorDecontariDiverse::FaUnload, this, [&] { ++unloads; });
+    const QDate data(2009, 3, 4);
+    e->Deschide(*l_, 2009, data, server_->IdSocietate, 2, 0, 0, {}, server_->IdUtilizator);
+    EditorDecontariDiverse::Document d{QStringLiteral("CH 1"), data, 2, QStringLiteral("Chirias' Ion"), 500, 0,
+                                       QStringLiteral("706")};
+    // Refused: nothing written.
+    auto gresit = d;
+    gresit.valoare = 0;
+    QVERIFY(!e->Salveaza(gresit));
+    gresit = d;
+    gresit.tva = 600;
+    QVERIFY(!e->Salveaza(gresit));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi")).toInt(), 0);
+    QVERIFY(e->Salveaza(d));
+    QCOMPARE(e->cheie(), QStringLiteral("API 1"));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT EC FROM CapApi WHERE Document = 'API 1'")).toInt(), 113);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Tert FROM CapApi WHERE Document = 'API 1'")).toString(),
+             QStringLiteral("Chirias' Ion"));
+    d.valoare = 450;
+    QVERIFY(e->Salveaza(d));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi")).toInt(), 1);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Valoare FROM CapApi")).toDouble(), 450.0);
+    // Validated since it was opened: the change is refused and the row kept.
+    l_->Execute(QStringLiteral("UPDATE CapApi SET Validat = 1"));
+    d.valoare = 1;
+    QVERIFY(!e->Salveaza(d));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Valoare FROM CapApi")).toDouble(), 450.0);
+    // A stored one is shown; a payment takes the payment classes and the next number.
+    EditorDecontariDiverse v;
+    v.Deschide(*l_, 2009, data, 1, 2, 0, -1, QStringLiteral("API 1"), 1);
+    QVERIFY(v.doarCitire());
+    QCOMPARE(v.txtDocumentTert->text(), QStringLiteral("CH 1"));
+    EditorDecontariDiverse p;
+    p.Deschide(*l_, 2009, data, 1, 1, 0, 0, {}, 1);
+    QVERIFY(p.Salveaza({QStringLiteral("BF 2"), data, 0, {}, 10, 1, {}}));
+    QCOMPARE(p.cheie(), QStringLiteral("API 2"));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT EC FROM CapApi WHERE Document = 'API 2'")).toInt(), 101);
+    e->Iesire_();
+    e->close();
+    QCOMPARE(unloads, 1);
 }
 
 QTEST_MAIN(TestCentreAjustari)

@@ -1,0 +1,243 @@
+#include "platform/components/editordecontaridiverse.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::components {
+
+namespace {
+const QString kPrefix = QStringLiteral("API ");
+
+double numar(const QLineEdit *e, bool *ok)
+{
+    const QString t = e->text().trimmed();
+    if (t.isEmpty()) {
+        *ok = true;
+        return 0;
+    }
+    return t.toDouble(ok);
+}
+}  // namespace
+
+EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("EditorDecontariDiverse"));
+    txtDocumentTert = new QLineEdit(this);
+    dtData = new QDateEdit(this);
+    dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtData->setCalendarPopup(true);
+    cmbClasa = new QComboBox(this);
+    txtTert = new QLineEdit(this);
+    txtValoare = new QLineEdit(this);
+    txtTva = new QLineEdit(this);
+    txtCont = new QLineEdit(this);
+    lblMesaj_ = new QLabel(this);
+    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
+    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
+    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Document:"), txtDocumentTert);
+    form->addRow(QStringLiteral("Data:"), dtData);
+    form->addRow(QStringLiteral("Clasa:"), cmbClasa);
+    form->addRow(QStringLiteral("Tert:"), txtTert);
+    form->addRow(QStringLiteral("Valoare:"), txtValoare);
+    form->addRow(QStringLiteral("Din care TVA:"), txtTva);
+    form->addRow(QStringLiteral("Cont:"), txtCont);
+    auto *butoane = new QHBoxLayout;
+    butoane->addStretch();
+    butoane->addWidget(cmdSalveaza);
+    butoane->addWidget(cmdIesire);
+    auto *tot = new QVBoxLayout(this);
+    tot->addLayout(form);
+    tot->addWidget(lblMesaj_);
+    tot->addLayout(butoane);
+    resize(420, 300);
+
+    connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
+        bool ok1 = false, ok2 = false;
+        Document d;
+        d.valoare = numar(txtValoare, &ok1);
+        d.tva = numar(txtTva, &ok2);
+        if (!ok1 || !ok2) {
+            lblMesaj_->setText(QStringLiteral("Valoare incorecta"));
+            return;
+        }
+        d.documentTert = txtDocumentTert->text();
+        d.data = dtData->date();
+        d.clasa = cmbClasa->currentIndex();
+        d.tert = txtTert->text();
+        d.cont = txtCont->text();
+        Salveaza(d);
+    });
+    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+}
+
+void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru,
+                                      qint32 idSocietate, quint8 tip, double vizualizare, int editare,
+                                      const QString &cheie, qint32 idUtilizator)
+{
+    (void)anLucru;
+    (void)idSocietate;
+    (void)idUtilizator;
+    legatura_ = &legatura;
+    tip_ = tip == 2 ? 2 : 1;
+    doarCitire_ = vizualizare != 0;
+    cheie_ = editare != 0 ? cheie.trimmed() : QString();
+    iesit_ = false;
+    lblMesaj_->clear();
+    for (QLineEdit *e : {txtDocumentTert, txtTert, txtValoare, txtTva, txtCont})
+        e->clear();
+    cmbClasa->clear();
+    for (int i = 0; i < 5; ++i)
+        cmbClasa->addItem(QString::number(primaClasa() + i));
+    dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
+    if (!cheie_.isEmpty())
+        citeste();
+    for (QWidget *w : std::initializer_list<QWidget *>{txtDocumentTert, dtData, cmbClasa, txtTert, txtValoare, txtTva,
+                                                       txtCont, cmdSalveaza})
+        w->setEnabled(!doarCitire_);
+    const QString fel = tip_ == 2 ? QStringLiteral("Alte Incasari") : QStringLiteral("Alte Plati");
+    setWindowTitle(cheie_.isEmpty() ? fel : fel + QStringLiteral(" - ") + cheie_);
+    show();
+    raise();
+    activateWindow();
+    (doarCitire_ ? static_cast<QWidget *>(cmdIesire) : static_cast<QWidget *>(txtDocumentTert))->setFocus();
+}
+
+void EditorDecontariDiverse::citeste()
+{
+    try {
+        auto rs = legatura_->Execute(QStringLiteral("SELECT DocumentTert, DataDoc, EC, Tert, Valoare, DinCAreTVA, ContOp,"
+                                                    " Validat FROM CapApi WHERE Document = ?"),
+                                     {cheie_});
+        if (rs->Eof()) {
+            lblMesaj_->setText(QStringLiteral("Acest document a fost sters!!"));
+            doarCitire_ = true;
+            return;
+        }
+        txtDocumentTert->setText(rs->Fields(0).Value().toString());
+        dtData->setDate(QDate::fromString(rs->Fields(1).Value().toString().left(10), Qt::ISODate));
+        const int ec = rs->Fields(2).Value().toInt();
+        // The class decides the side: a document of the other side is shown, never rewritten.
+        if (ec < primaClasa() || ec > primaClasa() + 4) {
+            tip_ = ec >= 111 ? 2 : 1;
+            cmbClasa->clear();
+            for (int i = 0; i < 5; ++i)
+                cmbClasa->addItem(QString::number(primaClasa() + i));
+        }
+        cmbClasa->setCurrentIndex(qBound(0, ec - primaClasa(), 4));
+        txtTert->setText(rs->Fields(3).Value().toString());
+        txtValoare->setText(QString::number(rs->Fields(4).Value().toDouble(), 'f', 2));
+        txtTva->setText(QString::number(rs->Fields(5).Value().toDouble(), 'f', 2));
+        txtCont->setText(rs->Fields(6).Value().toString());
+        if (rs->Fields(7).Value().toInt() != 0)
+            doarCitire_ = true;
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+        doarCitire_ = true;
+    }
+}
+
+bool EditorDecontariDiverse::Salveaza(const Document &d)
+{
+    lblMesaj_->clear();
+    if (doarCitire_ || !legatura_) {
+        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+        return false;
+    }
+    const QString docTert = d.documentTert.trimmed();
+    if (docTert.isEmpty()) {
+        lblMesaj_->setText(QStringLiteral("Completati numarul documentului"));
+        return false;
+    }
+    if (!d.data.isValid()) {
+        lblMesaj_->setText(QStringLiteral("Data Invalida!!"));
+        return false;
+    }
+    if (d.clasa < 0 || d.clasa > 4) {
+        lblMesaj_->setText(QStringLiteral("Clasa incorecta"));
+        return false;
+    }
+    if (d.valoare <= 0 || d.tva < 0 || d.tva > d.valoare) {
+        lblMesaj_->setText(QStringLiteral("Valoare incorecta"));
+        return false;
+    }
+    const auto textSauNull = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
+    QString cheie = cheie_;
+    try {
+        platform::db::Tranzactie tranzactie(*legatura_);
+        if (cheie.isEmpty()) {
+            // The next number inside the write transaction, so two computers never share one.
+            auto rs = legatura_->Execute(
+                QStringLiteral("SELECT COALESCE(MAX(CAST(substr(Document, ?) AS INTEGER)), 0) + 1 FROM CapApi"
+                               " WHERE Document LIKE ?"),
+                {kPrefix.size() + 1, kPrefix + QStringLiteral("%")});
+            cheie = kPrefix + QString::number(rs->Fields(0).Value().toLongLong());
+            legatura_->Execute(QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Tert, Valoare,"
+                                              " DinCAreTVA, TipValuta, CursValutar, ContOp, Validat)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, ?, 'ROL', 1, ?, 0)"),
+                               {cheie, docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa,
+                                textSauNull(d.tert), d.valoare, d.tva, textSauNull(d.cont)});
+        } else {
+            // Validated since it was read: the row stays as it is.
+            auto rs = legatura_->Execute(QStringLiteral("SELECT Validat FROM CapApi WHERE Document = ?"), {cheie});
+            if (rs->Eof() || rs->Fields(0).Value().toInt() != 0) {
+                tranzactie.rollback();
+                doarCitire_ = true;
+                lblMesaj_->setText(rs->Eof() ? QStringLiteral("Acest document a fost sters!!")
+                                             : QStringLiteral("Acest Document nu poate fi modificat !"));
+                return false;
+            }
+            legatura_->Execute(QStringLiteral("UPDATE CapApi SET DocumentTert = ?, DataDoc = ?, EC = ?, Tert = ?,"
+                                              " Valoare = ?, DinCAreTVA = ?, ContOp = ? WHERE Document = ?"),
+                               {docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, textSauNull(d.tert),
+                                d.valoare, d.tva, textSauNull(d.cont), cheie});
+        }
+        tranzactie.commit();
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+        return false;
+    }
+    cheie_ = cheie;
+    setWindowTitle((tip_ == 2 ? QStringLiteral("Alte Incasari - ") : QStringLiteral("Alte Plati - ")) + cheie_);
+    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    return true;
+}
+
+void EditorDecontariDiverse::Iesire_() { close(); }
+
+QString EditorDecontariDiverse::mesaj() const { return lblMesaj_->text(); }
+
+void EditorDecontariDiverse::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!iesit_) {
+        iesit_ = true;
+        Q_EMIT FaUnload();
+    }
+}
+
+void EditorDecontariDiverse::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Iesire_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace platform::components
