@@ -16,6 +16,10 @@ void inregistreazaTiparirile()
         PrinteazaFacturaEditor(!a.isEmpty() && a.at(0).toBool());
         return QVariant();
     });
+    shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaAviz"), [](const QVariantList &a) {
+        PrinteazaAvizEditor(!a.isEmpty() && a.at(0).toBool());
+        return QVariant();
+    });
     shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaBon"), [](const QVariantList &) {
         EcranEditor ed(QStringLiteral("Facturi"));
         if (ed.exista()) {

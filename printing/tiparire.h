@@ -29,8 +29,9 @@ struct RandSerie {
     QString tipHartie;
 };
 // The series row whose range holds the number of "SERIE NUMAR" (bound values, series trimmed).
-RandSerie citesteSeria(platform::db::Legatura &legatura, const QString &document);
+RandSerie citesteSeria(platform::db::Legatura &legatura, const QString &document, bool tacut);
 
 void PrinteazaFacturaEditor(bool tipareste);
+void PrinteazaAvizEditor(bool tipareste);
 
 }  // namespace printing

@@ -37,8 +37,16 @@ bool intre(int c, std::initializer_list<std::pair<int, int>> intervale)
 }
 
 // A read of one row by bound values; the row's values by position, empty when there is none.
-QVariantList unRand(Legatura &l, const QString &sql, const QVariantList &valori)
+// `tacut`: a failing statement is passed over as if it found no row (the delivery note's way).
+QVariantList unRand(Legatura &l, const QString &sql, const QVariantList &valori, bool tacut = false)
 {
+    if (tacut) {
+        try {
+            return unRand(l, sql, valori, false);
+        } catch (const Eroare &) {
+            return {};
+        }
+    }
     auto rs = l.Execute(sql, valori);
     QVariantList r;
     if (!rs->Eof())
@@ -56,13 +64,13 @@ bool esteFacturaClient(int c) { return intre(c, {{9, 12}, {72, 76}}); }
 bool esteFacturaFurnizor(int c) { return intre(c, {{59, 62}, {82, 86}}); }
 bool esteDocumentClient(int c) { return intre(c, {{5, 12}, {70, 76}}); }
 
-RandSerie citesteSeria(Legatura &l, const QString &document)
+RandSerie citesteSeria(Legatura &l, const QString &document, bool tacut)
 {
     const SerieNumar sn = separaSerie(document);
     const QVariantList r = unRand(l, QStringLiteral("SELECT TipFactura, Casierie, nrlinfactura, NumarCopii, TipHartie"
                                                     " FROM SeriiDocumente WHERE FirstDoc <= ? AND LastDoc >= ?"
                                                     " AND trim(Serie) = ?"),
-                                  {sn.numar, sn.numar, sn.serie});
+                                  {sn.numar, sn.numar, sn.serie}, tacut);
     RandSerie s;
     if (r.isEmpty())
         return s;
@@ -84,27 +92,42 @@ QString coloanaAutorizatie(const QString &tip, bool client)
     return {};
 }
 
-QVariantList randSocietate(Legatura &l, const QString &coloanaAut)
+QVariantList randSocietate(Legatura &l, const QString &coloanaAut, bool tacut = false)
 {
     return unRand(l, QStringLiteral("SELECT Judetul, DenumireS, Adresa, CodFiscal, J, Banca, ContBanca, %1"
                                     " FROM AdmTessel.Societati WHERE ID = ?")
                          .arg(coloanaAut.isEmpty() ? QStringLiteral("''") : coloanaAut),
-                  {ModulSubrutine::Sesiune().IdSocietate});
+                  {ModulSubrutine::Sesiune().IdSocietate}, tacut);
 }
 
-QVariantList randPartener(Legatura &l, bool client, const QString &cod, const QString &coloanaAut)
+QVariantList randPartener(Legatura &l, bool client, const QString &cod, const QString &coloanaAut, bool tacut = false)
 {
     return unRand(l, QStringLiteral("SELECT [Nr de imatriculare in RC], [Adresa Facturare], Judet, [Cont Bancar],"
                                     " DenumireBanca, %1 FROM %2 WHERE %3 = ?")
                          .arg(coloanaAut.isEmpty() ? QStringLiteral("''") : coloanaAut,
                               client ? QStringLiteral("Magazine") : QStringLiteral("Furnizori"),
                               client ? QStringLiteral("Magazin") : QStringLiteral("Furnizor")),
-                  {cod});
+                  {cod}, tacut);
 }
 
-QString unitateVanzare(Legatura &l, const QString &cod)
+QString unitateVanzare(Legatura &l, const QString &cod, bool tacut = false)
 {
-    return t(unRand(l, QStringLiteral("SELECT [Unitate De Vanzare] FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod}), 0);
+    return t(unRand(l, QStringLiteral("SELECT [Unitate De Vanzare] FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod}, tacut), 0);
+}
+
+// Fields 1-16 of the header: who issues (the company to a client, the supplier to the company)
+// and who receives, from the company row, the partner row and the editor's name and fiscal code.
+QVariantList partiDocument(Legatura &l, const EcranEditor &ed, bool client, const QString &tip, bool tacut)
+{
+    const QVariantList soc = randSocietate(l, client ? coloanaAutorizatie(tip, false) : QString(), tacut);
+    const QVariantList part = randPartener(l, client, ed.text(QStringLiteral("txtTert")),
+                                           client ? coloanaAutorizatie(tip, true) : QString(), tacut);
+    const QString nume = ed.text(QStringLiteral("txtClient")), cf = ed.text(QStringLiteral("txtCodFiscal"));
+    if (client)
+        return {t(soc, 1), t(soc, 2), t(soc, 0), t(soc, 3), t(soc, 4), t(soc, 5), t(soc, 6), t(soc, 7),
+                nume, t(part, 0), cf, t(part, 1), t(part, 2), t(part, 3), t(part, 4), t(part, 5)};
+    return {nume, t(part, 1), t(part, 2), cf, t(part, 0), t(part, 4), t(part, 3), QString(),
+            t(soc, 1), t(soc, 4), t(soc, 3), t(soc, 2), t(soc, 0), t(soc, 6), t(soc, 5), QString()};
 }
 
 bool esteAmbalaj(Legatura &l, const QString &document, const QString &cod)
@@ -160,7 +183,7 @@ void PrinteazaFacturaEditor(bool tipareste)
         const QString document = client ? txtDocument : ed.text(QStringLiteral("txtSerie")) + QStringLiteral(" ") + txtDocument;
         RandSerie serie;
         if (client) {
-            serie = citesteSeria(l, txtDocument);
+            serie = citesteSeria(l, txtDocument, false);
             if (serie.casierie != 0) {
                 mesaj = PrinteazaBon(ed);
                 throw Eroare(0, QString());
@@ -170,19 +193,10 @@ void PrinteazaFacturaEditor(bool tipareste)
         const bool ambalaje = tip == QLatin1String("Cu ambalaje") && esteDocumentClient(ec);
         Set antet = antetFactura(), linii = liniiFactura();
         if (client || furnizor) {
-            const QVariantList soc = randSocietate(l, client ? coloanaAutorizatie(tip, false) : QString());
-            const QVariantList part = randPartener(l, client, ed.text(QStringLiteral("txtTert")),
-                                                   client ? coloanaAutorizatie(tip, true) : QString());
-            const QString nume = ed.text(QStringLiteral("txtClient")), cf = ed.text(QStringLiteral("txtCodFiscal"));
             QStringList transport;
             for (int i = 0; i < 6; ++i)
                 transport << ed.text(QStringLiteral("lbl"), i);
-            // Seller 1-8, buyer 9-16: the company sells on a client invoice, buys on a supplier's.
-            const QVariantList societateVinde{t(soc, 1), t(soc, 2), t(soc, 0), t(soc, 3), t(soc, 4), t(soc, 5), t(soc, 6), t(soc, 7)};
-            const QVariantList clientCumpara{nume, t(part, 0), cf, t(part, 1), t(part, 2), t(part, 3), t(part, 4), t(part, 5)};
-            const QVariantList furnizorVinde{nume, t(part, 1), t(part, 2), cf, t(part, 0), t(part, 4), t(part, 3), QString()};
-            const QVariantList societateCumpara{t(soc, 1), t(soc, 4), t(soc, 3), t(soc, 2), t(soc, 0), t(soc, 6), t(soc, 5), QString()};
-            QVariantList rand = client ? societateVinde + clientCumpara : furnizorVinde + societateCumpara;
+            QVariantList rand = partiDocument(l, ed, client, tip, false);
             const bool retur = client ? intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}})
                                       : intre(ec, {{60, 60}, {62, 62}, {83, 83}, {86, 86}});
             rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatFactura(transport)
@@ -208,7 +222,7 @@ void PrinteazaFacturaEditor(bool tipareste)
                                     sumaIntreaga(e->Accize() * e->Cantitate()), document});
             }
         }
-        const RandSerie asezare = client ? serie : citesteSeria(l, txtDocument);
+        const RandSerie asezare = client ? serie : citesteSeria(l, txtDocument, false);
         const int liniiPePagina = asezare.gasit ? asezare.liniiPePagina : 31;
         const int copii = asezare.gasit ? qMax(1, asezare.copii) : 1;
         const bool a4 = !asezare.gasit || asezare.tipHartie == QLatin1String("A4");
@@ -238,6 +252,53 @@ void PrinteazaFacturaEditor(bool tipareste)
     // Shown once the screen is given back.
     if (!mesaj.isEmpty())
         ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
+}
+
+void PrinteazaAvizEditor(bool tipareste)
+{
+    EcranEditor ed(QStringLiteral("Facturi"));
+    if (!ed.exista())
+        return;
+    const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
+    const bool faraPreturi = ModulSubrutine::objMesaj().Arata(QStringLiteral("Preturi 0 la tiparire ? "), 32, 4,
+                                                              QStringLiteral("Tiparire"), 3500, 3500) != 7;
+    Set antet = antetAviz(), linii = liniiAviz();
+    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
+    const int ec = ModulSubrutine::Context().EcCurent;
+    const bool client = intre(ec, {{5, 8}, {70, 71}});
+    if (!client && !intre(ec, {{55, 58}, {80, 81}}))
+        return;
+    // Every statement here is passed over when it fails: what depends on it stays empty.
+    Legatura &l = aMdiAlba::instance().Legatura();
+    const QString txtDocument = ed.text(QStringLiteral("txtDocument"));
+    const QString document = client ? txtDocument : ed.text(QStringLiteral("txtSerie")) + QStringLiteral(" ") + txtDocument;
+    const RandSerie serie = client ? citesteSeria(l, txtDocument, true) : RandSerie{};
+    const QString tip = serie.tipFactura.isEmpty() ? QStringLiteral("Normal") : serie.tipFactura;
+    QStringList transport;
+    for (int i = 0; i < 6; ++i)
+        transport << (client ? ed.text(QStringLiteral("txt"), i + 2) : ed.text(QStringLiteral("lbl"), i));
+    QVariantList rand = partiDocument(l, ed, client, tip, true);
+    rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatAviz(transport);
+    adaugaRand(*antet, rand);
+    const int n = colectie ? colectie->NumarElemente() : 0;
+    for (int i = 1; i <= n; ++i) {
+        const auto *e = colectie->Element(i);
+        const bool text = !e->Text().isEmpty();
+        adaugaRand(*linii, {e->Crt(), e->DenumireProdus(), text ? QString() : unitateVanzare(l, e->CodProdus(), true),
+                            e->Cantitate(), faraPreturi ? QStringLiteral("0") : sumaIntreaga(e->Pret() * (1 - e->Discount() / 100)),
+                            faraPreturi ? QStringLiteral("0") : sumaIntreaga(e->Valoare()), e->Text(), document});
+    }
+    // A client note whose series row is missing is not printed.
+    if (client && !serie.gasit)
+        return;
+    QVariantList args{tipareste, QVariant::fromValue(antet), QVariant::fromValue(linii), ec,
+                      client && serie.tipHartie != QLatin1String("A4") ? 8 : 39, client ? serie.copii : 1,
+                      platform::os::programFolder()};
+    try {
+        platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportInsotire"), QStringLiteral("AvizView"), args);
+    } catch (const Eroare &) {
+        // Passed over as every failing step of this print.
+    }
 }
 
 }  // namespace printing
