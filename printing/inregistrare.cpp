@@ -9,8 +9,11 @@ namespace printing {
 
 QString PrinteazaBon(EcranEditor &ed);
 
+void inregistreazaTiparirileStocate();
+
 void inregistreazaTiparirile()
 {
+    inregistreazaTiparirileStocate();
     platform::reports::registerRaportDocumente();
     shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaFactura"), [](const QVariantList &a) {
         PrinteazaFacturaEditor(!a.isEmpty() && a.at(0).toBool());
