@@ -2,6 +2,7 @@
 #include "browser/adocgrid.h"
 #include "fixedassets/ecrane.h"
 #include "stock/osbonconsum.h"
+#include "orders/ko.h"
 #include "accounting/zinregistrari.h"
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv) {
     payroll::inregistreazaEcranele();
     stock::inregistreazaEcranele();
     accounting::inregistreazaEcranele();
+    orders::inregistreazaEcranele();
     tradedocs::inregistreazaNIR();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
