@@ -2,6 +2,7 @@
 #include "browser/adocgrid.h"
 #include "fixedassets/ecrane.h"
 #include "stock/osbonconsum.h"
+#include "orders/ko.h"
 #include "accounting/zinregistrari.h"
 #include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv) {
     payroll::inregistreazaEcranele();
     stock::inregistreazaEcranele();
     accounting::inregistreazaEcranele();
+    orders::inregistreazaEcranele();
     tradedocs::inregistreazaNIR();
     // The print routines the editors and the browser call by name, and their report components.
     printing::inregistreazaTiparirile();

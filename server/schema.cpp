@@ -38,6 +38,40 @@ void migreazaLaLiniiComanda(const QSqlDatabase &db)
     });
 }
 
+// The order headers take the order form's columns (no depot for "Fara Dep.", the balance, the
+// currency one of the rates table). The lines hang on the headers with a cascading key, so they
+// are kept aside while the headers are rebuilt and put back after. Runs after the groups, so
+// the rates table exists; a currency an older file used that the rates table lacks is added
+// with rate 1, an empty one becomes "ROL", so no order is lost.
+void migreazaLaAntetComanda(const QSqlDatabase &db)
+{
+    if (coloanaExista(db, QStringLiteral("CC"), QStringLiteral("Sold")))
+        return;
+    executaToate(db, {
+        QStringLiteral("DROP TABLE IF EXISTS temp.CL_pastrat"),
+        QStringLiteral("CREATE TEMP TABLE CL_pastrat AS SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM CL"),
+        QStringLiteral("DROP TABLE CL"),
+        QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) SELECT DISTINCT trim(Valuta), 1 FROM CC"
+                       " WHERE trim(coalesce(Valuta, '')) <> ''"),
+        QStringLiteral("DROP TABLE IF EXISTS CC_nou"),
+        schema::tabelCC(QStringLiteral("CC_nou")),
+        QStringLiteral("INSERT INTO CC_nou (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
+                       " LP, Data2, Valuta)"
+                       " SELECT Document, Depozit, Data, Tert, Denumire, Ec, coalesce(Valoare, 0), Agent, DenumireA, 0,"
+                       " Lp, Data2, coalesce(nullif(trim(Valuta), ''), 'ROL') FROM CC"),
+        QStringLiteral("DROP TABLE CC"),
+        QStringLiteral("ALTER TABLE CC_nou RENAME TO CC"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
+        schema::tabelCL(QStringLiteral("CL")),
+        QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C)"
+                       " SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM temp.CL_pastrat"
+                       " WHERE Document IN (SELECT Document FROM CC)"),
+        QStringLiteral("DROP TABLE temp.CL_pastrat"),
+    });
+}
+
 }  // namespace
 
 void creeazaSchemaCatalog(const QSqlDatabase &db)
@@ -69,6 +103,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::salarii(db);
     schema::stock(db);
     schema::accounting(db);
+    migreazaLaAntetComanda(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

@@ -20,7 +20,8 @@ inline constexpr int VersiuneSchemaSocietate = 9;
 // Versions of the company-year file: 1 the first; 2 the fixed-asset tables; 3 the trade document
 // tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
 // C); 4 the payroll tables; 5 the indexes that serve the lists' orders; 6 the stock document
-// lines; 7 the treasury tables; 8 the accounting-note lines. A rebuild is recognised by the
+// lines; 7 the treasury tables; 8 the accounting-note lines; 9 the order headers CC take the order
+// form's columns (Depozit may be NULL, Sold, the currency a known one). A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
@@ -40,8 +41,9 @@ void browser(const QSqlDatabase &db);      // group 4: document headers and orde
 void setari(const QSqlDatabase &db);       // group 2b: the other settings lists of the menu
 void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres, price lists, custody views
 
-// The CREATE statement of the order lines table under the given name (a migration builds the
-// new table beside the old one).
+// The CREATE statements of the order headers and lines under the given name (a migration builds
+// the new table beside the old one).
+QString tabelCC(const QString &nume);
 QString tabelCL(const QString &nume);
 void treasury(const QSqlDatabase &db);     // group 10: corrections, other payments, exchange rates
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions

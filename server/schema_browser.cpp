@@ -161,22 +161,9 @@ void receptiiSiInventare(const QSqlDatabase &db)
 void comenziSiProductie(const QSqlDatabase &db)
 {
     executaToate(db, {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS CC (") + cheie("Document") +
-            QStringLiteral(","
-                           " Ec INTEGER NOT NULL CHECK (Ec IN (160, 161)),"
-                           " Data TEXT NOT NULL ") + checkData("Data") +
-            QStringLiteral(","
-                           " Data2 TEXT ") + checkData("Data2") +
-            QStringLiteral(","
-                           " Depozit INTEGER NOT NULL,"
-                           " Tert TEXT COLLATE NOCASE,"
-                           " Denumire TEXT,"
-                           " Agent INTEGER,"
-                           " DenumireA TEXT,"
-                           " Valoare REAL,"
-                           " Valuta TEXT,"
-                           " Lp TEXT)"),
+        tabelCC(QStringLiteral("CC")),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
         tabelCL(QStringLiteral("CL")),
 
@@ -217,6 +204,28 @@ void comenziSiProductie(const QSqlDatabase &db)
 }  // namespace
 
 // Order lines, in the order form's columns: Pret in the order's currency, C the line's flag.
+QString tabelCC(const QString &nume)
+{
+    // Columns in the order form's order. An order "Fara Dep." has no depot (NULL); the currency
+    // must be one the rates table knows, since an invoice made from the order converts by it.
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (").arg(nume) + cheie("Document") +
+           QStringLiteral(","
+                          " Depozit INTEGER,"
+                          " Data TEXT NOT NULL ") + checkData("Data") +
+           QStringLiteral(","
+                          " Tert TEXT COLLATE NOCASE,"
+                          " Denumire TEXT,"
+                          " Ec INTEGER NOT NULL CHECK (Ec IN (160, 161)),"
+                          " Valoare REAL NOT NULL DEFAULT 0,"
+                          " Agent INTEGER,"
+                          " DenumireA TEXT,"
+                          " Sold REAL NOT NULL DEFAULT 0,"
+                          " LP TEXT COLLATE NOCASE,"
+                          " Data2 TEXT ") + checkData("Data2") +
+           QStringLiteral(","
+                          " Valuta TEXT NOT NULL COLLATE NOCASE DEFAULT 'ROL' REFERENCES LpVal (Valuta))");
+}
+
 QString tabelCL(const QString &nume)
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("

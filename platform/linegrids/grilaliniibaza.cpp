@@ -44,7 +44,7 @@ public:
         if (role == Qt::TextAlignmentRole) {
             const auto camp = grila_->coloana(index.column()).camp;
             const bool text = camp == GrilaLiniiBaza::Camp::Cod || camp == GrilaLiniiBaza::Camp::Denumire ||
-                              camp == GrilaLiniiBaza::Camp::Text;
+                              camp == GrilaLiniiBaza::Camp::Text || camp == GrilaLiniiBaza::Camp::Valuta;
             return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
         }
         return {};
@@ -249,6 +249,8 @@ QString GrilaLiniiBaza::textCelula(const RandDocument &rand, int col) const
     case Camp::Tva: return scrieNumar(rand.Tva(), c.zecimale);
     case Camp::Valoare: return QString::number(rand.Valoare(), 'f', c.zecimale);
     case Camp::Accize: return scrieNumar(rand.Accize(), c.zecimale);
+    case Camp::FlagC: return rand.FlagC() != 0 ? QStringLiteral("1") : QString();
+    case Camp::Valuta: return rand.Text();
     }
     return {};
 }
@@ -530,6 +532,20 @@ bool GrilaLiniiBaza::comite()
         cautaProdus(conditie);
         return false;
     }
+    if (camp == Camp::Valuta) {
+        QString valuta = text.trimmed();
+        if (valuta == rand->Text())
+            return true;
+        if (!acceptaValuta(valuta)) {
+            editor_->setText(rand->Text());
+            editor_->selectAll();
+            return false;
+        }
+        rand->setText(valuta);
+        linii_->setModificat(true);
+        reafiseaza();
+        return true;
+    }
     double valoare = 0;
     if (!citesteNumar(text, valoare)) {
         editor_->setText(textCelula(*rand, coloana_));
@@ -560,6 +576,11 @@ bool GrilaLiniiBaza::comite()
         if (egale(valoare, rand->Accize()))
             return true;
         rand->setAccize(valoare);
+        break;
+    case Camp::FlagC:
+        if ((valoare != 0) == (rand->FlagC() != 0))
+            return true;
+        rand->setFlagC(valoare != 0 ? 1 : 0);
         break;
     default:
         return true;

@@ -37,7 +37,7 @@ class GrilaLiniiBaza : public QFrame, public controls::ControlEvents<GrilaLiniiB
     Q_OBJECT
 public:
     // What a column shows and edits.
-    enum class Camp { Cod, Denumire, Cantitate, Pret, Discount, Tva, Valoare, Accize, Text };
+    enum class Camp { Cod, Denumire, Cantitate, Pret, Discount, Tva, Valoare, Accize, Text, FlagC, Valuta };
     struct Coloana {
         Camp camp;
         QString titlu;
@@ -139,6 +139,9 @@ protected:
     virtual void sfarsitLinii(bool &refuz) { refuz = false; }
     virtual void modificaLinii(double suma, int crt) { (void)suma; (void)crt; }
     virtual bool tastaAlt(QChar litera) { (void)litera; return false; }
+    // A currency typed into a Valuta column: false refuses it; the grid may write it as it
+    // keeps it (its own spelling).
+    virtual bool acceptaValuta(QString &valuta) const { (void)valuta; return true; }
     // Whether a cell of a goods line may be edited (beyond view-only and the column's flag).
     virtual bool celulaEditabila(const RandDocument &rand, int col) const;
     // Stock direction of a line (see politicastoc.h); 0 raises no quantity event.

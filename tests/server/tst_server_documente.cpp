@@ -75,6 +75,7 @@ private Q_SLOTS:
     void consignmentStillToInvoice();
     void lastPurchaseDate();
     void olderFileKeepsItsOrderLines();
+    void olderFileKeepsItsOrderHeaders();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -265,6 +266,62 @@ void TestDocumente::olderFileKeepsItsOrderLines()
     // A file of a newer program is not touched.
     server::executa(f.db(), QStringLiteral("PRAGMA user_version = %1").arg(server::VersiuneSchemaSocietate + 1));
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::creeazaSchemaSocietate(f.db()));
+}
+
+// A file whose order headers still have a mandatory depot and no balance: the headers are rebuilt
+// with the order form's columns, every header keeps its lines, and a currency the rates table
+// did not know is added to it rather than the order lost.
+void TestDocumente::olderFileKeepsItsOrderHeaders()
+{
+    fixtures::ServerDeTest folder;
+    {
+        server::ConexiuneFisier f(folder.caleSocietate());
+        server::executaToate(f.db(), {
+            QStringLiteral("DROP TABLE CL"),
+            QStringLiteral("DROP TABLE CC"),
+            QStringLiteral("CREATE TABLE CC (Document TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Ec INTEGER NOT NULL,"
+                           " Data TEXT NOT NULL, Data2 TEXT, Depozit INTEGER NOT NULL, Tert TEXT COLLATE NOCASE,"
+                           " Denumire TEXT, Agent INTEGER, DenumireA TEXT, Valoare REAL, Valuta TEXT, Lp TEXT)"),
+            server::schema::tabelCL(QStringLiteral("CL")),
+            QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, Valoare, Valuta, Lp)"
+                           " VALUES ('COMANDA 0', 161, '2009-03-05', '2009-03-09', 1, 'C1', 'O''Neil', 12.5, 'XYZ', 'LP 0'),"
+                           " ('COMANDA 1', 160, '2009-03-06', NULL, 2, 'F1', 'Furnizor', NULL, NULL, NULL)"),
+            QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Pret, Cantitate, C) VALUES ('COMANDA 0', 1, 'P1', 2.5, 5, 1),"
+                           " ('COMANDA 0', 2, 'P2', 1, 1, 0), ('COMANDA 1', 1, 'P3', 3, 2, 0)"),
+            QStringLiteral("PRAGMA user_version = 8"),
+        });
+    }
+    server::actualizeazaSocietatile(folder.dir());
+
+    server::ConexiuneFisier f(folder.caleSocietate());
+    QCOMPARE(numar(f.db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
+    QSqlQuery q = server::executa(f.db(), QStringLiteral("SELECT Document, Depozit, Denumire, Valoare, Sold, LP, Valuta,"
+                                                         " (SELECT count(*) FROM CL WHERE CL.Document = CC.Document)"
+                                                         " FROM CC ORDER BY Document"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toInt(), 1);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("O'Neil"));
+    QCOMPARE(q.value(3).toDouble(), 12.5);
+    QCOMPARE(q.value(4).toDouble(), 0.0);
+    QCOMPARE(q.value(5).toString(), QStringLiteral("LP 0"));
+    QCOMPARE(q.value(6).toString(), QStringLiteral("XYZ"));
+    QCOMPARE(q.value(7).toInt(), 2);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(6).toString(), QStringLiteral("ROL"));
+    QCOMPARE(q.value(7).toInt(), 1);
+    QVERIFY(!q.next());
+    q.finish();
+    QCOMPARE(numar(f.db(), QStringLiteral("SELECT count(*) FROM CL WHERE C = 1")), 1);
+    QCOMPARE(numar(f.db(), QStringLiteral("SELECT count(*) FROM LpVal WHERE Valuta = 'XYZ'")), 1);
+    // "Fara Dep." now saves without a depot; a currency the rates table lacks is refused.
+    server::executa(f.db(), QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Ec, Valuta)"
+                                           " VALUES ('COMANDA 2', NULL, '2009-03-07', 161, 'ROL')"));
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare,
+                             server::executa(f.db(), QStringLiteral("INSERT INTO CC (Document, Data, Ec, Valuta)"
+                                                                    " VALUES ('COMANDA 3', '2009-03-07', 161, 'ABC')")));
+    // The lines still go with their order.
+    server::executa(f.db(), QStringLiteral("DELETE FROM CC WHERE Document = 'COMANDA 0'"));
+    QCOMPARE(numar(f.db(), QStringLiteral("SELECT count(*) FROM CL")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDocumente)

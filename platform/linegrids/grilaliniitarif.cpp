@@ -1,0 +1,76 @@
+#include "platform/linegrids/grilaliniitarif.h"
+
+namespace platform::linegrids {
+
+GrilaLiniiTarif::GrilaLiniiTarif(QWidget *parent) : GrilaLiniiBaza(parent)
+{
+    setColoane({
+        {Camp::Cod, QStringLiteral("Cod Produs"), 110, true, 0},
+        {Camp::Denumire, QStringLiteral("Denumire Produs"), 320, true, 0},
+        {Camp::Pret, QStringLiteral("Pret"), 100, true, 4},
+        {Camp::Valuta, QStringLiteral("Valuta"), 70, true, 0},
+    });
+}
+
+void GrilaLiniiTarif::PuneLinie(const QString &cod, const QString &denumire, double pret, bool adauga,
+                                const QString &valuta)
+{
+    inregistreaza(QStringLiteral("PuneLinie"), {cod, denumire, pret, adauga, valuta});
+    // Kind 1 marks a goods line; a price list has a quantity of nothing.
+    if (RandDocument *r = puneLinie(cod, denumire, 0, pret, 0, 0, 0, 1, adauga)) {
+        r->setText(valuta);
+        if (!adauga) {
+            // A pick: the price is typed next.
+            mergiLa(r->Crt(), 2);
+        }
+        Linii()->anuntaSchimbarea();
+    }
+}
+
+void GrilaLiniiTarif::PuneValute(const QStringList &valute)
+{
+    inregistreaza(QStringLiteral("PuneValute"), {valute});
+    valute_ = valute;
+}
+
+void GrilaLiniiTarif::ReiaEditarea(bool activ)
+{
+    inregistreaza(QStringLiteral("ReiaEditarea"), {activ});
+    Activeaza(activ);
+}
+
+bool GrilaLiniiTarif::acceptaValuta(QString &valuta) const
+{
+    if (valuta.isEmpty())
+        return true;
+    for (const QString &v : valute_)
+        if (v.compare(valuta, Qt::CaseInsensitive) == 0) {
+            valuta = v;
+            return true;
+        }
+    return false;
+}
+
+bool GrilaLiniiTarif::tastaAlt(QChar litera)
+{
+    if (litera.toUpper() != QLatin1Char('F'))
+        return false;
+    const QString tastat = textEditor().trimmed();
+    const QString conditie = tastat.isEmpty() ? QString() : conditieProdus(QStringLiteral("[Denumire Produs]"), tastat);
+    if (conditie.isEmpty()) {
+        Q_EMIT SfarsitLinii(-1);
+        return true;
+    }
+    cautaProdus(conditie);
+    return true;
+}
+
+void GrilaLiniiTarif::cautaProdus(const QString &filtru) { Q_EMIT CautaProdus(filtru); }
+
+void GrilaLiniiTarif::sfarsitLinii(bool &refuz)
+{
+    refuz = false;
+    Q_EMIT SfarsitLinii(0);
+}
+
+}  // namespace platform::linegrids

@@ -1,0 +1,661 @@
+// The order screen on a fixture server: numbering, pricing by kind of order, list and currency,
+// the header's lists and lookups, the end of the lines and the save menu, the save and the load
+// with their refusals, and the print handed to the delivery-note component.
+#include "tests/orders/orderstestsupport.h"
+
+#include "orders/numerotare.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
+#include "platform/linegrids/grilaliniicomanda.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
+
+#include <QtTest>
+
+using platform::components::FakeFereastraCautare;
+using platform::linegrids::GrilaLiniiBaza;
+using platform::linegrids::LineGridDriver;
+using orders::KO;
+namespace vbKey = platform::forms::vbKey;
+
+class TestKO : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void numerotare_data();
+    void numerotare();
+    void salvareaEsuataNuLasaNimic();
+    void pret_data();
+    void pret();
+    void faraCurs();
+    void farDepozit();
+    void listeDePreturi();
+    void intervaleDeDate();
+    void cautareaTertului_data();
+    void cautareaTertului();
+    void apostrof();
+    void sfarsitulLiniilor_data();
+    void sfarsitulLiniilor();
+    void meniul();
+    void escapeInAntet();
+    void incarcareRefuzata_data();
+    void incarcareRefuzata();
+    void listaDisparutaSiLinieStearsa();
+    void comandaStearsaInAltaParte();
+    void inchidereaFerestreiPrincipale();
+    void tiparire_data();
+    void tiparire();
+    void tiparireFaraComponenta();
+
+private:
+    platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
+    platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
+    KO &ecran() { return platform::forms::instance<KO>(); }
+    QVariant valoare(const QString &sql, const QVariantList &v = {})
+    {
+        auto rs = legatura().Execute(sql, v);
+        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    }
+    int numar(const QString &sql, const QVariantList &v = {}) { return valoare(sql, v).toInt(); }
+    KO &deschide(int ec);
+    // A client or supplier order with a partner, in lines, with the given products and quantities.
+    KO &comanda(int ec, const QList<QPair<QString, double>> &linii);
+    void alegeProdus(KO &e, const QString &cod);
+    bool mesajAratat(const QString &text) const
+    {
+        for (const auto &c : mediu_->client->mesaj().calls())
+            if (c.text == text)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<masterdatatest::Mediu> mediu_;
+};
+
+void TestKO::initTestCase()
+{
+    mediu_ = std::make_unique<masterdatatest::Mediu>();
+    orders::inregistreazaEcranele();
+    orderstest::adaugaRanduri(legatura());
+    platform::reports::ReportFactory::program().setCreator(QStringLiteral("RaportInsotire"), [] {
+        return std::make_unique<orderstest::RaportInsotireDeTest>();
+    });
+}
+
+void TestKO::init()
+{
+    legatura().Execute(QStringLiteral("DELETE FROM CC"));
+    legatura().Execute(QStringLiteral("DELETE FROM LpVal WHERE Valuta <> 'ROL'"));
+}
+
+void TestKO::cleanup()
+{
+    for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+        f->Unload();
+    aMdiAlba::instance().GridFiltru.reset();
+    aMdiAlba::instance().setEnabled(true);
+    mesaj().clear();
+}
+
+KO &TestKO::deschide(int ec)
+{
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = quint8(ec);
+    KO &e = ecran();
+    e.Load();
+    return e;
+}
+
+void TestKO::alegeProdus(KO &e, const QString &cod)
+{
+    e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), cod));
+    auto *popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    QVERIFY(popup->pickWhere(QStringLiteral("Cod Produs"), cod));
+}
+
+KO &TestKO::comanda(int ec, const QList<QPair<QString, double>> &linii)
+{
+    KO &e = deschide(ec);
+    if (ec == 161)
+        e.aleTertul({QStringLiteral("1"), QStringLiteral("C100"), QStringLiteral("RO1"), QStringLiteral("Client Unu"),
+                     QStringLiteral("5"), QStringLiteral("Mihai")});
+    else
+        e.aleTertul({QStringLiteral("1"), QStringLiteral("F1"), QStringLiteral("RO77"), QStringLiteral("Furnizor Unu"),
+                     QStringLiteral("5"), QStringLiteral("Mihai")});
+    platform::forms::sendKey((*e.cmb)(2), vbKey::Return);
+    LineGridDriver d(*e.LiniiCo);
+    for (int i = 0; i < linii.size(); ++i) {
+        alegeProdus(e, linii[i].first);
+        d.setQuantity(i + 1, linii[i].second);
+        if (i + 1 < linii.size() && e.LiniiCo->Linii()->NumarElemente() < i + 2)
+            e.LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
+        e.LiniiCo->mergiLa(i + 2, 0);
+    }
+    return e;
+}
+
+// ---- numbering ----------------------------------------------------------------------------
+
+void TestKO::numerotare_data()
+{
+    QTest::addColumn<QString>("tabel");
+    QTest::addColumn<QStringList>("chei");
+    QTest::addColumn<qint64>("urmator");
+    QTest::newRow("no order") << "CC" << QStringList{} << qint64(0);
+    QTest::newRow("after 0") << "CC" << QStringList{"COMANDA 0"} << qint64(1);
+    QTest::newRow("10 follows 9, as numbers") << "CC" << QStringList{"COMANDA 9", "COMANDA 2"} << qint64(10);
+    QTest::newRow("other suffixes ignored") << "CC" << QStringList{"COMANDA X", "COMANDA 3a", "COMANDA 4"} << qint64(5);
+    QTest::newRow("no list") << "LP" << QStringList{} << qint64(0);
+    QTest::newRow("list after 9") << "LP" << QStringList{"LP 9", "LP 1"} << qint64(10);
+}
+
+void TestKO::numerotare()
+{
+    QFETCH(QString, tabel);
+    QFETCH(QStringList, chei);
+    QFETCH(qint64, urmator);
+    legatura().Execute(QStringLiteral("SAVEPOINT numere"));
+    legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
+    for (const QString &c : chei) {
+        if (tabel == QLatin1String("CC"))
+            legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec) VALUES (?, '2009-03-01', 161)"), {c});
+        else
+            legatura().Execute(QStringLiteral("INSERT INTO LP (Lp) VALUES (?)"), {c});
+    }
+    const qint64 n = orders::numarUrmator(legatura(), tabel, tabel == QLatin1String("CC") ? "Document" : "Lp",
+                                          tabel == QLatin1String("CC") ? "COMANDA " : "LP ");
+    legatura().Execute(QStringLiteral("ROLLBACK TO numere"));
+    legatura().Execute(QStringLiteral("RELEASE numere"));
+    QCOMPARE(n, urmator);
+
+    if (tabel != QLatin1String("CC") || !chei.isEmpty())
+        return;
+    // Through the screen: the first order of an empty table is 0, the next, of the other class, 1.
+    KO &e = comanda(161, {{QStringLiteral("P3"), 2}});
+    e.Comanda(2);
+    QCOMPARE(valoare(QStringLiteral("SELECT Document FROM CC")).toString(), QStringLiteral("COMANDA 0"));
+    e.Unload();
+    KO &f = comanda(160, {{QStringLiteral("P3"), 1}});
+    f.Comanda(2);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC WHERE Document = 'COMANDA 1' AND Ec = 160")), 1);
+}
+
+void TestKO::salvareaEsuataNuLasaNimic()
+{
+    legatura().Execute(QStringLiteral("CREATE TRIGGER esec_cl BEFORE INSERT ON CL WHEN new.Crt = 2"
+                                      " BEGIN SELECT RAISE(ABORT, 'linie refuzata'); END"));
+    auto sterge = qScopeGuard([this] { legatura().Execute(QStringLiteral("DROP TRIGGER esec_cl")); });
+    KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 1}});
+    e.Comanda(2);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL")), 0);
+    QVERIFY(!mesaj().calls().isEmpty());
+    QCOMPARE(mesaj().calls().last().title, QStringLiteral("Eroare"));
+    QVERIFY(mesaj().calls().last().text.contains(QStringLiteral("linie refuzata")));
+    // Shown after the rollback, with the main window usable and the input kept.
+    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(!e.frmAsteapta->isVisible());
+    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 2);
+    QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
+}
+
+// ---- pricing ------------------------------------------------------------------------------
+
+void TestKO::pret_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QDate>("livrare");
+    QTest::addColumn<QString>("valuta");
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<bool>("oferit");
+    QTest::addColumn<double>("pret");
+    const QDate martie(2009, 3, 15), aprilie(2009, 4, 10);
+    QTest::newRow("client, sale price") << 161 << "LP - Normal" << martie << "ROL" << "P3" << true << 10.0;
+    QTest::newRow("client, a service is offered") << 161 << "LP - Normal" << martie << "ROL" << "S1" << true << 100.0;
+    QTest::newRow("client, kind 0 is not") << 161 << "LP - Normal" << martie << "ROL" << "P1" << false << 0.0;
+    QTest::newRow("client, list price") << 161 << "LP 0 - Anual" << martie << "ROL" << "S1" << true << 30.0;
+    QTest::newRow("client, list ends before delivery") << 161 << "LP 1 - Martie" << aprilie << "ROL" << "P3" << true << 0.0;
+    QTest::newRow("client, product not in list") << 161 << "LP 0 - Anual" << martie << "ROL" << "P4" << true << 0.0;
+    QTest::newRow("supplier, higher price of the last date") << 160 << "LP - Normal" << martie << "ROL" << "P3" << true << 9.0;
+    QTest::newRow("supplier, never bought") << 160 << "LP - Normal" << martie << "ROL" << "P4" << true << 0.0;
+    QTest::newRow("supplier, every kind") << 160 << "LP - Normal" << martie << "ROL" << "P1" << true << 0.0;
+    QTest::newRow("inactive never") << 160 << "LP - Normal" << martie << "ROL" << "K3" << false << 0.0;
+    QTest::newRow("EUR at 4 turns 100 into 25") << 161 << "LP - Normal" << martie << "EUR" << "S1" << true << 25.0;
+}
+
+void TestKO::pret()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, lista);
+    QFETCH(QDate, livrare);
+    QFETCH(QString, valuta);
+    QFETCH(QString, cod);
+    QFETCH(bool, oferit);
+    QFETCH(double, pret);
+    legatura().Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4)"));
+    KO &e = deschide(ec);
+    (*e.cmb)(1)->Clear();
+    (*e.cmb)(1)->AddItem(lista);
+    (*e.cmb)(1)->setListIndex(0);
+    (*e.Data)(1)->setValue(livrare);
+    (*e.cmb)(2)->setText(valuta);
+    e.LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
+    e.LiniiCo->Foc(0);
+    e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), cod.left(1)));
+    auto *popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Coduri Produse - Comenzi"));
+    QCOMPARE(popup->pickWhere(QStringLiteral("Cod Produs"), cod), oferit);
+    if (!oferit)
+        return;
+    const auto *r = e.LiniiCo->Linii()->Element(1);
+    QCOMPARE(r->CodProdus(), cod);
+    QCOMPARE(r->Pret(), pret);
+    // A pick enters with quantity 0 and the focus on the quantity.
+    QCOMPARE(r->Cantitate(), 0.0);
+    QCOMPARE(e.LiniiCo->ColoanaCurenta(), 2);
+}
+
+void TestKO::faraCurs()
+{
+    // USD is among the rate columns but has no rate of the price lists: the pick is refused.
+    KO &e = deschide(161);
+    (*e.cmb)(2)->setText(QStringLiteral("USD"));
+    e.LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
+    e.LiniiCo->Foc(0);
+    alegeProdus(e, QStringLiteral("P3"));
+    QCOMPARE(mesaj().calls().size(), 1);
+    QVERIFY(mesaj().calls().first().text.contains(QStringLiteral("USD")));
+    QVERIFY(e.LiniiCo->Linii()->Element(1)->CodProdus().isEmpty());
+}
+
+// ---- header -------------------------------------------------------------------------------
+
+void TestKO::farDepozit()
+{
+    // Without depots the only item is "Fara Dep."; such an order saves without one and
+    // comes back with it.
+    legatura().Execute(QStringLiteral("SAVEPOINT depozite"));
+    legatura().Execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    legatura().Execute(QStringLiteral("DELETE FROM Depozite"));
+    KO &e = deschide(161);
+    const QStringList depozite{(*e.cmb)(0)->List(0)};
+    const int numarDepozite = (*e.cmb)(0)->ListCount();
+    e.Unload();
+    legatura().Execute(QStringLiteral("ROLLBACK TO depozite"));
+    legatura().Execute(QStringLiteral("RELEASE depozite"));
+    QCOMPARE(numarDepozite, 1);
+    QCOMPARE(depozite.first(), QStringLiteral("Fara Dep."));
+
+    KO &f = comanda(161, {{QStringLiteral("P3"), 2}});
+    (*f.cmb)(0)->AddItem(QStringLiteral("Fara Dep."));
+    (*f.cmb)(0)->setListIndex((*f.cmb)(0)->ListCount() - 1);
+    f.Comanda(2);
+    QVERIFY(valoare(QStringLiteral("SELECT Depozit FROM CC WHERE Document = 'COMANDA 0'")).isNull());
+    f.Unload();
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
+    KO &g = ecran();
+    g.Incarca();
+    QCOMPARE((*g.cmb)(0)->Text(), QStringLiteral("Fara Dep."));
+}
+
+void TestKO::listeDePreturi()
+{
+    // A supplier order: "LP - Normal" alone, locked, and passing the depot keeps it.
+    KO &e = deschide(160);
+    QCOMPARE((*e.cmb)(1)->ListCount(), 1);
+    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
+    QVERIFY((*e.cmb)(1)->Locked());
+    (*e.txt)(1)->setDataChanged(false);
+    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
+    QCOMPARE((*e.cmb)(1)->ListCount(), 1);
+    e.Unload();
+
+    // A client order: the lists valid on the order date, "LP - Normal" selected.
+    KO &f = deschide(161);
+    (*f.Data)(0)->setValue(QDate(2009, 3, 10));
+    platform::forms::sendKey((*f.cmb)(0), vbKey::Return);
+    QCOMPARE((*f.cmb)(1)->ListCount(), 3);
+    QCOMPARE((*f.cmb)(1)->List(1), QStringLiteral("LP 0 - Anual"));
+    QCOMPARE((*f.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
+    // An order date in no list's validity leaves "LP - Normal" alone.
+    (*f.Data)(0)->setValue(QDate(2010, 1, 15));
+    platform::forms::sendKey((*f.cmb)(0), vbKey::Return);
+    QCOMPARE((*f.cmb)(1)->ListCount(), 1);
+}
+
+void TestKO::intervaleDeDate()
+{
+    KO &e = deschide(161);
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare, (*e.Data)(0)->setValue(QDate(2010, 2, 1)));
+    (*e.Data)(0)->setValue(QDate(2010, 1, 31));
+    QCOMPARE((*e.Data)(0)->Value().date(), QDate(2010, 1, 31));
+    (*e.Data)(1)->setValue(QDate(2010, 12, 31));
+    QCOMPARE((*e.Data)(1)->Value().date(), QDate(2010, 12, 31));
+}
+
+void TestKO::cautareaTertului_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("randuri");
+    QTest::newRow("empty: everything") << "" << "%" << 2;
+    QTest::newRow("fragment/ : names beginning with it") << "Client/" << "Client%" << 2;
+    QTest::newRow("bare fragment: the equal name only") << "Client" << "Client" << 0;
+    QTest::newRow("the whole name") << "Client Unu" << "Client Unu" << 1;
+}
+
+void TestKO::cautareaTertului()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QString, model);
+    QFETCH(int, randuri);
+    KO &e = deschide(161);
+    (*e.txt)(0)->setText(tastat);
+    platform::forms::sendKey((*e.txt)(0), vbKey::Return);
+    auto *popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    const auto &d = popup->openings().last();
+    QCOMPARE(d.numeLista, QStringLiteral("Tert Comanda"));
+    QCOMPARE(d.valori, QVariantList{model});
+    auto rs = legatura().Execute(d.sql, d.valori);
+    QCOMPARE(int(rs->RecordCount()), randuri);
+}
+
+void TestKO::apostrof()
+{
+    KO &e = deschide(161);
+    (*e.txt)(1)->setFocus();
+    platform::forms::typeText((*e.txt)(1), QStringLiteral("Ana'"));
+    QCOMPARE((*e.txt)(1)->text(), QStringLiteral("Ana"));
+    // A partner whose name holds an apostrophe saves and comes back intact.
+    e.Unload();
+    KO &f = comanda(161, {{QStringLiteral("P3"), 1}});
+    f.aleTertul({QStringLiteral("1"), QStringLiteral("C100"), QString(), QStringLiteral("O'Neil"), QStringLiteral("5"),
+                 QStringLiteral("Mihai")});
+    f.Comanda(2);
+    f.Unload();
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
+    ecran().Incarca();
+    QCOMPARE(ecran().lbl->Caption(), QStringLiteral("O'Neil"));
+}
+
+// ---- lines and menu -----------------------------------------------------------------------
+
+void TestKO::sfarsitulLiniilor_data()
+{
+    QTest::addColumn<QList<double>>("cantitati");   // -1: an empty line
+    QTest::addColumn<bool>("intrebare");
+    QTest::newRow("one empty line") << QList<double>{-1} << true;
+    QTest::newRow("one line, quantity 0") << QList<double>{0} << true;
+    QTest::newRow("two lines, the first empty") << QList<double>{-1, 3} << false;
+    QTest::newRow("one filled line") << QList<double>{2} << false;
+}
+
+void TestKO::sfarsitulLiniilor()
+{
+    QFETCH(QList<double>, cantitati);
+    QFETCH(bool, intrebare);
+    KO &e = deschide(161);
+    platform::forms::sendKey((*e.cmb)(2), vbKey::Return);
+    for (int i = 0; i < cantitati.size(); ++i) {
+        if (i > 0)
+            e.LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
+        e.LiniiCo->mergiLa(i + 1, 0);
+        if (cantitati[i] >= 0) {
+            alegeProdus(e, QStringLiteral("P3"));
+            LineGridDriver(*e.LiniiCo).setQuantity(i + 1, cantitati[i]);
+        }
+    }
+    mesaj().script(platform::components::CutieMesaj::Nu);
+    e.LiniiCo->golesteApeluri();
+    LineGridDriver(*e.LiniiCo).escape();
+    QCOMPARE(mesajAratat(QStringLiteral("Doriti Anularea Operatiunii Curente ?")), intrebare);
+    QCOMPARE(e.frmTip->isVisible(), !intrebare);
+    if (intrebare) {
+        QVERIFY(e.isLoaded());
+        QCOMPARE(e.LiniiCo->apeluri().last().nume, QStringLiteral("Foc"));
+        QCOMPARE(e.LiniiCo->apeluri().last().argumente, QVariantList{0});
+    }
+}
+
+void TestKO::meniul()
+{
+    KO &e = comanda(161, {{QStringLiteral("P3"), 2}});
+    LineGridDriver(*e.LiniiCo).escape();
+    QVERIFY(e.frmTip->isVisible());
+    // Escape on a button returns to the grid.
+    platform::forms::sendKey((*e.cmd)(1), vbKey::Escape);
+    QVERIFY(!e.frmTip->isVisible());
+    QVERIFY(e.LiniiCo->activ());
+    // " Vizualizeaza" writes nothing and the menu stays.
+    LineGridDriver(*e.LiniiCo).escape();
+    platform::reports::RecordingReportFactory raport;
+    e.Comanda(1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
+    QVERIFY(e.frmTip->isVisible());
+    QCOMPARE(raport.apeluri.size(), 1);
+    // "Salveaza si tipareste": the new number printed, then an empty form.
+    raport.goleste();
+    e.Comanda(0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 0'")), 1);
+    QCOMPARE(raport.apeluri.size(), 1);
+    QCOMPARE(raport.apeluri.first().recordseturi.value(1).randuri.first().at(16).toString(), QStringLiteral("COMANDA 0"));
+    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 0);
+    QVERIFY((*e.txt)(0)->text().isEmpty());
+    QVERIFY(!e.frmTip->isVisible());
+    QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
+}
+
+void TestKO::escapeInAntet()
+{
+    KO &e = deschide(161);
+    (*e.txt)(0)->setText(QStringLiteral("ceva"));
+    platform::forms::sendKey((*e.txt)(0), vbKey::Escape);
+    QVERIFY((*e.txt)(0)->text().isEmpty());
+    QVERIFY(!e.frmTip->isVisible());
+    e.Unload();
+
+    KO &f = comanda(161, {{QStringLiteral("P3"), 2}});
+    f.Comanda(2);
+    f.Unload();
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
+    KO &g = ecran();
+    g.Incarca();
+    platform::forms::sendKey((*g.txt)(0), vbKey::Escape);
+    QVERIFY(g.frmTip->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*g.cmd)(2)));
+}
+
+// ---- load and bad input -------------------------------------------------------------------
+
+void TestKO::incarcareRefuzata_data()
+{
+    QTest::addColumn<bool>("antet");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown number") << false << "Acest document a fost sters!!";
+    QTest::newRow("no lines") << true << "Acest document nu contine linii!!";
+}
+
+void TestKO::incarcareRefuzata()
+{
+    QFETCH(bool, antet);
+    QFETCH(QString, text);
+    if (antet)
+        legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec) VALUES ('COMANDA 7', '2009-03-01', 161)"));
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 7");
+    ecran().Incarca();
+    QCOMPARE(mesaj().calls().size(), 1);
+    QCOMPARE(mesaj().calls().first().text, text);
+    QCOMPARE(mesaj().calls().first().icon, 16);
+    QCOMPARE(mesaj().calls().first().title, QStringLiteral("Inregistrare Stearsa"));
+    QVERIFY(!ecran().isLoaded());
+    auto *browser = shell::ecran(QStringLiteral("aDocGrid"));
+    QVERIFY(!browser || browser->isLoaded());
+}
+
+void TestKO::listaDisparutaSiLinieStearsa()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Data2, Ec, Depozit, Tert, Denumire, LP, Valuta)"
+                                      " VALUES ('COMANDA 3', '2009-03-01', '2009-03-20', 161, 2, 'C100', 'Client Unu',"
+                                      " 'LP 9', 'ROL')"));
+    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
+                                      " ('COMANDA 3', 1, 'P3', 'Surub', 10, 2, 1), ('COMANDA 3', 2, 'S1', 'Transport', 100, 1, 0)"));
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 3");
+    KO &e = ecran();
+    e.Incarca();
+    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
+    QCOMPARE((*e.cmb)(0)->Text(), QStringLiteral("2-Magazin"));
+    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 2);
+    QCOMPARE(e.LiniiCo->Linii()->Element(1)->FlagC(), 1.0);
+    QCOMPARE(e.lblTot->Valoare(), 120.0);
+    e.LiniiCo->mergiLa(2, 0);
+    LineGridDriver(*e.LiniiCo).deleteLine(2);
+    e.Comanda(2);
+    QVERIFY(!e.isLoaded());
+    QCOMPARE(valoare(QStringLiteral("SELECT LP FROM CC WHERE Document = 'COMANDA 3'")).toString(), QStringLiteral("LP"));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 3'")), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT C FROM CL WHERE Document = 'COMANDA 3'")), 1);
+}
+
+void TestKO::comandaStearsaInAltaParte()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec, Valuta) VALUES ('COMANDA 4', '2009-03-01', 161, 'ROL')"));
+    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Pret, Cantitate) VALUES ('COMANDA 4', 1, 'P3', 1, 1)"));
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 4");
+    KO &e = ecran();
+    e.Incarca();
+    legatura().Execute(QStringLiteral("DELETE FROM CC WHERE Document = 'COMANDA 4'"));
+    e.Comanda(2);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL")), 0);
+    QVERIFY(mesajAratat(QStringLiteral("Acest document a fost sters!!")));
+    QVERIFY(!e.isLoaded());
+}
+
+void TestKO::inchidereaFerestreiPrincipale()
+{
+    KO &e = deschide(161);
+    for (int raspuns : {int(platform::components::CutieMesaj::Nu), int(platform::components::CutieMesaj::Da)}) {
+        mesaj().clear();
+        mesaj().script(raspuns);
+        bool cancel = false;
+        e.Form_QueryUnload(cancel, platform::forms::UnloadMode::MdiFrameClosing);
+        QVERIFY(cancel);
+        QCOMPARE(mesaj().calls().size(), 1);
+        QCOMPARE(mesaj().calls().first().text, QStringLiteral("Doriti sa iesiti fara salvare ?"));
+        QCoreApplication::processEvents();
+        QCOMPARE(e.isLoaded(), raspuns == platform::components::CutieMesaj::Nu);
+    }
+}
+
+// ---- print --------------------------------------------------------------------------------
+
+void TestKO::tiparire_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("denSoc");
+    QTest::addColumn<QString>("cont");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<QString>("bancaT");
+    QTest::newRow("client order") << 161 << "ALFA SRL" << "RO01ALFA" << "Client Unu" << "Banca C";
+    QTest::newRow("supplier order") << 160 << "Furnizor Unu" << "RO99F" << "ALFA SRL" << "Banca A";
+}
+
+void TestKO::tiparire()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, denSoc);
+    QFETCH(QString, cont);
+    QFETCH(QString, tert);
+    QFETCH(QString, bancaT);
+    {
+        server::ConexiuneFisier catalog(mediu_->client->server().caleCatalog());
+        server::executa(catalog.db(), QStringLiteral("UPDATE Societati SET DenumireS = 'ALFA SRL', Banca = 'Banca A',"
+                                                     " ContBanca = 'RO01ALFA' WHERE ID = ?"),
+                        {ModulSubrutine::Sesiune().IdSocietate});
+    }
+    legatura().Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 1)"));
+    KO &e = comanda(ec, {{QStringLiteral("P4"), 1}, {QStringLiteral("P3"), 2}, {QStringLiteral("P3"), 1}});
+    (*e.cmb)(2)->setText(QStringLiteral("EUR"));
+    auto linii = e.LiniiCo->Linii();
+    linii->Element(1)->setPret(1234.4);
+    linii->Element(1)->setDiscount(10);
+    linii->Element(2)->setPret(2.5);
+    linii->Element(3)->setPret(3.5);
+    e.LiniiCo->PuneLinie(QStringLiteral("Livrare dimineata"), QStringLiteral(";"), 0, true, 0, false);
+    platform::reports::RecordingReportFactory raport;
+    e.PrinteazaComanda(false);
+    QCOMPARE(raport.apeluri.size(), 1);
+    const auto &a = raport.apeluri.first();
+    QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
+    QCOMPARE(a.metoda, QStringLiteral("AvizView"));
+    QCOMPARE(a.argumente.size(), 8);
+    QCOMPARE(a.argumente.at(0).toBool(), false);
+    QCOMPARE(a.argumente.at(3).toInt(), ec);
+    QCOMPARE(a.argumente.at(4).toInt(), 39);
+    QCOMPARE(a.argumente.at(5).toInt(), 1);
+    QCOMPARE(a.argumente.at(6).toString(), QCoreApplication::applicationDirPath());
+    QCOMPARE(a.argumente.at(7).toString(), QStringLiteral("EUR"));
+    const auto antet = a.recordseturi.value(1);
+    QCOMPARE(antet.campuri.size(), 19);
+    const QVariantList &h = antet.randuri.first();
+    auto camp = [&](const QString &nume) { return h.at(antet.campuri.indexOf(nume)).toString(); };
+    QCOMPARE(camp(QStringLiteral("DenSoc")), denSoc);
+    QCOMPARE(camp(QStringLiteral("Cont")), cont);
+    QCOMPARE(camp(QStringLiteral("Tert")), tert);
+    QCOMPARE(camp(QStringLiteral("BancaT")), bancaT);
+    QCOMPARE(camp(QStringLiteral("Aut")), QString());
+    QCOMPARE(camp(QStringLiteral("AutT")), QString());
+    QCOMPARE(camp(QStringLiteral("Delegat")), QStringLiteral(":::::"));
+    QCOMPARE(camp(QStringLiteral("Document")), QString());   // never saved
+    QCOMPARE(camp(QStringLiteral("DataDoc")), QStringLiteral("15/03/2009"));
+    const auto randuri = a.recordseturi.value(2);
+    QCOMPARE(randuri.randuri.size(), 4);
+    auto celula = [&](int rand, const QString &nume) { return randuri.randuri.at(rand).at(randuri.campuri.indexOf(nume)); };
+    QCOMPARE(celula(0, QStringLiteral("Pret")).toString(), QStringLiteral("1,111"));
+    QCOMPARE(celula(0, QStringLiteral("ValNet")).toString(), QStringLiteral("1,111"));
+    QCOMPARE(celula(0, QStringLiteral("UnitV")).toString(), QStringLiteral("BUC"));
+    QCOMPARE(celula(1, QStringLiteral("Pret")).toString(), QStringLiteral("2"));
+    QCOMPARE(celula(2, QStringLiteral("Pret")).toString(), QStringLiteral("4"));
+    QCOMPARE(celula(3, QStringLiteral("UnitV")).toString(), QString());
+    QCOMPARE(celula(3, QStringLiteral("Text")).toString(), QStringLiteral("Livrare dimineata"));
+    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(!e.frmAsteapta->isVisible());
+}
+
+void TestKO::tiparireFaraComponenta()
+{
+    KO &e = comanda(161, {{QStringLiteral("P3"), 2}});
+    platform::reports::ReportFactory gol;
+    platform::reports::ReportFactory::setStandard(&gol);
+    auto inapoi = qScopeGuard([] { platform::reports::ReportFactory::setStandard(nullptr); });
+    e.Comanda(1);
+    QVERIFY(mesaj().calls().isEmpty());
+    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(!e.frmAsteapta->isVisible());
+}
+
+QTEST_MAIN(TestKO)
+#include "tst_ko.moc"
