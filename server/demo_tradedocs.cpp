@@ -62,7 +62,7 @@ void tradedocs(const QSqlDatabase &db, int an)
             {zi(2, 1), zi(2, 1)});
     executa(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], [Denumire Produs],"
                                " [Pret Achizitie], Cantitatea, PretV, TVA) VALUES ('F-102', 1, 'PF1', 'Cozonac', 15, 40, 25, 9)"));
-    executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc + 40 WHERE COD = 'PF1'").arg(numeTabelStocDepozit(1)));
+    // (The note's lines brought the 40 into depot 1 by the depot's trigger.)
 
     // A custody note: 30 of P1 left depot 1 for the custody depot 3 of client C100, still to
     // be invoiced.
@@ -76,8 +76,35 @@ void tradedocs(const QSqlDatabase &db, int an)
     executa(db, QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
                                " Discount, TVA, Accize, PretAchizitie) VALUES"
                                " ('DMT 1', 1, 'P1', 'Lapte 1L', 30, 6.5, 0, 9, 0, 5)"));
+    // The note's line left depot 1 as its entry moved it; the custody depot's trigger took it in.
     executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc - 30 WHERE COD = 'P1'").arg(numeTabelStocDepozit(1)));
-    executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc + 30 WHERE COD = 'P1'").arg(numeTabelStocDepozit(3)));
+
+    // For saving: a transport invoice free to attach to a receipt note (services only, "S"), a
+    // supplier invoice whose goods wait for their receipt note (open it and save it to make the
+    // note), and a client invoice a return can be set against.
+    executa(db,
+            QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
+                           " Furnizor, [Denumire Furnizor], [Denumire Agent], [Valoare Neta], [Valoare TVA], Accize,"
+                           " Transferat, NC) VALUES"
+                           " ('FS-20', 59, 1, ?, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 100, 19, 0, 'S', 0),"
+                           " ('F-110', 59, 1, ?, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 500, 45, 0, 'N', 0)"),
+            {zi(3, 2), zi(3, 20), zi(3, 3), zi(4, 2)});
+    executa(db,
+            QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                           " Discount, TVA, Accize) VALUES"
+                           " ('FS-20', 1, 'S1', 'Transport', 1, 100, 0, 19, 0),"
+                           " ('F-110', 1, 'P1', 'Lapte 1L', 100, 5, 0, 9, 0)"));
+    executa(db,
+            QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
+                           " Client, [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA],"
+                           " Accize, DepCust) VALUES"
+                           " ('FC-300', 9, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 200, 18,"
+                           " 0, 0)"),
+            {zi(3, 4), zi(4, 3)});
+    executa(db, QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                               " Discount, TVA, Accize, PretAchizitie) VALUES"
+                               " ('FC-300', 1, 'P1', 'Lapte 1L', 20, 10, 0, 9, 0, 5)"));
+    executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc - 20 WHERE COD = 'P1'").arg(numeTabelStocDepozit(1)));
 
     // A client order of the price list's client, to be invoiced before the year ends.
     executa(db,

@@ -1,0 +1,171 @@
+// The depots' own stock triggers: receipt-note lines enter their note's depot and leave it when
+// the note is deleted; custody notes (70) put their goods into the custody depot they name and
+// their returns (71) take them out, also when the depot is named after the lines were written;
+// a depot made by AdaugaDepozit has them and StergeDepozit takes them away; a depot made before
+// them gets them when the schema is applied.
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
+#include "server/proceduri.h"
+#include "server/schema.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace platform::db;
+
+class TestDepozite : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void miscari_data();
+    void miscari();
+    void depozitNouSiSters();
+    void depozitVechiLaAplicareaSchemei();
+
+private:
+    double stoc(int depozit, const QString &cod)
+    {
+        auto rs = l_->Execute(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod});
+        return rs->Eof() ? 0 : rs->Fields(0).Value().toDouble();
+    }
+    int declansatoare(const QString &model)
+    {
+        return l_->Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name GLOB ?"),
+                           {model})
+            ->Fields(0).Value().toInt();
+    }
+
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+void TestDepozite::initTestCase()
+{
+    server::inregistreazaProceduri();
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+void TestDepozite::init()
+{
+    l_ = std::make_unique<Legatura>();
+    l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+    l_->BeginTrans();   // every case starts from the fixture's rows
+    for (const char *sql : {
+             "INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('MARFA', 0), ('SERV', 5)",
+             "INSERT INTO GrupeProdus ([Grupa Produs]) VALUES ('G')",
+             "INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('S', 'G')",
+             "INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA) VALUES"
+             " ('P2', 'Paine', 'MARFA', 'S', 19), ('X9', 'Nou', 'MARFA', 'S', 19), ('S1', 'Transport', 'SERV', 'S', 19)",
+         })
+        l_->Execute(QString::fromLatin1(sql));
+}
+
+void TestDepozite::cleanup()
+{
+    if (l_ && l_->inTransaction())
+        l_->RollbackTrans();
+    l_.reset();
+}
+
+// Each case: statements, then the stock of P2 (and X9) in depots 1 and 2. The fixture starts
+// depot 1 with P2 at 2 and depot 2 without P2.
+void TestDepozite::miscari_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<double>("p2in1");
+    QTest::addColumn<double>("p2in2");
+    QTest::addColumn<double>("x9in2");
+    const QString nota = QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Intrare Gestiune])"
+                                        " VALUES ('FF 1', 'NIR 1', %1, '2009-03-01')");
+    const QString liniiNota = QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES"
+                                             " ('FF 1', 1, 'P2', 7), ('FF 1', 2, 'X9', 3)");
+    QTest::newRow("note lines enter their depot") << QStringList{nota.arg(2), liniiNota} << 2.0 << 7.0 << 3.0;
+    QTest::newRow("note deleted: they leave")
+        << QStringList{nota.arg(2), liniiNota, QStringLiteral("DELETE FROM [Cap INTRARI] WHERE IdDocument = 'FF 1'")} << 2.0
+        << 0.0 << 0.0;
+    QTest::newRow("other depot untouched") << QStringList{nota.arg(1), liniiNota} << 9.0 << 0.0 << 0.0;
+
+    const QString aviz = QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
+                                        " VALUES ('%1', %2, 1, '2009-03-01', 'C1', %3)");
+    const QString linie = QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                                         " ('%1', 1, 'P2', %2), ('%1', 2, 'S1', 1)");
+    QTest::newRow("custody note into its depot") << QStringList{aviz.arg("CU 1").arg(70).arg(2), linie.arg("CU 1").arg(5)}
+                                                 << 2.0 << 5.0 << 0.0;
+    QTest::newRow("custody return out of it")
+        << QStringList{aviz.arg("CU 1").arg(70).arg(2), linie.arg("CU 1").arg(5), aviz.arg("CU 2").arg(71).arg(2),
+                       linie.arg("CU 2").arg(2)}
+        << 2.0 << 3.0 << 0.0;
+    QTest::newRow("depot named after the lines, as the save writes them")
+        << QStringList{aviz.arg("CU 1").arg(70).arg(0), linie.arg("CU 1").arg(5),
+                       QStringLiteral("UPDATE CAP_IESIRI SET DepCust = 2 WHERE Document = 'CU 1'")}
+        << 2.0 << 5.0 << 0.0;
+    QTest::newRow("lines re-written by a save move only the difference")
+        << QStringList{aviz.arg("CU 1").arg(70).arg(2), linie.arg("CU 1").arg(5),
+                       QStringLiteral("DELETE FROM Linii_IESIRI WHERE Document = 'CU 1'"), linie.arg("CU 1").arg(4),
+                       QStringLiteral("UPDATE CAP_IESIRI SET DepCust = 2 WHERE Document = 'CU 1'")}
+        << 2.0 << 4.0 << 0.0;
+    QTest::newRow("custody note deleted")
+        << QStringList{aviz.arg("CU 1").arg(70).arg(2), linie.arg("CU 1").arg(5),
+                       QStringLiteral("DELETE FROM CAP_IESIRI WHERE Document = 'CU 1'")}
+        << 2.0 << 0.0 << 0.0;
+    QTest::newRow("a sale moves nothing here") << QStringList{aviz.arg("FC 1").arg(9).arg(2), linie.arg("FC 1").arg(5)}
+                                               << 2.0 << 0.0 << 0.0;
+}
+
+void TestDepozite::miscari()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(double, p2in1);
+    QFETCH(double, p2in2);
+    QFETCH(double, x9in2);
+    for (const QString &s : sql)
+        l_->Execute(s);
+    QCOMPARE(stoc(1, QStringLiteral("P2")), p2in1);
+    QCOMPARE(stoc(2, QStringLiteral("P2")), p2in2);
+    QCOMPARE(stoc(2, QStringLiteral("X9")), x9in2);
+    QCOMPARE(stoc(2, QStringLiteral("S1")), 0.0);
+}
+
+void TestDepozite::depozitNouSiSters()
+{
+    l_->Execute(QStringLiteral("exec AdaugaDepozit 7, 'Sud', 0"));
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_7_*")), 5);
+    l_->Execute(QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Intrare Gestiune])"
+                               " VALUES ('FF 7', 'NIR 1', 7, '2009-03-01')"));
+    l_->Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES ('FF 7', 1, 'P2', 4)"));
+    QCOMPARE(stoc(7, QStringLiteral("P2")), 4.0);
+    l_->Execute(QStringLiteral("DELETE FROM [Cap INTRARI] WHERE IdDocument = 'FF 7'"));
+    QCOMPARE(stoc(7, QStringLiteral("P2")), 0.0);
+    l_->Execute(QStringLiteral("exec StergeDepozit 7"));
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_7_*")), 0);
+    // With the depot gone, note lines of any other depot still save.
+    l_->Execute(QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Intrare Gestiune])"
+                               " VALUES ('FF 8', 'NIR 2', 1, '2009-03-01')"));
+    l_->Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES ('FF 8', 1, 'P2', 1)"));
+    QCOMPARE(stoc(1, QStringLiteral("P2")), 3.0);
+}
+
+void TestDepozite::depozitVechiLaAplicareaSchemei()
+{
+    l_->RollbackTrans();
+    l_.reset();
+    {
+        server::ConexiuneFisier soc(server_->caleSocietate());
+        for (const char *sql : {"DROP TRIGGER trg_nir_2_ai", "DROP TRIGGER trg_cust_2_au"})
+            server::executa(soc.db(), QString::fromLatin1(sql));
+        server::creeazaSchemaSocietate(soc.db());
+    }
+    init();
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_2_*")), 5);
+}
+
+QTEST_MAIN(TestDepozite)
+#include "tst_server_depozite.moc"
