@@ -433,6 +433,7 @@ void TestKO::sfarsitulLiniilor()
         QVERIFY(e.isLoaded());
         QCOMPARE(e.LiniiCo->apeluri().last().nume, QStringLiteral("Foc"));
         QCOMPARE(e.LiniiCo->apeluri().last().argumente, QVariantList{0});
+        QVERIFY(e.LiniiCo->Linii()->NumarElemente() >= 1);
     }
 }
 
