@@ -519,15 +519,19 @@ void KO::incepeLiniile()
 
 void KO::sfarsitLinii()
 {
+    // The grid drops the blank lines left at the end: only blank lines leave none.
     auto linii = LiniiCo->Linii();
     const int n = linii->NumarElemente();
     const bool goala = n == 0 || linii->Element(1)->CodProdus().isEmpty() || linii->Element(1)->Cantitate() == 0;
     if (n <= 1 && goala) {
         if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti Anularea Operatiunii Curente ?"), 32, 4, Caption(),
-                                             3000, 3000) == platform::components::CutieMesaj::Da)
+                                             3000, 3000) == platform::components::CutieMesaj::Da) {
             inchide();
-        else
-            LiniiCo->Foc(0);
+            return;
+        }
+        if (n == 0)
+            LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
+        LiniiCo->Foc(0);
         return;
     }
     aratameniul();

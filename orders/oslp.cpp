@@ -357,13 +357,17 @@ void OsLp::sfarsitLinii(int v)
                       QStringLiteral("Filtrare"), 3000, 3000);
         return;
     }
+    // The grid drops the blank lines left at the end: only blank lines leave none.
     auto linii = LiniiLp->Linii();
-    if (linii->NumarElemente() == 1 && linii->Element(1)->CodProdus().isEmpty()) {
+    if (linii->NumarElemente() == 0 || (linii->NumarElemente() == 1 && linii->Element(1)->CodProdus().isEmpty())) {
         if (mesaj().Arata(QStringLiteral("Doriti anularea operatiiei?"), 32, 4, Caption(), 3000, 3000) ==
-            platform::components::CutieMesaj::Da)
+            platform::components::CutieMesaj::Da) {
             inchide();
-        else
-            LiniiLp->Foc(0);
+            return;
+        }
+        if (linii->NumarElemente() == 0)
+            LiniiLp->PuneLinie(QString(), QString(), 0, true, QString());
+        LiniiLp->Foc(0);
         return;
     }
     LiniiLp->Activeaza(false);

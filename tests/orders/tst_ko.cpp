@@ -15,8 +15,10 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniicomanda.h"
+#include "platform/linegrids/grilaliniitarif.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "server/conexiune.h"
+#include "server/demo.h"
 #include "server/executie.h"
 
 #include <QtTest>
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void tiparire_data();
     void tiparire();
     void tiparireFaraComponenta();
+    void demonstratia();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -433,6 +436,7 @@ void TestKO::sfarsitulLiniilor()
         QVERIFY(e.isLoaded());
         QCOMPARE(e.LiniiCo->apeluri().last().nume, QStringLiteral("Foc"));
         QCOMPARE(e.LiniiCo->apeluri().last().argumente, QVariantList{0});
+        QVERIFY(e.LiniiCo->Linii()->NumarElemente() >= 1);
     }
 }
 
@@ -655,6 +659,70 @@ void TestKO::tiparireFaraComponenta()
     QVERIFY(mesaj().calls().isEmpty());
     QVERIFY(aMdiAlba::instance().isEnabled());
     QVERIFY(!e.frmAsteapta->isVisible());
+}
+
+// The demo as a new user finds it: a client order on the year's list in euro, priced, saved
+// and printed; the supplier order loaded; a price list added.
+void TestKO::demonstratia()
+{
+    QTemporaryDir dir;
+    const int an = QDate::currentDate().year();
+    server::createDemo(dir.path(), an);
+    auto demo = std::make_unique<platform::db::Legatura>();
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(demo));
+    const auto sesiune = ModulSubrutine::Sesiune();
+    ModulSubrutine::Sesiune().AnLucru = qint16(an);
+    ModulSubrutine::Sesiune().DataLucru = QDate(an, 3, 15);
+    const auto inapoi = qScopeGuard([this, sesiune] {
+        for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+            f->Unload();
+        ModulSubrutine::Sesiune() = sesiune;
+        clienttest::conecteaza(mediu_->client->server().dir(), QStringLiteral("PC1"));
+        legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+    KO &e = deschide(161);
+    QVERIFY((*e.cmb)(2)->ListCount() >= 2);
+    platform::forms::sendKey((*e.Data)(0), vbKey::Return);
+    platform::forms::sendKey((*e.Data)(1), vbKey::Return);
+    (*e.txt)(0)->setText(QStringLiteral("Alimentara/"));
+    platform::forms::sendKey((*e.txt)(0), vbKey::Return);
+    QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Cod Client"), QStringLiteral("C200")));
+    QCOMPARE((*e.txt)(0)->text(), QStringLiteral("C200"));
+    platform::forms::sendKey((*e.txt)(1), vbKey::Return);
+    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
+    QCOMPARE((*e.cmb)(1)->List(1), QStringLiteral("LP 0 - Lista standard"));
+    (*e.cmb)(1)->setListIndex(1);
+    platform::forms::sendKey((*e.cmb)(1), vbKey::Return);
+    (*e.cmb)(2)->setText(QStringLiteral("EUR"));
+    platform::forms::sendKey((*e.cmb)(2), vbKey::Return);
+    alegeProdus(e, QStringLiteral("PF1"));
+    QCOMPARE(e.LiniiCo->Linii()->Element(1)->Pret(), 5.5);
+    LineGridDriver(*e.LiniiCo).setQuantity(1, 2);
+    LineGridDriver(*e.LiniiCo).escape();
+    QVERIFY(e.frmTip->isVisible());
+    platform::reports::RecordingReportFactory raport;
+    e.Comanda(0);
+    QCOMPARE(raport.apeluri.size(), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 4' AND Cod = 'PF1'")), 1);
+    e.Unload();
+
+    ModulSubrutine::Context().EcCurent = 160;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 3");
+    KO &f = ecran();
+    f.Incarca();
+    QVERIFY(mesaj().calls().isEmpty());
+    QCOMPARE(f.lbl->Caption(), QStringLiteral("Panif SRL"));
+    QCOMPARE(f.LiniiCo->Linii()->NumarElemente(), 1);
+    f.Unload();
+
+    ModulSubrutine::Context() = ContextDocument{};
+    auto &lp = platform::forms::instance<orders::OsLp>();
+    lp.Load();
+    lp.LiniiLp->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte 1L"), 7, true, QStringLiteral("ROL"));
+    QVERIFY(lp.SalveazaListaPreturi());
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP 1"));
 }
 
 QTEST_MAIN(TestKO)

@@ -1,0 +1,28 @@
+// Demo rows of the orders and price lists: beside the year's price list and the rates of the
+// trade documents' demo rows, a client order in euro priced from that list and a supplier order
+// priced from the last purchase, both delivered before the year ends.
+#include "server/demo.h"
+#include "server/executie.h"
+
+namespace server::demo {
+
+void orders(const QSqlDatabase &db, int an)
+{
+    const auto zi = [an](int luna, int ziua) {
+        return QStringLiteral("%1-%2-%3").arg(an).arg(luna, 2, 10, QLatin1Char('0')).arg(ziua, 2, 10, QLatin1Char('0'));
+    };
+    // The lei are always a rate; the euro may already be there from the trade documents.
+    executa(db, QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('ROL', 1), ('EUR', 4.97)"));
+    executa(db,
+            QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
+                           " LP, Data2, Valuta) VALUES"
+                           " ('COMANDA 2', 1, ?, 'C200', 'Alimentara Nord SRL', 161, 11.7375, 2, 'Marin Elena', 0, 'LP 0', ?,"
+                           " 'EUR'),"
+                           " ('COMANDA 3', 1, ?, 'F200', 'Panif SRL', 160, 250, 2, 'Marin Elena', 0, 'LP', ?, 'ROL')"),
+            {zi(3, 2), zi(12, 31), zi(3, 3), zi(12, 31)});
+    executa(db, QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
+                               " ('COMANDA 2', 1, 'P1', 'Lapte 1L', 1.2475, 5, 0), ('COMANDA 2', 2, 'PF1', 'Cozonac', 5.5, 1, 0),"
+                               " ('COMANDA 3', 1, 'P2', 'Paine alba', 2.5, 100, 0)"));
+}
+
+}  // namespace server::demo

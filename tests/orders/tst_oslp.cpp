@@ -1,0 +1,328 @@
+// The price-list screen on a fixture server: going to the lines, ending them, the save of a
+// new and of a stored list (numbering, currencies, a list deleted elsewhere), the load and its
+// refusals, the close refused, and the predefined selection of products.
+#include "tests/orders/orderstestsupport.h"
+
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
+#include "platform/linegrids/grilaliniitarif.h"
+
+#include <QtTest>
+
+using platform::components::FakeFereastraCautare;
+using platform::linegrids::GrilaLiniiBaza;
+using platform::linegrids::LineGridDriver;
+using orders::OsLp;
+namespace vbKey = platform::forms::vbKey;
+
+class TestOsLp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sfarsitulLiniilor_data();
+    void sfarsitulLiniilor();
+    void listaNouaSalvata();
+    void listaStocata();
+    void listaStearsaInAltaParte();
+    void incarcareRefuzata_data();
+    void incarcareRefuzata();
+    void inchidereRefuzata();
+    void predefinitePeListaStocata();
+    void predefiniteToate();
+    void predefiniteFaraGrupa();
+    void subgrupeleNuSeBifeazaToate();
+    void escapeInListaTipurilor();
+
+private:
+    platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
+    platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
+    OsLp &ecran() { return platform::forms::instance<OsLp>(); }
+    QVariant valoare(const QString &sql, const QVariantList &v = {})
+    {
+        auto rs = legatura().Execute(sql, v);
+        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    }
+    int numar(const QString &sql, const QVariantList &v = {}) { return valoare(sql, v).toInt(); }
+    OsLp &nou();
+    OsLp &stocata(const QString &numar);
+    void alegeProdus(OsLp &e, const QString &cod);
+
+    std::unique_ptr<masterdatatest::Mediu> mediu_;
+};
+
+void TestOsLp::initTestCase()
+{
+    mediu_ = std::make_unique<masterdatatest::Mediu>();
+    orders::inregistreazaEcranele();
+    orderstest::adaugaRanduri(legatura());
+    legatura().Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9)"));
+}
+
+void TestOsLp::init()
+{
+    legatura().Execute(QStringLiteral("DELETE FROM LP"));
+}
+
+void TestOsLp::cleanup()
+{
+    for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
+        f->Unload();
+    aMdiAlba::instance().GridFiltru.reset();
+    aMdiAlba::instance().setEnabled(true);
+    mesaj().clear();
+}
+
+OsLp &TestOsLp::nou()
+{
+    ModulSubrutine::Context() = ContextDocument{};
+    OsLp &e = ecran();
+    e.Load();
+    return e;
+}
+
+OsLp &TestOsLp::stocata(const QString &numar)
+{
+    OsLp &e = nou();
+    ModulSubrutine::Context().DocumentCurent = numar;
+    ModulSubrutine::Context().InModificare = true;
+    e.Incarca();
+    return e;
+}
+
+void TestOsLp::alegeProdus(OsLp &e, const QString &cod)
+{
+    e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), cod));
+    auto *popup = FakeFereastraCautare::last();
+    QVERIFY(popup);
+    QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Liste Preturi"));
+    QVERIFY(popup->pickWhere(QStringLiteral("Cod Produs"), cod));
+}
+
+void TestOsLp::sfarsitulLiniilor_data()
+{
+    QTest::addColumn<int>("linii");
+    QTest::addColumn<bool>("produs");
+    QTest::addColumn<bool>("intrebare");
+    QTest::newRow("one empty line asks") << 1 << false << true;
+    // Blank lines at the end are no lines of the list.
+    QTest::newRow("only blank lines ask") << 2 << false << true;
+    QTest::newRow("a product and a blank line close") << 2 << true << false;
+}
+
+void TestOsLp::sfarsitulLiniilor()
+{
+    QFETCH(int, linii);
+    QFETCH(bool, produs);
+    QFETCH(bool, intrebare);
+    OsLp &e = nou();
+    platform::forms::sendKey(e.txt, vbKey::Return);
+    QVERIFY(!e.frmAntet->isEnabled());
+    if (produs)
+        alegeProdus(e, QStringLiteral("P3"));
+    for (int i = 1; i < linii; ++i)
+        e.LiniiLp->PuneLinie(QString(), QString(), 0, true, QString());
+    mesaj().script(platform::components::CutieMesaj::Nu);
+    LineGridDriver(*e.LiniiLp).escape();
+    QCOMPARE(mesaj().calls().size(), intrebare ? 1 : 0);
+    if (intrebare)
+        QCOMPARE(mesaj().calls().first().text, QStringLiteral("Doriti anularea operatiiei?"));
+    QCOMPARE(e.frmTip->isVisible(), !intrebare);
+    QVERIFY(e.isLoaded());
+    if (intrebare) {
+        // No: back to the first column of a line the user can type into.
+        QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 1);
+        QCOMPARE(e.LiniiLp->ColoanaCurenta(), 0);
+    }
+}
+
+void TestOsLp::listaNouaSalvata()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire) VALUES ('LP 9', 'Veche')"));
+    OsLp &e = nou();
+    (*e.dta)(0)->setValue(QDate(2009, 5, 1));
+    (*e.dta)(1)->setValue(QDate(2009, 4, 1));   // before the start: saved as entered
+    e.txt->setText(QStringLiteral("Vara"));
+    platform::forms::sendKey(e.txt, vbKey::Return);
+    alegeProdus(e, QStringLiteral("P3"));
+    QCOMPARE(e.LiniiLp->ColoanaCurenta(), 2);
+    QCOMPARE(e.LiniiLp->Linii()->Element(1)->Pret(), 10.0);
+    LineGridDriver d(*e.LiniiLp);
+    d.setCell(1, 2, QStringLiteral("12.5"));
+    d.setCell(1, 3, QStringLiteral("eur"));
+    d.setCell(1, 3, QStringLiteral("XYZ"));   // not a currency of the list: refused
+    e.LiniiLp->PuneLinie(QString(), QString(), 0, true, QString());
+    e.LiniiLp->mergiLa(2, 0);
+    alegeProdus(e, QStringLiteral("S1"));
+    QVERIFY(e.SalveazaListaPreturi());
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP 10"));
+    QCOMPARE(valoare(QStringLiteral("SELECT Denumire || ' ' || VDL || ' ' || VPL FROM LP WHERE Lp = 'LP 10'")).toString(),
+             QStringLiteral("Vara 2009-05-01 2009-04-01"));
+    auto rs = legatura().Execute(QStringLiteral("SELECT Cod, Pret, Valuta, Crt FROM LPL WHERE Lp = 'LP 10' ORDER BY Crt"));
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("P3"));
+    QCOMPARE(rs->Fields(1).Value().toDouble(), 12.5);
+    QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("EUR"));
+    rs->MoveNext();
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("S1"));
+    QVERIFY(rs->Fields(2).Value().isNull());
+    QCOMPARE(rs->Fields(3).Value().toInt(), 2);
+}
+
+void TestOsLp::listaStocata()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 4', 'Iarna', '2009-01-01', '2009-02-28')"));
+    legatura().Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES"
+                                      " ('LP 4', 'P4', 'Piulita', 2, 'ROL', 2), ('LP 4', 'P3', 'Surub', 3, 'EUR', 1)"));
+    OsLp &e = stocata(QStringLiteral("LP 4"));
+    QCOMPARE(e.txt->text(), QStringLiteral("Iarna"));
+    QCOMPARE((*e.dta)(1)->Value().date(), QDate(2009, 2, 28));
+    QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 2);
+    QCOMPARE(e.LiniiLp->Linii()->Element(1)->CodProdus(), QStringLiteral("P3"));
+    QCOMPARE(e.LiniiLp->Linii()->Element(1)->Text(), QStringLiteral("EUR"));
+    // Enter in the description of a stored list adds no line.
+    platform::forms::sendKey(e.txt, vbKey::Return);
+    QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 2);
+    LineGridDriver(*e.LiniiLp).deleteLine(2);
+    QVERIFY(e.SalveazaListaPreturi());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LPL WHERE Lp = 'LP 4'")), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LP")), 1);
+}
+
+void TestOsLp::listaStearsaInAltaParte()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 5', 'X', '2009-01-01', '2009-02-28')"));
+    legatura().Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 5', 'P3', 'Surub', 3, 'ROL', 1)"));
+    OsLp &e = stocata(QStringLiteral("LP 5"));
+    // The lines go with the list, so a later list of the same number starts with none.
+    legatura().Execute(QStringLiteral("DELETE FROM LP WHERE Lp = 'LP 5'"));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LPL")), 0);
+    QVERIFY(!e.SalveazaListaPreturi());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LP")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LPL")), 0);
+    QCOMPARE(mesaj().calls().last().text, QStringLiteral("Acest document a fost sters!!"));
+}
+
+void TestOsLp::incarcareRefuzata_data()
+{
+    QTest::addColumn<bool>("antet");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no LP row") << false << "Acest document a fost sters!!";
+    QTest::newRow("no lines") << true << "Acest document este invalid !!";
+}
+
+void TestOsLp::incarcareRefuzata()
+{
+    QFETCH(bool, antet);
+    QFETCH(QString, text);
+    if (antet)
+        legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire) VALUES ('LP 7', 'Goala')"));
+    OsLp &e = stocata(QStringLiteral("LP 7"));
+    QCOMPARE(mesaj().calls().size(), 1);
+    QCOMPARE(mesaj().calls().first().text, text);
+    QCOMPARE(mesaj().calls().first().title, QStringLiteral("Inregistrare Stearsa"));
+    QVERIFY(!e.isLoaded());
+}
+
+void TestOsLp::inchidereRefuzata()
+{
+    OsLp &e = nou();
+    bool cancel = false;
+    e.Form_QueryUnload(cancel, platform::forms::UnloadMode::MdiFrameClosing);
+    QVERIFY(cancel);
+    QVERIFY(e.isLoaded());
+}
+
+void TestOsLp::predefinitePeListaStocata()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire) VALUES ('LP 2', 'Y')"));
+    legatura().Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Pret, Crt) VALUES ('LP 2', 'P3', 1, 1)"));
+    OsLp &e = stocata(QStringLiteral("LP 2"));
+    e.ListePredefinite();
+    QCOMPARE(mesaj().calls().size(), 1);
+    QCOMPARE(mesaj().calls().first().text, QStringLiteral("Aceasta optiune este valabila doar pentru listele noi de preturi!"));
+    QCOMPARE(mesaj().calls().first().icon, 64);
+    QCOMPARE(mesaj().calls().first().title, QStringLiteral(" "));
+    QVERIFY(!e.frmFiltru->isVisible());
+    QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 1);
+}
+
+void TestOsLp::predefiniteToate()
+{
+    OsLp &e = nou();
+    e.ListePredefinite();
+    QVERIFY(e.frmFiltru->isVisible());
+    QVERIFY(!e.frmAntet->isEnabled());
+    QCOMPARE(e.lstGrupa->List(0), QStringLiteral("SELECTEAZA TOT"));
+    for (auto *l : {e.lstTipProdus, e.lstGrupa, e.lstSubgrupa})
+        for (int i = 0; i < l->ListCount(); ++i)
+            QVERIFY(l->Selected(i));
+    // Reopened after "Renunta": each entry once, all checked again.
+    e.lstTipProdus->setSelected(1, false);
+    QVERIFY(!e.lstTipProdus->Selected(0));
+    e.Renunta();
+    QVERIFY(!e.frmFiltru->isVisible());
+    const int tipuri = e.lstTipProdus->ListCount();
+    e.ListePredefinite();
+    QCOMPARE(e.lstTipProdus->ListCount(), tipuri);
+    QVERIFY(e.lstTipProdus->Selected(0) && e.lstTipProdus->Selected(1));
+    e.Accepta();
+    QVERIFY(!e.frmFiltru->isVisible());
+    QStringList coduri;
+    for (int i = 1; i <= e.LiniiLp->Linii()->NumarElemente(); ++i) {
+        const auto *r = e.LiniiLp->Linii()->Element(i);
+        coduri << r->CodProdus();
+        QCOMPARE(r->Pret(), 0.0);
+        QVERIFY(r->Text().isEmpty());
+    }
+    QCOMPARE(coduri, (QStringList{"P1", "P2", "P3", "P4", "S1"}));
+}
+
+void TestOsLp::predefiniteFaraGrupa()
+{
+    OsLp &e = nou();
+    e.ListePredefinite();
+    e.lstGrupa->setSelected(0, false);
+    for (int i = 1; i < e.lstGrupa->ListCount(); ++i)
+        e.lstGrupa->setSelected(i, false);
+    QCOMPARE(e.lstSubgrupa->ListCount(), 1);
+    e.Accepta();
+    QCOMPARE(mesaj().calls().last().text, QStringLiteral("Trebuie sa alegeti cel putin o grupa de produse !"));
+    QVERIFY(e.frmFiltru->isVisible());
+    QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 0);
+}
+
+void TestOsLp::subgrupeleNuSeBifeazaToate()
+{
+    OsLp &e = nou();
+    e.ListePredefinite();
+    // Only G2 chosen: its subgroup alone, and "SELECTEAZA TOT" of the subgroups stays unchecked.
+    e.lstGrupa->setSelected(1, false);
+    QCOMPARE(e.lstSubgrupa->ListCount(), 2);
+    QCOMPARE(e.lstSubgrupa->List(1), QStringLiteral("SG2"));
+    e.lstSubgrupa->setSelected(0, true);
+    QVERIFY(!e.lstSubgrupa->Selected(0));
+    e.Accepta();
+    QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 1);
+    QCOMPARE(e.LiniiLp->Linii()->Element(1)->CodProdus(), QStringLiteral("P4"));
+}
+
+void TestOsLp::escapeInListaTipurilor()
+{
+    OsLp &e = nou();
+    e.ListePredefinite();
+    platform::forms::sendKey(e.lstTipProdus, vbKey::Escape);
+    QVERIFY(!e.isLoaded());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LP")), 0);
+}
+
+QTEST_MAIN(TestOsLp)
+#include "tst_oslp.moc"
