@@ -89,8 +89,6 @@ private:
     void cmdAction_KeyDown(int Index, int &KeyCode, int Shift);
     void alegere_KeyDown(bool factura, int &KeyCode, int Shift);
     void Grid_KeyDown(int &KeyCode, int Shift);
-    void Grid_ColumnHeaderClick(int column);
-    void Grid_GroupByBoxHeaderClick(int group);
 
     shell::InterogareAsincrona lista_;
     // Caption set by the last query's completion, for column 5 (kept across a journal switch).

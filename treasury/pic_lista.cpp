@@ -14,6 +14,7 @@
 #include "platform/db/adoconstants.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 
 #include <QTableView>
@@ -59,29 +60,8 @@ void Pic::Filtreaza()
 {
     if (!isLoaded())
         return;
-    const auto rs = lista_.recordset();
-    if (rs->State() == platform::db::adStateClosed) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*txt)(0), false))
         return;
-    }
-    if (!lista_.AreRanduri()) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
-        (*txt)(0)->SetFocus();
-        return;
-    }
-    // The previous list is freed after the new one shows, not before.
-    if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(Grid->view()->model()))
-        if (auto vechi = model->store())
-            QTimer::singleShot(0, this, [vechi] {});
-    Grid->clearColumns();
-    if (!Grid->isVisibleTo(host()))
-        Grid->show();
-    Grid->setDataSource(rs);
-    rs->setActiveConnection(nullptr);
     treasury::aplicaColoanele(*Grid, tipGrid_);
     ActiveazaComenzile();
     Grid->SetFocus();
