@@ -151,7 +151,14 @@ void zInregistrari::createControls(QWidget *host)
     Grid->setGroupByBoxVisible(true);
     connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
     connect(Grid, &ListGrid::DblClick, this, [this] { DeschideDocumentul(); });
-    shell::ConecteazaAntetul(*Grid, this);
+    // A header click asks the rows of SQL again in that order, behind the wait frame (ties by
+    // the record's key), with the filters of the list shown.
+    shell::ConecteazaAntetul(*Grid, this, [this](int coloana, int ordine) {
+        accounting::FiltreJurnal f = filtreAfisate_;
+        f.coloanaSortare = coloana;
+        f.ordineSortare = ordine;
+        deschideLista(f);
+    });
     connect(Grid, &ListGrid::SelectionChanged, this, [this] {
         if (Grid)
             Grid->refresh();
@@ -364,18 +371,8 @@ void zInregistrari::cmdFiltreaza_Click()
     f.deLa = (*cmb)(1)->Text();
     f.panaLa = (*cmb)(2)->Text();
     f.luna = std::max(0, (*cmb)(3)->ListIndex());
-    const auto q = accounting::construiesteInterogarea(f);
-    if (q.sql.isEmpty())
-        return;
     try {
-        lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            frmAsteapta->raise();
-            DezactiveazaComenzile();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->Refresh();
-        });
+        deschideLista(f);
     } catch (const platform::Eroare &e) {
         // A lost connection while starting the query: the wait ends, the list stays as it was.
         aMdiAlba::instance().CeAsincron = 0;
@@ -384,21 +381,37 @@ void zInregistrari::cmdFiltreaza_Click()
     }
 }
 
+bool zInregistrari::deschideLista(const accounting::FiltreJurnal &f)
+{
+    const auto q = accounting::construiesteInterogarea(f);
+    if (q.sql.isEmpty())
+        return false;
+    if (!lista_.Deschide(q.sql, q.valori,
+                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+        return false;
+    filtreAfisate_ = f;
+    return true;
+}
+
 void zInregistrari::Filtreaza()
 {
     if (!isLoaded())
         return;
-    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*cmb)(1), false))
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*cmb)(1), true,
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
     const double W = Grid->Width();
-    modLista_ = TipGrid;
-    switch (TipGrid) {
+    // The layout is the list's own mode: a header click after a journal switch re-asks the
+    // rows shown, not the new journal's.
+    const int modLista = filtreAfisate_.mod;
+    modLista_ = modLista;
+    switch (modLista) {
     case Tip::JC:
     case Tip::JV:
     case Tip::OD: {
         const int L = ListGridColumn::AlignLeft, C = ListGridColumn::AlignCenter;
-        const char *explicatie = TipGrid == Tip::JC   ? "Denumire Furnizor"
-                                 : TipGrid == Tip::JV ? "Denumire Client"
+        const char *explicatie = modLista == Tip::JC   ? "Denumire Furnizor"
+                                 : modLista == Tip::JV ? "Denumire Client"
                                                       : "Explicatie";
         aplica(*Grid, W,
                {{"Jurnal", 800, 0, nullptr, C},

@@ -196,14 +196,8 @@ void aaGrid::deschideLista(const QString &t0, const QString &t1, const QString &
     const auto q = masterdata::interogareLista(TipGrid, t0, t1, t2, inactive, coloana, ordine);
     if (q.sql.isEmpty())
         throw platform::Eroare(3709, QStringLiteral("Interogare goala"), QStringLiteral("aaGrid"));
-    if (lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            frmAsteapta->raise();
-            DezactiveazaLista();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->Refresh();
-        }))
+    if (lista_.Deschide(q.sql, q.valori,
+                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaLista(); })))
         filtreAfisate_ = {{t0, t1, t2}, inactive, coloana, ordine};
 }
 

@@ -103,6 +103,18 @@ FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const Q
     return f;
 }
 
+std::function<void()> PregatesteAsteptarea(Frame *cadru, CommandButton *renunta, std::function<void()> dezactiveaza)
+{
+    return [cadru, renunta, dezactiveaza = std::move(dezactiveaza)] {
+        renunta->setTag(QStringLiteral("rssql"));
+        cadru->show();
+        cadru->raise();
+        dezactiveaza();
+        renunta->SetFocus();
+        cadru->repaint();
+    };
+}
+
 void AsazaSubGrila(platform::forms::ControlArray<CommandButton> &butoane, int iesire,
                    const platform::controls::ListGrid &grid, double latimeFereastra,
                    platform::controls::Line &linieButoane, platform::controls::Line &linieGrila)

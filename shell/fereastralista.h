@@ -59,6 +59,12 @@ struct FereastraAsteptare {
 enum class AsezareAsteptare { InMijloc, Sus };
 FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const QString &textRenunta);
 
+// The window's part of opening its list query (`pregateste` of InterogareAsincrona::Deschide):
+// the cancel button tagged "rssql", the wait frame shown in front, the window's controls
+// disabled by `dezactiveaza`, the focus on the cancel button and the frame painted at once.
+std::function<void()> PregatesteAsteptarea(platform::controls::Frame *cadru, platform::controls::CommandButton *renunta,
+                                           std::function<void()> dezactiveaza);
+
 // The buttons under the grid (150 below it), the exit button `iesire` at the window's right
 // edge, the line over the buttons and the line over the grid across the window.
 void AsazaSubGrila(platform::forms::ControlArray<platform::controls::CommandButton> &butoane, int iesire,

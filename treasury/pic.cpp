@@ -166,7 +166,14 @@ void Pic::createControls(QWidget *host)
     });
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
     connect(Grid, &ListGrid::DblClick, this, [this] { ModificaDocumentul(); });
-    shell::ConecteazaAntetul(*Grid, this);
+    // A header click asks the rows of SQL again in that order, behind the wait frame (ties by
+    // the document's key), with the filters of the list shown.
+    shell::ConecteazaAntetul(*Grid, this, [this](int coloana, int ordine) {
+        treasury::Filtre f = filtreAfisate_;
+        f.coloanaSortare = coloana;
+        f.ordineSortare = ordine;
+        deschideLista(f);
+    });
     connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
     connect(Grid, &ListGrid::SelectionChanged, this, [this] { Grid->refresh(); });
     connect(dtaTrans, &MonthView::DateClick, this, [this](const QDate &) { (*cmdT)(0)->SetFocus(); });

@@ -32,22 +32,25 @@ void Pic::cmdFiltreaza_Click()
         f.denumire = (*txt)(0)->Text();
         f.numar = (*txt)(1)->Text();
         f.instrument = (*cmb)(3)->Text();
-        const treasury::Interogare q = treasury::interogareLista(f);
-        if (q.sql.isEmpty())
-            return;
-        lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            DezactiveazaComenzile();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->repaint();
-        });
+        deschideLista(f);
     } catch (const platform::Eroare &) {
         ActiveazaComenzile();
         ModulSubrutine::objMesaj().Arata(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString(), 0, 0);
         Grid->hide();
         (*cmb)(0)->SetFocus();
     }
+}
+
+bool Pic::deschideLista(const treasury::Filtre &f)
+{
+    const treasury::Interogare q = treasury::interogareLista(f);
+    if (q.sql.isEmpty())
+        return false;
+    if (!lista_.Deschide(q.sql, q.valori,
+                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+        return false;
+    filtreAfisate_ = f;
+    return true;
 }
 
 void Pic::cmdCAncelrs_Click()
@@ -60,7 +63,8 @@ void Pic::Filtreaza()
 {
     if (!isLoaded())
         return;
-    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*txt)(0), false))
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*txt)(0), true,
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
     treasury::aplicaColoanele(*Grid, tipGrid_);
     ActiveazaComenzile();

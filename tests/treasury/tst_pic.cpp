@@ -73,6 +73,7 @@ private Q_SLOTS:
     void otherPaymentsViewOpensTheRow();
     void journalFamiliesOpenTheJournalBrowser_data();
     void journalFamiliesOpenTheJournalBrowser();
+    void headerClickSortsThroughSql();
     void correctionDeletionRefusals_data();
     void correctionDeletionRefusals();
     void forecastTransfer();
@@ -323,10 +324,13 @@ void TestPic::columnWidthsFollowTheGrid()
     QCOMPARE(f.Grid->Columns(5).Width(), 2167.0);
     QCOMPARE(f.Grid->Columns(4).Caption(), QStringLiteral("Denumire Furnzizor"));
     QVERIFY(!f.Grid->Columns(9).Visible());
-    // A header click sorts by that column alone, then the other way.
+    // A header click sorts by that column alone, then the other way (the rows come with the
+    // completion of the statement asked again in that order).
     Q_EMIT f.Grid->ColumnHeaderClick(2);
+    client_->legatura().deliverCompletions();
     QCOMPARE(f.Grid->Columns(2).SortOrder(), 1);
     Q_EMIT f.Grid->ColumnHeaderClick(2);
+    client_->legatura().deliverCompletions();
     QCOMPARE(f.Grid->Columns(2).SortOrder(), -1);
     QCOMPARE(f.Grid->ValueAt(1, 2).toString(), QStringLiteral("N8"));
 }
@@ -721,6 +725,31 @@ void TestPic::journalFamiliesOpenTheJournalBrowser()
     QVERIFY(jurnal->isLoaded());
     QCOMPARE(jurnal->TipGrid, tipJurnal);
     jurnal->Unload();
+}
+
+// A header click asks SQL again in the column's order (ascending, descending, ascending) with
+// the filters of the list shown; the grid only marks the column. A new Ok is the mode's order.
+void TestPic::headerClickSortsThroughSql()
+{
+    Pic &f = deschide(2);
+    filtreaza(QString(), 3);
+    QCOMPARE(coloana(2), (QStringList{"N1", "N8", "N2", "N4"}));
+    const auto clic = [&](int c) {
+        Q_EMIT f.Grid->ColumnHeaderClick(c);
+        client_->legatura().deliverCompletions();
+        return coloana(c);
+    };
+    QCOMPARE(clic(2), (QStringList{"N1", "N2", "N4", "N8"}));
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), 1);
+    QVERIFY(f.Grid->SortedBySource());
+    QCOMPARE(clic(2), (QStringList{"N8", "N4", "N2", "N1"}));
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), -1);
+    QVERIFY(f.lista().recordset()->Source().contains(QStringLiteral("ORDER BY 2 DESC, CapPlati.Document")));
+    QCOMPARE(clic(2), (QStringList{"N1", "N2", "N4", "N8"}));
+    QCOMPARE(f.Grid->SortKeys().Count(), 1);
+    filtreaza(QString(), 3);
+    QCOMPARE(coloana(2), (QStringList{"N1", "N8", "N2", "N4"}));
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), 0);
 }
 
 void TestPic::correctionDeletionRefusals_data()
