@@ -13,6 +13,7 @@ struct Mod {
     QString coloanaText;
     QString coloanaData;
     QString ordine;
+    QString cheie;
 };
 
 bool mod(int tip, Mod &m)
@@ -26,12 +27,14 @@ bool mod(int tip, Mod &m)
         m.coloanaText = QStringLiteral("ExplicatieDoc");
         m.coloanaData = QStringLiteral("DataDocument");
         m.ordine = QStringLiteral(" ORDER BY DataDocument, Jurnal, NumarDocument");
+        m.cheie = QStringLiteral("IdDocument");
         return true;
     case TipInregistrari::ListePreturi:
         m.cap = QStringLiteral("SELECT * FROM LP WHERE ");
         m.coloanaText = QStringLiteral("Denumire");
         m.coloanaData = QStringLiteral("VPL");
         m.ordine = QStringLiteral(" ORDER BY VPL, VDL, LP");
+        m.cheie = QStringLiteral("LP");
         return true;
     case TipInregistrari::Acord:
         m.cap = QStringLiteral("SELECT sal_acord.IDA, sal_acord.Data, PC.cod, sal_acord.Cant, sal_acord.Marca,"
@@ -40,6 +43,7 @@ bool mod(int tip, Mod &m)
         m.coloanaText = QStringLiteral("sal_acord.Marca");
         m.coloanaData = QStringLiteral("sal_acord.Data");
         m.ordine = QStringLiteral(" ORDER BY sal_acord.Data, PC.cod, sal_acord.Marca, sal_acord.Cod");
+        m.cheie = QStringLiteral("sal_acord.IDA");
         return true;
     default:
         return false;
@@ -77,7 +81,13 @@ InterogareJurnal construiesteInterogarea(const FiltreJurnal &f)
         i.sql += QStringLiteral(" AND ") + zi + QStringLiteral(" <= ?");
         i.valori << f.panaLa.toInt();
     }
-    i.sql += m.ordine;
+    // The column goes by its number in the select list, so nothing typed reaches the statement.
+    if (f.coloanaSortare > 0)
+        i.sql += QStringLiteral(" ORDER BY %1 %2, %3")
+                     .arg(f.coloanaSortare)
+                     .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), m.cheie);
+    else
+        i.sql += m.ordine;
     return i;
 }
 

@@ -23,6 +23,10 @@ struct FiltreJurnal {
     QString deLa;      // day item, "" for no bound
     QString panaLa;
     int luna = 0;      // 0 all, 1-12 a month of anLucru, 13 the next year
+    // A header click's order: the column's number in the select list (0: the mode's own
+    // order) and 1 ascending / -1 descending; ties by the record's key.
+    int coloanaSortare = 0;
+    int ordineSortare = 1;
 };
 
 struct InterogareJurnal {

@@ -21,6 +21,9 @@
 #include "shell/amdialba.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
+#include "shell/listaluni.h"
+#include "shell/sortaregrila.h"
 #include "shell/modulsubrutine.h"
 
 #include <QFont>
@@ -38,13 +41,8 @@ namespace Tip = accounting::TipInregistrari;
 
 namespace {
 
-constexpr quint32 Verde = 65280;
-constexpr quint32 Rosu = 255;
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
+using namespace shell::CuloareLista;
 
-const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
-                            "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "Alta Perioada"};
 const char *const Familii[] = {"JV", "JC", "OD", "Alte Incasari", "Alte Plati", "Incasari", "Plati",
                                "Prev. incasari", "Prev. plati"};
 
@@ -112,13 +110,8 @@ zInregistrari::zInregistrari()
 
 void zInregistrari::createControls(QWidget *host)
 {
-    QFont bold(QStringLiteral("Arial"), 9);
-    bold.setBold(true);
     auto eticheta = [&](int index, const char *text, double stanga) {
-        auto *l = Label1->add(index, new Label(QString::fromLatin1(text), host));
-        l->setFont(bold);
-        l->setForeColor(Verde);
-        l->Move(stanga, 240, 2000, 255);
+        Label1->add(index, shell::EtichetaFiltru(QString::fromLatin1(text), host))->Move(stanga, 240, 2000, 255);
     };
     eticheta(1, "De La", 450);
     eticheta(0, "Pina La", 1500);
@@ -133,10 +126,8 @@ void zInregistrari::createControls(QWidget *host)
         c->setBackColor(Negru);
         c->setForeColor(Verde);
     }
-    y10 = new Label(QStringLiteral("Jurnal"), host);
+    y10 = shell::EtichetaFiltru(QStringLiteral("Jurnal"), host);
     y10->setObjectName(QStringLiteral("y10"));
-    y10->setFont(bold);
-    y10->setForeColor(Verde);
     y10->Move(11900, 240, 2000, 255);
 
     txt = new TextBox(host);
@@ -144,12 +135,7 @@ void zInregistrari::createControls(QWidget *host)
     txt->Move(4800, 525, 5500, 315);
     txt->setBackColor(Negru);
     txt->setForeColor(Verde);
-    connect(txt, &TextBox::GotFocus, this, [this] {
-        txt->setBackColor(GriFocus);
-        txt->setSelStart(0);
-        txt->setSelLength(999);
-    });
-    connect(txt, &TextBox::LostFocus, this, [this] { txt->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*txt, this);
     connect(txt, &TextBox::KeyDown, this, [this](int &k, int s) { txt_KeyDown(k, s); });
     connect(txt, &TextBox::KeyPress, this, [this](int &a) { txt_KeyPress(a); });
 
@@ -165,8 +151,14 @@ void zInregistrari::createControls(QWidget *host)
     Grid->setGroupByBoxVisible(true);
     connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
     connect(Grid, &ListGrid::DblClick, this, [this] { DeschideDocumentul(); });
-    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { Grid_ColumnHeaderClick(c); });
-    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { Grid_GroupByBoxHeaderClick(g); });
+    // A header click asks the rows of SQL again in that order, behind the wait frame (ties by
+    // the record's key), with the filters of the list shown.
+    shell::ConecteazaAntetul(*Grid, this, [this](int coloana, int ordine) {
+        accounting::FiltreJurnal f = filtreAfisate_;
+        f.coloanaSortare = coloana;
+        f.ordineSortare = ordine;
+        deschideLista(f);
+    });
     connect(Grid, &ListGrid::SelectionChanged, this, [this] {
         if (Grid)
             Grid->refresh();
@@ -179,17 +171,10 @@ void zInregistrari::createControls(QWidget *host)
     for (int i = 0; i < 5; ++i)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), host))->Move(stanga[i], 0, 2300, 600);
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(0, 0, 4725, 1200);
-    frmAsteapta->hide();
-    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setForeColor(Rosu);
-    Label5->Move(240, 240, 4200, 300);
-    cmdCAncelrs = new CommandButton(QStringLiteral("&Renunta"), frmAsteapta);
-    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
-    cmdCAncelrs->Move(1560, 660, 1500, 400);
+    const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::Sus, QStringLiteral("&Renunta"));
+    frmAsteapta = asteptare.cadru;
+    Label5 = asteptare.eticheta;
+    cmdCAncelrs = asteptare.renunta;
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
 
     frmTip = new Frame(host);
@@ -237,15 +222,9 @@ void zInregistrari::Form_Load()
             familie->AddItem(QString::fromLatin1(f));
         familie->setListIndex(-1);
     }
-    for (const char *l : Luni)
-        (*cmb)(3)->AddItem(QString::fromLatin1(l));
-    (*cmb)(1)->AddItem(QString());
-    (*cmb)(2)->AddItem(QString());
-    for (int zi = 1; zi <= 31; ++zi) {
-        const QString t = QStringLiteral("%1").arg(zi, 2, 10, QLatin1Char('0'));
-        (*cmb)(2)->AddItem(t);
-        (*cmb)(1)->AddItem(t);
-    }
+    shell::UmpleLuni(*(*cmb)(3));
+    shell::UmpleZilele(*(*cmb)(1));
+    shell::UmpleZilele(*(*cmb)(2));
     for (int i = 1; i <= 3; ++i)
         (*cmb)(i)->setListIndex(0);
 
@@ -392,18 +371,8 @@ void zInregistrari::cmdFiltreaza_Click()
     f.deLa = (*cmb)(1)->Text();
     f.panaLa = (*cmb)(2)->Text();
     f.luna = std::max(0, (*cmb)(3)->ListIndex());
-    const auto q = accounting::construiesteInterogarea(f);
-    if (q.sql.isEmpty())
-        return;
     try {
-        lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            frmAsteapta->raise();
-            DezactiveazaComenzile();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->Refresh();
-        });
+        deschideLista(f);
     } catch (const platform::Eroare &e) {
         // A lost connection while starting the query: the wait ends, the list stays as it was.
         aMdiAlba::instance().CeAsincron = 0;
@@ -412,37 +381,37 @@ void zInregistrari::cmdFiltreaza_Click()
     }
 }
 
+bool zInregistrari::deschideLista(const accounting::FiltreJurnal &f)
+{
+    const auto q = accounting::construiesteInterogarea(f);
+    if (q.sql.isEmpty())
+        return false;
+    if (!lista_.Deschide(q.sql, q.valori,
+                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+        return false;
+    filtreAfisate_ = f;
+    return true;
+}
+
 void zInregistrari::Filtreaza()
 {
     if (!isLoaded())
         return;
-    auto rs = lista_.recordset();
-    if (!rs || rs->State() == platform::db::adStateClosed) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*cmb)(1), true,
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
-    }
-    if (!lista_.AreRanduri()) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
-        (*cmb)(1)->SetFocus();
-        return;
-    }
-    Grid->clearColumns();
-    Grid->show();
-    Grid->setDataSource(rs);
-    rs->setActiveConnection(nullptr);
     const double W = Grid->Width();
-    modLista_ = TipGrid;
-    switch (TipGrid) {
+    // The layout is the list's own mode: a header click after a journal switch re-asks the
+    // rows shown, not the new journal's.
+    const int modLista = filtreAfisate_.mod;
+    modLista_ = modLista;
+    switch (modLista) {
     case Tip::JC:
     case Tip::JV:
     case Tip::OD: {
         const int L = ListGridColumn::AlignLeft, C = ListGridColumn::AlignCenter;
-        const char *explicatie = TipGrid == Tip::JC   ? "Denumire Furnizor"
-                                 : TipGrid == Tip::JV ? "Denumire Client"
+        const char *explicatie = modLista == Tip::JC   ? "Denumire Furnizor"
+                                 : modLista == Tip::JV ? "Denumire Client"
                                                       : "Explicatie";
         aplica(*Grid, W,
                {{"Jurnal", 800, 0, nullptr, C},
@@ -484,31 +453,6 @@ void zInregistrari::cmdCAncelrs_Click()
         ActiveazaComenzile();
 }
 
-// ---- sorting and grouping --------------------------------------------------------------
-
-void zInregistrari::Grid_ColumnHeaderClick(int column)
-{
-    try {
-        if (const auto *grup = Grid->Groups().ofColumn(column)) {
-            Grid_GroupByBoxHeaderClick(grup->Index());
-            return;
-        }
-        const int ordine = Grid->Columns(column).SortOrder() == 1 ? -1 : 1;
-        Grid->SortKeys().Clear();
-        Grid->SortKeys().Add(column, ordine);
-    } catch (const platform::Eroare &e) {
-        platform::forms::MsgBox(e.Descriere, 48);
-    }
-}
-
-void zInregistrari::Grid_GroupByBoxHeaderClick(int group)
-{
-    platform::os::WaitCursor asteapta;
-    auto &g = Grid->Groups().Item(group);
-    g.setSortOrder(g.SortOrder() == 1 ? -1 : 1);
-    Grid->regroup();
-}
-
 // ---- keys -----------------------------------------------------------------------------
 
 void zInregistrari::Form_KeyDown(int &KeyCode, int Shift)
@@ -522,8 +466,7 @@ void zInregistrari::Form_KeyDown(int &KeyCode, int Shift)
 
 void zInregistrari::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+    if (shell::InchidereaPrincipalei(UnloadMode)) {
         // Closing the main window with the browser shown brings back the menu instead.
         Cancel = true;
         IntoarceLaMeniu();
@@ -587,8 +530,7 @@ void zInregistrari::txt_KeyDown(int &KeyCode, int Shift)
 
 void zInregistrari::txt_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == '\'' || KeyAscii == ';')
-        KeyAscii = 0;
+    shell::RefuzaSeparatorii(KeyAscii);
 }
 
 void zInregistrari::cmdFiltreaza_KeyDown(int &KeyCode, int Shift)
@@ -636,7 +578,5 @@ void zInregistrari::Grid_KeyDown(int &KeyCode, int Shift)
 
 void zInregistrari::IntoarceLaMeniu()
 {
-    Hide();
-    shell::DeschideEcran(QStringLiteral("frmBackground"));
-    Unload();
+    shell::InapoiLaMeniu(*this, true);
 }

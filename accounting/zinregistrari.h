@@ -7,6 +7,7 @@
 // the menu.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "accounting/interogarejurnal.h"
 #include "shell/interogareasincrona.h"
 
 #include <QPointer>
@@ -89,10 +90,13 @@ private:
     void cmdAction_KeyDown(int Index, int &KeyCode, int Shift);
     void alegere_KeyDown(bool factura, int &KeyCode, int Shift);
     void Grid_KeyDown(int &KeyCode, int Shift);
-    void Grid_ColumnHeaderClick(int column);
-    void Grid_GroupByBoxHeaderClick(int group);
+
+    // The list query; true when it started (its filters are then the list's).
+    bool deschideLista(const accounting::FiltreJurnal &f);
 
     shell::InterogareAsincrona lista_;
+    // The filters of the list shown, which a header click's sort asks again.
+    accounting::FiltreJurnal filtreAfisate_;
     // Caption set by the last query's completion, for column 5 (kept across a journal switch).
     int modLista_ = 0;
 };

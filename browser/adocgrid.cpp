@@ -20,6 +20,7 @@
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
 
@@ -30,13 +31,7 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 VerdeInchis = 0x008000;
-constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriFocus = 0x404040;
-
-const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
-                            "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "Alta Perioada"};
+using namespace shell::CuloareLista;
 
 struct StareGestiune {
     const char *titlu;
@@ -67,17 +62,6 @@ QPixmap imagine(const QString &cheie)
     return platform::forms::vizor().ListImages(cheie).pixmap(22, 22);
 }
 
-Label *eticheta(const QString &text, QWidget *host)
-{
-    auto *l = new Label(text, host);
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    l->setFont(f);
-    l->setForeColor(Verde);
-    l->setBackColor(0);
-    return l;
-}
-
 }  // namespace
 
 aDocGrid::aDocGrid()
@@ -96,15 +80,15 @@ aDocGrid::aDocGrid()
 void aDocGrid::createControls(QWidget *host)
 {
     host->setFont(QFont(QStringLiteral("Arial"), 10));
-    z0 = eticheta(QStringLiteral("Luna"), host);
+    z0 = shell::EtichetaFiltru(QStringLiteral("Luna"), host);
     z0->setObjectName(QStringLiteral("z"));
     z0->Move(330, 330);
     cmbLuna = new ComboBox(host);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->Move(240, 638, 2175, 405);
 
-    lbl->add(0, eticheta(QStringLiteral("Document:"), host))->Move(2640, 330);
-    lbl->add(1, eticheta(QStringLiteral("Denumire Client"), host))->Move(4440, 330);
+    lbl->add(0, shell::EtichetaFiltru(QStringLiteral("Document:"), host))->Move(2640, 330);
+    lbl->add(1, shell::EtichetaFiltru(QStringLiteral("Denumire Client"), host))->Move(4440, 330);
     txt->add(0, new TextBox(host))->Move(2610, 660, 1545, 360);
     txt->add(1, new TextBox(host))->Move(4410, 660, 2385, 360);
     // Green on black like the rest of the window; the focus colour is set by GotFocus.
@@ -116,7 +100,7 @@ void aDocGrid::createControls(QWidget *host)
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
     cmdFiltreaza->Move(6900, 630, 465, 375);
 
-    lblTransfGestiune = eticheta(QStringLiteral("Toate Documentele"), host);
+    lblTransfGestiune = shell::EtichetaFiltru(QStringLiteral("Toate Documentele"), host);
     lblTransfGestiune->setObjectName(QStringLiteral("lblTransfGestiune"));
     lblTransfGestiune->Move(7770, 270);
     lblTransfGestiune->hide();
@@ -124,7 +108,7 @@ void aDocGrid::createControls(QWidget *host)
     imgTransfGestiune->setObjectName(QStringLiteral("imgTransfGestiune"));
     imgTransfGestiune->Move(11175, 210, 330, 330);
     imgTransfGestiune->hide();
-    lblTRansferaFactura = eticheta(StariFactura[0].titlu, host);
+    lblTRansferaFactura = shell::EtichetaFiltru(StariFactura[0].titlu, host);
     lblTRansferaFactura->setObjectName(QStringLiteral("lblTRansferaFactura"));
     lblTRansferaFactura->Move(7770, 690);
     lblTRansferaFactura->hide();
@@ -158,20 +142,10 @@ void aDocGrid::createControls(QWidget *host)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(butoane[i].text), host))
             ->Move(butoane[i].stanga, butoane[i].sus, butoane[i].latime, 375);
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->setBackColor(0);
-    frmAsteapta->Move(3480, 3787, 4725, 1200);
-    frmAsteapta->hide();
-    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setForeColor(Rosu);
-    Label5->setBackColor(0);
-    Label5->setTextAlignment(2);
-    Label5->Move(180, 240, 4365, 330);
-    cmdCAncelrs = new CommandButton(QStringLiteral("&Renunta"), frmAsteapta);
-    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
-    cmdCAncelrs->Move(1530, 630, 1575, 405);
+    const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::InMijloc, QStringLiteral("&Renunta"));
+    frmAsteapta = asteptare.cadru;
+    Label5 = asteptare.eticheta;
+    cmdCAncelrs = asteptare.renunta;
 
     frmTip = new Frame(host);
     frmTip->setObjectName(QStringLiteral("frmTip"));
@@ -231,16 +205,8 @@ void aDocGrid::conecteazaEvenimentele()
             [this](int i, int &k, int s) { cmdAction_KeyDown(i, k, s); });
     connect(txt, &platform::forms::ControlArrayBase::KeyDown, this,
             [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
-    connect(txt, &platform::forms::ControlArrayBase::KeyPress, this, [](int, int &ascii) {
-        if (ascii == '\'' || ascii == ';')
-            ascii = 0;
-    });
-    connect(txt, &platform::forms::ControlArrayBase::GotFocus, this, [this](int i) {
-        (*txt)(i)->setBackColor(GriFocus);
-        (*txt)(i)->setSelStart(0);
-        (*txt)(i)->setSelLength(9999);
-    });
-    connect(txt, &platform::forms::ControlArrayBase::LostFocus, this, [this](int i) { (*txt)(i)->setBackColor(0); });
+    shell::RefuzaSeparatorii(*txt, this);
+    shell::ColoreazaFocusul(*txt, this);
 }
 
 void aDocGrid::Form_Load()
@@ -268,8 +234,7 @@ void aDocGrid::Form_Load()
     lblTRansferaFactura->setVisible(factura);
     imgTransfFactura->setVisible(factura);
 
-    for (const char *luna : Luni)
-        cmbLuna->AddItem(QString::fromLatin1(luna));
+    shell::UmpleLuni(*cmbLuna);
     const DateSesiune &sesiune = ModulSubrutine::Sesiune();
     const int anData = sesiune.DataLucru.isValid() ? sesiune.DataLucru.year() : sesiune.AnLucru;
     if (sesiune.AnLucru < anData)
@@ -283,11 +248,8 @@ void aDocGrid::Form_Load()
     Grid->hide();
     Show();
 
-    const double josGrid = Grid->Top() + Grid->Height();
-    for (CommandButton *b : cmdAction->elements())
-        b->setTop(josGrid + 150);
     const double latimeFereastra = host() ? platform::forms::pixelsToTwipsX(host()->width()) : latimeEcran;
-    (*cmdAction)(5)->setLeft(latimeFereastra - (*cmdAction)(5)->Width() - 300);
+    shell::AsazaSubGrila(*cmdAction, 5, *Grid, latimeFereastra, *LinieButoane, *LinieGrid);
 
     if (!clasa) {
         // The menu never opens a class the browser does not list; if one arrives, the program
@@ -298,15 +260,6 @@ void aDocGrid::Form_Load()
         return;
     }
     aplicaClasa(*clasa);
-
-    LinieButoane->setX1(0);
-    LinieButoane->setX2(latimeFereastra);
-    LinieButoane->setY1(josGrid);
-    LinieButoane->setY2(josGrid);
-    LinieGrid->setX1(0);
-    LinieGrid->setX2(latimeFereastra);
-    LinieGrid->setY1(Grid->Top() - 10);
-    LinieGrid->setY2(Grid->Top() - 10);
 
     imgTransfGestiune->setPicture(imagine(QStringLiteral("A")));
     lblTransfGestiune->setCaption(QStringLiteral("Toate Documentele"));
@@ -414,21 +367,13 @@ void aDocGrid::focusGridSauLuna()
 
 void aDocGrid::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        if (!(*txt)(0)->isEnabled() || frmTip->isVisibleTo(host()))
-            return;
-        const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4,
-                                                        QStringLiteral("Iesire"), 0, 0);
-        if (r == platform::components::CutieMesaj::Da)
-            paraseste();
-        else
-            (*txt)(0)->SetFocus();
-    } else if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
-    }
     (void)Shift;
+    // Busy, or the document-kind choice open: Escape does nothing.
+    if (KeyCode == vbKey::Escape && (!(*txt)(0)->isEnabled() || frmTip->isVisibleTo(host()))) {
+        KeyCode = 0;
+        return;
+    }
+    shell::TasteleFerestrei(KeyCode, [this] { paraseste(); }, [this] { (*txt)(0)->SetFocus(); });
 }
 
 void aDocGrid::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
@@ -545,14 +490,12 @@ void aDocGrid::imgTransfFactura_MouseDown()
 
 void aDocGrid::paraseste()
 {
-    Unload();
-    shell::DeschideEcran(QStringLiteral("frmBackground"));
+    shell::InapoiLaMeniu(*this);
 }
 
 void aDocGrid::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+    if (shell::InchidereaPrincipalei(UnloadMode)) {
         // The program goes on: closing the frame while the browser shows brings the menu back.
         Cancel = true;
         QTimer::singleShot(0, this, [this] {

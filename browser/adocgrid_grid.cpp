@@ -16,6 +16,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/sortaregrila.h"
 
@@ -28,34 +29,9 @@ void aDocGrid::Filtreaza()
 {
     if (!isLoaded())
         return;
-    const auto rs = lista_.recordset();
-    if (rs->State() == platform::db::adStateClosed) {
-        // The query failed or ended without a result: nothing to show, no message.
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, cmbLuna, true,
+                          {filtreLista_.coloanaSortare, filtreLista_.ordineSortare}))
         return;
-    }
-    if (!lista_.AreRanduri()) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
-        cmbLuna->SetFocus();
-        return;
-    }
-    // The previous list (perhaps a million rows) is freed after the new one shows, not before.
-    if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(Grid->view()->model()))
-        if (auto vechi = model->store())
-            QTimer::singleShot(0, this, [vechi] {});
-    Grid->clearColumns();
-    if (!Grid->isVisibleTo(host()))
-        Grid->show();
-    Grid->setSortedBySource(true);
-    Grid->setDataSource(rs);
-    rs->setActiveConnection(nullptr);
-    // A list asked in a header click's order shows that column's mark (its rows came sorted).
-    if (filtreLista_.coloanaSortare > 0 && filtreLista_.coloanaSortare <= Grid->Columns().Count())
-        Grid->SortKeys().Add(filtreLista_.coloanaSortare, filtreLista_.ordineSortare, 0);
     browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
     ActiveazaComenzile();
     Grid->SetFocus();
@@ -66,26 +42,12 @@ void aDocGrid::Filtreaza()
 // the grid only marks the column.
 void aDocGrid::Grid_ColumnHeaderClick(int coloana)
 {
-    try {
-        auto &col = Grid->Columns(coloana);
-        if (col.IsGrouped()) {
-            for (int g = 1; g <= Grid->Groups().Count(); ++g)
-                if (Grid->Groups()(g).ColumnIndex() == col.Index())
-                    Grid_GroupByBoxHeaderClick(g);
-            return;
-        }
-        const int ordine = col.SortOrder() == 1 ? -1 : 1;
-        Grid->SortKeys().Clear();
-        Grid->SortKeys().Add(col.Index(), ordine, 0);
-        // The rows are asked of SQL again in that order, behind the wait frame, so the window
-        // never sorts a large list on its own thread.
+    shell::SorteazaDupaAntet(*Grid, coloana, [this](int c, int ordine) {
         browser::FiltreLista f = filtreLista_;
-        f.coloanaSortare = col.Index();
+        f.coloanaSortare = c;
         f.ordineSortare = ordine;
         deschideLista(f);
-    } catch (const platform::Eroare &e) {
-        platform::forms::MsgBox(e.Descriere, 48, platform::forms::appTitle());
-    }
+    });
 }
 
 void aDocGrid::Grid_GroupByBoxHeaderClick(int grup)

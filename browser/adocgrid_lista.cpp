@@ -11,6 +11,7 @@
 #include "platform/controls/listgrid.h"
 #include "platform/controls/textbox.h"
 #include "platform/os/eroare.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 
 void aDocGrid::cmdFiltreaza_Click()
@@ -38,13 +39,8 @@ void aDocGrid::deschideLista(const browser::FiltreLista &f)
     const browser::InterogareLista interogare = browser::construiesteInterogarea(f);
     if (interogare.sql.isEmpty())
         return;
-    if (lista_.Deschide(interogare.sql, interogare.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            DezactiveazaComenzile();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->repaint();
-        }))
+    if (lista_.Deschide(interogare.sql, interogare.valori,
+                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
         filtreLista_ = f;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/conturigrila.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
@@ -780,20 +781,7 @@ void MF::editareIstoric(const QString &cod)
     GridT->Columns(2).setMaxLength(50);
     GridT->Columns(8).setMaxLength(100);
     // The accounts are picked from the chart, shown as code, " - " and title.
-    auto conturi = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"));
-    for (int coloana : {4, 5}) {
-        auto &col = GridT->Columns(coloana);
-        col.setHasValueList(true);
-        col.ValueList().Clear();
-        col.setEditType(ListGridColumn::EditDropDown);
-    }
-    for (; !conturi->Eof(); conturi->MoveNext()) {
-        const QString cont = conturi->Fields(0).Value().toString();
-        for (int coloana : {4, 5})
-            GridT->Columns(coloana).ValueList().Add(cont, cont + QStringLiteral(" - ") + conturi->Fields(1).Value().toString());
-    }
-    for (int coloana : {4, 5})
-        GridT->Columns(coloana).setHasValueList(true);
+    shell::ListaConturi(*GridT, {4, 5});
 }
 
 void MF::citestePlanul()

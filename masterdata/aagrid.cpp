@@ -23,6 +23,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/sortaregrila.h"
 
@@ -38,10 +39,7 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 65280;
-constexpr quint32 Rosu = 255;
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
+using namespace shell::CuloareLista;
 
 platform::components::CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
 
@@ -56,8 +54,7 @@ aaGrid::aaGrid()
     txt = new ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmdAction = new ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
 
-    txt->connectEach(&TextBox::GotFocus, [this](int i) { txt_GotFocus(i); });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { txt_LostFocus(i); });
+    shell::ColoreazaFocusul(*txt, this);
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
     txt->connectEach(&TextBox::KeyPress, [this](int i, int &a) { txt_KeyPress(i, a); });
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
@@ -70,13 +67,8 @@ void aaGrid::createControls(QWidget *host)
 {
     const double stangaTxt[] = {450, 1800, 4620};
     const double latimeTxt[] = {1230, 2700, 2700};
-    QFont bold(QStringLiteral("Arial"), 9);
-    bold.setBold(true);
     for (int i = 0; i < 3; ++i) {
-        auto *l = lbl->add(i, new Label(host));
-        l->setFont(bold);
-        l->setForeColor(Verde);
-        l->Move(stangaTxt[i], 240, latimeTxt[i], 255);
+        lbl->add(i, shell::EtichetaFiltru(QString(), host))->Move(stangaTxt[i], 240, latimeTxt[i], 255);
         auto *t = txt->add(i, new TextBox(host));
         t->Move(stangaTxt[i], 525, latimeTxt[i], 315);
         // Green on black like the rest of the window; the focus colour is set by GotFocus.
@@ -99,8 +91,12 @@ void aaGrid::createControls(QWidget *host)
         if (!cheieBlocataSimplu())
             DeschideInregistrarea();
     });
-    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { Grid_ColumnHeaderClick(c); });
-    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { Grid_GroupByBoxHeaderClick(g); });
+    // A header click asks the rows of SQL again in that order, behind the wait frame (ties by
+    // the record's key), with the filters of the list shown.
+    shell::ConecteazaAntetul(*Grid, this, [this](int coloana, int ordine) {
+        const FiltreAfisate &f = filtreAfisate_;
+        deschideLista(f.txt[0], f.txt[1], f.txt[2], f.inactive, coloana, ordine);
+    });
     connect(Grid, &ListGrid::SelectionChanged, this, [this] {
         if (Grid)
             Grid->refresh();
@@ -110,17 +106,10 @@ void aaGrid::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), host))->Move(450 + i * 2500, 0, 2300, 600);
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(0, 0, 4725, 1200);
-    frmAsteapta->hide();
-    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setForeColor(Rosu);
-    Label5->Move(240, 240, 4200, 300);
-    cmdCAncelrs = new CommandButton(QStringLiteral("Renunta"), frmAsteapta);
-    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
-    cmdCAncelrs->Move(1560, 660, 1500, 400);
+    const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::Sus, QStringLiteral("Renunta"));
+    frmAsteapta = asteptare.cadru;
+    Label5 = asteptare.eticheta;
+    cmdCAncelrs = asteptare.renunta;
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
 }
 
@@ -207,14 +196,8 @@ void aaGrid::deschideLista(const QString &t0, const QString &t1, const QString &
     const auto q = masterdata::interogareLista(TipGrid, t0, t1, t2, inactive, coloana, ordine);
     if (q.sql.isEmpty())
         throw platform::Eroare(3709, QStringLiteral("Interogare goala"), QStringLiteral("aaGrid"));
-    if (lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            frmAsteapta->raise();
-            DezactiveazaLista();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->Refresh();
-        }))
+    if (lista_.Deschide(q.sql, q.valori,
+                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaLista(); })))
         filtreAfisate_ = {{t0, t1, t2}, inactive, coloana, ordine};
 }
 
@@ -222,28 +205,9 @@ void aaGrid::Filtreaza()
 {
     if (!isLoaded())
         return;
-    auto rs = lista_.recordset();
-    if (!rs || rs->State() == platform::db::adStateClosed) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaLista();
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaLista(); }, (*txt)(0), true,
+                          {filtreAfisate_.coloana, filtreAfisate_.ordine}))
         return;
-    }
-    if (!lista_.AreRanduri()) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaLista();
-        (*txt)(0)->SetFocus();
-        return;
-    }
-    Grid->clearColumns();
-    Grid->show();
-    Grid->setSortedBySource(true);
-    Grid->setDataSource(rs);
-    rs->setActiveConnection(nullptr);
-    // A list asked in a header click's order shows that column's mark (its rows came sorted).
-    if (filtreAfisate_.coloana > 0 && filtreAfisate_.coloana <= Grid->Columns().Count())
-        Grid->SortKeys().Add(filtreAfisate_.coloana, filtreAfisate_.ordine);
     masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
     ActiveazaLista();
     Grid->SetFocus();
@@ -258,32 +222,6 @@ void aaGrid::cmdCAncelrs_Click()
 void aaGrid::cmdInactiv_Click()
 {
     cmdInactiv->setForeColor(cmdInactiv->ForeColor() == Verde ? Rosu : Verde);
-}
-
-// ---- sorting and grouping --------------------------------------------------------------
-
-void aaGrid::Grid_ColumnHeaderClick(int column)
-{
-    try {
-        if (const auto *grup = Grid->Groups().ofColumn(column)) {
-            Grid_GroupByBoxHeaderClick(grup->Index());
-            return;
-        }
-        const int ordine = Grid->Columns(column).SortOrder() == 1 ? -1 : 1;
-        Grid->SortKeys().Clear();
-        Grid->SortKeys().Add(column, ordine);
-        // The rows are asked of SQL again in that order, behind the wait frame (ties by the
-        // record's key), so the window never sorts a large list on its own thread.
-        const FiltreAfisate &f = filtreAfisate_;
-        deschideLista(f.txt[0], f.txt[1], f.txt[2], f.inactive, column, ordine);
-    } catch (const platform::Eroare &e) {
-        platform::forms::MsgBox(e.Descriere, 48);
-    }
-}
-
-void aaGrid::Grid_GroupByBoxHeaderClick(int group)
-{
-    shell::InverseazaGrupul(*Grid, group);
 }
 
 // ---- keys -----------------------------------------------------------------------------
@@ -308,37 +246,20 @@ void aaGrid::Form_KeyDown(int &KeyCode, int Shift)
     (void)Shift;
     if (cheieBlocata(KeyCode))
         return;
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        if (mesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4, QStringLiteral("Iesire"), 0, 0) == 6)
-            IntoarceLaMeniu();
-        else if (isLoaded())
+    shell::TasteleFerestrei(KeyCode, [this] { IntoarceLaMeniu(); }, [this] {
+        if (isLoaded())
             (*txt)(0)->SetFocus();
-    } else if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
-    }
+    });
 }
 
 void aaGrid::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+    if (shell::InchidereaPrincipalei(UnloadMode)) {
         // Closing the main window with a list shown brings back the menu instead.
         Cancel = true;
         IntoarceLaMeniu();
     }
 }
-
-void aaGrid::txt_GotFocus(int Index)
-{
-    auto *t = (*txt)(Index);
-    t->setBackColor(GriFocus);
-    t->setSelStart(0);
-    t->setSelLength(9999);
-}
-
-void aaGrid::txt_LostFocus(int Index) { (*txt)(Index)->setBackColor(Negru); }
 
 void aaGrid::txt_KeyDown(int Index, int &KeyCode, int Shift)
 {
@@ -421,7 +342,5 @@ void aaGrid::Grid_KeyDown(int &KeyCode, int Shift)
 
 void aaGrid::IntoarceLaMeniu()
 {
-    Hide();
-    shell::DeschideEcran(QStringLiteral("frmBackground"));
-    Unload();
+    shell::InapoiLaMeniu(*this, true);
 }

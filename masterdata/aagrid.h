@@ -80,14 +80,10 @@ private:
     // calls one of its methods; nothing when that subsystem is not built.
     bool deschideEcranExtern(const QString &nume, const char *metoda, const QVariantMap &proprietati = {});
 
-    void txt_GotFocus(int Index);
-    void txt_LostFocus(int Index);
     void txt_KeyDown(int Index, int &KeyCode, int Shift);
     void txt_KeyPress(int Index, int &KeyAscii);
     void cmdAction_KeyDown(int Index, int &KeyCode, int Shift);
     void Grid_KeyDown(int &KeyCode, int Shift);
-    void Grid_ColumnHeaderClick(int column);
-    void Grid_GroupByBoxHeaderClick(int group);
     bool inactiveIncluse() const;
     bool gridAratat() const;
     // While the main window is disabled a key only brings the open popup back; true then.

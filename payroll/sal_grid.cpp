@@ -23,8 +23,10 @@
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
+#include "shell/conturigrila.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
 #include "shell/sortaregrila.h"
@@ -45,13 +47,7 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
-
-const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",     "Iunie",
-                            "Iulie",            "August",   "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
+using namespace shell::CuloareLista;
 
 // The grid's 48 columns: caption, width (twips), format, alignment, edit type, length.
 struct Coloana {
@@ -119,7 +115,8 @@ const Coloana Coloane[48] = {
 
 namespace payroll {
 
-QString numeLuna(int index) { return index >= 0 && index <= 12 ? QString::fromLatin1(Luni[index]) : QString(); }
+// The payroll's month list has no "Alta Perioada".
+QString numeLuna(int index) { return index <= 12 ? shell::NumeLuna(index) : QString(); }
 
 int lunaImplicita(int anLucru, const QDate &dataLucru)
 {
@@ -196,8 +193,7 @@ void sal_Grid::createControls(QWidget *host)
     Grid = new ListGrid(host);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->Move(0, 1800, 12000, 4000);
-    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { Grid_ColumnHeaderClick(c); });
-    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { Grid_GroupByBoxHeaderClick(g); });
+    shell::ConecteazaAntetul(*Grid, this);
     connect(Grid, &ListGrid::BeforeColEdit, this, [this](int c, bool &cancel) { Grid_BeforeColEdit(c, cancel); });
     connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
     connect(Grid, &ListGrid::AfterUpdate, this, [this] { Grid_AfterUpdate(); });
@@ -265,8 +261,7 @@ void sal_Grid::Form_Load()
     frmAsteapta->setLeft(latimeEcran / 2 - frmAsteapta->Width() / 2);
 
     cmbLuna->Clear();
-    for (const char *luna : Luni)
-        cmbLuna->AddItem(QString::fromLatin1(luna));
+    shell::UmpleLuni(*cmbLuna, false);
     const auto &s = ModulSubrutine::Sesiune();
     cmbLuna->setListIndex(payroll::lunaImplicita(s.AnLucru, s.DataLucru));
 
@@ -410,33 +405,9 @@ void sal_Grid::aranjeazaColoanele()
 
 void sal_Grid::listeConturi()
 {
-    auto conturi = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"));
-    for (int coloana : {38, 40}) {
-        auto &col = Grid->Columns(coloana);
-        col.setHasValueList(true);
-        col.ValueList().Clear();
-        col.setTextAlignment(ListGridColumn::AlignLeft);
-        col.setEditType(ListGridColumn::EditDropDown);
-        if (!conturi->Bof() || !conturi->Eof())
-            for (conturi->MoveFirst(); !conturi->Eof(); conturi->MoveNext()) {
-                const QString cont = conturi->Fields(0).Value().toString();
-                col.ValueList().Add(cont, cont + QStringLiteral(" - ") + conturi->Fields(1).Value().toString());
-            }
-        col.setHasValueList(true);
-    }
-    conturi->Close();
-}
-
-// ---- sorting ----------------------------------------------------------------------------------
-
-void sal_Grid::Grid_ColumnHeaderClick(int column)
-{
-    shell::SorteazaDupaAntet(*Grid, column);
-}
-
-void sal_Grid::Grid_GroupByBoxHeaderClick(int group)
-{
-    shell::InverseazaGrupul(*Grid, group);
+    shell::ListaConturi(*Grid, {38, 40});
+    for (int coloana : {38, 40})
+        Grid->Columns(coloana).setTextAlignment(ListGridColumn::AlignLeft);
 }
 
 // ---- commands ---------------------------------------------------------------------------------
@@ -693,23 +664,15 @@ void sal_Grid::Form_KeyDown(int &KeyCode, int Shift)
     (void)Shift;
     if (!aMdiAlba::instance().Enabled())
         return;
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        if (mesaj(QStringLiteral("Parasiti aceasta forma ?"), 32, 4, QStringLiteral("Iesire")) ==
-            platform::components::CutieMesaj::Da)
-            IntoarceLaMeniu();
-        else if (isLoaded())
+    shell::TasteleFerestrei(KeyCode, [this] { IntoarceLaMeniu(); }, [this] {
+        if (isLoaded())
             (*txt)(0)->SetFocus();
-    } else if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
-    }
+    });
 }
 
 void sal_Grid::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+    if (shell::InchidereaPrincipalei(UnloadMode)) {
         Cancel = true;
         IntoarceLaMeniu();
     }
@@ -717,8 +680,7 @@ void sal_Grid::Form_QueryUnload(bool &Cancel, int UnloadMode)
 
 void sal_Grid::IntoarceLaMeniu()
 {
-    Unload();
-    shell::DeschideEcran(QStringLiteral("frmBackground"));
+    shell::InapoiLaMeniu(*this);
 }
 
 void sal_Grid::cmbLuna_KeyDown(int &KeyCode, int Shift)

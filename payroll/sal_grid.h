@@ -81,8 +81,6 @@ private:
     void cmbLuna_KeyDown(int &KeyCode, int Shift);
     void txt_KeyDown(int Index, int &KeyCode, int Shift);
     void cmdAction_KeyDown(int Index, int &KeyCode, int Shift);
-    void Grid_ColumnHeaderClick(int column);
-    void Grid_GroupByBoxHeaderClick(int group);
     void Grid_BeforeColEdit(int column, bool &Cancel);
     void Grid_BeforeUpdate(bool &Cancel);
     void Grid_AfterUpdate();

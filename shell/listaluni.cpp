@@ -5,6 +5,29 @@
 
 namespace shell {
 
+namespace {
+const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
+                            "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "Alta Perioada"};
+}  // namespace
+
+void UmpleLuni(platform::controls::ComboBox &lista, bool altaPerioada)
+{
+    for (int i = 0; i <= (altaPerioada ? 13 : 12); ++i)
+        lista.AddItem(QString::fromLatin1(Luni[i]));
+}
+
+QString NumeLuna(int index)
+{
+    return index >= 0 && index <= 13 ? QString::fromLatin1(Luni[index]) : QString();
+}
+
+void UmpleZilele(platform::controls::ComboBox &lista)
+{
+    lista.AddItem(QString());
+    for (int zi = 1; zi <= 31; ++zi)
+        lista.AddItem(QStringLiteral("%1").arg(zi, 2, 10, QLatin1Char('0')));
+}
+
 void TastaListaLuni(platform::controls::ComboBox &lista, int &KeyCode, QWidget *urmator)
 {
     namespace vbKey = platform::forms::vbKey;

@@ -7,7 +7,7 @@
 
 namespace shell {
 
-void SorteazaDupaAntet(platform::controls::ListGrid &grid, int coloana)
+void SorteazaDupaAntet(platform::controls::ListGrid &grid, int coloana, const ReintreabaSortat &reintreaba)
 {
     try {
         if (const auto *grup = grid.Groups().ofColumn(coloana)) {
@@ -17,6 +17,8 @@ void SorteazaDupaAntet(platform::controls::ListGrid &grid, int coloana)
         const int ordine = grid.Columns(coloana).SortOrder() == 1 ? -1 : 1;
         grid.SortKeys().Clear();
         grid.SortKeys().Add(coloana, ordine);
+        if (reintreaba)
+            reintreaba(coloana, ordine);
     } catch (const platform::Eroare &e) {
         platform::forms::MsgBox(e.Descriere, 48);
     }
@@ -32,6 +34,15 @@ void InverseazaGrupul(platform::controls::ListGrid &grid, int grup)
     } catch (const platform::Eroare &e) {
         platform::forms::MsgBox(e.Descriere, 48);
     }
+}
+
+void ConecteazaAntetul(platform::controls::ListGrid &grid, QObject *context, ReintreabaSortat reintreaba)
+{
+    auto *g = &grid;
+    QObject::connect(g, &platform::controls::ListGrid::ColumnHeaderClick, context,
+                     [g, reintreaba](int c) { SorteazaDupaAntet(*g, c, reintreaba); });
+    QObject::connect(g, &platform::controls::ListGrid::GroupByBoxHeaderClick, context,
+                     [g](int i) { InverseazaGrupul(*g, i); });
 }
 
 }  // namespace shell

@@ -155,7 +155,18 @@ Interogare interogareLista(const Filtre &f)
     default:
         break;
     }
-    q.sql += s.ordine;
+    // The column goes by its number in the select list, so nothing typed reaches the statement.
+    if (f.coloanaSortare > 0) {
+        const QString tabel = f.tipGrid <= 2   ? QStringLiteral("CapPlati")
+                              : f.tipGrid <= 4 ? QStringLiteral("CapIncasari")
+                              : f.tipGrid <= 6 ? QStringLiteral("LiniiCorectii")
+                                               : QStringLiteral("CapApi");
+        q.sql += QStringLiteral(" ORDER BY %1 %2, %3.Document")
+                     .arg(f.coloanaSortare)
+                     .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), tabel);
+    } else {
+        q.sql += s.ordine;
+    }
     return q;
 }
 

@@ -15,6 +15,10 @@ struct Filtre {
     QString denumire;      // txt(0)
     QString numar;         // txt(1)
     QString instrument;    // cmb(3): "", "Cash", "Op", "CEC", "BO", "OC"
+    // A header click's order: the column's number in the select list (0: the mode's own
+    // order) and 1 ascending / -1 descending; ties by the document's key.
+    int coloanaSortare = 0;
+    int ordineSortare = 1;
 };
 
 struct Interogare {

@@ -24,6 +24,8 @@
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
+#include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
 #include "shell/sortaregrila.h"
 #include "treasury/moduri.h"
@@ -35,24 +37,7 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 VerdeInchis = 0x008000;
-constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriFocus = 0x404040;
-
-const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
-                            "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "Alta Perioada"};
-
-Label *eticheta(const QString &text, QWidget *host)
-{
-    auto *l = new Label(text, host);
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    l->setFont(f);
-    l->setForeColor(Verde);
-    l->setBackColor(0);
-    return l;
-}
+using namespace shell::CuloareLista;
 
 }  // namespace
 
@@ -93,19 +78,19 @@ void Pic::createControls(QWidget *host)
         double stanga, latime;
     } filtre[] = {{0, "De La", 240, 900}, {1, "Pina La", 1230, 900}, {2, "Luna", 2220, 2175}};
     for (const auto &f : filtre) {
-        y->add(f.index, eticheta(QString::fromLatin1(f.text), host))->Move(f.stanga, 330);
+        y->add(f.index, shell::EtichetaFiltru(QString::fromLatin1(f.text), host))->Move(f.stanga, 330);
         cmb->add(f.index, new ComboBox(host))->Move(f.stanga, 638, f.latime, 405);
     }
-    y->add(3, eticheta(QStringLiteral("Denumire Tert"), host))->Move(4500, 330);
+    y->add(3, shell::EtichetaFiltru(QStringLiteral("Denumire Tert"), host))->Move(4500, 330);
     txt->add(0, new TextBox(host))->Move(4500, 660, 2800, 360);
-    y->add(4, eticheta(QStringLiteral("Numar Document"), host))->Move(7400, 330);
+    y->add(4, shell::EtichetaFiltru(QStringLiteral("Numar Document"), host))->Move(7400, 330);
     txt->add(1, new TextBox(host))->Move(7400, 660, 1800, 360);
-    y->add(26, eticheta(QStringLiteral("Tip Document"), host))->Move(9300, 330);
+    y->add(26, shell::EtichetaFiltru(QStringLiteral("Tip Document"), host))->Move(9300, 330);
     cmb->add(3, new ComboBox(host))->Move(9300, 638, 1000, 405);
     cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
     cmdFiltreaza->Move(10400, 630, 465, 375);
-    y->add(10, eticheta(QStringLiteral("Modul RC"), host))->Move(11000, 330);
+    y->add(10, shell::EtichetaFiltru(QStringLiteral("Modul RC"), host))->Move(11000, 330);
     cmb->add(4, new ComboBox(host))->Move(11000, 638, 1900, 405);
     for (ComboBox *c : cmb->elements())
         c->setListStyle(ComboBox::DropDownList);
@@ -138,20 +123,10 @@ void Pic::createControls(QWidget *host)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(butoane[i].text), host))
             ->Move(butoane[i].stanga, 8235, butoane[i].latime, 375);
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->setBackColor(0);
-    frmAsteapta->Move(3480, 3787, 4725, 1200);
-    frmAsteapta->hide();
-    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setForeColor(Rosu);
-    Label5->setBackColor(0);
-    Label5->setTextAlignment(2);
-    Label5->Move(180, 240, 4365, 330);
-    cmdCAncelrs = new CommandButton(QStringLiteral("&Renunta"), frmAsteapta);
-    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
-    cmdCAncelrs->Move(1530, 630, 1575, 405);
+    const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::InMijloc, QStringLiteral("&Renunta"));
+    frmAsteapta = asteptare.cadru;
+    Label5 = asteptare.eticheta;
+    cmdCAncelrs = asteptare.renunta;
 
     faceCampurilePanoului(host);
 
@@ -160,7 +135,7 @@ void Pic::createControls(QWidget *host)
     fraData->setBackColor(0);
     fraData->Move(0, 0, 3900, 3600);
     fraData->hide();
-    lblData = eticheta(QStringLiteral("Alegeti o data pentru document"), fraData);
+    lblData = shell::EtichetaFiltru(QStringLiteral("Alegeti o data pentru document"), fraData);
     lblData->setObjectName(QStringLiteral("lblData"));
     lblData->Move(180, 120);
     dtaTrans = new MonthView(fraData);
@@ -191,8 +166,14 @@ void Pic::createControls(QWidget *host)
     });
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
     connect(Grid, &ListGrid::DblClick, this, [this] { ModificaDocumentul(); });
-    connect(Grid, &ListGrid::ColumnHeaderClick, this, [this](int c) { shell::SorteazaDupaAntet(*Grid, c); });
-    connect(Grid, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { shell::InverseazaGrupul(*Grid, g); });
+    // A header click asks the rows of SQL again in that order, behind the wait frame (ties by
+    // the document's key), with the filters of the list shown.
+    shell::ConecteazaAntetul(*Grid, this, [this](int coloana, int ordine) {
+        treasury::Filtre f = filtreAfisate_;
+        f.coloanaSortare = coloana;
+        f.ordineSortare = ordine;
+        deschideLista(f);
+    });
     connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) { Grid_KeyDown(k, s); });
     connect(Grid, &ListGrid::SelectionChanged, this, [this] { Grid->refresh(); });
     connect(dtaTrans, &MonthView::DateClick, this, [this](const QDate &) { (*cmdT)(0)->SetFocus(); });
@@ -213,17 +194,9 @@ void Pic::conecteazaEvenimentele()
     connect(cmb, &ControlArrayBase::Change, this, [this](int i) { cmb_Click(i); });
     connect(cmb, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { cmb_KeyDown(i, k, s); });
     connect(txt, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
-    for (auto *arr : {static_cast<ControlArrayBase *>(txt), static_cast<ControlArrayBase *>(txtPI)})
-        connect(arr, &ControlArrayBase::KeyPress, this, [](int, int &ascii) {
-            if (ascii == '\'' || ascii == ';')
-                ascii = 0;
-        });
-    connect(txt, &ControlArrayBase::GotFocus, this, [this](int i) {
-        (*txt)(i)->setBackColor(GriFocus);
-        (*txt)(i)->setSelStart(0);
-        (*txt)(i)->setSelLength(9999);
-    });
-    connect(txt, &ControlArrayBase::LostFocus, this, [this](int i) { (*txt)(i)->setBackColor(0); });
+    shell::RefuzaSeparatorii(*txt, this);
+    shell::RefuzaSeparatorii(*txtPI, this);
+    shell::ColoreazaFocusul(*txt, this);
     connect(cmb, &ControlArrayBase::GotFocus, this, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
     connect(cmb, &ControlArrayBase::LostFocus, this, [this](int i) { (*cmb)(i)->setBackColor(0); });
     connect(cmdT, &ControlArrayBase::Click, this, [this](int i) { cmdT_Click(i); });
@@ -267,12 +240,7 @@ void Pic::conecteazaEvenimentele()
         if (i == 1)
             (*txtXPI)(2)->setValoare((*txtXPI)(1)->Valoare());
     });
-    connect(txtPI, &ControlArrayBase::GotFocus, this, [this](int i) {
-        (*txtPI)(i)->setBackColor(GriFocus);
-        (*txtPI)(i)->setSelStart(0);
-        (*txtPI)(i)->setSelLength(9999);
-    });
-    connect(txtPI, &ControlArrayBase::LostFocus, this, [this](int i) { (*txtPI)(i)->setBackColor(0); });
+    shell::ColoreazaFocusul(*txtPI, this);
 }
 
 void Pic::Form_Load()
@@ -319,13 +287,10 @@ void Pic::Form_Load()
     (*cmbP)(1)->setListIndex(0);
     (*cmbP)(2)->setListIndex(0);
 
-    for (const char *luna : Luni)
-        (*cmb)(2)->AddItem(QString::fromLatin1(luna));
+    shell::UmpleLuni(*(*cmb)(2));
     (*cmb)(2)->setListIndex(s.AnLucru < lucru.year() ? 13 : lucru.month());
     for (int i = 0; i < 2; ++i) {
-        (*cmb)(i)->AddItem(QString());
-        for (int zi = 1; zi <= 31; ++zi)
-            (*cmb)(i)->AddItem(QStringLiteral("%1").arg(zi, 2, 10, QLatin1Char('0')));
+        shell::UmpleZilele(*(*cmb)(i));
         (*cmb)(i)->setListIndex(0);
     }
     for (const QString &t : {QString(), QStringLiteral("Cash"), QStringLiteral("Op"), QStringLiteral("CEC"),
@@ -341,18 +306,7 @@ void Pic::Form_Load()
     Show();
 
     const double latimeFereastra = host() ? platform::forms::pixelsToTwipsX(host()->width()) : latimeEcran;
-    const double josGrid = Grid->Top() + Grid->Height();
-    for (CommandButton *b : cmdAction->elements())
-        b->setTop(josGrid + 150);
-    (*cmdAction)(4)->setLeft(latimeFereastra - (*cmdAction)(4)->Width() - 300);
-    LinieButoane->setX1(0);
-    LinieButoane->setX2(latimeFereastra);
-    LinieButoane->setY1(josGrid);
-    LinieButoane->setY2(josGrid);
-    LinieGrid->setX1(0);
-    LinieGrid->setX2(latimeFereastra);
-    LinieGrid->setY1(Grid->Top() - 10);
-    LinieGrid->setY2(Grid->Top() - 10);
+    shell::AsazaSubGrila(*cmdAction, 4, *Grid, latimeFereastra, *LinieButoane, *LinieGrid);
 
     // The family combo goes through the pick handling, which asks the mode's right once more
     // and applies the mode; in the correction modes it is hidden first and switches nothing.
@@ -540,35 +494,30 @@ void Pic::Form_KeyDown(int &KeyCode, int Shift)
         KeyCode = 0;
         return;
     }
-    if (KeyCode == vbKey::Escape) {
+    if (KeyCode == vbKey::Escape && (vizibil(frmPI) || vizibil(fraData))) {
+        // The panel or the date choice open: Escape offers to drop the operation instead.
         KeyCode = 0;
-        if (!vizibil(frmPI) && !vizibil(fraData)) {
-            const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4,
-                                                            QStringLiteral("Iesire"), 0, 0);
-            if (r == platform::components::CutieMesaj::Da) {
-                ModulSubrutine::GolesteDocumentul();
-                ModulSubrutine::Context().InModificare = false;
-                paraseste();
-            } else {
-                (*cmb)(0)->SetFocus();
-            }
-        } else {
-            QWidget *focus = ActiveControl();
-            const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti anularea operatie curente ?"), 32, 4,
-                                                            QStringLiteral("Iesire"), 0, 0);
-            if (r == platform::components::CutieMesaj::Da) {
-                ActiveazaComenzile();
-                GolesteCampurile();
-                fraData->hide();
-                frmPI->hide();
-            } else if (focus) {
-                focus->setFocus();
-            }
+        QWidget *focus = ActiveControl();
+        const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti anularea operatie curente ?"), 32, 4,
+                                                        QStringLiteral("Iesire"), 0, 0);
+        if (r == platform::components::CutieMesaj::Da) {
+            ActiveazaComenzile();
+            GolesteCampurile();
+            fraData->hide();
+            frmPI->hide();
+        } else if (focus) {
+            focus->setFocus();
         }
-    } else if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        main.DeschideFereastraInstrumente();
+        return;
     }
+    shell::TasteleFerestrei(
+        KeyCode,
+        [this] {
+            ModulSubrutine::GolesteDocumentul();
+            ModulSubrutine::Context().InModificare = false;
+            paraseste();
+        },
+        [this] { (*cmb)(0)->SetFocus(); });
 }
 
 void Pic::cmb_KeyDown(int Index, int &KeyCode, int Shift)
@@ -746,14 +695,12 @@ void Pic::cmdAction_Click(int Index)
 
 void Pic::paraseste()
 {
-    Unload();
-    shell::DeschideEcran(QStringLiteral("frmBackground"));
+    shell::InapoiLaMeniu(*this);
 }
 
 void Pic::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing) {
+    if (shell::InchidereaPrincipalei(UnloadMode)) {
         Cancel = true;
         QTimer::singleShot(0, this, [this] {
             if (isLoaded())

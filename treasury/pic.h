@@ -16,6 +16,7 @@
 #include "platform/forms/forma.h"
 #include "shell/documentlock.h"
 #include "shell/interogareasincrona.h"
+#include "treasury/interogare.h"
 #include "treasury/salvare.h"
 
 #include <QDate>
@@ -144,8 +145,12 @@ private:
     void incepeTransferul();
     void acceptaTransferul();
     void stergeDinLista();
+    // pic_lista.cpp: the list query; true when it started (its filters are then the list's).
+    bool deschideLista(const treasury::Filtre &f);
 
     shell::InterogareAsincrona lista_;
+    // The filters of the list shown, which a header click's sort asks again.
+    treasury::Filtre filtreAfisate_;
     int tipGrid_ = 2;
     bool DoarVizualizare = false;
     bool DoarRepartitii = false;

@@ -14,6 +14,7 @@
 #include "platform/db/adoconstants.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 
 #include <QTableView>
@@ -31,22 +32,25 @@ void Pic::cmdFiltreaza_Click()
         f.denumire = (*txt)(0)->Text();
         f.numar = (*txt)(1)->Text();
         f.instrument = (*cmb)(3)->Text();
-        const treasury::Interogare q = treasury::interogareLista(f);
-        if (q.sql.isEmpty())
-            return;
-        lista_.Deschide(q.sql, q.valori, [this] {
-            cmdCAncelrs->setTag(QStringLiteral("rssql"));
-            frmAsteapta->show();
-            DezactiveazaComenzile();
-            cmdCAncelrs->SetFocus();
-            frmAsteapta->repaint();
-        });
+        deschideLista(f);
     } catch (const platform::Eroare &) {
         ActiveazaComenzile();
         ModulSubrutine::objMesaj().Arata(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString(), 0, 0);
         Grid->hide();
         (*cmb)(0)->SetFocus();
     }
+}
+
+bool Pic::deschideLista(const treasury::Filtre &f)
+{
+    const treasury::Interogare q = treasury::interogareLista(f);
+    if (q.sql.isEmpty())
+        return false;
+    if (!lista_.Deschide(q.sql, q.valori,
+                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+        return false;
+    filtreAfisate_ = f;
+    return true;
 }
 
 void Pic::cmdCAncelrs_Click()
@@ -59,29 +63,9 @@ void Pic::Filtreaza()
 {
     if (!isLoaded())
         return;
-    const auto rs = lista_.recordset();
-    if (rs->State() == platform::db::adStateClosed) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*txt)(0), true,
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
-    }
-    if (!lista_.AreRanduri()) {
-        frmAsteapta->hide();
-        Grid->hide();
-        ActiveazaComenzile();
-        (*txt)(0)->SetFocus();
-        return;
-    }
-    // The previous list is freed after the new one shows, not before.
-    if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(Grid->view()->model()))
-        if (auto vechi = model->store())
-            QTimer::singleShot(0, this, [vechi] {});
-    Grid->clearColumns();
-    if (!Grid->isVisibleTo(host()))
-        Grid->show();
-    Grid->setDataSource(rs);
-    rs->setActiveConnection(nullptr);
     treasury::aplicaColoanele(*Grid, tipGrid_);
     ActiveazaComenzile();
     Grid->SetFocus();

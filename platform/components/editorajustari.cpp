@@ -6,16 +6,12 @@
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace platform::components {
 
@@ -23,9 +19,8 @@ namespace {
 const QString kPrefix = QStringLiteral("CORECTIE ");
 }  // namespace
 
-EditorAjustari::EditorAjustari(QWidget *parent) : QWidget(parent, Qt::Window)
+EditorAjustari::EditorAjustari(QWidget *parent) : EditorDocumentSimplu(QStringLiteral("EditorAjustari"), parent)
 {
-    setObjectName(QStringLiteral("EditorAjustari"));
     setWindowTitle(QStringLiteral("Corectii solduri parteneri"));
     txtTert = new QLineEdit(this);
     txtTert->setObjectName(QStringLiteral("txtTert"));
@@ -37,10 +32,6 @@ EditorAjustari::EditorAjustari(QWidget *parent) : QWidget(parent, Qt::Window)
     cmbSens->addItems({QStringLiteral("Debit"), QStringLiteral("Credit")});
     txtValoare = new QLineEdit(this);
     txtCont = new QLineEdit(this);
-    lblMesaj_ = new QLabel(this);
-    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Partener:"), txtTert);
     form->addRow(QString(), lblDenumire);
@@ -48,15 +39,7 @@ EditorAjustari::EditorAjustari(QWidget *parent) : QWidget(parent, Qt::Window)
     form->addRow(QStringLiteral("Sens:"), cmbSens);
     form->addRow(QStringLiteral("Valoare:"), txtValoare);
     form->addRow(QStringLiteral("Cont:"), txtCont);
-    auto *butoane = new QHBoxLayout;
-    butoane->addStretch();
-    butoane->addWidget(cmdSalveaza);
-    butoane->addWidget(cmdIesire);
-    auto *tot = new QVBoxLayout(this);
-    tot->addLayout(form);
-    tot->addWidget(lblMesaj_);
-    tot->addLayout(butoane);
-    resize(420, 260);
+    aseaza(form, 420, 260);
 
     connect(txtTert, &QLineEdit::editingFinished, this, [this] { lblDenumire->setText(numeTert(txtTert->text())); });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
@@ -68,7 +51,6 @@ EditorAjustari::EditorAjustari(QWidget *parent) : QWidget(parent, Qt::Window)
         }
         Salveaza(txtTert->text(), dtData->date(), cmbSens->currentIndex() == 0, valoare, txtCont->text());
     });
-    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
 }
 
 void EditorAjustari::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru,
@@ -78,13 +60,8 @@ void EditorAjustari::Deschide(platform::db::Legatura &legatura, int anLucru, con
     (void)anLucru;
     (void)idSocietate;
     (void)idUtilizator;
-    legatura_ = &legatura;
+    incepeDeschiderea(legatura, tip, vizualizare != 0 || tip == 0, editare, cheie);
     dataLucru_ = dataLucru;
-    tip_ = tip;
-    doarCitire_ = vizualizare != 0 || tip == 0;
-    cheie_ = editare != 0 ? cheie.trimmed() : QString();
-    iesit_ = false;
-    lblMesaj_->clear();
     txtTert->clear();
     lblDenumire->clear();
     txtValoare->clear();
@@ -95,15 +72,8 @@ void EditorAjustari::Deschide(platform::db::Legatura &legatura, int anLucru, con
         lblMesaj_->setText(QStringLiteral("Documentul nu are partener de corectat"));
     if (!cheie_.isEmpty())
         citeste();
-    for (QWidget *w : {static_cast<QWidget *>(txtTert), static_cast<QWidget *>(dtData),
-                       static_cast<QWidget *>(cmbSens), static_cast<QWidget *>(txtValoare),
-                       static_cast<QWidget *>(txtCont), static_cast<QWidget *>(cmdSalveaza)})
-        w->setEnabled(!doarCitire_);
-    setWindowTitle(cheie_.isEmpty() ? QStringLiteral("Corectie noua") : cheie_);
-    show();
-    raise();
-    activateWindow();
-    (doarCitire_ ? static_cast<QWidget *>(cmdIesire) : static_cast<QWidget *>(txtTert))->setFocus();
+    arataDeschis({txtTert, dtData, cmbSens, txtValoare, txtCont},
+                 cheie_.isEmpty() ? QStringLiteral("Corectie noua") : cheie_);
 }
 
 void EditorAjustari::citeste()
@@ -174,12 +144,7 @@ bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool de
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
         if (cheie.isEmpty()) {
-            // The next number inside the write transaction, so two computers never share one.
-            auto rs = legatura_->Execute(
-                QStringLiteral("SELECT COALESCE(MAX(CAST(substr(Document, ?) AS INTEGER)), 0) + 1 FROM LiniiCorectii"
-                               " WHERE Document LIKE ?"),
-                {kPrefix.size() + 1, kPrefix + QStringLiteral("%")});
-            cheie = kPrefix + QString::number(rs->Fields(0).Value().toLongLong());
+            cheie = urmatoareaCheie(QStringLiteral("LiniiCorectii"), kPrefix);
         } else {
             auto rs = legatura_->Execute(QStringLiteral("SELECT 1 FROM LiniiCorectii WHERE Document = ? AND Validat <> 0"),
                                          {cheie});
@@ -205,28 +170,6 @@ bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool de
     setWindowTitle(cheie_);
     lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
     return true;
-}
-
-void EditorAjustari::Iesire_() { close(); }
-
-QString EditorAjustari::mesaj() const { return lblMesaj_->text(); }
-
-void EditorAjustari::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (!iesit_) {
-        iesit_ = true;
-        Q_EMIT FaUnload();
-    }
-}
-
-void EditorAjustari::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Iesire_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace platform::components

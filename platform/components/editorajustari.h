@@ -5,22 +5,20 @@
 // the window with nothing to correct. A new correction takes the next free number when it is
 // saved, in the same transaction as its line; a stored one is shown, and changed only when it
 // is neither view-only nor validated. FaUnload is raised exactly once per opening.
+#include "platform/components/editordocumentsimplu.h"
+
 #include <QDate>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace platform::db { class Legatura; }
 
 namespace platform::components {
 
-class EditorAjustari : public QWidget {
+class EditorAjustari : public EditorDocumentSimplu {
     Q_OBJECT
 public:
     explicit EditorAjustari(QWidget *parent = nullptr);
@@ -32,11 +30,6 @@ public:
     // Writes the correction: partner, date, debit (true) or credit, amount in lei, account.
     // Returns false when refused (reason in mesaj()); the key written is in cheie().
     bool Salveaza(const QString &codTert, const QDate &data, bool debit, double valoare, const QString &cont = {});
-    void Iesire_();
-    QString cheie() const { return cheie_; }
-    bool doarCitire() const { return doarCitire_; }
-    quint8 tip() const { return tip_; }
-    QString mesaj() const;
 
     QLineEdit *txtTert = nullptr;
     QLabel *lblDenumire = nullptr;
@@ -44,27 +37,12 @@ public:
     QComboBox *cmbSens = nullptr;
     QLineEdit *txtValoare = nullptr;
     QLineEdit *txtCont = nullptr;
-    QPushButton *cmdSalveaza = nullptr;
-    QPushButton *cmdIesire = nullptr;
-
-Q_SIGNALS:
-    void FaUnload();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void citeste();
     QString numeTert(const QString &cod) const;
 
-    QPointer<platform::db::Legatura> legatura_;
-    QLabel *lblMesaj_ = nullptr;
-    QString cheie_;
     QDate dataLucru_;
-    quint8 tip_ = 0;
-    bool doarCitire_ = false;
-    bool iesit_ = false;
 };
 
 }  // namespace platform::components

@@ -6,16 +6,12 @@
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace platform::components {
 
@@ -33,9 +29,9 @@ double numar(const QLineEdit *e, bool *ok)
 }
 }  // namespace
 
-EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent) : QWidget(parent, Qt::Window)
+EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
+    : EditorDocumentSimplu(QStringLiteral("EditorDecontariDiverse"), parent)
 {
-    setObjectName(QStringLiteral("EditorDecontariDiverse"));
     txtDocumentTert = new QLineEdit(this);
     dtData = new QDateEdit(this);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -45,10 +41,6 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent) : QWidget(parent
     txtValoare = new QLineEdit(this);
     txtTva = new QLineEdit(this);
     txtCont = new QLineEdit(this);
-    lblMesaj_ = new QLabel(this);
-    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Document:"), txtDocumentTert);
     form->addRow(QStringLiteral("Data:"), dtData);
@@ -57,15 +49,7 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent) : QWidget(parent
     form->addRow(QStringLiteral("Valoare:"), txtValoare);
     form->addRow(QStringLiteral("Din care TVA:"), txtTva);
     form->addRow(QStringLiteral("Cont:"), txtCont);
-    auto *butoane = new QHBoxLayout;
-    butoane->addStretch();
-    butoane->addWidget(cmdSalveaza);
-    butoane->addWidget(cmdIesire);
-    auto *tot = new QVBoxLayout(this);
-    tot->addLayout(form);
-    tot->addWidget(lblMesaj_);
-    tot->addLayout(butoane);
-    resize(420, 300);
+    aseaza(form, 420, 300);
 
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
         bool ok1 = false, ok2 = false;
@@ -83,7 +67,6 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent) : QWidget(parent
         d.cont = txtCont->text();
         Salveaza(d);
     });
-    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
 }
 
 void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru,
@@ -93,12 +76,7 @@ void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLu
     (void)anLucru;
     (void)idSocietate;
     (void)idUtilizator;
-    legatura_ = &legatura;
-    tip_ = tip == 2 ? 2 : 1;
-    doarCitire_ = vizualizare != 0;
-    cheie_ = editare != 0 ? cheie.trimmed() : QString();
-    iesit_ = false;
-    lblMesaj_->clear();
+    incepeDeschiderea(legatura, tip == 2 ? 2 : 1, vizualizare != 0, editare, cheie);
     for (QLineEdit *e : {txtDocumentTert, txtTert, txtValoare, txtTva, txtCont})
         e->clear();
     cmbClasa->clear();
@@ -107,15 +85,9 @@ void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLu
     dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
     if (!cheie_.isEmpty())
         citeste();
-    for (QWidget *w : std::initializer_list<QWidget *>{txtDocumentTert, dtData, cmbClasa, txtTert, txtValoare, txtTva,
-                                                       txtCont, cmdSalveaza})
-        w->setEnabled(!doarCitire_);
     const QString fel = tip_ == 2 ? QStringLiteral("Alte Incasari") : QStringLiteral("Alte Plati");
-    setWindowTitle(cheie_.isEmpty() ? fel : fel + QStringLiteral(" - ") + cheie_);
-    show();
-    raise();
-    activateWindow();
-    (doarCitire_ ? static_cast<QWidget *>(cmdIesire) : static_cast<QWidget *>(txtDocumentTert))->setFocus();
+    arataDeschis({txtDocumentTert, dtData, cmbClasa, txtTert, txtValoare, txtTva, txtCont},
+                 cheie_.isEmpty() ? fel : fel + QStringLiteral(" - ") + cheie_);
 }
 
 void EditorDecontariDiverse::citeste()
@@ -181,12 +153,7 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
         if (cheie.isEmpty()) {
-            // The next number inside the write transaction, so two computers never share one.
-            auto rs = legatura_->Execute(
-                QStringLiteral("SELECT COALESCE(MAX(CAST(substr(Document, ?) AS INTEGER)), 0) + 1 FROM CapApi"
-                               " WHERE Document LIKE ?"),
-                {kPrefix.size() + 1, kPrefix + QStringLiteral("%")});
-            cheie = kPrefix + QString::number(rs->Fields(0).Value().toLongLong());
+            cheie = urmatoareaCheie(QStringLiteral("CapApi"), kPrefix);
             legatura_->Execute(QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Tert, Valoare,"
                                               " DinCAreTVA, TipValuta, CursValutar, ContOp, Validat)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, 'ROL', 1, ?, 0)"),
@@ -216,28 +183,6 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
     setWindowTitle((tip_ == 2 ? QStringLiteral("Alte Incasari - ") : QStringLiteral("Alte Plati - ")) + cheie_);
     lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
     return true;
-}
-
-void EditorDecontariDiverse::Iesire_() { close(); }
-
-QString EditorDecontariDiverse::mesaj() const { return lblMesaj_->text(); }
-
-void EditorDecontariDiverse::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (!iesit_) {
-        iesit_ = true;
-        Q_EMIT FaUnload();
-    }
-}
-
-void EditorDecontariDiverse::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Iesire_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace platform::components

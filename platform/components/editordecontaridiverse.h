@@ -3,22 +3,20 @@
 // classes 111-115), the document "API n" in CapApi. A new document takes the next free number
 // when it is saved, in the same transaction as its row; a stored one is shown, and changed only
 // when it is neither view-only nor validated. FaUnload is raised exactly once per opening.
+#include "platform/components/editordocumentsimplu.h"
+
 #include <QDate>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace platform::db { class Legatura; }
 
 namespace platform::components {
 
-class EditorDecontariDiverse : public QWidget {
+class EditorDecontariDiverse : public EditorDocumentSimplu {
     Q_OBJECT
 public:
     // What one document holds; `clasa` is 0..4, added to 101 (payments) or 111 (receipts).
@@ -40,11 +38,6 @@ public:
 
     // Returns false when refused (reason in mesaj()); the key written is in cheie().
     bool Salveaza(const Document &d);
-    void Iesire_();
-    QString cheie() const { return cheie_; }
-    bool doarCitire() const { return doarCitire_; }
-    quint8 tip() const { return tip_; }
-    QString mesaj() const;
 
     QLineEdit *txtDocumentTert = nullptr;
     QDateEdit *dtData = nullptr;
@@ -53,26 +46,10 @@ public:
     QLineEdit *txtValoare = nullptr;
     QLineEdit *txtTva = nullptr;
     QLineEdit *txtCont = nullptr;
-    QPushButton *cmdSalveaza = nullptr;
-    QPushButton *cmdIesire = nullptr;
-
-Q_SIGNALS:
-    void FaUnload();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void citeste();
     int primaClasa() const { return tip_ == 2 ? 111 : 101; }
-
-    QPointer<platform::db::Legatura> legatura_;
-    QLabel *lblMesaj_ = nullptr;
-    QString cheie_;
-    quint8 tip_ = 0;
-    bool doarCitire_ = false;
-    bool iesit_ = false;
 };
 
 }  // namespace platform::components

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void filters();
     void journalSwitchKeepsTheRows();
     void emptyResultHidesTheGrid();
+    void headerClickSortsThroughSql();
     void chooserPerJournal();
     void openAsksForViewOnly();
     void deleteOneAndSeveral();
@@ -231,6 +232,29 @@ void TestZInregistrari::emptyResultHidesTheGrid()
     QVERIFY(!f.Grid->isVisibleTo(f.host()));
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
     QVERIFY(f.cmdFiltreaza->isEnabled());
+}
+
+// A header click asks SQL again in the column's order (ascending, descending, ascending) with
+// the filters of the list shown, also after a journal switch that kept the rows.
+void TestZInregistrari::headerClickSortsThroughSql()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza(QString(), 3);
+    QCOMPARE(coloana(3), (QStringList{"C1", "C2"}));
+    const auto clic = [&](int c) {
+        Q_EMIT f.Grid->ColumnHeaderClick(c);
+        client_->legatura().deliverCompletions();
+        return coloana(3);
+    };
+    QCOMPARE(clic(5), (QStringList{"C1", "C2"}));   // "Alfa*RO1" < "Beta Alfa*RO2"
+    QCOMPARE(f.Grid->Columns(5).SortOrder(), 1);
+    QCOMPARE(clic(5), (QStringList{"C2", "C1"}));
+    QCOMPARE(f.Grid->Columns(5).SortOrder(), -1);
+    QVERIFY(f.Grid->SortedBySource());
+    (*f.cmb)(4)->setListIndex(0);   // "JV": the JC rows stay, and so does their statement
+    QCOMPARE(clic(5), (QStringList{"C1", "C2"}));
+    QCOMPARE(f.Grid->Columns(5).Caption(), QStringLiteral("Denumire Furnizor"));
+    QCOMPARE(f.Grid->SortKeys().Count(), 1);
 }
 
 void TestZInregistrari::chooserPerJournal()

@@ -25,9 +25,22 @@
 
 #include <QSqlQuery>
 
+#include "platform/forms/forma.h"
+#include "shell/ecrane.h"
+
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
 namespace vbKey = platform::forms::vbKey;
+
+// Stands for the journal browser, which lives in another library: the treasury reaches it by
+// name only.
+class JurnalDeTest : public platform::forms::Forma {
+    Q_OBJECT
+    Q_PROPERTY(int TipGrid MEMBER TipGrid)
+public:
+    JurnalDeTest() : Forma(QStringLiteral("zInregistrari")) {}
+    int TipGrid = 0;
+};
 
 class TestPic : public QObject {
     Q_OBJECT
@@ -56,6 +69,11 @@ private Q_SLOTS:
     void correctionEditorOpensAndClosing();
     void otherPaymentsEditorOpens_data();
     void otherPaymentsEditorOpens();
+    void otherPaymentsViewOpensTheRow_data();
+    void otherPaymentsViewOpensTheRow();
+    void journalFamiliesOpenTheJournalBrowser_data();
+    void journalFamiliesOpenTheJournalBrowser();
+    void headerClickSortsThroughSql();
     void correctionDeletionRefusals_data();
     void correctionDeletionRefusals();
     void forecastTransfer();
@@ -306,10 +324,13 @@ void TestPic::columnWidthsFollowTheGrid()
     QCOMPARE(f.Grid->Columns(5).Width(), 2167.0);
     QCOMPARE(f.Grid->Columns(4).Caption(), QStringLiteral("Denumire Furnzizor"));
     QVERIFY(!f.Grid->Columns(9).Visible());
-    // A header click sorts by that column alone, then the other way.
+    // A header click sorts by that column alone, then the other way (the rows come with the
+    // completion of the statement asked again in that order).
     Q_EMIT f.Grid->ColumnHeaderClick(2);
+    client_->legatura().deliverCompletions();
     QCOMPARE(f.Grid->Columns(2).SortOrder(), 1);
     Q_EMIT f.Grid->ColumnHeaderClick(2);
+    client_->legatura().deliverCompletions();
     QCOMPARE(f.Grid->Columns(2).SortOrder(), -1);
     QCOMPARE(f.Grid->ValueAt(1, 2).toString(), QStringLiteral("N8"));
 }
@@ -630,6 +651,105 @@ void TestPic::otherPaymentsEditorOpens()
     editor->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!f.gridVizibil());
+}
+
+// "  Vizualizeaza" in modes 7 and 8 hands the editor the selected row's key (the list's 11th
+// column), view-only when the row is validated.
+void TestPic::otherPaymentsViewOpensTheRow_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<bool>("validat");
+    QTest::newRow("payment") << 7 << "API 11" << false;
+    QTest::newRow("validated payment") << 7 << "API 12" << true;
+    QTest::newRow("receipt") << 8 << "API 13" << false;
+}
+
+void TestPic::otherPaymentsViewOpensTheRow()
+{
+    QFETCH(int, mod);
+    QFETCH(QString, cheie);
+    QFETCH(bool, validat);
+    const QString api = QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Tert, Valoare, DinCAreTVA,"
+                                       " ContOp, Validat) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)");
+    executa(api, {QStringLiteral("API 11"), QStringLiteral("DT11"), QStringLiteral("2009-03-02"), 102,
+                  QStringLiteral("Tert A"), 50, QStringLiteral("628"), 0});
+    executa(api, {QStringLiteral("API 12"), QStringLiteral("DT12"), QStringLiteral("2009-03-03"), 101,
+                  QStringLiteral("Tert B"), 60, QStringLiteral("627"), 1});
+    executa(api, {QStringLiteral("API 13"), QStringLiteral("DT13"), QStringLiteral("2009-03-04"), 111,
+                  QStringLiteral("Tert C"), 70, QStringLiteral("758"), 0});
+    Pic &f = deschide(mod);
+    filtreaza();
+    QVERIFY(selecteaza(11, cheie));
+    f.cmdAction_Click(1);
+    platform::components::EditorDecontariDiverse *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<platform::components::EditorDecontariDiverse *>(w); e && e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    QCOMPARE(editor->cheie(), cheie);
+    QCOMPARE(editor->txtDocumentTert->text(), QStringLiteral("DT") + cheie.mid(4));
+    QCOMPARE(editor->doarCitire(), validat);
+    if (validat)
+        QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest document este validat.Modificare imposibila!"));
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    editor->Iesire_();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    executa(QStringLiteral("UPDATE CapApi SET Validat = 0"));
+    executa(QStringLiteral("DELETE FROM CapApi"));
+}
+
+// The family combo's journals leave the treasury for the journal browser, by name, in the
+// journal's mode.
+void TestPic::journalFamiliesOpenTheJournalBrowser_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::addColumn<int>("tipJurnal");
+    QTest::newRow("JV") << "JV" << 2;
+    QTest::newRow("JC") << "JC" << 1;
+    QTest::newRow("OD") << "OD" << 3;
+}
+
+void TestPic::journalFamiliesOpenTheJournalBrowser()
+{
+    QFETCH(QString, familie);
+    QFETCH(int, tipJurnal);
+    static JurnalDeTest *jurnal = nullptr;
+    if (!jurnal) {
+        jurnal = new JurnalDeTest;
+        shell::inregistreazaEcran(QStringLiteral("zInregistrari"), [] () -> platform::forms::Forma & { return *jurnal; });
+    }
+    Pic &f = deschide(2);
+    (*f.cmb)(4)->setText(familie);
+    QVERIFY(!f.isLoaded());
+    QVERIFY(jurnal->isLoaded());
+    QCOMPARE(jurnal->TipGrid, tipJurnal);
+    jurnal->Unload();
+}
+
+// A header click asks SQL again in the column's order (ascending, descending, ascending) with
+// the filters of the list shown; the grid only marks the column. A new Ok is the mode's order.
+void TestPic::headerClickSortsThroughSql()
+{
+    Pic &f = deschide(2);
+    filtreaza(QString(), 3);
+    QCOMPARE(coloana(2), (QStringList{"N1", "N8", "N2", "N4"}));
+    const auto clic = [&](int c) {
+        Q_EMIT f.Grid->ColumnHeaderClick(c);
+        client_->legatura().deliverCompletions();
+        return coloana(c);
+    };
+    QCOMPARE(clic(2), (QStringList{"N1", "N2", "N4", "N8"}));
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), 1);
+    QVERIFY(f.Grid->SortedBySource());
+    QCOMPARE(clic(2), (QStringList{"N8", "N4", "N2", "N1"}));
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), -1);
+    QVERIFY(f.lista().recordset()->Source().contains(QStringLiteral("ORDER BY 2 DESC, CapPlati.Document")));
+    QCOMPARE(clic(2), (QStringList{"N1", "N2", "N4", "N8"}));
+    QCOMPARE(f.Grid->SortKeys().Count(), 1);
+    filtreaza(QString(), 3);
+    QCOMPARE(coloana(2), (QStringList{"N1", "N8", "N2", "N4"}));
+    QCOMPARE(f.Grid->Columns(2).SortOrder(), 0);
 }
 
 void TestPic::correctionDeletionRefusals_data()

@@ -1,0 +1,96 @@
+#include "platform/components/editordocumentsimplu.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::components {
+
+EditorDocumentSimplu::EditorDocumentSimplu(const QString &nume, QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(nume);
+}
+
+void EditorDocumentSimplu::aseaza(QFormLayout *form, int latime, int inaltime)
+{
+    // Made after the editor's fields, so the Tab order runs through the fields first.
+    lblMesaj_ = new QLabel(this);
+    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
+    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
+    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+    auto *butoane = new QHBoxLayout;
+    butoane->addStretch();
+    butoane->addWidget(cmdSalveaza);
+    butoane->addWidget(cmdIesire);
+    auto *tot = new QVBoxLayout(this);
+    tot->addLayout(form);
+    tot->addWidget(lblMesaj_);
+    tot->addLayout(butoane);
+    resize(latime, inaltime);
+}
+
+void EditorDocumentSimplu::incepeDeschiderea(platform::db::Legatura &legatura, quint8 tip, bool doarCitire,
+                                             int editare, const QString &cheie)
+{
+    legatura_ = &legatura;
+    tip_ = tip;
+    doarCitire_ = doarCitire;
+    cheie_ = editare != 0 ? cheie.trimmed() : QString();
+    iesit_ = false;
+    lblMesaj_->clear();
+}
+
+void EditorDocumentSimplu::arataDeschis(std::initializer_list<QWidget *> campuri, const QString &titlu)
+{
+    for (QWidget *w : campuri)
+        w->setEnabled(!doarCitire_);
+    cmdSalveaza->setEnabled(!doarCitire_);
+    setWindowTitle(titlu);
+    show();
+    raise();
+    activateWindow();
+    QWidget *primul = campuri.size() ? *campuri.begin() : nullptr;
+    (doarCitire_ || !primul ? static_cast<QWidget *>(cmdIesire) : primul)->setFocus();
+}
+
+QString EditorDocumentSimplu::urmatoareaCheie(const QString &tabel, const QString &prefix)
+{
+    // `tabel` is one of the editors' own constants, never typed by the user.
+    auto rs = legatura_->Execute(QStringLiteral("SELECT COALESCE(MAX(CAST(substr(Document, ?) AS INTEGER)), 0) + 1 FROM ") +
+                                     tabel + QStringLiteral(" WHERE Document LIKE ?"),
+                                 {prefix.size() + 1, prefix + QStringLiteral("%")});
+    return prefix + QString::number(rs->Fields(0).Value().toLongLong());
+}
+
+void EditorDocumentSimplu::Iesire_() { close(); }
+
+QString EditorDocumentSimplu::mesaj() const { return lblMesaj_->text(); }
+
+void EditorDocumentSimplu::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!iesit_) {
+        iesit_ = true;
+        Q_EMIT FaUnload();
+    }
+}
+
+void EditorDocumentSimplu::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Iesire_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace platform::components

@@ -1,0 +1,64 @@
+#pragma once
+// The shell of the small one-document editors (a balance correction, an other payment or
+// receipt): a window of its own with the fields in a form, a red message line and the Save and
+// Exit buttons at the right; Escape or Exit closes it, and FaUnload is raised exactly once per
+// opening. A new document takes the next free number of its prefix when it is saved, inside the
+// save's transaction, so two computers never share one.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <initializer_list>
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+
+namespace platform::db { class Legatura; }
+
+namespace platform::components {
+
+class EditorDocumentSimplu : public QWidget {
+    Q_OBJECT
+public:
+    void Iesire_();
+    QString cheie() const { return cheie_; }
+    bool doarCitire() const { return doarCitire_; }
+    quint8 tip() const { return tip_; }
+    QString mesaj() const;
+
+    QPushButton *cmdSalveaza = nullptr;
+    QPushButton *cmdIesire = nullptr;
+
+Q_SIGNALS:
+    void FaUnload();
+
+protected:
+    EditorDocumentSimplu(const QString &nume, QWidget *parent);
+
+    // Called by the editor's constructor once its fields are made: the message line and the
+    // buttons, the form's rows over them; the window's size in pixels.
+    void aseaza(QFormLayout *form, int latime, int inaltime);
+    // The start of an opening: the connection, the kind, view-only, the stored document's key
+    // (none for a new one); the message cleared and FaUnload armed again.
+    void incepeDeschiderea(platform::db::Legatura &legatura, quint8 tip, bool doarCitire, int editare,
+                           const QString &cheie);
+    // The end of an opening: the fields enabled unless view-only, the title, the window in front
+    // with the focus on the first field (on Exit when view-only).
+    void arataDeschis(std::initializer_list<QWidget *> campuri, const QString &titlu);
+    // The next key "<prefix><n>" of `tabel`'s Document column; inside the caller's transaction.
+    QString urmatoareaCheie(const QString &tabel, const QString &prefix);
+
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    QPointer<platform::db::Legatura> legatura_;
+    QLabel *lblMesaj_ = nullptr;
+    QString cheie_;
+    quint8 tip_ = 0;
+    bool doarCitire_ = false;
+
+private:
+    bool iesit_ = false;
+};
+
+}  // namespace platform::components

@@ -1,0 +1,205 @@
+#include "shell/fereastralista.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/line.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/listgridmodel.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/adoconstants.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/controlarray.h"
+#include "platform/forms/forma.h"
+#include "platform/forms/keycodes.h"
+#include "shell/amdialba.h"
+#include "shell/ecrane.h"
+#include "shell/interogareasincrona.h"
+#include "shell/modulsubrutine.h"
+
+#include <QFont>
+#include <QTableView>
+#include <QTimer>
+
+using platform::controls::CommandButton;
+using platform::controls::Frame;
+using platform::controls::Label;
+using platform::controls::TextBox;
+using platform::forms::ControlArrayBase;
+namespace vbKey = platform::forms::vbKey;
+
+namespace shell {
+
+Label *EtichetaFiltru(const QString &text, QWidget *host)
+{
+    auto *l = new Label(text, host);
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setBold(true);
+    l->setFont(f);
+    l->setForeColor(CuloareLista::Verde);
+    l->setBackColor(CuloareLista::Negru);
+    return l;
+}
+
+namespace {
+void inFocus(TextBox *t)
+{
+    t->setBackColor(CuloareLista::GriFocus);
+    t->setSelStart(0);
+    t->setSelLength(9999);
+}
+}  // namespace
+
+void ColoreazaFocusul(platform::forms::ControlArray<TextBox> &casete, QObject *context)
+{
+    auto *c = &casete;
+    QObject::connect(c, &ControlArrayBase::GotFocus, context, [c](int i) { inFocus((*c)(i)); });
+    QObject::connect(c, &ControlArrayBase::LostFocus, context,
+                     [c](int i) { (*c)(i)->setBackColor(CuloareLista::Negru); });
+}
+
+void ColoreazaFocusul(TextBox &caseta, QObject *context)
+{
+    auto *t = &caseta;
+    QObject::connect(t, &TextBox::GotFocus, context, [t] { inFocus(t); });
+    QObject::connect(t, &TextBox::LostFocus, context, [t] { t->setBackColor(CuloareLista::Negru); });
+}
+
+void RefuzaSeparatorii(int &KeyAscii)
+{
+    if (KeyAscii == '\'' || KeyAscii == ';')
+        KeyAscii = 0;
+}
+
+void RefuzaSeparatorii(platform::forms::ControlArray<TextBox> &casete, QObject *context)
+{
+    QObject::connect(&casete, &ControlArrayBase::KeyPress, context, [](int, int &a) { RefuzaSeparatorii(a); });
+}
+
+FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const QString &textRenunta)
+{
+    FereastraAsteptare f;
+    f.cadru = new Frame(host);
+    f.cadru->setObjectName(QStringLiteral("frmAsteapta"));
+    f.eticheta = new Label(QStringLiteral("Asteptati Va Rog !!"), f.cadru);
+    f.eticheta->setObjectName(QStringLiteral("Label5"));
+    f.eticheta->setForeColor(CuloareLista::Rosu);
+    f.renunta = new CommandButton(textRenunta, f.cadru);
+    f.renunta->setObjectName(QStringLiteral("cmdCAncelrs"));
+    if (asezare == AsezareAsteptare::InMijloc) {
+        f.cadru->setBackColor(CuloareLista::Negru);
+        f.cadru->Move(3480, 3787, 4725, 1200);
+        f.eticheta->setBackColor(CuloareLista::Negru);
+        f.eticheta->setTextAlignment(2);
+        f.eticheta->Move(180, 240, 4365, 330);
+        f.renunta->Move(1530, 630, 1575, 405);
+    } else {
+        f.cadru->Move(0, 0, 4725, 1200);
+        f.eticheta->Move(240, 240, 4200, 300);
+        f.renunta->Move(1560, 660, 1500, 400);
+    }
+    f.cadru->hide();
+    return f;
+}
+
+std::function<void()> PregatesteAsteptarea(Frame *cadru, CommandButton *renunta, std::function<void()> dezactiveaza)
+{
+    return [cadru, renunta, dezactiveaza = std::move(dezactiveaza)] {
+        renunta->setTag(QStringLiteral("rssql"));
+        cadru->show();
+        cadru->raise();
+        dezactiveaza();
+        renunta->SetFocus();
+        cadru->repaint();
+    };
+}
+
+void AsazaSubGrila(platform::forms::ControlArray<CommandButton> &butoane, int iesire,
+                   const platform::controls::ListGrid &grid, double latimeFereastra,
+                   platform::controls::Line &linieButoane, platform::controls::Line &linieGrila)
+{
+    const double josGrid = grid.Top() + grid.Height();
+    for (CommandButton *b : butoane.elements())
+        b->setTop(josGrid + 150);
+    butoane(iesire)->setLeft(latimeFereastra - butoane(iesire)->Width() - 300);
+    linieButoane.setX1(0);
+    linieButoane.setX2(latimeFereastra);
+    linieButoane.setY1(josGrid);
+    linieButoane.setY2(josGrid);
+    linieGrila.setX1(0);
+    linieGrila.setX2(latimeFereastra);
+    linieGrila.setY1(grid.Top() - 10);
+    linieGrila.setY2(grid.Top() - 10);
+}
+
+bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, Frame &asteptare,
+               const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa, SortareCeruta sortare)
+{
+    const auto rs = lista.recordset();
+    const bool inchisa = !rs || rs->State() == platform::db::adStateClosed;
+    if (inchisa || !lista.AreRanduri()) {
+        // A failed or cut query shows nothing and says nothing; an empty list sends the user
+        // back to the filters.
+        asteptare.hide();
+        grid.hide();
+        activeaza();
+        if (!inchisa && focusGol)
+            focusGol->setFocus();
+        return false;
+    }
+    // The previous list (perhaps a million rows) is freed after the new one shows, not before.
+    if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(grid.view()->model()))
+        if (auto vechi = model->store())
+            QTimer::singleShot(0, &grid, [vechi] {});
+    grid.clearColumns();
+    if (!grid.isVisibleTo(grid.parentWidget()))
+        grid.show();
+    if (sortatDeSursa)
+        grid.setSortedBySource(true);
+    grid.setDataSource(rs);
+    rs->setActiveConnection(nullptr);
+    // A list asked in a header click's order shows that column's mark (its rows came sorted).
+    if (sortare.coloana > 0 && sortare.coloana <= grid.Columns().Count())
+        grid.SortKeys().Add(sortare.coloana, sortare.ordine, 0);
+    return true;
+}
+
+bool TasteleFerestrei(int &KeyCode, const std::function<void()> &parasire, const std::function<void()> &ramane)
+{
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4,
+                                             QStringLiteral("Iesire"), 0, 0) == platform::components::CutieMesaj::Da)
+            parasire();
+        else
+            ramane();
+        return true;
+    }
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+        return true;
+    }
+    return false;
+}
+
+bool InchidereaPrincipalei(int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    return UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing;
+}
+
+void InapoiLaMeniu(platform::forms::Forma &fereastra, bool ascunsaIntai)
+{
+    if (ascunsaIntai) {
+        fereastra.Hide();
+        DeschideEcran(QStringLiteral("frmBackground"));
+        fereastra.Unload();
+        return;
+    }
+    fereastra.Unload();
+    DeschideEcran(QStringLiteral("frmBackground"));
+}
+
+}  // namespace shell
