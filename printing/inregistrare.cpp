@@ -10,10 +10,12 @@ namespace printing {
 QString PrinteazaBon(EcranEditor &ed);
 
 void inregistreazaTiparirileStocate();
+void inregistreazaTiparirileComerciale();
 
 void inregistreazaTiparirile()
 {
     inregistreazaTiparirileStocate();
+    inregistreazaTiparirileComerciale();
     platform::reports::registerRaportDocumente();
     shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaFactura"), [](const QVariantList &a) {
         PrinteazaFacturaEditor(!a.isEmpty() && a.at(0).toBool());

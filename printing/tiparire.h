@@ -33,5 +33,6 @@ RandSerie citesteSeria(platform::db::Legatura &legatura, const QString &document
 
 void PrinteazaFacturaEditor(bool tipareste);
 void PrinteazaAvizEditor(bool tipareste);
+QString coloanaAutorizatie(const QString &tip, bool client);
 
 }  // namespace printing

@@ -104,6 +104,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::stock(db);
     schema::accounting(db);
     migreazaLaAntetComanda(db);
+    schema::printing(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

@@ -50,6 +50,7 @@ void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, reva
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines
 void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
+void printing(const QSqlDatabase &db);     // group 6: packaging accounts of the series
 }  // namespace schema
 
 }  // namespace server
