@@ -3,6 +3,9 @@
 #include "platform/os/eroare.h"
 #include "server/executie.h"
 #include "server/schema_reguli.h"
+#include "server/triggere_stoc.h"
+
+#include <QSqlQuery>
 
 namespace server {
 
@@ -43,6 +46,34 @@ void adaugaDepozit(const QSqlDatabase &db, int depozit, const QString &denumire,
             QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit], Custodie) VALUES (?, ?, ?)"),
             {depozit, denumire, custodie ? 1 : 0});
     creeazaTabelStocDepozit(db, depozit);
+    executaToate(db, triggereDepozit(depozit));
+}
+
+QStringList triggereDepozit(int depozit)
+{
+    return triggereStocDepozit(depozit);
+}
+
+QStringList stergeTriggereDepozit(int depozit)
+{
+    return stergeTriggereStocDepozit(depozit);
+}
+
+void creeazaTriggereDepozite(const QSqlDatabase &db)
+{
+    QList<int> depozite;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")))
+        return;  // no depots table: no depot to equip
+    while (q.next())
+        depozite << q.value(0).toInt();
+    for (const int depozit : depozite) {
+        if (!depozitValid(depozit))
+            continue;
+        creeazaTabelStocDepozit(db, depozit);
+        executaToate(db, triggereDepozit(depozit));
+    }
 }
 
 }  // namespace server

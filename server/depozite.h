@@ -4,6 +4,7 @@
 // depot number; text never becomes a table name.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace server {
 
@@ -21,5 +22,13 @@ void creeazaTabelStocDepozit(const QSqlDatabase &db, int depozit);
 // A new depot: its Depozite row and its stock table, in the caller's transaction. Groups that
 // add products and monthly statistics give the new depot its rows for them here.
 void adaugaDepozit(const QSqlDatabase &db, int depozit, const QString &denumire, bool custodie = false);
+
+// The per-depot triggers of every subsystem for depot n (DROP and CREATE statements), which move
+// the live stock that lands in a depot other than the document's own (server/triggere_stoc.h).
+// Made with each new depot, and for the depots already there whenever the schema is brought up
+// to date, so a file made before a trigger existed gets it too.
+QStringList triggereDepozit(int depozit);
+QStringList stergeTriggereDepozit(int depozit);
+void creeazaTriggereDepozite(const QSqlDatabase &db);
 
 }  // namespace server

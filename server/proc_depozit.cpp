@@ -58,6 +58,8 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                                     " R REAL NOT NULL DEFAULT 0,"
                                     " C REAL NOT NULL DEFAULT 0)")
                          .arg(stoc));
+    for (const QString &instructiune : triggereDepozit(depozit))
+        legatura.Execute(instructiune);
 }
 
 void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -81,6 +83,8 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
             throw folosit;
         legatura.Execute(QStringLiteral("DROP TABLE %1").arg(stoc));
     }
+    for (const QString &instructiune : stergeTriggereDepozit(depozit))
+        legatura.Execute(instructiune);
     // Statistics rows with figures are history; empty ones only describe the depot and go.
     if (tabelExista(legatura, QStringLiteral("StatisticaProduse"))) {
         if (existaRand(legatura,

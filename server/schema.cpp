@@ -1,6 +1,7 @@
 #include "server/schema.h"
 
 #include "platform/os/eroare.h"
+#include "server/depozite.h"
 #include "server/executie.h"
 
 namespace server {
@@ -69,6 +70,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::salarii(db);
     schema::stock(db);
     schema::accounting(db);
+    creeazaTriggereDepozite(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }
