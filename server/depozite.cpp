@@ -2,7 +2,12 @@
 
 #include "platform/os/eroare.h"
 #include "server/executie.h"
+#include "server/schema.h"
 #include "server/schema_reguli.h"
+#include "server/triggere_stoc.h"
+#include "server/triggere_stoc.h"
+
+#include <QSqlQuery>
 
 #include <QSqlQuery>
 
@@ -126,6 +131,10 @@ QStringList declansatoareDepozit(int depozit, const std::function<bool(const QSt
                         semnH.arg(QStringLiteral("new")),
                         linii.arg(QStringLiteral("new"), t, felCustodie(QStringLiteral("l.[Cod Produs]"))));
     }
+    if (tabelExista(QStringLiteral("LiniiTransfer")) && tabelExista(QStringLiteral("LiniiInv")))
+        sql << triggereStocDepozit(depozit);
+    if (tabelExista(QStringLiteral("pNp")) && tabelExista(QStringLiteral("pNpL")))
+        sql << schema::triggeriDepozitProductie(depozit);
     return sql;
 }
 
@@ -134,6 +143,7 @@ QStringList stergeDeclansatoareDepozit(int depozit)
     QStringList sql;
     for (const char *nume : {"trg_nir_%1_ai", "trg_nir_%1_ad", "trg_cust_%1_ai", "trg_cust_%1_ad", "trg_cust_%1_au"})
         sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QString::fromLatin1(nume).arg(depozit);
+    sql << stergeTriggereStocDepozit(depozit) << schema::stergeTriggeriDepozitProductie(depozit);
     return sql;
 }
 
@@ -146,9 +156,12 @@ void creeazaDeclansatoareDepozite(const QSqlDatabase &db)
     while (q.next())
         depozite << q.value(0).toInt();
     const auto exista = [&db](const QString &tabel) { return tabelExistaDb(db, tabel); };
-    for (int d : depozite)
-        if (depozitValid(d))
-            executaToate(db, declansatoareDepozit(d, exista));
+    for (int d : depozite) {
+        if (!depozitValid(d))
+            continue;
+        creeazaTabelStocDepozit(db, d);
+        executaToate(db, declansatoareDepozit(d, exista));
+    }
 }
 
 }  // namespace server

@@ -112,6 +112,13 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
                                 " WHERE h.Depozit = ? OR h.CatreDepozit = ?");
         valori << depozit << depozit << depozit;
     }
+    // Stock-takings add their differences (counted less book stock) to their depot.
+    if (tabelExista(legatura, QStringLiteral("CapInventar")) && tabelExista(legatura, QStringLiteral("LiniiInv"))) {
+        parti << QStringLiteral("SELECT l.[Cod Produs], coalesce(l.Diferente, 0)"
+                                " FROM CapInventar h INNER JOIN LiniiInv l ON l.Document = h.IdInventar"
+                                " WHERE h.Depozit = ?");
+        valori << depozit;
+    }
     if (parti.isEmpty())
         return {};
     return parti.join(QStringLiteral(" UNION ALL "));

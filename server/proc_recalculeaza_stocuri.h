@@ -17,8 +17,8 @@
 //                   gives its goods to the custody depot DepCust, its return (71) takes them
 //                   back from there. Receipt notes give
 //                   the goods of kinds 0, 3, 4 and 7; transfers take from their depot and give
-//                   to the receiving one. Stock-taking differences and production notes join
-//                   when their tables come with their subsystems. A product with a row in [n] but
+//                   to the receiving one; stock-takings add their differences. Production
+//                   notes join when their tables come with their subsystem. A product with a row in [n] but
 //                   no line gets 0; a product with lines but no row gets a row;
 //       [n].C    := the quantity on supplier orders (class 160) of depot n whose delivery date
 //                   Data2 is today or later;

@@ -1,6 +1,7 @@
 #include "server/schema.h"
 
 #include "platform/os/eroare.h"
+#include "server/depozite.h"
 #include "server/executie.h"
 
 namespace server {
@@ -105,6 +106,8 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::accounting(db);
     migreazaLaAntetComanda(db);
     schema::printing(db);
+    // Last, once every group's tables exist: each depot's triggers, also for older depots.
+    creeazaDeclansatoareDepozite(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

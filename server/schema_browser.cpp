@@ -135,25 +135,6 @@ void receptiiSiInventare(const QSqlDatabase &db)
                        " PretV REAL NOT NULL DEFAULT 0,"
                        " TVA REAL,"
                        " UNIQUE (IdDocument, Crt))"),
-
-        QStringLiteral("CREATE TABLE IF NOT EXISTS CapInventar (") + cheie("IdInventar") +
-            QStringLiteral(","
-                           " [Data Inventar] TEXT NOT NULL ") + checkData("[Data Inventar]") +
-            QStringLiteral(","
-                           " Depozit INTEGER NOT NULL,"
-                           " [Denumire Depozit] TEXT,"
-                           " Gestionar TEXT,"
-                           " [Total Stoc] REAL,"
-                           " Validat INTEGER NOT NULL DEFAULT 0,"
-                           " Printat INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS LiniiInv ("
-                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CapInventar (IdInventar) ON DELETE CASCADE,"
-                       " Crt INTEGER NOT NULL,"
-                       " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
-                       " Scriptic REAL,"
-                       " Faptic REAL,"
-                       " Diferente REAL,"
-                       " UNIQUE (Document, Crt))"),
     });
 }
 

@@ -1,7 +1,8 @@
 // Group 8, stock documents: the lines of other receipts and issues (LiniiBonC) and of transfers
-// (LiniiTransfer), and the text lines the stock and trade documents share ([Linii_Text]).
-// Product lines and text lines of one document share one Crt numbering; a line leaves with its
-// header.
+// (LiniiTransfer), the text lines the stock and trade documents share ([Linii_Text]), and the
+// stock-takings (CapInventar, LiniiInv). Product lines and text lines of one document share one
+// Crt numbering; a line leaves with its header, before it, so that the per-depot triggers on the
+// lines still find the header they read (server/triggere_stoc.cpp).
 #include "server/executie.h"
 #include "server/schema.h"
 #include "server/schema_reguli.h"
@@ -22,10 +23,94 @@ QString liniiStoc(const char *tabel, const char *antet, const char *cheie)
         .arg(QLatin1String(tabel), QLatin1String(antet), QLatin1String(cheie));
 }
 
+// The stock-taking header. The load reads its date, depot and depot name as the second, fourth
+// and fifth column of a "SELECT *", so the first five columns keep this order.
+QString capInventar(const QString &nume)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                          " IdInventar TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ").arg(nume) +
+           checkCheieDocument(QStringLiteral("IdInventar")) +
+           QStringLiteral(","
+                          " [Data Inventar] TEXT NOT NULL ") + checkData(QStringLiteral("[Data Inventar]")) +
+           QStringLiteral(","
+                          " EC INTEGER NOT NULL DEFAULT 1,"
+                          " Depozit INTEGER NOT NULL,"
+                          " [Denumire Depozit] TEXT,"
+                          " Gestionar TEXT,"
+                          " Contabilitate TEXT,"
+                          " [Comisie Inventariere] TEXT,"
+                          " [Total Stoc] REAL,"
+                          " [Diferente Plus] REAL,"
+                          " [Diferente Minus] REAL,"
+                          " Validat INTEGER NOT NULL DEFAULT 0,"
+                          " Printat INTEGER NOT NULL DEFAULT 0)");
+}
+
+QString liniiInv(const QString &nume, const QString &antet)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                          " Document TEXT NOT NULL COLLATE NOCASE REFERENCES %2 (IdInventar) ON DELETE CASCADE,"
+                          " [Cod Produs] TEXT NOT NULL COLLATE NOCASE,"
+                          " [Denumire Produs] TEXT,"
+                          " Pret REAL,"
+                          " [Stoc Scriptic] REAL,"
+                          " Crt INTEGER NOT NULL,"
+                          " Diferente REAL,"
+                          " UNIQUE (Document, Crt))")
+        .arg(nume, antet);
+}
+
+bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
+{
+    return valoareScalara(db, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"),
+                          {tabel, coloana})
+               .toInt() > 0;
+}
+
+// Files made before the stock-taking screen existed have a short CapInventar (no Contabilitate)
+// and lines with Scriptic/Faptic. They are rebuilt in the full shape, rows kept: the difference
+// is what was counted less the book stock.
+void migreazaInventarul(const QSqlDatabase &db)
+{
+    if (valoareScalara(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'CapInventar'"))
+                .toInt() == 0 ||
+        coloanaExista(db, QStringLiteral("CapInventar"), QStringLiteral("Contabilitate")))
+        return;
+    executaToate(db, {
+        QStringLiteral("DROP TABLE IF EXISTS LiniiInv_nou"),
+        QStringLiteral("DROP TABLE IF EXISTS CapInventar_nou"),
+        capInventar(QStringLiteral("CapInventar_nou")),
+        QStringLiteral("INSERT INTO CapInventar_nou (IdInventar, [Data Inventar], Depozit, [Denumire Depozit], Gestionar,"
+                       " [Total Stoc], Validat, Printat)"
+                       " SELECT IdInventar, [Data Inventar], Depozit, [Denumire Depozit], Gestionar, [Total Stoc], Validat, Printat"
+                       " FROM CapInventar"),
+        liniiInv(QStringLiteral("LiniiInv_nou"), QStringLiteral("CapInventar_nou")),
+        QStringLiteral("INSERT INTO LiniiInv_nou (Document, [Cod Produs], [Stoc Scriptic], Crt, Diferente)"
+                       " SELECT Document, [Cod Produs], Scriptic, Crt, coalesce(Diferente, coalesce(Faptic, 0) - coalesce(Scriptic, 0))"
+                       " FROM LiniiInv"),
+        QStringLiteral("DROP TABLE LiniiInv"),
+        QStringLiteral("DROP TABLE CapInventar"),
+        QStringLiteral("ALTER TABLE CapInventar_nou RENAME TO CapInventar"),
+        QStringLiteral("ALTER TABLE LiniiInv_nou RENAME TO LiniiInv"),
+    });
+}
+
+// A header's lines go before the header itself: the per-depot triggers on the lines read the
+// header (destination depot, stock-taking depot) to know which live stock to move back.
+QStringList liniiInainteaAntetului(const char *antet, const char *cheie, const char *linii)
+{
+    const QString nume = QStringLiteral("trg_%1_bd").arg(QLatin1String(antet));
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 BEGIN"
+                           " DELETE FROM %3 WHERE Document = old.%4; END")
+                .arg(nume, QLatin1String(antet), QLatin1String(linii), QLatin1String(cheie))};
+}
+
 }  // namespace
 
 void stock(const QSqlDatabase &db)
 {
+    migreazaInventarul(db);
     executaToate(db, {
         liniiStoc("LiniiBonC", "CapBonConsum", "IdBonConsum"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiBonC_Document ON LiniiBonC (Document, Crt)"),
@@ -38,7 +123,13 @@ void stock(const QSqlDatabase &db)
                        " Crt INTEGER NOT NULL,"
                        " [Text] TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Linii_Text_Document ON [Linii_Text] (Document, Crt)"),
+        capInventar(QStringLiteral("CapInventar")),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapInventar_Data ON CapInventar ([Data Inventar], Depozit)"),
+        liniiInv(QStringLiteral("LiniiInv"), QStringLiteral("CapInventar")),
     });
+    executaToate(db, liniiInainteaAntetului("CapBonConsum", "IdBonConsum", "LiniiBonC"));
+    executaToate(db, liniiInainteaAntetului("CapTransF", "IdTransfer", "LiniiTransfer"));
+    executaToate(db, liniiInainteaAntetului("CapInventar", "IdInventar", "LiniiInv"));
 }
 
 }  // namespace server::schema

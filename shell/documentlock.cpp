@@ -9,6 +9,7 @@
 #include "platform/os/windowtimer.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/stoc.h"
 
 #include <QtDebug>
 #include <optional>
@@ -79,14 +80,20 @@ std::optional<MesajRaspuns> mesajPentru(int raspuns)
     return std::nullopt;
 }
 
+// Inside a caller's write transaction that holds messages (shell::TranzactieStoc), the answer
+// waits for its end: no message box may wait for the user while the file is locked.
 void arata(const MesajRaspuns &m)
 {
+    if (shell::TranzactieStoc *t = shell::TranzactieStoc::curenta()) {
+        t->amanaMesaj({m.text, m.icon, m.titlu, m.x, m.y});
+        return;
+    }
     objMesaj().Arata(m.text, m.icon, 0, m.titlu, m.x, m.y);
 }
 
 void arataEroarea(const platform::Eroare &e)
 {
-    objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    arata({0, e.Descriere, 16, QStringLiteral("Eroare"), 0, 0});
 }
 
 QObject *proprietarTimer()

@@ -19,6 +19,7 @@
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
+#include "stock/osinventar.h"
 
 #include <QTimer>
 
@@ -189,6 +190,7 @@ void OsBonConsum::createControls(QWidget *host)
 
     connect((*cmd)(0), &CommandButton::Click, this, [this] { SalveazaSiTipareste(); });
     connect((*cmd)(1), &CommandButton::Click, this, [this] { Salveaza(); });
+    connect((*cmd)(2), &CommandButton::Click, this, [this] { PrinteazaDocumentStoc(false); });
     connect((*cmd)(3), &CommandButton::Click, this, [this] { RevinoLaDocument(); });
     cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int s) {
         const bool inainte = (k == vbKey::Tab && !(s & platform::forms::ShiftMask)) || k == vbKey::Right || k == vbKey::Down;
@@ -472,8 +474,20 @@ bool OsBonConsum::SalveazaDocumentStoc()
 
 void OsBonConsum::SalveazaSiTipareste()
 {
-    // The print components of these documents are not here yet: the button saves.
-    Salveaza();
+    // Printed and marked only once the lines are safely stored (or had nothing to store).
+    if (!SalveazaDocumentStoc())
+        return;
+    PrinteazaDocumentStoc(true);
+    try {
+        legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
+                                        : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
+                           {ctx().DocumentCurent});
+    } catch (const platform::Eroare &e) {
+        eroare(e.Descriere);
+    }
+    ModulSubrutine::ElibereazaDocument();
+    pornit_ = false;
+    inchide();
 }
 
 void OsBonConsum::Salveaza()
@@ -584,6 +598,7 @@ void OsBonConsum::IncarcaAviz()
 
 void inregistreazaEcranele()
 {
+    inregistreazaEcranulInventar();
     shell::inregistreazaEcran(QStringLiteral("OsBonConsum"),
                               []() -> platform::forms::Forma & { return platform::forms::instance<OsBonConsum>(); });
     auto ecran = []() -> OsBonConsum * {
@@ -610,6 +625,9 @@ void inregistreazaEcranele()
     shell::inregistreazaRamuraCautare(QStringLiteral("Serii Avize"), [ecran](const shell::RandAles &r) {
         if (auto *e = ecran())
             e->aleSeria(r.celule);
+    });
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Serii Avize"), [](const QString &lista, platform::forms::Forma *) {
+        shell::DeschideEditorSetari(lista);
     });
     // "Produse" is shared with the trade editors: a pick goes to this screen only when it is
     // in front, otherwise to whoever registered the list before.

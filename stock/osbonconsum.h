@@ -50,6 +50,8 @@ public:
     // Writes the lines and the value (nothing when unchanged or view-only). False after a
     // failure, which was rolled back and shown.
     bool SalveazaDocumentStoc();
+    // The print (true) or preview (false) in the form of the document's type.
+    void PrinteazaDocumentStoc(bool tipareste);
 
     platform::forms::ControlArray<platform::controls::TextBox> *txt = nullptr;
     platform::forms::ControlArray<platform::controls::CommandButton> *cmd = nullptr;
@@ -74,6 +76,7 @@ private:
     void cautaProdus(const QString &filtru);
     void schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate);
     void eroare(const QString &text);
+    void PrinteazaAvizStoc(bool tipareste);
     void inchide();
 
     bool pornit_ = false;

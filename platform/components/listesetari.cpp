@@ -128,6 +128,16 @@ const QList<ListaSetari> &listeSetari()
                     text("TipHartie", "Tip hartie"), text("TipFactura", "Tip factura"),
                     intreg("Casierie", "Casierie"), intreg("NumarCopii", "Numar copii")},
                    {in("ConturiAmbalaje", "IdSeriiD")}, true);
+        // The delivery-note series only: the stock documents' "Serii Avize" lookup offers them.
+        ListaSetari avize = lista("Serii Avize", "SeriiDocumente", intreg("IdSerie", "Id"),
+                                  {text("Descriere", "Descriere"), text("Serie", "Serie", true),
+                                   intreg("FirstDoc", "De la numarul", true), intreg("LastDoc", "Pana la numarul", true),
+                                   text("TipHartie", "Tip hartie"), text("TipFactura", "Tip aviz"),
+                                   intreg("NumarCopii", "Numar copii")},
+                                  {in("ConturiAmbalaje", "IdSeriiD")}, true);
+        avize.coloanaFiltru = QStringLiteral("Tip");
+        avize.valoareFiltru = QStringLiteral("A");
+        l << avize;
         l << tipuriBon("Alte Documente Intrare", 2);
         l << tipuriBon("Alte Documente Iesire", 3);
         l << tipuriBon("Documente de Transfer", 4);

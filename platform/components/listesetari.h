@@ -5,6 +5,7 @@
 // editor builds its statements from them and binds every value.
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <limits>
 
@@ -34,7 +35,7 @@ struct ListaSetari {
     bool cheieAutomata = false;          // an integer key the database gives when left empty
     QList<ColoanaSetare> coloane;        // editable columns, after the key
     QString coloanaFiltru;               // a column fixed for the list (TipuriBonConsum.Ec) ...
-    int valoareFiltru = 0;               // ... and its value
+    QVariant valoareFiltru = 0;          // ... and its value
     QList<FolosireCheie> folosiri;       // where the key is used
     bool depozite = false;               // rows added and deleted through the server's depot routines
 };

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void liniiMiscaStocul();
     void salvare();
     void salvareFaraSchimbari();
+    void transferulMutaDestinatia();
     void incarcare_data();
     void incarcare();
     void demonstratia();
@@ -274,6 +275,44 @@ void TestOsBonConsum::salvareFaraSchimbari()
     legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
 }
 
+// The client moves only the source depot; the destination follows the stored lines, and the
+// browser's delete (Start 11) gives both back.
+void TestOsBonConsum::transferulMutaDestinatia()
+{
+    legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P1'"));
+    legatura().Execute(QStringLiteral("INSERT OR REPLACE INTO [2] (COD, Stoc) VALUES ('P1', 1)"));
+    const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM CapTransF")); });
+    const auto stoc2 = [this] { return valoare(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(); };
+    OsBonConsum &e = porneste(4, 904, QStringLiteral("Transfer"));
+    const QString cheie = (*e.txt)(3)->text();
+    LineGridDriver d(*e.LiniiBon);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Lapte"), QStringLiteral("2")});
+    d.setQuantity(1, 4);
+    QCOMPARE(stoc2(), 1.0);  // nothing arrives before the save
+    d.escape();
+    e.Salveaza();
+    QCOMPARE(stoc(QStringLiteral("P1")), 6.0);
+    QCOMPARE(stoc2(), 5.0);
+    // Re-saved with 3: the destination keeps only what the lines say.
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 4;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    e.Load();
+    e.IncarcaAviz();
+    LineGridDriver(*e.LiniiBon).setQuantity(1, 3);
+    e.Salveaza();
+    QCOMPARE(stoc(QStringLiteral("P1")), 7.0);
+    QCOMPARE(stoc2(), 4.0);
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().EcCurent = 4;
+    QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("nueclient"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    ModulSubrutine::ElibereazaDocument();
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 0);
+    QCOMPARE(stoc(QStringLiteral("P1")), 10.0);
+    QCOMPARE(stoc2(), 1.0);
+}
+
 void TestOsBonConsum::incarcare_data()
 {
     QTest::addColumn<bool>("antet");
@@ -336,10 +375,15 @@ void TestOsBonConsum::demonstratia()
     // Every month offers the depot's products to the lookup.
     QVERIFY(valoare(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE IdDepozit = 1 AND Luna = 12"))
                 .toInt() > 0);
+    // The demo's stock documents are stored: the opening receipts, an issue, a transfer and a
+    // stock-taking, which the transfer's destination and the stock-taking's differences follow.
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapBonConsum WHERE Ec = 2")).toInt(), 2);
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 1);
+    QCOMPARE(valoare(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(), 109.0);
     const double inainte = stoc(QStringLiteral("P1"));
     OsBonConsum &e = porneste(3, 12, QStringLiteral("Bon de consum"));
     const QString cheie = (*e.txt)(3)->text();
-    QCOMPARE(cheie, QStringLiteral("INTRARI/IESIRI 1"));
+    QCOMPARE(cheie, QStringLiteral("INTRARI/IESIRI 2"));   // after the demo's stored issue
     LineGridDriver d(*e.LiniiBon);
     e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Produs"), QStringLiteral("5")});
     d.setQuantity(1, 2);

@@ -1,0 +1,108 @@
+#include "platform/linegrids/grilaliniinumarare.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <limits>
+
+namespace platform::linegrids {
+
+GrilaLiniiNumarare::GrilaLiniiNumarare(QWidget *parent) : GrilaLiniiBaza(parent)
+{
+    setColoane({
+        {Camp::Cod, QStringLiteral("Cod Produs"), 100, false, 0},
+        {Camp::Denumire, QStringLiteral("Denumire Produs"), 260, false, 0},
+        {Camp::Cantitate, QStringLiteral("Stoc Scriptic"), 90, false, 3},
+        {Camp::Pret, QStringLiteral("Stoc Faptic"), 90, true, 3},
+        {Camp::Discount, QStringLiteral("Diferente"), 90, false, 3},
+        {Camp::Accize, QStringLiteral("Pret Unitar"), 90, false, 4},
+        {Camp::Valoare, QStringLiteral("Valoare  Stoc Scriptic"), 120, false, 2},
+    });
+    // A stock-taking lists every product of the depot: no line limit.
+    setNrLiniiDoc(std::numeric_limits<int>::max());
+    golesteApeluri();
+    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.Accize(); });
+}
+
+void GrilaLiniiNumarare::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double StocScriptic,
+                                   double PretUnitar, double StocFaptic)
+{
+    inregistreaza(QStringLiteral("PuneLinie"), {CodProdus, DenumireProdus, StocScriptic, PretUnitar, StocFaptic});
+    incarcare_ = true;
+    puneLinie(CodProdus, DenumireProdus, StocScriptic, StocFaptic, StocFaptic - StocScriptic, PretUnitar, 0, 0, true);
+    incarcare_ = false;
+    semnaleazaTotaluri();
+}
+
+GrilaLiniiNumarare::Sume GrilaLiniiNumarare::sume() const
+{
+    Sume s;
+    for (int i = 1; i <= Linii()->NumarElemente(); ++i) {
+        const RandDocument *r = Linii()->Element(i);
+        const double pret = r->Accize();
+        const double diferenta = r->Pret() - r->Cantitate();
+        s.valoareStoc += r->Pret() * pret;
+        if (diferenta > 0)
+            s.plusuri += diferenta * pret;
+        else
+            s.minusuri -= diferenta * pret;
+    }
+    return s;
+}
+
+void GrilaLiniiNumarare::totaluri()
+{
+    // The difference column follows the count just typed.
+    for (int i = 1; i <= Linii()->NumarElemente(); ++i) {
+        RandDocument *r = Linii()->Element(i);
+        const double diferenta = r->Pret() - r->Cantitate();
+        if (r->Discount() != diferenta)
+            r->setDiscount(diferenta);
+    }
+    reafiseaza();
+    const Sume s = sume();
+    Q_EMIT Totaluri(s.valoareStoc, s.plusuri, s.minusuri);
+}
+
+void GrilaLiniiNumarare::sfarsitLinii(bool &refuz)
+{
+    refuz = false;
+    Q_EMIT SfarsitLinii(0);
+}
+
+bool GrilaLiniiNumarare::tastaAlt(QChar litera)
+{
+    if (litera != QLatin1Char('F'))
+        return false;
+    const QString text = textEditor().trimmed();
+    if (!cauta(text)) {
+        // The typed text is no count: the cell shows its value again.
+        reafiseaza();
+        Q_EMIT SfarsitLinii(-1);
+    }
+    return true;
+}
+
+// The next line after the current one (wrapping round) whose code or name begins with `text`,
+// "/" standing for any text; it becomes current on its counted stock.
+bool GrilaLiniiNumarare::cauta(const QString &text)
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('\'')) || text.contains(QLatin1Char(';')))
+        return false;
+    QStringList parti;
+    for (const QString &parte : text.split(QLatin1Char('/')))
+        parti << QRegularExpression::escape(parte);
+    const QRegularExpression re(QStringLiteral("^") + parti.join(QStringLiteral(".*")),
+                                QRegularExpression::CaseInsensitiveOption);
+    const int n = Linii()->NumarElemente();
+    for (int pas = 1; pas <= n; ++pas) {
+        const int crt = (LinieCurenta() - 1 + pas) % n + 1;
+        const RandDocument *r = Linii()->Element(crt);
+        if (re.match(r->CodProdus()).hasMatch() || re.match(r->DenumireProdus()).hasMatch()) {
+            mergiLa(crt, coloanaCampului(Camp::Pret));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform::linegrids
