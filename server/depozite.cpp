@@ -2,6 +2,7 @@
 
 #include "platform/os/eroare.h"
 #include "server/executie.h"
+#include "server/schema.h"
 #include "server/schema_reguli.h"
 
 namespace server {
@@ -43,6 +44,8 @@ void adaugaDepozit(const QSqlDatabase &db, int depozit, const QString &denumire,
             QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit], Custodie) VALUES (?, ?, ?)"),
             {depozit, denumire, custodie ? 1 : 0});
     creeazaTabelStocDepozit(db, depozit);
+    // The per-depot triggers of the groups that move a depot's stock from the server.
+    executaToate(db, schema::triggeriDepozitProductie(depozit));
 }
 
 }  // namespace server

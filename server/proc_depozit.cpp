@@ -6,6 +6,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/depozite.h"
+#include "server/schema.h"
 
 namespace server {
 
@@ -58,6 +59,8 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                                     " R REAL NOT NULL DEFAULT 0,"
                                     " C REAL NOT NULL DEFAULT 0)")
                          .arg(stoc));
+    for (const QString &sql : schema::triggeriDepozitProductie(depozit))
+        legatura.Execute(sql);
 }
 
 void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -90,6 +93,8 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
             throw folosit;
         legatura.Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE IdDepozit = ?"), {depozit});
     }
+    for (const QString &sql : schema::stergeTriggeriDepozitProductie(depozit))
+        legatura.Execute(sql);
     legatura.Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit = ?"), {depozit});
 }
 

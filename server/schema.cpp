@@ -69,6 +69,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::salarii(db);
     schema::stock(db);
     schema::accounting(db);
+    schema::production(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();
 }

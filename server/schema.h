@@ -4,13 +4,14 @@
 // schema_<group>.cpp; the creators below apply the groups in build order.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace server {
 
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 8;
+inline constexpr int VersiuneSchemaSocietate = 9;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -20,7 +21,8 @@ inline constexpr int VersiuneSchemaSocietate = 8;
 // Versions of the company-year file: 1 the first; 2 the fixed-asset tables; 3 the trade document
 // tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
 // C); 4 the payroll tables; 5 the indexes that serve the lists' orders; 6 the stock document
-// lines; 7 the treasury tables; 8 the accounting-note lines. A rebuild is recognised by the
+// lines; 7 the treasury tables; 8 the accounting-note lines; 9 the production
+// phase rows, note-line prices and per-depot note triggers. A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
@@ -48,6 +50,14 @@ void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, reva
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines
 void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
+void production(const QSqlDatabase &db);   // group 9: phase rows, note lines, note triggers
+// The CREATE statement of the technical-sheet lines under the given name (group 3 makes pLFT
+// with it; group 9 rebuilds an older one beside it).
+QString tabelLiniiFisa(const QString &nume);
+// The per-depot triggers of production notes for depot n (dropped first, so they can be made
+// again for an existing depot), and the statements that drop them.
+QStringList triggeriDepozitProductie(int depozit);
+QStringList stergeTriggeriDepozitProductie(int depozit);
 }  // namespace schema
 
 }  // namespace server
