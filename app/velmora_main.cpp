@@ -1,6 +1,7 @@
 // The desktop client: the main window, which refuses a second instance and shows the login.
 #include "browser/adocgrid.h"
 #include "fixedassets/ecrane.h"
+#include "production/osproductie.h"
 #include "stock/osbonconsum.h"
 #include "orders/ko.h"
 #include "accounting/zinregistrari.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv) {
     fixedassets::inregistreazaEcranele();
     payroll::inregistreazaEcranele();
     stock::inregistreazaEcranele();
+    production::inregistreazaEcranele();
     accounting::inregistreazaEcranele();
     orders::inregistreazaEcranele();
     tradedocs::inregistreazaNIR();

@@ -18,6 +18,7 @@
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "platform/os/program.h"
+#include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
@@ -336,20 +337,14 @@ void aaGrid::TiparesteFisaTehnologica()
                                          QStringLiteral("Inregistrare Stearsa"), 3000, 3000);
         return;
     }
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (fabrica.has(QStringLiteral("RaportReteta"))) {
-        try {
-            std::unique_ptr<QObject> raport(fabrica.create(QStringLiteral("RaportReteta")));
-            const QString folder = platform::os::programFolder();
-            if (consolidata)
-                QMetaObject::invokeMethod(raport.get(), "AvizView", Q_ARG(bool, false),
-                                          Q_ARG(std::shared_ptr<platform::db::Recordset>, rs), Q_ARG(QString, folder),
-                                          Q_ARG(bool, true));
-            else
-                QMetaObject::invokeMethod(raport.get(), "AvizView", Q_ARG(bool, false),
-                                          Q_ARG(std::shared_ptr<platform::db::Recordset>, rs), Q_ARG(QString, folder));
-        } catch (const platform::Eroare &) {
-        }
+    // Through the report registry, as every print: a component not registered prints nothing.
+    try {
+        QVariantList argumente{false, QVariant::fromValue(rs), platform::os::programFolder()};
+        if (consolidata)
+            argumente << true;
+        platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportReteta"),
+                                                                   QStringLiteral("AvizView"), argumente);
+    } catch (const platform::Eroare &) {
     }
     frmAsteapta->hide();
     frmAsteapta->Refresh();

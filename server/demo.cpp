@@ -23,6 +23,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::stock,
     demo::accounting,
     demo::orders,
+    demo::production,
 };
 
 DateSocietate dateSocietateDemo()

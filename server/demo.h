@@ -30,6 +30,7 @@ void salarii(const QSqlDatabase &db, int an);
 void stock(const QSqlDatabase &db, int an);
 void accounting(const QSqlDatabase &db, int an);
 void orders(const QSqlDatabase &db, int an);
+void production(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -1,5 +1,14 @@
 #include "server/fisatdetaliat.h"
 
+#include "platform/db/legatura.h"
+#include "platform/db/field.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -10,56 +19,125 @@ namespace {
 
 constexpr int AdancimeMaxima = 20;
 
-struct Linie {
-    QString cod;
-    QString tip;
-    double cantitate = 0;
-    QVariant pret;
+// One sheet at a time, read when the walk reaches it.
+class FiseDinBaza : public SursaFise {
+public:
+    explicit FiseDinBaza(QSqlDatabase &db) : db_(db) {}
+    double fisa(const QString &cod, QList<LinieFisa> &linii, bool doarActiva) override
+    {
+        QSqlQuery q(db_);
+        q.prepare(doarActiva ? QStringLiteral("SELECT Cantitate FROM pFT WHERE Cod = ? AND Inactiv = 0")
+                             : QStringLiteral("SELECT Cantitate FROM pFT WHERE Cod = ?"));
+        q.addBindValue(cod);
+        if (!q.exec() || !q.next())
+            return 0;
+        const double cantitate = q.value(0).toDouble();
+        QSqlQuery l(db_);
+        l.prepare(QStringLiteral("SELECT Cod, Tip, Cantitate, Pret FROM pLFT WHERE CodP = ? ORDER BY Crt"));
+        l.addBindValue(cod);
+        if (l.exec()) {
+            while (l.next())
+                linii.append({l.value(0).toString(), l.value(1).toString().toUpper(), l.value(2).toDouble(), l.value(3)});
+        }
+        return cantitate;
+    }
+
+private:
+    QSqlDatabase &db_;
 };
 
-// The sheet's quantity (0 when there is no sheet) and its lines in line order.
-double citesteFisa(QSqlDatabase &db, const QString &cod, QList<Linie> &linii, bool doarActiva)
+void parcurge(SursaFise &sursa, const QString &cod, double multiplicator, bool doarActive, bool radacina,
+              QStringList &drum, const VizitatorFisa &vizitator, QSet<QString> *terminate)
 {
-    QSqlQuery q(db);
-    q.prepare(doarActiva ? QStringLiteral("SELECT Cantitate FROM pFT WHERE Cod = ? AND Inactiv = 0")
-                         : QStringLiteral("SELECT Cantitate FROM pFT WHERE Cod = ?"));
-    q.addBindValue(cod);
-    if (!q.exec() || !q.next())
-        return 0;
-    const double cantitate = q.value(0).toDouble();
-    QSqlQuery l(db);
-    l.prepare(QStringLiteral("SELECT Cod, Tip, Cantitate, Pret FROM pLFT WHERE CodP = ? ORDER BY Crt"));
-    l.addBindValue(cod);
-    if (l.exec()) {
-        while (l.next())
-            linii.append({l.value(0).toString(), l.value(1).toString().toUpper(), l.value(2).toDouble(), l.value(3)});
-    }
-    return cantitate;
-}
-
-void exploda(QSqlDatabase &db, const QString &radacina, const QString &cod, double multiplicator, QStringList &drum,
-             QList<QVariantList> &randuri, bool doarActiva)
-{
-    QList<Linie> linii;
-    const double cantitateFisa = citesteFisa(db, cod, linii, doarActiva);
+    QList<LinieFisa> linii;
+    // The asked sheet is walked whether it is active or not.
+    const double cantitateFisa = sursa.fisa(cod, linii, radacina ? false : doarActive);
     if (cantitateFisa == 0)
         return;
     drum.append(cod.toUpper());
-    for (const Linie &linie : linii) {
+    for (const LinieFisa &linie : linii) {
         const double q = linie.cantitate / cantitateFisa * multiplicator;
-        if (linie.tip == QLatin1String("P") && !drum.contains(linie.cod.toUpper()) && drum.size() <= AdancimeMaxima) {
-            QList<Linie> sub;
-            if (citesteFisa(db, linie.cod, sub, true) != 0) {
-                exploda(db, radacina, linie.cod, q, drum, randuri, true);
-                continue;
-            }
+        PasFisa pas = PasFisa::Frunza;
+        if (linie.tip == QLatin1String("P") && !linie.cod.isEmpty()) {
+            const QString cheie = linie.cod.toUpper();
+            QList<LinieFisa> sub;
+            if (drum.contains(cheie))
+                pas = PasFisa::Ciclu;
+            else if (drum.size() <= AdancimeMaxima && !(terminate && terminate->contains(cheie)) &&
+                     sursa.fisa(linie.cod, sub, doarActive) != 0)
+                pas = PasFisa::Coboara;
         }
-        randuri.append({radacina, linie.cod, linie.tip, q, linie.pret});
+        vizitator(cod, linie, q, pas);
+        if (pas == PasFisa::Coboara)
+            parcurge(sursa, linie.cod, q, doarActive, false, drum, vizitator, terminate);
     }
     drum.removeLast();
+    if (terminate)
+        terminate->insert(cod.toUpper());
 }
 
 }  // namespace
+
+FiseInMemorie::FiseInMemorie(const Citire &citeste)
+{
+    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT ORDER BY Cod"), [this](const QVariantList &r) {
+        const QString cod = r.value(0).toString();
+        ordine_ << cod;
+        fise_.insert(cod.toUpper(), {r.value(1).toDouble(), r.value(2).toInt() == 0, {}});
+    });
+    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT ORDER BY CodP, Crt"), [this](const QVariantList &r) {
+        auto it = fise_.find(r.value(0).toString().toUpper());
+        if (it != fise_.end())
+            it->linii.append({r.value(1).toString(), r.value(2).toString().toUpper(), r.value(3).toDouble(), r.value(4)});
+    });
+}
+
+FiseInMemorie::FiseInMemorie(QSqlDatabase &db)
+    : FiseInMemorie([&db](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
+          QSqlQuery q(db);
+          q.setForwardOnly(true);
+          if (!q.exec(sql))
+              throw platform::Eroare(platform::err::EroareSql, q.lastError().text(), QStringLiteral("server"));
+          const int n = q.record().count();
+          while (q.next()) {
+              QVariantList r;
+              for (int i = 0; i < n; ++i)
+                  r << q.value(i);
+              rand(r);
+          }
+      })
+{
+}
+
+FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura)
+    : FiseInMemorie([&legatura](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
+          auto rs = legatura.Execute(sql);
+          const int n = rs->Fields().Count();
+          for (; !rs->Eof(); rs->MoveNext()) {
+              QVariantList r;
+              for (int i = 0; i < n; ++i)
+                  r << rs->Fields(i).Value();
+              rand(r);
+          }
+      })
+{
+}
+
+double FiseInMemorie::fisa(const QString &cod, QList<LinieFisa> &linii, bool doarActiva)
+{
+    const auto it = fise_.constFind(cod.toUpper());
+    if (it == fise_.cend() || (doarActiva && !it->activa))
+        return 0;
+    linii = it->linii;
+    return it->cantitate;
+}
+
+void parcurgeFisa(SursaFise &sursa, const QString &cod, bool doarActive, const VizitatorFisa &vizitator,
+                  QSet<QString> *terminate)
+{
+    QStringList drum;
+    parcurge(sursa, cod, 1.0, doarActive, true, drum, vizitator, terminate);
+}
 
 QList<QVariantList> fisatdetaliat(QSqlDatabase &db, const QVariantList &argumente)
 {
@@ -67,10 +145,59 @@ QList<QVariantList> fisatdetaliat(QSqlDatabase &db, const QVariantList &argument
     if (argumente.isEmpty() || argumente.first().isNull())
         return randuri;
     const QString cod = argumente.first().toString().trimmed();
-    QStringList drum;
-    // The asked sheet is exploded whether it is active or not; sub-sheets only when active.
-    exploda(db, cod, cod, 1.0, drum, randuri, false);
+    FiseDinBaza sursa(db);
+    parcurgeFisa(sursa, cod, true, [&](const QString &, const LinieFisa &linie, double q, PasFisa pas) {
+        if (pas != PasFisa::Coboara)
+            randuri.append({cod, linie.cod, linie.tip, q, linie.pret});
+    });
     return randuri;
+}
+
+QList<QVariantList> OPStrFisaT(QSqlDatabase &db, const QVariantList &argumente)
+{
+    const QString cod = argumente.isEmpty() ? QString() : argumente.first().toString().trimmed();
+    FiseInMemorie sursa(db);
+    const QStringList radacini = cod.isEmpty() ? sursa.coduri() : QStringList{cod};
+    QList<QVariantList> randuri;
+    for (const QString &radacina : radacini) {
+        QSet<QString> vazute;       // components listed for this sheet
+        QSet<QString> terminate;    // sub-sheets already walked for this sheet
+        parcurgeFisa(sursa, radacina, false, [&](const QString &, const LinieFisa &linie, double, PasFisa) {
+            if (linie.tip != QLatin1String("P") || linie.cod.isEmpty())
+                return;
+            if (!vazute.contains(linie.cod.toUpper())) {
+                vazute.insert(linie.cod.toUpper());
+                randuri.append({linie.cod, radacina});
+            }
+        }, &terminate);
+    }
+    return randuri;
+}
+
+bool fiseCirculare(FiseInMemorie &sursa)
+{
+    // A sheet walked to its end without meeting its path again holds no cycle: it is not
+    // walked again from another root.
+    QSet<QString> terminate;
+    bool ciclu = false;
+    for (const QString &cod : sursa.coduri()) {
+        if (ciclu)
+            break;
+        if (terminate.contains(cod.toUpper()))
+            continue;
+        parcurgeFisa(sursa, cod, false, [&](const QString &, const LinieFisa &, double, PasFisa pas) {
+            if (pas == PasFisa::Ciclu)
+                ciclu = true;
+        }, &terminate);
+    }
+    return ciclu;
+}
+
+void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+{
+    ApelProcedura apel(QStringLiteral("StrFisaT"), {}, parametri);
+    FiseInMemorie sursa(legatura);
+    apel.puneRaspuns(fiseCirculare(sursa) ? 1 : 0);
 }
 
 }  // namespace server

@@ -6,6 +6,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/depozite.h"
+#include "server/schema.h"
 
 namespace server {
 
@@ -94,6 +95,8 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
             throw folosit;
         legatura.Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE IdDepozit = ?"), {depozit});
     }
+    for (const QString &sql : schema::stergeTriggeriDepozitProductie(depozit))
+        legatura.Execute(sql);
     legatura.Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit = ?"), {depozit});
 }
 

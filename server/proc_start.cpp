@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/proc_productie.h"
 #include "server/proc_start_numerotare.h"
 #include "server/proc_start_sterge.h"
 #include "server/proc_start_stoc.h"
@@ -92,7 +93,10 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
     case 6:
         raspuns = numeroteazaDocument(legatura, apel, calculator, operatie);
         break;
-    case 2: case 3: case 4: case 7: case 8: case 9: case 20:
+    case 20:
+        raspuns = pornesteNotaProductie(legatura, apel, calculator);
+        break;
+    case 2: case 3: case 4: case 7: case 8: case 9:
         if (pornesteDocumentStoc(legatura, apel, calculator, operatie, raspuns))
             break;
         throw platform::Eroare(EroareOperatieIndisponibila,

@@ -10,8 +10,6 @@
 
 namespace server {
 
-namespace {
-
 // 1 + the largest whole number after "prefix " among the keys of the table (1 when none).
 qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix)
 {
@@ -26,8 +24,6 @@ qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString 
     }
     return maxim + 1;
 }
-
-}  // namespace
 
 bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const QString &calculator, int operatie,
                           int &raspuns)

@@ -8,6 +8,7 @@
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proc_salarii.h"
 #include "server/proc_login.h"
+#include "server/proc_productie.h"
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
 #include "server/proc_trezorerie.h"
@@ -34,6 +35,10 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
                               {QStringLiteral("CodPF"), QStringLiteral("CodS"), QStringLiteral("TipS"),
                                QStringLiteral("CantS"), QStringLiteral("PretS")},
                               fisatdetaliat);
+    registru.addTableFunction(QStringLiteral("OPStrFisaT"), {QStringLiteral("Cod")},
+                              {QStringLiteral("CodS"), QStringLiteral("CodPF")}, OPStrFisaT);
+    registru.add(QStringLiteral("LiniiFt"), LiniiFt);
+    registru.add(QStringLiteral("StrFisaT"), StrFisaT, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("CorectiiDel"), CorectiiDel);
     const QStringList deschise{QStringLiteral("Document"), QStringLiteral("Data Document"), QStringLiteral("Ec"),
                                QStringLiteral("Valoare"),  QStringLiteral("Curs"),          QStringLiteral("Sold"),

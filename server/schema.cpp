@@ -104,6 +104,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::salarii(db);
     schema::stock(db);
     schema::accounting(db);
+    schema::production(db);
     migreazaLaAntetComanda(db);
     schema::printing(db);
     // Last, once every group's tables exist: each depot's triggers, also for older depots.

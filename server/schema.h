@@ -4,6 +4,7 @@
 // schema_<group>.cpp; the creators below apply the groups in build order.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace server {
 
@@ -21,7 +22,8 @@ inline constexpr int VersiuneSchemaSocietate = 9;
 // tables, and the order lines CL take the order form's columns (Cod, Denumire, Pret, Cantitate,
 // C); 4 the payroll tables; 5 the indexes that serve the lists' orders; 6 the stock document
 // lines; 7 the treasury tables; 8 the accounting-note lines; 9 the order headers CC take the order
-// form's columns (Depozit may be NULL, Sold, the currency a known one). A rebuild is recognised by the
+// form's columns (Depozit may be NULL, Sold, the currency a known one), the production phase rows,
+// note-line prices and the per-depot triggers of every subsystem. A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
@@ -51,6 +53,14 @@ void stock(const QSqlDatabase &db);        // group 8: stock-document lines and 
 void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
 void printing(const QSqlDatabase &db);     // group 6: packaging accounts of the series
+void production(const QSqlDatabase &db);   // group 9: phase rows, note lines, note triggers
+// The CREATE statement of the technical-sheet lines under the given name (group 3 makes pLFT
+// with it; group 9 rebuilds an older one beside it).
+QString tabelLiniiFisa(const QString &nume);
+// The per-depot triggers of production notes for depot n (dropped first, so they can be made
+// again for an existing depot), and the statements that drop them.
+QStringList triggeriDepozitProductie(int depozit);
+QStringList stergeTriggeriDepozitProductie(int depozit);
 }  // namespace schema
 
 }  // namespace server

@@ -178,6 +178,10 @@ void comenziSiProductie(const QSqlDatabase &db)
                        " Tip TEXT,"
                        " Cod TEXT COLLATE NOCASE,"
                        " Cantitate REAL,"
+                       " Denumire TEXT,"
+                       " Pret REAL,"
+                       " Scriptic REAL,"
+                       " PretScriptic REAL,"
                        " UNIQUE (Id, Crt))"),
     });
 }

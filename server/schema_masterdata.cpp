@@ -196,18 +196,7 @@ void masterdata(const QSqlDatabase &db)
                        " Intocmit TEXT,"
                        " Inactiv INTEGER NOT NULL DEFAULT 0"
                        ")"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS pLFT ("
-                       " IdL INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " CodP TEXT NOT NULL COLLATE NOCASE REFERENCES pFT (Cod) ON DELETE CASCADE,"
-                       " Crt INTEGER NOT NULL,"
-                       " Cod TEXT COLLATE NOCASE,"
-                       " Denumire TEXT,"
-                       " Cantitate REAL,"
-                       " Pret REAL,"
-                       " Faza INTEGER,"
-                       " Tip TEXT COLLATE NOCASE CHECK (Tip IN ('P','R','O')),"
-                       " UNIQUE (CodP, Crt)"
-                       ")"),
+        tabelLiniiFisa(QStringLiteral("pLFT")),
 
         // Fixed assets, in the order of the asset card's insert.
         QStringLiteral("CREATE TABLE IF NOT EXISTS mf_Coduri ("

@@ -1,6 +1,7 @@
 #include "shell/editoareexterne.h"
 
 #include "platform/components/componentfactory.h"
+#include "platform/components/editoareproductie.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/fereastracautare.h"
@@ -40,6 +41,27 @@ void DeschideEditorSetari(const QString &lista)
     QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
+}
+
+void InchideCautarea()
+{
+    auto &main = aMdiAlba::instance();
+    if (main.GridFiltru)
+        main.GridFiltru->Inchide();
+    main.GridFiltru.reset();
+    main.setEnabled(true);
+}
+
+void DeschideEditorOrdinLucruNou()
+{
+    if (!pregateste(QStringLiteral("EditorOrdinLucru")))
+        return;
+    auto &main = aMdiAlba::instance();
+    auto *editor = ComponentFactory::instance().create<platform::components::EditorOrdinLucru>(QStringLiteral("EditorOrdinLucru"));
+    main.pcc = editor;
+    QObject::connect(editor, &platform::components::EditorOrdinLucru::FaUnload, &main, &aMdiAlba::pcc_FaUnload);
+    const auto &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, false, QString());
 }
 
 void DeschideEditorPlanGeneralNou()

@@ -13,4 +13,11 @@ void DeschideEditorSetari(const QString &lista);
 // The chart-of-accounts editor in add mode (held in Contite).
 void DeschideEditorPlanGeneralNou();
 
+// The production-order editor for a new order (held in pcc; its exit gives the focus to the
+// production note's order field).
+void DeschideEditorOrdinLucruNou();
+
+// Closes and releases the lookup popup (a new entry that opens nothing).
+void InchideCautarea();
+
 }  // namespace shell

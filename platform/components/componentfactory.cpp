@@ -2,6 +2,7 @@
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/dialogcentre.h"
+#include "platform/components/editoareproductie.h"
 #include "platform/components/editorabsente.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/editordecontaridiverse.h"
@@ -22,6 +23,8 @@ ComponentFactory::ComponentFactory() {
     creators_.insert(QStringLiteral("EditorAjustari"), [] { return new EditorAjustari; });
     creators_.insert(QStringLiteral("EditorDecontariDiverse"), [] { return new EditorDecontariDiverse; });
     creators_.insert(QStringLiteral("EditorAbsente"), [] { return new EditorAbsente; });
+    creators_.insert(QStringLiteral("EditorEtape"), [] { return new EditorEtape; });
+    creators_.insert(QStringLiteral("EditorOrdinLucru"), [] { return new EditorOrdinLucru; });
     creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
     creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
     creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });

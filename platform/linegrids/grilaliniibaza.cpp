@@ -235,9 +235,9 @@ RandDocument *GrilaLiniiBaza::randCurent() const
 QString GrilaLiniiBaza::textCelula(const RandDocument &rand, int col) const
 {
     const Coloana &c = coloane_.at(col);
-    if (rand.esteText())
+    if (linieDeText(rand))
         return c.camp == Camp::Denumire || c.camp == Camp::Text ? rand.Text() : QString();
-    if (rand.esteGol() && c.camp != Camp::Cod && c.camp != Camp::Denumire)
+    if (linieGoala(rand) && c.camp != Camp::Cod && c.camp != Camp::Denumire)
         return {};
     switch (c.camp) {
     case Camp::Cod: return rand.CodProdus();
@@ -258,9 +258,9 @@ QString GrilaLiniiBaza::textCelula(const RandDocument &rand, int col) const
 bool GrilaLiniiBaza::celulaEditabila(const RandDocument &rand, int col) const
 {
     const Camp camp = coloane_.at(col).camp;
-    if (rand.esteText() || linieTextInLucru_ == rand.Crt())
+    if (linieDeText(rand) || linieTextInLucru_ == rand.Crt())
         return camp == Camp::Denumire || camp == Camp::Text;
-    if (rand.esteGol())
+    if (linieGoala(rand))
         return camp == Camp::Cod || camp == Camp::Denumire;
     // A product line keeps its product: a new product is a new line.
     return camp != Camp::Cod && camp != Camp::Denumire;
@@ -330,15 +330,19 @@ QString GrilaLiniiBaza::conditieProdus(const QString &coloana, const QString &ta
 
 bool GrilaLiniiBaza::DesparteConditia(const QString &Filtru, QString &coloana, QString &model)
 {
+    // Product columns, and the code and name columns of the grids whose lookups name another
+    // table's columns (the production operations).
     static const QRegularExpression forma(
-        QStringLiteral("^\\s*(\\[Cod Produs\\]|\\[Denumire Produs\\])\\s+LIKE\\s+'([^']*)'\\s*$"),
+        QStringLiteral("^\\s*\\[(Cod Produs|Denumire Produs|Cod|Denumire)\\]\\s+LIKE\\s+'([^']*)'\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = forma.match(Filtru);
     if (!m.hasMatch())
         return false;
-    coloana = m.captured(1).compare(QLatin1String("[Cod Produs]"), Qt::CaseInsensitive) == 0
-                  ? QStringLiteral("[Cod Produs]")
-                  : QStringLiteral("[Denumire Produs]");
+    static const QStringList coloane{QStringLiteral("[Cod Produs]"), QStringLiteral("[Denumire Produs]"),
+                                     QStringLiteral("[Cod]"), QStringLiteral("[Denumire]")};
+    for (const QString &c : coloane)
+        if (c.compare(u'[' + m.captured(1) + u']', Qt::CaseInsensitive) == 0)
+            coloana = c;
     model = m.captured(2);
     return true;
 }
@@ -349,7 +353,7 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
     const bool text = denumire == QLatin1String(";");
     RandDocument *rand = nullptr;
     RandDocument *curent = randCurent();
-    if (!nou && curent && curent->esteGol() && linieTextInLucru_ != curent->Crt()) {
+    if (!nou && curent && linieGoala(*curent) && linieTextInLucru_ != curent->Crt()) {
         rand = curent;
     } else {
         if (!permiteLiniaNoua())
@@ -433,7 +437,7 @@ bool GrilaLiniiBaza::eventFilter(QObject *watched, QEvent *event)
             const Camp camp = coloane_[coloana_].camp;
             RandDocument *rand = randCurent();
             const bool cautare = (camp == Camp::Cod || camp == Camp::Denumire) && rand &&
-                                 !rand->esteText() && linieTextInLucru_ != rand->Crt();
+                                 !linieDeText(*rand) && linieTextInLucru_ != rand->Crt();
             // The typed text becomes a lookup condition: these two would end it.
             if (cautare && (e->text().contains(QLatin1Char('\'')) || e->text().contains(QLatin1Char(';'))))
                 return true;
@@ -464,7 +468,7 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
     }
     if ((keyCode == vbKey::Up || keyCode == vbKey::Down) && shift == 0) {
         // Moving up or down is no request for a product: typed search text is dropped.
-        if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !rand->esteText() &&
+        if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !linieDeText(*rand) &&
                                                linieTextInLucru_ != rand->Crt() &&
                                                (coloane_[coloana_].camp == Camp::Cod ||
                                                 coloane_[coloana_].camp == Camp::Denumire))
@@ -507,7 +511,7 @@ bool GrilaLiniiBaza::comite()
         return true;
     }
     const Camp camp = coloane_[coloana_].camp;
-    if (rand->esteText() || linieTextInLucru_ == rand->Crt()) {
+    if (linieDeText(*rand) || linieTextInLucru_ == rand->Crt()) {
         const QString nou = text.trimmed();
         if (nou != rand->Text()) {
             rand->setText(nou);
@@ -544,6 +548,21 @@ bool GrilaLiniiBaza::comite()
         rand->setText(valuta);
         linii_->setModificat(true);
         reafiseaza();
+        return true;
+    }
+    if (camp == Camp::Text) {
+        QString nou = text.trimmed();
+        if (!normalizeazaText(*rand, nou)) {
+            editor_->setText(textCelula(*rand, coloana_));
+            editor_->selectAll();
+            return false;
+        }
+        if (nou != rand->Text()) {
+            rand->setText(nou);
+            linii_->setModificat(true);
+            reafiseaza();
+            semnaleazaTotaluri();
+        }
         return true;
     }
     double valoare = 0;
@@ -716,7 +735,7 @@ bool GrilaLiniiBaza::linieText()
     if (vizualizeaza_)
         return false;
     RandDocument *rand = randCurent();
-    if (!rand || !rand->esteGol()) {
+    if (!rand || !linieGoala(*rand)) {
         if (!insereazaLinie())
             return false;
         rand = randCurent();
@@ -752,7 +771,7 @@ bool GrilaLiniiBaza::mutaDreapta()
         ++linie_;
     } else {
         RandDocument *rand = randCurent();
-        if (!rand || rand->esteGol() || vizualizeaza_ || !adaugaLinieGoala()) {
+        if (!rand || linieGoala(*rand) || vizualizeaza_ || !adaugaLinieGoala()) {
             aranjeazaEditorul();
             return false;
         }
@@ -811,7 +830,7 @@ void GrilaLiniiBaza::stergeGoaleleDeLaSfarsit()
     bool schimbat = false;
     while (linii_->NumarElemente() > 0) {
         const int n = linii_->NumarElemente();
-        if (!linii_->Element(n)->esteGol() || linieTextInLucru_ == n)
+        if (!linieGoala(*linii_->Element(n)) || linieTextInLucru_ == n)
             break;
         linii_->Elimina(n);
         schimbat = true;

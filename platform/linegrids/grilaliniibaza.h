@@ -94,7 +94,8 @@ public:
 
     // "[Cod Produs] LIKE 'x%'" from what was typed ("/" stands for any text); empty when the
     // typed text holds "'" or ";". Desparte takes such a condition apart again, so a handler
-    // can bind the pattern instead of pasting the condition into its SQL.
+    // can bind the pattern instead of pasting the condition into its SQL. The column comes
+    // back as one of "[Cod Produs]", "[Denumire Produs]", "[Cod]", "[Denumire]".
     static QString conditieProdus(const QString &coloana, const QString &tastat);
     static bool DesparteConditia(const QString &Filtru, QString &coloana, QString &model);
 
@@ -147,6 +148,12 @@ protected:
     // Stock direction of a line (see politicastoc.h); 0 raises no quantity event.
     virtual int semnStoc(const RandDocument &rand) const;
     virtual bool cuTextLinii() const { return true; }
+    // What a text line and a blank line are in this grid. Where the text column holds something
+    // else (the kind letter of a production line), a line is blank without a code and a name.
+    virtual bool linieDeText(const RandDocument &rand) const { return rand.esteText(); }
+    virtual bool linieGoala(const RandDocument &rand) const { return rand.esteGol(); }
+    // A text column edited on a goods line: the grid may adjust the typed text, or refuse it.
+    virtual bool normalizeazaText(const RandDocument &rand, QString &text) const { (void)rand; (void)text; return true; }
     // A grid whose lines are fixed by its caller (each stands for a stored row): the keys add
     // and remove no line.
     virtual bool liniiFixe() const { return false; }

@@ -1,0 +1,213 @@
+#include "platform/linegrids/grilaliniireteta.h"
+
+namespace platform::linegrids {
+
+namespace {
+
+bool esteMaterialSauRezidu(const QString &tip) { return tip == QLatin1String("P") || tip == QLatin1String("R"); }
+
+// Production lines carry no discount: a line's value is quantity x price.
+double valoareSimpla(const RandDocument &r) { return r.Cantitate() * r.pretNeconvertit(); }
+
+}  // namespace
+
+void TotaluriProductie(const ColectieRanduri &linii, double &materiale, double &operatii, double &reziduri)
+{
+    materiale = operatii = reziduri = 0;
+    for (int i = 1; i <= linii.NumarElemente(); ++i) {
+        const RandDocument *r = linii.Element(i);
+        const QString tip = r->Text().toUpper();
+        const double v = r->Cantitate() * r->pretNeconvertit();
+        if (tip == QLatin1String("P"))
+            materiale += v;
+        else if (tip == QLatin1String("O"))
+            operatii += v;
+        else if (tip == QLatin1String("R"))
+            reziduri += v;
+    }
+}
+
+// ---- technical-sheet lines ----
+
+GrilaLiniiReteta::GrilaLiniiReteta(QWidget *parent) : GrilaLiniiBaza(parent)
+{
+    setColoane({
+        {Camp::Text, QStringLiteral("Tip"), 40, true, 0},
+        {Camp::Cod, QStringLiteral("Cod"), 110, true, 0},
+        {Camp::Denumire, QStringLiteral("Denumire"), 280, true, 0},
+        {Camp::Cantitate, QStringLiteral("Cantitate"), 90, true, 3},
+        {Camp::Pret, QStringLiteral("Pret"), 90, true, 4},
+        {Camp::Valoare, QStringLiteral("Valoare"), 100, false, 2},
+        {Camp::Accize, QStringLiteral("Faza"), 60, true, 0},
+    });
+    Linii()->setFormulaValoare(valoareSimpla);
+}
+
+void GrilaLiniiReteta::PuneLinie(const QString &Tip, const QString &Cod, const QString &Denumire, double Cantitate,
+                                 double Pret, double Faza, bool LinieNoua)
+{
+    inregistreaza(QStringLiteral("PuneLinie"), {Tip, Cod, Denumire, Cantitate, Pret, Faza, LinieNoua});
+    if (RandDocument *r = puneLinie(Cod, Denumire, Cantitate, Pret, 0, Faza, 0, 1, LinieNoua)) {
+        r->setText(Tip.trimmed().toUpper());
+        Linii()->anuntaSchimbarea();
+        if (!LinieNoua)
+            Linii()->setModificat(true);
+        semnaleazaTotaluri();
+    }
+}
+
+void GrilaLiniiReteta::ReiaEditarea()
+{
+    inregistreaza(QStringLiteral("ReiaEditarea"), {});
+    Activeaza(true);
+}
+
+void GrilaLiniiReteta::OpresteEditarea()
+{
+    inregistreaza(QStringLiteral("OpresteEditarea"), {});
+    Activeaza(false);
+}
+
+bool GrilaLiniiReteta::linieGoala(const RandDocument &rand) const
+{
+    return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
+}
+
+bool GrilaLiniiReteta::normalizeazaText(const RandDocument &, QString &text) const
+{
+    text = text.trimmed().toUpper();
+    return text.size() == 1 && text.at(0).isLetter();
+}
+
+bool GrilaLiniiReteta::celulaEditabila(const RandDocument &rand, int col) const
+{
+    const Camp camp = coloana(col).camp;
+    if (linieGoala(rand))
+        return camp == Camp::Text || camp == Camp::Cod || camp == Camp::Denumire;
+    // A line keeps its kind and its product or operation: another one is another line.
+    return camp != Camp::Text && camp != Camp::Cod && camp != Camp::Denumire;
+}
+
+void GrilaLiniiReteta::cautaProdus(const QString &filtru)
+{
+    const RandDocument *r = randCurent();
+    QString tip = r ? r->Text().toUpper() : QString();
+    if (tip.isEmpty()) {
+        tip = QStringLiteral("P");
+        if (RandDocument *curent = randCurent())
+            curent->setText(tip);
+    }
+    QString conditie = filtru;
+    if (!esteMaterialSauRezidu(tip)) {
+        // Operations are looked up among the production operations, by their own columns.
+        conditie.replace(QStringLiteral("[Cod Produs]"), QStringLiteral("[Cod]"));
+        conditie.replace(QStringLiteral("[Denumire Produs]"), QStringLiteral("[Denumire]"));
+    }
+    Q_EMIT CautaProdus(conditie, tip);
+}
+
+void GrilaLiniiReteta::totaluri()
+{
+    double m = 0, o = 0, r = 0;
+    TotaluriProductie(*Linii(), m, o, r);
+    Q_EMIT Totaluri(m, o, r);
+}
+
+void GrilaLiniiReteta::sfarsitLinii(bool &refuz)
+{
+    refuz = false;
+    Q_EMIT SfarsitLinii();
+}
+
+bool GrilaLiniiReteta::tastaAlt(QChar litera)
+{
+    if (litera != QLatin1Char('E') || LinieCurenta() < 1)
+        return false;
+    Q_EMIT CereEtape(LinieCurenta());
+    return true;
+}
+
+// ---- production-note lines ----
+
+GrilaLiniiFabricatie::GrilaLiniiFabricatie(QWidget *parent) : GrilaLiniiBaza(parent)
+{
+    setColoane({
+        {Camp::Text, QStringLiteral("Tip"), 40, false, 0},
+        {Camp::Cod, QStringLiteral("Cod"), 110, false, 0},
+        {Camp::Denumire, QStringLiteral("Denumire"), 260, false, 0},
+        {Camp::Cantitate, QStringLiteral("Cantitate"), 90, true, 3},
+        {Camp::Pret, QStringLiteral("Pret"), 90, true, 4},
+        {Camp::Discount, QStringLiteral("Cant. Fisa"), 90, false, 3},
+        {Camp::Accize, QStringLiteral("Pret Fisa"), 90, false, 4},
+    });
+    Linii()->setFormulaValoare(valoareSimpla);
+}
+
+void GrilaLiniiFabricatie::PuneLinie(const QString &Tip, const QString &Cod, const QString &Denumire, double Cantitate,
+                                     double Pret, double PretPlanificat, double CantitatePlanificata)
+{
+    inregistreaza(QStringLiteral("PuneLinie"), {Tip, Cod, Denumire, Cantitate, Pret, PretPlanificat, CantitatePlanificata});
+    // The lines are laid down by the note's start or load, never typed: they are appended
+    // even though the keys add none.
+    RandDocument *r = Linii()->Insereaza(Linii()->NumarElemente() + 1);
+    r->setCrt(Linii()->NumarElemente());
+    r->setText(Tip.trimmed().toUpper());
+    r->setCod(Cod);
+    r->setDenumire(Denumire);
+    r->setFel(1);
+    r->setCantitate(Cantitate);
+    r->setPret(Pret);
+    r->setDiscount(CantitatePlanificata);
+    r->setAccize(PretPlanificat);
+    if (LinieCurenta() == 0)
+        mergiLa(1, 3);
+    reafiseaza();
+    semnaleazaTotaluri();
+}
+
+void GrilaLiniiFabricatie::ReiaEditarea()
+{
+    inregistreaza(QStringLiteral("ReiaEditarea"), {});
+    Activeaza(true);
+}
+
+bool GrilaLiniiFabricatie::linieGoala(const RandDocument &rand) const
+{
+    return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
+}
+
+bool GrilaLiniiFabricatie::celulaEditabila(const RandDocument &rand, int col) const
+{
+    const Camp camp = coloana(col).camp;
+    return !linieGoala(rand) && (camp == Camp::Cantitate || camp == Camp::Pret);
+}
+
+int GrilaLiniiFabricatie::semnStoc(const RandDocument &rand) const
+{
+    const QString tip = rand.Text().toUpper();
+    if (tip == QLatin1String("P"))
+        return -1;
+    if (tip == QLatin1String("R"))
+        return 1;
+    return 0;
+}
+
+void GrilaLiniiFabricatie::schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate, int)
+{
+    Q_EMIT SchimbaCantitatea(restituie, cod, veche, cantitate);
+}
+
+void GrilaLiniiFabricatie::totaluri()
+{
+    double m = 0, o = 0, r = 0;
+    TotaluriProductie(*Linii(), m, o, r);
+    Q_EMIT Totaluri(m, o, r);
+}
+
+void GrilaLiniiFabricatie::sfarsitLinii(bool &refuz)
+{
+    refuz = false;
+    Q_EMIT SfarsitLinii();
+}
+
+}  // namespace platform::linegrids

@@ -1,0 +1,61 @@
+// The production screen in the screen registry, and the main window's branches for its list
+// names: what a pick writes into the screen, and what a new entry asked from a list opens.
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/textbox.h"
+#include "platform/reports/raportreteta.h"
+#include "production/osproductie.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/ecrane.h"
+#include "shell/editoareexterne.h"
+#include "shell/modulsubrutine.h"
+
+namespace production {
+
+namespace {
+
+OsProductie *ecranIncarcat()
+{
+    auto &e = platform::forms::instance<OsProductie>();
+    return e.isLoaded() ? &e : nullptr;
+}
+
+void ramura(const char *lista, void (OsProductie::*ale)(const QStringList &))
+{
+    shell::inregistreazaRamuraCautare(QString::fromLatin1(lista), [ale](const shell::RandAles &r) {
+        if (auto *e = ecranIncarcat())
+            (e->*ale)(r.celule);
+    });
+}
+
+}  // namespace
+
+void inregistreazaEcranele()
+{
+    platform::reports::registerRaportReteta();
+    shell::inregistreazaEcran(QStringLiteral("OsProductie"),
+                              []() -> platform::forms::Forma & { return platform::forms::instance<OsProductie>(); });
+    ramura("Coduri Produs - Productie", &OsProductie::aleProdusul);
+    ramura("Comenzi", &OsProductie::aleComanda);
+    ramura("Cautare Fise Tehnologice", &OsProductie::aleFisa);
+    ramura("Coduri Produs - Productie Linii", &OsProductie::aleLinia);
+    ramura("Centre De Productie - Productie Linii", &OsProductie::aleLinia);
+
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Cautare Fise Tehnologice"), [](const QString &, platform::forms::Forma *) {
+        auto &main = aMdiAlba::instance();
+        shell::InchideCautarea();
+        ModulSubrutine::objMesaj().Arata(QStringLiteral("De aici nu se pot introduce fise noi ! "), 16, 0, main.Caption(),
+                                         3000, 3000);
+        if (auto *e = ecranIncarcat(); e && e->txtCautare)
+            e->txtCautare->setFocus();
+    });
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Comenzi"), [](const QString &, platform::forms::Forma *) {
+        shell::DeschideEditorOrdinLucruNou();
+    });
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Centre De Productie - Productie Linii"),
+                                      [](const QString &, platform::forms::Forma *) {
+                                          shell::DeschideEditorSetari(QStringLiteral("Centre de productie"));
+                                      });
+}
+
+}  // namespace production

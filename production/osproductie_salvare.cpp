@@ -1,0 +1,349 @@
+// The production screen's choice frame, its two saves and its load.
+#include "production/osproductie.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniireteta.h"
+#include "platform/os/eroare.h"
+#include "production/productie_comun.h"
+#include "shell/amdialba.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+
+#include <QTimer>
+
+namespace production {
+
+namespace {
+
+using namespace platform::db;
+
+platform::components::CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
+
+// One sheet line through the server's LiniiFt; its new IdL.
+qint64 stocheazaLinia(const platform::linegrids::RandDocument &r, const QString &fisa, bool da)
+{
+    Comanda c(&legatura());
+    c.setCommandText(QStringLiteral("LiniiFt"));
+    c.setCommandType(adCmdStoredProc);
+    c.setCommandTimeout(0);
+    auto &p = c.Parameters();
+    p.Append(c.CreateParameter(QStringLiteral("Key"), adInteger, adParamInput, 0, r.Crt()));
+    p.Append(c.CreateParameter(QStringLiteral("CodProdus"), adVarWChar, adParamInput, 50, r.Cod()));
+    p.Append(c.CreateParameter(QStringLiteral("Denumire"), adVarWChar, adParamInput, 50, r.Denumire().left(50)));
+    p.Append(c.CreateParameter(QStringLiteral("Cantiate"), adDouble, adParamInput, 0, r.Cantitate()));
+    p.Append(c.CreateParameter(QStringLiteral("Pret"), adDouble, adParamInput, 0, r.pretNeconvertit()));
+    p.Append(c.CreateParameter(QStringLiteral("Accize"), adInteger, adParamInput, 0, int(std::lround(r.Accize()))));
+    p.Append(c.CreateParameter(QStringLiteral("tText"), adVarWChar, adParamInput, 1, r.Text().left(1)));
+    p.Append(c.CreateParameter(QStringLiteral("CodP"), adVarWChar, adParamInput, 50, fisa));
+    p.Append(c.CreateParameter(QStringLiteral("Da"), adBoolean, adParamInput, 0, da));
+    p.Append(c.CreateParameter(QStringLiteral("NrLinie"), adBigInt, adParamOutput));
+    c.Execute();
+    return p.Item(QStringLiteral("NrLinie")).Value().toLongLong();
+}
+
+bool fiseCirculare()
+{
+    Comanda c(&legatura());
+    c.setCommandText(QStringLiteral("StrFisaT"));
+    c.setCommandType(adCmdStoredProc);
+    c.Parameters().Append(c.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+    c.Execute();
+    return c.Parameters().Item(0).Value().toInt() == 1;
+}
+
+}  // namespace
+
+void OsProductie::ApasaButon(int index)
+{
+    if (index == 1) {
+        PrinteazaDocumentul(false);
+        return;
+    }
+    if (index == 3) {
+        if (fisaTehnologica_)
+            inchide();
+        else
+            revinoLaLinii();
+        return;
+    }
+    if (!fisaTehnologica_ && LiniiNp->vizualizeaza()) {
+        // A validated note is only shown: nothing is stored.
+        if (index == 0)
+            PrinteazaDocumentul(true);
+        inchide();
+        return;
+    }
+    const bool salvat = fisaTehnologica_ ? salveazaFisa() : salveazaNota();
+    if (!salvat)
+        return;
+    if (index == 0)
+        PrinteazaDocumentul(true);
+    inchide();
+}
+
+void OsProductie::refuzFisa(const QString &text)
+{
+    mesaj().Arata(text, 16, 0, QStringLiteral("Date Eronate"), 3000, 3000);
+    frmAntet->setEnabled(true);
+    (*txt)(0)->setFocus();
+    (*txt)(0)->setDataChanged(true);
+    (*txt)(1)->setDataChanged(true);
+    frmTip->hide();
+    LiniiFt->ReiaEditarea();
+    (*txt)(0)->setFocus();
+}
+
+bool OsProductie::salveazaFisa()
+{
+    auto &ctx = ModulSubrutine::Context();
+    const bool stocata = ctx.InModificare;
+    const QString cod = (*txt)(0)->text();
+    const double cantitate = txtX->Valoare();
+    const double pret = cantitate != 0 ? lblTot->Valoare() / cantitate : 0;
+    const int inactiv = chkInactiv->Value() != 0 ? 1 : 0;
+    bool da = false;
+    if (stocata)
+        da = mesaj().Arata(QStringLiteral("Doriti actualizarea datelor antecalculate din notele de productie nevalidate ") +
+                               CRLF + QStringLiteral(" cu preturile din fisa tehnologica modificata ?"),
+                           32, 4, QStringLiteral("Modificare Note Productie"), 3000, 3000) ==
+             platform::components::CutieMesaj::Da;
+    QString refuz;
+    QString esec;
+    try {
+        Tranzactie t(legatura());
+        if (!stocata) {
+            // Only the key decides the refusal; any other failure is a failure.
+            if (!legatura().Execute(QStringLiteral("SELECT 1 FROM pFT WHERE Cod = ?"), {cod})->Eof()) {
+                refuz = QStringLiteral("Acest cod are deja o fisa tehnologica!!");
+            } else {
+                legatura().Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
+                                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                   {cod, (*txt)(1)->text(), cantitate, pret, depozitAles(), (*txt)(2)->text(), inactiv});
+            }
+        } else {
+            legatura().Execute(QStringLiteral("UPDATE pFT SET Cantitate = ?, Dep = ?, Pret = ?, Intocmit = ?, Inactiv = ?"
+                                              " WHERE Cod = ?"),
+                               {cantitate, depozitAles(), pret, (*txt)(2)->text(), inactiv, cod});
+            // The lines' phase rows go with them (the database cascades).
+            legatura().Execute(QStringLiteral("DELETE FROM pLFT WHERE CodP = ?"), {cod});
+        }
+        if (refuz.isEmpty()) {
+            auto linii = LiniiFt->Linii();
+            for (int i = 1; i <= linii->NumarElemente(); ++i) {
+                const auto *r = linii->Element(i);
+                // A line nobody filled is no line of the sheet.
+                if (r->Cod().isEmpty())
+                    continue;
+                const qint64 id = stocheazaLinia(*r, cod, da);
+                for (int k = 1; k <= LiniiEtape->NumarElemente(); ++k) {
+                    const auto *e = LiniiEtape->Element(k);
+                    if (e->Tva() != double(r->Crt()) || e->Denumire() != r->Cod())
+                        continue;
+                    legatura().Execute(QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
+                                                      " VALUES (?, ?, ?, ?, ?, ?)"),
+                                       {id, e->Cod(), e->Accize(), e->pretNeconvertit(), e->Cantitate(), r->Crt()});
+                }
+            }
+            if (fiseCirculare())
+                refuz = QStringLiteral("Referinte circulare!") + CRLF +
+                        QStringLiteral(" Ex: Produsul A contine produsul B, iar produsul B contine produsul A");
+        }
+        if (refuz.isEmpty())
+            t.commit();
+    } catch (const platform::Eroare &e) {
+        esec = e.Descriere + QStringLiteral("  - ") + QString::number(e.Numar);
+    }
+    // The transaction has ended (committed or rolled back) before anything is shown.
+    if (!esec.isEmpty()) {
+        mesaj().Arata(esec, 16, 0, QStringLiteral("Date Eronate"), 3000, 3000);
+        ModulSubrutine::ElibereazaDocument();
+        inchide();
+        return false;
+    }
+    if (!refuz.isEmpty()) {
+        refuzFisa(refuz);
+        return false;
+    }
+    return true;
+}
+
+bool OsProductie::salveazaNota()
+{
+    auto &ctx = ModulSubrutine::Context();
+    const QString cheie = ctx.DocumentCurent;
+    QString esec;
+    try {
+        Tranzactie t(legatura());
+        if (ctx.InModificare) {
+            legatura().Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {cheie});
+            legatura().Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {cheie});
+        }
+        auto linii = LiniiNp->Linii();
+        for (int i = 1; i <= linii->NumarElemente(); ++i) {
+            const auto *r = linii->Element(i);
+            legatura().Execute(QStringLiteral("INSERT INTO pNpL (Crt, Cod, Denumire, Cantitate, Pret, Scriptic, PretScriptic,"
+                                              " Tip, Id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {r->Crt(), r->Cod(), r->Denumire(), r->Cantitate(), r->pretNeconvertit(), r->Discount(),
+                                r->Accize(), r->Text(), cheie});
+        }
+        t.commit();
+    } catch (const platform::Eroare &e) {
+        esec = e.Descriere;
+    }
+    if (!esec.isEmpty()) {
+        // Rolled back; the note keeps its lock, the user may try again or leave.
+        eroare(esec);
+        revinoLaLinii();
+        return false;
+    }
+    ModulSubrutine::ElibereazaDocument();
+    pornit_ = false;
+    return true;
+}
+
+void OsProductie::Incarca()
+{
+    if (!isLoaded())
+        return;
+    auto &ctx = ModulSubrutine::Context();
+    const QString cheie = ctx.DocumentCurent;
+    const bool fisa = fisaTehnologica_;
+    frmAsteapta->show();
+    frmTip->hide();
+    auto laLista = [this, fisa] {
+        if (fisa)
+            shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), 6}});
+    };
+    try {
+        auto cap = legatura().Execute(fisa ? QStringLiteral("SELECT Cod, Denumire, Cantitate, Intocmit, Dep, Inactiv, 0, '', 0"
+                                                            " FROM pFT WHERE Cod = ?")
+                                           : QStringLiteral("SELECT Cod, Denumire, Cantitate, Intocmit, Dep, 0, Data, pc, V"
+                                                            " FROM pNp WHERE Id = ?"),
+                                      {cheie});
+        if (cap->Eof()) {
+            frmAsteapta->hide();
+            mesaj().Arata(QStringLiteral("Acest document a fost sters!!"), 16, 0, QStringLiteral("Inregistrare Stearsa"),
+                          3000, 3000);
+            ModulSubrutine::ElibereazaDocument();
+            inchide();
+            laLista();
+            return;
+        }
+        auto v = [&](int i) { return cap->Fields(i).Value(); };
+        ctx.InModificare = true;
+        pornit_ = !fisa;
+        (*txt)(0)->setText(v(0).toString());
+        (*txt)(1)->setText(v(1).toString());
+        txtX->setValoare(v(2).toDouble());
+        (*txt)(2)->setText(v(3).toString());
+        for (int i = 0; i < cmb->ListCount(); ++i)
+            if (numarDepozit(cmb->List(i)) == v(4).toInt()) {
+                cmb->setListIndex(i);
+                break;
+            }
+        bool validata = false;
+        if (fisa) {
+            chkInactiv->setValue(v(5).toInt() != 0 ? 1 : 0);
+        } else {
+            Data->setValue(QDate::fromString(v(6).toString().left(10), Qt::ISODate));
+            (*txt)(3)->setText(v(7).toString());
+            (*txt)(3)->setDataChanged(false);
+            validata = v(8).toInt() != 0;
+            LiniiNp->setVizualizeaza(validata);
+        }
+        (*txt)(0)->setDataChanged(false);
+        (*txt)(1)->setDataChanged(false);
+        if (validata) {
+            ModulSubrutine::ElibereazaDocument();
+            pornit_ = false;
+            mesaj().Arata(QStringLiteral("Acest Document nu poate fi modificat !"), 48, 0,
+                          QStringLiteral("Vizualizare Document"), 3000, 3000);
+            LiniiNp->Vizul();
+        }
+        auto linii = legatura().Execute(
+            fisa ? QStringLiteral("SELECT Cod, Denumire, Cantitate, Pret, Faza, Tip, IdL, Crt FROM pLFT WHERE CodP = ? ORDER BY Crt")
+                 : QStringLiteral("SELECT Cod, Denumire, Cantitate, Pret, PretScriptic, Tip, Scriptic FROM pNpL"
+                                  " WHERE Id = ? ORDER BY Crt"),
+            {cheie});
+        if (linii->Eof()) {
+            frmAsteapta->hide();
+            mesaj().Arata(QStringLiteral("Acest document nu contine linii!!"), 16, 0, QStringLiteral("Inregistrare Stearsa"),
+                          3000, 3000);
+            ModulSubrutine::ElibereazaDocument();
+            pornit_ = false;
+            inchide();
+            laLista();
+            // A validated note is never deleted, lines or not.
+            if (!fisa && !validata)
+                legatura().Execute(QStringLiteral("DELETE FROM pNp WHERE Id = ? AND V = 0"), {cheie});
+            return;
+        }
+        double sume[4] = {0, 0, 0, 0};   // P, R, O, T
+        for (; !linii->Eof(); linii->MoveNext()) {
+            auto f = [&](int i) { return linii->Fields(i).Value(); };
+            const QString tip = f(5).toString().toUpper();
+            if (fisa) {
+                LiniiFt->PuneLinie(tip, f(0).toString(), f(1).toString(), f(2).toDouble(), f(3).toDouble(),
+                                   f(4).toDouble(), true);
+                auto etape = legatura().Execute(QStringLiteral("SELECT CrtL, Crt, Cod, Minu, Faza FROM sal_liniiFT"
+                                                               " WHERE IdL = ? ORDER BY rowid"),
+                                                {f(6)});
+                for (; !etape->Eof(); etape->MoveNext())
+                    adaugaEtapa(*LiniiEtape, f(7).toInt(), f(0).toString(), etape->Fields(2).Value().toString(),
+                                etape->Fields(1).Value().toDouble(), etape->Fields(4).Value().toDouble(),
+                                etape->Fields(3).Value().toDouble());
+            } else {
+                LiniiNp->PuneLinie(tip, f(0).toString(), f(1).toString(), f(2).toDouble(), f(3).toDouble(),
+                                   f(4).toDouble(), f(6).toDouble());
+            }
+            const double valoare = f(2).toDouble() * f(3).toDouble();
+            const int k = QStringLiteral("PROT").indexOf(tip.left(1));
+            if (!tip.isEmpty() && k >= 0)
+                sume[k] += valoare;
+        }
+        if (fisa)
+            LiniiFt->IncheieIncarcarea();
+        else
+            LiniiNp->IncheieIncarcarea();
+        lblProd->setValoare(sume[0]);
+        lblRez->setValoare(sume[1]);
+        lblOp->setValoare(sume[2]);
+        lblTot->setValoare(sume[0] + sume[2] + sume[3]);
+        frmAsteapta->hide();
+        if (fisa) {
+            (*txt)(0)->setLocked(true);
+            (*txt)(1)->setLocked(true);
+            LiniiFt->OpresteEditarea();
+            (*txt)(0)->setFocus();
+            if (auto *lista = shell::ecran(QStringLiteral("aaGrid")); lista && lista->isLoaded()) {
+                lista->Hide();
+                QTimer::singleShot(0, this, [this, lista] {
+                    if (isLoaded() && lista->isLoaded() && !lista->Visible())
+                        lista->Unload();
+                });
+            }
+        } else {
+            frmAntet->setEnabled(false);
+            LiniiNp->ReiaEditarea();
+            LiniiNp->Foc(0);
+        }
+    } catch (const platform::Eroare &e) {
+        eroare(e.Descriere);
+    }
+}
+
+}  // namespace production

@@ -1,0 +1,165 @@
+#include "production/productie_comun.h"
+
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniibaza.h"
+#include "shell/amdialba.h"
+#include "shell/stoc.h"
+
+
+namespace production {
+
+platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
+
+QString modelCautare(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("%") : QString(text).replace(u'/', u'%');
+}
+
+int numarDepozit(const QString &text)
+{
+    if (!text.contains(u'-'))
+        return 0;
+    bool ok = false;
+    const int n = text.section(u'-', 0, 0).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+double numarDinCelula(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(u',');
+    return t.isEmpty() ? 0 : t.toDouble();
+}
+
+QList<LiniePlanificata> citesteFisaPlanificata(platform::db::Legatura &l, const QString &produs, double cantitate)
+{
+    QList<LiniePlanificata> linii;
+    auto rs = l.Execute(QStringLiteral("SELECT pLFT.Tip, pLFT.Cod, pLFT.Denumire, pLFT.Pret,"
+                                       " (? * pLFT.Cantitate) / pFT.Cantitate"
+                                       " FROM pLFT INNER JOIN pFT ON pLFT.CodP = pFT.Cod"
+                                       " WHERE pLFT.CodP = ? AND pFT.Cantitate <> 0 ORDER BY pLFT.Crt"),
+                        {cantitate, produs});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        LiniePlanificata p;
+        p.tip = rs->Fields(0).Value().toString().toUpper();
+        p.cod = rs->Fields(1).Value().toString();
+        p.denumire = rs->Fields(2).Value().toString();
+        p.pret = rs->Fields(3).Value().toDouble();
+        p.planificata = rs->Fields(4).Value().toDouble();
+        p.cantitate = p.planificata;
+        linii << p;
+    }
+    return linii;
+}
+
+void miscaStoculLaPornire(QList<LiniePlanificata> &linii)
+{
+    for (auto &p : linii) {
+        if (p.cod.isEmpty())
+            continue;
+        if (p.tip == QLatin1String("P")) {
+            double c = p.planificata;
+            ModulSubrutine::MiscaStocul(false, p.cod, 0, c);
+            p.cantitate = c;
+        } else if (p.tip == QLatin1String("R")) {
+            double c = p.planificata;
+            ModulSubrutine::MiscaStocul(true, p.cod, p.planificata, c);
+            p.cantitate = p.planificata;
+        }
+    }
+}
+
+bool desparteConditiaLiniei(const QString &conditie, ConditieLinie &c)
+{
+    QString coloana;
+    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(conditie, coloana, c.model))
+        return false;
+    c.dupaCod = coloana.startsWith(QLatin1String("[Cod"));
+    return true;
+}
+
+namespace {
+
+QString semne(int n)
+{
+    QStringList s;
+    for (int i = 0; i < n; ++i)
+        s << QStringLiteral("?");
+    return s.join(u',');
+}
+
+}  // namespace
+
+Interogare interogareProduseLinie(const ConditieLinie &c, const QString &tip, const QString &produsFisa,
+                                  const QVariantList &pePagina)
+{
+    const QString colProdus = c.dupaCod ? QStringLiteral("[Cod Produs]") : QStringLiteral("[Denumire Produs]");
+    const QString colFisa = c.dupaCod ? QStringLiteral("Cod") : QStringLiteral("Denumire");
+    Interogare q;
+    q.sql = QStringLiteral(
+                "SELECT c.[Cod Produs], c.[Denumire Produs], ?,"
+                " coalesce(t.pret, CASE WHEN s.Pump = 0 THEN coalesce(t1.pret, 0) ELSE s.Pump END)"
+                " FROM CoduriProdus c INNER JOIN TipuriProduse tp ON c.[Tip Produs] = tp.[Tip Produs]"
+                " INNER JOIN StatisticaProduse s ON c.[Cod Produs] = s.[Cod Produs]"
+                " LEFT OUTER JOIN (SELECT f.Cod AS cod, CASE WHEN avg(f.Cantitate) = 0 THEN 0 ELSE"
+                "   sum(CASE WHEN upper(l.Tip) = 'P' OR (upper(l.Tip) = 'O' AND o.nru = 1) THEN l.Pret * l.Cantitate ELSE 0 END)"
+                "   / avg(f.Cantitate) END AS pret"
+                "   FROM pFT f INNER JOIN pLFT l ON f.Cod = l.CodP LEFT OUTER JOIN pOFT o ON l.Cod = o.Cod"
+                "   WHERE f.") + colFisa + QStringLiteral(" LIKE ? GROUP BY f.Cod) t ON t.cod = c.[Cod Produs]"
+                " LEFT OUTER JOIN (SELECT li.[Cod Produs] AS cod, CASE WHEN sum(li.Cantitatea) = 0 THEN 0 ELSE"
+                "   sum(li.Cantitatea * li.[Pret Achizitie]) / sum(li.Cantitatea) END AS pret"
+                "   FROM [Linii Intrari] li WHERE li.") + colProdus + QStringLiteral(" LIKE ? GROUP BY li.[Cod Produs]) t1"
+                "   ON t1.cod = c.[Cod Produs]"
+                " WHERE s.Luna = 13 AND s.IdDepozit = 1 AND c.") + colProdus +
+            QStringLiteral(" LIKE ? AND tp.Fel IN (0,1,3,4,8)"
+                           " AND c.[Cod Produs] <> ?"
+                           " AND c.[Cod Produs] NOT IN (SELECT f.Cod FROM pFT f INNER JOIN pLFT l ON f.Cod = l.CodP"
+                           "                            WHERE l.Cod = ?)");
+    q.valori = {tip, c.model, c.model, c.model, produsFisa, produsFisa};
+    if (!pePagina.isEmpty()) {
+        q.sql += QStringLiteral(" AND c.[Cod Produs] NOT IN (%1)").arg(semne(int(pePagina.size())));
+        q.valori += pePagina;
+    }
+    q.sql += QStringLiteral(" ORDER BY c.[Cod Produs]");
+    return q;
+}
+
+Interogare interogareOperatiiLinie(const ConditieLinie &c, const QString &tip, const QVariantList &pePagina)
+{
+    Interogare q;
+    q.sql = QStringLiteral("SELECT Cod, Denumire, ?, 0 FROM pOFT WHERE ") +
+            (c.dupaCod ? QStringLiteral("Cod") : QStringLiteral("Denumire")) + QStringLiteral(" LIKE ?");
+    q.valori = {tip, c.model};
+    if (!pePagina.isEmpty()) {
+        q.sql += QStringLiteral(" AND Cod NOT IN (%1)").arg(semne(int(pePagina.size())));
+        q.valori += pePagina;
+    }
+    return q;
+}
+
+void adaugaEtapa(platform::linegrids::ColectieRanduri &etape, int crt, const QString &codLinie,
+                 const QString &codOperatie, double ordine, double faza, double minute)
+{
+    etape.Adauga(etape.NumarElemente() + 1, QString(), codOperatie, codLinie, ordine, faza, 0, double(crt), 1, minute,
+                 QString());
+}
+
+void inlocuiesteEtapele(platform::linegrids::ColectieRanduri &etape, const platform::linegrids::ColectieRanduri &linii,
+                        int crt, const platform::linegrids::ColectieRanduri *intoarse)
+{
+    // Every row of the line goes (walking back, so no neighbour is skipped).
+    for (int i = etape.NumarElemente(); i >= 1; --i)
+        if (etape.Element(i)->Tva() == double(crt))
+            etape.Elimina(i);
+    if (!intoarse)
+        return;
+    const QString codLinie = crt >= 1 && crt <= linii.NumarElemente() ? linii.Element(crt)->Cod() : QString();
+    for (int i = 1; i <= intoarse->NumarElemente(); ++i) {
+        const auto *r = intoarse->Element(i);
+        adaugaEtapa(etape, crt, codLinie, r->Cod(), double(r->Crt()), r->pretNeconvertit(), r->Accize());
+    }
+}
+
+}  // namespace production

@@ -1,0 +1,57 @@
+// Demo rows of production: a dough sheet (a sub-sheet) and a cake sheet that uses it, with a
+// material, a residue and an operation line whose phases are piece-work codes; the production
+// operations, the overhead of every month, month-13 statistics in depot 1 (the sheet line
+// lookup offers only products that have them) and the stock the cake's first note takes. The
+// open order "OP 1" for the cake comes with the browser's demo rows.
+#include "server/demo.h"
+#include "server/depozite.h"
+#include "server/executie.h"
+
+namespace server::demo {
+
+void production(const QSqlDatabase &db, int /*an*/)
+{
+    executaToate(db, {
+        QStringLiteral("INSERT OR IGNORE INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Cod Bare Articol],"
+                       " [Cod Bare Carton], [Cod Bare Palet], [Tip Produs], AC, [Subgrupa Produs], TVA, Ad, [Pret Vanzare],"
+                       " [Unitate de Vanzare], [Bucati La Bax], [Cod Vamal], P, Inactiv) VALUES"
+                       " ('SF1', 'Aluat cozonac', ' ', ' ', ' ', 'PRODUS FINIT', '', 'PANIFICATIE', 9, '', 8, 'KG', 1,"
+                       " '19059090', 'CASA', 0),"
+                       " ('R1', 'Tarate', ' ', ' ', ' ', 'MATERII', '', 'PANIFICATIE', 9, '', 1, 'KG', 1, '19059090',"
+                       " 'CASA', 0)"),
+        QStringLiteral("INSERT OR IGNORE INTO [1] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0)"),
+        QStringLiteral("INSERT OR IGNORE INTO [2] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0)"),
+        QStringLiteral("UPDATE [1] SET Stoc = 200 WHERE COD = 'M1'"),
+        QStringLiteral("INSERT OR IGNORE INTO pOFT (Cod, Denumire, nru) VALUES ('CUPT', 'Coacere cuptor', 1)"),
+        QStringLiteral("INSERT OR IGNORE INTO Sal_AcordCod (Cod, Descriere) VALUES ('A01', 'Framantare'),"
+                       " ('A02', 'Coacere'), ('A03', NULL)"),
+        QStringLiteral("INSERT OR REPLACE INTO pRegie (T, regie, luna) VALUES (1, 10, 'Ianuarie'), (2, 10, 'Februarie'),"
+                       " (3, 10, 'Martie'), (4, 10, 'Aprilie'), (5, 10, 'Mai'), (6, 10, 'Iunie'), (7, 10, 'Iulie'),"
+                       " (8, 10, 'August'), (9, 10, 'Septembrie'), (10, 10, 'Octombrie'), (11, 10, 'Noiembrie'),"
+                       " (12, 10, 'Decembrie')"),
+        // Month 13 (the year's figures) in depot 1, priced at the first month's Pump.
+        QStringLiteral("INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
+                       " [Stoc Cantitativ], PretDescarcare, Pump)"
+                       " SELECT p.[Cod Produs], 13, 1, 0, 0, p.[Pret Vanzare],"
+                       " coalesce((SELECT s.Pump FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
+                       " AND s.IdDepozit = 1 AND s.Luna = 1), p.[Pret Vanzare], 0)"
+                       " FROM CoduriProdus p INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
+                       " WHERE t.Fel IN (0, 1, 3, 4, 8)"),
+        QStringLiteral("INSERT OR IGNORE INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv) VALUES"
+                       " ('SF1', 'Aluat cozonac', 10, 2.5, 1, 'Demo', 0),"
+                       " ('PF1', 'Cozonac', 1, 18.5, 1, 'Demo', 0)"),
+        QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip) VALUES"
+                       " ('SF1', 1, 'M1', 'Faina 50kg', 0.5, 20, 1, 'P'),"
+                       " ('SF1', 2, 'P1', 'Lapte 1L', 3, 5, 1, 'P'),"
+                       " ('PF1', 1, 'SF1', 'Aluat cozonac', 0.8, 2.5, 1, 'P'),"
+                       " ('PF1', 2, 'P1', 'Lapte 1L', 0.5, 5, 1, 'P'),"
+                       " ('PF1', 3, 'R1', 'Tarate', 0.1, 1, 1, 'R'),"
+                       " ('PF1', 4, 'CUPT', 'Coacere cuptor', 0.75, 20, 2, 'O')"),
+        QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
+                       " SELECT IdL, 'A01', 10, 1, 1, 4 FROM pLFT WHERE CodP = 'PF1' AND Crt = 4"),
+        QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
+                       " SELECT IdL, 'A02', 35, 2, 2, 4 FROM pLFT WHERE CodP = 'PF1' AND Crt = 4"),
+    });
+}
+
+}  // namespace server::demo
