@@ -10,9 +10,6 @@
 
 namespace server {
 
-namespace {
-
-// 1 + the largest whole number after "prefix " among the keys of the table (1 when none).
 qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix)
 {
     auto rs = l.Execute(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%1] LIKE ?").arg(coloana, tabel), {prefix + u'%'});
@@ -26,8 +23,6 @@ qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString 
     }
     return maxim + 1;
 }
-
-}  // namespace
 
 bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const QString &calculator, int operatie,
                           int &raspuns)

@@ -8,6 +8,7 @@
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proc_salarii.h"
 #include "server/proc_login.h"
+#include "server/proc_notacontabila.h"
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
 #include "server/proc_trezorerie.h"
@@ -35,6 +36,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
                                QStringLiteral("CantS"), QStringLiteral("PretS")},
                               fisatdetaliat);
     registru.add(QStringLiteral("CorectiiDel"), CorectiiDel);
+    registru.add(QStringLiteral("NotaContabila"), NotaContabila);
     const QStringList deschise{QStringLiteral("Document"), QStringLiteral("Data Document"), QStringLiteral("Ec"),
                                QStringLiteral("Valoare"),  QStringLiteral("Curs"),          QStringLiteral("Sold"),
                                QStringLiteral("DataIso")};

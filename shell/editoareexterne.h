@@ -13,4 +13,7 @@ void DeschideEditorSetari(const QString &lista);
 // The chart-of-accounts editor in add mode (held in Contite).
 void DeschideEditorPlanGeneralNou();
 
+// The predefined-entries editor (held in objConta).
+void DeschideEditorSabloane();
+
 }  // namespace shell

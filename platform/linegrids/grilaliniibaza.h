@@ -144,6 +144,9 @@ protected:
     // Stock direction of a line (see politicastoc.h); 0 raises no quantity event.
     virtual int semnStoc(const RandDocument &rand) const;
     virtual bool cuTextLinii() const { return true; }
+    // A filled line whose name column is its own free text (an accounting line's explanation):
+    // typing there changes the text instead of asking the lookup.
+    virtual bool denumireLibera(const RandDocument &rand) const { (void)rand; return false; }
     // A grid whose lines are fixed by its caller (each stands for a stored row): the keys add
     // and remove no line.
     virtual bool liniiFixe() const { return false; }
