@@ -60,6 +60,7 @@ public:
     void cmb_Change(int Index);
     void DeschideDocumentul();
     void StergeDocumentele();
+    void VizualizeazaNota(bool tipareste);
 
     std::shared_ptr<platform::db::Recordset> lista() const { return lista_.recordset(); }
 

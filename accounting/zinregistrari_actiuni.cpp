@@ -1,7 +1,10 @@
 // What the journal browser does with its rows: the new-document chooser (note or reversal),
 // open for view or change, the delete of the selected rows, leaving; the screens it opens
 // (note window, price-list editor) belong to other libraries and are reached by name.
+#include "accounting/buget.h"
 #include "accounting/interogarejurnal.h"
+#include "accounting/notacontabila.h"
+#include "accounting/znoteconta.h"
 #include "accounting/zinregistrari.h"
 
 #include "platform/components/cutiemesaj.h"
@@ -130,8 +133,8 @@ void zInregistrari::DeschideDocumentul()
     if (esteJurnal(TipGrid)) {
         if (mesaj().Arata(QStringLiteral("Doriti doar vizualizarea documentului?"), 32, 4,
                           QStringLiteral("Vizualizare NC"), 0, 0) == CutieMesaj::Da) {
-            // The preview of the note belongs to the note window's print, not built yet.
-            ModulSubrutine::AreDrept(drept, QStringLiteral("V"));
+            if (ModulSubrutine::AreDrept(drept, QStringLiteral("V")))
+                VizualizeazaNota(false);
             return;
         }
     }
@@ -153,6 +156,25 @@ void zInregistrari::DeschideDocumentul()
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().InModificare = true;
     QMetaObject::invokeMethod(editor, "Incarca");
+}
+
+// The preview of the stored note of the current row, its entries read from the database; the
+// window waits meanwhile. The argument is not used: a note is always previewed from here.
+void zInregistrari::VizualizeazaNota(bool)
+{
+    const QString cheie = Grid->Value(3).toString();
+    setEnabled(false);
+    frmAsteapta->show();
+    frmAsteapta->raise();
+    frmAsteapta->Refresh();
+    try {
+        accounting::VizualizeazaNota(aMdiAlba::instance().Legatura(), cheie);
+    } catch (const platform::Eroare &e) {
+        mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    }
+    setEnabled(true);
+    frmAsteapta->hide();
+    frmAsteapta->Refresh();
 }
 
 // ---- delete --------------------------------------------------------------------------
@@ -260,6 +282,8 @@ void inregistreazaEcranele()
 {
     shell::inregistreazaEcran(QStringLiteral("zInregistrari"),
                               [] () -> platform::forms::Forma & { return platform::forms::instance<zInregistrari>(); });
+    inregistreazaNoteConta();
+    inregistreazaBuget();
 }
 
 }  // namespace accounting

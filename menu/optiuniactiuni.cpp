@@ -24,6 +24,7 @@
 #include "platform/reports/raportmeniu.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
+#include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
@@ -69,17 +70,7 @@ void deschideEditorSetari(frmBackground &, const QString &cod)
     editor->Deschide(main.Legatura(), numeListaSetari(cod), s.IdSocietate, s.IdUtilizator);
 }
 
-void deschideEditorSabloane(frmBackground &, const QString &)
-{
-    aMdiAlba &main = aMdiAlba::instance();
-    const auto &s = ModulSubrutine::Sesiune();
-    auto *editor =
-        ComponentFactory::instance().create<platform::components::EditorSabloane>(QStringLiteral("EditorSabloane"));
-    main.objConta = editor;
-    QObject::connect(editor, &platform::components::EditorSabloane::FaUnload, &main, &aMdiAlba::objConta_FaUnload);
-    main.setEnabled(false);
-    editor->Deschide(main.Legatura(), s.DataLucru, s.IdSocietate, s.IdUtilizator);
-}
+void deschideEditorSabloane(frmBackground &, const QString &) { shell::DeschideEditorSabloane(); }
 
 void deschideExecutorProceduri(frmBackground &meniu, const QString &cod)
 {

@@ -1,6 +1,7 @@
 // Demo rows of the accounting journals: supplier and client invoices and general notes with
-// their lines (a reversal, a validated note, one in euro with centre rows) and a piece-work
-// record; the price lists are the trade documents' demo.
+// their lines (a reversal, a validated note, one in euro and the reversal with centre rows),
+// the budget figures of the demo centre, and a piece-work record; the price lists are the
+// trade documents' demo. The keys have the form NotaContabila gives them.
 #include "server/demo.h"
 #include "server/executie.h"
 
@@ -17,12 +18,12 @@ void accounting(const QSqlDatabase &db, int an)
         int storno, validat;
     };
     const Nota note[] = {
-        {"NC 1", "JC", "F100", 1, 10, "Furnizor Demo SRL*RO111", "ROL", 1, 0, 1},
-        {"NC 2", "JC", "F101", 2, 3, "Furnizor Demo SRL*RO111", "EUR", 4.5, 0, 0},
-        {"NC 3", "JV", "V200", 1, 15, "Client Demo SA*RO222", "ROL", 1, 0, 0},
-        {"NC 4", "JV", "V201", 2, 20, "Client Demo SA*RO222", "ROL", 1, 1, 0},
-        {"NC 5", "OD", "1", 1, 31, "Inchidere luna ianuarie", "ROL", 1, 0, 0},
-        {"NC 6", "OD", "2", 2, 28, "Salarii februarie", "ROL", 1, 0, 0},
+        {"NOTA CONTABILA 1", "JC", "F100", 1, 10, "Furnizor Demo SRL*RO111", "ROL", 1, 0, 1},
+        {"NOTA CONTABILA 2", "JC", "F101", 2, 3, "Furnizor Demo SRL*RO111", "EUR", 4.5, 0, 0},
+        {"NOTA CONTABILA 3", "JV", "V200", 1, 15, "Client Demo SA*RO222", "ROL", 1, 0, 0},
+        {"NOTA CONTABILA 4", "JV", "V201", 2, 20, "Client Demo SA*RO222", "ROL", 1, 1, 0},
+        {"NOTA CONTABILA 5", "OD", "1", 1, 31, "Inchidere luna ianuarie", "ROL", 1, 0, 0},
+        {"NOTA CONTABILA 6", "OD", "2", 2, 28, "Salarii februarie", "ROL", 1, 0, 0},
     };
     for (const Nota &n : note)
         executa(db, QStringLiteral("INSERT OR IGNORE INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument,"
@@ -38,28 +39,33 @@ void accounting(const QSqlDatabase &db, int an)
         double debit, credit;
     };
     const Linie linii[] = {
-        {"NC 1", 1, "371", "Marfuri", 1000, 0},  {"NC 1", 2, "4426", "TVA deductibila", 190, 0},
-        {"NC 1", 3, "401", "Furnizori", 0, 1190},
-        {"NC 2", 1, "628", "Alte servicii", 450, 0}, {"NC 2", 2, "401", "Furnizori", 0, 450},
-        {"NC 3", 1, "4111", "Clienti", 595, 0},  {"NC 3", 2, "707", "Venituri din marfuri", 0, 500},
-        {"NC 3", 3, "4427", "TVA colectata", 0, 95},
-        {"NC 4", 1, "4111", "Clienti", -119, 0}, {"NC 4", 2, "707", "Venituri din marfuri", 0, -100},
-        {"NC 4", 3, "4427", "TVA colectata", 0, -19},
-        {"NC 5", 1, "121", "Profit si pierdere", 300, 0}, {"NC 5", 2, "628", "Alte servicii", 0, 300},
-        {"NC 6", 1, "641", "Salarii", 2000, 0},  {"NC 6", 2, "421", "Personal salarii", 0, 2000},
+        {"NOTA CONTABILA 1", 1, "371", "Marfuri", 1000, 0},  {"NOTA CONTABILA 1", 2, "4426", "TVA deductibila", 190, 0},
+        {"NOTA CONTABILA 1", 3, "401", "Furnizori", 0, 1190},
+        {"NOTA CONTABILA 2", 1, "628", "Alte servicii", 450, 0}, {"NOTA CONTABILA 2", 2, "401", "Furnizori", 0, 450},
+        {"NOTA CONTABILA 3", 1, "4111", "Clienti", 595, 0},  {"NOTA CONTABILA 3", 2, "707", "Venituri din marfuri", 0, 500},
+        {"NOTA CONTABILA 3", 3, "4427", "TVA colectata", 0, 95},
+        {"NOTA CONTABILA 4", 1, "4111", "Clienti", -119, 0}, {"NOTA CONTABILA 4", 2, "707", "Venituri din marfuri", 0, -100},
+        {"NOTA CONTABILA 4", 3, "4427", "TVA colectata", 0, -19},
+        {"NOTA CONTABILA 5", 1, "121", "Profit si pierdere", 300, 0}, {"NOTA CONTABILA 5", 2, "628", "Alte servicii", 0, 300},
+        {"NOTA CONTABILA 6", 1, "641", "Salarii", 2000, 0},  {"NOTA CONTABILA 6", 2, "421", "Personal salarii", 0, 2000},
     };
     for (const Linie &l : linii)
         executa(db, QStringLiteral("INSERT OR IGNORE INTO zContaLinii_I (Document, Crt, Cont, TitluCont, Debit, Credit)"
                                    " VALUES (?, ?, ?, ?, ?, ?)"),
                 {QString::fromLatin1(l.doc), l.crt, QString::fromLatin1(l.cont), QString::fromLatin1(l.titlu),
                  l.debit, l.credit});
-    // The euro invoice's service split between two centres.
+    // The euro invoice's service and the client reversal's revenue spread over the demo centres
+    // (each row twice: the group with Tip 0, the centre with Tip 1).
     executaToate(db, {
         QStringLiteral("INSERT OR IGNORE INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES"
-                       " ('NC 2', '%1', 'RO111', 'Furnizor Demo SRL', 153, '628')").arg(data(2, 3)),
+                       " ('NOTA CONTABILA 2', '%1', 'JC', 'Furnizor Demo SRL', 150, '628'),"
+                       " ('NOTA CONTABILA 4', '%2', 'JV', 'Client Demo SA', 153, '707')").arg(data(2, 3), data(2, 20)),
         QStringLiteral("INSERT OR IGNORE INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip, Cont) VALUES"
-                       " ('NC 2', 1, '628', 'Alte servicii', 1, 'ATELIER', 300, 0, '628'),"
-                       " ('NC 2', 1, '628', 'Alte servicii', 2, 'BIROU', 150, 0, '628')"),
+                       " ('NOTA CONTABILA 2', 1, '628', 'Alte servicii', 1, 'VANZ', 450, 0, '628'),"
+                       " ('NOTA CONTABILA 2', 1, '628', 'Alte servicii', 1, 'MAG1', 450, 1, '628'),"
+                       " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'VANZ', -100, 0, '707'),"
+                       " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'MAG1', -100, 1, '707')"),
+        QStringLiteral("UPDATE yCB SET V = 1000 * LI, C = 600 * LI WHERE CodC = 'MAG1'"),
         QStringLiteral("INSERT OR IGNORE INTO sal_acord (IDA, Data, Comanda, Cant, Marca, Cod, V) VALUES"
                        " (1, '%1', '1', 25, '10', 'TAIERE', 0)").arg(data(2, 10)),
     });

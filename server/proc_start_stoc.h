@@ -14,6 +14,11 @@ namespace server {
 
 class ApelProcedura;
 
+// 1 + the largest whole number after `prefix` among the keys in `coloana` of `tabel` (1 when
+// none): the server's own keys ("TRANSFER n", "NOTA CONTABILA n"). Table and column are the
+// caller's constants, never data.
+qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix);
+
 // True when the operation and class are a stock document's (the answer is then in `raspuns`).
 // 1 + the largest whole number after "prefix " among the keys of the table (1 when none):
 // the next key of a document numbered without a series.

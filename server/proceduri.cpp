@@ -9,6 +9,7 @@
 #include "server/proc_salarii.h"
 #include "server/proc_login.h"
 #include "server/proc_productie.h"
+#include "server/proc_notacontabila.h"
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
 #include "server/proc_trezorerie.h"
@@ -40,6 +41,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("LiniiFt"), LiniiFt);
     registru.add(QStringLiteral("StrFisaT"), StrFisaT, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("CorectiiDel"), CorectiiDel);
+    registru.add(QStringLiteral("NotaContabila"), NotaContabila);
     const QStringList deschise{QStringLiteral("Document"), QStringLiteral("Data Document"), QStringLiteral("Ec"),
                                QStringLiteral("Valoare"),  QStringLiteral("Curs"),          QStringLiteral("Sold"),
                                QStringLiteral("DataIso")};

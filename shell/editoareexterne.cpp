@@ -3,6 +3,7 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/editoareproductie.h"
 #include "platform/components/editorplangeneral.h"
+#include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/fereastracautare.h"
 #include "shell/amdialba.h"
@@ -75,6 +76,18 @@ void DeschideEditorPlanGeneralNou()
     QObject::connect(editor, &platform::components::EditorPlanGeneral::FaUnload, &main, &aMdiAlba::Contite_FaUnload);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), s.DataLucru, false, s.IdSocietate, s.IdUtilizator, {}, {}, {}, {}, {}, false, QDate());
+}
+
+void DeschideEditorSabloane()
+{
+    if (!pregateste(QStringLiteral("EditorSabloane")))
+        return;
+    auto &main = aMdiAlba::instance();
+    auto *editor = ComponentFactory::instance().create<platform::components::EditorSabloane>(QStringLiteral("EditorSabloane"));
+    main.objConta = editor;
+    QObject::connect(editor, &platform::components::EditorSabloane::FaUnload, &main, &aMdiAlba::objConta_FaUnload);
+    const auto &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.DataLucru, s.IdSocietate, s.IdUtilizator);
 }
 
 }  // namespace shell

@@ -19,5 +19,7 @@ void DeschideEditorOrdinLucruNou();
 
 // Closes and releases the lookup popup (a new entry that opens nothing).
 void InchideCautarea();
+// The predefined-entries editor (held in objConta).
+void DeschideEditorSabloane();
 
 }  // namespace shell

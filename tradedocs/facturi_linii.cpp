@@ -19,6 +19,7 @@
 #include "platform/db/recordset.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "platform/linegrids/randuricentre.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -311,16 +312,9 @@ void Facturi::SfarsitLinii(bool &Refuz)
     const auto linii = LiniiFacturi->Linii();
     // 1. the cost-centre split of each line that has one must add up to the line's value
     if (LiniiCentre->NumarElemente() > 0) {
-        double diferenta = 0;
-        int ultimaLinie = -1;
-        for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-            const auto *r = LiniiCentre->Element(i);
-            diferenta += r->Pret();
-            const int linie = int(r->Accize());
-            if (linie != ultimaLinie && linie >= 1 && linie <= linii->NumarElemente())
-                diferenta -= linii->Element(linie)->Valoare();
-            ultimaLinie = linie;
-        }
+        const double diferenta = platform::linegrids::DiferentaCentre(*LiniiCentre, [&linii](int linie) {
+            return linie >= 1 && linie <= linii->NumarElemente() ? linii->Element(linie)->Valoare() : 0.0;
+        });
         if (std::abs(std::nearbyint(diferenta)) >= 0.01) {
             mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
             Refuz = true;
@@ -382,28 +376,8 @@ void Facturi::SfarsitLinii(bool &Refuz)
 void Facturi::ModificaLinii(double Suma, int Crt)
 {
     const int ec = ModulSubrutine::Context().EcCurent;
-    if (Suma == -1) {
-        for (int i = 1; i <= LiniiCentre->NumarElemente();) {
-            auto *r = LiniiCentre->Element(i);
-            const int linie = int(r->Accize());
-            if (linie == Crt) {
-                LiniiCentre->Elimina(i);
-                continue;
-            }
-            if (linie > Crt)
-                r->setAccize(linie - 1);
-            ++i;
-        }
+    if (platform::linegrids::UrmeazaLiniile(*LiniiCentre, Suma, Crt))
         return;
-    }
-    if (Suma == -2) {
-        for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-            auto *r = LiniiCentre->Element(i);
-            if (int(r->Accize()) >= Crt)
-                r->setAccize(r->Accize() + 1);
-        }
-        return;
-    }
     if (Suma < 0)
         return;
     const bool factura = (ec >= 9 && ec <= 12) || (ec >= 72 && ec <= 76) || (ec >= 59 && ec <= 62) || (ec >= 82 && ec <= 86);
@@ -424,16 +398,7 @@ void Facturi::deschideCentrele(double Suma, int Crt)
         return;
     main.setEnabled(false);
     CrtCentre = Crt;
-    std::shared_ptr<ColectieRanduri> randuri;
-    for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-        const auto *r = LiniiCentre->Element(i);
-        if (int(r->Accize()) != Crt)
-            continue;
-        if (!randuri)
-            randuri = std::make_shared<ColectieRanduri>();
-        randuri->Adauga(int(r->Cantitate()), QString(), r->CodProdus(), r->DenumireProdus(), 0, r->Pret(), 0, 0, 1, 0,
-                        QString());
-    }
+    const std::shared_ptr<ColectieRanduri> randuri = platform::linegrids::RanduriLiniei(*LiniiCentre, Crt);
     // An invoice being made from delivery notes keeps its split editable in a view-only grid.
     const bool dinAvize = !DinAviz.isEmpty() && (ec == 11 || ec == 12 || ec == 61 || ec == 62);
     const bool doarCitire = dinAvize ? false : LiniiFacturi->vizualizeaza();
@@ -450,17 +415,5 @@ void Facturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
     aMdiAlba::instance().setEnabled(true);
     if (QWidget *w = ActiveControl())
         w->setFocus();
-    for (int i = 1; i <= LiniiCentre->NumarElemente();) {
-        if (int(LiniiCentre->Element(i)->Accize()) == CrtCentre)
-            LiniiCentre->Elimina(i);
-        else
-            ++i;
-    }
-    if (!LiniiCV)
-        return;
-    for (int i = 1; i <= LiniiCV->NumarElemente(); ++i) {
-        const auto *r = LiniiCV->Element(i);
-        LiniiCentre->Adauga(LiniiCentre->NumarElemente() + 1, QString(), r->CodProdus(), r->DenumireProdus(),
-                            r->Crt(), r->Pret(), 0, 0, 1, CrtCentre, QString());
-    }
+    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, CrtCentre, LiniiCV);
 }

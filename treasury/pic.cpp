@@ -21,6 +21,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
+#include "shell/cursvalutar.h"
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
@@ -276,14 +277,9 @@ void Pic::Form_Load()
     // The currencies are the exchange-rate table's columns from the third on.
     for (int i = 1; i <= 2; ++i)
         (*cmbP)(i)->AddItem(QStringLiteral("ROL"));
-    try {
-        auto rs = main.Legatura().Execute(QStringLiteral("SELECT * FROM [Curs Valutar] LIMIT 0"));
-        for (int c = 2; c < rs->Fields().Count(); ++c)
-            for (int i = 1; i <= 2; ++i)
-                (*cmbP)(i)->AddItem(rs->Fields(c).Name());
-    } catch (const platform::Eroare &) {
-        // Without the table only lei can be chosen.
-    }
+    for (const QString &valuta : shell::ValuteTabel(main.Legatura()))
+        for (int i = 1; i <= 2; ++i)
+            (*cmbP)(i)->AddItem(valuta);
     (*cmbP)(1)->setListIndex(0);
     (*cmbP)(2)->setListIndex(0);
 

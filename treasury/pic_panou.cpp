@@ -22,6 +22,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 #include "shell/amdialba.h"
+#include "shell/cursvalutar.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
@@ -291,36 +292,10 @@ void Pic::txtXPI_KeyDown(int Index, int &KeyCode, int Shift)
 // A typed rate more than a tenth above the highest stored rate of the currency is questioned.
 bool Pic::verificaCursul()
 {
-    const QString valuta = (*cmbP)(1)->Text();
-    double maxim = 0;
-    try {
-        auto rs = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT * FROM [Curs Valutar] LIMIT 0"));
-        bool coloana = false;
-        for (int c = 2; c < rs->Fields().Count(); ++c)
-            coloana = coloana || rs->Fields(c).Name().compare(valuta, Qt::CaseInsensitive) == 0;
-        // The currency is one of the table's own column names, never typed text.
-        if (coloana)
-            maxim = aMdiAlba::instance()
-                        .Legatura()
-                        .Execute(QStringLiteral("SELECT IFNULL(MAX([%1]), 0) FROM [Curs Valutar]").arg(valuta))
-                        ->Fields(0)
-                        .Value()
-                        .toDouble();
-    } catch (const platform::Eroare &) {
-        maxim = 0;
-    }
-    const double m = platform::os::roundVB(maxim);
-    if (m > 0 && (*txtXPI)(0)->Valoare() > m + m / 10) {
-        const int r = ModulSubrutine::objMesaj().Arata(
-            QStringLiteral("Valoarea cursului este cu 10% mai mare decat cursul din tablela de curs!\r\n"
-                           "Sunteri de acord cu acest lucru ?"),
-            16, 4, QStringLiteral("Rata Curs Valutar Gresit"), 3000, 3000);
-        if (r != platform::components::CutieMesaj::Da) {
-            (*txtXPI)(0)->SetFocus();
-            return false;
-        }
-    }
-    return true;
+    if (shell::AcceptaCursul(aMdiAlba::instance().Legatura(), (*cmbP)(1)->Text(), (*txtXPI)(0)->Valoare()))
+        return true;
+    (*txtXPI)(0)->SetFocus();
+    return false;
 }
 
 // The checks before the lock, in order; the first refusal shows its message and stops.

@@ -522,6 +522,15 @@ bool GrilaLiniiBaza::comite()
         reafiseaza();
         return true;
     }
+    if (camp == Camp::Denumire && !rand->esteGol() && denumireLibera(*rand)) {
+        const QString nou = text.trimmed();
+        if (nou != rand->DenumireProdus()) {
+            rand->setDenumireProdus(nou);
+            linii_->setModificat(true);
+        }
+        reafiseaza();
+        return true;
+    }
     if (camp == Camp::Cod || camp == Camp::Denumire) {
         const QString tastat = text.trimmed();
         if (tastat.isEmpty() || tastat == textCelula(*rand, coloana_))

@@ -154,6 +154,9 @@ protected:
     virtual bool linieGoala(const RandDocument &rand) const { return rand.esteGol(); }
     // A text column edited on a goods line: the grid may adjust the typed text, or refuse it.
     virtual bool normalizeazaText(const RandDocument &rand, QString &text) const { (void)rand; (void)text; return true; }
+    // A filled line whose name column is its own free text (an accounting line's explanation):
+    // typing there changes the text instead of asking the lookup.
+    virtual bool denumireLibera(const RandDocument &rand) const { (void)rand; return false; }
     // A grid whose lines are fixed by its caller (each stands for a stored row): the keys add
     // and remove no line.
     virtual bool liniiFixe() const { return false; }

@@ -1,0 +1,657 @@
+// The accounting note window on a fixture server: the header checks (validation date, rate,
+// refused characters, Alt+D), the centre rows following the lines and their check, the end
+// of the lines, the predefined entries, the save and load (classes, currency, partner text,
+// re-save, validated, missing, failing), and the entries of the print from the window and
+// from the browser through the recording report sink.
+#include "accounting/notacontabila.h"
+#include "accounting/zinregistrari.h"
+#include "accounting/znoteconta.h"
+#include "platform/components/fakes/fakedialoguri.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/grilaliniiinregistrari.h"
+#include "platform/os/eroare.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "platform/reports/reportfactory.h"
+#include "tests/shell/clienttestsupport.h"
+
+#include <QSqlQuery>
+
+using platform::components::CutieMesaj;
+using platform::linegrids::ColectieRanduri;
+namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+// Stands in for the report component: takes the call as the real one would, draws nothing.
+class Monografie : public platform::reports::ReportComponent {
+public:
+    QString className() const override { return QStringLiteral("RaportMonografie"); }
+    QVariant call(const QString &method, QVariantList &args) override
+    {
+        if (method != QLatin1String("Apel"))
+            throw platform::Eroare(438, QStringLiteral("Object doesn't support this property or method"));
+        if (args.size() < 3 || args.size() > 6)
+            throw platform::Eroare(450, QStringLiteral("Wrong number of arguments"));
+        return {};
+    }
+};
+
+void apasa(const std::function<void(int &, int)> &handler, int tasta, int shift = 0)
+{
+    int k = tasta;
+    handler(k, shift);
+}
+
+}  // namespace
+
+class TestZNoteConta : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void validationDate_data();
+    void validationDate();
+    void rateCheck_data();
+    void rateCheck();
+    void refusedCharacters_data();
+    void refusedCharacters();
+    void altDOpensTheOtherPaymentsEditor();
+    void centreRowsFollowTheLines();
+    void centreCheck_data();
+    void centreCheck();
+    void creditTotalZeroAsksToLeave();
+    void predefinedEntries();
+    void saveAndLoad_data();
+    void saveAndLoad();
+    void resaveReplacesTheNote();
+    void validatedMissingAndEmptyNotes();
+    void failingSaveKeepsTheNote();
+    void printEntries_data();
+    void printEntries();
+
+private:
+    // The journals' last validation dates live in the catalogue, read-only to the client.
+    void puneValidarea(const QVariant &data)
+    {
+        auto cat = client_->server().deschideCatalog();
+        QSqlQuery q(cat->db());
+        q.prepare(QStringLiteral("UPDATE Societati SET JC = ?, JV = ?, OD = ? WHERE ID = ?"));
+        for (int i = 0; i < 3; ++i)
+            q.addBindValue(data);
+        q.addBindValue(client_->server().IdSocietate);
+        QVERIFY(q.exec());
+    }
+    zNoteConta &deschide(const QString &jurnal, bool storno = false);
+    void executa(const QString &sql, const QVariantList &v = {}) { client_->legatura().Execute(sql, v); }
+    QVariant valoare(const QString &sql, const QVariantList &v = {})
+    {
+        return client_->legatura().Execute(sql, v)->Fields(0).Value();
+    }
+    QStringList randuri(const QString &sql, const QVariantList &v = {});
+    QString salveazaNota(const QString &jurnal, bool storno, const QList<accounting::LinieNota> &linii,
+                         const QList<accounting::RandCentru> &centre = {}, double curs = 1);
+
+    std::unique_ptr<clienttest::Client> client_;
+};
+
+void TestZNoteConta::initTestCase()
+{
+    client_ = std::make_unique<clienttest::Client>();
+    accounting::inregistreazaEcranele();
+    auto &program = platform::reports::ReportFactory::program();
+    if (!program.has(QStringLiteral("RaportMonografie")))
+        program.setCreator(QStringLiteral("RaportMonografie"), [] { return std::make_unique<Monografie>(); });
+    aMdiAlba::instance().show();
+    QApplication::setActiveWindow(&aMdiAlba::instance());
+}
+
+void TestZNoteConta::init()
+{
+    client_->mesaj().clear();
+    executa(QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 0"));
+    executa(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
+    executa(QStringLiteral("DELETE FROM yC3"));
+    executa(QStringLiteral("DELETE FROM [Curs Valutar]"));
+    puneValidarea(QVariant());
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Sesiune().AnLucru = 2009;
+    ModulSubrutine::Sesiune().DataLucru = QDate(2009, 3, 10);
+    aMdiAlba::instance().setEnabled(true);
+}
+
+void TestZNoteConta::cleanup()
+{
+    for (platform::forms::Forma *f : {static_cast<platform::forms::Forma *>(&platform::forms::instance<zNoteConta>()),
+                                      static_cast<platform::forms::Forma *>(&platform::forms::instance<zInregistrari>())})
+        if (f->isLoaded())
+            f->Unload();
+    aMdiAlba::instance().setEnabled(true);
+}
+
+void TestZNoteConta::cleanupTestCase() { client_.reset(); }
+
+zNoteConta &TestZNoteConta::deschide(const QString &jurnal, bool storno)
+{
+    auto &n = platform::forms::instance<zNoteConta>();
+    if (n.isLoaded())
+        n.Unload();
+    n.TipNotabil = jurnal;
+    n.StorneazaDocument = storno;
+    n.Load();
+    return n;
+}
+
+QStringList TestZNoteConta::randuri(const QString &sql, const QVariantList &v)
+{
+    QStringList out;
+    auto rs = client_->legatura().Execute(sql, v);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList rand;
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            rand << rs->Fields(i).Value().toString();
+        out << rand.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString TestZNoteConta::salveazaNota(const QString &jurnal, bool storno, const QList<accounting::LinieNota> &linii,
+                                     const QList<accounting::RandCentru> &centre, double curs)
+{
+    accounting::NotaDeSalvat nota;
+    nota.jurnal = jurnal;
+    nota.numar = QStringLiteral("7");
+    nota.explicatie = QStringLiteral("Nota*RO9");
+    nota.denumire = QStringLiteral("Nota");
+    nota.data = QDate(2009, 3, 12);
+    nota.valuta = curs == 1 ? QStringLiteral("ROL") : QStringLiteral("EUR");
+    nota.curs = curs;
+    nota.storno = storno;
+    nota.linii = linii;
+    nota.centre = centre;
+    return accounting::SalveazaNota(client_->legatura(), nota);
+}
+
+// ---- header ------------------------------------------------------------------------------------
+
+void TestZNoteConta::validationDate_data()
+{
+    QTest::addColumn<QString>("validare");   // the journal's last validation date, empty: none
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<bool>("vizualizare");
+    QTest::addColumn<bool>("refuzat");
+
+    QTest::newRow("on the validation day") << "2009-03-10" << QDate(2009, 3, 10) << false << true;
+    QTest::newRow("the next day") << "2009-03-10" << QDate(2009, 3, 11) << false << false;
+    QTest::newRow("none set") << "" << QDate(2009, 1, 1) << false << false;
+    QTest::newRow("view only") << "2009-03-10" << QDate(2009, 3, 1) << true << false;
+}
+
+void TestZNoteConta::validationDate()
+{
+    QFETCH(QString, validare);
+    QFETCH(QDate, data);
+    QFETCH(bool, vizualizare);
+    QFETCH(bool, refuzat);
+
+    puneValidarea(validare.isEmpty() ? QVariant() : QVariant(validare));
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    n.Data->setValue(data);
+    n.LiniiConta->setDoarVizualizare(vizualizare);
+    client_->mesaj().script(CutieMesaj::Nu, QStringLiteral("inregistrari predefinite"));
+    n.VerificaAntetul();
+    const auto &apeluri = client_->mesaj().calls();
+    QCOMPARE(!apeluri.isEmpty() && apeluri.first().title == QLatin1String("DATA GRESITA"), refuzat);
+    QCOMPARE(n.frmAntet->isEnabled(), refuzat);
+    // Passing, a new note asks for a predefined entry; No gives one empty line.
+    QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), refuzat ? 0 : 1);
+}
+
+void TestZNoteConta::rateCheck_data()
+{
+    QTest::addColumn<double>("curs");
+    QTest::addColumn<QString>("mesaj");   // the message shown, empty: none
+
+    // The table's highest EUR rate is 4.6, rounded to 5: up to 5.5 passes without a question.
+    QTest::newRow("zero") << 0.0 << "Valoarea cursului valutar incorecta!!";
+    QTest::newRow("exactly a tenth above") << 5.5 << "";
+    QTest::newRow("more than a tenth above") << 5.51 << "Valoarea cursului este cu 10% mai mare";
+    QTest::newRow("below") << 4.4 << "";
+}
+
+void TestZNoteConta::rateCheck()
+{
+    QFETCH(double, curs);
+    QFETCH(QString, mesaj);
+
+    executa(QStringLiteral("INSERT INTO [Curs Valutar] (Data, EUR) VALUES ('2009-03-01', 4.2), ('2009-03-02', 4.6)"));
+    zNoteConta &n = deschide(QStringLiteral("JC"));
+    n.cmb->setListIndex(1);
+    QCOMPARE(n.cmb->Text(), QStringLiteral("EUR"));
+    QVERIFY(!n.txtX->isHidden());
+    QVERIFY(!n.cmdAlege->isHidden());
+    n.txtX->setValoare(curs);
+    client_->mesaj().setDefaultAnswer(CutieMesaj::Nu);
+    int k = vbKey::Left;
+    n.txtX_KeyDown(k, 0);
+    if (mesaj.isEmpty()) {
+        QVERIFY(client_->mesaj().calls().isEmpty());
+    } else {
+        QCOMPARE(client_->mesaj().calls().size(), 1);
+        QVERIFY(client_->mesaj().last().text.startsWith(mesaj));
+    }
+    // V is swallowed before any check.
+    client_->mesaj().clear();
+    int v = 86;
+    n.txtX_KeyDown(v, platform::forms::CtrlMask);
+    QCOMPARE(v, 0);
+    QVERIFY(client_->mesaj().calls().isEmpty());
+    // Back to lei: no rate box, rate 1.
+    n.cmb->setListIndex(0);
+    QVERIFY(n.txtX->isHidden());
+    QCOMPARE(n.txtX->Valoare(), 1.0);
+}
+
+void TestZNoteConta::refusedCharacters_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caracter");
+    QTest::addColumn<bool>("refuzat");
+
+    for (const char *c : {"'", ";", "%", ",", "\""})
+        for (int i = 0; i <= 2; ++i)
+            QTest::addRow("%s in %d", c, i) << i << QString::fromLatin1(c) << true;
+    QTest::newRow("* in the number") << 0 << "*" << false;
+    QTest::newRow("* in the name") << 1 << "*" << true;
+    QTest::newRow("* in the fiscal code") << 2 << "*" << true;
+    QTest::newRow("a letter") << 1 << "a" << false;
+}
+
+void TestZNoteConta::refusedCharacters()
+{
+    QFETCH(int, index);
+    QFETCH(QString, caracter);
+    QFETCH(bool, refuzat);
+    zNoteConta &n = deschide(QStringLiteral("JV"));
+    int a = caracter.at(0).unicode();
+    n.txt_KeyPress(index, a);
+    QCOMPARE(a == 0, refuzat);
+    QCOMPARE((*n.txt)(1)->MaxLength(), 34);
+}
+
+void TestZNoteConta::altDOpensTheOtherPaymentsEditor()
+{
+    using platform::components::FakeEditorDecontariDiverse;
+    FakeEditorDecontariDiverse::installInFactory();
+    const auto guard = qScopeGuard([] { FakeEditorDecontariDiverse::uninstallFromFactory(); });
+    zNoteConta &od = deschide(QStringLiteral("OD"));
+    int k = 68;
+    od.Form_KeyDown(k, platform::forms::AltMask);
+    QVERIFY(!od.Metallica);
+    QVERIFY(aMdiAlba::instance().Enabled());
+
+    zNoteConta &jc = deschide(QStringLiteral("JC"));
+    k = 68;
+    jc.Form_KeyDown(k, platform::forms::AltMask);
+    QVERIFY(jc.Metallica);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    auto *editor = FakeEditorDecontariDiverse::last();
+    QCOMPARE(int(editor->openings().last().tip), 1);
+    QCOMPARE(editor->openings().last().editare, 0);
+    editor->raiseFaUnload();
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+// ---- lines and centres --------------------------------------------------------------------------
+
+void TestZNoteConta::centreRowsFollowTheLines()
+{
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    for (int i = 1; i <= 3; ++i) {
+        n.LiniiConta->PuneLinie(QStringLiteral("60%1").arg(i), QStringLiteral("L%1").arg(i), 0, 10, true);
+        n.RanduriCentre->Adauga(i, QString(), QStringLiteral("G"), QStringLiteral("C%1").arg(i), 1, 10, 0, 0, 1, i, QString());
+    }
+    auto linii = [&n] {
+        QStringList out;
+        for (int i = 1; i <= n.RanduriCentre->NumarElemente(); ++i)
+            out << QStringLiteral("%1:%2").arg(int(n.RanduriCentre->Element(i)->Accize())).arg(n.RanduriCentre->Element(i)->DenumireProdus());
+        return out;
+    };
+    // Ctrl+Delete on line 2: its rows go, line 3's follow it to number 2.
+    n.LiniiConta->mergiLa(2, 0);
+    QVERIFY(n.LiniiConta->trateazaTasta(vbKey::Delete, platform::forms::CtrlMask));
+    QCOMPARE(linii(), (QStringList{"1:C1", "2:C3"}));
+    // Ctrl+Insert on line 1 moves every row down.
+    n.LiniiConta->mergiLa(1, 0);
+    QVERIFY(n.LiniiConta->trateazaTasta(vbKey::Insert, platform::forms::CtrlMask));
+    QCOMPARE(linii(), (QStringList{"2:C1", "3:C3"}));
+}
+
+void TestZNoteConta::centreCheck_data()
+{
+    QTest::addColumn<double>("centre");   // the centres' amount for a line of 100
+    QTest::addColumn<bool>("refuzat");
+    QTest::newRow("0.5 short") << 99.5 << false;
+    QTest::newRow("0.51 short") << 99.49 << true;
+    QTest::newRow("exact") << 100.0 << false;
+}
+
+void TestZNoteConta::centreCheck()
+{
+    QFETCH(double, centre);
+    QFETCH(bool, refuzat);
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    n.LiniiConta->PuneLinie(QStringLiteral("6022"), QStringLiteral("Cheltuieli"), 0, 100, true);
+    n.LiniiConta->PuneLinie(QStringLiteral("401"), QStringLiteral("Furnizori"), 100, 0, true);
+    n.LiniiConta_Totaluri(100, 100);
+    n.RanduriCentre->Adauga(1, QString(), QStringLiteral("G"), QStringLiteral("C1"), 1, centre, 0, 0, 1, 1, QString());
+    n.LiniiConta_SfarsitLinii();
+    QCOMPARE(client_->mesaj().calls().size(), refuzat ? 1 : 0);
+    if (refuzat)
+        QCOMPARE(client_->mesaj().last().text, QStringLiteral("Repartizare pe centre incorecta !!"));
+    QCOMPARE(n.frmTip->isHidden(), refuzat);
+}
+
+void TestZNoteConta::creditTotalZeroAsksToLeave()
+{
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    n.LiniiConta->PuneLinie(QStringLiteral("6022"), QStringLiteral("Cheltuieli"), 0, 100, true);
+    n.LiniiConta_Totaluri(0, 100);
+    client_->mesaj().script(CutieMesaj::Nu);
+    n.LiniiConta_SfarsitLinii();
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acesta nu este o inregistrare valida! \r\nDoriti iesirea fara salvare ? "));
+    QVERIFY(n.isLoaded());
+    QVERIFY(n.frmTip->isHidden());
+    client_->mesaj().script(CutieMesaj::Da);
+    n.LiniiConta_SfarsitLinii();
+    QVERIFY(!n.isLoaded());
+    auto &browser = platform::forms::instance<zInregistrari>();
+    QVERIFY(browser.isLoaded());
+    QCOMPARE(browser.TipGrid, 3);
+}
+
+void TestZNoteConta::predefinedEntries()
+{
+    executa(QStringLiteral("INSERT OR REPLACE INTO zConta_IDef (IdInregistrare, Descriere) VALUES (71, 'Cu linii'), (72, 'Fara')"));
+    executa(QStringLiteral("DELETE FROM ZConta_LiniiDef WHERE CrtInreg IN (71, 72)"));
+    executa(QStringLiteral("INSERT INTO ZConta_LiniiDef (CrtInreg, Cont, DEnum, Ordine) VALUES"
+                           " (71, '401', 'Furnizori', 2), (71, '6022', 'Combustibil', 1)"));
+    for (int id : {71, 72}) {
+        zNoteConta &n = deschide(QStringLiteral("OD"));
+        n.LiniiConta->golesteApeluri();
+        n.frmCAuta->show();
+        aMdiAlba::instance().GridFiltru_ApasaGrid(QStringLiteral("Inregistrari Predefinite"), QString(),
+                                                  {QStringLiteral("1"), QStringLiteral("x"), QString::number(id)});
+        QStringList puse;
+        for (const auto &a : n.LiniiConta->apeluri())
+            if (a.nume == QLatin1String("PuneLinie"))
+                puse << QStringLiteral("%1,%2").arg(a.argumente.value(0).toString(), a.argumente.value(4).toBool() ? "T" : "F");
+        QCOMPARE(puse, (id == 71 ? QStringList{"6022,T", "401,T"} : QStringList{",F"}));
+        QVERIFY(n.frmCAuta->isHidden());
+        QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), id == 71 ? 2 : 1);
+    }
+}
+
+// ---- save and load ------------------------------------------------------------------------------
+
+void TestZNoteConta::saveAndLoad_data()
+{
+    QTest::addColumn<QString>("jurnal");
+    QTest::addColumn<bool>("storno");
+    QTest::addColumn<bool>("cuCentre");
+    QTest::addColumn<double>("curs");
+    QTest::addColumn<int>("clasa");   // yC3.Ec, 0: no yC3 row
+
+    QTest::newRow("no centre rows") << "OD" << false << false << 1.0 << 0;
+    QTest::newRow("JV reversal with centres") << "JV" << true << true << 1.0 << 153;
+    QTest::newRow("JC at rate 4.5") << "JC" << false << true << 4.5 << 150;
+}
+
+void TestZNoteConta::saveAndLoad()
+{
+    QFETCH(QString, jurnal);
+    QFETCH(bool, storno);
+    QFETCH(bool, cuCentre);
+    QFETCH(double, curs);
+    QFETCH(int, clasa);
+
+    executa(QStringLiteral("INSERT INTO [Curs Valutar] (Data, EUR) VALUES ('2009-03-01', 4.5)"));
+    zNoteConta &n = deschide(jurnal, storno);
+    (*n.txt)(0)->setText(QStringLiteral("F 12"));
+    (*n.txt)(1)->setText(QStringLiteral("Alfa SRL"));
+    (*n.txt)(2)->setText(QStringLiteral("RO123"));
+    if (curs != 1) {
+        n.cmb->setListIndex(1);
+        n.txtX->setValoare(curs);
+    }
+    n.LiniiConta->PuneLinie(QStringLiteral("6022"), QStringLiteral("Combustibil"), 0, 100, true);
+    n.LiniiConta->PuneLinie(QStringLiteral("401"), QStringLiteral("Furnizori"), 100, 0, true);
+    if (cuCentre) {
+        n.RanduriCentre->Adauga(1, QString(), QStringLiteral("G1"), QStringLiteral("C1"), 1, 60, 0, 0, 1, 1, QString());
+        n.RanduriCentre->Adauga(2, QString(), QStringLiteral("G1"), QStringLiteral("C2"), 2, 40, 0, 0, 1, 1, QString());
+    }
+    n.cmd_Click(2);
+    QVERIFY2(client_->mesaj().calls().isEmpty(), qPrintable(client_->mesaj().last().text));
+    // A new note: saved, the window ready for the next one.
+    QVERIFY(n.isLoaded());
+    QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), 0);
+    QVERIFY(!n.StorneazaDocument);
+    QCOMPARE(n.RanduriCentre->NumarElemente(), 0);
+    const QString cheie = ModulSubrutine::Context().DocumentCurent.isEmpty()
+                              ? valoare(QStringLiteral("SELECT MAX(IdDocument) FROM zConta_CapInregistrari")).toString()
+                              : ModulSubrutine::Context().DocumentCurent;
+    QCOMPARE(cheie, QStringLiteral("NOTA CONTABILA 1"));
+    const bool cuTert = jurnal != QLatin1String("OD");
+    QCOMPARE(randuri(QStringLiteral("SELECT Jurnal, NumarDocument, ExplicatieDoc, TipValuta, RataCurs, Storno, Validat"
+                                    " FROM zConta_CapInregistrari")),
+             QStringList{QStringLiteral("%1|F 12|%2|%3|%4|%5|0")
+                             .arg(jurnal, cuTert ? QStringLiteral("Alfa SRL*RO123") : QStringLiteral("Alfa SRL"),
+                                  curs == 1 ? QStringLiteral("ROL") : QStringLiteral("EUR"))
+                             .arg(curs)
+                             .arg(storno ? 1 : 0)});
+    QCOMPARE(randuri(QStringLiteral("SELECT Crt, Cont, TitluCont, Debit, Credit FROM zContaLinii_I ORDER BY Crt")),
+             (QStringList{QStringLiteral("1|6022|Combustibil|%1|0").arg(100 * curs),
+                          QStringLiteral("2|401|Furnizori|0|%1").arg(100 * curs)}));
+    QCOMPARE(randuri(QStringLiteral("SELECT Ec, Cont, Denumire FROM yC3")),
+             clasa ? QStringList{QStringLiteral("%1|6022|Alfa SRL").arg(clasa)} : QStringList{});
+    QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM YCR")).toInt(), cuCentre ? 4 : 0);
+    if (cuCentre)
+        QCOMPARE(randuri(QStringLiteral("SELECT CrtD, Crt, CodC, Valoare, Tip FROM YCR ORDER BY Crt, Tip")),
+                 (QStringList{QStringLiteral("1|1|G1|%1|0").arg(60 * curs), QStringLiteral("1|1|C1|%1|1").arg(60 * curs),
+                              QStringLiteral("1|2|G1|%1|0").arg(40 * curs), QStringLiteral("1|2|C2|%1|1").arg(40 * curs)}));
+
+    // Loaded again: the header split back, the amounts in the note's currency, the centre rows.
+    n.Unload();
+    zNoteConta &m = deschide(jurnal);
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().InModificare = true;
+    m.Incarca();
+    QVERIFY(m.isLoaded());
+    QCOMPARE((*m.txt)(1)->Text(), QStringLiteral("Alfa SRL"));
+    QCOMPARE((*m.txt)(2)->Text(), cuTert ? QStringLiteral("RO123") : QString());
+    QCOMPARE(m.txtX->Valoare(), curs);
+    QCOMPARE(m.StorneazaDocument, storno);
+    QCOMPARE(!m.Rosu->isHidden(), storno);
+    QCOMPARE(m.LiniiConta->Linii()->Element(1)->Pret(), 100.0);
+    QCOMPARE(m.lblDEbit->Valoare(), 100 * curs);
+    QCOMPARE(m.RanduriCentre->NumarElemente(), cuCentre ? 2 : 0);
+    if (cuCentre) {
+        const auto *r = m.RanduriCentre->Element(2);
+        QCOMPARE(r->CodProdus(), QStringLiteral("G1"));
+        QCOMPARE(r->DenumireProdus(), QStringLiteral("C2"));
+        QCOMPARE(r->Pret(), 40.0);
+        QCOMPARE(int(r->Accize()), 1);
+        QCOMPARE(r->Cantitate(), 2.0);
+    }
+}
+
+void TestZNoteConta::resaveReplacesTheNote()
+{
+    const QString veche = salveazaNota(QStringLiteral("JC"), false,
+                                       {{1, "6022", "Combustibil", 100, 0}, {2, "401", "Furnizori", 0, 100}},
+                                       {{1, 1, "G1", "C1", 100}});
+    zNoteConta &n = deschide(QStringLiteral("JC"));
+    ModulSubrutine::Context().DocumentCurent = veche;
+    ModulSubrutine::Context().InModificare = true;
+    n.Incarca();
+    QCOMPARE((*n.txt)(1)->Text(), QStringLiteral("Nota"));
+    QCOMPARE((*n.txt)(2)->Text(), QStringLiteral("RO9"));
+    n.LiniiConta->Linii()->Element(1)->setPret(120);
+    n.LiniiConta->Linii()->Element(2)->setCantitate(120);
+    n.RanduriCentre->Element(1)->setPret(120);
+    n.cmd_Click(2);
+    // Under the new key only; the window closed back to the browser.
+    QVERIFY(!n.isLoaded());
+    QCOMPARE(randuri(QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari")), QStringList{"NOTA CONTABILA 2"});
+    QCOMPARE(randuri(QStringLiteral("SELECT DISTINCT Document FROM zContaLinii_I")), QStringList{"NOTA CONTABILA 2"});
+    QCOMPARE(randuri(QStringLiteral("SELECT Document FROM yC3")), QStringList{"NOTA CONTABILA 2"});
+    QCOMPARE(randuri(QStringLiteral("SELECT Document, Valoare FROM YCR WHERE Tip = 0")), QStringList{"NOTA CONTABILA 2|120"});
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QString());
+    QCOMPARE(platform::forms::instance<zInregistrari>().TipGrid, 1);
+}
+
+void TestZNoteConta::validatedMissingAndEmptyNotes()
+{
+    const QString cheie = salveazaNota(QStringLiteral("OD"), false, {{1, "6022", "X", 5, 0}, {2, "401", "Y", 0, 5}});
+    executa(QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 1"));
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().InModificare = true;
+    n.Incarca();
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest Document nu poate fi modificat !"));
+    QVERIFY(n.LiniiConta->DoarVizualizare());
+    QVERIFY(!n.Data->isEnabled());
+    QVERIFY((*n.txt)(0)->Locked());
+    n.cmd_Click(2);
+    QVERIFY(!n.isLoaded());
+    QCOMPARE(randuri(QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari")), QStringList{cheie});
+
+    struct Caz {
+        const char *cheie;
+        const char *mesaj;
+    };
+    executa(QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES"
+                           " ('GOL', 'OD', '2009-03-01', 1)"));
+    for (const Caz &c : {Caz{"LIPSA", "Acest document a fost sters!!"}, Caz{"GOL", "Acest document nu contine linii!!"}}) {
+        client_->mesaj().clear();
+        zNoteConta &m = deschide(QStringLiteral("OD"));
+        ModulSubrutine::Context().DocumentCurent = QString::fromLatin1(c.cheie);
+        ModulSubrutine::Context().InModificare = true;
+        m.Incarca();
+        QCOMPARE(client_->mesaj().last().text, QString::fromLatin1(c.mesaj));
+        QVERIFY(!m.isLoaded());
+        QVERIFY(platform::forms::instance<zInregistrari>().isLoaded());
+    }
+}
+
+void TestZNoteConta::failingSaveKeepsTheNote()
+{
+    const QString cheie = salveazaNota(QStringLiteral("OD"), false, {{1, "6022", "X", 5, 0}, {2, "401", "Y", 0, 5}});
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().InModificare = true;
+    n.Incarca();
+    // An explanation the server refuses (more than 50 characters): nothing changes.
+    (*n.txt)(1)->setText(QString(60, QLatin1Char('x')));
+    n.RanduriCentre->Adauga(1, QString(), QStringLiteral("G"), QStringLiteral("C"), 1, 5, 0, 0, 1, 1, QString());
+    n.cmd_Click(2);
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY(n.isLoaded());
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
+    QCOMPARE(randuri(QStringLiteral("SELECT IdDocument, ExplicatieDoc FROM zConta_CapInregistrari")),
+             QStringList{cheie + QStringLiteral("|Nota*RO9")});
+    QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM zContaLinii_I")).toInt(), 2);
+    QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM yC3")).toInt(), 0);
+}
+
+// ---- print ---------------------------------------------------------------------------------------
+
+void TestZNoteConta::printEntries_data()
+{
+    QTest::addColumn<QStringList>("linii");        // "account:debit:credit"
+    QTest::addColumn<QStringList>("fereastra");    // entries "debit>credit=amount/expl"
+    QTest::addColumn<QString>("tipFereastra");
+    QTest::addColumn<int>("randuriBrowser");
+    QTest::addColumn<QString>("tipBrowser");
+
+    QTest::newRow("two lines, debit first") << QStringList{"6022:100:0", "401:0:100"} << QStringList{"6022>401=100/L1"}
+                                            << "INTRARE" << 1 << "IESIRE";
+    QTest::newRow("one debit, three credits")
+        << QStringList{"6022:90:0", "401:0:30", "462:0:30", "5311:0:30"}
+        << QStringList{"6022>401=30/L1", "6022>462=30/L1", "6022>5311=30/L1"} << "INTRARE" << 3 << "INTRARE";
+    QTest::newRow("two and two") << QStringList{"6022:50:0", "6023:50:0", "401:0:50", "462:0:50"}
+                                 << QStringList{"6022>6022=50/", "6023>6023=50/", "401>401=50/", "462>462=50/"}
+                                 << "IESIRE" << 4 << "INTRARE";
+    QTest::newRow("a line with the single line's account")
+        << QStringList{"6022:100:0", "401:0:60", "6022:0:40"} << QStringList{"6022>401=60/L1"} << "INTRARE" << 1
+        << "INTRARE";
+}
+
+void TestZNoteConta::printEntries()
+{
+    QFETCH(QStringList, linii);
+    QFETCH(QStringList, fereastra);
+    QFETCH(QString, tipFereastra);
+    QFETCH(int, randuriBrowser);
+    QFETCH(QString, tipBrowser);
+
+    platform::reports::RecordingReportFactory inregistrare;
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    (*n.txt)(0)->setText(QStringLiteral("5"));
+    (*n.txt)(1)->setText(QStringLiteral("Nota"));
+    QList<accounting::LinieNota> deSalvat;
+    int crt = 0;
+    for (const QString &l : linii) {
+        const QStringList p = l.split(QLatin1Char(':'));
+        ++crt;
+        n.LiniiConta->PuneLinie(p[0], QStringLiteral("L%1").arg(crt), p[2].toDouble(), p[1].toDouble(), true);
+        deSalvat << accounting::LinieNota{crt, p[0], QStringLiteral("L%1").arg(crt), p[1].toDouble(), p[2].toDouble()};
+    }
+    n.TiparesteNota(false);
+    QCOMPARE(inregistrare.apeluri.size(), 1);
+    const auto &apel = inregistrare.apeluri.first();
+    QCOMPARE(apel.clasa, QStringLiteral("RaportMonografie"));
+    QCOMPARE(apel.metoda, QStringLiteral("Apel"));
+    QCOMPARE(apel.argumente.size(), 6);
+    QCOMPARE(apel.argumente.at(1).toString(), tipFereastra);
+    QCOMPARE(apel.argumente.at(2).toBool(), false);
+    QCOMPARE(apel.argumente.at(3).toString(), QStringLiteral("ROL"));
+    QStringList intrari;
+    for (const QVariantList &r : apel.recordseturi.value(0).randuri)
+        intrari << QStringLiteral("%1>%2=%3/%4")
+                       .arg(r.value(3).toString().trimmed(), r.value(4).toString().trimmed())
+                       .arg(r.value(5).toDouble())
+                       .arg(r.value(6).toString().trimmed());
+    QCOMPARE(intrari, fereastra);
+    if (!apel.recordseturi.value(0).randuri.isEmpty()) {
+        QCOMPARE(apel.recordseturi.value(0).randuri.first().value(0).toString().trimmed(), QStringLiteral("10-03-2009"));
+        QCOMPARE(apel.recordseturi.value(0).randuri.first().value(1).toString().trimmed(), QStringLiteral("5 - Nota"));
+    }
+
+    // The same note stored, previewed from the browser's current row.
+    const QString cheie = salveazaNota(QStringLiteral("OD"), false, deSalvat);
+    inregistrare.goleste();
+    accounting::VizualizeazaNota(client_->legatura(), cheie);
+    QCOMPARE(inregistrare.apeluri.size(), 1);
+    const auto &b = inregistrare.apeluri.first();
+    QCOMPARE(b.argumente.at(1).toString(), tipBrowser);
+    QCOMPARE(b.argumente.at(2).toBool(), false);
+    QCOMPARE(b.recordseturi.value(0).randuri.size(), randuriBrowser);
+    QCOMPARE(b.recordseturi.value(0).randuri.first().value(0).toString(), QStringLiteral("12/03/2009"));
+}
+
+QTEST_MAIN(TestZNoteConta)
+#include "tst_znoteconta.moc"
