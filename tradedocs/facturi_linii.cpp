@@ -22,6 +22,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
@@ -135,12 +136,9 @@ void Facturi::CautareProdus(const QString &Filtru)
     }
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    QString coloana, model;
-    if (!GrilaLiniiBaza::DesparteConditia(Filtru, coloana, model))
+    QString col, model;
+    if (!shell::comert::ConditieProdus(Filtru, col, model))
         return;
-    const QString col = coloana.compare(QStringLiteral("[Denumire Produs]"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("[Denumire Produs]")
-                            : QStringLiteral("[Cod Produs]");
     const QString data = c.DataDocCurent.toString(QStringLiteral("yyyy-MM-dd"));
 
     if (ec == 72 || ec == 73) {
@@ -310,22 +308,10 @@ void Facturi::SfarsitLinii(bool &Refuz)
     const int ec = ModulSubrutine::Context().EcCurent;
     const auto linii = LiniiFacturi->Linii();
     // 1. the cost-centre split of each line that has one must add up to the line's value
-    if (LiniiCentre->NumarElemente() > 0) {
-        double diferenta = 0;
-        int ultimaLinie = -1;
-        for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-            const auto *r = LiniiCentre->Element(i);
-            diferenta += r->Pret();
-            const int linie = int(r->Accize());
-            if (linie != ultimaLinie && linie >= 1 && linie <= linii->NumarElemente())
-                diferenta -= linii->Element(linie)->Valoare();
-            ultimaLinie = linie;
-        }
-        if (std::abs(std::nearbyint(diferenta)) >= 0.01) {
-            mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
-            Refuz = true;
-            return;
-        }
+    if (!shell::comert::CentreCorecte(*LiniiCentre, *linii)) {
+        mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
+        Refuz = true;
+        return;
     }
     // 2. stocked products never carry a negative price
     for (int i = 1; i <= linii->NumarElemente(); ++i) {
@@ -382,26 +368,8 @@ void Facturi::SfarsitLinii(bool &Refuz)
 void Facturi::ModificaLinii(double Suma, int Crt)
 {
     const int ec = ModulSubrutine::Context().EcCurent;
-    if (Suma == -1) {
-        for (int i = 1; i <= LiniiCentre->NumarElemente();) {
-            auto *r = LiniiCentre->Element(i);
-            const int linie = int(r->Accize());
-            if (linie == Crt) {
-                LiniiCentre->Elimina(i);
-                continue;
-            }
-            if (linie > Crt)
-                r->setAccize(linie - 1);
-            ++i;
-        }
-        return;
-    }
-    if (Suma == -2) {
-        for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-            auto *r = LiniiCentre->Element(i);
-            if (int(r->Accize()) >= Crt)
-                r->setAccize(r->Accize() + 1);
-        }
+    if (Suma == -1 || Suma == -2) {
+        shell::comert::CentreDupaLinii(*LiniiCentre, Suma, Crt);
         return;
     }
     if (Suma < 0)
@@ -424,16 +392,7 @@ void Facturi::deschideCentrele(double Suma, int Crt)
         return;
     main.setEnabled(false);
     CrtCentre = Crt;
-    std::shared_ptr<ColectieRanduri> randuri;
-    for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-        const auto *r = LiniiCentre->Element(i);
-        if (int(r->Accize()) != Crt)
-            continue;
-        if (!randuri)
-            randuri = std::make_shared<ColectieRanduri>();
-        randuri->Adauga(int(r->Cantitate()), QString(), r->CodProdus(), r->DenumireProdus(), 0, r->Pret(), 0, 0, 1, 0,
-                        QString());
-    }
+    std::shared_ptr<ColectieRanduri> randuri = shell::comert::CentreLinie(*LiniiCentre, Crt);
     // An invoice being made from delivery notes keeps its split editable in a view-only grid.
     const bool dinAvize = !DinAviz.isEmpty() && (ec == 11 || ec == 12 || ec == 61 || ec == 62);
     const bool doarCitire = dinAvize ? false : LiniiFacturi->vizualizeaza();
@@ -450,17 +409,5 @@ void Facturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
     aMdiAlba::instance().setEnabled(true);
     if (QWidget *w = ActiveControl())
         w->setFocus();
-    for (int i = 1; i <= LiniiCentre->NumarElemente();) {
-        if (int(LiniiCentre->Element(i)->Accize()) == CrtCentre)
-            LiniiCentre->Elimina(i);
-        else
-            ++i;
-    }
-    if (!LiniiCV)
-        return;
-    for (int i = 1; i <= LiniiCV->NumarElemente(); ++i) {
-        const auto *r = LiniiCV->Element(i);
-        LiniiCentre->Adauga(LiniiCentre->NumarElemente() + 1, QString(), r->CodProdus(), r->DenumireProdus(),
-                            r->Crt(), r->Pret(), 0, 0, 1, CrtCentre, QString());
-    }
+    shell::comert::PuneCentreLinie(*LiniiCentre, CrtCentre, LiniiCV);
 }
