@@ -4,6 +4,8 @@
 #include "server/executie.h"
 #include "server/schema_reguli.h"
 
+#include <QSqlQuery>
+
 namespace server {
 
 bool depozitValid(int depozit)
@@ -43,6 +45,110 @@ void adaugaDepozit(const QSqlDatabase &db, int depozit, const QString &denumire,
             QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit], Custodie) VALUES (?, ?, ?)"),
             {depozit, denumire, custodie ? 1 : 0});
     creeazaTabelStocDepozit(db, depozit);
+    executaToate(db, declansatoareDepozit(depozit, [&db](const QString &tabel) { return tabelExistaDb(db, tabel); }));
+}
+
+namespace {
+
+// The kinds a custody note moves; a product without a row counts as moved, as in the book
+// stock's recalculation.
+QString felCustodie(const QString &cod)
+{
+    return QStringLiteral("%1 NOT IN (SELECT p.[Cod Produs] FROM CoduriProdus p"
+                          " INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
+                          " WHERE t.Fel NOT IN (0, 1, 3, 4, 7, 8))")
+        .arg(cod);
+}
+
+}  // namespace
+
+bool tabelExistaDb(const QSqlDatabase &db, const QString &tabel)
+{
+    QSqlQuery q = executa(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                          {tabel});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+QStringList declansatoareDepozit(int depozit, const std::function<bool(const QString &tabel)> &tabelExista)
+{
+    const QString t = numeTabelStocDepozit(depozit);
+    const QString n = QString::number(depozit);
+    QStringList sql = stergeDeclansatoareDepozit(depozit);
+    if (tabelExista(QStringLiteral("Cap INTRARI")) && tabelExista(QStringLiteral("Linii Intrari"))) {
+        const QString cond = QStringLiteral("(SELECT h.Depozit FROM [Cap INTRARI] h WHERE h.IdDocument = %1.IdDocument) = ") + n;
+        sql << QStringLiteral("CREATE TRIGGER trg_nir_%1_ai AFTER INSERT ON [Linii Intrari] WHEN %2 BEGIN"
+                              " INSERT OR IGNORE INTO %3 (COD) VALUES (new.[Cod Produs]);"
+                              " UPDATE %3 SET Stoc = Stoc + coalesce(new.Cantitatea, 0) WHERE COD = new.[Cod Produs];"
+                              " END")
+                   .arg(n, cond.arg(QStringLiteral("new")), t)
+            << QStringLiteral("CREATE TRIGGER trg_nir_%1_ad AFTER DELETE ON [Linii Intrari] WHEN %2 BEGIN"
+                              " INSERT OR IGNORE INTO %3 (COD) VALUES (old.[Cod Produs]);"
+                              " UPDATE %3 SET Stoc = Stoc - coalesce(old.Cantitatea, 0) WHERE COD = old.[Cod Produs];"
+                              " END")
+                   .arg(n, cond.arg(QStringLiteral("old")), t);
+    }
+    if (tabelExista(QStringLiteral("CAP_IESIRI")) && tabelExista(QStringLiteral("Linii_IESIRI")) &&
+        tabelExista(QStringLiteral("CoduriProdus")) && tabelExista(QStringLiteral("TipuriProduse"))) {
+        // +1 for a custody note (70), -1 for its return (71), 0 for a header of another depot.
+        const QString semn = QStringLiteral("(SELECT CASE WHEN h.DepCust = %1 AND h.EC = 70 THEN 1"
+                                            " WHEN h.DepCust = %1 AND h.EC = 71 THEN -1 ELSE 0 END"
+                                            " FROM CAP_IESIRI h WHERE h.Document = %2.Document)");
+        sql << QStringLiteral("CREATE TRIGGER trg_cust_%1_ai AFTER INSERT ON Linii_IESIRI"
+                              " WHEN %2 <> 0 AND %4 BEGIN"
+                              " INSERT OR IGNORE INTO %3 (COD) VALUES (new.[Cod Produs]);"
+                              " UPDATE %3 SET Stoc = Stoc + %2 * coalesce(new.Cantitatea, 0) WHERE COD = new.[Cod Produs];"
+                              " END")
+                   .arg(n, semn.arg(n, QStringLiteral("new")), t, felCustodie(QStringLiteral("new.[Cod Produs]")))
+            << QStringLiteral("CREATE TRIGGER trg_cust_%1_ad AFTER DELETE ON Linii_IESIRI"
+                              " WHEN %2 <> 0 AND %4 BEGIN"
+                              " INSERT OR IGNORE INTO %3 (COD) VALUES (old.[Cod Produs]);"
+                              " UPDATE %3 SET Stoc = Stoc - %2 * coalesce(old.Cantitatea, 0) WHERE COD = old.[Cod Produs];"
+                              " END")
+                   .arg(n, semn.arg(n, QStringLiteral("old")), t, felCustodie(QStringLiteral("old.[Cod Produs]")));
+        // The save writes the lines before the header, so a custody depot chosen (or changed)
+        // with the header moves the lines already there: out of the old one, into the new one.
+        const QString linii = QStringLiteral("(SELECT coalesce(sum(l.Cantitatea), 0) FROM Linii_IESIRI l"
+                                             " WHERE l.Document = %1.Document AND l.[Cod Produs] = %2.COD AND %3)");
+        const QString semnH = QStringLiteral("CASE %1.EC WHEN 70 THEN 1 WHEN 71 THEN -1 ELSE 0 END");
+        const QString inDepozit = QStringLiteral("%1.DepCust = %2 AND %1.EC IN (70, 71)");
+        sql << QStringLiteral("CREATE TRIGGER trg_cust_%1_au AFTER UPDATE OF DepCust, EC ON CAP_IESIRI"
+                              " WHEN (%2 OR %3) AND NOT (old.DepCust IS new.DepCust AND old.EC IS new.EC) BEGIN"
+                              " UPDATE %4 SET Stoc = Stoc - (%5) * %6"
+                              "  WHERE %2 AND COD IN (SELECT [Cod Produs] FROM Linii_IESIRI WHERE Document = old.Document);"
+                              " INSERT OR IGNORE INTO %4 (COD) SELECT [Cod Produs] FROM Linii_IESIRI"
+                              "  WHERE Document = new.Document AND %3;"
+                              " UPDATE %4 SET Stoc = Stoc + (%7) * %8"
+                              "  WHERE %3 AND COD IN (SELECT [Cod Produs] FROM Linii_IESIRI WHERE Document = new.Document);"
+                              " END")
+                   .arg(n, inDepozit.arg(QStringLiteral("old"), n), inDepozit.arg(QStringLiteral("new"), n), t,
+                        semnH.arg(QStringLiteral("old")),
+                        linii.arg(QStringLiteral("old"), t, felCustodie(QStringLiteral("l.[Cod Produs]"))),
+                        semnH.arg(QStringLiteral("new")),
+                        linii.arg(QStringLiteral("new"), t, felCustodie(QStringLiteral("l.[Cod Produs]"))));
+    }
+    return sql;
+}
+
+QStringList stergeDeclansatoareDepozit(int depozit)
+{
+    QStringList sql;
+    for (const char *nume : {"trg_nir_%1_ai", "trg_nir_%1_ad", "trg_cust_%1_ai", "trg_cust_%1_ad", "trg_cust_%1_au"})
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QString::fromLatin1(nume).arg(depozit);
+    return sql;
+}
+
+void creeazaDeclansatoareDepozite(const QSqlDatabase &db)
+{
+    if (!tabelExistaDb(db, QStringLiteral("Depozite")))
+        return;
+    QList<int> depozite;
+    QSqlQuery q = executa(db, QStringLiteral("SELECT Depozit FROM Depozite"));
+    while (q.next())
+        depozite << q.value(0).toInt();
+    const auto exista = [&db](const QString &tabel) { return tabelExistaDb(db, tabel); };
+    for (int d : depozite)
+        if (depozitValid(d))
+            executaToate(db, declansatoareDepozit(d, exista));
 }
 
 }  // namespace server

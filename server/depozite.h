@@ -4,6 +4,8 @@
 // depot number; text never becomes a table name.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace server {
 
@@ -21,5 +23,23 @@ void creeazaTabelStocDepozit(const QSqlDatabase &db, int depozit);
 // A new depot: its Depozite row and its stock table, in the caller's transaction. Groups that
 // add products and monthly statistics give the new depot its rows for them here.
 void adaugaDepozit(const QSqlDatabase &db, int depozit, const QString &denumire, bool custodie = false);
+
+}  // namespace server
+
+namespace server {
+
+// The depot's own triggers, which move its live stock for what no line entry moves there:
+// receipt-note lines of a note in depot n (in on insert, out on delete), and the lines of custody
+// notes 70 (in) and their returns 71 (out) whose custody depot (DepCust) is n, also when a
+// header's DepCust or class changes after its lines were written. Only the triggers whose tables
+// exist are made (a group applied later makes the rest through the schema's pass over the
+// depots). `sterge` gives the statements that drop them all.
+QStringList declansatoareDepozit(int depozit, const std::function<bool(const QString &tabel)> &tabelExista);
+QStringList stergeDeclansatoareDepozit(int depozit);
+
+bool tabelExistaDb(const QSqlDatabase &db, const QString &tabel);
+
+// Makes the triggers of every depot in Depozite (at schema application, for depots made before).
+void creeazaDeclansatoareDepozite(const QSqlDatabase &db);
 
 }  // namespace server

@@ -58,6 +58,8 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                                     " R REAL NOT NULL DEFAULT 0,"
                                     " C REAL NOT NULL DEFAULT 0)")
                          .arg(stoc));
+    for (const QString &sql : declansatoareDepozit(depozit, [&legatura](const QString &tabel) { return tabelExista(legatura, tabel); }))
+        legatura.Execute(sql);
 }
 
 void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -79,6 +81,8 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
     if (tabelExista(legatura, QString::number(depozit))) {
         if (existaRand(legatura, QStringLiteral("SELECT 1 FROM %1 WHERE Stoc <> 0 LIMIT 1").arg(stoc), {}))
             throw folosit;
+        for (const QString &sql : stergeDeclansatoareDepozit(depozit))
+            legatura.Execute(sql);
         legatura.Execute(QStringLiteral("DROP TABLE %1").arg(stoc));
     }
     // Statistics rows with figures are history; empty ones only describe the depot and go.

@@ -3,6 +3,7 @@
 // the trade editor's product lists read (last purchase date, custody and consignment still to
 // invoice). It also gives the header tables their full delete triggers, now that every child
 // they name exists.
+#include "server/depozite.h"
 #include "server/executie.h"
 #include "server/schema.h"
 #include "server/schema_reguli.h"
@@ -135,6 +136,10 @@ void declansatoareAntete(const QSqlDatabase &db)
             QStringLiteral(" DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = old.Document;"
                            " DELETE FROM IncasariDefalcate WHERE NrDocumentIncasare = old.Document;"
                            " END"),
+        // A note's lines go before it, so the depot's stock triggers still find its depot.
+        QStringLiteral("DROP TRIGGER IF EXISTS trg_CapIntrari_bd"),
+        QStringLiteral("CREATE TRIGGER trg_CapIntrari_bd BEFORE DELETE ON [Cap INTRARI] BEGIN"
+                       " DELETE FROM [Linii Intrari] WHERE IdDocument = old.IdDocument; END"),
         QStringLiteral("DROP TRIGGER IF EXISTS trg_CapBonConsum_text_bd"),
         QStringLiteral("CREATE TRIGGER trg_CapBonConsum_text_bd BEFORE DELETE ON CapBonConsum BEGIN"
                        " DELETE FROM [Linii_Text] WHERE Document = old.IdBonConsum; END"),
@@ -228,6 +233,8 @@ void tradedocs(const QSqlDatabase &db)
     tabele(db);
     declansatoareAntete(db);
     vederi(db);
+    // Depots made before their receipt-note and custody triggers existed get them now.
+    creeazaDeclansatoareDepozite(db);
 }
 
 }  // namespace server::schema

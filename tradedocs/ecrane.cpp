@@ -5,6 +5,8 @@
 #include "tradedocs/ecrane.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/components/listaalocari.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
@@ -145,6 +147,32 @@ void produsCustodie(const shell::RandAles &rand)
     f->LiniiFacturi->Foc(2);
 }
 
+// The allocation of a return confirmed in the popup: the editor takes the list and saves the
+// whole document. A stored return reopened for change closes after its save; a new one stays
+// for the next document. InModificare is read before the save, whose reset clears it.
+void alocareRetur(const QString &, platform::forms::Forma *)
+{
+    Facturi &f = editor();
+    aMdiAlba &principala = aMdiAlba::instance();
+    if (!f.isLoaded())
+        return;
+    std::shared_ptr<platform::components::ListaAlocari> alocari;
+    if (principala.GridFiltru) {
+        alocari = principala.GridFiltru->Alocari();
+        principala.GridFiltru->Inchide();
+    }
+    principala.GridFiltru.reset();
+    f.SetRepart(alocari ? alocari : std::make_shared<platform::components::ListaAlocari>());
+    const bool modificat = ModulSubrutine::Context().InModificare;
+    if (!f.SalveazaTOT())
+        return;
+    ModulSubrutine::ElibereazaDocument();
+    if (modificat)
+        f.Unload();
+    else
+        ModulSubrutine::Context().InModificare = false;
+}
+
 }  // namespace
 
 void inregistreazaEcranele()
@@ -171,6 +199,8 @@ void inregistreazaEcranele()
                                           if (ecran && ecran->control(QStringLiteral("txt"), 9))
                                               ecran->control(QStringLiteral("txt"), 9)->setFocus();
                                       });
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Alocare Retur Client"), alocareRetur);
+    shell::inregistreazaRamuraCevaNou(QStringLiteral("Alocare Retur Furnizor"), alocareRetur);
     for (const char *lista : {"Documente de iesire", "Angajati"})
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &Deunde, platform::forms::Forma *) {
             shell::DeschideEditorSetari(Deunde);

@@ -63,6 +63,14 @@ int clasaBrowser(int ec, const QString &dinAviz);   // the browser list the edit
 bool clasaCustodie(int ec);
 QDate dataDinCamp(const QVariant &v);   // a stored date (ISO text), invalid when NULL        // 72, 73, 82, 83: booked through ConsStore
 
+// The save's class sets.
+bool clasaReturClient(int ec);     // 10, 12, 73, 76: allocated over repRetCust
+bool clasaReturFurnizor(int ec);   // 60, 62, 83, 86: allocated over repRetSup
+bool clasaAviz(int ec);            // printed by the delivery-note routine
+// The receipt-note state of a document's lines ("S", "N", "F"; the save's question may turn
+// "N" into "T") and the deductible VAT of its note lines.
+QString stareTransfer(const platform::linegrids::ColectieRanduri &linii, int ec, double *tvaNir = nullptr);
+
 // The server's booking of custody and consignment quantities (a quantity change: Tip true,
 // the line and its new and old quantity; a pick: Tip false, the row's values). Runs in the
 // caller's transaction; returns Stocul, the quantity the line may have.
@@ -96,8 +104,11 @@ public:
     void setEsteStorno(int v) { EsteStorno = quint8(v); }
 
     void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
-    // Saving comes with its own issue: until then nothing is saved and false is answered.
-    bool SalveazaTOT() { return false; }
+    // Writes the whole open document in one transaction (facturi_salvare.cpp). True: committed
+    // and its lock released (the editor reset, or hidden under the receipt note it made, or, for
+    // an unchanged new document, left on screen). False: the save refused or failed after its
+    // message; nothing was written and the document is still open and locked.
+    bool SalveazaTOT();
     Q_INVOKABLE void IncarcaAviz();
     Q_INVOKABLE void IncarcaLiniiFactura();
     Q_INVOKABLE void StergeLinii();
@@ -108,7 +119,9 @@ public:
     void PreiaLiniileOriginii();
 
     // A document reserved by Start (or locked by the browser) and not yet saved or left.
-    bool DocumentPornit() const override { return documentPornit_; }
+    // While a return's allocation popup is open the lock counts as given up: Escape there
+    // releases it and saves nothing.
+    bool DocumentPornit() const override { return documentPornit_ && !alocareDeschisa_; }
 
     // ---- controls (valid while loaded) ----
     QPointer<platform::controls::Frame> frmAntet;
@@ -192,6 +205,13 @@ public:
     // The cost-centre rows of the open document (line number in Accize).
     platform::linegrids::ColectieRanduri &liniiCentre() { return *LiniiCentre; }
     bool cuChitanta() const { return CuChitanta; }
+    // The cash receipt the save writes, as the end of lines (a series "Cu chitante") or the load
+    // of a stored document that has one leaves it: whether it takes one, and the stored key.
+    void puneChitanta(bool cu, const QString &cheieStocata)
+    {
+        CuChitanta = cu;
+        strChitantaId = cheieStocata;
+    }
 
     // The statement of a stored document's lines, with its key bound twice (also the origin
     // lines of a document made from another one).
@@ -230,6 +250,11 @@ private:
     void cautaFacturaServicii();
     void cautaCasieria();
 
+    // facturi_salvare.cpp
+    void salveazaComanda();
+    bool tipareste(bool tiparire);
+    void eliberaLockupServicii(const QString &cheie);
+
     // facturi_linii.cpp
     void curataProd(int Crt);
     void deschideCentrele(double Suma, int Crt);
@@ -245,4 +270,5 @@ private:
     QPointer<platform::components::DialogCentre> LaMisto;
 
     bool documentPornit_ = false;
+    bool alocareDeschisa_ = false;
 };

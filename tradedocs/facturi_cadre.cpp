@@ -244,23 +244,3 @@ void Facturi::cautaFacturaServicii()
                        " AND CapDocInt.Transferat = 'S' AND CapDocInt.NC = 0)"),
         QStringLiteral("Facturi Cheltuieli"), {QString((*txt)(9)->Text()).replace(QLatin1Char('/'), QLatin1Char('%'))});
 }
-
-// The commands. Saving and printing come with their own issue; until then "Salveaza document"
-// only closes a view-only document, giving its lock back.
-void Facturi::cmd_Click(int Index)
-{
-    switch (Index) {
-    case 1:
-        if (LiniiFacturi->vizualizeaza()) {
-            ModulSubrutine::ElibereazaDocument();
-            documentPornit_ = false;
-            Unload();
-        }
-        break;
-    case 3:
-        inchideCadrul(frmTrans);
-        break;
-    default:
-        break;
-    }
-}

@@ -1,0 +1,216 @@
+#include "shell/salvaredocument.h"
+
+#include "platform/components/listaalocari.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+
+#include <cmath>
+
+namespace shell {
+
+namespace {
+
+QVariant dataSql(const QDate &d)
+{
+    return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+}
+
+double laBani(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+long numar(platform::db::Legatura &legatura, const QString &sql, const QVariantList &valori)
+{
+    auto rs = legatura.Execute(sql, valori);
+    return rs->Eof() ? 0 : rs->Fields(0).Value().toLongLong();
+}
+
+}  // namespace
+
+// ---- cash receipt ------------------------------------------------------------------------------
+
+QString prefixIncasare(const QDate &data)
+{
+    return QStringLiteral("INCASARE ") + data.toString(QStringLiteral("MMdd"));
+}
+
+QString cheieIncasareLibera(platform::db::Legatura &legatura, const QDate &data)
+{
+    const QString prefix = prefixIncasare(data);
+    // In January the same day of the next year makes the same keys (the company-year runs to
+    // the end of January of the next year).
+    const QDate d1 = data.month() == 1 ? data.addYears(1) : data;
+    auto rs = legatura.Execute(QStringLiteral("SELECT M FROM NR WHERE M NOT IN"
+                                              " (SELECT substr(c.Document, 14) FROM CapIncasari c"
+                                              "   WHERE c.DataDoc = ? OR c.DataDoc = ?)"
+                                              " AND NOT EXISTS (SELECT 1 FROM CapIncasari k WHERE k.Document = ? || NR.M)"
+                                              " ORDER BY CAST(M AS INTEGER) LIMIT 1"),
+                               {dataSql(data), dataSql(d1), prefix});
+    if (rs->Eof())
+        return {};
+    return prefix + rs->Fields(0).Value().toString();
+}
+
+QString scrieIncasarea(platform::db::Legatura &legatura, const IncasareFactura &i)
+{
+    if (!i.cheieVeche.trimmed().isEmpty())
+        legatura.Execute(QStringLiteral("DELETE FROM CapIncasari WHERE Document = ?"), {i.cheieVeche.trimmed()});
+    const QString cheie = cheieIncasareLibera(legatura, i.data);
+    if (cheie.isEmpty())
+        return {};
+    legatura.Execute(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Agent, DenumireAgent,"
+                                    " Valoare, Banca, DenumireBanca, Validat, DenumireTert, Tert, TipValuta, CursValutar,"
+                                    " DataPreviziune, Contat, ValIni, ValutaIni)"
+                                    " VALUES (?, ?, ?, 111, ?, ?, ?, ?, ?, 0, ?, ?, 'ROL', 1, ?, 0, ?, 'ROL')"),
+                     {cheie, i.numar, dataSql(i.data), i.agent, i.denumireAgent, i.valoare, i.casierie,
+                      i.denumireCasierie, i.denumireTert, i.tert, dataSql(i.data), i.totalFactura});
+    legatura.Execute(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI,"
+                                    " NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV)"
+                                    " VALUES (?, ?, ?, 111, ?, 1, ?, ?, ?, ?, 1, ?, 'ROL')"),
+                     {i.tert, cheie, dataSql(i.data), i.valoare, i.factura, dataSql(i.data), i.ecFactura,
+                      i.totalFactura, i.valoare});
+    return cheie;
+}
+
+// ---- goods receipt note ------------------------------------------------------------------------
+
+QString numarNirUrmator(platform::db::Legatura &legatura, int depozit)
+{
+    // Only keys of the form "NIR n" count; the number is parsed here, not by the engine's
+    // lenient text-to-number conversion.
+    auto rs = legatura.Execute(QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE Depozit = ?"
+                                              " AND Document GLOB 'NIR [0-9]*'"),
+                               {depozit});
+    qint64 maxim = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        bool ok = false;
+        const qint64 n = rs->Fields(0).Value().toString().mid(4).trimmed().toLongLong(&ok);
+        if (ok && n > maxim)
+            maxim = n;
+    }
+    return QStringLiteral("NIR %1").arg(maxim + 1);
+}
+
+void scrieNir(platform::db::Legatura &legatura, const AntetNir &a, const QList<LinieNir> &linii)
+{
+    legatura.Execute(QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC,"
+                                    " [Data Documentului], Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat,"
+                                    " [Nr Masina Transport], [Document Transport], [Valoare Neta], [Data Intrare Gestiune],"
+                                    " [Valoare TVA], [Valoare Transport], Printat, [Valoare Taxe Vamale])"
+                                    " VALUES (?, ?, ?, 64, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                     {a.tipDocument, a.idDocument, a.numar, dataSql(a.dataDocument), a.depozit, a.furnizor,
+                      a.denumireFurnizor, a.gestionar, a.delegat, a.nrMasina, a.documentTransport, a.valoareNeta,
+                      dataSql(a.dataDocument), a.valoareTva, a.valoareTransport, a.taxeVamale});
+    int crt = 0;
+    for (const LinieNir &l : linii)
+        legatura.Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
+                                        " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+                         {a.idDocument, l.cod, l.denumire, l.pretAchizitie, l.cantitate, ++crt, l.tva});
+}
+
+// ---- return allocation -------------------------------------------------------------------------
+
+void scrieAlocareRetur(platform::db::Legatura &legatura, const Retur &r, const platform::components::ListaAlocari *alocari)
+{
+    const QString tabel = r.client ? QStringLiteral("IncasariDefalcate") : QStringLiteral("PlatiDefalcate");
+    const QString partener = r.client ? QStringLiteral("Magazin") : QStringLiteral("Furnizor");
+    const QString platitor = r.client ? QStringLiteral("NrDocumentIncasare") : QStringLiteral("NrDocumentPlata");
+    const QString platit = r.client ? QStringLiteral("NrDocumentIncasat") : QStringLiteral("NrDocumentPlatit");
+    const QString s = r.client ? QStringLiteral("I") : QStringLiteral("P");
+    legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(tabel, platitor, partener),
+                     {r.document, r.tert});
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, Data%4, Ec%4, ValIni%4, Curs%4, %5, DataF, EcF, ValIniF,"
+                                          " CursF, Suma, TipV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(tabel, partener, platitor, s, platit);
+    const QVariantList cap{r.tert, r.document, dataSql(r.data), r.clasa, r.total, r.curs};
+    if (!alocari || alocari->NumarElemente() == 0) {
+        legatura.Execute(insert, cap + QVariantList{QStringLiteral("NEREPARTIZAT"), dataSql(r.data), r.clasa, r.total,
+                                                    r.curs, r.total, r.valuta});
+        return;
+    }
+    for (int i = 1; i <= alocari->NumarElemente(); ++i) {
+        const auto *a = alocari->Element(i);
+        legatura.Execute(insert, cap + QVariantList{a->NrDocument().trimmed(), dataSql(a->DataF()), a->EcF(),
+                                                    a->ValIniF(), r.curs, a->Suma(), r.valuta});
+    }
+}
+
+// ---- attached service invoice ------------------------------------------------------------------
+
+FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const QString &cheie, double valoareNeta,
+                                         double tva, const QString &calculator)
+{
+    {
+        platform::db::Tranzactie tranzactie(legatura);
+        if (numar(legatura, QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ?"), {cheie}) > 0)
+            return FacturaServicii::Ocupata;
+        legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 0, ?)"),
+                         {cheie, calculator});
+        tranzactie.commit();
+    }
+    bool libera = false;
+    try {
+        libera = numar(legatura,
+                       QStringLiteral("SELECT COUNT(*) FROM CapDocInt WHERE Document = ? AND Transferat = 'S'"
+                                      " AND round([Valoare Neta], 2) = ? AND round(IFNULL([Valoare TVA], 0), 2) = ?"),
+                       {cheie, laBani(valoareNeta), laBani(tva)}) > 0;
+    } catch (...) {
+        legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, calculator});
+        throw;
+    }
+    if (libera)
+        return FacturaServicii::Blocata;
+    legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, calculator});
+    return FacturaServicii::Modificata;
+}
+
+void elibereazaFacturaServicii(platform::db::Legatura &legatura, const QString &cheie, bool inNir,
+                               const QString &calculator)
+{
+    if (inNir)
+        legatura.Execute(QStringLiteral("UPDATE CapDocInt SET Transferat = 'R' WHERE Document = ?"), {cheie});
+    legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, calculator});
+}
+
+// ---- cost centres and text lines ---------------------------------------------------------------
+
+QString contCategoriePartener(platform::db::Legatura &legatura, bool client, const QString &tert)
+{
+    auto rs = legatura.Execute(
+        client ? QStringLiteral("SELECT [Categorie Client].Cont FROM [Categorie Client] INNER JOIN Magazine"
+                                " ON [Categorie Client].[Categorie Client] = Magazine.[Categorie Client]"
+                                " WHERE Magazine.Magazin = ?")
+               : QStringLiteral("SELECT [Categorie Furnizor].Cont FROM [Categorie Furnizor] INNER JOIN Furnizori"
+                                " ON [Categorie Furnizor].[Categorie Furnizor] = Furnizori.[Categorie Furnizor]"
+                                " WHERE Furnizori.Furnizor = ?"),
+        {tert});
+    return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+}
+
+void scrieCentre(platform::db::Legatura &legatura, bool rescrie, const AntetCentre &a, const QList<RandCentru> &randuri)
+{
+    if (rescrie)
+        legatura.Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {a.document});
+    if (randuri.isEmpty())
+        return;
+    legatura.Execute(QStringLiteral("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {a.document, dataSql(a.data), a.cod, a.denumire, a.ec, a.cont});
+    const QString sql = QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
+                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const RandCentru &r : randuri) {
+        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru, r.valoare, 0});
+        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru2, r.valoare, 1});
+    }
+}
+
+void scrieLiniiText(platform::db::Legatura &legatura, const QString &document, const QList<LinieText> &linii)
+{
+    legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {document});
+    for (const LinieText &l : linii)
+        legatura.Execute(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, ?)"),
+                         {document, l.crt, l.text});
+}
+
+}  // namespace shell

@@ -1,0 +1,701 @@
+// The trade editor's save on a fixture server: the receipt-note state and question, the lines,
+// header and links written, the cash receipt, refusals and failures leaving nothing behind, the
+// attached service invoice, return allocations, the commands, and several computers (separate
+// processes) numbering notes and receipts and locking one service invoice at once.
+#include "tradedocstestsupport.h"
+
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/components/listaalocari.h"
+#include "platform/db/tranzactie.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniireceptie.h"
+#include "server/provisioning.h"
+#include "shell/salvaredocument.h"
+#include "shell/tiparire.h"
+#include "tradedocs/nir.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <cstdio>
+
+using namespace tradedocstest;
+using platform::components::CutieMesaj;
+
+namespace {
+
+struct Linie {
+    QString cod;   // empty: a text line
+    QString text;
+    double cantitate = 0;
+    double pret = 0;
+    int fel = 0;
+};
+
+// Another computer (VELMORA_COMPUTER) on the same folder: waits for "go", then does `ce` once
+// and prints its result.
+int alDoileaCalculator(const QString &folder, const QString &ce)
+{
+    ModulSubrutine::AflaNumeCalculator();
+    clienttest::conecteaza(folder, ModulSubrutine::Sesiune().NumeCalculator);
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char linie[64];
+    if (!std::fgets(linie, sizeof linie, stdin))
+        return 1;
+    QString rezultat;
+    try {
+        if (ce == QLatin1String("nir")) {
+            platform::db::Tranzactie t(l);
+            shell::AntetNir a;
+            a.tipDocument = QStringLiteral("F");
+            a.idDocument = QStringLiteral("SURSA ") + eu;
+            a.numar = shell::numarNirUrmator(l, 1);
+            a.dataDocument = QDate(2009, 3, 5);
+            a.depozit = 1;
+            shell::scrieNir(l, a, {{QStringLiteral("P3"), QStringLiteral("Unt"), 2, 1, 19}});
+            t.commit();
+            rezultat = a.numar;
+        } else if (ce == QLatin1String("incasare")) {
+            platform::db::Tranzactie t(l);
+            shell::IncasareFactura i;
+            i.numar = eu;
+            i.data = QDate(2009, 3, 5);
+            i.valoare = 10;
+            i.tert = QStringLiteral("C1");
+            i.factura = QStringLiteral("FACT ") + eu;
+            i.ecFactura = 9;
+            rezultat = shell::scrieIncasarea(l, i);
+            t.commit();
+        } else {
+            const auto r = shell::blocheazaFacturaServicii(l, QStringLiteral("FS 1"), 100, 19, eu);
+            rezultat = r == shell::FacturaServicii::Blocata ? QStringLiteral("blocata") : QStringLiteral("ocupata");
+        }
+    } catch (const platform::Eroare &e) {
+        rezultat = QStringLiteral("eroare ") + e.Descriere;
+    }
+    std::printf("%s\n", qPrintable(rezultat));
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+class TestFacturiSalvare : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void stari_data();
+    void stari();
+    void numarNir();
+    void salvareClient();
+    void facturaDinAvizSiCustodie();
+    void drumulScurt();
+    void chitanta();
+    void chitantaIanuarieSiFaraNumar();
+    void esecLaMijloc();
+    void facturaServicii_data();
+    void facturaServicii();
+    void retururi();
+    void comenziSiTiparire();
+    void calculatoareDiferite();
+
+private:
+    // A document numbered and locked by this computer, as Start leaves it, with the lines in the
+    // grid's collection. Supplier classes in CapDocInt, client classes in CAP_IESIRI.
+    Facturi &document(int ec, const QString &cheie, const QList<Linie> &linii, const QDate &data = QDate(2009, 3, 5),
+                      const QString &tert = {});
+    int numar(const QString &sql, const QVariantList &v = {}) { return m->valoare(sql, v).toInt(); }
+    QString text(const QString &sql, const QVariantList &v = {}) { return m->valoare(sql, v).toString(); }
+
+    std::unique_ptr<Mediu> m;
+};
+
+void TestFacturiSalvare::initTestCase()
+{
+    m = std::make_unique<Mediu>();
+    for (const char *sql : {
+             "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii], Furnizor,"
+             " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat, NC) VALUES"
+             " ('FS 1', 59, 1, '2009-03-01', '2009-03-01', 'F1', 'Beta SA', 100, 19, 'S', 0)",
+             "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Client, [Denumire Client],"
+             " [Valoare Neta], [Valoare TVA]) VALUES"
+             " ('FC 1', 9, 1, '2009-03-01', '2009-03-01', 'C1', 'Alfa SRL', 100, 19),"
+             " ('FC 2', 9, 1, '2009-03-02', '2009-03-02', 'C1', 'Alfa SRL', 50, 9.5)",
+         })
+        m->executa(QString::fromLatin1(sql));
+}
+
+void TestFacturiSalvare::cleanupTestCase() { m.reset(); }
+
+void TestFacturiSalvare::init()
+{
+    m->inainte();
+    m->mesaj().setDefaultAnswer(CutieMesaj::Nu);
+}
+
+void TestFacturiSalvare::cleanup()
+{
+    m->dupa();
+    if (platform::forms::instance<NIR>().isLoaded()) {
+        platform::forms::instance<NIR>().setTag(QStringLiteral("Facturi"));
+        platform::forms::instance<NIR>().Unload();
+    }
+}
+
+Facturi &TestFacturiSalvare::document(int ec, const QString &cheie, const QList<Linie> &linii, const QDate &data,
+                                      const QString &tertDat)
+{
+    Facturi &f = m->deschide(ec);
+    const bool client = tradedocs::clasaClient(ec);
+    const QString tert = !tertDat.isEmpty() ? tertDat : client ? QStringLiteral("C1") : QStringLiteral("F1");
+    const QString denumire = client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA");
+    m->executa(client ? QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii],"
+                                       " Client, [Denumire Client]) VALUES (?, ?, 1, ?, ?, ?, ?)")
+                      : QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii],"
+                                       " Furnizor, [Denumire Furnizor]) VALUES (?, ?, 1, ?, ?, ?, ?)"),
+               {cheie, ec, data, data, tert, denumire});
+    m->executa(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 1, ?)"),
+               {cheie, ModulSubrutine::Sesiune().NumeCalculator});
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = cheie;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = data;
+    c.DataPlatiiCurenta = data;
+    c.EcCurent = quint8(ec);
+    f.txtTert->setText(tert);
+    f.txtClient->setCaption(denumire);
+    f.txtCodFiscal->setCaption(QStringLiteral("RO9"));
+    f.txtAgent->setText(QStringLiteral("Mihai"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.lblDataDocument->setCaption(data.toString(QStringLiteral("dd/MM/yyyy")));
+    auto colectie = f.LiniiFacturi->Linii();
+    int crt = 0;
+    double net = 0;
+    for (const Linie &l : linii) {
+        colectie->Adauga(++crt, l.text, l.cod, l.cod.isEmpty() ? QString() : QStringLiteral("Produs ") + l.cod,
+                         l.cantitate, l.pret, 0, 19, quint8(l.fel), 0, QString());
+        net += l.cantitate * l.pret;
+    }
+    colectie->setModificat(true);
+    f.txtVAlNet->setValoare(net);
+    f.txtX->setValoare(net * 0.19);
+    f.txtVAlTOT->setValoare(net * 1.19);
+    m->mesaj().clear();
+    return f;
+}
+
+// ---- the receipt-note state ------------------------------------------------------------------
+
+void TestFacturiSalvare::stari_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QList<int>>("feluri");
+    QTest::addColumn<int>("raspuns");      // 0: no question expected
+    QTest::addColumn<bool>("drept");
+    QTest::addColumn<QString>("stare");
+    QTest::addColumn<QString>("tipNota");  // empty: no note
+    QTest::newRow("59 services only") << 59 << QList<int>{5, 5} << 0 << true << "S" << "";
+    QTest::newRow("59 kinds 1 and 5") << 59 << QList<int>{1, 5} << 0 << true << "F" << "";
+    QTest::newRow("56 goods") << 56 << QList<int>{0} << 0 << true << "F" << "";
+    QTest::newRow("60 goods") << 60 << QList<int>{0} << 0 << true << "F" << "";
+    QTest::newRow("61 goods") << 61 << QList<int>{0} << 0 << true << "F" << "";
+    QTest::newRow("55 answered No") << 55 << QList<int>{0} << int(CutieMesaj::Nu) << true << "N" << "";
+    QTest::newRow("55 Yes without the right") << 55 << QList<int>{0} << int(CutieMesaj::Da) << false << "N" << "";
+    QTest::newRow("55 Yes") << 55 << QList<int>{0} << int(CutieMesaj::Da) << true << "T" << "A";
+    QTest::newRow("59 kinds 0, 5, 3, Yes") << 59 << QList<int>{0, 5, 3} << int(CutieMesaj::Da) << true << "T" << "F";
+}
+
+void TestFacturiSalvare::stari()
+{
+    QFETCH(int, ec);
+    QFETCH(QList<int>, feluri);
+    QFETCH(int, raspuns);
+    QFETCH(bool, drept);
+    QFETCH(QString, stare);
+    QFETCH(QString, tipNota);
+    const QString cheie = QStringLiteral("ST %1").arg(QTest::currentDataTag()).left(40).replace(QLatin1Char(','), QLatin1Char(' '));
+    QList<Linie> linii;
+    const char *coduri[] = {"M0", "S5", "P1"};
+    for (int i = 0; i < feluri.size(); ++i)
+        linii.append({QString::fromLatin1(coduri[i % 3]), {}, 2, 10, feluri[i]});
+    auto &srv = m->client->server();
+    server::grantRight(srv.dir(), srv.IdUtilizator, QStringLiteral("134"), QStringLiteral("A"), drept);
+    Facturi &f = document(ec, cheie, linii);
+    if (raspuns)
+        m->mesaj().script(raspuns, QStringLiteral("NIR"));
+    QVERIFY(f.SalveazaTOT());
+    server::grantRight(srv.dir(), srv.IdUtilizator, QStringLiteral("134"), QStringLiteral("A"), true);
+
+    int intrebari = 0;
+    for (const auto &a : m->mesaj().calls())
+        if (a.text == QLatin1String("Doriti generarea NIR-ului ? ")) {
+            ++intrebari;
+            QCOMPARE(a.icon, 32);
+            QCOMPARE(a.title, QStringLiteral("NIR"));
+        }
+    QCOMPARE(intrebari, raspuns ? 1 : 0);
+    if (raspuns == CutieMesaj::Da && !drept)
+        QCOMPARE(m->mesaj().calls().size(), 2);   // the rights message after the question
+    QCOMPARE(text(QStringLiteral("SELECT Transferat FROM CapDocInt WHERE Document = ?"), {cheie}), stare);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}),
+             tipNota.isEmpty() ? 0 : 1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}), 0);
+    NIR &nir = platform::forms::instance<NIR>();
+    if (tipNota.isEmpty()) {
+        QVERIFY(!nir.isLoaded());
+        QCOMPARE(int(ModulSubrutine::Context().EcCurent), tradedocs::clasaDupaResetare(ec));
+        return;
+    }
+    QCOMPARE(text(QStringLiteral("SELECT [Tip Document] FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}), tipNota);
+    // Note lines: goods of kinds 0, 3, 4, 7 only, numbered from 1 over the note.
+    QStringList noteLines;
+    auto rs = m->legatura().Execute(QStringLiteral("SELECT Crt, [Cod Produs] FROM [Linii Intrari] WHERE IdDocument = ?"
+                                                   " ORDER BY Crt"),
+                                    {cheie});
+    for (; !rs->Eof(); rs->MoveNext())
+        noteLines << rs->Fields(0).Value().toString() + QLatin1Char(' ') + rs->Fields(1).Value().toString();
+    const QStringList asteptate = ec == 55 ? QStringList{QStringLiteral("1 M0")}
+                                           : QStringList{QStringLiteral("1 M0"), QStringLiteral("2 P1")};
+    QCOMPARE(noteLines, asteptate);
+    // The note form is in front, the editor hidden under it with class 64.
+    QVERIFY(nir.isLoaded());
+    QCOMPARE(nir.Tag(), QStringLiteral("Facturi"));
+    QCOMPARE(nir.lblTipDoc->Caption(), ec == 55 ? QStringLiteral("Aviz") : QStringLiteral("Factura"));
+    QCOMPARE(nir.lblDocument->Caption(), cheie);
+    QCOMPARE(nir.LiniiNir->Linii()->NumarElemente(), noteLines.size());
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 64);
+    QCOMPARE(int(nir.EcV), ec);
+    QVERIFY(!f.Visible());
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+void TestFacturiSalvare::numarNir()
+{
+    auto &l = m->legatura();
+    QCOMPARE(shell::numarNirUrmator(l, 2), QStringLiteral("NIR 1"));
+    m->executa(QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, Depozit,"
+                              " [Data Intrare Gestiune]) VALUES ('F', 'X 41', 'NIR 41', 2, '2009-03-01'),"
+                              " ('F', 'X 9', 'NIR 9', 2, '2009-03-01'), ('F', 'X 500', 'NIR 500', 1, '2009-03-01')"));
+    QCOMPARE(shell::numarNirUrmator(l, 2), QStringLiteral("NIR 42"));
+    m->executa(QStringLiteral("DELETE FROM [Cap INTRARI] WHERE IdDocument IN ('X 41', 'X 9', 'X 500')"));
+}
+
+// ---- lines, header, links --------------------------------------------------------------------
+
+void TestFacturiSalvare::salvareClient()
+{
+    Facturi &f = document(9, QStringLiteral("FC 100"),
+                          {{QStringLiteral("P1"), {}, 2, 10, 3}, {{}, QStringLiteral("O'Brien; 50%"), 0, 0, 0},
+                           {QStringLiteral("P3"), {}, 1, 9, 3}});
+    (*f.txt)(2)->setText(QStringLiteral("Ion Pop"));
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(text(QStringLiteral("SELECT group_concat(Crt || ' ' || [Cod Produs], ',') FROM"
+                                 " (SELECT * FROM Linii_IESIRI WHERE Document = 'FC 100' ORDER BY Crt)")),
+             QStringLiteral("1 P1,3 P3"));
+    QCOMPARE(text(QStringLiteral("SELECT Crt || '|' || [Text] FROM [Linii_Text] WHERE Document = 'FC 100'")),
+             QStringLiteral("2|O'Brien; 50%"));
+    QCOMPARE(numar(QStringLiteral("SELECT NrEx FROM CAP_IESIRI WHERE Document = 'FC 100'")), 1);
+    QCOMPARE(text(QStringLiteral("SELECT DateFactura FROM CAP_IESIRI WHERE Document = 'FC 100'")),
+             QStringLiteral("Ion Pop::::::"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT [Valoare Neta] FROM CAP_IESIRI WHERE Document = 'FC 100'")).toDouble(), 29.0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup")), 0);
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 9);
+    QVERIFY(f.isLoaded());
+    QCOMPARE(f.txtTert->Text(), QString());
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.frmAsteapta->isVisible());
+
+    // Loaded again and saved: the text comes back unchanged and the lines are not doubled.
+    Facturi &g = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = QStringLiteral("FC 100");
+    c.DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0, QString(),
+                                            QString(), QString(), 0, QString(), 0),
+             0);
+    g.IncarcaAviz();
+    QCOMPARE(g.LiniiFacturi->Linii()->Element(2)->Text(), QStringLiteral("O'Brien; 50%"));
+    QVERIFY(g.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 100'")), 2);
+    QCOMPARE(text(QStringLiteral("SELECT [Text] FROM [Linii_Text] WHERE Document = 'FC 100'")), QStringLiteral("O'Brien; 50%"));
+}
+
+void TestFacturiSalvare::facturaDinAvizSiCustodie()
+{
+    // An invoice of class 11 made from the delivery note AV 1.
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
+                              " ('AV 1', 5, 1, '2009-03-01', 'C1')"));
+    Facturi &f = document(11, QStringLiteral("FC 110"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    f.DinAviz = QStringLiteral("AV 1");
+    m->executa(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('AV 1', 1, ?)"),
+               {ModulSubrutine::Sesiune().NumeCalculator});
+    f.cmd_Click(1);
+    QCOMPARE(numar(QStringLiteral("SELECT EC FROM CAP_IESIRI WHERE Document = 'AV 1'")), 7);
+    QCOMPARE(text(QStringLiteral("SELECT DocP || '>' || DocT FROM RelatedF WHERE DocT = 'FC 110'")), QStringLiteral("AV 1>FC 110"));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup")), 0);
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 5);
+    QApplication::processEvents();
+    f.DinAviz.clear();
+
+    // A custody note whose box says depot 3: DepCust 3, and the goods enter depot 3.
+    const double inainte = m->valoare(QStringLiteral("SELECT coalesce(sum(Stoc), 0) FROM [3] WHERE COD = 'P1'")).toDouble();
+    Facturi &g = document(70, QStringLiteral("AV 70"), {{QStringLiteral("P1"), {}, 4, 10, 3}});
+    (*g.cmbDepozit)(1)->clear();
+    (*g.cmbDepozit)(1)->addItem(QStringLiteral("3-Custodie"));
+    (*g.cmbDepozit)(1)->setListIndex(0);
+    QVERIFY(g.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT DepCust FROM CAP_IESIRI WHERE Document = 'AV 70'")), 3);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [3] WHERE COD = 'P1'")).toDouble(), inainte + 4);
+}
+
+void TestFacturiSalvare::drumulScurt()
+{
+    // New, nothing marked changed, a count in txt(1): only the commit and the release.
+    Facturi &f = document(9, QStringLiteral("FC 120"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    (*f.txt)(1)->setText(QStringLiteral("2"));
+    for (int i = 1; i <= 9; ++i)
+        (*f.txt)(i)->setDataChanged(false);
+    f.DataInv->setDataChanged(false);
+    f.LiniiFacturi->Linii()->setModificat(false);
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 120'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup")), 0);
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("FC 120"));
+    QCOMPARE(f.txtTert->Text(), QStringLiteral("C1"));
+    // The same document stored and unchanged takes the full save.
+    ModulSubrutine::Context().InModificare = true;
+    m->executa(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 120', 1, ?)"),
+               {ModulSubrutine::Sesiune().NumeCalculator});
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 120'")), 1);
+    QCOMPARE(f.txtTert->Text(), QString());
+}
+
+// ---- cash receipt ----------------------------------------------------------------------------
+
+namespace {
+void cuChitanta(Facturi &f, const QString &numar, double valoare)
+{
+    // As the end of lines leaves it for a series "Cu chitante".
+    f.strCasierieId = QStringLiteral("1");
+    f.txtNumar->setText(numar);
+    f.txtValoare->setValoare(valoare);
+    f.txtCasierie->setText(QStringLiteral("Casa 1"));
+}
+}  // namespace
+
+void TestFacturiSalvare::chitanta()
+{
+    Facturi &f = document(9, QStringLiteral("FCH 1"), {{QStringLiteral("P1"), {}, 10, 10, 3}});
+    cuChitanta(f, QStringLiteral("77"), 119);
+    f.puneChitanta(true, QString());
+    QVERIFY(f.SalveazaTOT());
+    const QString cheie = text(QStringLiteral("SELECT ChitantaId FROM CAP_IESIRI WHERE Document = 'FCH 1'"));
+    QCOMPARE(cheie, QStringLiteral("INCASARE 03051"));
+    QCOMPARE(text(QStringLiteral("SELECT DocumentTert || '|' || EC || '|' || Valoare || '|' || Tert FROM CapIncasari"
+                                 " WHERE Document = ?"),
+                  {cheie}),
+             QStringLiteral("77|111|119.0|C1"));
+    QCOMPARE(text(QStringLiteral("SELECT NrDocumentIncasat || '|' || Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = ?"),
+                  {cheie}),
+             QStringLiteral("FCH 1|119.0"));
+
+    // Saved again: the stored receipt and its allocation are replaced, the payment counted once.
+    Facturi &g = document(9, QStringLiteral("FCH 2"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    m->executa(QStringLiteral("DELETE FROM CAP_IESIRI WHERE Document = 'FCH 2'"));
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("FCH 1");
+    ModulSubrutine::Context().InModificare = true;
+    m->executa(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FCH 1', 1, ?)"),
+               {ModulSubrutine::Sesiune().NumeCalculator});
+    cuChitanta(g, QStringLiteral("77"), 100);
+    g.puneChitanta(true, cheie);
+    QVERIFY(g.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CapIncasari WHERE DataDoc = '2009-03-05'")), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Suma) FROM IncasariDefalcate WHERE NrDocumentIncasat = 'FCH 1'")).toDouble(),
+             100.0);
+}
+
+void TestFacturiSalvare::chitantaIanuarieSiFaraNumar()
+{
+    // 15 January: the numbers of 15 January 2010 (same keys) are taken too.
+    m->executa(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Valoare, Validat, Tert,"
+                              " TipValuta, CursValutar, Contat) VALUES"
+                              " ('INCASARE 01151', 'A', '2009-01-15', 111, 1, 0, 'C2', 'ROL', 1, 0),"
+                              " ('INCASARE 01152', 'B', '2010-01-15', 111, 1, 0, 'C2', 'ROL', 1, 0)"));
+    Facturi &f = document(9, QStringLiteral("FCH 3"), {{QStringLiteral("P1"), {}, 1, 10, 3}}, QDate(2009, 1, 15));
+    cuChitanta(f, QStringLiteral("5"), 11.9);
+    f.puneChitanta(true, QString());
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(text(QStringLiteral("SELECT ChitantaId FROM CAP_IESIRI WHERE Document = 'FCH 3'")), QStringLiteral("INCASARE 01153"));
+
+    // No number left for the day: a message after the rollback, nothing written, still locked.
+    m->executa(QStringLiteral("CREATE TEMP TABLE nr_pastrat AS SELECT M FROM NR"));
+    m->executa(QStringLiteral("DELETE FROM NR WHERE CAST(M AS INTEGER) > 3"));
+    Facturi &g = document(9, QStringLiteral("FCH 4"), {{QStringLiteral("P1"), {}, 1, 10, 3}}, QDate(2009, 1, 15));
+    cuChitanta(g, QStringLiteral("6"), 11.9);
+    g.puneChitanta(true, QString());
+    QVERIFY(!g.SalveazaTOT());
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO NR (M) SELECT M FROM nr_pastrat"));
+    m->executa(QStringLiteral("DROP TABLE nr_pastrat"));
+    QVERIFY(m->ultimulMesaj().startsWith(QStringLiteral("Nu mai exista numere libere")));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FCH 4'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FCH 4'")), 1);
+    QVERIFY(g.isLoaded());
+    QCOMPARE(g.txtTert->Text(), QStringLiteral("C1"));
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+void TestFacturiSalvare::esecLaMijloc()
+{
+    // The header update fails after the lines were written: all of it rolls back.
+    m->executa(QStringLiteral("CREATE TEMP TRIGGER pica BEFORE UPDATE ON main.CAP_IESIRI WHEN new.Document = 'FC 130'"
+                              " BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    Facturi &f = document(9, QStringLiteral("FC 130"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    QVERIFY(!f.SalveazaTOT());
+    m->executa(QStringLiteral("DROP TRIGGER temp.pica"));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY(m->ultimulMesaj().contains(QStringLiteral("disc plin")));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 130'")), 1);
+    QVERIFY(f.isLoaded());
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("FC 130"));
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.frmAsteapta->isVisible());
+}
+
+// ---- the attached service invoice ------------------------------------------------------------
+
+void TestFacturiSalvare::facturaServicii_data()
+{
+    QTest::addColumn<QString>("caz");
+    QTest::addColumn<bool>("salvat");
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<QString>("transport");   // the note's [Document Transport]
+    QTest::addColumn<QString>("stareFS");
+    QTest::newRow("picked and free") << "liber" << true << "" << "FS 1" << "R";
+    QTest::newRow("typed by hand") << "tastat" << true << "" << "" << "S";
+    QTest::newRow("held elsewhere") << "blocat" << false << "Factura de servicii se modifica!\r\nReveniti!" << "" << "S";
+    QTest::newRow("VAT changed") << "tva" << false << "Factura de servicii a fost modificata.Reselectati documentul!" << ""
+                                 << "S";
+}
+
+void TestFacturiSalvare::facturaServicii()
+{
+    QFETCH(QString, caz);
+    QFETCH(bool, salvat);
+    QFETCH(QString, mesaj);
+    QFETCH(QString, transport);
+    QFETCH(QString, stareFS);
+    m->executa(QStringLiteral("UPDATE CapDocInt SET Transferat = 'S' WHERE Document = 'FS 1'"));
+    const QString cheie = QStringLiteral("FSV ") + caz;
+    Facturi &f = document(55, cheie, {{QStringLiteral("M0"), {}, 2, 50, 0}});
+    (*f.txt)(9)->setText(QStringLiteral("FS 1"));
+    (*f.txt)(9)->setDataChanged(caz == QLatin1String("tastat"));
+    f.ValServ->setValoare(100);
+    f.TvaServicii = caz == QLatin1String("tva") ? 20 : 19;
+    if (caz == QLatin1String("blocat"))
+        m->executa(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FS 1', 0, 'PC2')"));
+    m->mesaj().script(CutieMesaj::Da, QStringLiteral("NIR"));
+    QCOMPARE(f.SalveazaTOT(), salvat);
+    QCOMPARE(text(QStringLiteral("SELECT Transferat FROM CapDocInt WHERE Document = 'FS 1'")), stareFS);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FS 1' AND ComputerName = 'PC1'")), 0);
+    if (salvat) {
+        QCOMPARE(text(QStringLiteral("SELECT [Document Transport] FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}), transport);
+        // Net value of the note: goods 100 + the service 100 when attached.
+        QCOMPARE(m->valoare(QStringLiteral("SELECT [Valoare Neta] FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}).toDouble(),
+                 transport.isEmpty() ? 100.0 : 200.0);
+        return;
+    }
+    QCOMPARE(m->mesaj().last().text, mesaj);
+    QCOMPARE(m->mesaj().last().icon, 16);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Modificare Document"));
+    QCOMPARE((*f.txt)(9)->Text(), QString());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}), 1);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    m->executa(QStringLiteral("DELETE FROM Lockup WHERE Document = 'FS 1'"));
+}
+
+// ---- returns ---------------------------------------------------------------------------------
+
+void TestFacturiSalvare::retururi()
+{
+    const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
+    // A return of total 0: one unallocated row of 0, no popup.
+    const int popupuri = FakeFereastraCautare::created();
+    Facturi &f = document(10, QStringLiteral("RC 1"), {{QStringLiteral("P1"), {}, 0, 10, 3}});
+    f.txtVAlTOT->setValoare(0);
+    f.cmd_Click(1);
+    QCOMPARE(FakeFereastraCautare::created(), popupuri);
+    QCOMPARE(text(QStringLiteral("SELECT NrDocumentIncasat || '|' || Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = 'RC 1'")),
+             QStringLiteral("NEREPARTIZAT|0.0"));
+
+    // A new return of 30: its lock names the partner and the popup lists the client's open documents.
+    Facturi &g = document(10, QStringLiteral("RC 2"), {{QStringLiteral("P1"), {}, 1, 30, 3}});
+    g.txtVAlTOT->setValoare(30);
+    m->executa(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI,"
+                              " NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV)"
+                              " VALUES ('C1', 'RC 2', '2009-03-05', 10, 30, 1, 'FC 1', '2009-03-01', 9, 119, 1, 30, 'ROL')"));
+    g.cmd_Click(1);
+    QCOMPARE(text(QStringLiteral("SELECT Tert FROM Lockup WHERE Document = 'RC 2'")), QStringLiteral("C1"));
+    FakeFereastraCautare *p = FakeFereastraCautare::last();
+    QVERIFY(p && aMdiAlba::instance().GridFiltru);
+    QCOMPARE(p->openings().last().numeLista, QStringLiteral("Alocare Retur Client"));
+    QVERIFY(p->openings().last().sql.contains(QStringLiteral("repRetCust")));
+    QVERIFY(!p->openings().last().alocari);
+    QCOMPARE(p->openings().last().suma, 30.0);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    // Two rows allocated: they replace the old one; the new return stays for the next document.
+    p->allocate({{QStringLiteral("FC 1"), 20}, {QStringLiteral("FC 2"), 10}});
+    QCOMPARE(text(QStringLiteral("SELECT group_concat(NrDocumentIncasat || ':' || Suma, ',') FROM"
+                                 " (SELECT * FROM IncasariDefalcate WHERE NrDocumentIncasare = 'RC 2' ORDER BY Id)")),
+             QStringLiteral("FC 1:20.0,FC 2:10.0"));
+    QVERIFY(!aMdiAlba::instance().GridFiltru);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup")), 0);
+    QVERIFY(g.isLoaded());
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 9);
+
+    // Escape in the popup: nothing saved, the lock given back.
+    Facturi &h = document(10, QStringLiteral("RC 3"), {{QStringLiteral("P1"), {}, 1, 30, 3}});
+    h.txtVAlTOT->setValoare(30);
+    h.cmd_Click(1);
+    FakeFereastraCautare::last()->escape();
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'RC 3'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'RC 3' AND ComputerName = ?"), {eu}), 0);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(h.isLoaded());
+
+    // A supplier return (86) writes payment allocations; a stored one reopened closes after it.
+    Facturi &k = document(86, QStringLiteral("RF 1"), {{QStringLiteral("P1"), {}, 1, 5, 3}});
+    k.txtVAlTOT->setValoare(5);
+    ModulSubrutine::Context().InModificare = true;
+    k.cmd_Click(1);
+    p = FakeFereastraCautare::last();
+    QCOMPARE(p->openings().last().numeLista, QStringLiteral("Alocare Retur Furnizor"));
+    QVERIFY(p->openings().last().sql.contains(QStringLiteral("repRetSup")));
+    QCOMPARE(p->openings().last().alocari->NumarElemente(), 1);   // no stored row: one unallocated row
+    p->allocate({});
+    QCOMPARE(text(QStringLiteral("SELECT NrDocumentPlatit || '|' || Suma FROM PlatiDefalcate WHERE NrDocumentPlata = 'RF 1'")),
+             QStringLiteral("NEREPARTIZAT|5.0"));
+    QVERIFY(!k.isLoaded());
+    QApplication::processEvents();
+
+    // A delivery-note return saves without any allocation.
+    Facturi &n = document(6, QStringLiteral("AR 1"), {{QStringLiteral("P1"), {}, 1, 5, 3}});
+    n.cmd_Click(1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM IncasariDefalcate WHERE NrDocumentIncasare = 'AR 1'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'AR 1'")), 1);
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 5);
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+void TestFacturiSalvare::comenziSiTiparire()
+{
+    // No print routine registered: neither printed nor marked, and the save goes on.
+    Facturi &f = document(9, QStringLiteral("FC 140"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    f.cmd_Click(0);
+    QCOMPARE(numar(QStringLiteral("SELECT Printat FROM CAP_IESIRI WHERE Document = 'FC 140'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 140'")), 1);
+
+    QStringList apeluri;
+    for (const char *nume : {"Facturi.PrinteazaAviz", "Facturi.PrinteazaFactura"})
+        shell::inregistreazaTiparire(QString::fromLatin1(nume), [&apeluri, nume](const QVariantList &a) {
+            apeluri << QString::fromLatin1(nume) + QLatin1Char(' ') + a.value(0).toString();
+            return QVariant();
+        });
+    Facturi &g = document(5, QStringLiteral("AV 141"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    g.cmd_Click(2);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'AV 141'")), 0);
+    g.cmd_Click(0);
+    QCOMPARE(apeluri, (QStringList{QStringLiteral("Facturi.PrinteazaAviz false"), QStringLiteral("Facturi.PrinteazaAviz true")}));
+    QCOMPARE(numar(QStringLiteral("SELECT Printat FROM CAP_IESIRI WHERE Document = 'AV 141'")), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'AV 141'")), 1);
+    // A supplier invoice goes to the invoice routine and marks nothing.
+    Facturi &h = document(59, QStringLiteral("FF 142"), {{QStringLiteral("S5"), {}, 1, 10, 5}});
+    h.cmd_Click(0);
+    QCOMPARE(apeluri.last(), QStringLiteral("Facturi.PrinteazaFactura true"));
+    for (const char *nume : {"Facturi.PrinteazaAviz", "Facturi.PrinteazaFactura"})
+        shell::inregistreazaTiparire(QString::fromLatin1(nume), {});
+    // "Revino la document" hides the frame and gives the lines back.
+    Facturi &k = document(9, QStringLiteral("FC 143"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    k.frmTrans->show();
+    k.cmd_Click(3);
+    QVERIFY(!k.frmTrans->isVisible());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 143'")), 1);
+}
+
+// ---- several computers -----------------------------------------------------------------------
+
+void TestFacturiSalvare::calculatoareDiferite()
+{
+    m->executa(QStringLiteral("UPDATE CapDocInt SET Transferat = 'S' WHERE Document = 'FS 1'"));
+    m->executa(QStringLiteral("DELETE FROM Lockup"));
+    const QString dosar = m->client->server().dir();
+    for (const char *ce : {"nir", "incasare", "servicii"}) {
+        std::vector<std::unique_ptr<QProcess>> procese;
+        for (int i = 0; i < 4; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PCX%1").arg(i));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--calculator"), dosar, QString::fromLatin1(ce)});
+            QVERIFY(p->waitForStarted());
+            procese.push_back(std::move(p));
+        }
+        for (auto &p : procese) {
+            QVERIFY(p->waitForReadyRead(30000));
+            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+        }
+        for (auto &p : procese)
+            p->write("go\n");
+        QStringList rezultate;
+        for (auto &p : procese) {
+            QVERIFY(p->waitForFinished(60000));
+            rezultate << QString::fromUtf8(p->readAllStandardOutput().trimmed());
+        }
+        rezultate.sort();
+        if (QLatin1String(ce) == QLatin1String("nir")) {
+            // Consecutive, none twice.
+            QStringList numere;
+            auto rs = m->legatura().Execute(QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE IdDocument LIKE 'SURSA PCX%'"
+                                                           " ORDER BY CAST(substr(Document, 5) AS INTEGER)"));
+            for (; !rs->Eof(); rs->MoveNext())
+                numere << rs->Fields(0).Value().toString();
+            QCOMPARE(numere.size(), 4);
+            const int primul = numere.first().mid(4).toInt();
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(numere[i], QStringLiteral("NIR %1").arg(primul + i));
+        } else if (QLatin1String(ce) == QLatin1String("incasare")) {
+            QCOMPARE(QSet<QString>(rezultate.begin(), rezultate.end()).size(), 4);
+            for (const QString &r : rezultate)
+                QVERIFY2(r.startsWith(QStringLiteral("INCASARE 0305")), qPrintable(r));
+        } else {
+            QCOMPARE(rezultate.count(QStringLiteral("blocata")), 1);
+            QCOMPARE(rezultate.count(QStringLiteral("ocupata")), 3);
+            QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FS 1'")), 1);
+        }
+    }
+    m->executa(QStringLiteral("DELETE FROM Lockup"));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--calculator")
+        return alDoileaCalculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestFacturiSalvare test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_facturi_salvare.moc"
