@@ -16,6 +16,7 @@
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "currencydocs/ecrane.h"
 #include "tradedocs/ecrane.h"
 #include "treasury/pic.h"
 #include "tradedocs/nir_ecran.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv) {
     browser::inregistreazaEcranele();
     masterdata::inregistreazaEcranele();
     tradedocs::inregistreazaEcranele();
+    currencydocs::inregistreazaEcranele();
     // After the screens that share its lookup names, so its branches hand theirs on.
     treasury::inregistreazaEcranele();
     fixedassets::inregistreazaEcranele();

@@ -24,6 +24,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::accounting,
     demo::orders,
     demo::production,
+    demo::currencydocs,
 };
 
 DateSocietate dateSocietateDemo()

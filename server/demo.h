@@ -31,6 +31,7 @@ void stock(const QSqlDatabase &db, int an);
 void accounting(const QSqlDatabase &db, int an);
 void orders(const QSqlDatabase &db, int an);
 void production(const QSqlDatabase &db, int an);
+void currencydocs(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -69,6 +69,11 @@ int blocheazaDocumentul(platform::db::Legatura &legatura, ApelProcedura &apel, c
     return 2;
 }
 
+bool clasaValuta(int ec)
+{
+    return ec == 13 || ec == 63 || (ec >= 77 && ec <= 79) || (ec >= 87 && ec <= 89);
+}
+
 }  // namespace
 
 void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -96,7 +101,16 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
     case 20:
         raspuns = pornesteNotaProductie(legatura, apel, calculator);
         break;
-    case 2: case 3: case 4: case 7: case 8: case 9:
+    case 4:
+    case 9:
+        // The currency documents: 4 from a client series, 9 a supplier's typed number. The
+        // stock screens never use these two operations.
+        if (clasaValuta(apel.intreg(QStringLiteral("ec")))) {
+            raspuns = numeroteazaDocument(legatura, apel, calculator, operatie);
+            break;
+        }
+        [[fallthrough]];
+    case 2: case 3: case 7: case 8:
         if (pornesteDocumentStoc(legatura, apel, calculator, operatie, raspuns))
             break;
         throw platform::Eroare(EroareOperatieIndisponibila,

@@ -107,12 +107,15 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
     const QVariant data = apel.data(QStringLiteral("DataDoc"));
     if (data.isNull())
         throw platform::Eroare(EroareFaraData, QStringLiteral("Start: documentul nu are data"), NumeProcedura);
-    const bool dinSerie = operatie == 0 || operatie == 1;
+    const bool dinSerie = operatie == 0 || operatie == 1 || operatie == 4;
+    const bool valuta = operatie == 4 || operatie == 9;
     const int ec = apel.intreg(QStringLiteral("ec"));
     // The header goes to the table of the class's side: a class of the other side would make a
     // document no list and no deletion finds.
-    const bool clasaClient = (ec >= 5 && ec <= 12) || (ec >= 70 && ec <= 76);
-    const bool clasaFurnizor = (ec >= 55 && ec <= 62) || (ec >= 80 && ec <= 86);
+    const bool clasaClient = valuta ? (ec == 13 || (ec >= 77 && ec <= 79))
+                                    : (ec >= 5 && ec <= 12) || (ec >= 70 && ec <= 76);
+    const bool clasaFurnizor = valuta ? (ec == 63 || (ec >= 87 && ec <= 89))
+                                      : (ec >= 55 && ec <= 62) || (ec >= 80 && ec <= 86);
     if (dinSerie ? !clasaClient : !clasaFurnizor)
         throw platform::Eroare(EroareParametri,
                                QStringLiteral("Parametri incorecti pentru Start: clasa %1 nu se numeroteaza prin"
@@ -175,7 +178,20 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         apel.text(QStringLiteral("DenumireClient")),
         apel.real(QStringLiteral("DebitMaxim")),
     };
-    if (dinSerie) {
+    if (valuta) {
+        // A currency document: partner in Furnizor on both sides, its currency and rate (a rate
+        // that is no positive number is the editor's to refuse; the table's check keeps it out).
+        legatura.Execute(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], [Data Platii],"
+                                        " Agent, [Denumire Agent], Furnizor, [Denumire Furnizor], [Debit Maxim],"
+                                        " [Tip Valuta], [Curs Valutar], Transferat, IdSerie)"
+                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         comune + QVariantList{apel.cheie(QStringLiteral("TipV")), apel.real(QStringLiteral("CursV")),
+                                               dinSerie ? QStringLiteral("F") : QStringLiteral("N"),
+                                               dinSerie ? QVariant(apel.intreg(QStringLiteral("IdTop"))) : QVariant()});
+        if (dinSerie)
+            legatura.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = ?, DataDoc = ? WHERE IdSerie = ?"),
+                             {numar, data, apel.intreg(QStringLiteral("IdTop"))});
+    } else if (dinSerie) {
         const int idSerie = apel.intreg(QStringLiteral("IdTop"));
         // Custody notes and their returns name the custody depot.
         const int depCust = (ec == 70 || ec == 71) ? apel.intreg(QStringLiteral("CatreDep")) : 0;

@@ -20,9 +20,6 @@ class ApelProcedura;
 qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix);
 
 // True when the operation and class are a stock document's (the answer is then in `raspuns`).
-// 1 + the largest whole number after "prefix " among the keys of the table (1 when none):
-// the next key of a document numbered without a series.
-qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix);
 
 bool pornesteDocumentStoc(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
                           int operatie, int &raspuns);

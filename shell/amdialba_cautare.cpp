@@ -19,7 +19,7 @@ void aMdiAlba::GridFiltru_ApasaGrid(const QString &Deunde, const QString &Textul
                                celule.isEmpty() ? TextulTrimis.split(QLatin1Char(';')) : celule, ActiveForm()};
     std::optional<platform::Eroare> eroare;
     // Names compare exactly: "documente de iesire" is not "Documente de iesire".
-    if (const shell::RamuraCautare ramura = shell::ramuraCautare(Deunde)) {
+    if (const shell::RamuraCautare ramura = shell::ramuraCautare(Deunde, rand.ecran)) {
         try {
             ramura(rand);
         } catch (const platform::Eroare &e) {
@@ -54,7 +54,7 @@ void aMdiAlba::GridFiltru_CevaNou(const QString &Deunde)
     Forma *ecran = ActiveForm();
     setEnabled(true);
     // A name no branch knows changes nothing more: the popup stays open and held.
-    if (const shell::RamuraCevaNou ramura = shell::ramuraCevaNou(Deunde))
+    if (const shell::RamuraCevaNou ramura = shell::ramuraCevaNou(Deunde, ecran))
         ramura(Deunde, ecran);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/components/fereastracautare.h"
 #include "platform/components/listaalocari.h"
 #include "platform/db/legatura.h"
+#include "platform/forms/forma.h"
 #include "shell/amdialba.h"
 
 #include <QHash>
@@ -56,13 +57,37 @@ void inregistreazaRamuraCevaNou(const QString &numeLista, RamuraCevaNou ramura)
         ramuriCevaNou().remove(numeLista);
 }
 
-RamuraCautare ramuraCautare(const QString &numeLista)
+namespace {
+// A screen's own branches are kept under "screen" + NUL + "list", a key no list name spells.
+QString cheieEcran(const QString &numeEcran, const QString &numeLista)
 {
+    return numeEcran + QChar(0) + numeLista;
+}
+}  // namespace
+
+void inregistreazaRamuraCautare(const QString &numeEcran, const QString &numeLista, RamuraCautare ramura)
+{
+    inregistreazaRamuraCautare(cheieEcran(numeEcran, numeLista), std::move(ramura));
+}
+
+void inregistreazaRamuraCevaNou(const QString &numeEcran, const QString &numeLista, RamuraCevaNou ramura)
+{
+    inregistreazaRamuraCevaNou(cheieEcran(numeEcran, numeLista), std::move(ramura));
+}
+
+RamuraCautare ramuraCautare(const QString &numeLista, const platform::forms::Forma *ecran)
+{
+    if (ecran)
+        if (RamuraCautare r = ramuriCautare().value(cheieEcran(ecran->Name(), numeLista)))
+            return r;
     return ramuriCautare().value(numeLista);
 }
 
-RamuraCevaNou ramuraCevaNou(const QString &numeLista)
+RamuraCevaNou ramuraCevaNou(const QString &numeLista, const platform::forms::Forma *ecran)
 {
+    if (ecran)
+        if (RamuraCevaNou r = ramuriCevaNou().value(cheieEcran(ecran->Name(), numeLista)))
+            return r;
     return ramuriCevaNou().value(numeLista);
 }
 

@@ -38,9 +38,14 @@ using RamuraCevaNou = std::function<void(const QString &Deunde, platform::forms:
 // A second registration under the same name replaces the first; an empty function removes it.
 void inregistreazaRamuraCautare(const QString &numeLista, RamuraCautare ramura);
 void inregistreazaRamuraCevaNou(const QString &numeLista, RamuraCevaNou ramura);
-// The branch of exactly this list name, or an empty function.
-RamuraCautare ramuraCautare(const QString &numeLista);
-RamuraCevaNou ramuraCevaNou(const QString &numeLista);
+// Twin screens (the two trade editors) share list names and control names but are filled by
+// their own code: a branch registered for a screen's name serves that screen when it is in
+// front, before the branch of the list name alone.
+void inregistreazaRamuraCautare(const QString &numeEcran, const QString &numeLista, RamuraCautare ramura);
+void inregistreazaRamuraCevaNou(const QString &numeEcran, const QString &numeLista, RamuraCevaNou ramura);
+// The branch of exactly this list name (for the screen in front when given), or an empty function.
+RamuraCautare ramuraCautare(const QString &numeLista, const platform::forms::Forma *ecran = nullptr);
+RamuraCevaNou ramuraCevaNou(const QString &numeLista, const platform::forms::Forma *ecran = nullptr);
 
 // Lookup mode: a new popup into aMdiAlba.GridFiltru with its events connected to the main
 // window's handlers, the main window disabled, then Deschide(sql, numeLista, Legatura, 0, 0,

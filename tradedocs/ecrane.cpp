@@ -18,6 +18,7 @@
 #include "platform/os/vbruntime.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
@@ -45,20 +46,8 @@ double numar(const shell::RandAles &rand, int k) { return aMdiAlba::TextInNumar(
 
 void tert(const shell::RandAles &rand)
 {
-    Facturi *f = tinta(rand);
-    if (!f)
-        return;
-    f->txtTert->setText(celula(rand, 1));
-    f->txtCodFiscal->setCaption(celula(rand, 2));
-    f->txtClient->setCaption(celula(rand, 3));
-    ModulSubrutine::Context().DiscountTert = numar(rand, 4);
-    f->txtCredit->setValoare(numar(rand, 5));
-    f->txtTert->setTag(celula(rand, 6));
-    f->txtAgent->setTag(celula(rand, 7));
-    f->txtAgent->setText(celula(rand, 8));
-    f->txtAgent->setDataChanged(false);
-    f->Lp = celula(rand, 9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(rand, 9);
-    f->txtAgent->SetFocus();
+    if (Facturi *f = tinta(rand))
+        shell::comert::PuneTertul(*f, rand.celule);
 }
 
 void agent(const shell::RandAles &rand)

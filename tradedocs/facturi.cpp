@@ -23,6 +23,7 @@
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
+#include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
@@ -686,26 +687,6 @@ void Facturi::Form_KeyDown(int &KeyCode, int Shift)
     if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
         // The partner corrections editor, on a new correction of this side's partners.
         const int ec = ModulSubrutine::Context().EcCurent;
-        const quint8 tip = clasaClient(ec) ? 2 : clasaFurnizor(ec) ? 1 : 0;
-        using platform::components::EditorAjustari;
-        aMdiAlba &main = aMdiAlba::instance();
-        if (ingeriiLuiCharlie)
-            ingeriiLuiCharlie->deleteLater();
-        ingeriiLuiCharlie = platform::components::ComponentFactory::instance().create<EditorAjustari>(
-            QStringLiteral("EditorAjustari"));
-        if (!ingeriiLuiCharlie)
-            return;
-        connect(ingeriiLuiCharlie, &EditorAjustari::FaUnload, this, [this] {
-            aMdiAlba::instance().setEnabled(true);
-            if (ingeriiLuiCharlie)
-                ingeriiLuiCharlie->deleteLater();
-            ingeriiLuiCharlie = nullptr;
-            if (QWidget *w = ActiveControl())
-                w->setFocus();
-        });
-        main.setEnabled(false);
-        const DateSesiune &s = ModulSubrutine::Sesiune();
-        ingeriiLuiCharlie->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, 0, 0, QString(),
-                                    s.IdUtilizator);
+        shell::comert::DeschideCorectiile(*this, ingeriiLuiCharlie, clasaClient(ec) ? 2 : clasaFurnizor(ec) ? 1 : 0);
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
 #include "shell/documentlock.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
@@ -31,17 +32,6 @@ namespace {
 
 constexpr quint32 GriInchis = 0x404040;
 const QString CRLF = QStringLiteral("\r\n");
-
-// The series words that name other kinds of documents.
-bool serieInterzisa(const QString &serie)
-{
-    const QString s = serie.toUpper();
-    for (const char *cuvant : {"NIR", "CORECTIE", "PLATA", "INCASARE", "AVIZ", "INTRARI/IESIRI", "NOTA CONTABILA",
-                               "TRANSFER"})
-        if (s.contains(QLatin1String(cuvant)))
-            return true;
-    return false;
-}
 
 bool caracterInterzis(int a)
 {
@@ -70,24 +60,8 @@ void Facturi::txtTert_KeyDown(int &KeyCode, int Shift)
 void Facturi::cautaTert()
 {
     const ContextDocument &c = ModulSubrutine::Context();
-    const bool client = clasaClient(c.EcCurent);
     // A document made from another one holds the partner's code; a new one is looked up by name.
-    QString sql;
-    if (client)
-        sql = QStringLiteral("SELECT Magazine.Magazin AS [Cod Client], Magazine.[Cod Fiscal],"
-                             " Magazine.[Denumire Magazin] AS [Denumire Client], Magazine.Discount, Magazine.Credit,"
-                             " Magazine.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Magazine.Lp"
-                             " FROM Magazine, Agenti WHERE Magazine.Agent = Agenti.Agent AND Magazine.Inactiv = 0"
-                             " AND Magazine.%1 LIKE ? ORDER BY Magazine.[Denumire Magazin]")
-                  .arg(c.InModificare ? QStringLiteral("Magazin") : QStringLiteral("[Denumire Magazin]"));
-    else
-        sql = QStringLiteral("SELECT Furnizori.Furnizor AS [Cod Furnizor], Furnizori.[Cod Fiscal],"
-                             " Furnizori.[Denumire Furnizor] AS [Denumire Furnizor], Furnizori.Discount, Furnizori.Debit,"
-                             " Furnizori.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Furnizori.Lp"
-                             " FROM Furnizori, Agenti WHERE Furnizori.Agent = Agenti.Agent AND Furnizori.Inactiv = 0"
-                             " AND Furnizori.%1 LIKE ? ORDER BY Furnizori.[Denumire Furnizor]")
-                  .arg(c.InModificare ? QStringLiteral("Furnizor") : QStringLiteral("[Denumire Furnizor]"));
-    shell::DeschideCautarea(sql, QStringLiteral("Tert Document"), {shell::TiparFiltru(txtTert->Text())});
+    shell::comert::CautaTert(clasaClient(c.EcCurent), c.InModificare, txtTert->Text());
 }
 
 // ---- agent -----------------------------------------------------------------------------------
@@ -118,13 +92,7 @@ void Facturi::txtAgent_KeyDown(int &KeyCode, int Shift)
     }
 }
 
-void Facturi::cautaAgent()
-{
-    shell::DeschideCautarea(QStringLiteral("SELECT Agenti.Agent AS [Cod Agent], Agenti.[Denumire Agent] FROM Agenti"
-                                           " WHERE (Agenti.[Denumire Agent] LIKE ? AND Agenti.InActiv = 0)"
-                                           " ORDER BY Agenti.[Denumire Agent]"),
-                            QStringLiteral("Agenti"), {shell::TiparFiltru(txtAgent->Text())});
-}
+void Facturi::cautaAgent() { shell::comert::CautaAgent(txtAgent->Text()); }
 
 // ---- depot -----------------------------------------------------------------------------------
 
@@ -190,19 +158,9 @@ bool Facturi::dataDocumentului(const QDate &ales)
     }
     // The depot's last validation of this side; a depot never validated (or none chosen yet)
     // allows any date.
-    const QString coloana = clasaClient(ec) ? QStringLiteral("Clienti") : QStringLiteral("Furnizori");
-    auto rs = aMdiAlba::instance().Legatura().Execute(
-        QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(coloana), {int(c.DepozitCurent)});
-    QDate validare(1900, 1, 1);
-    if (!rs->Eof() && !rs->Fields(0).IsNull())
-        validare = dataDinCamp(rs->Fields(0).Value());
-    rs->Close();
+    const QDate validare = shell::comert::DataUltimeiValidari(clasaClient(ec), c.DepozitCurent);
     if (ales <= validare) {
-        mesaj(QStringLiteral("Data documentului introdus nu poate fi mai mica decit data ultimei validari ") + CRLF +
-                  QStringLiteral("Data ultimei validari : ") + validare.toString(format) + CRLF +
-                  QStringLiteral("Data document introdus : ") + ales.toString(format) + CRLF +
-                  QStringLiteral("Alegeti alta data !"),
-              48, QStringLiteral("DATA GRESITA"));
+        mesaj(shell::comert::MesajUltimaValidare(validare, ales), 48, QStringLiteral("DATA GRESITA"));
         Calendar->SetFocus();
         return false;
     }
@@ -311,7 +269,7 @@ void Facturi::txtSerie_KeyDown(int &KeyCode, int Shift)
     (void)Shift;
     if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
         KeyCode = 0;
-        if (serieInterzisa(txtSerie->Text())) {
+        if (shell::comert::NumarRezervat(txtSerie->Text())) {
             mesaj(QStringLiteral("Documentul nu poate contine seria specificata !"), 16, Caption());
             txtSerie->SetFocus();
         } else {

@@ -19,6 +19,7 @@
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/documentecomerciale.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
@@ -191,8 +192,8 @@ void Facturi::IncarcaAviz()
     LiniiFacturi->setClasaDoc(c.EcCurent);
 
     // The transport details, each part followed by ":" as the save writes them.
-    const QStringList parti = camp(QStringLiteral("DateFactura")).toString().split(QLatin1Char(':'));
-    for (int i = 0; i + 1 < parti.size() && i + 2 <= 9; ++i) {
+    const QStringList parti = shell::comert::PieseDateFactura(camp(QStringLiteral("DateFactura")).toString());
+    for (int i = 0; i < parti.size() && i + 2 <= 9; ++i) {
         (*txt)(i + 2)->setText(parti.at(i));
         (*txt)(i + 2)->setDataChanged(false);
     }
@@ -219,8 +220,7 @@ void Facturi::IncarcaAviz()
         vizualizare = validat;
         break;
     default: {
-        const QString transferat = client ? QString() : camp(QStringLiteral("Transferat")).toString().trimmed().toUpper();
-        vizualizare = validat || transferat == QLatin1String("T") || transferat == QLatin1String("R");
+        vizualizare = shell::comert::DoarVizualizare(validat, client ? QString() : camp(QStringLiteral("Transferat")).toString());
         break;
     }
     }
@@ -275,25 +275,7 @@ void Facturi::IncarcaAviz()
     }
 
     // The cost-centre rows, two per split row: the centre code, then the second code.
-    auto centre = l.Execute(QStringLiteral("SELECT yCR.CrtD, yCR.Crt, yCR.CodC, yCR.Valoare, yCR.Tip FROM yCR"
-                                           " INNER JOIN yC3 ON yCR.Document = yC3.Document WHERE yCR.Document = ?"
-                                           " ORDER BY yCR.CrtD, yCR.Crt, yCR.Tip"),
-                            {cheie});
-    int n = 0;
-    while (!centre->Eof()) {
-        const int crtD = centre->Fields(0).Value().toInt();
-        const int crt = centre->Fields(1).Value().toInt();
-        const QString cod = centre->Fields(2).Value().toString();
-        const double valoare = centre->Fields(3).Value().toDouble();
-        centre->MoveNext();
-        ++n;
-        auto *rand = LiniiCentre->Adauga(n, QString(), cod, QString(), crt, valoare, 0, 0, 1, crtD, QString());
-        if (!centre->Eof()) {
-            rand->setDenumireProdus(centre->Fields(2).Value().toString());
-            centre->MoveNext();
-        }
-    }
-    centre->Close();
+    shell::comert::IncarcaCentre(l, cheie, *LiniiCentre, 1);
 
     LiniiFacturi->setNrLiniiDoc(200);
     if (vizualizare) {

@@ -23,6 +23,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
@@ -136,12 +137,9 @@ void Facturi::CautareProdus(const QString &Filtru)
     }
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    QString coloana, model;
-    if (!GrilaLiniiBaza::DesparteConditia(Filtru, coloana, model))
+    QString col, model;
+    if (!shell::comert::ConditieProdus(Filtru, col, model))
         return;
-    const QString col = coloana.compare(QStringLiteral("[Denumire Produs]"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("[Denumire Produs]")
-                            : QStringLiteral("[Cod Produs]");
     const QString data = c.DataDocCurent.toString(QStringLiteral("yyyy-MM-dd"));
 
     if (ec == 72 || ec == 73) {
@@ -311,15 +309,10 @@ void Facturi::SfarsitLinii(bool &Refuz)
     const int ec = ModulSubrutine::Context().EcCurent;
     const auto linii = LiniiFacturi->Linii();
     // 1. the cost-centre split of each line that has one must add up to the line's value
-    if (LiniiCentre->NumarElemente() > 0) {
-        const double diferenta = platform::linegrids::DiferentaCentre(*LiniiCentre, [&linii](int linie) {
-            return linie >= 1 && linie <= linii->NumarElemente() ? linii->Element(linie)->Valoare() : 0.0;
-        });
-        if (std::abs(std::nearbyint(diferenta)) >= 0.01) {
-            mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
-            Refuz = true;
-            return;
-        }
+    if (!shell::comert::CentreCorecte(*LiniiCentre, *linii)) {
+        mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
+        Refuz = true;
+        return;
     }
     // 2. stocked products never carry a negative price
     for (int i = 1; i <= linii->NumarElemente(); ++i) {
@@ -376,8 +369,10 @@ void Facturi::SfarsitLinii(bool &Refuz)
 void Facturi::ModificaLinii(double Suma, int Crt)
 {
     const int ec = ModulSubrutine::Context().EcCurent;
-    if (platform::linegrids::UrmeazaLiniile(*LiniiCentre, Suma, Crt))
+    if (Suma == -1 || Suma == -2) {
+        shell::comert::CentreDupaLinii(*LiniiCentre, Suma, Crt);
         return;
+    }
     if (Suma < 0)
         return;
     const bool factura = (ec >= 9 && ec <= 12) || (ec >= 72 && ec <= 76) || (ec >= 59 && ec <= 62) || (ec >= 82 && ec <= 86);
@@ -398,7 +393,7 @@ void Facturi::deschideCentrele(double Suma, int Crt)
         return;
     main.setEnabled(false);
     CrtCentre = Crt;
-    const std::shared_ptr<ColectieRanduri> randuri = platform::linegrids::RanduriLiniei(*LiniiCentre, Crt);
+    std::shared_ptr<ColectieRanduri> randuri = shell::comert::CentreLinie(*LiniiCentre, Crt);
     // An invoice being made from delivery notes keeps its split editable in a view-only grid.
     const bool dinAvize = !DinAviz.isEmpty() && (ec == 11 || ec == 12 || ec == 61 || ec == 62);
     const bool doarCitire = dinAvize ? false : LiniiFacturi->vizualizeaza();
@@ -415,5 +410,5 @@ void Facturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
     aMdiAlba::instance().setEnabled(true);
     if (QWidget *w = ActiveControl())
         w->setFocus();
-    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, CrtCentre, LiniiCV);
+    shell::comert::PuneCentreLinie(*LiniiCentre, CrtCentre, LiniiCV);
 }

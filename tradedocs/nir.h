@@ -15,6 +15,7 @@
 // the note still has exactly the lines on screen.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/documentecomerciale.h"
 
 #include <QDate>
 #include <QPointer>
@@ -32,7 +33,7 @@ class ColectieRanduri;
 class GrilaLiniiReceptie;
 }  // namespace platform::linegrids
 
-class NIR : public platform::forms::Forma {
+class NIR : public platform::forms::Forma, public shell::comert::PrimesteNIR {
     Q_OBJECT
 public:
     NIR();
@@ -44,6 +45,15 @@ public:
     // A note just generated: one grid line per item, at the product's current selling price
     // (written into each item's selling price too).
     void PuneNIR(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiNirului);
+    // A note made by another editor's save (shell::comert::PredaNIR): the class to give back,
+    // the fiscal code to print, then the lines.
+    void PrimesteLiniile(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, quint8 clasa,
+                         const QString &codFiscal) override
+    {
+        EcV = clasa;
+        CFTert = codFiscal;
+        PuneNIR(std::move(linii));
+    }
     // A stored note, the one whose key is DocumentCurent.
     Q_INVOKABLE void IncarcaNIR();
 

@@ -1,0 +1,138 @@
+// The currency editor by name, and the main window's branches that write a pick into it. They
+// are registered for this screen's name: the lei editor keeps its own under the same list names.
+#include "currencydocs/ecrane.h"
+
+#include "currencydocs/furnizoriefacturi.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/label.h"
+#include "platform/controls/textbox.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/vbruntime.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
+#include "shell/ecrane.h"
+#include "shell/editoareexterne.h"
+#include "shell/modulsubrutine.h"
+
+#include <cmath>
+
+namespace currencydocs {
+
+namespace {
+
+const QString Nume = QStringLiteral("FurnizoriEFacturi");
+
+FurnizoriEFacturi &editor() { return platform::forms::instance<FurnizoriEFacturi>(); }
+
+FurnizoriEFacturi *tinta(const shell::RandAles &rand)
+{
+    FurnizoriEFacturi &f = editor();
+    return f.isLoaded() && (rand.ecran == &f || !rand.ecran) ? &f : nullptr;
+}
+
+QString celula(const shell::RandAles &rand, int k) { return rand.celule.value(k); }
+double numar(const shell::RandAles &rand, int k) { return aMdiAlba::TextInNumar(celula(rand, k)); }
+
+void tert(const shell::RandAles &rand)
+{
+    if (FurnizoriEFacturi *f = tinta(rand))
+        shell::comert::PuneTertul(*f, rand.celule);
+}
+
+void agent(const shell::RandAles &rand)
+{
+    FurnizoriEFacturi *f = tinta(rand);
+    if (!f)
+        return;
+    f->txtAgent->setTag(QString::number(qlonglong(platform::os::valVB(celula(rand, 1)))));
+    f->txtAgent->setText(celula(rand, 2));
+    f->txtAgent->setDataChanged(false);
+    f->cmbValuta->SetFocus();
+}
+
+void serie(const shell::RandAles &rand)
+{
+    if (FurnizoriEFacturi *f = tinta(rand))
+        f->SerieAleasa(int(platform::os::valVB(celula(rand, 7))), celula(rand, 6));
+}
+
+void produs(const shell::RandAles &rand)
+{
+    FurnizoriEFacturi *f = tinta(rand);
+    if (!f)
+        return;
+    const int ec = ModulSubrutine::Context().EcCurent;
+    const double discountTert = ModulSubrutine::Context().DiscountTert;
+    const bool cuPret = ec == 13 || ec == 77 || ec == 78;
+    const double pret = cuPret ? std::round(numar(rand, 8) * 100) / 100 : 0;
+    const double discount = cuPret ? numar(rand, 9) + discountTert : discountTert;
+    f->LiniiFacturi->PuneLinie(celula(rand, 1), celula(rand, 2), 0, pret, discount, 0, numar(rand, 6),
+                               quint8(numar(rand, 7)), false, ec == 63 ? celula(rand, 3) : QString(), 0);
+    f->LiniiFacturi->Foc(2);
+}
+
+void facturaCheltuieli(const shell::RandAles &rand)
+{
+    FurnizoriEFacturi *f = tinta(rand);
+    if (!f)
+        return;
+    (*f->txt)(9)->setText(celula(rand, 2));
+    f->ValServ->setValoare(numar(rand, 4));
+    f->TvaServicii = numar(rand, 5);
+    (*f->txt)(9)->setDataChanged(false);
+    (*f->txt)(10)->SetFocus();
+}
+
+// Column 7 is the invoice's VAT in lei: kept in txt(10).Tag as the load keeps it.
+void facturaCheltuieliExterna(const shell::RandAles &rand)
+{
+    FurnizoriEFacturi *f = tinta(rand);
+    if (!f)
+        return;
+    (*f->txt)(10)->setText(celula(rand, 2));
+    f->lblExtern->setFormatare(celula(rand, 5));
+    (*f->txt)(10)->setTag(QString::number(numar(rand, 7), 'g', 15));
+    f->lblExtern->setTag(QString::number(numar(rand, 6), 'g', 15));
+    f->lblExtern->setValoare(numar(rand, 4));
+    (*f->txt)(10)->setDataChanged(false);
+    (*f->cmd)(0)->SetFocus();
+}
+
+// The allocation of a return is finished: the editor saves with it and closes.
+void alocareTerminata(const QString &, platform::forms::Forma *)
+{
+    aMdiAlba &main = aMdiAlba::instance();
+    FurnizoriEFacturi &f = editor();
+    std::shared_ptr<platform::components::ListaAlocari> alocari = main.GridFiltru ? main.GridFiltru->Alocari() : nullptr;
+    if (main.GridFiltru)
+        main.GridFiltru->Inchide();
+    main.GridFiltru.reset();
+    if (!f.isLoaded())
+        return;
+    f.SetRepart(alocari);
+    if (f.SalveazaTOT()) {
+        ModulSubrutine::ElibereazaDocument();
+        f.Unload();
+    }
+}
+
+}  // namespace
+
+void inregistreazaEcranele()
+{
+    shell::inregistreazaEcran(Nume, []() -> platform::forms::Forma & { return editor(); });
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Tert Document"), tert);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Agenti"), agent);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Documente de iesire"), serie);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Coduri Produse"), produs);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Facturi Cheltuieli"), facturaCheltuieli);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Facturi Cheltuieli Externe"), facturaCheltuieliExterna);
+    for (const char *lista : {"Alocare Retur Valuta Client", "Alocare Retur Valuta Furnizor"})
+        shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), alocareTerminata);
+}
+
+}  // namespace currencydocs

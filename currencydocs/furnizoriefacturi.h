@@ -1,0 +1,212 @@
+#pragma once
+// The foreign-currency trade document editor: export invoices (13), import invoices (63),
+// currency invoices of clients (77) and suppliers (87), their returns (78, 88), temporary export
+// (79) and import (89). The twin of the lei editor: the controls and public members carry the
+// same names, so the main window's lookup branches write a pick into either by control name.
+//
+// The header takes partner, agent, currency and rate, the two dates, the depot and the number,
+// which the server's Start reserves and locks (op 9 a supplier's typed number, op 4 a client
+// series); the lines move stock one change at a time; an import invoice spreads its customs
+// duties per customs code; the transport frame takes the VAT date, the transport data and the
+// attached expense invoices and holds the commands; the save writes the whole document in one
+// transaction, with a goods receipt note when asked.
+//
+// Amounts are shown in the document's currency and stored in lei: the save multiplies by the
+// rate, the load divides by the stored rate. VAT amounts, the partner's limit and expense
+// invoices in lei stay in lei.
+//
+//   furnizoriefacturi.cpp          controls, per-class layout, load, unload, form keys
+//   furnizoriefacturi_antet.cpp    partner, agent, currency and rate, dates, depot, number
+//   furnizoriefacturi_linii.cpp    the line grid's events, customs duties, transport frame,
+//                                  commands
+//   furnizoriefacturi_salvare.cpp  the save, the receipt note, the load of a stored document
+//   ecrane.cpp                     the screen by name and its lookup branches
+#include "platform/forms/controlarray.h"
+#include "platform/forms/forma.h"
+#include "shell/documentlock.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace platform::controls {
+class AfisajSuma;
+class CasetaSuma;
+class CheckBox;
+class ComboBox;
+class CommandButton;
+class DatePicker;
+class Frame;
+class Label;
+class MonthView;
+class Shape;
+class TextBox;
+}  // namespace platform::controls
+
+namespace platform::db { class Legatura; }
+
+namespace platform::components {
+class DialogCentre;
+class EditorAjustari;
+class ListaAlocari;
+}  // namespace platform::components
+
+namespace platform::linegrids {
+class ColectieRanduri;
+class GrilaLiniiFactura;
+class GrilaVamala;
+class TotaluriVamale;
+}  // namespace platform::linegrids
+
+namespace currencydocs {
+
+bool clasaValuta(int ec);            // 13, 63, 77, 78, 79, 87, 88, 89
+bool clasaClientValuta(int ec);      // 13, 77, 78, 79
+bool clasaFurnizorValuta(int ec);    // 63, 87, 88, 89
+QString titluClasaValuta(int ec);    // the caption; 63 keeps the design caption
+int clasaBrowserValuta(int ec);      // 78 -> 77, 88 -> 87
+
+}  // namespace currencydocs
+
+class FurnizoriEFacturi : public platform::forms::Forma, public shell::EcranDocument {
+    Q_OBJECT
+    Q_PROPERTY(QString Lp MEMBER Lp)
+    Q_PROPERTY(double TvaServicii MEMBER TvaServicii)
+public:
+    FurnizoriEFacturi();
+    ~FurnizoriEFacturi() override;
+
+    // ---- public members ----
+    double TvaServicii = 0;
+    QString Lp = QStringLiteral("LP");
+
+    void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
+    bool SalveazaTOT();
+    Q_INVOKABLE void IncarcaAviz();
+    void LaMisto_FaUnload(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiCV);
+
+    // The client series pick of the main window: Start op 4 reserves the series' next number.
+    void SerieAleasa(int IdTop, const QString &TipHartie);
+
+    bool DocumentPornit() const override { return documentPornit_; }
+
+    // ---- controls (valid while loaded) ----
+    QPointer<platform::controls::Frame> frmAntet;
+    QPointer<platform::controls::TextBox> txtTert;
+    QPointer<platform::controls::Label> txtClient;
+    QPointer<platform::controls::TextBox> txtAgent;
+    QPointer<platform::controls::ComboBox> cmbValuta;
+    QPointer<platform::controls::CasetaSuma> txtX;
+    QPointer<platform::controls::AfisajSuma> txtCredit;
+    QPointer<platform::controls::MonthView> Calendar;
+    QPointer<platform::controls::Label> lblDataDocument;
+    QPointer<platform::controls::Label> lblDataPlata;
+    QPointer<platform::controls::Shape> ShDataD;
+    QPointer<platform::controls::Shape> ShDataF;
+    QPointer<platform::controls::ComboBox> cmbDepozit;
+    QPointer<platform::controls::TextBox> txtDocument;
+    platform::forms::ControlArray<platform::controls::Label> *y;
+    QPointer<platform::linegrids::GrilaLiniiFactura> LiniiFacturi;
+    QPointer<platform::linegrids::GrilaVamala> Dvi;
+    QPointer<platform::controls::Frame> zFRmJos;
+    QPointer<platform::controls::AfisajSuma> txtVAlNet;
+    QPointer<platform::controls::Frame> frmAsteapta;
+    platform::forms::ControlArray<platform::controls::Label> *z;
+    // line pop-ups
+    QPointer<platform::controls::Frame> frmAccize;
+    QPointer<platform::controls::TextBox> txtCod;
+    QPointer<platform::controls::CommandButton> cmdAcA;
+    QPointer<platform::controls::CommandButton> cmdRac;
+    QPointer<platform::controls::Frame> frmAccize1;
+    QPointer<platform::controls::CasetaSuma> txtAccize;
+    QPointer<platform::controls::AfisajSuma> lblAccize;
+    QPointer<platform::controls::CommandButton> cmdAcc;
+    QPointer<platform::controls::CommandButton> cmdRenac;
+    // transport frame
+    QPointer<platform::controls::Frame> frmTrans;
+    QPointer<platform::controls::DatePicker> DataInv;
+    QPointer<platform::controls::CheckBox> chk;
+    QPointer<platform::controls::CasetaSuma> txtXtva;
+    platform::forms::ControlArray<platform::controls::Frame> *yb;
+    platform::forms::ControlArray<platform::controls::TextBox> *txt;
+    QPointer<platform::controls::AfisajSuma> ValServ;
+    QPointer<platform::controls::AfisajSuma> lblExtern;
+    platform::forms::ControlArray<platform::controls::CommandButton> *cmd;
+
+    // ---- events, public so the main window's branches and the tests can raise them ----
+    void txtTert_KeyDown(int &KeyCode, int Shift);
+    void txtAgent_KeyDown(int &KeyCode, int Shift);
+    void cmbValuta_KeyDown(int &KeyCode, int Shift);
+    void txtX_KeyDown(int &KeyCode, int Shift);
+    void Calendar_KeyDown(int &KeyCode, int Shift);
+    void Calendar_DateClick(const QDate &data);
+    void cmbDepozit_KeyDown(int &KeyCode, int Shift);
+    void txtDocument_KeyDown(int &KeyCode, int Shift);
+    void txt_KeyDown(int Index, int &KeyCode, int Shift);
+    void cmd_Click(int Index);
+    void cmdAcA_Click();
+    void cmdRac_Click();
+    void cmdAcc_Click();
+    void cmdRenac_Click();
+
+    // The line grid's events.
+    void CerereMesaj(const QString &Text, int Butoane, bool &Nu);
+    void SchimbareCantitate(bool Restituie, const QString &CodProdus, double CantitateVeche, double &Cantitate,
+                            int Crt);
+    void EditareTaxe(double ValoareNeta, double Suma, const QString &Text, bool EsteVamal);
+    void TotalLinii(double ValoareNeta, double Accize, double Tva);
+    void SfarsitLinii(bool &Refuz);
+    void CautareCod(const QString &Filtru);
+    void ModificareLinii(double Suma, int Crt);
+    // The customs grid's confirmation: each code's duty (lei) spread over its lines.
+    void Dvi_TaxeConfirmate(std::shared_ptr<platform::linegrids::TotaluriVamale> totaluri);
+
+    platform::linegrids::ColectieRanduri &liniiCentre() { return *LiniiCentre; }
+    std::shared_ptr<platform::components::ListaAlocari> alocariRetur() const { return AlocariRetur; }
+
+protected:
+    void createControls(QWidget *host) override;
+    void Form_Load() override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+
+private:
+    // furnizoriefacturi.cpp
+    void AranjeazaTipDocument();
+    void umpleDepozitele();
+    void umpleValutele();
+    void focusGri(QWidget *w, bool primit);
+    int mesaj(const QString &text, int icon, const QString &titlu, int buttons = 0);
+    void inchideEditorul();
+
+    // furnizoriefacturi_antet.cpp
+    void reseteazaAntetul();
+    bool cursAcceptat();
+    void rezervaNumarFurnizor();
+    void primaLinie(int nrLinii);
+
+    // furnizoriefacturi_linii.cpp
+    void deschideCentrele(double Suma, int Crt);
+    void TaxeVamale();
+    void arataTransportul();
+    void inchideTransportul();
+    void pasTransport(int Index, int &KeyCode, int Shift);
+    void cautaFacturaCheltuieli(int Index);
+    void salveazaSiInchide();
+    void alocaReturul();
+
+    // furnizoriefacturi_salvare.cpp
+    void scrieAlocarile(platform::db::Legatura &l, const platform::linegrids::ColectieRanduri &linii, double curs);
+    void scrieNIR(platform::db::Legatura &l, platform::linegrids::ColectieRanduri &linii, double curs,
+                  QString &numarNir, double valori[5]);
+    void opresteAsteptarea();
+
+    std::shared_ptr<platform::components::ListaAlocari> AlocariRetur;
+    std::unique_ptr<platform::linegrids::ColectieRanduri> LiniiCentre;
+    int LinieCentre = 0;
+    QPointer<platform::components::EditorAjustari> ingeriiLuiCharlie;
+    QPointer<platform::components::DialogCentre> LaMisto;
+    bool documentPornit_ = false;
+};

@@ -1,0 +1,383 @@
+// The header, in a fixed keyboard order: partner, agent, currency, rate, the two dates, the depot
+// and the number, which Start reserves and locks. The lookups, the depot's validation date and
+// its refusal are the twins' shared code (shell/documentecomerciale.h); every value is bound.
+#include "currencydocs/furnizoriefacturi.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/selectorcotatie.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
+#include "shell/modulsubrutine.h"
+
+#include <cmath>
+
+using namespace platform::controls;
+namespace vbKey = platform::forms::vbKey;
+using namespace currencydocs;
+
+namespace {
+
+constexpr quint32 GriInchis = 0x404040;
+const QString CRLF = QStringLiteral("\r\n");
+
+}  // namespace
+
+// Escape after the partner: what was entered goes, the partner is asked again.
+void FurnizoriEFacturi::reseteazaAntetul()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    ModulSubrutine::GolesteDocumentul();
+    c.InModificare = false;
+    txtTert->setText(QString());
+    txtTert->setTag(QStringLiteral("0"));
+    txtClient->setCaption(QString());
+    txtAgent->setText(QString());
+    txtAgent->setTag(QString());
+    txtCredit->setValoare(0);
+    txtX->setValoare(0);
+    for (Label *l : {lblDataDocument.data(), lblDataPlata.data()}) {
+        l->setCaption(QString());
+        l->setBackColor(0);
+    }
+    ShDataD->setBackColor(0);
+    ShDataF->setBackColor(0);
+    txtDocument->setText(QString());
+    cmbDepozit->setListIndex(0);
+    Lp = QStringLiteral("LP");
+    txtTert->SetFocus();
+}
+
+// ---- partner and agent -----------------------------------------------------------------------
+
+void FurnizoriEFacturi::txtTert_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        shell::ReactiveazaCautarea();
+        return;
+    }
+    const ContextDocument &c = ModulSubrutine::Context();
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
+        KeyCode = 0;
+        shell::comert::CautaTert(clasaClientValuta(c.EcCurent), c.InModificare, txtTert->Text());
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        inchideEditorul();
+    }
+}
+
+void FurnizoriEFacturi::txtAgent_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        shell::ReactiveazaCautarea();
+        return;
+    }
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
+        KeyCode = 0;
+        if (txtAgent->DataChanged())
+            shell::comert::CautaAgent(txtAgent->Text());
+        else
+            cmbValuta->SetFocus();
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (ModulSubrutine::Context().InModificare)
+            inchideEditorul();
+        else
+            reseteazaAntetul();
+    }
+}
+
+// ---- currency and rate -----------------------------------------------------------------------
+
+void FurnizoriEFacturi::cmbValuta_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
+        KeyCode = 0;
+        txtX->SetFocus();
+    } else if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (ModulSubrutine::Context().InModificare)
+            inchideEditorul();
+        else
+            reseteazaAntetul();
+    }
+}
+
+// The rate is positive and, unless the user agrees, not above the largest rate ever stored for
+// the currency plus a tenth (that maximum rounded to a whole number, halves to even).
+bool FurnizoriEFacturi::cursAcceptat()
+{
+    const double curs = txtX->Valoare();
+    const QString titlu = QStringLiteral("Rata Curs Valutar Gresit");
+    if (!(curs > 0)) {
+        mesaj(QStringLiteral("Valoarea cursului trebuie sa fie mai mare ca zero!"), 16, titlu);
+        return false;
+    }
+    // The column is named in the statement only once it is found among the table's currencies.
+    const QString valuta = cmbValuta->Text();
+    bool gasita = false;
+    for (int i = 0; i < cmbValuta->ListCount(); ++i)
+        gasita = gasita || cmbValuta->List(i) == valuta;
+    double maxim = 0;
+    if (gasita) {
+        auto rs = aMdiAlba::instance().Legatura().Execute(
+            QStringLiteral("SELECT ifnull(max([%1]), 0) FROM [Curs Valutar]").arg(valuta));
+        maxim = std::nearbyint(rs->Fields(0).Value().toDouble());
+        rs->Close();
+    }
+    if (maxim > 0 && curs > maxim + maxim / 10) {
+        if (mesaj(QStringLiteral("Valoarea cursului este cu 10% mai mare decat cursul din tablela de curs!") + CRLF +
+                      QStringLiteral("Sunteri de acord cu acest lucru ?"),
+                  16, titlu, 4) != 6)
+            return false;
+    }
+    return true;
+}
+
+void FurnizoriEFacturi::txtX_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    const ContextDocument &c = ModulSubrutine::Context();
+    aMdiAlba &main = aMdiAlba::instance();
+    if (KeyCode == 'V') {
+        // The rate picker: its rate goes into this box through the main window's handler.
+        KeyCode = 0;
+        auto &fabrica = platform::components::ComponentFactory::instance();
+        if (!fabrica.has(QStringLiteral("SelectorCotatie")))
+            return;
+        auto *picker = fabrica.create<platform::components::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
+        main.curS = picker;
+        connect(picker, &platform::components::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
+        connect(picker, &platform::components::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
+        main.setEnabled(false);
+        picker->Deschide(main.Legatura(), cmbValuta->Text(), ModulSubrutine::Sesiune().DataLucru);
+        return;
+    }
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        if (c.InModificare)
+            inchideEditorul();
+        else
+            reseteazaAntetul();
+        return;
+    }
+    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab && KeyCode != vbKey::Right)
+        return;
+    if (!cursAcceptat()) {
+        txtX->SetFocus();
+        return;
+    }
+    KeyCode = 0;
+    txtVAlNet->setFormatare(cmbValuta->Text());
+    lblDataDocument->setBackColor(GriInchis);
+    ShDataD->setBackColor(GriInchis);
+    if (c.InModificare) {
+        // A stored document keeps its dates, depot and number.
+        lblDataDocument->setBackColor(0);
+        ShDataD->setBackColor(0);
+        LiniiFacturi->Foc(0);
+    } else {
+        Calendar->SetFocus();
+    }
+}
+
+// ---- dates -----------------------------------------------------------------------------------
+
+void FurnizoriEFacturi::Calendar_DateClick(const QDate &data)
+{
+    (void)data;
+    int k = vbKey::Return;
+    Calendar_KeyDown(k, 0);
+}
+
+void FurnizoriEFacturi::Calendar_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    ContextDocument &c = ModulSubrutine::Context();
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        reseteazaAntetul();
+        return;
+    }
+    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
+        return;
+    KeyCode = 0;
+    const QDate ales = Calendar->Value();
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    if (lblDataDocument->Caption().isEmpty()) {
+        lblDataDocument->setCaption(ales.toString(format));
+        c.DataDocCurent = ales;
+        DataInv->setMinDate(std::min(ales, DataInv->MaxDate()));
+        DataInv->setValue(QDateTime(std::clamp(ales, DataInv->MinDate(), DataInv->MaxDate()), QTime()));
+        DataInv->setDataChanged(false);
+        lblDataDocument->setBackColor(0);
+        ShDataD->setBackColor(0);
+        lblDataPlata->setBackColor(GriInchis);
+        ShDataF->setBackColor(GriInchis);
+        // The payment date proposed: the partner's term, at most the calendar's last day. A term
+        // that is no number counts 0 days.
+        bool ok = false;
+        const int termen = txtTert->Tag().trimmed().toInt(&ok);
+        Calendar->setValue(std::min(ales.addDays(ok ? termen : 0), Calendar->MaxDate()));
+        return;
+    }
+    if (ales < c.DataDocCurent) {
+        mesaj(QStringLiteral("Data invalida !"), 16, Caption());
+        return;
+    }
+    lblDataPlata->setCaption(ales.toString(format));
+    c.DataPlatiiCurenta = ales;
+    lblDataPlata->setBackColor(0);
+    ShDataF->setBackColor(0);
+    cmbDepozit->SetFocus();
+}
+
+// ---- depot -----------------------------------------------------------------------------------
+
+void FurnizoriEFacturi::cmbDepozit_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    ContextDocument &c = ModulSubrutine::Context();
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        reseteazaAntetul();
+        return;
+    }
+    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
+        return;
+    KeyCode = 0;
+    const QString text = cmbDepozit->Text();
+    if (!text.contains(QLatin1Char('-'))) {
+        mesaj(QStringLiteral("Nu exista depozite valide!"), 16, Caption());
+        return;
+    }
+    c.DepozitCurent = quint8(text.left(text.indexOf(QLatin1Char('-'))).trimmed().toInt());
+    const QDate validare = shell::comert::DataUltimeiValidari(clasaClientValuta(c.EcCurent), c.DepozitCurent);
+    if (validare >= c.DataDocCurent) {
+        mesaj(shell::comert::MesajUltimaValidare(validare, c.DataDocCurent), 48, QStringLiteral("DATA GRESITA"));
+        // Both dates are chosen again.
+        c.DataDocCurent = DataZero;
+        c.DataPlatiiCurenta = DataZero;
+        lblDataDocument->setCaption(QString());
+        lblDataPlata->setCaption(QString());
+        lblDataDocument->setBackColor(GriInchis);
+        ShDataD->setBackColor(GriInchis);
+        Calendar->SetFocus();
+        return;
+    }
+    txtDocument->SetFocus();
+}
+
+// ---- number ----------------------------------------------------------------------------------
+
+void FurnizoriEFacturi::txtDocument_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!aMdiAlba::instance().Enabled()) {
+        shell::ReactiveazaCautarea();
+        return;
+    }
+    const int ec = ModulSubrutine::Context().EcCurent;
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        reseteazaAntetul();
+        return;
+    }
+    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
+        return;
+    KeyCode = 0;
+    if (clasaFurnizorValuta(ec)) {
+        if (txtDocument->Text().trimmed().isEmpty() || shell::comert::NumarRezervat(txtDocument->Text())) {
+            mesaj(QStringLiteral("Serie sau numar invalide!"), 16, Caption());
+            return;
+        }
+        rezervaNumarFurnizor();
+        return;
+    }
+    // Client side: the text filters the invoice series not used up and not bound to a cash desk.
+    QString sql = QStringLiteral("SELECT s.Descriere, s.Serie, s.CurrentDoc AS [Document in curs],"
+                                 " s.LastDoc AS [Ultimul document], s.DataDoc, s.TipHartie, s.IdSerie"
+                                 " FROM SeriiDocumente s WHERE (s.Tip = 'F')"
+                                 " AND ((s.CurrentDoc IS NULL) OR (s.CurrentDoc <> s.LastDoc)) AND ifnull(s.Casierie, 0) = 0");
+    QVariantList valori;
+    if (!txtDocument->Text().trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (s.Descriere LIKE ?)");
+        valori << QString(txtDocument->Text()).replace(QLatin1Char('/'), QLatin1Char('%'));
+    }
+    sql += QStringLiteral(" ORDER BY s.Descriere");
+    shell::DeschideCautarea(sql, QStringLiteral("Documente de iesire"), valori);
+}
+
+// The first empty line of a numbered document, the header closed for good.
+void FurnizoriEFacturi::primaLinie(int nrLinii)
+{
+    documentPornit_ = true;
+    LiniiFacturi->setNrLiniiDoc(nrLinii);
+    LiniiFacturi->PuneLinie(QString(), QString(), 0, 0, 0, 0, 0, 100, true);
+    LiniiFacturi->LiniiDocument()->setModificat(false);
+    LiniiFacturi->Foc(0);
+    frmAntet->setEnabled(false);
+}
+
+void FurnizoriEFacturi::rezervaNumarFurnizor()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = txtDocument->Text().trimmed();
+    const int r = ModulSubrutine::IncepeDocument(9, 0, txtTert->Text(), txtClient->Caption(), txtAgent->Tag().toInt(),
+                                                 txtAgent->Text(), txtCredit->Valoare(), 0, cmbValuta->Text(),
+                                                 txtX->Valoare(), QString(), QString(), QString(), 0, QString(), 0);
+    if (r == 0) {
+        primaLinie(200);
+        c.DocumentCurent = txtDocument->Text().trimmed();
+        return;
+    }
+    if (r == 6)
+        txtDocument->setText(QString());
+    txtDocument->SetFocus();
+}
+
+void FurnizoriEFacturi::SerieAleasa(int IdTop, const QString &TipHartie)
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    if (c.InModificare)
+        return;
+    const int r = ModulSubrutine::IncepeDocument(4, IdTop, txtTert->Text(), txtClient->Caption(),
+                                                 txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(), 0,
+                                                 cmbValuta->Text(), txtX->Valoare(), QString(), QString(), QString(), 0,
+                                                 QString(), 0);
+    if (r == 0) {
+        primaLinie(TipHartie == QLatin1String("A4") ? 200 : 6);
+        txtDocument->setText(c.DocumentCurent);
+        txtVAlNet->setValoare(0);
+    } else if (r == 1 || r == 4 || r == 5) {
+        c.DocumentCurent.clear();
+        txtDocument->setText(QString());
+        txtDocument->SetFocus();
+    } else if (r == 3) {
+        c.DocumentCurent.clear();
+        c.DataDocCurent = DataZero;
+        c.DataPlatiiCurenta = DataZero;
+        txtDocument->setText(QString());
+        lblDataDocument->setCaption(QString());
+        lblDataPlata->setCaption(QString());
+        Calendar->SetFocus();
+    }
+}

@@ -1,0 +1,500 @@
+// The save of a currency document, its goods receipt note, and the load of a stored one.
+//
+// The save asks its questions (the receipt note, the right to make it) first, takes the lock of
+// an attached expense invoice in a short transaction of its own, then writes everything in one
+// guarded transaction: centre rows, text lines, lines, header, the receipt note, the attached
+// invoices' mark and the return's allocation rows. A failure rolls all of it back and leaves the
+// document open and locked. Amounts go in lei (the lines collection gives them so once it holds
+// the rate); the load divides them back.
+#include "currencydocs/furnizoriefacturi.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/listaalocari.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/documentecomerciale.h"
+#include "shell/documentlock.h"
+#include "shell/drepturi.h"
+#include "shell/modulsubrutine.h"
+
+#include <QApplication>
+
+using namespace platform::controls;
+using platform::linegrids::ColectieRanduri;
+using namespace currencydocs;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+bool felNir(int fel) { return fel == 0 || fel == 3 || fel == 4 || fel == 7 || fel == 8; }
+
+QDate dataDinCamp(const QVariant &v)
+{
+    return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+double numarDinText(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+}  // namespace
+
+void FurnizoriEFacturi::opresteAsteptarea()
+{
+    frmAsteapta->hide();
+    aMdiAlba::instance().setEnabled(true);
+}
+
+bool FurnizoriEFacturi::SalveazaTOT()
+{
+    // 1. a document only shown is never written
+    if (LiniiFacturi->vizualizeaza())
+        return true;
+    ContextDocument &c = ModulSubrutine::Context();
+    const int ec = c.EcCurent;
+    const QString document = c.DocumentCurent;
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    const auto L = LiniiFacturi->LiniiDocument();
+    const double curs = txtX->Valoare();
+
+    // 3. the status letter; the receipt-note question and the right come before any transaction
+    QString s;
+    bool p = false;
+    if (ec == 63 || ec == 87 || ec == 89) {
+        s = QStringLiteral("S");
+        for (int i = 1; i <= L->NumarElemente(); ++i) {
+            const auto *r = L->Element(i);
+            if (!r->CodProdus().isEmpty() && r->Fel() != 2)
+                p = true;
+            if (felNir(r->Fel()) && !r->CodProdus().isEmpty())
+                s = QStringLiteral("N");
+        }
+        if (s == QLatin1String("N") && p) {
+            if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti generarea NIR-ului ? "), 32, 4,
+                                                 QStringLiteral("NIR"), 3000, 3000) == 6 &&
+                ModulSubrutine::AreDrept(QStringLiteral("134"), QStringLiteral("A"))) {
+                s = QStringLiteral("T");
+                if (L->NumarElemente() > 0)
+                    L->Element(1)->setNirGenerat(true);
+            }
+        }
+    }
+    if (!p)
+        s = QStringLiteral("F");
+
+    // 2. the wait notice
+    aMdiAlba::instance().setEnabled(false);
+    frmAsteapta->show();
+    frmAsteapta->raise();
+    frmAsteapta->repaint();
+
+    // 4. an attached expense invoice goes into the receipt note: locked and checked first
+    QString blocata;
+    auto refuza = [&](int index, const QString &text) {
+        opresteAsteptarea();
+        mesaj(text, 16, QStringLiteral("Modificare Document"));
+        (*txt)(index)->setText(QString());
+        (*txt)(index)->SetFocus();
+        return false;
+    };
+    try {
+        if (!(*txt)(9)->DataChanged() && s == QLatin1String("T") && ValServ->Valoare() != 0 &&
+            !(*txt)(9)->Text().isEmpty()) {
+            const QString numar = (*txt)(9)->Text();
+            if (shell::comert::BlocheazaFacturaCheltuieli(l, numar, calculator) == shell::comert::BlocareFactura::Ocupata)
+                return refuza(9, QStringLiteral("Factura de servicii interne se modifica!") + CRLF + QStringLiteral("Reveniti!"));
+            if (!shell::comert::FacturaLeiNeschimbata(l, numar, ValServ->Valoare(), TvaServicii)) {
+                shell::comert::ElibereazaFacturaCheltuieli(l, numar, calculator);
+                return refuza(9, QStringLiteral("Factura de servicii interne a fost modificata.Reselectati documentul!"));
+            }
+            blocata = numar;
+        } else if (!(*txt)(10)->DataChanged() && s == QLatin1String("T") && lblExtern->Valoare() != 0 &&
+                   !(*txt)(10)->Text().isEmpty()) {
+            const QString numar = (*txt)(10)->Text();
+            if (shell::comert::BlocheazaFacturaCheltuieli(l, numar, calculator) == shell::comert::BlocareFactura::Ocupata)
+                return refuza(10, QStringLiteral("Factura de servicii externe se modifica!") + CRLF + QStringLiteral("Reveniti!"));
+            const double netaLei = numarDinText(lblExtern->Tag()) * lblExtern->Valoare();
+            if (!shell::comert::FacturaValutaNeschimbata(l, numar, netaLei)) {
+                shell::comert::ElibereazaFacturaCheltuieli(l, numar, calculator);
+                return refuza(10, QStringLiteral("Factura de servicii externe a fost modificata.Reselectati documentul!"));
+            }
+            blocata = numar;
+        } else if (s != QLatin1String("N")) {
+            (*txt)(9)->setText(QString());
+            ValServ->setValoare(0);
+            TvaServicii = 0;
+            (*txt)(10)->setText(QString());
+            (*txt)(10)->setTag(QString());
+            lblExtern->setValoare(0);
+        }
+    } catch (const platform::Eroare &e) {
+        opresteAsteptarea();
+        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        return false;
+    }
+
+    // 5. from here on the collection gives lei
+    L->SeteazaCurs(curs);
+    bool h = DataInv->DataChanged();
+    for (int i = 2; i <= 8; ++i)
+        h = h || (*txt)(i)->DataChanged();
+
+    QString numarNir;
+    double valoriNir[5] = {};
+    std::shared_ptr<ColectieRanduri> liniiNir;
+    try {
+        platform::db::Tranzactie tranzactie(l);
+        // 7. centre rows (their YCR rows go with the yC3 row)
+        shell::comert::ScrieCentre(l, document, c.DataDocCurent, clasaClientValuta(ec), txtTert->Text(),
+                                   txtClient->Caption(), ec, *LiniiCentre, *L, curs);
+        // 8. a new document never touched: nothing more
+        if (!AlocariRetur && !L->Modificat() && !h && !c.InModificare) {
+            tranzactie.commit();
+            L->SeteazaCurs(1);
+            opresteAsteptarea();
+            return true;
+        }
+        // 9.1 - 9.4 text lines and lines
+        shell::comert::ScrieLiniiText(l, document, *L);
+        l.Execute(QStringLiteral("DELETE FROM [Linii DocIntE] WHERE Document = ?"), {document});
+        if (clasaFurnizorValuta(ec))
+            l.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = ? WHERE Document = ?"), {s, document});
+        for (int i = 1; i <= L->NumarElemente(); ++i) {
+            const auto *r = L->Element(i);
+            if (r->CodProdus().isEmpty())
+                continue;
+            l.Execute(QStringLiteral("INSERT INTO [Linii DocIntE] (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
+                                     " Pret, Crt, TVA, Discount, [Codul Marfurilor], ValoareTaxe)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {document, r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Crt(), r->Tva(),
+                       r->Discount(), r->CodVamal(), r->TaxaVamala()});
+        }
+        // 9.5 the header
+        QStringList transport;
+        const int ultim = (ec == 63 || ec == 87 || ec == 89) ? 10 : 7;
+        for (int i = 2; i <= ultim; ++i)
+            transport << (*txt)(i)->Text();
+        l.Execute(QStringLiteral("UPDATE CapDocIntE SET [Valoare Neta] = ?, [Valoare Taxe] = ?, [Valoare TVA] = ?,"
+                                 " DateFactura = ?, DinData = ?, NrEx = ?, Agent = ?, [Denumire Agent] = ?, Furnizor = ?,"
+                                 " [Denumire Furnizor] = ?, [Tip Valuta] = ?, [Curs Valutar] = ? WHERE Document = ?"),
+                  {curs * txtVAlNet->Valoare(), L->TotalTaxe(), txtXtva->Valoare(),
+                   shell::comert::CompuneDateFactura(transport), DataInv->Value().date().toString(Qt::ISODate),
+                   chk->Value() != 0 ? 1 : 0, txtAgent->Tag().toInt(), txtAgent->Text(), txtTert->Text(),
+                   txtClient->Caption(), cmbValuta->Text(), curs, document});
+        // 9.6 the receipt note
+        if (s == QLatin1String("T")) {
+            scrieNIR(l, *L, curs, numarNir, valoriNir);
+            liniiNir = L;
+        }
+        // 9.7 the attached invoices went into the note
+        if (s == QLatin1String("T") && !(*txt)(9)->Text().isEmpty())
+            l.Execute(QStringLiteral("UPDATE CapDocInt SET Transferat = 'R' WHERE Document = ?"), {(*txt)(9)->Text()});
+        if (s == QLatin1String("T") && !(*txt)(10)->Text().isEmpty())
+            l.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'R' WHERE Document = ?"), {(*txt)(10)->Text()});
+        if (!blocata.isEmpty())
+            shell::comert::ElibereazaFacturaCheltuieli(l, blocata, calculator);
+        // 9.8 a return's allocation
+        if (ec == 78 || ec == 88)
+            scrieAlocarile(l, *L, curs);
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        // Rolled back: the document stays open and locked, the attached invoice free again.
+        L->SeteazaCurs(1);
+        if (!blocata.isEmpty()) {
+            try {
+                shell::comert::ElibereazaFacturaCheltuieli(l, blocata, calculator);
+            } catch (const platform::Eroare &) {
+            }
+        }
+        opresteAsteptarea();
+        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        return false;
+    }
+
+    opresteAsteptarea();
+    // 9.10 the note goes to its screen
+    if (liniiNir) {
+        shell::comert::PredareNIR nir;
+        nir.ecranSursa = QStringLiteral("FurnizoriEFacturi");
+        nir.client = txtClient->Caption();
+        nir.dataDocument = lblDataDocument->Caption();
+        nir.numar = numarNir;
+        nir.depozit = c.DepozitCurent;
+        nir.tipDocument = QStringLiteral("Factura Externa Nr:");
+        nir.document = document;
+        for (int i = 0; i < 5; ++i)
+            nir.valori[i] = valoriNir[i];
+        nir.transport[0] = (*txt)(9)->Text();
+        nir.transport[1] = (*txt)(2)->Text();
+        nir.transport[2] = (*txt)(7)->Text();
+        nir.transport[3] = (*txt)(8)->Text();
+        nir.clasa = quint8(ec);
+        shell::comert::PredaNIR(nir, liniiNir);
+    }
+    return true;
+}
+
+// The receipt note of the invoice: its number (the depot's next), its header in lei with the
+// attached expense invoices, and the stock lines; the collection keeps only the note's lines.
+void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, double curs, QString &numarNir,
+                                 double valori[5])
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const double cursExtern = numarDinText(lblExtern->Tag());
+    const double tva = numarDinText((*txt)(10)->Tag()) + txtXtva->Valoare();
+    const double cheltuieli = ValServ->Valoare() + lblExtern->Valoare() * cursExtern;
+    const double transport = L.CalculeazaTransport(cheltuieli);
+    const double neta = lblExtern->Valoare() * cursExtern + (ValServ->Valoare() + (curs * txtVAlNet->Valoare() - transport));
+    numarNir = shell::comert::NumarNIRUrmator(l, c.DepozitCurent);
+    const QString data = c.DataDocCurent.toString(Qt::ISODate);
+    l.Execute(QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului],"
+                             " Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat, [Nr Masina Transport],"
+                             " [Document Transport], [Valoare Neta], [Data Intrare Gestiune], [Valoare TVA],"
+                             " [Valoare Transport], Printat, [Valoare Taxe Vamale])"
+                             " VALUES ('FE', ?, ?, 64, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+              {c.DocumentCurent, numarNir, data, int(c.DepozitCurent), txtTert->Text(), txtClient->Caption(),
+               (*txt)(8)->Text(), (*txt)(2)->Text(), (*txt)(7)->Text(), (*txt)(9)->Text(), neta, data, tva, transport,
+               L.TotalTaxe()});
+    const int numar = L.NumarElemente();
+    int scoase = 0;
+    for (int i = 1; i <= numar; ++i) {
+        const auto *r = L.Element(i - scoase);
+        if (felNir(r->Fel()) && !r->CodProdus().isEmpty()) {
+            l.Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
+                                     " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+                      {c.DocumentCurent, r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), i - scoase,
+                       r->Tva()});
+        } else {
+            L.Elimina(i - scoase);
+            ++scoase;
+        }
+    }
+    valori[0] = curs * txtVAlNet->Valoare();
+    valori[1] = L.TotalTaxe();
+    valori[2] = lblExtern->Valoare() * cursExtern + ValServ->Valoare();
+    valori[3] = valori[0] + valori[1] + valori[2];
+    valori[4] = tva;
+}
+
+// The return's allocation rows: the stored or chosen allocation, or the whole return left
+// unallocated. The unallocated row is in the document's currency on both sides.
+void FurnizoriEFacturi::scrieAlocarile(platform::db::Legatura &l, const ColectieRanduri &L, double curs)
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const double neta = txtVAlNet->Valoare();
+    const double tvaValuta = curs == 0 ? 0 : L.TotalTva() / curs;
+    shell::comert::ReturAlocat retur;
+    retur.client = c.EcCurent == 78;
+    retur.tert = txtTert->Text();
+    retur.document = c.DocumentCurent;
+    retur.data = c.DataDocCurent;
+    retur.ec = c.EcCurent;
+    retur.valoareInitiala = tvaValuta + neta;
+    retur.curs = curs;
+    retur.valuta = cmbValuta->Text();
+    if (AlocariRetur && AlocariRetur->NumarElemente() > 0) {
+        shell::comert::ScrieAlocari(l, retur, *AlocariRetur);
+        return;
+    }
+    platform::components::ListaAlocari nerepartizat;
+    nerepartizat.Adauga(1, QStringLiteral("NEREPARTIZAT"), neta + tvaValuta, curs, neta + tvaValuta, c.DataDocCurent,
+                        c.EcCurent, QString());
+    shell::comert::ScrieAlocari(l, retur, nerepartizat);
+}
+
+// ---- a stored document -----------------------------------------------------------------------
+
+void FurnizoriEFacturi::IncarcaAviz()
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const DateSesiune &sesiune = ModulSubrutine::Sesiune();
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    const QString cheie = c.DocumentCurent;
+    documentPornit_ = true;   // the browser locked it
+    frmAsteapta->show();
+    frmAsteapta->raise();
+    frmTrans->hide();
+    if (sesiune.DataLucru.isValid())
+        Calendar->setValue(std::clamp(sesiune.DataLucru, Calendar->MinDate(), Calendar->MaxDate()));
+
+    // A failed load gives the lock back and closes, as the two refusals do.
+    auto inchide = [this](const QString &text, const QString &titlu) {
+        frmAsteapta->hide();
+        if (!text.isEmpty())
+            mesaj(text, 16, titlu);
+        ModulSubrutine::ElibereazaDocument();
+        documentPornit_ = false;
+        Unload();
+    };
+    try {
+        auto cap = l.Execute(QStringLiteral("SELECT * FROM CapDocIntE WHERE Document = ?"), {cheie});
+        if (cap->Eof()) {
+            cap->Close();
+            inchide(QStringLiteral("Acest document a fost sters!!"), QStringLiteral("Inregistrare Stearsa"));
+            return;
+        }
+        auto camp = [&cap](const char *nume) { return cap->Fields(QString::fromLatin1(nume)).Value(); };
+        txtTert->setText(camp("Furnizor").toString());
+        txtAgent->setText(camp("Denumire Agent").toString());
+        txtAgent->setTag(camp("Agent").toString());
+        cmbDepozit->AddItem(QString::number(c.DepozitCurent) + QStringLiteral("- Depozit Marfa"));
+        cmbDepozit->setListIndex(cmbDepozit->ListCount() - 1);
+        c.DataDocCurent = dataDinCamp(camp("Data Documentului"));
+        const QDate plata = dataDinCamp(camp("Data Platii"));
+        c.DataPlatiiCurenta = plata.isValid() ? plata : DataZero;
+        lblDataDocument->setCaption(c.DataDocCurent.toString(QStringLiteral("dd/MM/yyyy")));
+        lblDataPlata->setCaption(plata.isValid() ? plata.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        txtDocument->setText(cheie);
+        txtClient->setCaption(camp("Denumire Furnizor").toString());
+        txtCredit->setValoare(camp("Debit Maxim").toDouble());
+        c.EcCurent = quint8(camp("EC").toInt());
+        AranjeazaTipDocument();
+        cmbValuta->setText(camp("Tip Valuta").toString());
+        txtVAlNet->setFormatare(cmbValuta->Text());
+        LiniiFacturi->setClasa(c.EcCurent);
+        const double curs = camp("Curs Valutar").toDouble();
+        txtX->setValoare(curs);
+        txtVAlNet->setValoare(curs == 0 ? 0 : camp("Valoare Neta").toDouble() / curs);
+
+        const QStringList piese = shell::comert::PieseDateFactura(camp("DateFactura").toString());
+        for (int i = 0; i < piese.size() && i + 2 <= 10; ++i) {
+            (*txt)(i + 2)->setText(piese.at(i));
+            (*txt)(i + 2)->setDataChanged(false);
+        }
+        const QDate dinData = dataDinCamp(camp("DinData"));
+        const QDate dataInv = dinData.isValid() ? dinData : sesiune.DataLucru;
+        if (dataInv.isValid()) {
+            DataInv->setMinDate(std::min(DataInv->MinDate(), dataInv));
+            DataInv->setValue(QDateTime(std::clamp(dataInv, DataInv->MinDate(), DataInv->MaxDate()), QTime()));
+        }
+        DataInv->setDataChanged(false);
+        chk->setValue(camp("NrEx").isNull() || camp("NrEx").toInt() != 0 ? 1 : 0);
+        txtXtva->setValoare(camp("Valoare TVA").toDouble());
+        const bool vizualizare =
+            shell::comert::DoarVizualizare(camp("Validat").toInt() != 0, camp("Transferat").toString());
+        cap->Close();
+        LiniiFacturi->setVizualizeaza(vizualizare);
+        if (vizualizare) {
+            ModulSubrutine::ElibereazaDocument();
+            documentPornit_ = false;
+            mesaj(QStringLiteral("Acest Document nu poate fi modificat !"), 48, QStringLiteral("Vizualizare Document"));
+            LiniiFacturi->Vizul();
+            for (int i = 2; i <= 10; ++i)
+                (*txt)(i)->setLocked(true);
+            DataInv->setEnabled(false);
+            txtXtva->setBlocat(true);
+        }
+
+        // The attached expense invoices; one that no longer exists is cleared silently.
+        if (!(*txt)(9)->Text().isEmpty()) {
+            auto rs = l.Execute(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = ?"),
+                                {(*txt)(9)->Text()});
+            if (rs->Eof()) {
+                (*txt)(9)->setText(QString());
+                TvaServicii = 0;
+            } else {
+                ValServ->setValoare(rs->Fields(0).Value().toDouble());
+                TvaServicii = rs->Fields(1).Value().toDouble();
+            }
+            rs->Close();
+            (*txt)(9)->setDataChanged(false);
+        }
+        if (!(*txt)(10)->Text().isEmpty()) {
+            auto rs = l.Execute(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA], [Curs Valutar], [Tip Valuta]"
+                                               " FROM CapDocIntE WHERE Document = ?"),
+                                {(*txt)(10)->Text()});
+            if (rs->Eof()) {
+                (*txt)(10)->setText(QString());
+                (*txt)(10)->setTag(QStringLiteral("0"));
+                lblExtern->setValoare(0);
+                lblExtern->setTag(QStringLiteral("0"));
+            } else {
+                const double cursExtern = rs->Fields(2).Value().toDouble();
+                (*txt)(10)->setTag(QString::number(rs->Fields(1).Value().toDouble(), 'g', 15));
+                lblExtern->setTag(QString::number(cursExtern, 'g', 15));
+                lblExtern->setFormatare(rs->Fields(3).Value().toString());
+                lblExtern->setValoare(cursExtern == 0 ? 0 : rs->Fields(0).Value().toDouble() / cursExtern);
+            }
+            rs->Close();
+            (*txt)(10)->setDataChanged(false);
+        }
+
+        // Goods lines and text lines, in the order of their numbers; a goods line whose product
+        // or product type is gone is not loaded.
+        auto rs = l.Execute(
+            QStringLiteral("SELECT * FROM (SELECT d.Crt AS Crt, d.[Cod Produs], d.[Denumire Produs], d.Cantitatea, d.Pret,"
+                           " d.Discount, d.TVA, d.[Codul Marfurilor], d.ValoareTaxe, tp.Fel, 0 AS Text"
+                           " FROM [Linii DocIntE] d INNER JOIN CoduriProdus p ON d.[Cod Produs] = p.[Cod Produs]"
+                           " INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs] WHERE d.Document = ?"
+                           " UNION ALL SELECT t.Crt, t.[Text], '', 0, 0, 0, 0, '', 0, 8, 1 FROM [Linii_Text] t"
+                           " WHERE t.Document = ?) ORDER BY Crt"),
+            {cheie, cheie});
+        if (rs->Eof()) {
+            rs->Close();
+            inchide(QStringLiteral("Acest document nu contine linii!!"), QStringLiteral("Inregistrare Stearsa"));
+            return;
+        }
+        c.InModificare = true;
+        const double impartitor = curs == 0 ? 1 : curs;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (rs->Fields(10).Value().toInt() == 1) {
+                // A text line: its text and nothing else.
+                LiniiFacturi->PuneLinie(rs->Fields(1).Value().toString(), QStringLiteral(";"), 0, 0, 0, 0, 0, 8, true);
+                continue;
+            }
+            LiniiFacturi->PuneLinie(rs->Fields(1).Value().toString(), rs->Fields(2).Value().toString(),
+                                    rs->Fields(3).Value().toDouble(), rs->Fields(4).Value().toDouble() / impartitor,
+                                    rs->Fields(5).Value().toDouble(), 0, rs->Fields(6).Value().toDouble(),
+                                    quint8(rs->Fields(9).Value().toInt()), true, rs->Fields(7).Value().toString(),
+                                    rs->Fields(8).Value().toDouble() / impartitor);
+        }
+        rs->Close();
+        shell::comert::IncarcaCentre(l, cheie, *LiniiCentre, impartitor);
+
+        int nrLinii = 200;
+        if (clasaClientValuta(c.EcCurent)) {
+            const int blanc = cheie.indexOf(QLatin1Char(' '));
+            bool ok = false;
+            const qlonglong numar = blanc > 0 ? cheie.mid(blanc + 1).trimmed().toLongLong(&ok) : 0;
+            if (ok) {
+                auto serie = l.Execute(QStringLiteral("SELECT TipHartie FROM SeriiDocumente WHERE Serie = ?"
+                                                      " AND FirstDoc <= ? AND LastDoc >= ?"),
+                                       {cheie.left(blanc), numar, numar});
+                nrLinii = !serie->Eof() && serie->Fields(0).Value().toString() == QLatin1String("A4") ? 200 : 6;
+                serie->Close();
+            }
+        }
+        LiniiFacturi->setNrLiniiDoc(nrLinii);
+        if (vizualizare) {
+            LiniiFacturi->Foc(0);
+            frmAntet->setEnabled(false);
+        } else {
+            txtTert->SetFocus();
+        }
+        LiniiFacturi->IncheieIncarcarea();
+        frmAsteapta->hide();
+    } catch (const platform::Eroare &e) {
+        inchide(e.Descriere, QStringLiteral("Eroare"));
+    }
+}

@@ -1,0 +1,451 @@
+#include "shell/documentecomerciale.h"
+
+#include "platform/components/componentfactory.h"
+#include "platform/components/editorajustari.h"
+#include "platform/components/listaalocari.h"
+#include "platform/controls/textbox.h"
+#include "platform/linegrids/grilaliniibaza.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/forms/forma.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "shell/amdialba.h"
+#include "shell/cautare.h"
+#include "shell/ecrane.h"
+#include "shell/filtru.h"
+#include "shell/modulsubrutine.h"
+
+#include <cmath>
+
+using platform::linegrids::ColectieRanduri;
+
+namespace shell::comert {
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+QDate dataDinText(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+}  // namespace
+
+// ---- header ----------------------------------------------------------------------------------
+
+void CautaTert(bool client, bool dupaCod, const QString &text)
+{
+    QString sql;
+    if (client)
+        sql = QStringLiteral("SELECT Magazine.Magazin AS [Cod Client], Magazine.[Cod Fiscal],"
+                             " Magazine.[Denumire Magazin] AS [Denumire Client], Magazine.Discount, Magazine.Credit,"
+                             " Magazine.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Magazine.Lp"
+                             " FROM Magazine, Agenti WHERE Magazine.Agent = Agenti.Agent AND Magazine.Inactiv = 0"
+                             " AND Magazine.%1 LIKE ? ORDER BY Magazine.[Denumire Magazin]")
+                  .arg(dupaCod ? QStringLiteral("Magazin") : QStringLiteral("[Denumire Magazin]"));
+    else
+        sql = QStringLiteral("SELECT Furnizori.Furnizor AS [Cod Furnizor], Furnizori.[Cod Fiscal],"
+                             " Furnizori.[Denumire Furnizor] AS [Denumire Furnizor], Furnizori.Discount, Furnizori.Debit,"
+                             " Furnizori.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Furnizori.Lp"
+                             " FROM Furnizori, Agenti WHERE Furnizori.Agent = Agenti.Agent AND Furnizori.Inactiv = 0"
+                             " AND Furnizori.%1 LIKE ? ORDER BY Furnizori.[Denumire Furnizor]")
+                  .arg(dupaCod ? QStringLiteral("Furnizor") : QStringLiteral("[Denumire Furnizor]"));
+    DeschideCautarea(sql, QStringLiteral("Tert Document"), {TiparFiltru(text)});
+}
+
+void CautaAgent(const QString &text)
+{
+    DeschideCautarea(QStringLiteral("SELECT Agenti.Agent AS [Cod Agent], Agenti.[Denumire Agent] FROM Agenti"
+                                    " WHERE (Agenti.[Denumire Agent] LIKE ? AND Agenti.InActiv = 0)"
+                                    " ORDER BY Agenti.[Denumire Agent]"),
+                     QStringLiteral("Agenti"), {TiparFiltru(text)});
+}
+
+void PuneTertul(platform::forms::Forma &editor, const QStringList &celule)
+{
+    using platform::controls::AfisajSuma;
+    using platform::controls::Label;
+    using platform::controls::TextBox;
+    auto celula = [&celule](int k) { return celule.value(k); };
+    auto *tert = editor.control<TextBox>(QStringLiteral("txtTert"));
+    auto *agent = editor.control<TextBox>(QStringLiteral("txtAgent"));
+    if (!tert || !agent)
+        return;
+    tert->setText(celula(1));
+    if (auto *cf = editor.control<Label>(QStringLiteral("txtCodFiscal")))
+        cf->setCaption(celula(2));
+    if (auto *nume = editor.control<Label>(QStringLiteral("txtClient")))
+        nume->setCaption(celula(3));
+    ModulSubrutine::Context().DiscountTert = aMdiAlba::TextInNumar(celula(4));
+    if (auto *limita = editor.control<AfisajSuma>(QStringLiteral("txtCredit")))
+        limita->setValoare(aMdiAlba::TextInNumar(celula(5)));
+    tert->setTag(celula(6));
+    agent->setTag(celula(7));
+    agent->setText(celula(8));
+    agent->setDataChanged(false);
+    editor.setProperty("Lp", celula(9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(9));
+    agent->SetFocus();
+}
+
+bool NumarRezervat(const QString &text)
+{
+    const QString s = text.toUpper();
+    for (const char *cuvant : {"NIR", "CORECTIE", "PLATA", "INCASARE", "AVIZ", "INTRARI/IESIRI", "NOTA CONTABILA",
+                               "TRANSFER"})
+        if (s.contains(QLatin1String(cuvant)))
+            return true;
+    return false;
+}
+
+bool ConditieProdus(const QString &filtru, QString &coloana, QString &model)
+{
+    QString col;
+    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(filtru, col, model))
+        return false;
+    coloana = col.compare(QStringLiteral("[Denumire Produs]"), Qt::CaseInsensitive) == 0
+                  ? QStringLiteral("[Denumire Produs]")
+                  : QStringLiteral("[Cod Produs]");
+    return true;
+}
+
+void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &editor,
+                        quint8 tip)
+{
+    using platform::components::EditorAjustari;
+    aMdiAlba &main = aMdiAlba::instance();
+    if (editor)
+        editor->deleteLater();
+    editor = platform::components::ComponentFactory::instance().create<EditorAjustari>(QStringLiteral("EditorAjustari"));
+    if (!editor)
+        return;
+    QPointer<platform::components::EditorAjustari> *tinut = &editor;
+    QObject::connect(editor, &EditorAjustari::FaUnload, &ecran, [&ecran, tinut] {
+        aMdiAlba::instance().setEnabled(true);
+        if (*tinut)
+            (*tinut)->deleteLater();
+        *tinut = nullptr;
+        if (QWidget *w = ecran.ActiveControl())
+            w->setFocus();
+    });
+    main.setEnabled(false);
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, 0, 0, QString(), s.IdUtilizator);
+}
+
+QDate DataUltimeiValidari(bool client, int depozit)
+{
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    auto rs = l.Execute(QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?")
+                            .arg(client ? QStringLiteral("Clienti") : QStringLiteral("Furnizori")),
+                        {depozit});
+    QDate validare(1900, 1, 1);
+    if (!rs->Eof() && !rs->Fields(0).IsNull()) {
+        const QDate d = dataDinText(rs->Fields(0).Value());
+        if (d.isValid())
+            validare = d;
+    }
+    rs->Close();
+    return validare;
+}
+
+QString MesajUltimaValidare(const QDate &validare, const QDate &aleasa)
+{
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("Data documentului introdus nu poate fi mai mica decit data ultimei validari ") + CRLF +
+           QStringLiteral("Data ultimei validari : ") + validare.toString(format) + CRLF +
+           QStringLiteral("Data document introdus : ") + aleasa.toString(format) + CRLF +
+           QStringLiteral("Alegeti alta data !");
+}
+
+// ---- stored header ---------------------------------------------------------------------------
+
+QStringList PieseDateFactura(const QString &dateFactura)
+{
+    QStringList piese = dateFactura.split(QLatin1Char(':'));
+    piese.removeLast();   // what follows the last ":" (all of it when there is none)
+    return piese;
+}
+
+QString CompuneDateFactura(const QStringList &piese)
+{
+    QString t;
+    for (const QString &p : piese)
+        t += p + QLatin1Char(':');
+    return t;
+}
+
+bool DoarVizualizare(bool validat, const QString &transferat)
+{
+    const QString t = transferat.trimmed().toUpper();
+    return validat || t == QLatin1String("T") || t == QLatin1String("R");
+}
+
+// ---- cost-centre rows ------------------------------------------------------------------------
+
+bool CentreCorecte(const ColectieRanduri &centre, const ColectieRanduri &linii)
+{
+    if (centre.NumarElemente() == 0)
+        return true;
+    double diferenta = 0;
+    int ultimaLinie = -1;
+    for (int i = 1; i <= centre.NumarElemente(); ++i) {
+        const auto *r = centre.Element(i);
+        diferenta += r->Pret();
+        const int linie = int(r->Accize());
+        if (linie != ultimaLinie && linie >= 1 && linie <= linii.NumarElemente())
+            diferenta -= linii.Element(linie)->Valoare();
+        ultimaLinie = linie;
+    }
+    // Rounded to a whole unit, halves to even: half a unit off still passes.
+    return std::abs(std::nearbyint(diferenta)) < 0.01;
+}
+
+void CentreDupaLinii(ColectieRanduri &centre, double Suma, int Crt)
+{
+    if (Suma == -1) {
+        for (int i = 1; i <= centre.NumarElemente();) {
+            auto *r = centre.Element(i);
+            const int linie = int(r->Accize());
+            if (linie == Crt) {
+                centre.Elimina(i);
+                continue;
+            }
+            if (linie > Crt)
+                r->setAccize(linie - 1);
+            ++i;
+        }
+    } else if (Suma == -2) {
+        for (int i = 1; i <= centre.NumarElemente(); ++i) {
+            auto *r = centre.Element(i);
+            if (int(r->Accize()) >= Crt)
+                r->setAccize(r->Accize() + 1);
+        }
+    }
+}
+
+std::shared_ptr<ColectieRanduri> CentreLinie(const ColectieRanduri &centre, int Crt)
+{
+    std::shared_ptr<ColectieRanduri> randuri;
+    for (int i = 1; i <= centre.NumarElemente(); ++i) {
+        const auto *r = centre.Element(i);
+        if (int(r->Accize()) != Crt)
+            continue;
+        if (!randuri)
+            randuri = std::make_shared<ColectieRanduri>();
+        randuri->Adauga(int(r->Cantitate()), QString(), r->CodProdus(), r->DenumireProdus(), 0, r->Pret(), 0, 0, 1, 0,
+                        QString());
+    }
+    return randuri;
+}
+
+void PuneCentreLinie(ColectieRanduri &centre, int Crt, const std::shared_ptr<ColectieRanduri> &liniiCV)
+{
+    for (int i = 1; i <= centre.NumarElemente();) {
+        if (int(centre.Element(i)->Accize()) == Crt)
+            centre.Elimina(i);
+        else
+            ++i;
+    }
+    if (!liniiCV)
+        return;
+    for (int i = 1; i <= liniiCV->NumarElemente(); ++i) {
+        const auto *r = liniiCV->Element(i);
+        centre.Adauga(centre.NumarElemente() + 1, QString(), r->CodProdus(), r->DenumireProdus(), r->Crt(), r->Pret(), 0,
+                      0, 1, Crt, QString());
+    }
+}
+
+void ScrieCentre(platform::db::Legatura &l, const QString &document, const QDate &data, bool client,
+                 const QString &tert, const QString &denumireTert, int ec, const ColectieRanduri &centre,
+                 const ColectieRanduri &linii, double curs)
+{
+    // The YCR rows go with their yC3 row (the schema's cascade): a second save never doubles them.
+    l.Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {document});
+    if (centre.NumarElemente() == 0)
+        return;
+    auto rs = client ? l.Execute(QStringLiteral("SELECT [Categorie Client].Cont FROM [Categorie Client] INNER JOIN Magazine"
+                                                " ON [Categorie Client].[Categorie Client] = Magazine.[Categorie Client]"
+                                                " WHERE Magazine.Magazin = ?"),
+                                 {tert})
+                     : l.Execute(QStringLiteral("SELECT [Categorie Furnizor].Cont FROM [Categorie Furnizor] INNER JOIN Furnizori"
+                                                " ON [Categorie Furnizor].[Categorie Furnizor] = Furnizori.[Categorie Furnizor]"
+                                                " WHERE Furnizori.Furnizor = ?"),
+                                 {tert});
+    // A partner whose category names no account: the row is written without one.
+    const QVariant cont = rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    rs->Close();
+    l.Execute(QStringLiteral("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, ?, ?, ?, ?, ?)"),
+              {document, data.toString(Qt::ISODate), tert, denumireTert, ec, cont});
+    // One statement for all the rows, as the system writes them.
+    QString sql = QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip) ");
+    QVariantList valori;
+    for (int i = 1; i <= centre.NumarElemente(); ++i) {
+        const auto *r = centre.Element(i);
+        const int n = int(r->Accize());
+        const auto *linie = n >= 1 && n <= linii.NumarElemente() ? linii.Element(n) : nullptr;
+        for (int tip = 0; tip <= 1; ++tip) {
+            if (i > 1 || tip > 0)
+                sql += QStringLiteral(" UNION ALL ");
+            sql += QStringLiteral("SELECT ?, ?, ?, ?, ?, ?, ?, ?");
+            valori << document << n << (linie ? linie->CodProdus() : QString())
+                   << (linie ? linie->DenumireProdus() : QString()) << int(r->Cantitate())
+                   << (tip == 0 ? r->CodProdus() : r->DenumireProdus()) << curs * r->Pret() << tip;
+        }
+    }
+    l.Execute(sql, valori);
+}
+
+void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieRanduri &centre, double curs)
+{
+    auto rs = l.Execute(QStringLiteral("SELECT yCR.CrtD, yCR.Crt, yCR.CodC, yCR.Valoare, yCR.Tip FROM yCR"
+                                       " INNER JOIN yC3 ON yCR.Document = yC3.Document WHERE yCR.Document = ?"
+                                       " ORDER BY yCR.CrtD, yCR.Crt, yCR.Tip"),
+                        {document});
+    int n = centre.NumarElemente();
+    while (!rs->Eof()) {
+        const int crtD = rs->Fields(0).Value().toInt();
+        const int crt = rs->Fields(1).Value().toInt();
+        const QString cod = rs->Fields(2).Value().toString();
+        const double valoare = rs->Fields(3).Value().toDouble() / (curs == 0 ? 1 : curs);
+        rs->MoveNext();
+        ++n;
+        auto *rand = centre.Adauga(n, QString(), cod, QString(), crt, valoare, 0, 0, 1, crtD, QString());
+        if (!rs->Eof()) {
+            rand->setDenumireProdus(rs->Fields(2).Value().toString());
+            rs->MoveNext();
+        }
+    }
+    rs->Close();
+}
+
+void ScrieLiniiText(platform::db::Legatura &l, const QString &document, const ColectieRanduri &linii)
+{
+    l.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {document});
+    for (int i = 1; i <= linii.NumarElemente(); ++i) {
+        const auto *r = linii.Element(i);
+        // A line with neither product nor text is a blank line still open: it is no text line.
+        if (r->CodProdus().isEmpty() && !r->Text().isEmpty())
+            l.Execute(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, ?)"),
+                      {document, r->Crt(), r->Text()});
+    }
+}
+
+// ---- return allocation ----------------------------------------------------------------------
+
+void ScrieAlocari(platform::db::Legatura &l, const ReturAlocat &retur, const platform::components::ListaAlocari &alocari)
+{
+    if (retur.client)
+        l.Execute(QStringLiteral("DELETE FROM IncasariDefalcate WHERE NrDocumentIncasare = ?"), {retur.document});
+    else
+        l.Execute(QStringLiteral("DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = ?"), {retur.document});
+    const QString sql =
+        retur.client ? QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI,"
+                                      " NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                     : QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, DataP, EcP, ValIniP, CursP,"
+                                      " NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 1; i <= alocari.NumarElemente(); ++i) {
+        const auto *a = alocari.Element(i);
+        l.Execute(sql, {retur.tert, retur.document, retur.data.toString(Qt::ISODate), retur.ec, retur.valoareInitiala,
+                        retur.curs, a->NrDocument(), a->DataF().isValid() ? QVariant(a->DataF().toString(Qt::ISODate)) : QVariant(),
+                        a->EcF(), a->ValIniF(), a->CursF(), a->Suma(), retur.valuta});
+    }
+}
+
+// ---- attached expense invoices ---------------------------------------------------------------
+
+BlocareFactura BlocheazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator)
+{
+    platform::db::Tranzactie t(l);
+    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {numar});
+    const bool ocupata = rs->Fields(0).Value().toInt() > 0;
+    rs->Close();
+    if (ocupata)
+        return BlocareFactura::Ocupata;
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 0, ?)"),
+              {numar, calculator});
+    t.commit();
+    return BlocareFactura::Luata;
+}
+
+void ElibereazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator)
+{
+    l.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {numar, calculator});
+}
+
+bool FacturaLeiNeschimbata(platform::db::Legatura &l, const QString &numar, double neta, double tva)
+{
+    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM CapDocInt WHERE Document = ? AND Transferat = 'S'"
+                                       " AND abs([Valoare Neta] - ?) < 0.005 AND abs([Valoare TVA] - ?) < 0.005"),
+                        {numar, neta, tva});
+    return rs->Fields(0).Value().toInt() > 0;
+}
+
+bool FacturaValutaNeschimbata(platform::db::Legatura &l, const QString &numar, double netaLei)
+{
+    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM CapDocIntE WHERE Document = ? AND Transferat = 'S'"
+                                       " AND abs([Valoare Neta] - ?) < 0.005"),
+                        {numar, netaLei});
+    return rs->Fields(0).Value().toInt() > 0;
+}
+
+// ---- goods receipt note ----------------------------------------------------------------------
+
+QString NumarNIRUrmator(platform::db::Legatura &l, int depozit)
+{
+    // Only the depot's "NIR n" notes count, compared as numbers (12 after 7, not before it).
+    auto rs = l.Execute(QStringLiteral("SELECT max(CAST(substr(Document, 5) AS INTEGER)) FROM [Cap INTRARI]"
+                                       " WHERE Depozit = ? AND Document LIKE 'NIR %'"
+                                       " AND trim(substr(Document, 5)) <> '' AND trim(substr(Document, 5)) NOT GLOB '*[^0-9]*'"),
+                        {depozit});
+    const qlonglong ultimul = rs->Eof() || rs->Fields(0).IsNull() ? 0 : rs->Fields(0).Value().toLongLong();
+    rs->Close();
+    return QStringLiteral("NIR ") + QString::number(ultimul + 1);
+}
+
+bool PredaNIR(const PredareNIR &nir, std::shared_ptr<ColectieRanduri> linii)
+{
+    platform::forms::Forma *ecranNir = ecran(QStringLiteral("NIR"));
+    auto *primeste = dynamic_cast<PrimesteNIR *>(ecranNir);
+    if (!ecranNir || !primeste)
+        return false;
+    ecranNir->Load();
+    ecranNir->setTag(nir.ecranSursa);
+    auto eticheta = [ecranNir](const char *nume, int index = -1) {
+        return ecranNir->control<platform::controls::Label>(QString::fromLatin1(nume), index);
+    };
+    if (auto *f = ecranNir->control<platform::controls::Frame>(QStringLiteral("frmAsteapta")))
+        f->show();
+    if (auto *l = eticheta("lblClient"))
+        l->setCaption(nir.client);
+    if (auto *l = eticheta("lblDataDocument"))
+        l->setCaption(nir.dataDocument);
+    if (auto *l = eticheta("lblNIR")) {
+        l->setCaption(nir.numar);
+        l->setTag(QString::number(nir.depozit));
+    }
+    if (auto *l = eticheta("lblTipDoc"))
+        l->setCaption(nir.tipDocument);
+    if (auto *l = eticheta("lblDocument"))
+        l->setCaption(nir.document);
+    for (int i = 0; i < 5; ++i)
+        if (auto *a = ecranNir->control<platform::controls::AfisajSuma>(QStringLiteral("txt"), i))
+            a->setValoare(nir.valori[i]);
+    for (int i = 0; i < 4; ++i)
+        if (auto *l = eticheta("lbl", i))
+            l->setCaption(nir.transport[i]);
+    if (auto *f = ecranNir->control<platform::controls::Frame>(QStringLiteral("frmTip")))
+        f->hide();
+    if (auto *l = eticheta("lblDataNIR"))
+        l->setBackColor(0x404040);
+    primeste->PrimesteLiniile(std::move(linii), nir.clasa, nir.codFiscal);
+    ModulSubrutine::Context().EcCurent = 64;
+    return true;
+}
+
+}  // namespace shell::comert

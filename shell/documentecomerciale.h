@@ -1,0 +1,160 @@
+#pragma once
+// What the two trade document editors (lei and currency) do alike, kept here so neither links
+// the other: the partner and agent lookups, the depot's last validation date, the transport
+// text of the header (DateFactura), the view-only rule of a stored supplier document, the
+// cost-centre rows of a document's lines (yC3 / YCR), the attached expense invoice's lock and
+// check, the goods receipt note's number and the hand-over of a note to the receipt-note
+// screen. Every value reaches the database bound.
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform::components {
+class EditorAjustari;
+class ListaAlocari;
+}  // namespace platform::components
+namespace platform::db { class Legatura; }
+namespace platform::forms { class Forma; }
+namespace platform::linegrids { class ColectieRanduri; }
+
+namespace shell::comert {
+
+// ---- header ----------------------------------------------------------------------------------
+
+// The partner lookup "Tert Document": active clients (client true) or suppliers with their agent,
+// searched by name, or by code while a stored document is open (dupaCod); the pattern is the
+// user's text with "/" for any run of characters, "%" when empty.
+void CautaTert(bool client, bool dupaCod, const QString &text);
+// The agent lookup "Agenti": active agents by name, the same pattern.
+void CautaAgent(const QString &text);
+
+// A partner picked in "Tert Document" written into the editor in front, by control name: code,
+// fiscal code (where the editor shows one), name, discount, limit, payment term, agent, price list.
+void PuneTertul(platform::forms::Forma &editor, const QStringList &celule);
+
+// A typed number or series that names another kind of document ("NIR", "AVIZ", ...).
+bool NumarRezervat(const QString &text);
+
+// The product lookup's column and pattern from the grid's condition: only the product's code or
+// name is taken as the column. False when the condition is none the grid makes.
+bool ConditieProdus(const QString &filtru, QString &coloana, QString &model);
+
+// Alt+Z in an editor: the partner corrections editor for a new correction of the side's
+// partners (kind 2 clients, 1 suppliers), held in `editor`, over the disabled main window; its
+// close gives the focus back to the screen's active control.
+void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &editor,
+                        quint8 tip);
+
+// The depot's last validation of the client side (Depozite.Clienti) or the supplier side
+// (Depozite.Furnizori); 1 January 1900 when never validated or the depot is unknown.
+QDate DataUltimeiValidari(bool client, int depozit);
+// The refusal shown when a document date is not after that validation.
+QString MesajUltimaValidare(const QDate &validare, const QDate &aleasa);
+
+// ---- stored header ---------------------------------------------------------------------------
+
+// The transport pieces of DateFactura, each written followed by ":"; the text after the last
+// ":" is never a piece.
+QStringList PieseDateFactura(const QString &dateFactura);
+QString CompuneDateFactura(const QStringList &piese);
+// A supplier document validated, or taken into stock by its own receipt note ('T'), or an
+// expense invoice whose value went into another one's note ('R'), is only shown.
+bool DoarVizualizare(bool validat, const QString &transferat);
+
+// ---- cost-centre rows ------------------------------------------------------------------------
+// A screen keeps the centre rows of all its lines in one collection: per row the centre's code
+// (CodProdus), the second code (DenumireProdus), the allocation's number within its line
+// (Cantitate), the amount (Pret) and the document line it belongs to (Accize); the rows of one
+// line lie together.
+
+// False when the allocated lines' values and their rows differ by more than half a unit.
+bool CentreCorecte(const platform::linegrids::ColectieRanduri &centre,
+                   const platform::linegrids::ColectieRanduri &linii);
+// A line deleted (Suma -1) or inserted (Suma -2) at Crt: the rows follow their lines.
+void CentreDupaLinii(platform::linegrids::ColectieRanduri &centre, double Suma, int Crt);
+// The rows of line Crt as the centre dialog takes them (null when the line has none).
+std::shared_ptr<platform::linegrids::ColectieRanduri> CentreLinie(const platform::linegrids::ColectieRanduri &centre,
+                                                                  int Crt);
+// The dialog's rows replace those of line Crt (none given: the line keeps none).
+void PuneCentreLinie(platform::linegrids::ColectieRanduri &centre, int Crt,
+                     const std::shared_ptr<platform::linegrids::ColectieRanduri> &liniiCV);
+// Rewrites the document's yC3 row and its YCR rows (two per centre row: the centre, then the
+// second code); the old YCR rows go with the old yC3 row. Amounts are multiplied by `curs`
+// (1 in lei). Nothing but the delete when there are no rows. Runs in the caller's transaction.
+void ScrieCentre(platform::db::Legatura &l, const QString &document, const QDate &data, bool client,
+                 const QString &tert, const QString &denumireTert, int ec,
+                 const platform::linegrids::ColectieRanduri &centre, const platform::linegrids::ColectieRanduri &linii,
+                 double curs);
+// The stored rows of the document into `centre`, amounts divided by `curs`.
+void IncarcaCentre(platform::db::Legatura &l, const QString &document, platform::linegrids::ColectieRanduri &centre,
+                   double curs);
+
+// ---- text lines ------------------------------------------------------------------------------
+// Rewrites the document's text lines from its lines (a text line has no product code).
+void ScrieLiniiText(platform::db::Legatura &l, const QString &document,
+                    const platform::linegrids::ColectieRanduri &linii);
+
+// ---- return allocation ----------------------------------------------------------------------
+
+// The paying side of a return's allocation rows: the return itself.
+struct ReturAlocat {
+    bool client = false;           // IncasariDefalcate (client return) or PlatiDefalcate
+    QString tert, document;
+    QDate data;
+    int ec = 0;
+    double valoareInitiala = 0;    // the return's value as the paying side
+    double curs = 1;
+    QString valuta;
+};
+// Rewrites the return's allocation rows, one per item in order. Runs in the caller's transaction.
+void ScrieAlocari(platform::db::Legatura &l, const ReturAlocat &retur, const platform::components::ListaAlocari &alocari);
+
+// ---- attached expense invoices ---------------------------------------------------------------
+
+enum class BlocareFactura { Luata, Ocupata };
+// Takes this computer's lock row of an attached expense invoice (depot 0) in a short
+// transaction of its own; Ocupata when any computer holds one.
+BlocareFactura BlocheazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator);
+// Gives back this computer's lock row of the invoice (never another computer's).
+void ElibereazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator);
+// The invoice is still an unattached expense invoice ('S') of the values picked: a lei one
+// (CapDocInt) by net value and VAT, a currency one (CapDocIntE) by its net value in lei; values
+// compared within 0.005.
+bool FacturaLeiNeschimbata(platform::db::Legatura &l, const QString &numar, double neta, double tva);
+bool FacturaValutaNeschimbata(platform::db::Legatura &l, const QString &numar, double netaLei);
+
+// ---- goods receipt note ----------------------------------------------------------------------
+
+// The next note number of the depot: "NIR " + (the largest number of its "NIR n" notes + 1).
+// Read inside the save's transaction, which holds the write lock until it commits.
+QString NumarNIRUrmator(platform::db::Legatura &l, int depozit);
+
+// What the receipt-note screen shows of a note a save has just written.
+struct PredareNIR {
+    QString ecranSursa;          // the saving screen's name (the note returns by it)
+    QString client;              // partner name
+    QString dataDocument;        // the invoice date, "dd/mm/yyyy"
+    QString numar;               // the note's number
+    int depozit = 0;
+    QString tipDocument;         // the caption before the invoice key
+    QString document;            // the invoice key
+    double valori[5] = {};       // net, customs, expense invoices, total net, deductible VAT
+    QString transport[4];        // transport document, delegate, vehicle, storekeeper
+    quint8 clasa = 0;            // the invoice's class, given back when the note closes
+    QString codFiscal;
+};
+// Loads the "NIR" screen, fills its labels by name, hands it the note's lines and sets EcCurent
+// to 64. False (and nothing shown) when no receipt-note screen is registered.
+bool PredaNIR(const PredareNIR &nir, std::shared_ptr<platform::linegrids::ColectieRanduri> linii);
+
+// The screen that takes a note's lines: the receipt-note screen implements it.
+class PrimesteNIR {
+public:
+    virtual ~PrimesteNIR() = default;
+    virtual void PrimesteLiniile(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, quint8 clasa,
+                                 const QString &codFiscal) = 0;
+};
+
+}  // namespace shell::comert

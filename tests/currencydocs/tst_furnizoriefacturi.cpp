@@ -1,0 +1,755 @@
+// The currency editor: classes and their screen, the header's refusals, the lines' checks and
+// centre rows, the customs duties, the save with its status and receipt note, the commands and
+// the load of a stored document.
+#include "currencydocstestsupport.h"
+
+#include "shell/tiparire.h"
+
+#include <QLocale>
+
+using namespace currencytest;
+using platform::linegrids::ColectieRanduri;
+
+class TestFurnizoriEFacturi : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void clase_data();
+    void clase();
+    void doarDepoziteCustodie();
+    void curs_data();
+    void curs();
+    void date();
+    void dataValidarii();
+    void numarFurnizor_data();
+    void numarFurnizor();
+    void tertCuApostrof();
+    void alegereaTertuluiDinValuta();
+    void sfarsitLinii_data();
+    void sfarsitLinii();
+    void centreUrmeazaLiniile();
+    void tvaLinie();
+    void taxeVamale();
+    void salvare_data();
+    void salvare();
+    void salvareNeatinsaSiVizualizare();
+    void cursCuVirgula();
+    void salvareSiIncarcare();
+    void nir_data();
+    void nir();
+    void facturiCheltuieliAtasate();
+    void comenzi();
+    void returFaraAlocare();
+    void incarcare_data();
+    void incarcare();
+
+private:
+    std::unique_ptr<MediuValuta> m;
+    QList<QVariantList> tiparite;
+};
+
+void TestFurnizoriEFacturi::initTestCase()
+{
+    m = std::make_unique<MediuValuta>();
+    shell::inregistreazaTiparire(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), [this](const QVariantList &a) {
+        tiparite << a;
+        return QVariant();
+    });
+}
+
+void TestFurnizoriEFacturi::cleanupTestCase() { m.reset(); }
+void TestFurnizoriEFacturi::init()
+{
+    m->inainte();
+    tiparite.clear();
+}
+void TestFurnizoriEFacturi::cleanup() { m->dupa(); }
+
+// ---- classes ---------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::clase_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("titlu");
+    QTest::addColumn<QString>("eticheta");
+    QTest::addColumn<bool>("complet");
+    QTest::addColumn<bool>("tvaEditabil");
+    QTest::addColumn<int>("browser");
+    QTest::newRow("13") << 13 << "Facturi Export Clienti" << "Cod Client" << false << false << 13;
+    QTest::newRow("63") << 63 << "Facturi Externe Furnizori" << "Cod Furnizor" << true << true << 63;
+    QTest::newRow("77") << 77 << "Facturi In Valuta Clienti" << "Cod Client" << false << false << 77;
+    QTest::newRow("78") << 78 << "Retururi In Valuta Clienti" << "Cod Client" << false << false << 77;
+    QTest::newRow("79") << 79 << "Export Temporar" << "Cod Client" << false << false << 79;
+    QTest::newRow("87") << 87 << "Facturi In Valuta Furnizori" << "Cod Furnizor" << true << false << 87;
+    QTest::newRow("88") << 88 << "Retururi In Valuta Furnizori" << "Cod Furnizor" << false << false << 87;
+    QTest::newRow("89") << 89 << "Import Temporar" << "Cod Furnizor" << false << false << 89;
+}
+
+void TestFurnizoriEFacturi::clase()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, titlu);
+    QFETCH(QString, eticheta);
+    QFETCH(bool, complet);
+    QFETCH(bool, tvaEditabil);
+    QFETCH(int, browser);
+    FurnizoriEFacturi &f = m->deschide(ec);
+    QCOMPARE(f.Caption(), titlu);
+    QCOMPARE((*f.y)(13)->Caption(), eticheta);
+    QCOMPARE((*f.txt)(8)->isVisibleTo(f.frmTrans), complet);
+    QCOMPARE(f.lblExtern->isVisibleTo(f.frmTrans), complet);
+    QCOMPARE(f.txtXtva->isReadOnly(), !tvaEditabil);
+    QCOMPARE(f.chk->Locked(), !tvaEditabil);
+    QCOMPARE(f.DataInv->isEnabled(), !(ec == 13 || ec == 79 || ec == 89));
+    QCOMPARE(f.txtVAlNet->Storno(), ec == 78 || ec == 88);
+    QVERIFY(f.cmbValuta->ListCount() == 2);
+    QCOMPARE(f.cmbValuta->List(0), QStringLiteral("EUR"));
+    f.Unload();
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), browser);
+}
+
+void TestFurnizoriEFacturi::doarDepoziteCustodie()
+{
+    m->executa(QStringLiteral("UPDATE Depozite SET Custodie = 1"));
+    FurnizoriEFacturi &f = m->deschide(87);
+    m->executa(QStringLiteral("UPDATE Depozite SET Custodie = 0 WHERE Depozit IN (1, 2)"));
+    QCOMPARE(f.cmbDepozit->ListCount(), 1);
+    QCOMPARE(f.cmbDepozit->Text(), QStringLiteral("Fara Dep."));
+    apasa([&](int &k, int s) { f.cmbDepozit_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nu exista depozite valide!"));
+    QCOMPARE(int(ModulSubrutine::Context().DepozitCurent), 0);
+}
+
+// ---- header ----------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::curs_data()
+{
+    QTest::addColumn<QString>("valuta");
+    QTest::addColumn<double>("curs");
+    QTest::addColumn<int>("raspuns");
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<bool>("acceptat");
+    const QString mare = QStringLiteral("Valoarea cursului este cu 10% mai mare decat cursul din tablela de curs!\r\n"
+                                        "Sunteri de acord cu acest lucru ?");
+    QTest::newRow("zero") << "EUR" << 0.0 << 0 << "Valoarea cursului trebuie sa fie mai mare ca zero!" << false;
+    QTest::newRow("4.6 is 5: 5.5 passes") << "EUR" << 5.5 << 0 << "" << true;
+    QTest::newRow("above asks, No") << "EUR" << 5.51 << 7 << mare << false;
+    QTest::newRow("above asks, Yes") << "EUR" << 5.51 << 6 << mare << true;
+    QTest::newRow("none stored never asks") << "USD" << 100.0 << 0 << "" << true;
+}
+
+void TestFurnizoriEFacturi::curs()
+{
+    QFETCH(QString, valuta);
+    QFETCH(double, curs);
+    QFETCH(int, raspuns);
+    QFETCH(QString, mesaj);
+    QFETCH(bool, acceptat);
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.cmbValuta->setText(valuta);
+    f.txtX->setValoare(curs);
+    m->mesaj().setDefaultAnswer(raspuns);
+    f.txtX->SetFocus();
+    apasa([&](int &k, int s) { f.txtX_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(m->ultimulMesaj(), mesaj);
+    if (!mesaj.isEmpty())
+        QCOMPARE(m->mesaj().last().title, QStringLiteral("Rata Curs Valutar Gresit"));
+    QCOMPARE(f.txtVAlNet->Formatare() == valuta, acceptat);
+}
+
+void TestFurnizoriEFacturi::date()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.txtTert->setTag(QStringLiteral("600"));
+    f.Calendar_DateClick(QDate(2009, 3, 10));
+    f.Calendar->setValue(QDate(2009, 3, 10));
+    f.Calendar_DateClick(QDate(2009, 3, 10));
+    // The first click takes the working date (15 March): the term runs past January next year.
+    QCOMPARE(f.lblDataDocument->Caption(), QStringLiteral("15/03/2009"));
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Data invalida !"));
+    QVERIFY(f.lblDataPlata->Caption().isEmpty());
+    f.Calendar->setValue(QDate(2009, 3, 15));
+    f.Calendar_DateClick(QDate(2009, 3, 15));
+    QCOMPARE(f.lblDataPlata->Caption(), QStringLiteral("15/03/2009"));
+}
+
+void TestFurnizoriEFacturi::dataValidarii()
+{
+    m->executa(QStringLiteral("UPDATE Depozite SET Furnizori = '2009-03-15' WHERE Depozit = 1"));
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.Calendar->setValue(QDate(2009, 3, 15));
+    f.Calendar_DateClick(QDate(2009, 3, 15));
+    f.Calendar_DateClick(QDate(2009, 3, 15));
+    f.cmbDepozit->setListIndex(0);
+    apasa([&](int &k, int s) { f.cmbDepozit_KeyDown(k, s); }, vbKey::Return);
+    m->executa(QStringLiteral("UPDATE Depozite SET Furnizori = NULL"));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("DATA GRESITA"));
+    QVERIFY(f.lblDataDocument->Caption().isEmpty());
+    QVERIFY(f.lblDataPlata->Caption().isEmpty());
+    QCOMPARE(ModulSubrutine::Context().DataDocCurent, DataZero);
+}
+
+void TestFurnizoriEFacturi::numarFurnizor_data()
+{
+    QTest::addColumn<QString>("numar");
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<bool>("pornit");
+    QTest::addColumn<QString>("ramas");
+    QTest::newRow("aviz in lower case") << "aviz1" << "Serie sau numar invalide!" << false << "aviz1";
+    QTest::newRow("empty") << "  " << "Serie sau numar invalide!" << false << "  ";
+    QTest::newRow("used key: answer 6 empties it") << "FF 7" << "Acest document a fost introdus deja!" << false << "";
+    QTest::newRow("new") << "IMP 100" << "" << true << "IMP 100";
+}
+
+void TestFurnizoriEFacturi::numarFurnizor()
+{
+    QFETCH(QString, numar);
+    QFETCH(QString, mesaj);
+    QFETCH(bool, pornit);
+    QFETCH(QString, ramas);
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " Transferat) VALUES ('FF 7', 59, 1, '2009-03-02', 'F1', 'S')"));
+    FurnizoriEFacturi &f = m->document(63, numar);
+    if (mesaj.isEmpty())
+        QVERIFY(m->mesaj().calls().isEmpty());
+    else
+        QVERIFY2(m->ultimulMesaj().contains(mesaj), qPrintable(m->ultimulMesaj()));
+    QCOMPARE(f.DocumentPornit(), pornit);
+    QCOMPARE(f.txtDocument->Text(), ramas);
+    QCOMPARE(f.frmAntet->isEnabled(), !pornit);
+    if (pornit) {
+        QCOMPARE(m->valoare(QStringLiteral("SELECT [Tip Valuta] || ' ' || [Curs Valutar] || ' ' || EC FROM CapDocIntE"
+                                           " WHERE Document = ?"),
+                            {numar})
+                     .toString(),
+                 QStringLiteral("EUR 4.0 63"));
+        QCOMPARE(f.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);
+    }
+}
+
+void TestFurnizoriEFacturi::tertCuApostrof()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.txtTert->setText(QStringLiteral("O'Brien/"));
+    apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Return);
+    FakeFereastraCautare *p = FakeFereastraCautare::last();
+    QVERIFY(p);
+    QCOMPARE(p->openings().last().numeLista, QStringLiteral("Tert Document"));
+    QCOMPARE(p->openings().last().valori, QVariantList{QStringLiteral("O'Brien%")});
+    auto rs = m->legatura().Execute(p->openings().last().sql, p->openings().last().valori);
+    QVERIFY(rs->Eof());
+}
+
+// A pick in front of the currency editor fills it, not the lei editor.
+void TestFurnizoriEFacturi::alegereaTertuluiDinValuta()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.txtTert->setText(QStringLiteral("Beta/"));
+    apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Return);
+    FakeFereastraCautare *p = FakeFereastraCautare::last();
+    QVERIFY(p && p->pickWhere(QStringLiteral("Cod Furnizor"), QStringLiteral("F1")));
+    QCOMPARE(f.txtTert->Text(), QStringLiteral("F1"));
+    QCOMPARE(f.txtClient->Caption(), QStringLiteral("Beta SA"));
+    QCOMPARE(f.txtTert->Tag(), QStringLiteral("15"));
+    QCOMPARE(f.txtAgent->Text(), QStringLiteral("Mihai"));
+    QCOMPARE(f.txtCredit->Valoare(), 500.0);
+    QCOMPARE(f.Lp, QStringLiteral("LP"));
+}
+
+// ---- lines -----------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::sfarsitLinii_data()
+{
+    QTest::addColumn<QList<double>>("centre");
+    QTest::addColumn<QString>("produs");
+    QTest::addColumn<int>("fel");
+    QTest::addColumn<double>("pret");
+    QTest::addColumn<QString>("refuz");
+    QTest::newRow("centres off by 0.5") << QList<double>{60, 40.5} << "P1" << 3 << 10.0 << "";
+    QTest::newRow("centres off by 0.51") << QList<double>{60, 40.51} << "P1" << 3 << 10.0
+                                         << "Repartizare pe centre incorecta !!";
+    for (int fel : {2, 5, 6, 8})
+        QTest::addRow("negative price kind %d passes", fel) << QList<double>{} << "X" << fel << -1.0 << "";
+    for (int fel : {0, 1, 3, 4, 7})
+        QTest::addRow("negative price kind %d refused", fel)
+            << QList<double>{} << "X" << fel << -1.0 << "Produsele stocate nu pot avea preturi negative !!";
+}
+
+void TestFurnizoriEFacturi::sfarsitLinii()
+{
+    QFETCH(QList<double>, centre);
+    QFETCH(QString, produs);
+    QFETCH(int, fel);
+    QFETCH(double, pret);
+    QFETCH(QString, refuz);
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.LiniiFacturi->PuneLinie(produs, QStringLiteral("x"), 10, pret, 0, 0, 19, quint8(fel), true);
+    for (int i = 0; i < centre.size(); ++i)
+        f.liniiCentre().Adauga(i + 1, QString(), QStringLiteral("CC%1").arg(i), QString(), i + 1, centre.at(i), 0, 0, 1,
+                               1, QString());
+    bool r = false;
+    f.SfarsitLinii(r);
+    QCOMPARE(r, !refuz.isEmpty());
+    QCOMPARE(m->ultimulMesaj(), refuz);
+    QCOMPARE(f.frmTrans->isVisibleTo(f.host()), refuz.isEmpty());
+}
+
+void TestFurnizoriEFacturi::centreUrmeazaLiniile()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    for (int linie : {2, 3, 5})
+        f.liniiCentre().Adauga(f.liniiCentre().NumarElemente() + 1, QString(), QStringLiteral("C"), QString(), 1, 10, 0,
+                               0, 1, linie, QString());
+    f.ModificareLinii(-1, 3);
+    QList<int> linii;
+    for (int i = 1; i <= f.liniiCentre().NumarElemente(); ++i)
+        linii << int(f.liniiCentre().Element(i)->Accize());
+    QCOMPARE(linii, (QList<int>{2, 4}));
+}
+
+void TestFurnizoriEFacturi::tvaLinie()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 100, 0, 0, 5, 3, true);
+    f.LiniiFacturi->Foc(0);
+    f.EditareTaxe(100, 5, QString(), false);
+    QVERIFY(f.frmAccize1->isVisibleTo(f.host()));
+    f.txtAccize->setValoare(120);
+    f.cmdAcc_Click();
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Valoarea nu poate fi mai mare decat valoarea neta ! "));
+    QVERIFY(f.frmAccize1->isVisibleTo(f.host()));
+    f.txtAccize->setValoare(19);
+    f.cmdAcc_Click();
+    QVERIFY(!f.frmAccize1->isVisibleTo(f.host()));
+    QCOMPARE(f.LiniiFacturi->LiniiDocument()->Element(1)->Tva(), 19.0);
+}
+
+// ---- customs ---------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::taxeVamale()
+{
+    FurnizoriEFacturi &f = m->deschide(63);
+    f.txtX->setValoare(4);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 300, 0, 0, 19, 0, true,
+                              QStringLiteral("8407"), 0);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V2"), QStringLiteral("Piston"), 1, 100, 0, 0, 19, 0, true,
+                              QStringLiteral("8407"), 0);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V2"), QStringLiteral("Piston"), 0, 100, 0, 0, 19, 0, true,
+                              QStringLiteral("8407"), 0);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 50, 0, 0, 19, 5, true,
+                              QStringLiteral("8407"), 0);
+    bool r = false;
+    f.SfarsitLinii(r);
+    QVERIFY(f.Dvi->isVisibleTo(f.host()));
+    QCOMPARE(f.Dvi->totaluri()->NumarElemente(), 1);
+    QCOMPARE(f.Dvi->totaluri()->Element(1).Valoare, 400.0);
+    f.Dvi->setTaxa(1, 800);
+    f.Dvi->Confirma();
+    const auto L = f.LiniiFacturi->LiniiDocument();
+    QCOMPARE(L->Element(1)->TaxaVamala(), 150.0);
+    QCOMPARE(L->Element(2)->TaxaVamala(), 50.0);
+    QCOMPARE(L->Element(3)->TaxaVamala(), 0.0);
+    QCOMPARE(L->Element(4)->TaxaVamala(), 0.0);
+    QVERIFY(f.frmTrans->isVisibleTo(f.host()));
+    // Lines ended again and confirmed unchanged: the duty shown is the lines' own, in lei.
+    f.frmTrans->hide();
+    f.SfarsitLinii(r);
+    QCOMPARE(f.Dvi->totaluri()->Element(1).Taxa, 800.0);
+    f.Dvi->Confirma();
+    QCOMPARE(L->Element(1)->TaxaVamala(), 150.0);
+    QCOMPARE(L->Element(2)->TaxaVamala(), 50.0);
+}
+
+// ---- save ------------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::salvare_data()
+{
+    QTest::addColumn<QStringList>("produse");
+    QTest::addColumn<int>("raspuns");
+    QTest::addColumn<QString>("stare");
+    QTest::addColumn<bool>("atasariPastrate");
+    QTest::addColumn<bool>("nir");
+    QTest::newRow("services only") << QStringList{"S5"} << 0 << "S" << false << false;
+    QTest::newRow("goods, no note") << QStringList{"S5", "V1"} << 7 << "N" << true << false;
+    // The typed number was never picked: the note takes no expense invoice and it is detached.
+    QTest::newRow("goods, note") << QStringList{"S5", "V1"} << 6 << "T" << false << true;
+    QTest::newRow("only kind 2") << QStringList{"N2"} << 0 << "F" << false << false;
+}
+
+void TestFurnizoriEFacturi::salvare()
+{
+    QFETCH(QStringList, produse);
+    QFETCH(int, raspuns);
+    QFETCH(QString, stare);
+    QFETCH(bool, atasariPastrate);
+    QFETCH(bool, nir);
+    static int n = 0;
+    const QString cheie = QStringLiteral("IMP S%1").arg(++n);
+    FurnizoriEFacturi &f = m->document(63, cheie);
+    QVERIFY(f.DocumentPornit());
+    for (const QString &p : produse) {
+        const int fel = m->valoare(QStringLiteral("SELECT t.Fel FROM CoduriProdus p JOIN TipuriProduse t"
+                                                  " ON t.[Tip Produs] = p.[Tip Produs] WHERE p.[Cod Produs] = ?"),
+                                   {p})
+                            .toInt();
+        f.LiniiFacturi->PuneLinie(p, p, 2, 10, 0, 0, 19, quint8(fel), false);
+    }
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    (*f.txt)(2)->setText(QStringLiteral("Ion O'Neil"));
+    (*f.txt)(9)->setText(QStringLiteral("FS 1"));
+    m->mesaj().setDefaultAnswer(raspuns);
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
+             stare);
+    const QString dateFactura =
+        m->valoare(QStringLiteral("SELECT DateFactura FROM CapDocIntE WHERE Document = ?"), {cheie}).toString();
+    QVERIFY(dateFactura.startsWith(QStringLiteral("Ion O'Neil:")));
+    QCOMPARE(dateFactura.contains(QStringLiteral("FS 1")), atasariPastrate);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}).toInt(),
+             nir ? 1 : 0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Linii DocIntE] WHERE Document = ?"), {cheie}).toInt(),
+             int(produse.size()));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT [Valoare Neta] FROM CapDocIntE WHERE Document = ?"), {cheie}).toDouble(),
+             4.0 * 20 * produse.size());
+    if (nir) {
+        NIR &note = platform::forms::instance<NIR>();
+        QVERIFY(note.isLoaded());
+        QCOMPARE(int(ModulSubrutine::Context().EcCurent), 64);
+        QCOMPARE(note.lblTipDoc->Caption(), QStringLiteral("Factura Externa Nr:"));
+        QCOMPARE(int(note.EcV), 63);
+    }
+}
+
+void TestFurnizoriEFacturi::salvareNeatinsaSiVizualizare()
+{
+    FurnizoriEFacturi &f = m->document(87, QStringLiteral("NEATINS 1"));
+    QVERIFY(f.DocumentPornit());
+    m->executa(QStringLiteral("UPDATE CapDocIntE SET [Valoare Neta] = 77 WHERE Document = 'NEATINS 1'"));
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT [Valoare Neta] FROM CapDocIntE WHERE Document = 'NEATINS 1'")).toDouble(),
+             77.0);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    // Only shown: nothing written whatever the lines say.
+    f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 10, 0, 0, 19, 3, false);
+    f.LiniiFacturi->setVizualizeaza(true);
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Linii DocIntE] WHERE Document = 'NEATINS 1'")).toInt(), 0);
+}
+
+void TestFurnizoriEFacturi::cursCuVirgula()
+{
+    const QLocale inainte;
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    FurnizoriEFacturi &f = m->document(87, QStringLiteral("VIRGULA 1"), 4.1234);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 10, 0, 0, 19, 3, false);
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    const bool salvat = f.SalveazaTOT();
+    QLocale::setDefault(inainte);
+    QVERIFY(salvat);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT [Curs Valutar] FROM CapDocIntE WHERE Document = 'VIRGULA 1'")).toDouble(),
+             4.1234);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Pret FROM [Linii DocIntE] WHERE Document = 'VIRGULA 1'")).toDouble(),
+             41.234);
+}
+
+// Save, load, save again, load: lines and text lines in order, centre rows once, the transport
+// text, values back in the currency, VAT in lei.
+void TestFurnizoriEFacturi::salvareSiIncarcare()
+{
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO [Categorie Furnizor] ([Categorie Furnizor], Cont) VALUES ('CF', '401')"));
+    m->executa(QStringLiteral("UPDATE Furnizori SET [Categorie Furnizor] = 'CF'"));
+    FurnizoriEFacturi &f = m->document(87, QStringLiteral("DUS 1"), 5);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 2, 10, 0, 0, 19, 3, false);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("livrare 'partiala'"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 30, 0, 0, 19, 5, true);
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    f.liniiCentre().Adauga(1, QString(), QStringLiteral("CC1"), QStringLiteral("X1"), 1, 20, 0, 0, 1, 1, QString());
+    (*f.txt)(2)->setText(QStringLiteral("Ion"));
+    (*f.txt)(7)->setText(QStringLiteral("B 12 ABC"));
+    f.TotalLinii(f.LiniiFacturi->LiniiDocument()->TotalNet(), 0, 0);
+    bool r = false;
+    f.SfarsitLinii(r);
+    QVERIFY(!r);
+    QCOMPARE(f.txtXtva->Valoare(), 5 * 0.19 * 50);
+    QVERIFY(f.SalveazaTOT());
+    for (int trecere = 0; trecere < 2; ++trecere) {
+        ModulSubrutine::ElibereazaDocument();
+        f.Unload();
+        ContextDocument &c = ModulSubrutine::Context();
+        c.DocumentCurent = QStringLiteral("DUS 1");
+        c.DepozitCurent = 1;
+        c.EcCurent = 87;
+        QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
+                                                QString(), QString(), QString(), 0, QString(), 0),
+                 0);
+        f.Load();
+        f.IncarcaAviz();
+        QVERIFY(f.isLoaded());
+        QVERIFY(!f.LiniiFacturi->vizualizeaza());
+        const auto L = f.LiniiFacturi->LiniiDocument();
+        QCOMPARE(L->NumarElemente(), 3);
+        QCOMPARE(L->Element(1)->CodProdus(), QStringLiteral("P1"));
+        QCOMPARE(L->Element(1)->Pret(), 10.0);
+        QCOMPARE(L->Element(2)->Text(), QStringLiteral("livrare 'partiala'"));
+        QCOMPARE(L->Element(3)->CodProdus(), QStringLiteral("S5"));
+        QCOMPARE(f.txtVAlNet->Valoare(), 50.0);
+        QCOMPARE(f.txtX->Valoare(), 5.0);
+        QCOMPARE(f.txtXtva->Valoare(), 5 * 0.19 * 50);
+        QCOMPARE(f.cmbValuta->Text(), QStringLiteral("EUR"));
+        QCOMPARE((*f.txt)(2)->Text(), QStringLiteral("Ion"));
+        QCOMPARE((*f.txt)(7)->Text(), QStringLiteral("B 12 ABC"));
+        QCOMPARE(f.liniiCentre().NumarElemente(), 1);
+        QCOMPARE(f.liniiCentre().Element(1)->Pret(), 20.0);
+        QCOMPARE(f.liniiCentre().Element(1)->DenumireProdus(), QStringLiteral("X1"));
+        // A second save of the stored document rewrites, never doubles.
+        L->setModificat(true);
+        QVERIFY(f.SalveazaTOT());
+        QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM YCR WHERE Document = 'DUS 1'")).toInt(), 2);
+        QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Linii_Text] WHERE Document = 'DUS 1'")).toInt(), 1);
+        QCOMPARE(m->valoare(QStringLiteral("SELECT Valoare FROM YCR WHERE Document = 'DUS 1' AND Tip = 0")).toDouble(),
+                 100.0);
+    }
+}
+
+// ---- receipt note ----------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::nir_data()
+{
+    QTest::addColumn<int>("depozit");
+    QTest::addColumn<QStringList>("existente");
+    QTest::addColumn<QString>("numar");
+    QTest::newRow("first") << 2 << QStringList{} << "NIR 1";
+    QTest::newRow("after 7 and 12") << 1 << QStringList{"NIR 7", "NIR 12"} << "NIR 13";
+}
+
+void TestFurnizoriEFacturi::nir()
+{
+    QFETCH(int, depozit);
+    QFETCH(QStringList, existente);
+    QFETCH(QString, numar);
+    m->executa(QStringLiteral("DELETE FROM [Cap INTRARI]"));
+    int k = 0;
+    for (const QString &e : existente)
+        m->executa(QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC,"
+                                  " [Data Documentului], Depozit, [Data Intrare Gestiune]) VALUES ('F', ?, ?, 64,"
+                                  " '2009-03-01', ?, '2009-03-01')"),
+                   {QStringLiteral("SURSA %1").arg(++k), e, depozit});
+    static int n = 0;
+    const QString cheie = QStringLiteral("REC %1").arg(++n);
+    FurnizoriEFacturi &f = m->document(87, cheie);
+    QVERIFY(f.DocumentPornit());
+    ModulSubrutine::Context().DepozitCurent = quint8(depozit);
+    m->executa(QStringLiteral("UPDATE CapDocIntE SET Depozit = ? WHERE Document = ?"), {depozit, cheie});
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 10, 0, 0, 19, 5, false);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 20, 0, 0, 19, 0, false);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 30, 0, 0, 19, 3, false);
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    m->mesaj().setDefaultAnswer(6);
+    QVERIFY2(f.SalveazaTOT(), qPrintable(m->ultimulMesaj()));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}).toString(),
+             numar);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT group_concat(Crt || ':' || [Cod Produs]) FROM [Linii Intrari]"
+                                       " WHERE IdDocument = ?"),
+                        {cheie})
+                 .toString(),
+             QStringLiteral("1:V1,2:P1"));
+    const auto L = f.LiniiFacturi->LiniiDocument();
+    QCOMPARE(L->NumarElemente(), 2);
+    NIR &note = platform::forms::instance<NIR>();
+    QCOMPARE(note.lblNIR->Caption(), numar);
+    QCOMPARE(note.Tag(), QStringLiteral("FurnizoriEFacturi"));
+    // The caller's unload leaves the note in front, with no browser.
+    ModulSubrutine::ElibereazaDocument();
+    f.Unload();
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 64);
+    QVERIFY(note.isLoaded());
+}
+
+// Attached: 100 lei and 50 units at 4.5; the note's expense invoices show 325. A second
+// document attaching the same lei invoice after it went into the first note is refused.
+void TestFurnizoriEFacturi::facturiCheltuieliAtasate()
+{
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
+                              " VALUES ('FS 9', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S')"));
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar], Transferat)"
+                              " VALUES ('FSE 9', 63, 1, '2009-03-02', 'F1', 'Beta SA', 225, 0, 'EUR', 4.5, 'S')"));
+    for (int runda = 0; runda < 2; ++runda) {
+        const QString cheie = QStringLiteral("ATAS %1").arg(runda + 1);
+        FurnizoriEFacturi &f = m->document(63, cheie);
+        f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 20, 0, 0, 19, 0, false);
+        f.LiniiFacturi->LiniiDocument()->setModificat(true);
+        (*f.txt)(9)->setText(QStringLiteral("FS 9"));
+        f.ValServ->setValoare(100);
+        f.TvaServicii = 19;
+        (*f.txt)(9)->setDataChanged(false);
+        (*f.txt)(10)->setText(QStringLiteral("FSE 9"));
+        f.lblExtern->setValoare(50);
+        f.lblExtern->setTag(QStringLiteral("4.5"));
+        (*f.txt)(10)->setDataChanged(false);
+        m->mesaj().setDefaultAnswer(6);
+        m->mesaj().clear();
+        m->mesaj().setDefaultAnswer(6);
+        const bool salvat = f.SalveazaTOT();
+        if (runda == 0) {
+            QVERIFY(salvat);
+            QCOMPARE(platform::forms::instance<NIR>().txt->operator()(2)->Valoare(), 325.0);
+            QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocInt WHERE Document = 'FS 9'")).toString(),
+                     QStringLiteral("R"));
+            QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = 'FSE 9'")).toString(),
+                     QStringLiteral("R"));
+            QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document IN ('FS 9', 'FSE 9')")).toInt(), 0);
+            ModulSubrutine::ElibereazaDocument();
+            f.Unload();
+            platform::forms::instance<NIR>().Unload();
+        } else {
+            QVERIFY(!salvat);
+            QCOMPARE(m->ultimulMesaj(), QStringLiteral("Factura de servicii interne a fost modificata.Reselectati documentul!"));
+            QVERIFY((*f.txt)(9)->Text().isEmpty());
+            QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
+                     QStringLiteral("N"));
+            QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FS 9'")).toInt(), 0);
+            QVERIFY(aMdiAlba::instance().Enabled());
+        }
+    }
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::comenzi()
+{
+    FurnizoriEFacturi &f = m->document(13, QString());
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    QVERIFY(!cheie.isEmpty());
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 10, 0, 0, 19, 5, false);
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    m->mesaj().setDefaultAnswer(6);
+    f.cmd_Click(2);
+    QCOMPARE(tiparite.size(), 1);
+    QCOMPARE(tiparite.last(), (QVariantList{false, true}));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
+             QStringLiteral("F"));
+    // Print and save: the mark is written even when the save then fails.
+    m->executa(QStringLiteral("CREATE TRIGGER w15_fail BEFORE INSERT ON [Linii DocIntE] BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    m->mesaj().setDefaultAnswer(7);
+    f.cmd_Click(0);
+    m->executa(QStringLiteral("DROP TRIGGER w15_fail"));
+    QCOMPARE(tiparite.last(), (QVariantList{true, false}));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
+             QStringLiteral("D"));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY(f.isLoaded());
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}).toInt(), 1);
+    // Saved: the export keeps its 'D', the lock goes and the editor closes.
+    f.cmd_Click(1);
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
+             QStringLiteral("D"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}).toInt(), 0);
+}
+
+void TestFurnizoriEFacturi::returFaraAlocare()
+{
+    // Net 0: saved at once with one unallocated row of 0 at rate 1.
+    FurnizoriEFacturi &f = m->document(88, QStringLiteral("RET 0"), 4);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 0, 10, 0, 0, 19, 5, false);
+    f.cmd_Click(1);
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT NrDocumentPlatit || ' ' || Suma || ' ' || CursF FROM PlatiDefalcate"
+                                       " WHERE NrDocumentPlata = 'RET 0'"))
+                 .toString(),
+             QStringLiteral("NEREPARTIZAT 0.0 1.0"));
+    // Without an allocation: the paying side VAT / rate + net, the paid side the same, in currency.
+    FurnizoriEFacturi &g = m->document(88, QStringLiteral("RET 1"), 4);
+    g.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 100, 0, 0, 19, 5, false);
+    g.LiniiFacturi->LiniiDocument()->setModificat(true);
+    g.TotalLinii(100, 0, 19);
+    QVERIFY(g.SalveazaTOT());
+    auto rs = m->legatura().Execute(QStringLiteral("SELECT ValIniP, CursP, NrDocumentPlatit, ValIniF, Suma, CursF"
+                                                   " FROM PlatiDefalcate WHERE NrDocumentPlata = 'RET 1'"));
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(0).Value().toDouble(), 119.0);
+    QCOMPARE(rs->Fields(1).Value().toDouble(), 4.0);
+    QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("NEREPARTIZAT"));
+    QCOMPARE(rs->Fields(3).Value().toDouble(), 119.0);
+    QCOMPARE(rs->Fields(4).Value().toDouble(), 119.0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = 'RET 1'")).toString(),
+             QStringLiteral("F"));
+}
+
+// ---- load ------------------------------------------------------------------------------------
+
+void TestFurnizoriEFacturi::incarcare_data()
+{
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<int>("validat");
+    QTest::addColumn<QString>("transferat");
+    QTest::addColumn<bool>("linii");
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<bool>("incarcat");
+    QTest::addColumn<bool>("blocat");
+    const QString nu = QStringLiteral("Acest Document nu poate fi modificat !");
+    QTest::newRow("validated") << "INC V" << 1 << "N" << true << nu << true << false;
+    QTest::newRow("T") << "INC T" << 0 << "T" << true << nu << true << false;
+    QTest::newRow("R") << "INC R" << 0 << "R" << true << nu << true << false;
+    for (const char *t : {"S", "N", "F", "D"})
+        QTest::addRow("%s editable", t) << QStringLiteral("INC %1").arg(QLatin1String(t)) << 0 << QString::fromLatin1(t)
+                                        << true << "" << true << true;
+    QTest::newRow("no header") << "INC NONE" << -1 << "" << false << "Acest document a fost sters!!" << false << false;
+    QTest::newRow("no lines") << "INC GOL" << 0 << "N" << false << "Acest document nu contine linii!!" << false << false;
+}
+
+void TestFurnizoriEFacturi::incarcare()
+{
+    QFETCH(QString, cheie);
+    QFETCH(int, validat);
+    QFETCH(QString, transferat);
+    QFETCH(bool, linii);
+    QFETCH(QString, mesaj);
+    QFETCH(bool, incarcat);
+    QFETCH(bool, blocat);
+    if (validat >= 0) {
+        m->executa(QStringLiteral("INSERT OR REPLACE INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                                  " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar],"
+                                  " Transferat, Validat, DateFactura) VALUES (?, 87, 1, '2009-03-02', 'F1', 'Beta SA', 80,"
+                                  " 15.2, 'EUR', 4, ?, ?, 'Ion:AB:1:Pol:Auto:B1:Gest:::')"),
+                   {cheie, transferat, validat});
+        if (linii)
+            m->executa(QStringLiteral("INSERT OR REPLACE INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs],"
+                                      " Cantitatea, Pret, Discount, TVA, [Codul Marfurilor], ValoareTaxe)"
+                                      " VALUES (?, 1, 'P1', 'Lapte', 2, 40, 0, 19, '', 0)"),
+                       {cheie});
+    }
+    FurnizoriEFacturi &f = m->deschide(87);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = cheie;
+    c.DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0, QString(),
+                                            QString(), QString(), 0, QString(), 0),
+             0);
+    f.IncarcaAviz();
+    QCOMPARE(m->ultimulMesaj(), mesaj);
+    QCOMPARE(f.isLoaded(), incarcat);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}).toInt(),
+             blocat ? 1 : 0);
+    if (incarcat) {
+        QCOMPARE(f.LiniiFacturi->vizualizeaza(), !blocat);
+        QCOMPARE(f.LiniiFacturi->LiniiDocument()->Element(1)->Pret(), 10.0);
+        QCOMPARE(f.txtVAlNet->Valoare(), 20.0);
+        QCOMPARE(f.txtXtva->Valoare(), 15.2);
+        QCOMPARE((*f.txt)(8)->Text(), QStringLiteral("Gest"));
+        QVERIFY((*f.txt)(9)->Text().isEmpty());
+        QCOMPARE(ModulSubrutine::Context().InModificare, true);
+    }
+}
+
+QTEST_MAIN(TestFurnizoriEFacturi)
+#include "tst_furnizoriefacturi.moc"
