@@ -41,7 +41,11 @@
 
 namespace {
 
-constexpr int kDocumente = 1000000;
+// VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine (the measure's size is
+// then printed with it).
+const int kDocumente = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
+                           ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
+                           : 1000000;
 constexpr int kProduse = 100000;
 constexpr int kRepetari = 5;
 
@@ -241,7 +245,9 @@ void popup()
         "SELECT [Cod Produs], [Denumire Produs], [Pret Vanzare] FROM CoduriProdus ORDER BY [Denumire Produs], [Cod Produs]");
     auto &legatura = aMdiAlba::instance().Legatura();
     std::vector<double> noi, brut;
-    for (int r = 0; r < kRepetari; ++r) {
+    // VELMORA_BENCH_REPETARI repeats the case more often (for a profiler).
+    const int repetari = qMax(kRepetari, qEnvironmentVariableIntValue("VELMORA_BENCH_REPETARI"));
+    for (int r = 0; r < repetari; ++r) {
         brut.push_back(brutPanaLa(sql, {}, 1000));
         platform::components::FereastraCautare fc;
         bool gata = false;
@@ -271,11 +277,16 @@ int main(int argc, char **argv)
     ModulSubrutine::Context().EcCurent = 9;
     f.Load();
 
-    primaPagina(f, 0, QStringLiteral("browser first page, all periods"));
-    primaPagina(f, 1, QStringLiteral("browser first page, month"));
-    sortare(f);
+    // VELMORA_BENCH_NUMAI=popup runs the lookup popup's case alone (for a profiler).
+    const bool numaiPopup = qgetenv("VELMORA_BENCH_NUMAI") == "popup";
+    if (!numaiPopup) {
+        primaPagina(f, 0, QStringLiteral("browser first page, all periods"));
+        primaPagina(f, 1, QStringLiteral("browser first page, month"));
+        sortare(f);
+    }
     popup();
-    memorie(f);
+    if (!numaiPopup)
+        memorie(f);
 
     f.Unload();
     aMdiAlba::instance().elibereazaLegatura();

@@ -266,6 +266,9 @@ void FereastraCautare::buildWindow()
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // The columns are sized to the rows in view and the next hundred, not to a thousand rows
+    // (Qt's default): on a large list that sampling was most of the popup's first showing.
+    grid_->verticalHeader()->setResizeContentsPrecision(100);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (!alocare_ && i.isValid())
