@@ -3,8 +3,9 @@
 // the state, the header, the note's header and 200 note lines whose depot trigger moves the
 // stock, the commit, the lock released, the note form opened with its lines) beside raw SQLite
 // doing the same inserts and updates (the stock moved by the same triggers) in one transaction
-// on the same file with the same pragmas. Prints, last,
-// "save 200 lines with note : raw sqlite = <ratio>, <n> ms".
+// on the same file with the same pragmas; and the same save answered No (no note: lines, state
+// and header only) beside raw SQLite's same writes. Prints, last,
+// "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same "with note".
 #include "bench/raportbrut.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
@@ -104,8 +105,10 @@ Facturi &documentNou()
     return f;
 }
 
-void BM_SalveazaTOT(benchmark::State &state)
+// cuNota: the note is made (and its form filled); otherwise the question is answered No.
+void salveaza(benchmark::State &state, bool cuNota)
 {
+    mesaj->setDefaultAnswer(cuNota ? platform::components::CutieMesaj::Da : platform::components::CutieMesaj::Nu);
     for (auto _ : state) {
         state.PauseTiming();
         Facturi &f = documentNou();
@@ -114,9 +117,12 @@ void BM_SalveazaTOT(benchmark::State &state)
             state.SkipWithError("save refused");
     }
 }
+void BM_SalveazaTOT(benchmark::State &state) { salveaza(state, true); }
+void BM_SalveazaTOTFaraNota(benchmark::State &state) { salveaza(state, false); }
 BENCHMARK(BM_SalveazaTOT)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SalveazaTOTFaraNota)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_RawSqlite(benchmark::State &state)
+void brut(benchmark::State &state, bool cuNota)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
@@ -135,7 +141,7 @@ void BM_RawSqlite(benchmark::State &state)
                        nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs], [Pret Achizitie],"
                            " Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, 10, 3, ?, 0, 19)", -1, &linieNota, nullptr);
-    int n = 0;
+    static int n = 0;
     for (auto _ : state) {
         const QByteArray cheie = QStringLiteral("RB %1").arg(++n).toUtf8();
         const QByteArray nr = QStringLiteral("NIR R%1").arg(n).toUtf8();
@@ -155,6 +161,10 @@ void BM_RawSqlite(benchmark::State &state)
         sqlite3_bind_text(stare, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(stare);
         sqlite3_reset(stare);
+        if (!cuNota) {
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            continue;
+        }
         sqlite3_bind_text(nota, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(nota, 2, nr.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(nota);
@@ -174,7 +184,10 @@ void BM_RawSqlite(benchmark::State &state)
         sqlite3_finalize(s);
     sqlite3_close(db);
 }
+void BM_RawSqlite(benchmark::State &state) { brut(state, true); }
+void BM_RawSqliteFaraNota(benchmark::State &state) { brut(state, false); }
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RawSqliteFaraNota)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
@@ -185,7 +198,8 @@ int main(int argc, char **argv)
     construiesteServerul();
     benchmark::Initialize(&argc, argv);
     RaportFataDeSqlite raport;
-    raport.ruleaza({{"save 200 lines with note", "BM_SalveazaTOT", "BM_RawSqlite", true}});
+    raport.ruleaza({{"save 200 lines without note", "BM_SalveazaTOTFaraNota", "BM_RawSqliteFaraNota", true},
+                    {"save 200 lines with note", "BM_SalveazaTOT", "BM_RawSqlite", true}});
     NIR &nir = platform::forms::instance<NIR>();
     if (nir.isLoaded()) {
         nir.setTag(QStringLiteral("Facturi"));

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace shell {
@@ -28,6 +29,25 @@ long numar(platform::db::Legatura &legatura, const QString &sql, const QVariantL
 }
 
 }  // namespace
+
+void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, const QList<QVariantList> &randuri)
+{
+    constexpr int RanduriPeInstructiune = 100;
+    for (qsizetype primul = 0; primul < randuri.size(); primul += RanduriPeInstructiune) {
+        const qsizetype ultimul = std::min<qsizetype>(randuri.size(), primul + RanduriPeInstructiune);
+        QStringList grupe;
+        QVariantList valori;
+        for (qsizetype i = primul; i < ultimul; ++i) {
+            const QVariantList &rand = randuri.at(i);
+            QStringList semne;
+            for (qsizetype k = 0; k < rand.size(); ++k)
+                semne << QStringLiteral("?");
+            grupe << QLatin1Char('(') + semne.join(QStringLiteral(", ")) + QLatin1Char(')');
+            valori += rand;
+        }
+        legatura.Execute(inceput + grupe.join(QStringLiteral(", ")), valori);
+    }
+}
 
 // ---- cash receipt ------------------------------------------------------------------------------
 
@@ -103,11 +123,14 @@ void scrieNir(platform::db::Legatura &legatura, const AntetNir &a, const QList<L
                      {a.tipDocument, a.idDocument, a.numar, dataSql(a.dataDocument), a.depozit, a.furnizor,
                       a.denumireFurnizor, a.gestionar, a.delegat, a.nrMasina, a.documentTransport, a.valoareNeta,
                       dataSql(a.dataDocument), a.valoareTva, a.valoareTransport, a.taxeVamale});
+    QList<QVariantList> randuri;
     int crt = 0;
     for (const LinieNir &l : linii)
-        legatura.Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
-                                        " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
-                         {a.idDocument, l.cod, l.denumire, l.pretAchizitie, l.cantitate, ++crt, l.tva});
+        randuri.append({a.idDocument, l.cod, l.denumire, l.pretAchizitie, l.cantitate, ++crt, 0, l.tva});
+    insereazaRanduri(legatura,
+                     QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
+                                    " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES "),
+                     randuri);
 }
 
 // ---- return allocation -------------------------------------------------------------------------
@@ -208,9 +231,10 @@ void scrieCentre(platform::db::Legatura &legatura, bool rescrie, const AntetCent
 void scrieLiniiText(platform::db::Legatura &legatura, const QString &document, const QList<LinieText> &linii)
 {
     legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {document});
+    QList<QVariantList> randuri;
     for (const LinieText &l : linii)
-        legatura.Execute(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, ?)"),
-                         {document, l.crt, l.text});
+        randuri.append({document, l.crt, l.text});
+    insereazaRanduri(legatura, QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES "), randuri);
 }
 
 }  // namespace shell

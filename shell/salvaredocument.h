@@ -21,6 +21,11 @@ namespace platform::components { class ListaAlocari; }
 
 namespace shell {
 
+// Inserts rows into one table a hundred rows per statement: `inceput` is the statement up to
+// VALUES ("INSERT INTO T (a, b, c) VALUES "), each row a list of as many values as columns, all
+// bound. A document of hundreds of lines is then a few statements, not hundreds.
+void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, const QList<QVariantList> &randuri);
+
 // ---- cash receipt ------------------------------------------------------------------------------
 
 // "INCASARE " + MM + DD of `data`: the part every receipt key of that day begins with.

@@ -234,11 +234,7 @@ bool Facturi::SalveazaTOT()
                              {cheie});
         if (!client)
             legatura.Execute(QStringLiteral("UPDATE CapDocInt SET Transferat = ? WHERE Document = ?"), {stare, cheie});
-        const QString linieSql =
-            client ? QStringLiteral("INSERT INTO Linii_IESIRI (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                                    " Crt, TVA, Discount, Accize, PretAchizitie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   : QStringLiteral("INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                                    " Crt, TVA, Discount, Accize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QList<QVariantList> randuri;
         for (int i = 1; i <= linii->NumarElemente(); ++i) {
             const RandDocument *r = linii->Element(i);
             if (r->CodProdus().isEmpty())
@@ -247,8 +243,15 @@ bool Facturi::SalveazaTOT()
                            r->Discount(), r->Accize()};
             if (client)
                 v << r->PretAchizitie();
-            legatura.Execute(linieSql, v);
+            randuri.append(v);
         }
+        shell::insereazaRanduri(
+            legatura,
+            client ? QStringLiteral("INSERT INTO Linii_IESIRI (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                                    " Crt, TVA, Discount, Accize, PretAchizitie) VALUES ")
+                   : QStringLiteral("INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                                    " Crt, TVA, Discount, Accize) VALUES "),
+            randuri);
 
         // The cash receipt.
         QString cheieChitanta;
