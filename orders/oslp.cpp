@@ -446,6 +446,8 @@ void OsLp::Incarca()
             iesire(QStringLiteral("Acest document a fost sters!!"));
             return;
         }
+        // The header frame names the list being changed.
+        frmAntet->setCaption(numar);
         txt->setText(cap->Fields(0).Value().toString());
         for (int i = 0; i < 2; ++i) {
             const QDate d = QDate::fromString(cap->Fields(i + 1).Value().toString().left(10), Qt::ISODate);

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void predefiniteFaraGrupa();
     void subgrupeleNuSeBifeazaToate();
     void escapeInListaTipurilor();
+    void tasteleFerestreiDeFiltrare();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -322,6 +323,31 @@ void TestOsLp::escapeInListaTipurilor()
     platform::forms::sendKey(e.lstTipProdus, vbKey::Escape);
     QVERIFY(!e.isLoaded());
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LP")), 0);
+}
+
+void TestOsLp::tasteleFerestreiDeFiltrare()
+{
+    OsLp &e = nou();
+    e.ListePredefinite();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.lstTipProdus));
+    platform::forms::sendKey(e.lstTipProdus, vbKey::Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.lstGrupa));
+    QCOMPARE(e.lstGrupa->ListIndex(), 0);
+    platform::forms::sendKey(e.lstGrupa, vbKey::Left);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.lstTipProdus));
+    platform::forms::sendKey(e.lstTipProdus, vbKey::Right);
+    platform::forms::sendKey(e.lstGrupa, vbKey::Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.lstSubgrupa));
+    platform::forms::sendKey(e.lstSubgrupa, vbKey::Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.cmdOK));
+    platform::forms::sendKey(e.cmdOK, vbKey::Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.cmdCancel));
+    // Escape on a button closes the window only: back to the header, on "Liste Predefinite".
+    platform::forms::sendKey(e.cmdCancel, vbKey::Escape);
+    QVERIFY(!e.frmFiltru->isVisible());
+    QVERIFY(e.frmAntet->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.cmpL));
+    QVERIFY(e.isLoaded());
 }
 
 QTEST_MAIN(TestOsLp)
