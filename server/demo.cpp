@@ -22,6 +22,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::salarii,
     demo::stock,
     demo::accounting,
+    demo::printing,
 };
 
 DateSocietate dateSocietateDemo()

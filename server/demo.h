@@ -29,6 +29,7 @@ void fixedassets(const QSqlDatabase &db, int an);
 void salarii(const QSqlDatabase &db, int an);
 void stock(const QSqlDatabase &db, int an);
 void accounting(const QSqlDatabase &db, int an);
+void printing(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -55,6 +55,9 @@ private Q_SLOTS:
                  " DesDepozitPrimit) VALUES ('TR 1', '2009-03-06', 1, 'Central', 2, 2, 'Magazin')",
                  "INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
                  " ('TR 1', 'P2', 'Paine', 3, 2, 1)",
+                 "INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Denumire, Valuta) VALUES"
+                 " ('CF 3', 160, '2009-03-07', 1, 'F1', 'Beta SA', 'EUR')",
+                 "INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES ('CF 3', 1, 'P1', 'Lapte', 2, 5)",
                  "INSERT INTO pC (Id, DataDoc, DataLimita, Cod, Denumire, Cantitate, Intocmit, IdSup) VALUES"
                  " ('7', '2009-03-01', '2009-03-09', 'P1', 'Lapte', 20, 'Ana', 'NICIUNA')",
              })
@@ -171,6 +174,22 @@ private Q_SLOTS:
         QCOMPARE(h.value(1).toString(), QString());
         QCOMPARE(h.value(18).toString(), QStringLiteral(":::::"));
         QCOMPARE(a.recordseturi.value(2).randuri.value(0).value(5).toDouble(), 6.0);
+    }
+
+    // A supplier order: the supplier delivers; the eighth argument is the order's currency.
+    void supplierOrder()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComanda"), {QStringLiteral("CF 3"), 160});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.argumente.size(), 8);
+        QCOMPARE(a.argumente.at(7).toString(), QStringLiteral("EUR"));
+        QCOMPARE(a.argumente.at(3).toInt(), 160);
+        const QVariantList h = a.recordseturi.value(1).randuri.value(0);
+        QCOMPARE(h.value(0).toString(), QStringLiteral("Beta SA"));
+        QCOMPARE(h.value(16).toString(), QStringLiteral("CF 3"));
+        QCOMPARE(a.recordseturi.value(2).randuri.value(0).value(5).toDouble(), 10.0);
     }
 
     void productionOrderWithoutClientOrder()
