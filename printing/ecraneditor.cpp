@@ -3,6 +3,7 @@
 #include "platform/forms/forma.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/vbruntime.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 
@@ -35,7 +36,10 @@ QString EcranEditor::text(const QString &control, int index) const
 double EcranEditor::valoare(const QString &control) const
 {
     QWidget *w = forma_ ? forma_->control(control) : nullptr;
-    return w ? w->property("Valoare").toDouble() : 0.0;
+    if (!w)
+        return 0.0;
+    const QVariant v = w->property("Valoare");
+    return v.isValid() ? v.toDouble() : platform::os::valVB(w->property("Text").toString());
 }
 
 QString EcranEditor::membru(const QString &nume) const

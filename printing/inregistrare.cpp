@@ -25,6 +25,10 @@ void inregistreazaTiparirile()
         PrinteazaAvizEditor(!a.isEmpty() && a.at(0).toBool());
         return QVariant();
     });
+    shell::inregistreazaTiparire(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), [](const QVariantList &a) {
+        PrinteazaFacturaValuta(a.value(0).toBool(), a.value(1).toBool());
+        return QVariant();
+    });
     shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaBon"), [](const QVariantList &) {
         EcranEditor ed(QStringLiteral("Facturi"));
         if (ed.exista()) {

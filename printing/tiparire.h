@@ -33,6 +33,7 @@ RandSerie citesteSeria(platform::db::Legatura &legatura, const QString &document
 
 void PrinteazaFacturaEditor(bool tipareste);
 void PrinteazaAvizEditor(bool tipareste);
+void PrinteazaFacturaValuta(bool tipareste, bool inValuta);
 QString coloanaAutorizatie(const QString &tip, bool client);
 
 }  // namespace printing

@@ -4,6 +4,7 @@
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/db/legatura.h"
+#include "platform/forms/forma.h"
 #include "platform/db/recordset.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/os/eroare.h"
@@ -252,6 +253,77 @@ void PrinteazaFacturaEditor(bool tipareste)
     // Shown once the screen is given back.
     if (!mesaj.isEmpty())
         ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
+}
+
+// The currency editor's invoice: amounts in lei (converted at the document's rate) or in the
+// currency, as the user chose; every failing statement is passed over.
+void PrinteazaFacturaValuta(bool tipareste, bool inValuta)
+{
+    EcranEditor ed(QStringLiteral("FurnizoriEFacturi"));
+    if (!ed.exista())
+        return;
+    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
+    if (ed.forma())
+        ed.forma()->setEnabled(false);
+    const int ec = ModulSubrutine::Context().EcCurent;
+    const bool client = ec == 13 || (ec >= 77 && ec <= 79);
+    const bool furnizor = ec == 63 || (ec >= 87 && ec <= 89);
+    const bool faraTva = ec == 13 || ec == 79;
+    Legatura &l = aMdiAlba::instance().Legatura();
+    const QString document = ed.text(QStringLiteral("txtDocument"));
+    const QString cod = ed.text(QStringLiteral("cmbValuta")).trimmed();
+    const double curs = ed.valoare(QStringLiteral("txtX"));
+    const double factor = inValuta ? 1.0 : curs;
+    auto at = [&](double v) { return sumaFactura(v, inValuta, cod); };
+    Set antet = antetFactura(), linii = liniiFactura();
+    const RandSerie serie = citesteSeria(l, document, true);
+    if (client || furnizor) {
+        const QString tip = client && !serie.tipFactura.isEmpty() ? serie.tipFactura : QStringLiteral("Normal");
+        QVariantList rand = partiDocument(l, ed, client, tip, true);
+        // The partner's fiscal code is not on this editor's screen: one blank, as the invoice had it.
+        rand[client ? 10 : 3] = QStringLiteral(" ");
+        QStringList transport;
+        for (int i = 2; i <= 7; ++i)
+            transport << ed.text(QStringLiteral("txt"), i);
+        const double tva = faraTva ? 0.0 : (inValuta && curs != 0 ? ed.valoare(QStringLiteral("txtXtva")) / curs
+                                                                  : ed.valoare(QStringLiteral("txtXtva")));
+        const double net = ed.valoare(QStringLiteral("txtVAlNet")) * factor;
+        rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatAviz(transport) << QString()
+             << ed.text(QStringLiteral("lblDataPlata")) << at(tva) << (inValuta ? cod : QStringLiteral("ROL")) << at(net)
+             << at(ed.valoare(QStringLiteral("txtAccize")) * factor) << at(net + tva) << ((ec == 78 || ec == 88) ? 1 : 0)
+             << ModulSubrutine::Sesiune().NumeUtilizator << cursValutar(cod, curs);
+        adaugaRand(*antet, rand);
+        const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
+        const int n = colectie ? colectie->NumarElemente() : 0;
+        for (int i = 1; i <= n; ++i) {
+            const auto *e = colectie->Element(i);
+            const bool text = !e->Text().isEmpty();
+            bool ambalaj = false;
+            if (!text && client && tip == QLatin1String("Cu ambalaje")) {
+                try {
+                    ambalaj = esteAmbalaj(l, document, e->CodProdus());
+                } catch (const Eroare &) {
+                }
+            }
+            const double accize = faraTva ? 0.0 : e->Cantitate() * e->Accize() * factor;
+            const QString textAccize = client ? at(accize).section(QLatin1Char(' '), 0, 0) : at(accize);
+            adaugaRand(*linii, {e->Crt(), text ? QStringLiteral("T") : ambalaj ? QStringLiteral("A") : QStringLiteral("P"),
+                                e->CodProdus(), e->DenumireProdus(), text ? QString() : unitateVanzare(l, e->CodProdus(), true),
+                                e->Cantitate(), at((1 - e->Discount() / 100) * e->Pret() * factor), at(e->Valoare() * factor),
+                                at(faraTva ? 0.0 : (e->Valoare() - e->Accize() * e->Cantitate()) * e->Tva() / 100 * factor),
+                                e->Text(), textAccize, document});
+        }
+    }
+    adaugaUmplutura(*linii, serie.gasit ? serie.liniiPePagina : 31, document, 12);
+    QVariantList args{tipareste, QVariant::fromValue(antet), QVariant::fromValue(linii), ec == 78 || ec == 88,
+                      !serie.gasit || serie.tipHartie == QLatin1String("A4"), serie.gasit ? qMax(1, serie.copii) : 1,
+                      platform::os::programFolder()};
+    try {
+        platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportDocumentFiscal"),
+                                                                   QStringLiteral("AvizView"), args);
+    } catch (const Eroare &) {
+        // Nothing is shown, as for every failing step of this print.
+    }
 }
 
 void PrinteazaAvizEditor(bool tipareste)

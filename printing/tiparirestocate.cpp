@@ -246,8 +246,47 @@ void VizualizeazaNIR(const QString &cheie)
     });
 }
 
+// A supplier order (160): the supplier delivers to the company; a client order (161): the company
+// delivers to the client. The eighth argument is the order's currency.
+void VizualizeazaComanda(const QString &cheie, int clasa)
+{
+    previzualizare([&](Legatura &l) -> QString {
+        const bool furnizor = clasa == 160;
+        const QString societate = QStringLiteral("A.DenumireS, A.Adresa, A.Judetul, A.CodFiscal, A.J, A.Banca, A.ContBanca, ''");
+        const QString societatePrimeste = QStringLiteral("A.DenumireS, A.J, A.CodFiscal, A.Adresa, A.Judetul, A.ContBanca, A.Banca, ''");
+        const QString partener = QStringLiteral("C.Denumire, F.[Adresa Facturare], F.Judet, F.[Cod Fiscal],"
+                                                " F.[Nr de imatriculare in RC], F.DenumireBanca, F.[Cont Bancar], ''");
+        const QString partenerPrimeste = QStringLiteral("C.Denumire, F.[Nr de imatriculare in RC], F.[Cod Fiscal],"
+                                                        " F.[Adresa Facturare], F.Judet, F.[Cont Bancar], F.DenumireBanca, ''");
+        Set antet = l.Execute(QStringLiteral("SELECT %1, %2, ? AS Document, %3 AS DataDoc, ':::::' AS Delegat"
+                                             " FROM CC C INNER JOIN %4 F ON F.%5 = C.Tert, AdmTessel.Societati A"
+                                             " WHERE A.ID = ? AND C.Document = ?")
+                                  .arg(furnizor ? partener : societate, furnizor ? societatePrimeste : partenerPrimeste,
+                                       data103(QStringLiteral("C.Data")),
+                                       furnizor ? QStringLiteral("Furnizori") : QStringLiteral("Magazine"),
+                                       furnizor ? QStringLiteral("Furnizor") : QStringLiteral("Magazin")),
+                              {cheie, ModulSubrutine::Sesiune().IdSocietate, cheie});
+        Set linii = l.Execute(QStringLiteral("SELECT L.Crt AS CRT, L.Denumire AS DenumireProdus, P.[Unitate De Vanzare] AS UnitV,"
+                                             " L.Cantitate AS Cantitatea, L.Pret AS Pret, L.Cantitate * L.Pret AS ValNet,"
+                                             " '' AS Text, ? AS Document FROM CL L"
+                                             " INNER JOIN CoduriProdus P ON P.[Cod Produs] = L.Cod WHERE L.Document = ? ORDER BY L.Crt"),
+                              {cheie, cheie});
+        if (gol(antet))
+            return Sters;
+        auto valuta = l.Execute(QStringLiteral("SELECT Valuta FROM CC WHERE Document = ?"), {cheie});
+        const QString moneda = valuta->Eof() ? QString() : valuta->Fields(0).Value().toString();
+        apeleaza(QStringLiteral("RaportInsotire"), QStringLiteral("AvizView"),
+                 {false, set(antet), set(linii), clasa, 39, 1, platform::os::programFolder(), moneda});
+        return {};
+    });
+}
+
 void inregistreazaTiparirileStocate()
 {
+    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaComanda"), [](const QVariantList &a) {
+        VizualizeazaComanda(a.value(0).toString().trimmed(), a.value(1).toInt());
+        return QVariant();
+    });
     auto cheie = [](const QVariantList &a) { return a.value(0).toString().trimmed(); };
     auto clasa = [](const QVariantList &a) { return a.value(1).toInt(); };
     shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaTransferBon"), [=](const QVariantList &a) {

@@ -25,6 +25,7 @@ constexpr PasDemo PasiDemo[] = {
     demo::orders,
     demo::production,
     demo::currencydocs,
+    demo::printing,
 };
 
 DateSocietate dateSocietateDemo()

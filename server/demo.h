@@ -32,6 +32,7 @@ void accounting(const QSqlDatabase &db, int an);
 void orders(const QSqlDatabase &db, int an);
 void production(const QSqlDatabase &db, int an);
 void currencydocs(const QSqlDatabase &db, int an);
+void printing(const QSqlDatabase &db, int an);
 }  // namespace demo
 
 }  // namespace server

@@ -43,6 +43,9 @@ public:
         latime_ = p.viewport().width();
         inaltime_ = p.viewport().height();
         rand_ = fmNormal_.height() * 12 / 10;
+        // A blank's width between neighbouring cells, so a right-aligned number never touches
+        // the next column's text.
+        spatiu_ = qMax(2, fmNormal_.horizontalAdvance(QLatin1Char(' ')));
         randTitlu_ = QFontMetrics(titlu_, &dev).height() * 12 / 10;
         jos_ = inaltime_ - rand_ * 2;   // room for the page foot
         const int n = int(doc_.coloane.size());
@@ -183,8 +186,8 @@ private:
                 const QString &t = celule.at(i);
                 if (t.isEmpty())
                     continue;
-                const int w = w_.at(i) - 4;
-                p_.drawText(QRect(x_.at(i) + 2, y_, w, rand_), aliniere_.at(i),
+                const int w = w_.at(i) - 2 * spatiu_;
+                p_.drawText(QRect(x_.at(i) + spatiu_, y_, w, rand_), aliniere_.at(i),
                             fm.horizontalAdvance(t) > w ? fm.elidedText(t, Qt::ElideRight, w) : t);
             }
         }
@@ -237,6 +240,7 @@ private:
     int inaltime_ = 0;
     int rand_ = 0;
     int randTitlu_ = 0;
+    int spatiu_ = 2;
     int jos_ = 0;
     int pagina_ = 1;
     int y_ = 0;

@@ -3,10 +3,12 @@
 // to the invoice editor, with a small "Facturi" screen standing in for the trade editor.
 #include "browsertestsupport.h"
 #include "platform/controls/afisajsuma.h"
+#include "platform/controls/listbox.h"
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
 #include "shell/documentlock.h"
 #include "shell/ecrane.h"
+#include "shell/tiparire.h"
 
 using browsertest::Browser;
 using platform::components::CutieMesaj;
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void returnedNoteIntoReturnInvoice();
     void orderIntoInvoiceAndReversal();
     void modifyLocksAndOpensInTheRowsClass();
+    void viewCallsThePrintOfTheClass_data();
+    void viewCallsThePrintOfTheClass();
     void chooserStartsInvoiceOrReturn();
     void escapeAsksBeforeLeaving();
 
@@ -432,6 +436,43 @@ void TestADocGridActiuni::orderIntoInvoiceAndReversal()
     QCOMPARE((*facturi().cmbDepozit)(0)->Text(), QStringLiteral("1-Depozit"));
     QVERIFY(!(*facturi().cmbDepozit)(0)->Locked());
     QCOMPARE(facturi().apeluri, QStringList{"IncarcaLiniiFactura"});
+}
+
+// Yes to "view only": the print of the row's class is called by name with the key and the
+// browser's class; afterwards the browser is usable again and the price-list list reset.
+void TestADocGridActiuni::viewCallsThePrintOfTheClass_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("tiparire");
+    QTest::newRow("delivery note") << 5 << "AV-2" << "aDocGrid.VizualizeazaAviz";
+    QTest::newRow("invoice") << 9 << "F-1" << "aDocGrid.VizualizeazaFactura";
+}
+void TestADocGridActiuni::viewCallsThePrintOfTheClass()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, cheie);
+    QFETCH(QString, tiparire);
+    QList<QPair<QString, QVariantList>> apeluri;
+    for (const char *nume : {"aDocGrid.VizualizeazaAviz", "aDocGrid.VizualizeazaFactura"})
+        shell::inregistreazaTiparire(QString::fromLatin1(nume), [&apeluri, nume](const QVariantList &a) {
+            apeluri.append({QString::fromLatin1(nume), a});
+            return QVariant();
+        });
+    aDocGrid &f = b_->deschide(ec);
+    b_->filtreaza(QString(), QString(), 12);
+    QVERIFY(b_->selecteaza(2, cheie));
+    b_->mesaj().script(CutieMesaj::Da);
+    f.cmdAction_Click(1);
+    QCOMPARE(apeluri.size(), 1);
+    QCOMPARE(apeluri.first().first, tiparire);
+    QCOMPARE(apeluri.first().second, (QVariantList{cheie, ec}));
+    QVERIFY(f.cmdFiltreaza->isEnabled());
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    QCOMPARE(f.lstLp->ListCount(), 1);
+    QCOMPARE(f.lstLp->List(0), QStringLiteral("LP - Implicit"));
+    for (const char *nume : {"aDocGrid.VizualizeazaAviz", "aDocGrid.VizualizeazaFactura"})
+        shell::inregistreazaTiparire(QString::fromLatin1(nume), [](const QVariantList &) { return QVariant(); });
 }
 
 // No to "view only": the document is locked for this computer (Start 10, asked with the

@@ -19,6 +19,26 @@ class TestTiparireStocate : public QObject {
 private:
     std::unique_ptr<Mediu> m;
 
+    // The stock-taking and production-note columns their own screens add (their schema comes
+    // with those screens); added here when missing, so the prints read them as they will be.
+    void coloaneNoi()
+    {
+        for (const char *sql : {"ALTER TABLE CapInventar ADD COLUMN [Comisie Inventariere] TEXT",
+                                "ALTER TABLE CapInventar ADD COLUMN Contabilitate TEXT",
+                                "ALTER TABLE LiniiInv ADD COLUMN [Denumire Produs] TEXT",
+                                "ALTER TABLE LiniiInv ADD COLUMN [Stoc Scriptic] REAL",
+                                "ALTER TABLE LiniiInv ADD COLUMN Pret REAL",
+                                "ALTER TABLE pNpL ADD COLUMN Denumire TEXT", "ALTER TABLE pNpL ADD COLUMN Pret REAL",
+                                "ALTER TABLE pNpL ADD COLUMN Scriptic REAL",
+                                "ALTER TABLE pNpL ADD COLUMN PretScriptic REAL"}) {
+            try {
+                m->executa(QString::fromLatin1(sql));
+            } catch (const platform::Eroare &) {
+                // Already there.
+            }
+        }
+    }
+
 
 private Q_SLOTS:
     void initTestCase()
@@ -55,6 +75,9 @@ private Q_SLOTS:
                  " DesDepozitPrimit) VALUES ('TR 1', '2009-03-06', 1, 'Central', 2, 2, 'Magazin')",
                  "INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
                  " ('TR 1', 'P2', 'Paine', 3, 2, 1)",
+                 "INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Denumire, Valuta) VALUES"
+                 " ('CF 3', 160, '2009-03-07', 1, 'F1', 'Beta SA', 'EUR')",
+                 "INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES ('CF 3', 1, 'P1', 'Lapte', 2, 5)",
                  "INSERT INTO pC (Id, DataDoc, DataLimita, Cod, Denumire, Cantitate, Intocmit, IdSup) VALUES"
                  " ('7', '2009-03-01', '2009-03-09', 'P1', 'Lapte', 20, 'Ana', 'NICIUNA')",
              })
@@ -171,6 +194,73 @@ private Q_SLOTS:
         QCOMPARE(h.value(1).toString(), QString());
         QCOMPARE(h.value(18).toString(), QStringLiteral(":::::"));
         QCOMPARE(a.recordseturi.value(2).randuri.value(0).value(5).toDouble(), 6.0);
+    }
+
+    // A supplier order: the supplier delivers; the eighth argument is the order's currency.
+    void supplierOrder()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComanda"), {QStringLiteral("CF 3"), 160});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.argumente.size(), 8);
+        QCOMPARE(a.argumente.at(7).toString(), QStringLiteral("EUR"));
+        QCOMPARE(a.argumente.at(3).toInt(), 160);
+        const QVariantList h = a.recordseturi.value(1).randuri.value(0);
+        QCOMPARE(h.value(0).toString(), QStringLiteral("Beta SA"));
+        QCOMPARE(h.value(16).toString(), QStringLiteral("CF 3"));
+        QCOMPARE(a.recordseturi.value(2).randuri.value(0).value(5).toDouble(), 10.0);
+    }
+
+    // A difference of -3: surplus 0, shortage 3; +2: surplus 2; counted = book + difference.
+    void stockTaking()
+    {
+        coloaneNoi();
+        m->executa(QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit, [Denumire Depozit], Gestionar,"
+                                  " [Comisie Inventariere], Contabilitate) VALUES"
+                                  " ('INV 1', '2009-03-31', 1, 'Central', 'Ion', 'Comisia X', 'Maria')"));
+        m->executa(QStringLiteral("INSERT INTO LiniiInv (Document, Crt, [Cod Produs], [Denumire Produs], [Stoc Scriptic],"
+                                  " Diferente, Pret) VALUES ('INV 1', 1, 'P1', 'Lapte', 10, -3, 2), ('INV 1', 2, 'P2', 'Paine', 5, 2, 1)"));
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaInventar"), {QStringLiteral("INV 1"), 1});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.clasa, QStringLiteral("RaportNumaratoare"));
+        QCOMPARE(a.argumente.size(), 2);
+        QCOMPARE(a.argumente.at(1).toString(), QStringLiteral("Plin"));
+        const auto &r = a.recordseturi.value(0).randuri;
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r.at(0).value(6).toDouble(), 7.0);
+        QCOMPARE(r.at(0).value(8).toDouble(), 0.0);
+        QCOMPARE(r.at(0).value(9).toDouble(), 3.0);
+        QCOMPARE(r.at(1).value(8).toDouble(), 2.0);
+        QCOMPARE(r.at(1).value(9).toDouble(), 0.0);
+        QCOMPARE(r.at(0).value(1).toString(), QStringLiteral("31/03/2009"));
+        QCOMPARE(r.at(0).value(11).toString(), QStringLiteral("Comisia X"));
+    }
+
+    // The month's overhead row joins the note; without it the note reads as deleted.
+    void productionNote()
+    {
+        coloaneNoi();
+        m->executa(QStringLiteral("INSERT INTO pNp (Id, Data, Cod, Denumire, Dep, Cantitate, Intocmit) VALUES"
+                                  " ('NP 1', '2009-03-04', 'P1', 'Lapte', 1, 10, 'Ana')"));
+        m->executa(QStringLiteral("INSERT INTO pNpL (Id, Crt, Tip, Cod, Cantitate, Denumire, Pret, Scriptic, PretScriptic)"
+                                  " VALUES ('NP 1', 1, 'P', 'M0', 2.5, 'Tabla', 3, 2, 3)"));
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNotaProductie"), {QStringLiteral("NP 1"), 90});
+        QVERIFY(sink.apeluri.isEmpty());
+        QCOMPARE(m->mesaj().calls().size(), 1);
+        QCOMPARE(m->mesaj().calls().first().text, QStringLiteral("Acest document a fost sters!"));
+        m->mesaj().clear();
+        m->executa(QStringLiteral("INSERT OR REPLACE INTO pRegie (T, regie, luna) VALUES (3, 12, 'Martie')"));
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNotaProductie"), {QStringLiteral("NP 1"), 90});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const QVariantList r = sink.apeluri.first().recordseturi.value(1).randuri.value(0);
+        QCOMPARE(r.value(13).toDouble(), 6.0);
+        QCOMPARE(r.value(16).toDouble(), 7.5);
+        QCOMPARE(r.value(18).toString(), QStringLiteral("Martie"));
+        QCOMPARE(r.value(1).toString(), QStringLiteral("04/03/2009"));
     }
 
     void productionOrderWithoutClientOrder()
