@@ -3,6 +3,8 @@
 // commands.
 #include "currencydocs/furnizoriefacturi.h"
 
+#include "platform/linegrids/randuricentre.h"
+
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/dialogcentre.h"
@@ -231,7 +233,7 @@ void FurnizoriEFacturi::cmdRenac_Click()
 void FurnizoriEFacturi::ModificareLinii(double Suma, int Crt)
 {
     if (Suma == -1 || Suma == -2) {
-        shell::comert::CentreDupaLinii(*LiniiCentre, Suma, Crt);
+        platform::linegrids::UrmeazaLiniile(*LiniiCentre, Suma, Crt);
         return;
     }
     if (Suma < 0)
@@ -252,7 +254,7 @@ void FurnizoriEFacturi::deschideCentrele(double Suma, int Crt)
     LinieCentre = Crt;
     connect(LaMisto, &DialogCentre::FaUnload, this, &FurnizoriEFacturi::LaMisto_FaUnload);
     const DateSesiune &s = ModulSubrutine::Sesiune();
-    LaMisto->Deschide(main.Legatura(), shell::comert::CentreLinie(*LiniiCentre, Crt), Suma, LiniiFacturi->vizualizeaza(),
+    LaMisto->Deschide(main.Legatura(), platform::linegrids::RanduriLiniei(*LiniiCentre, Crt), Suma, LiniiFacturi->vizualizeaza(),
                       s.IdUtilizator, s.IdSocietate);
 }
 
@@ -264,7 +266,7 @@ void FurnizoriEFacturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiC
     aMdiAlba::instance().setEnabled(true);
     if (QWidget *w = ActiveControl())
         w->setFocus();
-    shell::comert::PuneCentreLinie(*LiniiCentre, LinieCentre, LiniiCV);
+    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, LinieCentre, LiniiCV);
 }
 
 // ---- end of the lines ------------------------------------------------------------------------
@@ -272,7 +274,7 @@ void FurnizoriEFacturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiC
 void FurnizoriEFacturi::SfarsitLinii(bool &Refuz)
 {
     const auto linii = LiniiFacturi->LiniiDocument();
-    if (!shell::comert::CentreCorecte(*LiniiCentre, *linii)) {
+    if (!platform::linegrids::CentreCorecte(*LiniiCentre, *linii)) {
         mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
         Refuz = true;
         return;

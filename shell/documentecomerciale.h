@@ -64,22 +64,8 @@ QString CompuneDateFactura(const QStringList &piese);
 bool DoarVizualizare(bool validat, const QString &transferat);
 
 // ---- cost-centre rows ------------------------------------------------------------------------
-// A screen keeps the centre rows of all its lines in one collection: per row the centre's code
-// (CodProdus), the second code (DenumireProdus), the allocation's number within its line
-// (Cantitate), the amount (Pret) and the document line it belongs to (Accize); the rows of one
-// line lie together.
+// The rows a screen keeps beside its lines (platform/linegrids/randuricentre.h), stored.
 
-// False when the allocated lines' values and their rows differ by more than half a unit.
-bool CentreCorecte(const platform::linegrids::ColectieRanduri &centre,
-                   const platform::linegrids::ColectieRanduri &linii);
-// A line deleted (Suma -1) or inserted (Suma -2) at Crt: the rows follow their lines.
-void CentreDupaLinii(platform::linegrids::ColectieRanduri &centre, double Suma, int Crt);
-// The rows of line Crt as the centre dialog takes them (null when the line has none).
-std::shared_ptr<platform::linegrids::ColectieRanduri> CentreLinie(const platform::linegrids::ColectieRanduri &centre,
-                                                                  int Crt);
-// The dialog's rows replace those of line Crt (none given: the line keeps none).
-void PuneCentreLinie(platform::linegrids::ColectieRanduri &centre, int Crt,
-                     const std::shared_ptr<platform::linegrids::ColectieRanduri> &liniiCV);
 // Rewrites the document's yC3 row and its YCR rows (two per centre row: the centre, then the
 // second code); the old YCR rows go with the old yC3 row. Amounts are multiplied by `curs`
 // (1 in lei). Nothing but the delete when there are no rows. Runs in the caller's transaction.

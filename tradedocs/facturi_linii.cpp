@@ -309,7 +309,7 @@ void Facturi::SfarsitLinii(bool &Refuz)
     const int ec = ModulSubrutine::Context().EcCurent;
     const auto linii = LiniiFacturi->Linii();
     // 1. the cost-centre split of each line that has one must add up to the line's value
-    if (!shell::comert::CentreCorecte(*LiniiCentre, *linii)) {
+    if (!platform::linegrids::CentreCorecte(*LiniiCentre, *linii)) {
         mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
         Refuz = true;
         return;
@@ -370,7 +370,7 @@ void Facturi::ModificaLinii(double Suma, int Crt)
 {
     const int ec = ModulSubrutine::Context().EcCurent;
     if (Suma == -1 || Suma == -2) {
-        shell::comert::CentreDupaLinii(*LiniiCentre, Suma, Crt);
+        platform::linegrids::UrmeazaLiniile(*LiniiCentre, Suma, Crt);
         return;
     }
     if (Suma < 0)
@@ -393,7 +393,7 @@ void Facturi::deschideCentrele(double Suma, int Crt)
         return;
     main.setEnabled(false);
     CrtCentre = Crt;
-    std::shared_ptr<ColectieRanduri> randuri = shell::comert::CentreLinie(*LiniiCentre, Crt);
+    std::shared_ptr<ColectieRanduri> randuri = platform::linegrids::RanduriLiniei(*LiniiCentre, Crt);
     // An invoice being made from delivery notes keeps its split editable in a view-only grid.
     const bool dinAvize = !DinAviz.isEmpty() && (ec == 11 || ec == 12 || ec == 61 || ec == 62);
     const bool doarCitire = dinAvize ? false : LiniiFacturi->vizualizeaza();
@@ -410,5 +410,5 @@ void Facturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
     aMdiAlba::instance().setEnabled(true);
     if (QWidget *w = ActiveControl())
         w->setFocus();
-    shell::comert::PuneCentreLinie(*LiniiCentre, CrtCentre, LiniiCV);
+    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, CrtCentre, LiniiCV);
 }

@@ -78,4 +78,12 @@ double DiferentaCentre(const ColectieRanduri &centre, const std::function<double
     return diferenta;
 }
 
+bool CentreCorecte(const ColectieRanduri &centre, const ColectieRanduri &linii)
+{
+    const double diferenta = DiferentaCentre(centre, [&linii](int linie) {
+        return linie >= 1 && linie <= linii.NumarElemente() ? linii.Element(linie)->Valoare() : 0.0;
+    });
+    return std::abs(std::nearbyint(diferenta)) < 0.01;
+}
+
 }  // namespace platform::linegrids

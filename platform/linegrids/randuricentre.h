@@ -27,4 +27,9 @@ void InlocuiesteRanduriLiniei(ColectieRanduri &centre, int crt, const std::share
 // line that has rows (`sumaLiniei` of its Crt, taken once per block of rows).
 double DiferentaCentre(const ColectieRanduri &centre, const std::function<double(int crt)> &sumaLiniei);
 
+// A trade document's check at the end of its lines: the rows against the values of the lines
+// they spread (`Valoare`), the difference rounded to a whole unit, halves to even, so half a
+// unit off still passes. No rows: true.
+bool CentreCorecte(const ColectieRanduri &centre, const ColectieRanduri &linii);
+
 }  // namespace platform::linegrids
