@@ -10,6 +10,7 @@
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/application.h"
 #include "platform/forms/fereastramdi.h"
+#include "printing/tiparire.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
@@ -38,6 +39,8 @@ int main(int argc, char **argv) {
     stock::inregistreazaEcranele();
     accounting::inregistreazaEcranele();
     tradedocs::inregistreazaNIR();
+    // The print routines the editors and the browser call by name, and their report components.
+    printing::inregistreazaTiparirile();
 
     // An error no screen handled is shown as the system shows errors, and the program goes on.
     platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {

@@ -23,6 +23,7 @@
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
 #include "shell/modulsubrutine.h"
+#include "shell/tiparire.h"
 
 namespace ed = browser::editoare;
 
@@ -229,16 +230,40 @@ void aDocGrid::DeschideDocumentul()
         ModificaDocumentul();
 }
 
-// The previews belong to the printing screens; what the browser itself checks before one (a
-// voucher or transfer whose kind prints nothing) is here.
+// The previews belong to the printing subsystem, reached by name with the document's key and
+// class; the browser chooses the print by class (a voucher or transfer by its type's print
+// form) and gives its controls back afterwards.
 void aDocGrid::VizualizeazaDocumentul()
 {
     ContextDocument &c = ModulSubrutine::Context();
-    if (clasaBrowser_ == 64)
+    auto tipareste = [&c, this](const char *nume) {
+        shell::Tipareste(QStringLiteral("aDocGrid.") + QLatin1String(nume), {c.DocumentCurent, int(clasaBrowser_)});
+    };
+    switch (clasaBrowser_) {
+    case 64:
         c.DocumentCurent = celula(4).toString().trimmed();
-    else if (clasaBrowser_ == 160 || clasaBrowser_ == 161)
+        tipareste("VizualizeazaNIR");
+        break;
+    case 91:
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComandaProductie"), {celula(3).toString().trimmed(), 91});
+        break;
+    case 160:
+    case 161:
         c.DocumentCurent = celula(3).toString().trimmed();
-    if (clasaBrowser_ >= 2 && clasaBrowser_ <= 4) {
+        tipareste("VizualizeazaComanda");
+        break;
+    case 90:
+        tipareste("VizualizeazaNotaProductie");
+        break;
+    case 1:
+        tipareste("VizualizeazaInventar");
+        break;
+    case 5: case 6: case 7: case 8: case 55: case 56: case 57: case 58: case 70: case 80: case 81:
+        tipareste("VizualizeazaAviz");
+        break;
+    case 2:
+    case 3:
+    case 4: {
         const QString sql =
             clasaBrowser_ == 4
                 ? QStringLiteral("SELECT coalesce(TipuriBonConsum.[Forma Tiparire], 'Doc Sters') FROM TipuriBonConsum"
@@ -248,13 +273,24 @@ void aDocGrid::VizualizeazaDocumentul()
                                  " INNER JOIN CapBonConsum ON TipuriBonConsum.NumarBonConsum = CapBonConsum.[Tip Bon Consum]"
                                  " WHERE CapBonConsum.IdBonConsum = ?");
         auto rs = aMdiAlba::instance().Legatura().Execute(sql, {c.DocumentCurent});
-        const QString forma = rs->Eof() ? QStringLiteral("Doc Sters") : rs->Fields(0).Value().toString();
+        const QString forma = rs->Eof() ? QStringLiteral("Doc Sters") : rs->Fields(0).Value().toString().trimmed();
         rs->Close();
         if (forma == QLatin1String("Doc Sters"))
             ModulSubrutine::objMesaj().Arata(QStringLiteral("Acest document a fost sters sau este anulat!"), 64, 0,
                                              QStringLiteral("Atentie!"), 0, 0);
+        else if (forma.compare(QLatin1String("Aviz"), Qt::CaseInsensitive) == 0)
+            tipareste(clasaBrowser_ == 4 ? "VizualizeazaTransferAviz" : "VizualizeazaBonConsumAviz");
+        else if (forma.compare(QLatin1String("Bon Consum"), Qt::CaseInsensitive) == 0)
+            tipareste(clasaBrowser_ == 4 ? "VizualizeazaTransferBon" : "VizualizeazaBonConsum");
+        break;
+    }
+    default:
+        tipareste("VizualizeazaFactura");
+        break;
     }
     ActiveazaComenzile();
+    lstLp->Clear();
+    lstLp->AddItem(QStringLiteral("LP - Implicit"));
 }
 
 void aDocGrid::ModificaDocumentul()

@@ -70,6 +70,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::salarii(db);
     schema::stock(db);
     schema::accounting(db);
+    schema::printing(db);
     creeazaTriggereDepozite(db);
     puneVersiunea(db, VersiuneSchemaSocietate);
     t.commit();

@@ -10,7 +10,7 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 9;
+inline constexpr int VersiuneSchemaSocietate = 10;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -48,6 +48,7 @@ void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, reva
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines
 void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
+void printing(const QSqlDatabase &db);     // group 6: packaging accounts of the series
 }  // namespace schema
 
 }  // namespace server

@@ -4,11 +4,26 @@
 
 namespace Setari {
 
-QString FolderServere() {
+namespace {
+QString folderDate() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty() || QDir::isRelativePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(data + QStringLiteral("/velmora/servers"));
+    return QDir::cleanPath(data + QStringLiteral("/velmora"));
+}
+}  // namespace
+
+QString FolderServere() {
+    return folderDate() + QStringLiteral("/servers");
+}
+
+QString FisierBon() {
+    const QString dinMediu = qEnvironmentVariable("VELMORA_RECEIPT_FILE");
+    return dinMediu.isEmpty() ? folderDate() + QStringLiteral("/casa.bon") : dinMediu;
+}
+
+QStringList ProgrameCasaPermise() {
+    return qEnvironmentVariable("VELMORA_CASH_PROGRAMS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 QString ParolaConexiuneServer() {

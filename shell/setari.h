@@ -2,6 +2,7 @@
 // Settings of the client that are not data: where the server folders live, and the password of
 // the server login.
 #include <QString>
+#include <QStringList>
 
 namespace Setari {
 
@@ -15,5 +16,13 @@ QString FolderServere();
 // them. It must never be shown, logged or put into a connection text: a connection to such an
 // engine passes it to the driver apart from the connection text.
 QString ParolaConexiuneServer();
+
+// The fiscal receipt file handed to the cash-register program: $VELMORA_RECEIPT_FILE, else
+// "casa.bon" under the user's data folder ($XDG_DATA_HOME/velmora, as FolderServere).
+QString FisierBon();
+
+// The cash-register programs the client may start (full paths), from $VELMORA_CASH_PROGRAMS
+// (separated by ":"); none by default, so no program is started until the installation names it.
+QStringList ProgrameCasaPermise();
 
 }  // namespace Setari

@@ -29,96 +29,171 @@ bool faraEcran()
 }
 
 // One pass over the document: counts the pages and, when `deseneaza` is set, draws them.
+// Row height, column positions and fonts are worked out once: a long invoice draws thousands
+// of cells and the pass runs twice.
 class Asezare {
 public:
     Asezare(const DocumentRaport &d, QPainter &p, QPagedPaintDevice &dev, bool deseneaza, int totalPagini)
-        : doc_(d), p_(p), dev_(dev), deseneaza_(deseneaza), total_(totalPagini)
+        : doc_(d), p_(p), dev_(dev), deseneaza_(deseneaza), total_(totalPagini),
+          normal_(QStringLiteral("Helvetica"), 9), ingrosat_(normal_),
+          titlu_(QStringLiteral("Helvetica"), 14, QFont::Bold), fmNormal_(normal_, &dev), fmIngrosat_(ingrosat_, &dev)
     {
+        ingrosat_.setBold(true);
+        fmIngrosat_ = QFontMetrics(ingrosat_, &dev);
         latime_ = p.viewport().width();
         inaltime_ = p.viewport().height();
-        normal_ = QFont(QStringLiteral("Helvetica"), 9);
-        ingrosat_ = normal_;
-        ingrosat_.setBold(true);
-        titlu_ = QFont(QStringLiteral("Helvetica"), 14, QFont::Bold);
+        rand_ = fmNormal_.height() * 12 / 10;
+        randTitlu_ = QFontMetrics(titlu_, &dev).height() * 12 / 10;
+        jos_ = inaltime_ - rand_ * 2;   // room for the page foot
+        const int n = int(doc_.coloane.size());
+        int suma = 0;
+        for (int i = 0; i < n; ++i)
+            suma += latimeColoana(i);
+        int x = 0, acumulat = 0;
+        for (int i = 0; i < n; ++i) {
+            acumulat += latimeColoana(i);
+            const int urmator = suma > 0 ? int(qint64(latime_) * acumulat / suma) : latime_;
+            x_.append(x);
+            w_.append(urmator - x);
+            const Qt::Alignment a = i < doc_.aliniere.size() ? doc_.aliniere.at(i) : Qt::AlignLeft;
+            aliniere_.append(int((a & Qt::AlignHorizontal_Mask ? a & Qt::AlignHorizontal_Mask : Qt::AlignLeft) | Qt::AlignVCenter));
+            x = urmator;
+        }
     }
 
     int ruleaza()
     {
         pagina_ = 1;
         y_ = 0;
-        const int jos = inaltime_ - randText(normal_) * 2;   // room for the page foot
-
-        text(titlu_, doc_.titlu, Qt::AlignHCenter);
-        y_ += randText(normal_);
+        text(titlu_, randTitlu_, doc_.titlu, Qt::AlignHCenter);
+        QStringList subTitlu;
+        if (!doc_.numar.isEmpty())
+            subTitlu << QStringLiteral("Nr. %1").arg(doc_.numar);
+        if (!doc_.data.isEmpty())
+            subTitlu << QStringLiteral("Data %1").arg(doc_.data);
+        if (!subTitlu.isEmpty())
+            text(ingrosat_, rand_, subTitlu.join(QStringLiteral("    ")), Qt::AlignHCenter);
+        y_ += rand_;
+        douaParti();
         for (const auto &[eticheta, valoare] : doc_.antet) {
-            if (y_ + randText(normal_) > jos)
-                paginaNoua();
-            pereche(eticheta, valoare);
+            if (y_ + rand_ > jos_)
+                paginaNoua(false);
+            pereche(0, latime_, eticheta, valoare);
         }
-        y_ += randText(normal_);
+        y_ += rand_;
         if (!doc_.coloane.isEmpty()) {
             antetTabel();
             for (const QStringList &linie : doc_.linii) {
-                if (y_ + randText(normal_) > jos) {
-                    paginaNoua();
-                    antetTabel();
-                }
-                rand(normal_, linie);
+                if (y_ + rand_ > jos_)
+                    paginaNoua(true);
+                rand(normal_, fmNormal_, linie);
             }
-            y_ += randText(normal_);
+            y_ += rand_ / 2;
         }
+        // The totals and the free lines under them stand whole on the last page.
+        const int bloc = int(doc_.totaluri.size() + doc_.subsol.size()) * rand_;
+        if (bloc > 0 && y_ + bloc > jos_)
+            paginaNoua(false);
         for (const auto &[eticheta, valoare] : doc_.totaluri) {
-            if (y_ + randText(normal_) > jos)
-                paginaNoua();
-            pereche(eticheta, valoare);
+            if (y_ + rand_ > jos_)
+                paginaNoua(false);
+            perecheDreapta(eticheta, valoare);
+        }
+        for (const QString &t : doc_.subsol) {
+            if (y_ + rand_ > jos_)
+                paginaNoua(false);
+            text(normal_, rand_, t, Qt::AlignLeft);
         }
         subsol();
         return pagina_;
     }
 
 private:
-    int randText(const QFont &f) const { return QFontMetrics(f, &dev_).height() * 12 / 10; }
-
-    void text(const QFont &f, const QString &t, Qt::Alignment a)
+    int latimeColoana(int i) const
     {
-        if (deseneaza_) {
-            p_.setFont(f);
-            p_.drawText(QRect(0, y_, latime_, randText(f)), int(a | Qt::AlignVCenter), t);
-        }
-        y_ += randText(f);
+        const int w = i < doc_.latimi.size() ? doc_.latimi.at(i) : 1;
+        return w > 0 ? w : 1;
     }
 
-    void pereche(const QString &eticheta, const QString &valoare)
+    void text(const QFont &f, int h, const QString &t, Qt::Alignment a)
+    {
+        if (deseneaza_ && !t.isEmpty()) {
+            p_.setFont(f);
+            p_.drawText(QRect(0, y_, latime_, h), int(a | Qt::AlignVCenter), t);
+        }
+        y_ += h;
+    }
+
+    // Label and value at `x`, `w` wide: the label takes a third.
+    void pereche(int x, int w, const QString &eticheta, const QString &valoare)
     {
         if (deseneaza_) {
-            const int h = randText(normal_);
             p_.setFont(ingrosat_);
-            p_.drawText(QRect(0, y_, latime_ / 3, h), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
+            p_.drawText(QRect(x, y_, w / 3, rand_), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
             p_.setFont(normal_);
-            const QString scurt = QFontMetrics(normal_, &dev_).elidedText(valoare, Qt::ElideRight, latime_ * 2 / 3);
-            p_.drawText(QRect(latime_ / 3, y_, latime_ * 2 / 3, h), Qt::AlignLeft | Qt::AlignVCenter, scurt);
+            p_.drawText(QRect(x + w / 3, y_, w - w / 3, rand_), Qt::AlignLeft | Qt::AlignVCenter,
+                        fmNormal_.elidedText(valoare, Qt::ElideRight, w - w / 3));
         }
-        y_ += randText(normal_);
+        y_ += rand_;
     }
 
-    void rand(const QFont &f, const QStringList &celule)
+    // A total: label and amount at the right half, the amount right-aligned.
+    void perecheDreapta(const QString &eticheta, const QString &valoare)
     {
-        if (deseneaza_ && !doc_.coloane.isEmpty()) {
-            const int n = int(doc_.coloane.size());
-            const int w = latime_ / n;
-            const int h = randText(f);
-            p_.setFont(f);
-            QFontMetrics fm(f, &dev_);
-            for (int i = 0; i < n && i < celule.size(); ++i)
-                p_.drawText(QRect(i * w + 2, y_, w - 4, h), Qt::AlignLeft | Qt::AlignVCenter,
-                            fm.elidedText(celule.at(i), Qt::ElideRight, w - 4));
+        if (deseneaza_) {
+            p_.setFont(ingrosat_);
+            p_.drawText(QRect(latime_ / 2, y_, latime_ / 4, rand_), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
+            p_.setFont(normal_);
+            p_.drawText(QRect(latime_ * 3 / 4, y_, latime_ / 4, rand_), Qt::AlignRight | Qt::AlignVCenter, valoare);
         }
-        y_ += randText(f);
+        y_ += rand_;
+    }
+
+    // Issuer left, receiver right, each its caption then its rows.
+    void douaParti()
+    {
+        if (doc_.emitent.goala() && doc_.primitor.goala())
+            return;
+        const int jumatate = latime_ / 2;
+        const int sus = y_;
+        int jos = y_;
+        int x = 0;
+        for (const ParteDocument *parte : {&doc_.emitent, &doc_.primitor}) {
+            y_ = sus;
+            if (!parte->rol.isEmpty())
+                if (deseneaza_) {
+                    p_.setFont(ingrosat_);
+                    p_.drawText(QRect(x, y_, jumatate - rand_, rand_), Qt::AlignLeft | Qt::AlignVCenter, parte->rol);
+                }
+            y_ += rand_;
+            for (const auto &[eticheta, valoare] : parte->randuri)
+                pereche(x, jumatate - rand_, eticheta, valoare);
+            jos = qMax(jos, y_);
+            x = jumatate;
+        }
+        y_ = jos + rand_ / 2;
+    }
+
+    void rand(const QFont &f, const QFontMetrics &fm, const QStringList &celule)
+    {
+        if (deseneaza_) {
+            p_.setFont(f);
+            const int n = int(qMin(x_.size(), celule.size()));
+            for (int i = 0; i < n; ++i) {
+                const QString &t = celule.at(i);
+                if (t.isEmpty())
+                    continue;
+                const int w = w_.at(i) - 4;
+                p_.drawText(QRect(x_.at(i) + 2, y_, w, rand_), aliniere_.at(i),
+                            fm.horizontalAdvance(t) > w ? fm.elidedText(t, Qt::ElideRight, w) : t);
+            }
+        }
+        y_ += rand_;
     }
 
     void antetTabel()
     {
-        rand(ingrosat_, doc_.coloane);
+        rand(ingrosat_, fmIngrosat_, doc_.coloane);
         if (deseneaza_)
             p_.drawLine(0, y_, latime_, y_);
     }
@@ -127,20 +202,28 @@ private:
     {
         if (deseneaza_) {
             p_.setFont(normal_);
-            const int h = randText(normal_);
             const QString t = total_ > 0 ? QStringLiteral("Pagina %1 din %2").arg(pagina_).arg(total_)
                                          : QStringLiteral("Pagina %1").arg(pagina_);
-            p_.drawText(QRect(0, inaltime_ - h, latime_, h), Qt::AlignRight | Qt::AlignVCenter, t);
+            p_.drawText(QRect(0, inaltime_ - rand_, latime_, rand_), Qt::AlignRight | Qt::AlignVCenter, t);
         }
     }
 
-    void paginaNoua()
+    // Next page: the foot of this one, then on the new one a running head (title and number)
+    // and, inside the lines table, its column headers again.
+    void paginaNoua(bool inTabel)
     {
         subsol();
         if (deseneaza_)
             dev_.newPage();
         ++pagina_;
         y_ = 0;
+        QString cap = doc_.titlu;
+        if (!doc_.numar.isEmpty())
+            cap += QStringLiteral("  Nr. ") + doc_.numar;
+        text(normal_, rand_, cap, Qt::AlignLeft);
+        y_ += rand_ / 2;
+        if (inTabel)
+            antetTabel();
     }
 
     const DocumentRaport &doc_;
@@ -148,12 +231,22 @@ private:
     QPagedPaintDevice &dev_;
     bool deseneaza_;
     int total_;
+    QFont normal_, ingrosat_, titlu_;
+    QFontMetrics fmNormal_, fmIngrosat_;
     int latime_ = 0;
     int inaltime_ = 0;
+    int rand_ = 0;
+    int randTitlu_ = 0;
+    int jos_ = 0;
     int pagina_ = 1;
     int y_ = 0;
-    QFont normal_, ingrosat_, titlu_;
+    QList<int> x_, w_, aliniere_;
 };
+
+QPageSize marimeHartie(const DocumentRaport &document)
+{
+    return QPageSize(document.a5 ? QPageSize::A5 : QPageSize::A4);
+}
 
 QString numeFisier(const QString &clasa)
 {
@@ -187,7 +280,7 @@ void Randare::deseneaza(const DocumentRaport &document, QPainter &painter, QPage
 void Randare::scriePdf(const DocumentRaport &document, const QString &cale)
 {
     QPdfWriter pdf(cale);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageSize(marimeHartie(document));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     pdf.setTitle(document.titlu);
     QPainter painter;
@@ -212,7 +305,8 @@ void Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageSize(marimeHartie(document));
+    printer.setCopyCount(qMax(1, document.copii));
     printer.setDocName(document.titlu);
     auto deseneazaPe = [&document](QPrinter *p) {
         QPainter painter(p);

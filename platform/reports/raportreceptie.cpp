@@ -51,25 +51,35 @@ QVariant RaportReceptie::call(const QString &method, QVariantList &args)
 
     DocumentRaport doc;
     doc.titlu = QStringLiteral("Nota de intrare receptie");
-    doc.coloane = {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
-                   QStringLiteral("U.M."), QStringLiteral("Cantitate"), QStringLiteral("Pret Achizitie"),
-                   QStringLiteral("Valoare"), QStringLiteral("Adaos %"), QStringLiteral("TVA %"),
-                   QStringLiteral("Pret Vanzare"), QStringLiteral("Valoare Vanzare")};
+    doc.coloana(QStringLiteral("Crt"), 4, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Cod Produs"), 8);
+    doc.coloana(QStringLiteral("Denumire Produs"), 20);
+    doc.coloana(QStringLiteral("U.M."), 5);
+    doc.coloana(QStringLiteral("Cantitate"), 9, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Pret Achizitie"), 10, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Valoare"), 10, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Adaos %"), 7, Qt::AlignRight);
+    doc.coloana(QStringLiteral("TVA %"), 6, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Pret Vanzare"), 10, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Valoare Vanzare"), 11, Qt::AlignRight);
     double totalAchizitie = 0, totalVanzare = 0;
-    if (rs->RecordCount() != 0) {
+    if (!(rs->Bof() && rs->Eof())) {
         rs->MoveFirst();
-        doc.titlu += QStringLiteral(" ") + text(*rs, 13);
-        doc.antet = {{QStringLiteral("Unitatea"), text(*rs, 1)},
-                     {QStringLiteral("Cod fiscal"), text(*rs, 2)},
-                     {QStringLiteral("Nr. Reg. Com."), text(*rs, 3)},
-                     {QStringLiteral("Banca"), text(*rs, 4)},
-                     {QStringLiteral("Cont"), text(*rs, 5)},
-                     {QStringLiteral("Data N.I.R"), data(*rs, 6)},
-                     {QStringLiteral("Furnizor"), text(*rs, 7)},
-                     {QStringLiteral("Cod fiscal furnizor"), text(*rs, 8)},
-                     {text(*rs, 9), text(*rs, 10)},
+        doc.numar = text(*rs, 13);
+        doc.data = data(*rs, 6);
+        // The company receives the goods the supplier delivers.
+        doc.emitent = {QStringLiteral("Furnizor"),
+                       {{QStringLiteral("Denumire"), text(*rs, 7)}, {QStringLiteral("Cod fiscal"), text(*rs, 8)}}};
+        doc.primitor = {QStringLiteral("Unitatea"),
+                        {{QStringLiteral("Denumire"), text(*rs, 1)},
+                         {QStringLiteral("Cod fiscal"), text(*rs, 2)},
+                         {QStringLiteral("Nr. Reg. Com."), text(*rs, 3)},
+                         {QStringLiteral("Banca"), text(*rs, 4)},
+                         {QStringLiteral("Cont"), text(*rs, 5)}}};
+        doc.antet = {{text(*rs, 9), text(*rs, 10)},
                      {QStringLiteral("Data Document"), data(*rs, 11)},
-                     {QStringLiteral("Masina Transport"), text(*rs, 12)}};
+                     {QStringLiteral("Masina Transport"), text(*rs, 12)},
+                     {QStringLiteral("Numar linii"), text(*rs, 24)}};
         for (; !rs->Eof(); rs->MoveNext()) {
             const double cantitate = numar(*rs, 18), pretV = numar(*rs, 22), valoare = numar(*rs, 23);
             totalAchizitie += valoare;

@@ -1,0 +1,38 @@
+#pragma once
+// The print routines of the printing subsystem, registered by name in the shell's registry
+// (shell/tiparire.h) at start-up:
+//   "Facturi.PrinteazaFactura"(print)    the trade editor's invoice, or its fiscal receipt
+//   "Facturi.PrinteazaBon"()             the fiscal receipt file of the editor's invoice
+//   "Facturi.PrinteazaAviz"(print)       the trade editor's delivery note
+//   "FurnizoriEFacturi.PrinteazaFactura"(print, in currency)
+// Each shows the editor's wait frame and disables the main window while it works and gives both
+// back on every path.
+#include <QString>
+
+namespace platform::db { class Legatura; }
+
+namespace printing {
+
+void inregistreazaTiparirile();
+
+// Shared by the routines (and their tests).
+bool esteFacturaClient(int clasa);
+bool esteFacturaFurnizor(int clasa);
+bool esteDocumentClient(int clasa);
+
+struct RandSerie {
+    bool gasit = false;
+    QString tipFactura;
+    int casierie = 0;
+    int liniiPePagina = 31;
+    int copii = 1;
+    QString tipHartie;
+};
+// The series row whose range holds the number of "SERIE NUMAR" (bound values, series trimmed).
+RandSerie citesteSeria(platform::db::Legatura &legatura, const QString &document, bool tacut);
+
+void PrinteazaFacturaEditor(bool tipareste);
+void PrinteazaAvizEditor(bool tipareste);
+QString coloanaAutorizatie(const QString &tip, bool client);
+
+}  // namespace printing

@@ -1,0 +1,304 @@
+// The prints of the local-currency trade editor: the invoice (through RaportDocumentFiscal) and,
+// for a client invoice whose series is bound to a cash desk, the fiscal receipt file instead.
+#include "printing/tiparire.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/os/eroare.h"
+#include "platform/os/program.h"
+#include "platform/os/vbruntime.h"
+#include "platform/reports/reportfactory.h"
+#include "printing/bonfiscal.h"
+#include "printing/ecraneditor.h"
+#include "printing/recordseturi.h"
+#include "printing/sume.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+#include "shell/setari.h"
+
+#include <QWidget>
+
+namespace printing {
+
+using platform::Eroare;
+
+using platform::db::Legatura;
+
+namespace {
+
+bool intre(int c, std::initializer_list<std::pair<int, int>> intervale)
+{
+    for (const auto &[a, b] : intervale)
+        if (c >= a && c <= b)
+            return true;
+    return false;
+}
+
+// A read of one row by bound values; the row's values by position, empty when there is none.
+// `tacut`: a failing statement is passed over as if it found no row (the delivery note's way).
+QVariantList unRand(Legatura &l, const QString &sql, const QVariantList &valori, bool tacut = false)
+{
+    if (tacut) {
+        try {
+            return unRand(l, sql, valori, false);
+        } catch (const Eroare &) {
+            return {};
+        }
+    }
+    auto rs = l.Execute(sql, valori);
+    QVariantList r;
+    if (!rs->Eof())
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            r << rs->Fields(i).Value();
+    rs->Close();
+    return r;
+}
+
+QString t(const QVariantList &rand, int i) { return i < rand.size() && !rand.at(i).isNull() ? rand.at(i).toString() : QString(); }
+
+}  // namespace
+
+bool esteFacturaClient(int c) { return intre(c, {{9, 12}, {72, 76}}); }
+bool esteFacturaFurnizor(int c) { return intre(c, {{59, 62}, {82, 86}}); }
+bool esteDocumentClient(int c) { return intre(c, {{5, 12}, {70, 76}}); }
+
+RandSerie citesteSeria(Legatura &l, const QString &document, bool tacut)
+{
+    const SerieNumar sn = separaSerie(document);
+    const QVariantList r = unRand(l, QStringLiteral("SELECT TipFactura, Casierie, nrlinfactura, NumarCopii, TipHartie"
+                                                    " FROM SeriiDocumente WHERE FirstDoc <= ? AND LastDoc >= ?"
+                                                    " AND trim(Serie) = ?"),
+                                  {sn.numar, sn.numar, sn.serie}, tacut);
+    RandSerie s;
+    if (r.isEmpty())
+        return s;
+    s.gasit = true;
+    s.tipFactura = t(r, 0).trimmed();
+    s.casierie = r.at(1).toInt();
+    s.liniiPePagina = r.at(2).isNull() ? 0 : r.at(2).toInt();
+    s.copii = r.at(3).isNull() ? 1 : r.at(3).toInt();
+    s.tipHartie = t(r, 4);
+    return s;
+}
+
+// The company's and the partner's authorisation column of a series kind; none for the others.
+QString coloanaAutorizatie(const QString &tip, bool client)
+{
+    for (const char *k : {"Alcool", "Cafea", "Tigari"})
+        if (tip == QLatin1String(k))
+            return client ? QStringLiteral("[Aut %1]").arg(QLatin1String(k)) : QString::fromLatin1(k);
+    return {};
+}
+
+QVariantList randSocietate(Legatura &l, const QString &coloanaAut, bool tacut = false)
+{
+    return unRand(l, QStringLiteral("SELECT Judetul, DenumireS, Adresa, CodFiscal, J, Banca, ContBanca, %1"
+                                    " FROM AdmTessel.Societati WHERE ID = ?")
+                         .arg(coloanaAut.isEmpty() ? QStringLiteral("''") : coloanaAut),
+                  {ModulSubrutine::Sesiune().IdSocietate}, tacut);
+}
+
+QVariantList randPartener(Legatura &l, bool client, const QString &cod, const QString &coloanaAut, bool tacut = false)
+{
+    return unRand(l, QStringLiteral("SELECT [Nr de imatriculare in RC], [Adresa Facturare], Judet, [Cont Bancar],"
+                                    " DenumireBanca, %1 FROM %2 WHERE %3 = ?")
+                         .arg(coloanaAut.isEmpty() ? QStringLiteral("''") : coloanaAut,
+                              client ? QStringLiteral("Magazine") : QStringLiteral("Furnizori"),
+                              client ? QStringLiteral("Magazin") : QStringLiteral("Furnizor")),
+                  {cod}, tacut);
+}
+
+QString unitateVanzare(Legatura &l, const QString &cod, bool tacut = false)
+{
+    return t(unRand(l, QStringLiteral("SELECT [Unitate De Vanzare] FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod}, tacut), 0);
+}
+
+// Fields 1-16 of the header: who issues (the company to a client, the supplier to the company)
+// and who receives, from the company row, the partner row and the editor's name and fiscal code.
+QVariantList partiDocument(Legatura &l, const EcranEditor &ed, bool client, const QString &tip, bool tacut)
+{
+    const QVariantList soc = randSocietate(l, client ? coloanaAutorizatie(tip, false) : QString(), tacut);
+    const QVariantList part = randPartener(l, client, ed.text(QStringLiteral("txtTert")),
+                                           client ? coloanaAutorizatie(tip, true) : QString(), tacut);
+    const QString nume = ed.text(QStringLiteral("txtClient")), cf = ed.text(QStringLiteral("txtCodFiscal"));
+    if (client)
+        return {t(soc, 1), t(soc, 2), t(soc, 0), t(soc, 3), t(soc, 4), t(soc, 5), t(soc, 6), t(soc, 7),
+                nume, t(part, 0), cf, t(part, 1), t(part, 2), t(part, 3), t(part, 4), t(part, 5)};
+    return {nume, t(part, 1), t(part, 2), cf, t(part, 0), t(part, 4), t(part, 3), QString(),
+            t(soc, 1), t(soc, 4), t(soc, 3), t(soc, 2), t(soc, 0), t(soc, 6), t(soc, 5), QString()};
+}
+
+bool esteAmbalaj(Legatura &l, const QString &document, const QString &cod)
+{
+    const SerieNumar sn = separaSerie(document);
+    const QVariantList r = unRand(
+        l, QStringLiteral("SELECT coalesce(a.cont, '') FROM SeriiDocumente s"
+                          " INNER JOIN conturiambalaje a ON a.idseriid = s.IdSerie"
+                          " INNER JOIN CoduriProdus p ON p.[Cod Produs] = ?"
+                          " INNER JOIN TipuriProduse tp ON tp.[Tip Produs] = p.[Tip Produs] AND tp.Cont = a.cont"
+                          " WHERE s.FirstDoc <= ? AND s.LastDoc >= ? AND trim(s.Serie) = ?"),
+        {cod, sn.numar, sn.numar, sn.serie});
+    return !t(r, 0).isEmpty();
+}
+
+// The fiscal receipt of the editor's invoice: the file whole, then the cash-register program.
+// Returns the message to show ("" when all went well or no program was started).
+QString PrinteazaBon(EcranEditor &ed)
+{
+    Legatura &l = aMdiAlba::instance().Legatura();
+    const QString document = ModulSubrutine::Context().DocumentCurent;
+    QString mesaj;
+    const auto linii = liniiBon(
+        ed.liniiBon(QStringLiteral("LiniiFacturi")),
+        [&l](const QString &cod) { return t(unRand(l, QStringLiteral("SELECT Ad FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod}), 0); },
+        &mesaj);
+    if (!linii || !scrieBon(Setari::FisierBon(), *linii, &mesaj))
+        return mesaj;
+    const SerieNumar sn = separaSerie(document);
+    const QVariantList program = unRand(l, QStringLiteral("SELECT c.CaleProgram, c.NumeProgram FROM Casierii c"
+                                                          " INNER JOIN SeriiDocumente s ON c.[Cod Casierie] = s.Casierie"
+                                                          " WHERE s.FirstDoc <= ? AND s.LastDoc >= ? AND trim(s.Serie) = ?"),
+                                        {sn.numar, sn.numar, sn.serie});
+    if (!program.isEmpty())
+        pornesteProgramCasa(t(program, 0), t(program, 1), Setari::ProgrameCasaPermise());
+    return {};
+}
+
+void PrinteazaFacturaEditor(bool tipareste)
+{
+    EcranEditor ed(QStringLiteral("Facturi"));
+    if (!ed.exista())
+        return;
+    QString mesaj;
+    {
+    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
+    try {
+        Legatura &l = aMdiAlba::instance().Legatura();
+        const int ec = ModulSubrutine::Context().EcCurent;
+        const QString txtDocument = ed.text(QStringLiteral("txtDocument"));
+        const bool client = esteFacturaClient(ec);
+        const bool furnizor = esteFacturaFurnizor(ec);
+        const QString document = client ? txtDocument : ed.text(QStringLiteral("txtSerie")) + QStringLiteral(" ") + txtDocument;
+        RandSerie serie;
+        if (client) {
+            serie = citesteSeria(l, txtDocument, false);
+            if (serie.casierie != 0) {
+                mesaj = PrinteazaBon(ed);
+                throw Eroare(0, QString());
+            }
+        }
+        const QString tip = serie.tipFactura.isEmpty() ? QStringLiteral("Normal") : serie.tipFactura;
+        const bool ambalaje = tip == QLatin1String("Cu ambalaje") && esteDocumentClient(ec);
+        Set antet = antetFactura(), linii = liniiFactura();
+        if (client || furnizor) {
+            QStringList transport;
+            for (int i = 0; i < 6; ++i)
+                transport << ed.text(QStringLiteral("lbl"), i);
+            QVariantList rand = partiDocument(l, ed, client, tip, false);
+            const bool retur = client ? intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}})
+                                      : intre(ec, {{60, 60}, {62, 62}, {83, 83}, {86, 86}});
+            rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatFactura(transport)
+                 << ed.membru(QStringLiteral("DinAviz")) << ed.text(QStringLiteral("lblDataPlata"))
+                 << sumaIntreaga(ed.valoare(QStringLiteral("txtX"))) << QStringLiteral("ROL")
+                 << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlNet"))) << sumaIntreaga(ed.valoare(QStringLiteral("txtAccize")))
+                 << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlTOT"))) << (retur ? 1 : 0)
+                 << ModulSubrutine::Sesiune().NumeUtilizator << QString();
+            adaugaRand(*antet, rand);
+            const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
+            const int n = colectie ? colectie->NumarElemente() : 0;
+            for (int i = 1; i <= n; ++i) {
+                const auto *e = colectie->Element(i);
+                const bool text = !e->Text().isEmpty();
+                const QString tipProdus = text ? QStringLiteral("T")
+                                          : client && tip == QLatin1String("Cu ambalaje") && esteAmbalaj(l, txtDocument, e->CodProdus())
+                                              ? QStringLiteral("A")
+                                              : QStringLiteral("P");
+                adaugaRand(*linii, {e->Crt(), tipProdus, e->CodProdus(), e->DenumireProdus(),
+                                    text ? QString() : unitateVanzare(l, e->CodProdus()), e->Cantitate(),
+                                    sumaIntreaga(e->Pret() * (1 - e->Discount() / 100)), sumaIntreaga(e->Valoare()),
+                                    sumaIntreaga((e->Valoare() - e->Cantitate() * e->Accize()) * e->Tva() / 100), e->Text(),
+                                    sumaIntreaga(e->Accize() * e->Cantitate()), document});
+            }
+        }
+        const RandSerie asezare = client ? serie : citesteSeria(l, txtDocument, false);
+        const int liniiPePagina = asezare.gasit ? asezare.liniiPePagina : 31;
+        const int copii = asezare.gasit ? qMax(1, asezare.copii) : 1;
+        const bool a4 = !asezare.gasit || asezare.tipHartie == QLatin1String("A4");
+        adaugaUmplutura(*linii, liniiPePagina, client ? txtDocument : document, 12);
+
+        Set chitanta = chitantaGoala();
+        if (esteDocumentClient(ec) && tip == QLatin1String("Cu chitante")) {
+            chitanta = l.Execute(QStringLiteral("SELECT ? AS NrChitanta, ? AS Suma, ? AS Banca, c.Casier,"
+                                                " m.[Adresa Facturare] || ' ' || coalesce(m.Oras, '') AS AdresaClient,"
+                                                " s.Adresa || ' ' || coalesce(s.Orasul, '') AS Adresa, ? AS Document"
+                                                " FROM Casierii c, Magazine m, AdmTessel.Societati s"
+                                                " WHERE c.[Cod Casierie] = ? AND m.Magazin = ? AND s.ID = ?"),
+                                 QVariantList{ed.text(QStringLiteral("txtNumar")), platform::os::cstrVB(ed.valoare(QStringLiteral("txtValoare"))),
+                                  ed.text(QStringLiteral("txtCasierie")), txtDocument, ed.membru(QStringLiteral("strCasierieId")),
+                                  ed.text(QStringLiteral("txtTert")), QVariant(ModulSubrutine::Sesiune().IdSocietate)});
+        }
+        const bool returClient = intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}});
+        QVariantList args{tipareste, QVariant::fromValue(antet), QVariant::fromValue(linii), returClient, a4, copii,
+                          platform::os::programFolder(), QVariant::fromValue(chitanta), ambalaje};
+        platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportDocumentFiscal"),
+                                                                   QStringLiteral("AvizView"), args);
+    } catch (const Eroare &e) {
+        if (e.Numar != 0)
+            mesaj = e.Descriere.isEmpty() ? QStringLiteral("Eroare %1").arg(e.Numar) : e.Descriere;
+    }
+    }
+    // Shown once the screen is given back.
+    if (!mesaj.isEmpty())
+        ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
+}
+
+void PrinteazaAvizEditor(bool tipareste)
+{
+    EcranEditor ed(QStringLiteral("Facturi"));
+    if (!ed.exista())
+        return;
+    const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
+    const bool faraPreturi = ModulSubrutine::objMesaj().Arata(QStringLiteral("Preturi 0 la tiparire ? "), 32, 4,
+                                                              QStringLiteral("Tiparire"), 3500, 3500) != 7;
+    Set antet = antetAviz(), linii = liniiAviz();
+    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
+    const int ec = ModulSubrutine::Context().EcCurent;
+    const bool client = intre(ec, {{5, 8}, {70, 71}});
+    if (!client && !intre(ec, {{55, 58}, {80, 81}}))
+        return;
+    // Every statement here is passed over when it fails: what depends on it stays empty.
+    Legatura &l = aMdiAlba::instance().Legatura();
+    const QString txtDocument = ed.text(QStringLiteral("txtDocument"));
+    const QString document = client ? txtDocument : ed.text(QStringLiteral("txtSerie")) + QStringLiteral(" ") + txtDocument;
+    const RandSerie serie = client ? citesteSeria(l, txtDocument, true) : RandSerie{};
+    const QString tip = serie.tipFactura.isEmpty() ? QStringLiteral("Normal") : serie.tipFactura;
+    QStringList transport;
+    for (int i = 0; i < 6; ++i)
+        transport << (client ? ed.text(QStringLiteral("txt"), i + 2) : ed.text(QStringLiteral("lbl"), i));
+    QVariantList rand = partiDocument(l, ed, client, tip, true);
+    rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatAviz(transport);
+    adaugaRand(*antet, rand);
+    const int n = colectie ? colectie->NumarElemente() : 0;
+    for (int i = 1; i <= n; ++i) {
+        const auto *e = colectie->Element(i);
+        const bool text = !e->Text().isEmpty();
+        adaugaRand(*linii, {e->Crt(), e->DenumireProdus(), text ? QString() : unitateVanzare(l, e->CodProdus(), true),
+                            e->Cantitate(), faraPreturi ? QStringLiteral("0") : sumaIntreaga(e->Pret() * (1 - e->Discount() / 100)),
+                            faraPreturi ? QStringLiteral("0") : sumaIntreaga(e->Valoare()), e->Text(), document});
+    }
+    // A client note whose series row is missing is not printed.
+    if (client && !serie.gasit)
+        return;
+    QVariantList args{tipareste, QVariant::fromValue(antet), QVariant::fromValue(linii), ec,
+                      client && serie.tipHartie != QLatin1String("A4") ? 8 : 39, client ? serie.copii : 1,
+                      platform::os::programFolder()};
+    try {
+        platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportInsotire"), QStringLiteral("AvizView"), args);
+    } catch (const Eroare &) {
+        // Passed over as every failing step of this print.
+    }
+}
+
+}  // namespace printing

@@ -1,0 +1,294 @@
+// The document report components: each call checked (method, arity with its optional trailing
+// arguments), and each document drawn headless to PDF and read back with pdftotext: both
+// parties, number and date on page 1, column headers on every page, totals only on the last,
+// "Pagina N din N", filler rows undrawn.
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "platform/reports/randare.h"
+#include "platform/reports/raportdocumente.h"
+#include "platform/reports/reportfactory.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace platform::reports;
+using namespace platform::db;
+using platform::Eroare;
+namespace err = platform::err;
+
+namespace {
+
+// An in-memory set: fields "name:kind" (t text, i integer, d double, D date), rows by position,
+// handed over on its last row as the print routines do.
+std::shared_ptr<Recordset> set(const QStringList &campuri, const QList<QVariantList> &randuri)
+{
+    auto rs = std::make_shared<Recordset>();
+    for (const QString &c : campuri) {
+        const QString nume = c.section(QLatin1Char(':'), 0, 0);
+        const QString tip = c.section(QLatin1Char(':'), 1, 1);
+        rs->Fields().Append(nume, tip == QLatin1String("i")   ? adInteger
+                                  : tip == QLatin1String("d") ? adDouble
+                                  : tip == QLatin1String("D") ? adDate
+                                                              : adVarChar,
+                            tip == QLatin1String("t") || tip.isEmpty() ? 200 : 0);
+    }
+    rs->Open();
+    for (const QVariantList &r : randuri) {
+        rs->AddNew();
+        for (int i = 0; i < r.size(); ++i)
+            if (r.at(i).isValid())
+                rs->Fields(i).setValue(r.at(i));
+        rs->Update();
+    }
+    return rs;
+}
+
+QStringList campuriText(const QStringList &nume)
+{
+    QStringList r;
+    for (const QString &n : nume)
+        r << n + QStringLiteral(":t");
+    return r;
+}
+
+const QStringList &campuriAntetFactura()
+{
+    static const QStringList c = [] {
+        QStringList r = campuriText({"DenSoc", "Sediul", "Judetul", "CodF", "NrReg", "Banca", "Cont", "Aut", "Tert",
+                                     "NrRegT", "CodFT", "SediulT", "JudetulT", "ContT", "BancaT", "AutT", "Document",
+                                     "DataDoc", "Delegat", "DocX", "DataP", "TotTVA", "Valuta", "TotValNet",
+                                     "TotAccize", "TotTot"});
+        r << QStringLiteral("Retur:i") << QStringLiteral("Utilizator:t") << QStringLiteral("CursValutar:t");
+        return r;
+    }();
+    return c;
+}
+
+QVariantList antetFactura(const QString &moneda)
+{
+    const QString m = moneda.isEmpty() ? QString() : QStringLiteral(" ") + moneda;
+    return {"Velmora Demo SRL", "Str. Lunga 1", "Cluj", "RO111", "J12/1/2000", "Banca Alfa", "RO01ALFA", "",
+            "Client Beta SA", "J40/2/2001", "RO222", "Bd. Larg 2", "Bucuresti", "RO02BETA", "Banca Beta", "",
+            "FV 000123", "15/03/2009", "Ion Pop:AB:123456:SPCEP:auto:CJ-01-ABC", "", "25/03/2009",
+            "1,900" + m, moneda.isEmpty() ? "ROL" : moneda, "10,000" + m, "", "11,900" + m, 0, "demo",
+            moneda.isEmpty() ? "" : "1 " + moneda + " = 4.5 ROL"};
+}
+
+QStringList campuriLiniiFactura()
+{
+    return {"CRT:i", "TipProdus:t", "CodProdus:t", "DenumireProdus:t", "UnitV:t", "Cantitatea:d", "Pret:t",
+            "ValNet:t", "ValTVA:t", "Text:t", "Accize:t", "Document:t"};
+}
+
+// `n` lines then filler rows up to `total`.
+QList<QVariantList> liniiFactura(int n, int total, const QString &moneda = QString())
+{
+    const QString m = moneda.isEmpty() ? QString() : QStringLiteral(" ") + moneda;
+    QList<QVariantList> r;
+    for (int i = 1; i <= n; ++i)
+        r.append({i, "P", QStringLiteral("P%1").arg(i), QStringLiteral("Produs %1").arg(i), "buc", 2.0, "5" + m,
+                  "10" + m, "2" + m, "", "", "FV 000123"});
+    for (int i = n + 1; i <= total; ++i)
+        r.append({i, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "FV 000123"});
+    return r;
+}
+
+QStringList pagini(const QString &cale)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cale, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList r = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    while (!r.isEmpty() && r.last().trimmed().isEmpty())
+        r.removeLast();
+    return r;
+}
+
+QVariant omis() { return QVariant::fromValue(Omitted{}); }
+
+}  // namespace
+
+class TestRaportDocumente : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    ReportFactory registru_;
+
+    QStringList deseneaza(const QString &clasa, const QString &metoda, QVariantList args)
+    {
+        registru_.createAndCall(clasa, metoda, args);
+        const QString cale = Randare::ultimulFisier();
+        [&] { QVERIFY2(!cale.isEmpty(), qPrintable(clasa)); }();
+        return pagini(cale);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        registerRaportDocumente(registru_);
+        Randare::setDestinatie(Destinatie::Pdf);
+        Randare::setFolderIesire(folder_.path());
+    }
+    void cleanupTestCase() { Randare::setDestinatie(Destinatie::Automat); }
+
+    void everyClassRegistered()
+    {
+        for (const char *c : {"RaportDocumentFiscal", "RaportInsotire", "RaportEliberareMateriale", "RaportNumaratoare",
+                              "RaportReceptie", "RaportBonFabricatie", "RaportOrdinLucru"})
+            QVERIFY2(registru_.has(QString::fromLatin1(c)), c);
+    }
+
+    void callChecks_data()
+    {
+        QTest::addColumn<QString>("clasa");
+        QTest::addColumn<QString>("metoda");
+        QTest::addColumn<int>("argumente");
+        QTest::addColumn<int>("eroare");
+        QTest::newRow("invoice wrong method") << "RaportDocumentFiscal" << "Apel" << 9 << int(err::MetodaInexistenta);
+        QTest::newRow("invoice 6 arguments") << "RaportDocumentFiscal" << "AvizView" << 6 << int(err::NumarArgumenteGresit);
+        QTest::newRow("invoice 10 arguments") << "RaportDocumentFiscal" << "AvizView" << 10 << int(err::NumarArgumenteGresit);
+        QTest::newRow("note 9 arguments") << "RaportInsotire" << "AvizView" << 9 << int(err::NumarArgumenteGresit);
+        QTest::newRow("stock-taking 1 argument") << "RaportNumaratoare" << "Apel" << 1 << int(err::NumarArgumenteGresit);
+    }
+    void callChecks()
+    {
+        QFETCH(QString, clasa);
+        QFETCH(QString, metoda);
+        QFETCH(int, argumente);
+        QFETCH(int, eroare);
+        QVariantList args;
+        for (int i = 0; i < argumente; ++i)
+            args << false;
+        try {
+            registru_.createAndCall(clasa, metoda, args);
+            QFAIL("no error raised");
+        } catch (const Eroare &e) {
+            QCOMPARE(e.Numar, eroare);
+        }
+    }
+
+    // Seven arguments (the currency print) and nine draw alike; a non-recordset is refused.
+    void invoiceOptionalArguments()
+    {
+        auto antet = set(campuriAntetFactura(), {antetFactura(QString())});
+        auto linii = set(campuriLiniiFactura(), liniiFactura(1, 1));
+        QVariantList sapte{false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1, "/tmp"};
+        QVERIFY(pagini((registru_.createAndCall("RaportDocumentFiscal", "AvizView", sapte), Randare::ultimulFisier()))
+                    .join("").contains("Produs 1"));
+        QVariantList noua = sapte;
+        noua << omis() << false;
+        registru_.createAndCall("RaportDocumentFiscal", "AvizView", noua);
+        QVariantList gresit = sapte;
+        gresit[1] = QStringLiteral("nu e recordset");
+        try {
+            registru_.createAndCall("RaportDocumentFiscal", "AvizView", gresit);
+            QFAIL("no error raised");
+        } catch (const Eroare &e) {
+            QCOMPARE(e.Numar, int(err::TipNepotrivit));
+        }
+    }
+
+    // A three-page invoice: parties, fiscal codes, number and date on page 1; column headers on
+    // every page; totals and the last "Pagina N din N" only on the last; filler rows not drawn.
+    void threePageInvoiceLayout()
+    {
+        auto antet = set(campuriAntetFactura(), {antetFactura(QString())});
+        auto linii = set(campuriLiniiFactura(), liniiFactura(110, 124));
+        const QStringList p = deseneaza("RaportDocumentFiscal", "AvizView",
+                                        {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1,
+                                         "/tmp", QVariant::fromValue(set({"a:t"}, {})), false});
+        QCOMPARE(p.size(), 3);
+        for (const char *s : {"Velmora Demo SRL", "Client Beta SA", "RO111", "RO222", "FV 000123", "15/03/2009",
+                              "Ion Pop", "CJ-01-ABC"})
+            QVERIFY2(p.at(0).contains(QString::fromLatin1(s)), s);
+        for (int i = 0; i < p.size(); ++i) {
+            QVERIFY(p.at(i).contains("Pret unitar"));
+            QVERIFY(p.at(i).contains(QStringLiteral("Pagina %1 din 3").arg(i + 1)));
+            QCOMPARE(p.at(i).contains("Total de plata"), i == 2);
+        }
+        QVERIFY(p.at(2).contains("11,900"));
+        QVERIFY(p.join("").contains("Produs 110"));
+        // The filler rows' numbers never appear as lines.
+        QVERIFY(!QRegularExpression(QStringLiteral("(^|\\n)\\s*11[1-9]\\s*(\\n|$)")).match(p.join("\n")).hasMatch());
+    }
+
+    void currencyInvoice()
+    {
+        auto antet = set(campuriAntetFactura(), {antetFactura("EUR")});
+        auto linii = set(campuriLiniiFactura(), liniiFactura(2, 2, "EUR"));
+        const QString t = deseneaza("RaportDocumentFiscal", "AvizView",
+                                    {false, QVariant::fromValue(antet), QVariant::fromValue(linii), true, false, 2, "/tmp"})
+                              .join("\n");
+        for (const char *s : {"10,000 EUR", "11,900 EUR", "1 EUR = 4.5 ROL", "RETUR"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
+    void deliveryNote()
+    {
+        QStringList campuri = campuriAntetFactura().mid(0, 19);
+        auto antet = set(campuri, {antetFactura(QString()).mid(0, 19)});
+        auto linii = set({"CRT:i", "DenumireProdus:t", "UnitV:t", "Cantitatea:d", "Pret:t", "ValNet:t", "Text:t", "Document:t"},
+                         {{1, "Lapte", "l", 3.0, "1,234", "3,702", "", "FV 000123"},
+                          {2, "", "", 0.0, "0", "0", "Text liber", "FV 000123"},
+                          {3, "Paine", "buc", 1.5, 2.0, 3.0, "", "FV 000123"}});
+        const QString t = deseneaza("RaportInsotire", "AvizView",
+                                    {false, QVariant::fromValue(antet), QVariant::fromValue(linii), 160, 39, 1, "/tmp", "EUR"})
+                              .join("\n");
+        for (const char *s : {"COMANDA", "Velmora Demo SRL", "Client Beta SA", "Lapte", "Text liber", "1,234",
+                              "3,705.00 EUR", "Pagina 1 din 1"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
+    void voucher()
+    {
+        auto rs = set({"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
+                       "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
+                       "CantNecesar:d", "CantElib:d", "Pret:d"},
+                      {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1, Depozit central", " ", "Faina",
+                        "301", "601", "F1", "kg", 4.0, 4.0, 2.5}});
+        const QString t = deseneaza("RaportEliberareMateriale", "Apel",
+                                    {"BonConsum", QVariant::fromValue(rs), "20/03/2009", false, 2})
+                              .join("\n");
+        for (const char *s : {"BON DE PRIMIRE", "Tert Gama", "Depozit central", "05/03/2009", "Faina", "301", "601",
+                              "10.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
+    // The shortage is printed as its absolute value, handed negative or not; no print flag.
+    void stockTaking()
+    {
+        auto rs = set({"a:t", "b:t", "c:t", "d:t", "e:t", "UM:t", "f:d", "g:d", "h:d", "i:d", "j:d", "k:t", "l:t", "m:t"},
+                      {{"Velmora Demo SRL", "31/12/2009", "Depozit central", "Zahar", "Z1", "kg", 7.0, 10.0, 0.0,
+                        -3.0, 2.0, "Comisia X", "Ion", "Maria"}});
+        const QString t = deseneaza("RaportNumaratoare", "Apel", {QVariant::fromValue(rs), "Plin"}).join("\n");
+        for (const char *s : {"LISTA DE INVENTARIERE", "Zahar", "Depozit central", "Comisia X", "6.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        QVERIFY(!t.contains("-3"));
+    }
+
+    void productionNoteAndOrder()
+    {
+        auto nota = set({"NrDoc:i", "Data:D", "Comanda:i", "CodP:t", "DenP:t", "Intocmit:t", "Depozit:i", "Cantitate:d",
+                         "Tip:t", "Cod:t", "Denumire:t", "TimpFT:d", "PretFT:d", "ValoareFT:d", "TimpNP:d", "PretNP:d",
+                         "ValoareNP:d", "regie:d", "luna:t"},
+                        {{7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "P", "F1", "Faina", 2.0, 3.0,
+                          6.0, 2.5, 3.0, 7.5, 12.0, "Martie"}});
+        QString t = deseneaza("RaportBonFabricatie", "AvizView", {false, QVariant::fromValue(nota), "/tmp"}).join("\n");
+        for (const char *s : {"NOTA DE PRODUCTIE", "Cozonac", "Faina", "02/03/2009", "7.50", "Martie"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        auto ordin = set({"Comanda:i", "CodP:t", "DenP:t", "Intocmit:t", "Cantitate:d", "DataE:D", "DataL:D", "ComSup:t",
+                          "ProdusFinit:t"},
+                         {{5, "PF1", "Cozonac", "Ana", 20.0, QDate(2009, 3, 1), QDate(2009, 3, 9), {}, "productie"}});
+        t = deseneaza("RaportOrdinLucru", "AvizView", {false, QVariant::fromValue(ordin), "/tmp"}).join("\n");
+        for (const char *s : {"ORDIN DE LUCRU", "Cozonac", "09/03/2009", "productie", "20.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+};
+
+QTEST_MAIN(TestRaportDocumente)
+#include "tst_raportdocumente.moc"

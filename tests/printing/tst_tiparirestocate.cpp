@@ -1,0 +1,190 @@
+// The browser's previews of stored documents on a fixture server, through the recording sink:
+// a deleted invoice's message, an invoice made from two delivery notes, currency amounts in
+// either mode, filler rows, a goods receipt note's mark-up and line count, an other receipt's
+// voucher by side, a transfer's delivery-note layout, a production order without its order.
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "printing/tiparire.h"
+#include "shell/tiparire.h"
+#include "tests/tradedocs/tradedocstestsupport.h"
+
+#include <QtTest>
+
+using namespace tradedocstest;
+using platform::reports::RecordingReportFactory;
+
+class TestTiparireStocate : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Mediu> m;
+
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m = std::make_unique<Mediu>();
+        printing::inregistreazaTiparirile();
+        for (const char *sql : {
+                 "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Client,"
+                 " [Valoare Neta], [Valoare TVA], Accize, DateFactura) VALUES"
+                 " ('FC 8', 9, 1, '2009-03-10', '2009-04-10', 'C1', 100, 19, 0, 'Ion:AB:1:::')",
+                 "INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount,"
+                 " TVA, Accize) VALUES ('FC 8', 1, 'P1', 'Lapte', 10, 10, 0, 19, 0)",
+                 "INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('FC 8', 2, 'Livrare la sediu')",
+                 "INSERT INTO RelatedF (DocP, DocT) VALUES ('AV 1', 'FC 8'), ('AV 2', 'FC 8')",
+                 "INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
+                 " [Valoare Taxe], [Valoare TVA], [Tip Valuta], [Curs Valutar]) VALUES"
+                 " ('FE 1', 77, 1, '2009-03-11', 'C1', 1000, 0, 190, 'EUR', 3)",
+                 "INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, [Data Documentului], Depozit,"
+                 " Furnizor, [Denumire Furnizor], [Data Intrare Gestiune]) VALUES"
+                 " ('FE', 'IMP 5', '17', '2009-03-01', 1, 'F1', 'Beta SA', '2009-03-02')",
+                 "INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], [Denumire Produs], [Pret Achizitie],"
+                 " Cantitatea, PretV, TVA) VALUES ('IMP 5', 1, 'P1', 'Lapte', 0, 1, 5, 19),"
+                 " ('IMP 5', 2, 'P2', 'Paine', 10, 2, 12.5, 19), ('IMP 5', 3, 'NU', 'Lipsa', 1, 1, 1, 19)",
+                 "INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec) VALUES"
+                 " (1, 'Donatie', 'Bon Consum', '7588', 2), (2, 'Transfer', 'AVIZ', '', 4)",
+                 "INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, TipHartie, TipFactura)"
+                 " VALUES (20, 'Export', 'FE', 'F', 1, 10, 'A4', 'Normal')",
+                 "UPDATE TipuriProduse SET Cont = '371' WHERE [Tip Produs] = 'PF'",
+                 "INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Descriere Depozit], [Tip Bon Consum], Primitor, Ec)"
+                 " VALUES ('BC 1', '2009-03-05', 1, 'Central', 1, 'Tert Gama', 2)",
+                 "INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
+                 " ('BC 1', 'P1', 'Lapte', 4, 2.5, 1)",
+                 "INSERT INTO CapTransF (IdTransfer, Data, Depozit, [Descriere Depozit], TipTransfer, CatreDepozit,"
+                 " DesDepozitPrimit) VALUES ('TR 1', '2009-03-06', 1, 'Central', 2, 2, 'Magazin')",
+                 "INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
+                 " ('TR 1', 'P2', 'Paine', 3, 2, 1)",
+                 "INSERT INTO pC (Id, DataDoc, DataLimita, Cod, Denumire, Cantitate, Intocmit, IdSup) VALUES"
+                 " ('7', '2009-03-01', '2009-03-09', 'P1', 'Lapte', 20, 'Ana', 'NICIUNA')",
+             })
+            m->executa(QString::fromLatin1(sql));
+    }
+    void init() { m->inainte(); }
+    void cleanup() { m->dupa(); }
+    void cleanupTestCase() { m.reset(); }
+
+    void deletedInvoice()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FC 99"), 9});
+        QVERIFY(sink.apeluri.isEmpty());
+        QCOMPARE(m->mesaj().calls().size(), 1);
+        QCOMPARE(m->mesaj().calls().first().text, QStringLiteral("Acest document a fost sters!!"));
+        QCOMPARE(m->mesaj().calls().first().icon, 16);
+        QCOMPARE(m->mesaj().calls().first().title, QStringLiteral("Inregistrare Stearsa"));
+        QVERIFY(aMdiAlba::instance().Enabled());
+    }
+
+    // Made from two delivery notes: two header rows, one DocX each; the text line by CRT.
+    void invoiceFromTwoNotes()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FC 8"), 9});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        const auto &h = a.recordseturi.value(1).randuri;
+        QCOMPARE(h.size(), 2);
+        QCOMPARE(QStringList({h.at(0).value(19).toString(), h.at(1).value(19).toString()}),
+                 QStringList({"AV 1", "AV 2"}));
+        QCOMPARE(h.at(0).value(8).toString(), QStringLiteral("Alfa SRL"));
+        QCOMPARE(h.at(0).value(17).toString(), QStringLiteral("10/03/2009"));
+        QCOMPARE(h.at(0).value(25).toDouble(), 119.0);
+        const auto &l = a.recordseturi.value(2).randuri;
+        QCOMPARE(l.at(0).value(7).toDouble(), 100.0);
+        QCOMPARE(l.at(1).value(1).toString(), QStringLiteral("T"));
+        QCOMPARE(l.at(1).value(9).toString(), QStringLiteral("Livrare la sediu"));
+        QCOMPARE(a.argumente.at(4).toBool(), true);   // series FC: A4
+    }
+
+    void currencyInvoice_data()
+    {
+        QTest::addColumn<int>("raspuns");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("valuta");
+        QTest::newRow("in the currency") << int(platform::components::CutieMesaj::Da) << "333.33 EUR" << "EUR";
+        QTest::newRow("in lei") << int(platform::components::CutieMesaj::Nu) << "1000.00" << "ROL";
+    }
+    void currencyInvoice()
+    {
+        QFETCH(int, raspuns);
+        QFETCH(QString, net);
+        QFETCH(QString, valuta);
+        RecordingReportFactory sink;
+        m->mesaj().script(raspuns, QStringLiteral("Preturi in valuta?"));
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FE 1"), 77});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        const QVariantList h = a.recordseturi.value(1).randuri.value(0);
+        QCOMPARE(h.value(23).toString(), net);
+        QCOMPARE(h.value(22).toString(), valuta);
+        QCOMPARE(h.value(28).toString(), QStringLiteral("1 EUR = 3 ROL"));
+    }
+
+    // Mark-up 100 on a zero purchase price, 25 on 10 -> 12.5; the line count counts every line.
+    void receiptNote()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNIR"), {QStringLiteral("IMP 5"), 64});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.clasa, QStringLiteral("RaportReceptie"));
+        const auto &r = a.recordseturi.value(1).randuri;
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r.at(0).value(19).toDouble(), 100.0);
+        QCOMPARE(r.at(1).value(19).toDouble(), 25.0);
+        QCOMPARE(r.at(0).value(23).toInt(), 3);
+        QCOMPARE(r.at(0).value(8).toString(), QStringLiteral("Factura Externa Nr."));
+        QCOMPARE(r.at(0).value(9).toString(), QStringLiteral("IMP 5"));
+        QCOMPARE(r.at(0).value(12).toString(), QStringLiteral("17"));
+    }
+
+    // An other receipt: the third party gives, the depot receives; debit the product type's account.
+    void otherReceiptVoucher()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaBonConsum"), {QStringLiteral("BC 1"), 2});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.clasa, QStringLiteral("RaportEliberareMateriale"));
+        QCOMPARE(a.argumente.at(4).toInt(), 2);
+        const QVariantList r = a.recordseturi.value(1).randuri.value(0);
+        QCOMPARE(r.value(6).toString(), QStringLiteral("Tert Gama"));
+        QCOMPARE(r.value(7).toString(), QStringLiteral("1, Central"));
+        QCOMPARE(r.value(10).toString(), QStringLiteral("371"));
+        QCOMPARE(r.value(11).toString(), QStringLiteral("7588"));
+        QCOMPARE(r.value(2).toInt(), 5);
+    }
+
+    // A transfer in delivery-note layout names only the two depots; transport five colons.
+    void transferDeliveryNote()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaTransferAviz"), {QStringLiteral("TR 1"), 4});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
+        QCOMPARE(a.argumente.at(3).toInt(), 9);
+        const QVariantList h = a.recordseturi.value(1).randuri.value(0);
+        QCOMPARE(h.value(0).toString(), QStringLiteral("Central"));
+        QCOMPARE(h.value(8).toString(), QStringLiteral("Magazin"));
+        QCOMPARE(h.value(1).toString(), QString());
+        QCOMPARE(h.value(18).toString(), QStringLiteral(":::::"));
+        QCOMPARE(a.recordseturi.value(2).randuri.value(0).value(5).toDouble(), 6.0);
+    }
+
+    void productionOrderWithoutClientOrder()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComandaProductie"), {QStringLiteral("7"), 91});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        const QVariantList r = a.recordseturi.value(1).randuri.value(0);
+        QVERIFY(r.value(7).isNull());
+        QCOMPARE(r.value(8).toString(), QStringLiteral("productie"));
+        QCOMPARE(r.value(6).toString(), QStringLiteral("09/03/2009"));
+    }
+};
+
+QTEST_MAIN(TestTiparireStocate)
+#include "tst_tiparirestocate.moc"
