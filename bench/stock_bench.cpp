@@ -37,6 +37,8 @@ void construiesteDatele()
     platform::db::Tranzactie t(l);
     for (const char *sql : {
              "INSERT OR IGNORE INTO TipuriProduse ([Tip Produs], Fel) VALUES ('BENCH', 0)",
+             "INSERT OR IGNORE INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec)"
+             " VALUES (1, 'Bench', 'Bon Consum', '371', 2)",
              "INSERT OR IGNORE INTO GrupeProdus ([Grupa Produs]) VALUES ('GB')",
              "INSERT OR IGNORE INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('SGB', 'GB')",
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
@@ -64,7 +66,7 @@ void construiesteDatele()
          })
         l.Execute(QString::fromLatin1(sql));
     t.commit();
-    l.Execute(QStringLiteral("ANALYZE"));
+    l.Execute(QStringLiteral("ANALYZE main"));
 }
 
 void BM_StocScriptic(benchmark::State &state)

@@ -13,6 +13,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
+#include "platform/reports/raportmonografie.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
@@ -599,6 +600,7 @@ void OsBonConsum::IncarcaAviz()
 void inregistreazaEcranele()
 {
     inregistreazaEcranulInventar();
+    platform::reports::registerRaportMonografie();
     shell::inregistreazaEcran(QStringLiteral("OsBonConsum"),
                               []() -> platform::forms::Forma & { return platform::forms::instance<OsBonConsum>(); });
     auto ecran = []() -> OsBonConsum * {

@@ -170,7 +170,6 @@ void OSInventar::createControls(QWidget *host)
             cautaDepozit();
         }
     });
-    connect(txtCod, &TextBox::Validate, this, [this](bool &cancel) { cancel = DataInv->text().isEmpty(); });
     connect(txtCod, &TextBox::GotFocus, this, [this] { txtCod->setBackColor(GriInchis); });
     connect(txtCod, &TextBox::LostFocus, this, [this] { txtCod->setBackColor(Negru); });
     for (ListBox *l : {lstTipProdus, lstGrupa, lstSubgrupa}) {
@@ -329,6 +328,9 @@ void OSInventar::Form_Load()
     ctx().InModificare = false;
     blocat_ = false;
     LiniiInv->setVizualizeaza(false);
+    // Until the list is built the depot box is the only place to be: the depot comes from the
+    // lookup's pick alone.
+    LiniiInv->Activeaza(false);
 }
 
 void OSInventar::Form_KeyDown(int &KeyCode, int Shift)
@@ -864,6 +866,7 @@ void OSInventar::Incarca()
         for (int i = 0; i < 3; ++i)
             (*txt)(i)->setDataChanged(false);
         arataAsteptarea(false);
+        LiniiInv->Activeaza(true);
         LiniiInv->Foc(3);
     } catch (const platform::Eroare &e) {
         eroare(e.Descriere);

@@ -12,6 +12,8 @@
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "stock/osbonconsum.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "platform/reports/raportdocumente.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -40,6 +42,10 @@ private Q_SLOTS:
     void transferulMutaDestinatia();
     void incarcare_data();
     void incarcare();
+    void tiparireNota_data();
+    void tiparireNota();
+    void tiparireAviz_data();
+    void tiparireAviz();
     void demonstratia();
 
 private:
@@ -355,6 +361,115 @@ void TestOsBonConsum::incarcare()
     // The header of a document without lines is kept.
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapTransF")).toInt(), antet ? 1 : 0);
     legatura().Execute(QStringLiteral("DELETE FROM CapTransF"));
+}
+
+// The print form picks the component: only "Bon Consum" exactly is a voucher, only "Aviz"
+// exactly a delivery note; every other spelling is an accounting note.
+void TestOsBonConsum::tiparireNota_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("clasa");
+    QTest::addColumn<QString>("fel");
+    QTest::newRow("AVIZ, receipt") << 2 << "AVIZ" << "RaportMonografie" << "INTRARE";
+    QTest::newRow("aviz, issue") << 3 << "aviz" << "RaportMonografie" << "IESIRE";
+    QTest::newRow("Aviz with a blank, transfer") << 4 << "Aviz " << "RaportMonografie" << "IESIRE";
+    QTest::newRow("empty, issue") << 3 << "" << "RaportMonografie" << "IESIRE";
+    QTest::newRow("voucher, transfer") << 4 << "Bon Consum" << "RaportEliberareMateriale" << "BonConsum";
+}
+
+void TestOsBonConsum::tiparireNota()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, forma);
+    QFETCH(QString, clasa);
+    QFETCH(QString, fel);
+    legatura().Execute(QStringLiteral("UPDATE TipuriProduse SET Cont = '371' WHERE [Tip Produs] = 'MARFA'"));
+    ModulSubrutine::Sesiune().IdSocietate = mediu_->client->server().IdSocietate;
+    platform::reports::registerRaportDocumente();
+    platform::reports::RecordingReportFactory inregistrare;
+    OsBonConsum &e = deschide(ec);
+    if (ec == 4)
+        e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
+    (*e.txt)(0)->setTag(forma);
+    (*e.txt)(1)->setTag(QString::number(900 + ec));
+    (*e.txt)(2)->setText(QStringLiteral("Descriere"));
+    e.DataInv->setValue(QDate(2009, 3, 5));
+    e.LiniiBon->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 2, 1.5, true);
+    e.LiniiBon->PuneLinie(QStringLiteral("nota"), QStringLiteral(";"), 0, 0, true);
+    e.PrinteazaDocumentStoc(false);
+    QVERIFY2(mesaj().calls().isEmpty(), qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QCOMPARE(inregistrare.apeluri.size(), 1);
+    const auto &apel = inregistrare.apeluri.first();
+    QCOMPARE(apel.clasa, clasa);
+    const int pozitieRs = clasa == QLatin1String("RaportMonografie") ? 0 : 1;
+    QCOMPARE(apel.argumente.value(clasa == QLatin1String("RaportMonografie") ? 1 : 0).toString(), fel);
+    const auto &rs = apel.recordseturi.value(pozitieRs);
+    QCOMPARE(rs.randuri.size(), 1);   // the text line is left out
+    const QVariantList &r = rs.randuri.first();
+    if (pozitieRs == 0) {
+        QCOMPARE(rs.campuri, (QStringList{"DataOper", "NrDoc", "Explicatie", "Debit", "Credit", "Suma"}));
+        QCOMPARE(r.at(0).toString().trimmed(), QStringLiteral("05/03/2009"));
+        // The note's debit is the document's account for a receipt, the product's otherwise.
+        QCOMPARE(r.at(3).toString().trimmed(), QStringLiteral("371"));
+        QCOMPARE(r.at(5).toDouble(), 3.0);
+    } else {
+        QCOMPARE(rs.campuri.size(), 17);
+        QCOMPARE(r.at(2).toString(), QStringLiteral("05"));
+        QCOMPARE(r.at(3).toString(), QStringLiteral("03"));
+        QCOMPARE(r.at(6).toString().trimmed(), QStringLiteral("Magazin"));   // the destination hands over
+        QCOMPARE(r.at(7).toString().trimmed(), QStringLiteral("Central"));
+        QCOMPARE(r.at(10).toString(), QStringLiteral(" ").leftJustified(50));   // a transfer has no accounts
+        QCOMPARE(apel.argumente.value(4).value<quint8>(), quint8(4));
+    }
+}
+
+void TestOsBonConsum::tiparireAviz_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("limita");
+    QTest::addColumn<int>("hartie");
+    QTest::addColumn<int>("copii");
+    QTest::newRow("receipt") << 2 << 200 << 39 << 1;
+    QTest::newRow("issue on A4") << 3 << 31 << 39 << 2;
+    QTest::newRow("issue on A5") << 3 << 6 << 8 << 2;
+}
+
+void TestOsBonConsum::tiparireAviz()
+{
+    QFETCH(int, ec);
+    QFETCH(int, limita);
+    QFETCH(int, hartie);
+    QFETCH(int, copii);
+    legatura().Execute(QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc,"
+                                      " TipHartie, TipFactura, NumarCopii) SELECT 50, 'Avize', 'AVT', 'A', 1, 100, 'A4', 'Normal', 2"
+                                      " WHERE NOT EXISTS (SELECT 1 FROM SeriiDocumente WHERE IdSerie = 50)"));
+    ModulSubrutine::Sesiune().IdSocietate = mediu_->client->server().IdSocietate;
+    platform::reports::registerRaportDocumente();
+    platform::reports::RecordingReportFactory inregistrare;
+    OsBonConsum &e = deschide(ec);
+    (*e.txt)(0)->setTag(QStringLiteral("Aviz"));
+    (*e.txt)(1)->setText(QStringLiteral("Partener"));
+    (*e.txt)(3)->setText(ec == 2 ? QStringLiteral("A-17") : QStringLiteral("AVT 5"));
+    e.LiniiBon->setNrLiniiDoc(limita);
+    e.LiniiBon->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 1234.5, true);
+    e.LiniiBon->PuneLinie(QStringLiteral("P2"), QStringLiteral("Paine"), 1, 1235.5, true);
+    e.PrinteazaDocumentStoc(false);
+    QVERIFY2(mesaj().calls().isEmpty(), qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QCOMPARE(inregistrare.apeluri.size(), 1);
+    const auto &apel = inregistrare.apeluri.first();
+    QCOMPARE(apel.clasa, QStringLiteral("RaportInsotire"));
+    QCOMPARE(apel.argumente.value(3).toInt(), ec == 2 ? 59 : 9);
+    QCOMPARE(apel.argumente.value(4).toInt(), hartie);
+    QCOMPARE(apel.argumente.value(5).toInt(), copii);
+    const auto &antet = apel.recordseturi.value(1).randuri.first();
+    QCOMPARE(antet.at(18).toString(), QStringLiteral(":::::"));
+    QCOMPARE(antet.at(ec == 2 ? 0 : 8).toString(), QStringLiteral("Partener"));
+    const auto &linii = apel.recordseturi.value(2).randuri;
+    // Whole numbers, halves to the even neighbour, grouped.
+    QCOMPARE(linii.at(0).at(4).toString(), QStringLiteral("1,234"));
+    QCOMPARE(linii.at(1).at(4).toString(), QStringLiteral("1,236"));
+    QCOMPARE(linii.at(0).at(2).toString(), QStringLiteral("BUC"));
 }
 
 void TestOsBonConsum::demonstratia()
