@@ -56,6 +56,7 @@ private Q_SLOTS:
     void propunerePret();
     void copiereFisa();
     void etape();
+    void liniiFisa();
     void cantitateNota_data();
     void cantitateNota();
     void salvareFisa();
@@ -391,6 +392,39 @@ void TestOsProductie::etape()
     production::inlocuiesteEtapele(etape, linii, 1, nullptr);
     QCOMPARE(etape.NumarElemente(), 1);
     QCOMPARE(etape.Element(1)->Cod(), QStringLiteral("A02"));
+}
+
+void TestOsProductie::liniiFisa()
+{
+    OsProductie &e = deschide(true);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P2"), QStringLiteral("Paine")});
+    e.txtX->setValoare(1);
+    mesaj().script(CutieMesaj::Nu);
+    e.IntroduCantitatea();
+    // One empty line at the end of the lines asks whether to cancel; No keeps the screen.
+    mesaj().script(CutieMesaj::Nu);
+    LineGridDriver d(*e.LiniiFt);
+    d.escape();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Doriti Anularea Operatiunii Curente ?"));
+    QVERIFY(e.isLoaded());
+    // An operation line looks its code up among the production operations.
+    e.LiniiFt->mergiLa(1, 0);
+    e.LiniiFt->Linii()->Element(1)->setText(QStringLiteral("O"));
+    d.typeCode(QStringLiteral("CU"));
+    QCOMPARE(FakeFereastraCautare::last()->openings().last().numeLista,
+             QStringLiteral("Centre De Productie - Productie Linii"));
+    QCOMPARE(randuriCautare(), QStringList{QStringLiteral("CUPT")});
+    // Totals 100, 40, 15 give "Total" 140.
+    e.LiniiFt->PuneLinie(QStringLiteral("P"), QStringLiteral("M1"), QStringLiteral("x"), 10, 10, 0, true);
+    e.LiniiFt->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("x"), 4, 10, 0, true);
+    e.LiniiFt->PuneLinie(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("x"), 3, 5, 0, true);
+    QCOMPARE(e.lblProd->Valoare(), 100.0);
+    QCOMPARE(e.lblOp->Valoare(), 40.0);
+    QCOMPARE(e.lblRez->Valoare(), 15.0);
+    QCOMPARE(e.lblTot->Valoare(), 140.0);
+    // A new sheet asked from the sheet search is refused.
+    aMdiAlba::instance().GridFiltru_CevaNou(QStringLiteral("Cautare Fise Tehnologice"));
+    QCOMPARE(mesaj().last().text, QStringLiteral("De aici nu se pot introduce fise noi ! "));
 }
 
 void TestOsProductie::cantitateNota_data()
