@@ -3,6 +3,7 @@
 // the load and the two prints, and the master-data preview of the demo sheet.
 #include "tests/masterdata/masterdatatestsupport.h"
 
+#include "platform/components/editoareproductie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void copiereFisa();
     void etape();
     void liniiFisa();
+    void editorEtape();
     void cantitateNota_data();
     void cantitateNota();
     void salvareFisa();
@@ -425,6 +427,40 @@ void TestOsProductie::liniiFisa()
     // A new sheet asked from the sheet search is refused.
     aMdiAlba::instance().GridFiltru_CevaNou(QStringLiteral("Cautare Fise Tehnologice"));
     QCOMPARE(mesaj().last().text, QStringLiteral("De aici nu se pot introduce fise noi ! "));
+}
+
+void TestOsProductie::editorEtape()
+{
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("PF1");
+    OsProductie &e = ecran();
+    e.setFisaTEhnologica(true);
+    e.Load();
+    e.Incarca();
+    QCOMPARE(e.LiniiEtape->NumarElemente(), 2);
+    Q_EMIT e.LiniiFt->CereEtape(4);
+    platform::components::EditorEtape *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *x = qobject_cast<platform::components::EditorEtape *>(w); x && x->isVisible())
+            editor = x;
+    QVERIFY(editor);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    // The line's two phases came in; a third added, an unknown code refused.
+    QCOMPARE(editor->NumarRanduri(), 2);
+    editor->AdaugaRand(QStringLiteral("ZZ"), 3, 5);
+    QVERIFY(!editor->Accepta());
+    editor->StergeRand(2);
+    editor->AdaugaRand(QStringLiteral("A03"), 3, 5);
+    QVERIFY(editor->Accepta());
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QCOMPARE(e.LiniiEtape->NumarElemente(), 3);
+    QCOMPARE(e.LiniiEtape->Element(3)->Cod(), QStringLiteral("A03"));
+    QCOMPARE(e.LiniiEtape->Element(3)->Denumire(), QStringLiteral("CUPT"));
+    // Saved again, the sheet keeps exactly those phases.
+    mesaj().script(CutieMesaj::Nu);
+    e.ApasaButon(2);
+    QCOMPARE(valoare(QStringLiteral("SELECT group_concat(s.Cod) FROM sal_liniiFT s JOIN pLFT l ON l.IdL = s.IdL"
+                                    " WHERE l.CodP = 'PF1'")).toString(),
+             QStringLiteral("A01,A02,A03"));
 }
 
 void TestOsProductie::cantitateNota_data()
