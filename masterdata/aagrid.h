@@ -27,6 +27,8 @@ class aaGrid : public platform::forms::Forma {
     Q_OBJECT
     Q_PROPERTY(int TipGrid MEMBER TipGrid)
 public:
+    // The preview of the sheet of product `cod` (plain or consolidated, as the user answers).
+    void TiparesteFisaTehnologicaPentru(const QString &cod);
     aaGrid();
 
     // The list kind (masterdata::TipNomenclator), set before the window loads; kept while it

@@ -283,7 +283,9 @@ void aaGrid::StergeInregistrarea()
     (*txt)(0)->SetFocus();
 }
 
-void aaGrid::TiparesteFisaTehnologica()
+void aaGrid::TiparesteFisaTehnologica() { TiparesteFisaTehnologicaPentru(Grid->Value(1).toString()); }
+
+void aaGrid::TiparesteFisaTehnologicaPentru(const QString &cod)
 {
     auto &main = aMdiAlba::instance();
     frmAsteapta->show();
@@ -293,7 +295,6 @@ void aaGrid::TiparesteFisaTehnologica()
     const bool consolidata = intreaba(QStringLiteral("Doriti vizualizarea fisei tehologice consolidate?"),
                                       QStringLiteral("Tip Fisa Tehnologica")) != CutieMesaj::Nu;
     const int luna = ModulSubrutine::Sesiune().DataLucru.month();
-    const QString cod = Grid->Value(1).toString();
     QString sql;
     QVariantList valori;
     if (!consolidata) {

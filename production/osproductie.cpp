@@ -542,9 +542,15 @@ void OsProductie::pornesteNota()
             l.cantitate = l.tip == QLatin1String("P") ? 0 : l.planificata;
         eroare(e.Descriere);
     }
-    for (const auto &l : planificate)
+    double sume[3] = {0, 0, 0};   // P, O, R at the planned quantities
+    for (const auto &l : planificate) {
         LiniiNp->PuneLinie(l.tip, l.cod, l.denumire, l.cantitate, l.pret, l.pret, l.planificata);
+        const int k = QStringLiteral("POR").indexOf(l.tip.left(1));
+        if (!l.tip.isEmpty() && k >= 0)
+            sume[k] += l.pret * l.planificata;
+    }
     LiniiNp->IncheieIncarcarea();
+    arataTotaluri(sume[0], sume[1], sume[2]);
     frmAntet->setEnabled(false);
     LiniiNp->ReiaEditarea();
     LiniiNp->Foc(0);

@@ -33,38 +33,6 @@ using namespace platform::db;
 
 platform::components::CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
 
-// One sheet line through the server's LiniiFt; its new IdL.
-qint64 stocheazaLinia(const platform::linegrids::RandDocument &r, const QString &fisa, bool da)
-{
-    Comanda c(&legatura());
-    c.setCommandText(QStringLiteral("LiniiFt"));
-    c.setCommandType(adCmdStoredProc);
-    c.setCommandTimeout(0);
-    auto &p = c.Parameters();
-    p.Append(c.CreateParameter(QStringLiteral("Key"), adInteger, adParamInput, 0, r.Crt()));
-    p.Append(c.CreateParameter(QStringLiteral("CodProdus"), adVarWChar, adParamInput, 50, r.Cod()));
-    p.Append(c.CreateParameter(QStringLiteral("Denumire"), adVarWChar, adParamInput, 50, r.Denumire().left(50)));
-    p.Append(c.CreateParameter(QStringLiteral("Cantiate"), adDouble, adParamInput, 0, r.Cantitate()));
-    p.Append(c.CreateParameter(QStringLiteral("Pret"), adDouble, adParamInput, 0, r.pretNeconvertit()));
-    p.Append(c.CreateParameter(QStringLiteral("Accize"), adInteger, adParamInput, 0, int(std::lround(r.Accize()))));
-    p.Append(c.CreateParameter(QStringLiteral("tText"), adVarWChar, adParamInput, 1, r.Text().left(1)));
-    p.Append(c.CreateParameter(QStringLiteral("CodP"), adVarWChar, adParamInput, 50, fisa));
-    p.Append(c.CreateParameter(QStringLiteral("Da"), adBoolean, adParamInput, 0, da));
-    p.Append(c.CreateParameter(QStringLiteral("NrLinie"), adBigInt, adParamOutput));
-    c.Execute();
-    return p.Item(QStringLiteral("NrLinie")).Value().toLongLong();
-}
-
-bool fiseCirculare()
-{
-    Comanda c(&legatura());
-    c.setCommandText(QStringLiteral("StrFisaT"));
-    c.setCommandType(adCmdStoredProc);
-    c.Parameters().Append(c.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
-    c.Execute();
-    return c.Parameters().Item(0).Value().toInt() == 1;
-}
-
 }  // namespace
 
 void OsProductie::ApasaButon(int index)
@@ -148,17 +116,9 @@ bool OsProductie::salveazaFisa()
                 // A line nobody filled is no line of the sheet.
                 if (r->Cod().isEmpty())
                     continue;
-                const qint64 id = stocheazaLinia(*r, cod, da);
-                for (int k = 1; k <= LiniiEtape->NumarElemente(); ++k) {
-                    const auto *e = LiniiEtape->Element(k);
-                    if (e->Tva() != double(r->Crt()) || e->Denumire() != r->Cod())
-                        continue;
-                    legatura().Execute(QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
-                                                      " VALUES (?, ?, ?, ?, ?, ?)"),
-                                       {id, e->Cod(), e->Accize(), e->pretNeconvertit(), e->Cantitate(), r->Crt()});
-                }
+                stocheazaLiniaFisei(legatura(), *r, cod, da, *LiniiEtape);
             }
-            if (fiseCirculare())
+            if (fiseCirculare(legatura()))
                 refuz = QStringLiteral("Referinte circulare!") + CRLF +
                         QStringLiteral(" Ex: Produsul A contine produsul B, iar produsul B contine produsul A");
         }

@@ -1,5 +1,7 @@
 #include "production/productie_comun.h"
 
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/linegrids/colectieranduri.h"
@@ -7,6 +9,7 @@
 #include "shell/amdialba.h"
 #include "shell/stoc.h"
 
+#include <cmath>
 
 namespace production {
 
@@ -137,6 +140,47 @@ Interogare interogareOperatiiLinie(const ConditieLinie &c, const QString &tip, c
         q.valori += pePagina;
     }
     return q;
+}
+
+void stocheazaLiniaFisei(platform::db::Legatura &l, const platform::linegrids::RandDocument &r, const QString &fisa,
+                         bool da, const platform::linegrids::ColectieRanduri &etape)
+{
+    using namespace platform::db;
+    Comanda c(&l);
+    c.setCommandText(QStringLiteral("LiniiFt"));
+    c.setCommandType(adCmdStoredProc);
+    c.setCommandTimeout(0);
+    auto &p = c.Parameters();
+    p.Append(c.CreateParameter(QStringLiteral("Key"), adInteger, adParamInput, 0, r.Crt()));
+    p.Append(c.CreateParameter(QStringLiteral("CodProdus"), adVarWChar, adParamInput, 50, r.Cod()));
+    p.Append(c.CreateParameter(QStringLiteral("Denumire"), adVarWChar, adParamInput, 50, r.Denumire().left(50)));
+    p.Append(c.CreateParameter(QStringLiteral("Cantiate"), adDouble, adParamInput, 0, r.Cantitate()));
+    p.Append(c.CreateParameter(QStringLiteral("Pret"), adDouble, adParamInput, 0, r.pretNeconvertit()));
+    p.Append(c.CreateParameter(QStringLiteral("Accize"), adInteger, adParamInput, 0, int(std::lround(r.Accize()))));
+    p.Append(c.CreateParameter(QStringLiteral("tText"), adVarWChar, adParamInput, 1, r.Text().left(1)));
+    p.Append(c.CreateParameter(QStringLiteral("CodP"), adVarWChar, adParamInput, 50, fisa));
+    p.Append(c.CreateParameter(QStringLiteral("Da"), adBoolean, adParamInput, 0, da));
+    p.Append(c.CreateParameter(QStringLiteral("NrLinie"), adBigInt, adParamOutput));
+    c.Execute();
+    const qint64 id = p.Item(QStringLiteral("NrLinie")).Value().toLongLong();
+    for (int k = 1; k <= etape.NumarElemente(); ++k) {
+        const auto *e = etape.Element(k);
+        if (e->Tva() != double(r.Crt()) || e->Denumire() != r.Cod())
+            continue;
+        l.Execute(QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {id, e->Cod(), e->Accize(), e->pretNeconvertit(), e->Cantitate(), r.Crt()});
+    }
+}
+
+bool fiseCirculare(platform::db::Legatura &l)
+{
+    using namespace platform::db;
+    Comanda c(&l);
+    c.setCommandText(QStringLiteral("StrFisaT"));
+    c.setCommandType(adCmdStoredProc);
+    c.Parameters().Append(c.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+    c.Execute();
+    return c.Parameters().Item(0).Value().toInt() == 1;
 }
 
 void adaugaEtapa(platform::linegrids::ColectieRanduri &etape, int crt, const QString &codLinie,

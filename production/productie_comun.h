@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 namespace platform::db { class Legatura; }
-namespace platform::linegrids { class ColectieRanduri; }
+namespace platform::linegrids { class ColectieRanduri; class RandDocument; }
 
 namespace production {
 
@@ -64,6 +64,13 @@ Interogare interogareOperatiiLinie(const ConditieLinie &c, const QString &tip, c
 // current code.
 void inlocuiesteEtapele(platform::linegrids::ColectieRanduri &etape, const platform::linegrids::ColectieRanduri &linii,
                         int crt, const platform::linegrids::ColectieRanduri *intoarse);
+// One sheet line through the server's LiniiFt, and the phase rows of `etape` that belong to
+// it (same line number and code), in the caller's transaction.
+void stocheazaLiniaFisei(platform::db::Legatura &legatura, const platform::linegrids::RandDocument &linie,
+                         const QString &fisa, bool da, const platform::linegrids::ColectieRanduri &etape);
+// The server's StrFisaT: true when a sheet holds itself through its materials.
+bool fiseCirculare(platform::db::Legatura &legatura);
+
 // A stored phase row of sheet line (crt, cod), as the load and the editor's return add it.
 void adaugaEtapa(platform::linegrids::ColectieRanduri &etape, int crt, const QString &codLinie, const QString &codOperatie,
                  double ordine, double faza, double minute);

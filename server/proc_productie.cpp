@@ -56,11 +56,13 @@ void LiniiFt(platform::db::Legatura &l, platform::db::Parametri &parametri)
     const QString tip = apel.text(QStringLiteral("tText")).toUpper();
     const double cantitate = apel.real(QStringLiteral("Cantiate"));
     const double pret = apel.real(QStringLiteral("Pret"));
-    l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {fisa, apel.intreg(QStringLiteral("Key")), cod, apel.text(QStringLiteral("Denumire")), cantitate, pret,
-               apel.intreg(QStringLiteral("Accize")), tip});
-    const qint64 id = l.Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toLongLong();
+    const qint64 id = l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
+                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING IdL"),
+                                {fisa, apel.intreg(QStringLiteral("Key")), cod, apel.text(QStringLiteral("Denumire")),
+                                 cantitate, pret, apel.intreg(QStringLiteral("Accize")), tip})
+                          ->Fields(0)
+                          .Value()
+                          .toLongLong();
     if (apel.intreg(QStringLiteral("Da")) != 0) {
         // A zero sheet quantity cannot be stored (pFT checks it); the guard keeps a NULL out.
         l.Execute(QStringLiteral("UPDATE pNpL SET PretScriptic = ?,"

@@ -115,8 +115,9 @@ void GrilaLiniiReteta::totaluri()
 
 void GrilaLiniiReteta::sfarsitLinii(bool &refuz)
 {
-    refuz = false;
     Q_EMIT SfarsitLinii();
+    // A sheet always keeps a line to go on with: the blank one Escape dropped comes back.
+    refuz = Linii()->NumarElemente() == 0;
 }
 
 bool GrilaLiniiReteta::tastaAlt(QChar litera)
