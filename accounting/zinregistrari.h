@@ -60,6 +60,9 @@ public:
     void DeschideDocumentul();
     void StergeDocumentele();
     void VizualizeazaNota(bool tipareste);
+    // The piece-work editor, held from its opening to its exit event.
+    QPointer<QWidget> TeArzi;
+    void TeArzi_FaUnload();
 
     std::shared_ptr<platform::db::Recordset> lista() const { return lista_.recordset(); }
 
@@ -77,6 +80,7 @@ private:
     void ArataAlegerea();
     void InchideAlegerea();
     void NotaNoua(bool storno);
+    void DeschideLucrul(int editare, const QString &cheie);
     void AscundeLista();
     void ComboInapoi();
     void DeschideTrezoreria(int tip);

@@ -7,7 +7,9 @@
 #include "accounting/znoteconta.h"
 #include "accounting/zinregistrari.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -71,8 +73,12 @@ void zInregistrari::ArataAlegerea()
         }
         return;
     }
+    if (TipGrid == Tip::Acord) {
+        DeschideLucrul(0, QString());
+        return;
+    }
     if (!esteJurnal(TipGrid))
-        return;   // the piece-work editor is not built yet
+        return;
     cmdFActura->setCaption(TipGrid == Tip::OD ? QStringLiteral("&Nota ") : QStringLiteral("Factura"));
     frmTip->show();
     frmTip->raise();
@@ -119,6 +125,37 @@ void zInregistrari::alegere_KeyDown(bool factura, int &KeyCode, int Shift)
     }
 }
 
+// ---- piece work ------------------------------------------------------------------------
+
+void zInregistrari::DeschideLucrul(int editare, const QString &cheie)
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    if (!fabrica.has(QStringLiteral("EditorLucruBucata")))
+        return;
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    auto *editor = fabrica.create<platform::components::EditorLucruBucata>(QStringLiteral("EditorLucruBucata"));
+    TeArzi = editor;
+    connect(editor, &platform::components::EditorLucruBucata::FaUnload, this, [this] { TeArzi_FaUnload(); });
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, editare, cheie, s.IdSocietate);
+}
+
+void zInregistrari::TeArzi_FaUnload()
+{
+    aMdiAlba::instance().setEnabled(true);
+    if (TeArzi)
+        TeArzi->deleteLater();
+    TeArzi.clear();
+    if (!isLoaded())
+        return;
+    // The list no longer shows what the editor wrote: it waits for the next filter.
+    frmAsteapta->hide();
+    AscundeLista();
+    ActiveazaComenzile();
+    (*cmb)(1)->SetFocus();
+}
+
 // ---- open ----------------------------------------------------------------------------
 
 void zInregistrari::DeschideDocumentul()
@@ -140,6 +177,10 @@ void zInregistrari::DeschideDocumentul()
     }
     if (!ModulSubrutine::AreDrept(drept, QStringLiteral("M")))
         return;
+    if (TipGrid == Tip::Acord) {
+        DeschideLucrul(-1, Grid->Value(coloanaCheie(TipGrid)).toString());
+        return;
+    }
     const QString ecranNume = esteJurnal(TipGrid) ? QStringLiteral("zNoteConta")
                               : TipGrid == Tip::ListePreturi ? QStringLiteral("OsLp")
                                                              : QString();

@@ -5,6 +5,7 @@
 #include "platform/components/editorabsente.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/editordecontaridiverse.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
@@ -22,6 +23,7 @@ ComponentFactory::ComponentFactory() {
     creators_.insert(QStringLiteral("EditorAjustari"), [] { return new EditorAjustari; });
     creators_.insert(QStringLiteral("EditorDecontariDiverse"), [] { return new EditorDecontariDiverse; });
     creators_.insert(QStringLiteral("EditorAbsente"), [] { return new EditorAbsente; });
+    creators_.insert(QStringLiteral("EditorLucruBucata"), [] { return new EditorLucruBucata; });
     creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
     creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
     creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });

@@ -3,6 +3,7 @@
 // the new-document chooser, the open question, and the delete of the selected notes with their
 // lines and centre rows (a validated note refuses the whole delete, here and on the server).
 #include "accounting/zinregistrari.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void validatedNoteRefusesTheDelete();
     void serverRefusesAValidatedDelete();
     void demoListsEveryJournal();
+    void pieceWorkEditor();
 
 private:
     zInregistrari &deschide(int mod);
@@ -345,6 +347,51 @@ void TestZInregistrari::demoListsEveryJournal()
         QVERIFY2(!coloana(1).isEmpty(), qPrintable(QString::number(mod)));
     }
     QCOMPARE(client_->mesaj().calls().size(), 0);
+}
+
+void TestZInregistrari::pieceWorkEditor()
+{
+    using platform::components::EditorLucruBucata;
+    executa(QStringLiteral("DELETE FROM sal_acord"));
+    executa(QStringLiteral("INSERT OR IGNORE INTO PC (ID, cod) VALUES (7, 'CP 7')"));
+    zInregistrari &f = deschide(5);
+    f.cmdAction_Click(0);
+    auto *editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    EditorLucruBucata::Inregistrare r{QDate(2009, 3, 2), QStringLiteral("7"), QStringLiteral("TAIERE"), 0,
+                                     QStringLiteral("10")};
+    QVERIFY(!editor->Salveaza(r));   // no quantity
+    r.cantitate = 12.5;
+    QVERIFY(editor->Salveaza(r));
+    const QString cheie = editor->cheie();
+    editor->Iesire_();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.TeArzi);
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 12.5 AND Marca = '10'")), 1);
+
+    // Opened from the list: the stored record, changed in place; validated, only shown.
+    filtreaza();
+    QCOMPARE(coloana(1), QStringList{cheie});
+    f.Grid->selectRows({1});
+    f.DeschideDocumentul();
+    editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->txtCantitate->text(), QStringLiteral("12.5"));
+    r.cantitate = 20;
+    QVERIFY(editor->Salveaza(r));
+    QCOMPARE(editor->cheie(), cheie);
+    editor->Iesire_();
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+    executa(QStringLiteral("UPDATE sal_acord SET V = 1"));
+    filtreaza();
+    f.Grid->selectRows({1});
+    f.DeschideDocumentul();
+    editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor->doarCitire());
+    QVERIFY(!editor->Salveaza(r));
+    editor->Iesire_();
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 20")), 1);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)
