@@ -2,7 +2,11 @@
 // as wildcard, month and day bounds), a journal switch that keeps the rows, the empty result,
 // the new-document chooser, the open question, and the delete of the selected notes with their
 // lines and centre rows (a validated note refuses the whole delete, here and on the server).
+#include "accounting/buget.h"
 #include "accounting/zinregistrari.h"
+#include "accounting/znoteconta.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/linegrids/grilaliniiinregistrari.h"
 #include "platform/components/editorlucrubucata.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
@@ -341,12 +345,36 @@ void TestZInregistrari::demoListsEveryJournal()
         client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
     });
 
-    for (int mod : {1, 2, 3, 4}) {
+    for (int mod : {1, 2, 3, 4, 5}) {
         deschide(mod);
         filtreaza();
         QVERIFY2(!coloana(1).isEmpty(), qPrintable(QString::number(mod)));
     }
-    QCOMPARE(client_->mesaj().calls().size(), 0);
+    // The budgets window lists the demo centre's twelve months with their figures.
+    platform::forms::instance<zInregistrari>().Unload();
+    auto &buget = platform::forms::instance<Buget>();
+    buget.Load();
+    buget.cmdAction_Click(0);
+    aMdiAlba::instance().Legatura().deliverCompletions();
+    QVERIFY(buget.jBuget->isVisibleTo(buget.host()));
+    QCOMPARE(buget.ListaBugete()->RecordCount(), 12L);
+    QVERIFY((*buget.lblTotal)(1)->Valoare() > 0);
+    buget.Unload();
+    // A stored note of the demo opens in the note window with its lines and centre rows.
+    deschide(1);
+    filtreaza();
+    auto &f = platform::forms::instance<zInregistrari>();
+    const int rand = coloana(3).indexOf(QStringLiteral("NOTA CONTABILA 2")) + 1;
+    QVERIFY(rand > 0);
+    f.Grid->selectRows({rand});
+    client_->mesaj().script(CutieMesaj::Nu);
+    f.DeschideDocumentul();
+    auto &nota = platform::forms::instance<zNoteConta>();
+    QVERIFY(nota.isLoaded());
+    QCOMPARE(nota.LiniiConta->Linii()->NumarElemente(), 2);
+    QCOMPARE(nota.RanduriCentre->NumarElemente(), 1);
+    nota.Unload();
+    QCOMPARE(client_->mesaj().calls().size(), 1);
 }
 
 void TestZInregistrari::pieceWorkEditor()
