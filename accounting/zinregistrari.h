@@ -60,6 +60,12 @@ public:
     void DeschideDocumentul();
     void StergeDocumentele();
     void VizualizeazaNota(bool tipareste);
+    // The price lists' exchange rates (LpVal), edited in place; made on first use.
+    QPointer<platform::controls::Frame> frmC;
+    QPointer<platform::controls::ListGrid> GridEX1;
+    QPointer<platform::controls::CommandButton> cmdC;
+    void ArataCursurile();
+    void InchideCursurile();
     // The piece-work editor, held from its opening to its exit event.
     QPointer<QWidget> TeArzi;
     void TeArzi_FaUnload();
@@ -98,6 +104,7 @@ private:
     void Grid_GroupByBoxHeaderClick(int group);
 
     shell::InterogareAsincrona lista_;
+    std::shared_ptr<platform::db::Recordset> cursuri_;
     // Caption set by the last query's completion, for column 5 (kept across a journal switch).
     int modLista_ = 0;
 };

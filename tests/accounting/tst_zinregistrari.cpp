@@ -48,6 +48,7 @@ private Q_SLOTS:
     void serverRefusesAValidatedDelete();
     void demoListsEveryJournal();
     void pieceWorkEditor();
+    void priceListRates();
 
 private:
     zInregistrari &deschide(int mod);
@@ -420,6 +421,30 @@ void TestZInregistrari::pieceWorkEditor()
     QVERIFY(!editor->Salveaza(r));
     editor->Iesire_();
     QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 20")), 1);
+}
+
+void TestZInregistrari::priceListRates()
+{
+    executa(QStringLiteral("INSERT OR REPLACE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9), ('USD', 4.1)"));
+    zInregistrari &f = deschide(4);
+    f.cmdAction_Click(4);
+    QVERIFY(f.frmC && f.frmC->isVisibleTo(f.host()));
+    QVERIFY(!(*f.cmdAction)(0)->isEnabled());
+    auto rs = f.GridEX1->DataSource();
+    QStringList valute;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        valute << rs->Fields(0).Value().toString();
+    QCOMPARE(valute, (QStringList{"EUR", "USD"}));
+    // A rate edited reaches LpVal when the row is written.
+    rs->MoveFirst();
+    rs->Fields(1).setValue(5.05);
+    rs->Update();
+    QCOMPARE(client_->legatura().Execute(QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = 'EUR'"))->Fields(0).Value().toDouble(),
+             5.05);
+    int k = platform::forms::vbKey::Escape;
+    f.GridEX1->raiseKeyDown(k, 0);
+    QVERIFY(!f.frmC->isVisibleTo(f.host()));
+    QVERIFY((*f.cmdAction)(0)->isEnabled());
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)
