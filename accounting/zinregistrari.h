@@ -61,6 +61,15 @@ public:
     void DeschideDocumentul();
     void StergeDocumentele();
     void VizualizeazaNota(bool tipareste);
+    // The price lists' exchange rates (LpVal), edited in place; made on first use.
+    QPointer<platform::controls::Frame> frmC;
+    QPointer<platform::controls::ListGrid> GridEX1;
+    QPointer<platform::controls::CommandButton> cmdC;
+    void ArataCursurile();
+    void InchideCursurile();
+    // The piece-work editor, held from its opening to its exit event.
+    QPointer<QWidget> TeArzi;
+    void TeArzi_FaUnload();
 
     std::shared_ptr<platform::db::Recordset> lista() const { return lista_.recordset(); }
 
@@ -78,6 +87,7 @@ private:
     void ArataAlegerea();
     void InchideAlegerea();
     void NotaNoua(bool storno);
+    void DeschideLucrul(int editare, const QString &cheie);
     void AscundeLista();
     void ComboInapoi();
     void DeschideTrezoreria(int tip);
@@ -98,6 +108,7 @@ private:
     shell::InterogareAsincrona lista_;
     // The filters of the list shown, which a header click's sort asks again.
     accounting::FiltreJurnal filtreAfisate_;
+    std::shared_ptr<platform::db::Recordset> cursuri_;
     // Caption set by the last query's completion, for column 5 (kept across a journal switch).
     int modLista_ = 0;
 };

@@ -7,12 +7,15 @@
 #include "accounting/znoteconta.h"
 #include "accounting/zinregistrari.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
@@ -51,6 +54,7 @@ void zInregistrari::cmdAction_Click(int Index)
             StergeDocumentele();
         break;
     case 3: IntoarceLaMeniu(); break;
+    case 4: ArataCursurile(); break;
     default: break;
     }
 }
@@ -71,8 +75,12 @@ void zInregistrari::ArataAlegerea()
         }
         return;
     }
+    if (TipGrid == Tip::Acord) {
+        DeschideLucrul(0, QString());
+        return;
+    }
     if (!esteJurnal(TipGrid))
-        return;   // the piece-work editor is not built yet
+        return;
     cmdFActura->setCaption(TipGrid == Tip::OD ? QStringLiteral("&Nota ") : QStringLiteral("Factura"));
     frmTip->show();
     frmTip->raise();
@@ -119,6 +127,100 @@ void zInregistrari::alegere_KeyDown(bool factura, int &KeyCode, int Shift)
     }
 }
 
+// ---- price-list exchange rates ---------------------------------------------------------
+
+void zInregistrari::ArataCursurile()
+{
+    using namespace platform::controls;
+    if (!frmC) {
+        frmC = new Frame(host());
+        frmC->setObjectName(QStringLiteral("frmC"));
+        frmC->setBackColor(0);
+        frmC->Move(4000, 2500, 4200, 3600);
+        GridEX1 = new ListGrid(frmC);
+        GridEX1->setObjectName(QStringLiteral("GridEX1"));
+        GridEX1->Move(120, 120, 3960, 2700);
+        cmdC = new CommandButton(QStringLiteral("Iesire"), frmC);
+        cmdC->setObjectName(QStringLiteral("cmdC"));
+        cmdC->Move(1100, 2950, 2000, 450);
+        connect(cmdC, &CommandButton::Click, this, [this] { InchideCursurile(); });
+        connect(GridEX1, &ListGrid::KeyDown, this, [this](int &k, int) {
+            if (k == vbKey::Escape) {
+                k = 0;
+                InchideCursurile();
+            }
+        });
+    }
+    try {
+        // Written back row by row, optimistically, when the grid commits an edited rate.
+        cursuri_ = std::make_shared<platform::db::Recordset>();
+        cursuri_->setCursorLocation(platform::db::adUseClient);
+        cursuri_->Open(QStringLiteral("SELECT * FROM LpVal WHERE Valuta <> 'ROL'"), &aMdiAlba::instance().Legatura(),
+                       platform::db::adOpenDynamic, platform::db::adLockOptimistic);
+    } catch (const platform::Eroare &e) {
+        mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        return;
+    }
+    GridEX1->clearColumns();
+    GridEX1->setAllowEdit(true);
+    GridEX1->setDataSource(cursuri_);
+    for (int c = 1; c <= GridEX1->Columns().Count() && c <= 2; ++c) {
+        ListGridColumn &col = GridEX1->Columns(c);
+        col.setWidth(1700);
+        col.setHeaderAlignment(ListGridColumn::AlignCenter);
+        if (c == 1) {
+            col.setEditType(ListGridColumn::EditNone);
+        } else {
+            col.setEditType(ListGridColumn::EditTextBox);
+            col.setMaxLength(14);
+            col.setFormat(QStringLiteral("#,##0.00"));
+        }
+    }
+    frmC->show();
+    frmC->raise();
+    DezactiveazaComenzile();
+    GridEX1->setEnabled(true);
+    GridEX1->SetFocus();
+}
+
+void zInregistrari::InchideCursurile()
+{
+    ActiveazaComenzile();
+    if (frmC)
+        frmC->hide();
+}
+
+// ---- piece work ------------------------------------------------------------------------
+
+void zInregistrari::DeschideLucrul(int editare, const QString &cheie)
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    if (!fabrica.has(QStringLiteral("EditorLucruBucata")))
+        return;
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    auto *editor = fabrica.create<platform::components::EditorLucruBucata>(QStringLiteral("EditorLucruBucata"));
+    TeArzi = editor;
+    connect(editor, &platform::components::EditorLucruBucata::FaUnload, this, [this] { TeArzi_FaUnload(); });
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, editare, cheie, s.IdSocietate);
+}
+
+void zInregistrari::TeArzi_FaUnload()
+{
+    aMdiAlba::instance().setEnabled(true);
+    if (TeArzi)
+        TeArzi->deleteLater();
+    TeArzi.clear();
+    if (!isLoaded())
+        return;
+    // The list no longer shows what the editor wrote: it waits for the next filter.
+    frmAsteapta->hide();
+    AscundeLista();
+    ActiveazaComenzile();
+    (*cmb)(1)->SetFocus();
+}
+
 // ---- open ----------------------------------------------------------------------------
 
 void zInregistrari::DeschideDocumentul()
@@ -140,6 +242,10 @@ void zInregistrari::DeschideDocumentul()
     }
     if (!ModulSubrutine::AreDrept(drept, QStringLiteral("M")))
         return;
+    if (TipGrid == Tip::Acord) {
+        DeschideLucrul(-1, Grid->Value(coloanaCheie(TipGrid)).toString());
+        return;
+    }
     const QString ecranNume = esteJurnal(TipGrid) ? QStringLiteral("zNoteConta")
                               : TipGrid == Tip::ListePreturi ? QStringLiteral("OsLp")
                                                              : QString();

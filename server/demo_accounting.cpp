@@ -66,6 +66,7 @@ void accounting(const QSqlDatabase &db, int an)
                        " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'VANZ', -100, 0, '707'),"
                        " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'MAG1', -100, 1, '707')"),
         QStringLiteral("UPDATE yCB SET V = 1000 * LI, C = 600 * LI WHERE CodC = 'MAG1'"),
+        QStringLiteral("INSERT OR IGNORE INTO PC (ID, cod, Denumire) VALUES (1, 'CP 1', 'Comanda productie demo')"),
         QStringLiteral("INSERT OR IGNORE INTO sal_acord (IDA, Data, Comanda, Cant, Marca, Cod, V) VALUES"
                        " (1, '%1', '1', 25, '10', 'TAIERE', 0)").arg(data(2, 10)),
     });

@@ -6,6 +6,7 @@
 #include "platform/components/editorabsente.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/editordecontaridiverse.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
@@ -25,6 +26,7 @@ ComponentFactory::ComponentFactory() {
     creators_.insert(QStringLiteral("EditorAbsente"), [] { return new EditorAbsente; });
     creators_.insert(QStringLiteral("EditorEtape"), [] { return new EditorEtape; });
     creators_.insert(QStringLiteral("EditorOrdinLucru"), [] { return new EditorOrdinLucru; });
+    creators_.insert(QStringLiteral("EditorLucruBucata"), [] { return new EditorLucruBucata; });
     creators_.insert(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
     creators_.insert(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
     creators_.insert(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });

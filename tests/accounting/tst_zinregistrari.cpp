@@ -2,7 +2,12 @@
 // as wildcard, month and day bounds), a journal switch that keeps the rows, the empty result,
 // the new-document chooser, the open question, and the delete of the selected notes with their
 // lines and centre rows (a validated note refuses the whole delete, here and on the server).
+#include "accounting/buget.h"
 #include "accounting/zinregistrari.h"
+#include "accounting/znoteconta.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/linegrids/grilaliniiinregistrari.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -43,6 +48,8 @@ private Q_SLOTS:
     void validatedNoteRefusesTheDelete();
     void serverRefusesAValidatedDelete();
     void demoListsEveryJournal();
+    void pieceWorkEditor();
+    void priceListRates();
 
 private:
     zInregistrari &deschide(int mod);
@@ -363,12 +370,105 @@ void TestZInregistrari::demoListsEveryJournal()
         client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
     });
 
-    for (int mod : {1, 2, 3, 4}) {
+    for (int mod : {1, 2, 3, 4, 5}) {
         deschide(mod);
         filtreaza();
         QVERIFY2(!coloana(1).isEmpty(), qPrintable(QString::number(mod)));
     }
-    QCOMPARE(client_->mesaj().calls().size(), 0);
+    // The budgets window lists the demo centre's twelve months with their figures.
+    platform::forms::instance<zInregistrari>().Unload();
+    auto &buget = platform::forms::instance<Buget>();
+    buget.Load();
+    buget.cmdAction_Click(0);
+    aMdiAlba::instance().Legatura().deliverCompletions();
+    QVERIFY(buget.jBuget->isVisibleTo(buget.host()));
+    QCOMPARE(buget.ListaBugete()->RecordCount(), 12L);
+    QVERIFY((*buget.lblTotal)(1)->Valoare() > 0);
+    buget.Unload();
+    // A stored note of the demo opens in the note window with its lines and centre rows.
+    deschide(1);
+    filtreaza();
+    auto &f = platform::forms::instance<zInregistrari>();
+    const int rand = coloana(3).indexOf(QStringLiteral("NOTA CONTABILA 2")) + 1;
+    QVERIFY(rand > 0);
+    f.Grid->selectRows({rand});
+    client_->mesaj().script(CutieMesaj::Nu);
+    f.DeschideDocumentul();
+    auto &nota = platform::forms::instance<zNoteConta>();
+    QVERIFY(nota.isLoaded());
+    QCOMPARE(nota.LiniiConta->Linii()->NumarElemente(), 2);
+    QCOMPARE(nota.RanduriCentre->NumarElemente(), 1);
+    nota.Unload();
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+}
+
+void TestZInregistrari::pieceWorkEditor()
+{
+    using platform::components::EditorLucruBucata;
+    executa(QStringLiteral("DELETE FROM sal_acord"));
+    executa(QStringLiteral("INSERT OR IGNORE INTO PC (ID, cod) VALUES (7, 'CP 7')"));
+    zInregistrari &f = deschide(5);
+    f.cmdAction_Click(0);
+    auto *editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor);
+    QVERIFY(!aMdiAlba::instance().Enabled());
+    EditorLucruBucata::Inregistrare r{QDate(2009, 3, 2), QStringLiteral("7"), QStringLiteral("TAIERE"), 0,
+                                     QStringLiteral("10")};
+    QVERIFY(!editor->Salveaza(r));   // no quantity
+    r.cantitate = 12.5;
+    QVERIFY(editor->Salveaza(r));
+    const QString cheie = editor->cheie();
+    editor->Iesire_();
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!f.TeArzi);
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 12.5 AND Marca = '10'")), 1);
+
+    // Opened from the list: the stored record, changed in place; validated, only shown.
+    filtreaza();
+    QCOMPARE(coloana(1), QStringList{cheie});
+    f.Grid->selectRows({1});
+    f.DeschideDocumentul();
+    editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->txtCantitate->text(), QStringLiteral("12.5"));
+    r.cantitate = 20;
+    QVERIFY(editor->Salveaza(r));
+    QCOMPARE(editor->cheie(), cheie);
+    editor->Iesire_();
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
+    executa(QStringLiteral("UPDATE sal_acord SET V = 1"));
+    filtreaza();
+    f.Grid->selectRows({1});
+    f.DeschideDocumentul();
+    editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor->doarCitire());
+    QVERIFY(!editor->Salveaza(r));
+    editor->Iesire_();
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 20")), 1);
+}
+
+void TestZInregistrari::priceListRates()
+{
+    executa(QStringLiteral("INSERT OR REPLACE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9), ('USD', 4.1)"));
+    zInregistrari &f = deschide(4);
+    f.cmdAction_Click(4);
+    QVERIFY(f.frmC && f.frmC->isVisibleTo(f.host()));
+    QVERIFY(!(*f.cmdAction)(0)->isEnabled());
+    auto rs = f.GridEX1->DataSource();
+    QStringList valute;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        valute << rs->Fields(0).Value().toString();
+    QCOMPARE(valute, (QStringList{"EUR", "USD"}));
+    // A rate edited reaches LpVal when the row is written.
+    rs->MoveFirst();
+    rs->Fields(1).setValue(5.05);
+    rs->Update();
+    QCOMPARE(client_->legatura().Execute(QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = 'EUR'"))->Fields(0).Value().toDouble(),
+             5.05);
+    int k = platform::forms::vbKey::Escape;
+    f.GridEX1->raiseKeyDown(k, 0);
+    QVERIFY(!f.frmC->isVisibleTo(f.host()));
+    QVERIFY((*f.cmdAction)(0)->isEnabled());
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void resaveReplacesTheNote();
     void validatedMissingAndEmptyNotes();
     void failingSaveKeepsTheNote();
+    void concurrentSavesKeepTheirOwnLines();
     void printEntries_data();
     void printEntries();
 
@@ -575,6 +576,28 @@ void TestZNoteConta::failingSaveKeepsTheNote()
              QStringList{cheie + QStringLiteral("|Nota*RO9")});
     QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM zContaLinii_I")).toInt(), 2);
     QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM yC3")).toInt(), 0);
+}
+
+void TestZNoteConta::concurrentSavesKeepTheirOwnLines()
+{
+    // Two computers' connections on one server, their saves interleaved.
+    platform::db::Legatura alta;
+    alta.Open(client_->connectionString());
+    QStringList chei;
+    for (int i = 0; i < 6; ++i) {
+        accounting::NotaDeSalvat nota;
+        nota.jurnal = QStringLiteral("OD");
+        nota.data = QDate(2009, 3, 12);
+        nota.explicatie = QStringLiteral("PC%1").arg(i % 2 + 1);
+        for (int l = 1; l <= i + 1; ++l)
+            nota.linii << accounting::LinieNota{l, QStringLiteral("60%1").arg(i), nota.explicatie, 1, 1};
+        chei << accounting::SalveazaNota(i % 2 ? alta : client_->legatura(), nota);
+    }
+    QCOMPARE(QSet<QString>(chei.begin(), chei.end()).size(), 6);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(randuri(QStringLiteral("SELECT COUNT(*), MIN(Cont), MAX(Cont) FROM zContaLinii_I WHERE Document = ?"),
+                         {chei.at(i)}),
+                 QStringList{QStringLiteral("%1|60%2|60%2").arg(i + 1).arg(i)});
 }
 
 // ---- print ---------------------------------------------------------------------------------------

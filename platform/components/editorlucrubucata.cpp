@@ -1,0 +1,191 @@
+#include "platform/components/editorlucrubucata.h"
+
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::components {
+
+EditorLucruBucata::EditorLucruBucata(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("EditorLucruBucata"));
+    setWindowTitle(QStringLiteral("Plata In Acord"));
+    dtData = new QDateEdit(this);
+    dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtData->setCalendarPopup(true);
+    txtComanda = new QLineEdit(this);
+    txtCod = new QLineEdit(this);
+    txtCantitate = new QLineEdit(this);
+    txtMarca = new QLineEdit(this);
+    lblMesaj_ = new QLabel(this);
+    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
+    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
+    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Data:"), dtData);
+    form->addRow(QStringLiteral("Comanda:"), txtComanda);
+    form->addRow(QStringLiteral("Articol:"), txtCod);
+    form->addRow(QStringLiteral("Cantitate:"), txtCantitate);
+    form->addRow(QStringLiteral("Marca:"), txtMarca);
+    auto *butoane = new QHBoxLayout;
+    butoane->addStretch();
+    butoane->addWidget(cmdSalveaza);
+    butoane->addWidget(cmdIesire);
+    auto *tot = new QVBoxLayout(this);
+    tot->addLayout(form);
+    tot->addWidget(lblMesaj_);
+    tot->addLayout(butoane);
+    resize(380, 260);
+
+    connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QString t = txtCantitate->text().trimmed();
+        Inregistrare r;
+        r.cantitate = t.toDouble(&ok);
+        if (!ok) {
+            lblMesaj_->setText(QStringLiteral("Cantitate incorecta"));
+            return;
+        }
+        r.data = dtData->date();
+        r.comanda = txtComanda->text();
+        r.cod = txtCod->text();
+        r.marca = txtMarca->text();
+        Salveaza(r);
+    });
+    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+}
+
+void EditorLucruBucata::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru, int editare,
+                                 const QString &cheie, qint32 idSocietate)
+{
+    (void)anLucru;
+    (void)idSocietate;
+    legatura_ = &legatura;
+    cheie_ = editare != 0 ? cheie.trimmed() : QString();
+    doarCitire_ = false;
+    iesit_ = false;
+    lblMesaj_->clear();
+    for (QLineEdit *e : {txtComanda, txtCod, txtCantitate, txtMarca})
+        e->clear();
+    dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
+    if (!cheie_.isEmpty())
+        citeste();
+    for (QWidget *w : std::initializer_list<QWidget *>{dtData, txtComanda, txtCod, txtCantitate, txtMarca, cmdSalveaza})
+        w->setEnabled(!doarCitire_);
+    setWindowTitle(cheie_.isEmpty() ? QStringLiteral("Plata In Acord") : QStringLiteral("Plata In Acord - ") + cheie_);
+    show();
+    raise();
+    activateWindow();
+    (doarCitire_ ? static_cast<QWidget *>(cmdIesire) : static_cast<QWidget *>(dtData))->setFocus();
+}
+
+void EditorLucruBucata::citeste()
+{
+    try {
+        auto rs = legatura_->Execute(QStringLiteral("SELECT Data, Comanda, Cod, Cant, Marca, V FROM sal_acord WHERE IDA = ?"),
+                                     {cheie_});
+        if (rs->Eof()) {
+            lblMesaj_->setText(QStringLiteral("Acest document a fost sters!!"));
+            doarCitire_ = true;
+            return;
+        }
+        dtData->setDate(QDate::fromString(rs->Fields(0).Value().toString().left(10), Qt::ISODate));
+        txtComanda->setText(rs->Fields(1).Value().toString());
+        txtCod->setText(rs->Fields(2).Value().toString());
+        txtCantitate->setText(QString::number(rs->Fields(3).Value().toDouble()));
+        txtMarca->setText(rs->Fields(4).Value().toString());
+        doarCitire_ = rs->Fields(5).Value().toInt() != 0;
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+        doarCitire_ = true;
+    }
+}
+
+bool EditorLucruBucata::Salveaza(const Inregistrare &r)
+{
+    lblMesaj_->clear();
+    if (doarCitire_ || !legatura_) {
+        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+        return false;
+    }
+    if (!r.data.isValid()) {
+        lblMesaj_->setText(QStringLiteral("Data Invalida!!"));
+        return false;
+    }
+    if (r.marca.trimmed().isEmpty() || r.cod.trimmed().isEmpty()) {
+        lblMesaj_->setText(QStringLiteral("Completati marca si articolul"));
+        return false;
+    }
+    if (!(r.cantitate > 0)) {
+        lblMesaj_->setText(QStringLiteral("Cantitate incorecta"));
+        return false;
+    }
+    QString cheie = cheie_;
+    try {
+        platform::db::Tranzactie tranzactie(*legatura_);
+        const QVariantList valori{r.data.toString(Qt::ISODate), r.comanda.trimmed(), r.cod.trimmed(), r.cantitate,
+                                  r.marca.trimmed()};
+        if (cheie.isEmpty()) {
+            legatura_->Execute(QStringLiteral("INSERT INTO sal_acord (Data, Comanda, Cod, Cant, Marca, V) VALUES (?, ?, ?, ?, ?, 0)"),
+                               valori);
+            cheie = legatura_->Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toString();
+        } else {
+            // Validated or deleted since it was read: nothing is written.
+            auto rs = legatura_->Execute(QStringLiteral("SELECT V FROM sal_acord WHERE IDA = ?"), {cheie});
+            if (rs->Eof() || rs->Fields(0).Value().toInt() != 0) {
+                tranzactie.rollback();
+                doarCitire_ = true;
+                lblMesaj_->setText(rs->Eof() ? QStringLiteral("Acest document a fost sters!!")
+                                             : QStringLiteral("Acest Document nu poate fi modificat !"));
+                return false;
+            }
+            legatura_->Execute(QStringLiteral("UPDATE sal_acord SET Data = ?, Comanda = ?, Cod = ?, Cant = ?, Marca = ?"
+                                              " WHERE IDA = ?"),
+                               valori + QVariantList{cheie});
+        }
+        tranzactie.commit();
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+        return false;
+    }
+    cheie_ = cheie;
+    setWindowTitle(QStringLiteral("Plata In Acord - ") + cheie_);
+    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    return true;
+}
+
+void EditorLucruBucata::Iesire_() { close(); }
+
+QString EditorLucruBucata::mesaj() const { return lblMesaj_->text(); }
+
+void EditorLucruBucata::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!iesit_) {
+        iesit_ = true;
+        Q_EMIT FaUnload();
+    }
+}
+
+void EditorLucruBucata::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Iesire_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace platform::components
