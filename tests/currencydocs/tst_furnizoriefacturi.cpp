@@ -683,6 +683,15 @@ void TestFurnizoriEFacturi::returFaraAlocare()
     QCOMPARE(rs->Fields(4).Value().toDouble(), 119.0);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = 'RET 1'")).toString(),
              QStringLiteral("F"));
+    // Allocated: each row keeps the settled document's own rate.
+    auto lista = std::make_shared<platform::components::ListaAlocari>();
+    lista->Adauga(1, QStringLiteral("FE-9"), 50, 4.5, 200, QDate(2009, 2, 1), 87, QString());
+    g.SetRepart(lista);
+    QVERIFY(g.SalveazaTOT());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT NrDocumentPlatit || ' ' || Suma || ' ' || CursF || ' ' || CursP"
+                                       " FROM PlatiDefalcate WHERE NrDocumentPlata = 'RET 1'"))
+                 .toString(),
+             QStringLiteral("FE-9 50.0 4.5 4.0"));
 }
 
 // ---- load ------------------------------------------------------------------------------------
