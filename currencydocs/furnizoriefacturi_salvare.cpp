@@ -35,6 +35,7 @@
 #include "shell/modulsubrutine.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 
 using namespace platform::controls;
 using platform::linegrids::ColectieRanduri;
@@ -279,15 +280,19 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
     const double transport = L.CalculeazaTransport(cheltuieli);
     const double neta = lblExtern->Valoare() * cursExtern + (ValServ->Valoare() + (curs * txtVAlNet->Valoare() - transport));
     numarNir = shell::numarNirUrmator(l, c.DepozitCurent);
-    // The note takes the stock lines; the others leave the collection.
+    // The note takes the stock lines; the others leave the collection (the grid is told once).
     QList<shell::LinieNir> linii;
-    for (int i = 1; i <= L.NumarElemente();) {
-        const auto *r = L.Element(i);
-        if (felNir(r->Fel()) && !r->CodProdus().isEmpty()) {
-            linii << shell::LinieNir{r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), r->Tva()};
-            ++i;
-        } else {
-            L.Elimina(i);
+    const int numarInitial = L.NumarElemente();
+    {
+        const QSignalBlocker liniste(&L);
+        for (int i = 1; i <= L.NumarElemente();) {
+            const auto *r = L.Element(i);
+            if (felNir(r->Fel()) && !r->CodProdus().isEmpty()) {
+                linii << shell::LinieNir{r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), r->Tva()};
+                ++i;
+            } else {
+                L.Elimina(i);
+            }
         }
     }
     shell::scrieNir(l,
@@ -295,6 +300,8 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
                                     txtTert->Text(), txtClient->Caption(), (*txt)(8)->Text(), (*txt)(2)->Text(),
                                     (*txt)(7)->Text(), (*txt)(9)->Text(), neta, tva, transport, L.TotalTaxe()},
                     linii);
+    if (linii.size() != numarInitial)
+        L.anuntaSchimbarea();
     valori[0] = curs * txtVAlNet->Valoare();
     valori[1] = L.TotalTaxe();
     valori[2] = lblExtern->Valoare() * cursExtern + ValServ->Valoare();
