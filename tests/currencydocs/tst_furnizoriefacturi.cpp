@@ -3,6 +3,7 @@
 // the load of a stored document.
 #include "currencydocstestsupport.h"
 
+#include "browser/adocgrid.h"
 #include "shell/tiparire.h"
 
 #include <QLocale>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void clase_data();
     void clase();
     void doarDepoziteCustodie();
+    void dinBrowserSiInapoi();
     void curs_data();
     void curs();
     void date();
@@ -123,6 +125,33 @@ void TestFurnizoriEFacturi::doarDepoziteCustodie()
     apasa([&](int &k, int s) { f.cmbDepozit_KeyDown(k, s); }, vbKey::Return);
     QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nu exista depozite valide!"));
     QCOMPARE(int(ModulSubrutine::Context().DepozitCurent), 0);
+}
+
+// The browser's "add" on the import invoices opens the editor by name; Escape on the partner
+// goes back to the browser's list of the class.
+void TestFurnizoriEFacturi::dinBrowserSiInapoi()
+{
+    browser::inregistreazaEcranele();
+    if (MediuValuta::editor().isLoaded())
+        MediuValuta::editor().Unload();
+    QCoreApplication::processEvents();
+    aDocGrid &b = platform::forms::instance<aDocGrid>();
+    if (b.isLoaded())
+        b.Unload();
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 63;
+    b.Load();
+    b.cmdAction_Click(0);
+    FurnizoriEFacturi &f = MediuValuta::editor();
+    QVERIFY(f.isLoaded());
+    QVERIFY(!b.isLoaded());
+    QCOMPARE(f.Caption(), QStringLiteral("Facturi Externe Furnizori"));
+    platform::forms::sendKey(f.txtTert, vbKey::Escape);
+    QVERIFY(!f.isLoaded());
+    QCoreApplication::processEvents();
+    QVERIFY(b.isLoaded());
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 63);
+    b.Unload();
 }
 
 // ---- header ----------------------------------------------------------------------------------
