@@ -6,10 +6,42 @@
 #include "browser/adocgrid.h"
 #include "shell/tiparire.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QProcess>
+#include <cstdio>
 
 using namespace currencytest;
 using platform::linegrids::ColectieRanduri;
+
+namespace {
+
+// A computer of its own (VELMORA_COMPUTER names it) starting the supplier's typed number `numar`
+// on the server folder; prints Start's answer and keeps its lock until stdin closes.
+int calculator(const QString &folder, const QString &numar)
+{
+    clienttest::conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"));
+    auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+    ModulSubrutine::setObjMesaj(mesaj);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.EcCurent = 87;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 3, 30);
+    c.DocumentCurent = numar;
+    const int r = ModulSubrutine::IncepeDocument(9, 0, QStringLiteral("F1"), QStringLiteral("Beta SA"), 5,
+                                                 QStringLiteral("Mihai"), 0, 0, QStringLiteral("EUR"), 4, QString(),
+                                                 QString(), QString(), 0, QString(), 0);
+    std::printf("%d\n", r);
+    std::fflush(stdout);
+    char linie[16];
+    while (std::fgets(linie, sizeof linie, stdin)) {
+    }
+    aMdiAlba::instance().elibereazaLegatura();
+    return 0;
+}
+
+}  // namespace
 
 class TestFurnizoriEFacturi : public QObject {
     Q_OBJECT
@@ -30,6 +62,7 @@ private Q_SLOTS:
     void dataValidarii();
     void numarFurnizor_data();
     void numarFurnizor();
+    void acelasiNumarDinDouaCalculatoare();
     void tertCuApostrof();
     void alegereaTertuluiDinValuta();
     void sfarsitLinii_data();
@@ -259,6 +292,38 @@ void TestFurnizoriEFacturi::numarFurnizor()
                  QStringLiteral("EUR 4.0 63"));
         QCOMPARE(f.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);
     }
+}
+
+// Two computers typing the same supplier number at once: one gets it, the other answer 6.
+void TestFurnizoriEFacturi::acelasiNumarDinDouaCalculatoare()
+{
+    std::vector<std::unique_ptr<QProcess>> procese;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i + 2));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--calculator"), m->client->server().dir(), QStringLiteral("DUBLU 1")});
+        QVERIFY(p->waitForStarted());
+        procese.push_back(std::move(p));
+    }
+    QStringList raspunsuri;
+    for (auto &p : procese) {
+        QByteArray iesire;
+        while (!iesire.contains('\n') && p->waitForReadyRead(60000))
+            iesire += p->readAll();
+        raspunsuri << QString::fromUtf8(iesire).trimmed();
+    }
+    for (auto &p : procese) {
+        p->closeWriteChannel();
+        QVERIFY(p->waitForFinished(60000));
+    }
+    raspunsuri.sort();
+    QCOMPARE(raspunsuri, (QStringList{QStringLiteral("0"), QStringLiteral("6")}));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CapDocIntE WHERE Document = 'DUBLU 1'")).toInt(), 1);
 }
 
 void TestFurnizoriEFacturi::tertCuApostrof()
@@ -789,5 +854,13 @@ void TestFurnizoriEFacturi::incarcare()
     }
 }
 
-QTEST_MAIN(TestFurnizoriEFacturi)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--calculator")
+        return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestFurnizoriEFacturi test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_furnizoriefacturi.moc"
