@@ -41,6 +41,49 @@ int calculator(const QString &folder, const QString &numar)
     return 0;
 }
 
+// A computer of its own saving an import invoice `cheie` with its receipt note and the lei
+// expense invoice "FS-C" attached (picked: 100 lei, VAT 19); prints "<saved> <last message>".
+int atasare(const QString &folder, const QString &cheie, int idUtilizator, int idSocietate)
+{
+    clienttest::conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"));
+    auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+    mesaj->setDefaultAnswer(6);
+    ModulSubrutine::setObjMesaj(mesaj);
+    DateSesiune &s = ModulSubrutine::Sesiune();
+    s.AnLucru = 2009;
+    s.DataLucru = QDate(2009, 3, 15);
+    s.IdUtilizator = idUtilizator;
+    s.IdSocietate = idSocietate;
+    currencydocs::inregistreazaEcranele();
+    ContextDocument &c = ModulSubrutine::Context();
+    c.EcCurent = 63;
+    FurnizoriEFacturi &f = platform::forms::instance<FurnizoriEFacturi>();
+    f.Load();
+    f.txtTert->setText(QStringLiteral("F1"));
+    f.txtClient->setCaption(QStringLiteral("Beta SA"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.cmbValuta->setText(QStringLiteral("EUR"));
+    f.txtX->setValoare(4);
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 3, 30);
+    f.txtDocument->setText(cheie);
+    int k = vbKey::Return;
+    f.txtDocument_KeyDown(k, 0);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 20, 0, 0, 19, 0, false);
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    (*f.txt)(9)->setText(QStringLiteral("FS-C"));
+    f.ValServ->setValoare(100);
+    f.TvaServicii = 19;
+    (*f.txt)(9)->setDataChanged(false);
+    const bool salvat = f.DocumentPornit() && f.SalveazaTOT();
+    std::printf("%d %s\n", salvat ? 1 : 0, qPrintable(mesaj->last().text));
+    std::fflush(stdout);
+    f.Unload();
+    aMdiAlba::instance().elibereazaLegatura();
+    return 0;
+}
+
 }  // namespace
 
 class TestFurnizoriEFacturi : public QObject {
@@ -63,6 +106,7 @@ private Q_SLOTS:
     void numarFurnizor_data();
     void numarFurnizor();
     void acelasiNumarDinDouaCalculatoare();
+    void oFacturaDeCheltuieliLaDouaNir();
     void tertCuApostrof();
     void alegereaTertuluiDinValuta();
     void sfarsitLinii_data();
@@ -324,6 +368,46 @@ void TestFurnizoriEFacturi::acelasiNumarDinDouaCalculatoare()
     raspunsuri.sort();
     QCOMPARE(raspunsuri, (QStringList{QStringLiteral("0"), QStringLiteral("6")}));
     QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CapDocIntE WHERE Document = 'DUBLU 1'")).toInt(), 1);
+}
+
+// Two computers saving receipt notes that attach the same lei expense invoice at once: one takes
+// it ('R'), the other is refused and writes nothing.
+void TestFurnizoriEFacturi::oFacturaDeCheltuieliLaDouaNir()
+{
+    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
+                              " VALUES ('FS-C', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S')"));
+    std::vector<std::unique_ptr<QProcess>> procese;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i + 5));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--atasare"), m->client->server().dir(), QStringLiteral("CONC %1").arg(i),
+                  QString::number(m->client->server().IdUtilizator), QString::number(m->client->server().IdSocietate)});
+        QVERIFY(p->waitForStarted());
+        procese.push_back(std::move(p));
+    }
+    QStringList iesiri;
+    for (auto &p : procese) {
+        QVERIFY(p->waitForFinished(60000));
+        iesiri << QString::fromUtf8(p->readAll()).trimmed();
+    }
+    iesiri.sort();
+    QCOMPARE(iesiri.size(), 2);
+    QVERIFY2(iesiri.at(0).startsWith(QLatin1String("0 Factura de servicii interne ")), qPrintable(iesiri.join(u'|')));
+    QVERIFY2(iesiri.at(1).startsWith(QLatin1String("1 ")), qPrintable(iesiri.join(u'|')));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocInt WHERE Document = 'FS-C'")).toString(),
+             QStringLiteral("R"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT group_concat(Transferat, '') FROM (SELECT Transferat FROM CapDocIntE"
+                                       " WHERE Document LIKE 'CONC %' ORDER BY Transferat)"))
+                 .toString(),
+             QStringLiteral("NT"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Cap INTRARI] WHERE IdDocument LIKE 'CONC %'")).toInt(), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FS-C'")).toInt(), 0);
 }
 
 void TestFurnizoriEFacturi::tertCuApostrof()
@@ -857,6 +941,9 @@ void TestFurnizoriEFacturi::incarcare()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 6 && QByteArray(argv[1]) == "--atasare")
+        return atasare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
+                       QByteArray(argv[5]).toInt());
     if (argc == 4 && QByteArray(argv[1]) == "--calculator")
         return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestFurnizoriEFacturi test;
