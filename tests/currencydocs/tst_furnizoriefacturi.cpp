@@ -41,9 +41,10 @@ int calculator(const QString &folder, const QString &numar)
     return 0;
 }
 
-// A computer of its own saving an import invoice `cheie` with its receipt note and the lei
-// expense invoice "FS-C" attached (picked: 100 lei, VAT 19); prints "<saved> <last message>".
-int atasare(const QString &folder, const QString &cheie, int idUtilizator, int idSocietate)
+// A computer of its own saving an import invoice `cheie` with its receipt note and, when `factura`
+// is set, the lei expense invoice "FS-C" attached (picked: 100 lei, VAT 19); prints
+// "<saved> <last message>".
+int atasare(const QString &folder, const QString &cheie, int idUtilizator, int idSocietate, bool factura)
 {
     clienttest::conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"));
     auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
@@ -72,10 +73,12 @@ int atasare(const QString &folder, const QString &cheie, int idUtilizator, int i
     f.txtDocument_KeyDown(k, 0);
     f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 20, 0, 0, 19, 0, false);
     f.LiniiFacturi->LiniiDocument()->setModificat(true);
-    (*f.txt)(9)->setText(QStringLiteral("FS-C"));
-    f.ValServ->setValoare(100);
-    f.TvaServicii = 19;
-    (*f.txt)(9)->setDataChanged(false);
+    if (factura) {
+        (*f.txt)(9)->setText(QStringLiteral("FS-C"));
+        f.ValServ->setValoare(100);
+        f.TvaServicii = 19;
+        (*f.txt)(9)->setDataChanged(false);
+    }
     const bool salvat = f.DocumentPornit() && f.SalveazaTOT();
     std::printf("%d %s\n", salvat ? 1 : 0, qPrintable(mesaj->last().text));
     std::fflush(stdout);
@@ -107,6 +110,7 @@ private Q_SLOTS:
     void numarFurnizor();
     void acelasiNumarDinDouaCalculatoare();
     void oFacturaDeCheltuieliLaDouaNir();
+    void noteDeodataPeUnDepozit();
     void tertCuApostrof();
     void alegereaTertuluiDinValuta();
     void sfarsitLinii_data();
@@ -128,6 +132,7 @@ private Q_SLOTS:
     void incarcare();
 
 private:
+    QStringList salveazaDinCalculatoare(const QString &prefix, int cate, bool factura);
     std::unique_ptr<MediuValuta> m;
     QList<QVariantList> tiparite;
 };
@@ -372,31 +377,49 @@ void TestFurnizoriEFacturi::acelasiNumarDinDouaCalculatoare()
 
 // Two computers saving receipt notes that attach the same lei expense invoice at once: one takes
 // it ('R'), the other is refused and writes nothing.
+// Runs `cate` computers saving the import invoices `prefix` 0, 1, ... at once; their outputs, sorted.
+QStringList TestFurnizoriEFacturi::salveazaDinCalculatoare(const QString &prefix, int cate, bool factura)
+{
+    std::vector<std::unique_ptr<QProcess>> procese;
+    for (int i = 0; i < cate; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1%2").arg(prefix.left(1)).arg(i));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--atasare"), m->client->server().dir(), QStringLiteral("%1 %2").arg(prefix).arg(i),
+                  QString::number(m->client->server().IdUtilizator), QString::number(m->client->server().IdSocietate),
+                  factura ? QStringLiteral("1") : QStringLiteral("0")});
+        p->waitForStarted();
+        procese.push_back(std::move(p));
+    }
+    QStringList iesiri;
+    for (auto &p : procese) {
+        p->waitForFinished(60000);
+        iesiri << QString::fromUtf8(p->readAll()).trimmed();
+    }
+    iesiri.sort();
+    return iesiri;
+}
+
+void TestFurnizoriEFacturi::noteDeodataPeUnDepozit()
+{
+    const QStringList iesiri = salveazaDinCalculatoare(QStringLiteral("SIM"), 4, false);
+    QCOMPARE(iesiri, QStringList(4, QStringLiteral("1 Doriti generarea NIR-ului ?")));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(DISTINCT Document) FROM [Cap INTRARI]"
+                                       " WHERE IdDocument LIKE 'SIM %' AND Depozit = 1"))
+                 .toInt(),
+             4);
+}
+
 void TestFurnizoriEFacturi::oFacturaDeCheltuieliLaDouaNir()
 {
     m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
                               " VALUES ('FS-C', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S')"));
-    std::vector<std::unique_ptr<QProcess>> procese;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i + 5));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--atasare"), m->client->server().dir(), QStringLiteral("CONC %1").arg(i),
-                  QString::number(m->client->server().IdUtilizator), QString::number(m->client->server().IdSocietate)});
-        QVERIFY(p->waitForStarted());
-        procese.push_back(std::move(p));
-    }
-    QStringList iesiri;
-    for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(60000));
-        iesiri << QString::fromUtf8(p->readAll()).trimmed();
-    }
-    iesiri.sort();
+    const QStringList iesiri = salveazaDinCalculatoare(QStringLiteral("CONC"), 2, true);
     QCOMPARE(iesiri.size(), 2);
     QVERIFY2(iesiri.at(0).startsWith(QLatin1String("0 Factura de servicii interne ")), qPrintable(iesiri.join(u'|')));
     QVERIFY2(iesiri.at(1).startsWith(QLatin1String("1 ")), qPrintable(iesiri.join(u'|')));
@@ -941,9 +964,9 @@ void TestFurnizoriEFacturi::incarcare()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc == 6 && QByteArray(argv[1]) == "--atasare")
+    if (argc == 7 && QByteArray(argv[1]) == "--atasare")
         return atasare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
-                       QByteArray(argv[5]).toInt());
+                       QByteArray(argv[5]).toInt(), QByteArray(argv[6]) == "1");
     if (argc == 4 && QByteArray(argv[1]) == "--calculator")
         return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestFurnizoriEFacturi test;
