@@ -87,6 +87,39 @@ int atasare(const QString &folder, const QString &cheie, int idUtilizator, int i
     return 0;
 }
 
+// A computer of its own taking product P1 one unit at a time (20 changes of a currency client
+// invoice's line) and then giving 2 back; prints "<held> <returned>".
+int stoc(const QString &folder)
+{
+    clienttest::conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"));
+    auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+    ModulSubrutine::setObjMesaj(mesaj);
+    ModulSubrutine::Sesiune().AnLucru = 2009;
+    ModulSubrutine::Sesiune().DataLucru = QDate(2009, 3, 15);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.EcCurent = 77;
+    FurnizoriEFacturi &f = platform::forms::instance<FurnizoriEFacturi>();
+    f.Load();
+    c.DepozitCurent = 1;
+    double tinut = 0;
+    for (int i = 0; i < 20; ++i) {
+        double cantitate = tinut + 1;
+        f.SchimbareCantitate(false, QStringLiteral("P1"), tinut, cantitate, 1);
+        tinut = cantitate;
+    }
+    double returnat = 0;
+    if (tinut >= 2) {
+        double ramas = tinut - 2;
+        f.SchimbareCantitate(true, QStringLiteral("P1"), 2, ramas, 1);
+        returnat = 2;
+    }
+    std::printf("%g %g\n", tinut, returnat);
+    std::fflush(stdout);
+    f.Unload();
+    aMdiAlba::instance().elibereazaLegatura();
+    return 0;
+}
+
 }  // namespace
 
 class TestFurnizoriEFacturi : public QObject {
@@ -111,6 +144,7 @@ private Q_SLOTS:
     void acelasiNumarDinDouaCalculatoare();
     void oFacturaDeCheltuieliLaDouaNir();
     void noteDeodataPeUnDepozit();
+    void cantitatiDinOptCalculatoare();
     void tertCuApostrof();
     void alegereaTertuluiDinValuta();
     void sfarsitLinii_data();
@@ -412,6 +446,39 @@ void TestFurnizoriEFacturi::noteDeodataPeUnDepozit()
                                        " WHERE IdDocument LIKE 'SIM %' AND Depozit = 1"))
                  .toInt(),
              4);
+}
+
+// Eight computers taking one product at once: the depot gives what it has above the reserved
+// quantity and no more; stock = initial - held + returned.
+void TestFurnizoriEFacturi::cantitatiDinOptCalculatoare()
+{
+    m->executa(QStringLiteral("INSERT OR REPLACE INTO [1] (COD, Stoc, R) VALUES ('P1', 100, 10)"));
+    std::vector<std::unique_ptr<QProcess>> procese;
+    for (int i = 0; i < 8; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-Q%1").arg(i));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stoc"), m->client->server().dir()});
+        QVERIFY(p->waitForStarted());
+        procese.push_back(std::move(p));
+    }
+    double tinut = 0, returnat = 0;
+    for (auto &p : procese) {
+        QVERIFY(p->waitForFinished(120000));
+        const QStringList v = QString::fromUtf8(p->readAll()).trimmed().split(u' ');
+        QCOMPARE(v.size(), 2);
+        tinut += v.at(0).toDouble();
+        returnat += v.at(1).toDouble();
+    }
+    // 160 asked, 90 above the reserved 10, plus what the first to finish gave back.
+    QVERIFY(tinut <= 90 + returnat);
+    QVERIFY(tinut >= 90);
+    const double ramas = m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble();
+    QCOMPARE(ramas, 100 - tinut + returnat);
+    QVERIFY(ramas >= 10);
 }
 
 void TestFurnizoriEFacturi::oFacturaDeCheltuieliLaDouaNir()
@@ -964,6 +1031,8 @@ void TestFurnizoriEFacturi::incarcare()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--stoc")
+        return stoc(QString::fromLocal8Bit(argv[2]));
     if (argc == 7 && QByteArray(argv[1]) == "--atasare")
         return atasare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
                        QByteArray(argv[5]).toInt(), QByteArray(argv[6]) == "1");
