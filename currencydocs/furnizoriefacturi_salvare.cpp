@@ -31,9 +31,11 @@
 #include "shell/documentecomerciale.h"
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
+#include "shell/salvaredocument.h"
 #include "shell/modulsubrutine.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 
 using namespace platform::controls;
 using platform::linegrids::ColectieRanduri;
@@ -110,7 +112,7 @@ bool FurnizoriEFacturi::SalveazaTOT()
     frmAsteapta->repaint();
 
     // 4. an attached expense invoice goes into the receipt note: locked and checked first
-    QString blocata;
+    QString blocata, blocataValuta;
     auto refuza = [&](int index, const QString &text) {
         opresteAsteptarea();
         mesaj(text, 16, QStringLiteral("Modificare Document"));
@@ -122,24 +124,28 @@ bool FurnizoriEFacturi::SalveazaTOT()
         if (!(*txt)(9)->DataChanged() && s == QLatin1String("T") && ValServ->Valoare() != 0 &&
             !(*txt)(9)->Text().isEmpty()) {
             const QString numar = (*txt)(9)->Text();
-            if (shell::comert::BlocheazaFacturaCheltuieli(l, numar, calculator) == shell::comert::BlocareFactura::Ocupata)
+            switch (shell::blocheazaFacturaServicii(l, numar, ValServ->Valoare(), TvaServicii, calculator)) {
+            case shell::FacturaServicii::Ocupata:
                 return refuza(9, QStringLiteral("Factura de servicii interne se modifica!") + CRLF + QStringLiteral("Reveniti!"));
-            if (!shell::comert::FacturaLeiNeschimbata(l, numar, ValServ->Valoare(), TvaServicii)) {
-                shell::comert::ElibereazaFacturaCheltuieli(l, numar, calculator);
+            case shell::FacturaServicii::Modificata:
                 return refuza(9, QStringLiteral("Factura de servicii interne a fost modificata.Reselectati documentul!"));
+            case shell::FacturaServicii::Blocata:
+                blocata = numar;
+                break;
             }
-            blocata = numar;
         } else if (!(*txt)(10)->DataChanged() && s == QLatin1String("T") && lblExtern->Valoare() != 0 &&
                    !(*txt)(10)->Text().isEmpty()) {
             const QString numar = (*txt)(10)->Text();
-            if (shell::comert::BlocheazaFacturaCheltuieli(l, numar, calculator) == shell::comert::BlocareFactura::Ocupata)
-                return refuza(10, QStringLiteral("Factura de servicii externe se modifica!") + CRLF + QStringLiteral("Reveniti!"));
             const double netaLei = numarDinText(lblExtern->Tag()) * lblExtern->Valoare();
-            if (!shell::comert::FacturaValutaNeschimbata(l, numar, netaLei)) {
-                shell::comert::ElibereazaFacturaCheltuieli(l, numar, calculator);
+            switch (shell::blocheazaFacturaServiciiValuta(l, numar, netaLei, calculator)) {
+            case shell::FacturaServicii::Ocupata:
+                return refuza(10, QStringLiteral("Factura de servicii externe se modifica!") + CRLF + QStringLiteral("Reveniti!"));
+            case shell::FacturaServicii::Modificata:
                 return refuza(10, QStringLiteral("Factura de servicii externe a fost modificata.Reselectati documentul!"));
+            case shell::FacturaServicii::Blocata:
+                blocataValuta = numar;
+                break;
             }
-            blocata = numar;
         } else if (s != QLatin1String("N")) {
             (*txt)(9)->setText(QString());
             ValServ->setValoare(0);
@@ -166,8 +172,13 @@ bool FurnizoriEFacturi::SalveazaTOT()
     try {
         platform::db::Tranzactie tranzactie(l);
         // 7. centre rows (their YCR rows go with the yC3 row)
-        shell::comert::ScrieCentre(l, document, c.DataDocCurent, clasaClientValuta(ec), txtTert->Text(),
-                                   txtClient->Caption(), ec, *LiniiCentre, *L, curs);
+        const bool client = clasaClientValuta(ec);
+        shell::scrieCentre(l, true,
+                           shell::AntetCentre{document, c.DataDocCurent, txtTert->Text(), txtClient->Caption(), ec,
+                                              LiniiCentre->NumarElemente() > 0
+                                                  ? shell::contCategoriePartener(l, client, txtTert->Text())
+                                                  : QString()},
+                           shell::comert::RanduriCentre(*LiniiCentre, *L, curs));
         // 8. a new document never touched: nothing more
         if (!AlocariRetur && !L->Modificat() && !h && !c.InModificare) {
             tranzactie.commit();
@@ -176,7 +187,7 @@ bool FurnizoriEFacturi::SalveazaTOT()
             return true;
         }
         // 9.1 - 9.4 text lines and lines
-        shell::comert::ScrieLiniiText(l, document, *L);
+        shell::scrieLiniiText(l, document, shell::comert::LiniiText(*L));
         l.Execute(QStringLiteral("DELETE FROM [Linii DocIntE] WHERE Document = ?"), {document});
         if (clasaFurnizorValuta(ec))
             l.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = ? WHERE Document = ?"), {s, document});
@@ -208,12 +219,12 @@ bool FurnizoriEFacturi::SalveazaTOT()
             liniiNir = L;
         }
         // 9.7 the attached invoices went into the note
-        if (s == QLatin1String("T") && !(*txt)(9)->Text().isEmpty())
-            l.Execute(QStringLiteral("UPDATE CapDocInt SET Transferat = 'R' WHERE Document = ?"), {(*txt)(9)->Text()});
-        if (s == QLatin1String("T") && !(*txt)(10)->Text().isEmpty())
-            l.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'R' WHERE Document = ?"), {(*txt)(10)->Text()});
-        if (!blocata.isEmpty())
-            shell::comert::ElibereazaFacturaCheltuieli(l, blocata, calculator);
+        // (only this computer's lock rows go: another computer's belongs to it)
+        const bool inNir = s == QLatin1String("T");
+        if (!(*txt)(9)->Text().isEmpty() && (inNir || !blocata.isEmpty()))
+            shell::elibereazaFacturaServicii(l, (*txt)(9)->Text(), inNir, calculator);
+        if (!(*txt)(10)->Text().isEmpty() && (inNir || !blocataValuta.isEmpty()))
+            shell::elibereazaFacturaServiciiValuta(l, (*txt)(10)->Text(), inNir, calculator);
         // 9.8 a return's allocation
         if (ec == 78 || ec == 88)
             scrieAlocarile(l, *L, curs);
@@ -221,9 +232,11 @@ bool FurnizoriEFacturi::SalveazaTOT()
     } catch (const platform::Eroare &e) {
         // Rolled back: the document stays open and locked, the attached invoice free again.
         L->SeteazaCurs(1);
-        if (!blocata.isEmpty()) {
+        for (const QString &numar : {blocata, blocataValuta}) {
+            if (numar.isEmpty())
+                continue;
             try {
-                shell::comert::ElibereazaFacturaCheltuieli(l, blocata, calculator);
+                shell::elibereazaFacturaServicii(l, numar, false, calculator);
             } catch (const platform::Eroare &) {
             }
         }
@@ -266,30 +279,29 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
     const double cheltuieli = ValServ->Valoare() + lblExtern->Valoare() * cursExtern;
     const double transport = L.CalculeazaTransport(cheltuieli);
     const double neta = lblExtern->Valoare() * cursExtern + (ValServ->Valoare() + (curs * txtVAlNet->Valoare() - transport));
-    numarNir = shell::comert::NumarNIRUrmator(l, c.DepozitCurent);
-    const QString data = c.DataDocCurent.toString(Qt::ISODate);
-    l.Execute(QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului],"
-                             " Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat, [Nr Masina Transport],"
-                             " [Document Transport], [Valoare Neta], [Data Intrare Gestiune], [Valoare TVA],"
-                             " [Valoare Transport], Printat, [Valoare Taxe Vamale])"
-                             " VALUES ('FE', ?, ?, 64, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-              {c.DocumentCurent, numarNir, data, int(c.DepozitCurent), txtTert->Text(), txtClient->Caption(),
-               (*txt)(8)->Text(), (*txt)(2)->Text(), (*txt)(7)->Text(), (*txt)(9)->Text(), neta, data, tva, transport,
-               L.TotalTaxe()});
-    const int numar = L.NumarElemente();
-    int scoase = 0;
-    for (int i = 1; i <= numar; ++i) {
-        const auto *r = L.Element(i - scoase);
-        if (felNir(r->Fel()) && !r->CodProdus().isEmpty()) {
-            l.Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
-                                     " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
-                      {c.DocumentCurent, r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), i - scoase,
-                       r->Tva()});
-        } else {
-            L.Elimina(i - scoase);
-            ++scoase;
+    numarNir = shell::numarNirUrmator(l, c.DepozitCurent);
+    // The note takes the stock lines; the others leave the collection (the grid is told once).
+    QList<shell::LinieNir> linii;
+    const int numarInitial = L.NumarElemente();
+    {
+        const QSignalBlocker liniste(&L);
+        for (int i = 1; i <= L.NumarElemente();) {
+            const auto *r = L.Element(i);
+            if (felNir(r->Fel()) && !r->CodProdus().isEmpty()) {
+                linii << shell::LinieNir{r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), r->Tva()};
+                ++i;
+            } else {
+                L.Elimina(i);
+            }
         }
     }
+    shell::scrieNir(l,
+                    shell::AntetNir{QStringLiteral("FE"), c.DocumentCurent, numarNir, c.DataDocCurent, c.DepozitCurent,
+                                    txtTert->Text(), txtClient->Caption(), (*txt)(8)->Text(), (*txt)(2)->Text(),
+                                    (*txt)(7)->Text(), (*txt)(9)->Text(), neta, tva, transport, L.TotalTaxe()},
+                    linii);
+    if (linii.size() != numarInitial)
+        L.anuntaSchimbarea();
     valori[0] = curs * txtVAlNet->Valoare();
     valori[1] = L.TotalTaxe();
     valori[2] = lblExtern->Valoare() * cursExtern + ValServ->Valoare();
@@ -304,23 +316,11 @@ void FurnizoriEFacturi::scrieAlocarile(platform::db::Legatura &l, const Colectie
     const ContextDocument &c = ModulSubrutine::Context();
     const double neta = txtVAlNet->Valoare();
     const double tvaValuta = curs == 0 ? 0 : L.TotalTva() / curs;
-    shell::comert::ReturAlocat retur;
-    retur.client = c.EcCurent == 78;
-    retur.tert = txtTert->Text();
-    retur.document = c.DocumentCurent;
-    retur.data = c.DataDocCurent;
-    retur.ec = c.EcCurent;
-    retur.valoareInitiala = tvaValuta + neta;
-    retur.curs = curs;
-    retur.valuta = cmbValuta->Text();
-    if (AlocariRetur && AlocariRetur->NumarElemente() > 0) {
-        shell::comert::ScrieAlocari(l, retur, *AlocariRetur);
-        return;
-    }
-    platform::components::ListaAlocari nerepartizat;
-    nerepartizat.Adauga(1, QStringLiteral("NEREPARTIZAT"), neta + tvaValuta, curs, neta + tvaValuta, c.DataDocCurent,
-                        c.EcCurent, QString());
-    shell::comert::ScrieAlocari(l, retur, nerepartizat);
+    // Without an allocation the whole return stays unallocated, in the currency on both sides.
+    shell::scrieAlocareRetur(l,
+                             shell::Retur{c.EcCurent == 78, txtTert->Text(), c.DocumentCurent, c.DataDocCurent,
+                                          c.EcCurent, tvaValuta + neta, cmbValuta->Text(), curs},
+                             AlocariRetur.get());
 }
 
 // ---- a stored document -----------------------------------------------------------------------

@@ -186,44 +186,29 @@ bool DoarVizualizare(bool validat, const QString &transferat)
 
 // ---- cost-centre rows ------------------------------------------------------------------------
 
-void ScrieCentre(platform::db::Legatura &l, const QString &document, const QDate &data, bool client,
-                 const QString &tert, const QString &denumireTert, int ec, const ColectieRanduri &centre,
-                 const ColectieRanduri &linii, double curs)
+QList<RandCentru> RanduriCentre(const ColectieRanduri &centre, const ColectieRanduri &linii, double curs)
 {
-    // The YCR rows go with their yC3 row (the schema's cascade): a second save never doubles them.
-    l.Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {document});
-    if (centre.NumarElemente() == 0)
-        return;
-    auto rs = client ? l.Execute(QStringLiteral("SELECT [Categorie Client].Cont FROM [Categorie Client] INNER JOIN Magazine"
-                                                " ON [Categorie Client].[Categorie Client] = Magazine.[Categorie Client]"
-                                                " WHERE Magazine.Magazin = ?"),
-                                 {tert})
-                     : l.Execute(QStringLiteral("SELECT [Categorie Furnizor].Cont FROM [Categorie Furnizor] INNER JOIN Furnizori"
-                                                " ON [Categorie Furnizor].[Categorie Furnizor] = Furnizori.[Categorie Furnizor]"
-                                                " WHERE Furnizori.Furnizor = ?"),
-                                 {tert});
-    // A partner whose category names no account: the row is written without one.
-    const QVariant cont = rs->Eof() ? QVariant() : rs->Fields(0).Value();
-    rs->Close();
-    l.Execute(QStringLiteral("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, ?, ?, ?, ?, ?)"),
-              {document, data.toString(Qt::ISODate), tert, denumireTert, ec, cont});
-    // One statement for all the rows, as the system writes them.
-    QString sql = QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip) ");
-    QVariantList valori;
+    QList<RandCentru> randuri;
     for (int i = 1; i <= centre.NumarElemente(); ++i) {
         const auto *r = centre.Element(i);
         const int n = int(r->Accize());
         const auto *linie = n >= 1 && n <= linii.NumarElemente() ? linii.Element(n) : nullptr;
-        for (int tip = 0; tip <= 1; ++tip) {
-            if (i > 1 || tip > 0)
-                sql += QStringLiteral(" UNION ALL ");
-            sql += QStringLiteral("SELECT ?, ?, ?, ?, ?, ?, ?, ?");
-            valori << document << n << (linie ? linie->CodProdus() : QString())
-                   << (linie ? linie->DenumireProdus() : QString()) << int(r->Cantitate())
-                   << (tip == 0 ? r->CodProdus() : r->DenumireProdus()) << curs * r->Pret() << tip;
-        }
+        randuri << RandCentru{n, linie ? linie->CodProdus() : QString(), linie ? linie->DenumireProdus() : QString(),
+                              int(r->Cantitate()), r->CodProdus(), r->DenumireProdus(), curs * r->Pret()};
     }
-    l.Execute(sql, valori);
+    return randuri;
+}
+
+QList<LinieText> LiniiText(const ColectieRanduri &linii)
+{
+    QList<LinieText> text;
+    for (int i = 1; i <= linii.NumarElemente(); ++i) {
+        const auto *r = linii.Element(i);
+        // A line with neither product nor text is a blank line still open: it is no text line.
+        if (r->CodProdus().isEmpty() && !r->Text().isEmpty())
+            text << LinieText{r->Crt(), r->Text()};
+    }
+    return text;
 }
 
 void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieRanduri &centre, double curs)
@@ -247,92 +232,6 @@ void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieR
         }
     }
     rs->Close();
-}
-
-void ScrieLiniiText(platform::db::Legatura &l, const QString &document, const ColectieRanduri &linii)
-{
-    l.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {document});
-    for (int i = 1; i <= linii.NumarElemente(); ++i) {
-        const auto *r = linii.Element(i);
-        // A line with neither product nor text is a blank line still open: it is no text line.
-        if (r->CodProdus().isEmpty() && !r->Text().isEmpty())
-            l.Execute(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, ?)"),
-                      {document, r->Crt(), r->Text()});
-    }
-}
-
-// ---- return allocation ----------------------------------------------------------------------
-
-void ScrieAlocari(platform::db::Legatura &l, const ReturAlocat &retur, const platform::components::ListaAlocari &alocari)
-{
-    if (retur.client)
-        l.Execute(QStringLiteral("DELETE FROM IncasariDefalcate WHERE NrDocumentIncasare = ?"), {retur.document});
-    else
-        l.Execute(QStringLiteral("DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = ?"), {retur.document});
-    const QString sql =
-        retur.client ? QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI,"
-                                      " NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV)"
-                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                     : QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, DataP, EcP, ValIniP, CursP,"
-                                      " NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV)"
-                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 1; i <= alocari.NumarElemente(); ++i) {
-        const auto *a = alocari.Element(i);
-        l.Execute(sql, {retur.tert, retur.document, retur.data.toString(Qt::ISODate), retur.ec, retur.valoareInitiala,
-                        retur.curs, a->NrDocument(), a->DataF().isValid() ? QVariant(a->DataF().toString(Qt::ISODate)) : QVariant(),
-                        a->EcF(), a->ValIniF(), a->CursF(), a->Suma(), retur.valuta});
-    }
-}
-
-// ---- attached expense invoices ---------------------------------------------------------------
-
-BlocareFactura BlocheazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator)
-{
-    platform::db::Tranzactie t(l);
-    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {numar});
-    const bool ocupata = rs->Fields(0).Value().toInt() > 0;
-    rs->Close();
-    if (ocupata)
-        return BlocareFactura::Ocupata;
-    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 0, ?)"),
-              {numar, calculator});
-    t.commit();
-    return BlocareFactura::Luata;
-}
-
-void ElibereazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator)
-{
-    l.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {numar, calculator});
-}
-
-bool FacturaLeiNeschimbata(platform::db::Legatura &l, const QString &numar, double neta, double tva)
-{
-    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM CapDocInt WHERE Document = ? AND Transferat = 'S'"
-                                       " AND abs([Valoare Neta] - ?) < 0.005 AND abs([Valoare TVA] - ?) < 0.005"),
-                        {numar, neta, tva});
-    return rs->Fields(0).Value().toInt() > 0;
-}
-
-bool FacturaValutaNeschimbata(platform::db::Legatura &l, const QString &numar, double netaLei)
-{
-    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM CapDocIntE WHERE Document = ? AND Transferat = 'S'"
-                                       " AND abs([Valoare Neta] - ?) < 0.005"),
-                        {numar, netaLei});
-    return rs->Fields(0).Value().toInt() > 0;
-}
-
-// ---- goods receipt note ----------------------------------------------------------------------
-
-QString NumarNIRUrmator(platform::db::Legatura &l, int depozit)
-{
-    // Only the depot's "NIR n" notes count, compared as numbers (12 after 7, not before it).
-    auto rs = l.Execute(QStringLiteral("SELECT max(CAST(substr(Document, 5) AS INTEGER)) FROM [Cap INTRARI]"
-                                       " WHERE Depozit = ? AND Document LIKE 'NIR %'"
-                                       " AND trim(substr(Document, 5)) <> '' AND trim(substr(Document, 5)) NOT GLOB '*[^0-9]*'"),
-                        {depozit});
-    const qlonglong ultimul = rs->Eof() || rs->Fields(0).IsNull() ? 0 : rs->Fields(0).Value().toLongLong();
-    rs->Close();
-    return QStringLiteral("NIR ") + QString::number(ultimul + 1);
 }
 
 bool PredaNIR(const PredareNIR &nir, std::shared_ptr<ColectieRanduri> linii)

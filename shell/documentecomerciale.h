@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <memory>
 
 namespace platform::components {
@@ -18,6 +19,8 @@ class ListaAlocari;
 namespace platform::db { class Legatura; }
 namespace platform::forms { class Forma; }
 namespace platform::linegrids { class ColectieRanduri; }
+
+#include "shell/salvaredocument.h"
 
 namespace shell::comert {
 
@@ -66,56 +69,17 @@ bool DoarVizualizare(bool validat, const QString &transferat);
 // ---- cost-centre rows ------------------------------------------------------------------------
 // The rows a screen keeps beside its lines (platform/linegrids/randuricentre.h), stored.
 
-// Rewrites the document's yC3 row and its YCR rows (two per centre row: the centre, then the
-// second code); the old YCR rows go with the old yC3 row. Amounts are multiplied by `curs`
-// (1 in lei). Nothing but the delete when there are no rows. Runs in the caller's transaction.
-void ScrieCentre(platform::db::Legatura &l, const QString &document, const QDate &data, bool client,
-                 const QString &tert, const QString &denumireTert, int ec,
-                 const platform::linegrids::ColectieRanduri &centre, const platform::linegrids::ColectieRanduri &linii,
-                 double curs);
+// The centre rows as the save writes them (shell::scrieCentre), amounts multiplied by `curs`
+// (1 in lei); the line's code and name come from the document's lines.
+QList<RandCentru> RanduriCentre(const platform::linegrids::ColectieRanduri &centre,
+                                const platform::linegrids::ColectieRanduri &linii, double curs);
+// The text lines of the document's lines (shell::scrieLiniiText); a blank line is none.
+QList<LinieText> LiniiText(const platform::linegrids::ColectieRanduri &linii);
 // The stored rows of the document into `centre`, amounts divided by `curs`.
 void IncarcaCentre(platform::db::Legatura &l, const QString &document, platform::linegrids::ColectieRanduri &centre,
                    double curs);
 
-// ---- text lines ------------------------------------------------------------------------------
-// Rewrites the document's text lines from its lines (a text line has no product code).
-void ScrieLiniiText(platform::db::Legatura &l, const QString &document,
-                    const platform::linegrids::ColectieRanduri &linii);
-
-// ---- return allocation ----------------------------------------------------------------------
-
-// The paying side of a return's allocation rows: the return itself.
-struct ReturAlocat {
-    bool client = false;           // IncasariDefalcate (client return) or PlatiDefalcate
-    QString tert, document;
-    QDate data;
-    int ec = 0;
-    double valoareInitiala = 0;    // the return's value as the paying side
-    double curs = 1;
-    QString valuta;
-};
-// Rewrites the return's allocation rows, one per item in order. Runs in the caller's transaction.
-void ScrieAlocari(platform::db::Legatura &l, const ReturAlocat &retur, const platform::components::ListaAlocari &alocari);
-
-// ---- attached expense invoices ---------------------------------------------------------------
-
-enum class BlocareFactura { Luata, Ocupata };
-// Takes this computer's lock row of an attached expense invoice (depot 0) in a short
-// transaction of its own; Ocupata when any computer holds one.
-BlocareFactura BlocheazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator);
-// Gives back this computer's lock row of the invoice (never another computer's).
-void ElibereazaFacturaCheltuieli(platform::db::Legatura &l, const QString &numar, const QString &calculator);
-// The invoice is still an unattached expense invoice ('S') of the values picked: a lei one
-// (CapDocInt) by net value and VAT, a currency one (CapDocIntE) by its net value in lei; values
-// compared within 0.005.
-bool FacturaLeiNeschimbata(platform::db::Legatura &l, const QString &numar, double neta, double tva);
-bool FacturaValutaNeschimbata(platform::db::Legatura &l, const QString &numar, double netaLei);
-
 // ---- goods receipt note ----------------------------------------------------------------------
-
-// The next note number of the depot: "NIR " + (the largest number of its "NIR n" notes + 1).
-// Read inside the save's transaction, which holds the write lock until it commits.
-QString NumarNIRUrmator(platform::db::Legatura &l, int depozit);
 
 // What the receipt-note screen shows of a note a save has just written.
 struct PredareNIR {

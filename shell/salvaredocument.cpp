@@ -1,5 +1,7 @@
 #include "shell/salvaredocument.h"
 
+#include <functional>
+
 #include "platform/components/listaalocari.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -155,15 +157,20 @@ void scrieAlocareRetur(platform::db::Legatura &legatura, const Retur &r, const p
     }
     for (int i = 1; i <= alocari->NumarElemente(); ++i) {
         const auto *a = alocari->Element(i);
+        const double cursF = r.valuta.compare(QStringLiteral("ROL"), Qt::CaseInsensitive) == 0 ? r.curs : a->CursF();
         legatura.Execute(insert, cap + QVariantList{a->NrDocument().trimmed(), dataSql(a->DataF()), a->EcF(),
-                                                    a->ValIniF(), r.curs, a->Suma(), r.valuta});
+                                                    a->ValIniF(), cursF, a->Suma(), r.valuta});
     }
 }
 
 // ---- attached service invoice ------------------------------------------------------------------
 
-FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const QString &cheie, double valoareNeta,
-                                         double tva, const QString &calculator)
+namespace {
+// Takes this computer's lock row of an attached invoice (depot 0) in a short transaction of its
+// own, then asks `libera` whether it is still free as picked; an invoice changed meanwhile, or a
+// failing check, leaves no lock of ours.
+FacturaServicii blocheazaSiVerifica(platform::db::Legatura &legatura, const QString &cheie, const QString &calculator,
+                                    const std::function<bool()> &libera)
 {
     {
         platform::db::Tranzactie tranzactie(legatura);
@@ -173,20 +180,48 @@ FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const
                          {cheie, calculator});
         tranzactie.commit();
     }
-    bool libera = false;
+    bool ok = false;
     try {
-        libera = numar(legatura,
-                       QStringLiteral("SELECT COUNT(*) FROM CapDocInt WHERE Document = ? AND Transferat = 'S'"
-                                      " AND round([Valoare Neta], 2) = ? AND round(IFNULL([Valoare TVA], 0), 2) = ?"),
-                       {cheie, laBani(valoareNeta), laBani(tva)}) > 0;
+        ok = libera();
     } catch (...) {
         legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, calculator});
         throw;
     }
-    if (libera)
+    if (ok)
         return FacturaServicii::Blocata;
     legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, calculator});
     return FacturaServicii::Modificata;
+}
+}  // namespace
+
+FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const QString &cheie, double valoareNeta,
+                                         double tva, const QString &calculator)
+{
+    return blocheazaSiVerifica(legatura, cheie, calculator, [&] {
+        return numar(legatura,
+                     QStringLiteral("SELECT COUNT(*) FROM CapDocInt WHERE Document = ? AND Transferat = 'S'"
+                                    " AND round([Valoare Neta], 2) = ? AND round(IFNULL([Valoare TVA], 0), 2) = ?"),
+                     {cheie, laBani(valoareNeta), laBani(tva)}) > 0;
+    });
+}
+
+FacturaServicii blocheazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie,
+                                               double valoareNetaLei, const QString &calculator)
+{
+    return blocheazaSiVerifica(legatura, cheie, calculator, [&] {
+        return numar(legatura,
+                     QStringLiteral("SELECT COUNT(*) FROM CapDocIntE WHERE Document = ? AND Transferat = 'S'"
+                                    " AND abs([Valoare Neta] - ?) < 0.005"),
+                     {cheie, valoareNetaLei}) > 0;
+    });
+}
+
+void elibereazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie, bool inNir,
+                                     const QString &calculator)
+{
+    if (inNir)
+        legatura.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'R' WHERE Document = ?"), {cheie});
+    legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, calculator});
 }
 
 void elibereazaFacturaServicii(platform::db::Legatura &legatura, const QString &cheie, bool inNir,

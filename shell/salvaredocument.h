@@ -111,6 +111,8 @@ struct Retur {
     QString valuta = QStringLiteral("ROL");
     double curs = 1;             // the return's rate; every rate column of a lei return is 1
 };
+// A currency return's list rows keep the settled document's own rate (CursF); a lei return
+// writes its rate (1) everywhere.
 
 // Rewrites the return's allocation rows: deletes those stored for it and this partner, then one
 // row per list row in list order (rates written as `curs`), or, for an empty or absent list, one
@@ -137,6 +139,13 @@ FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const
 // note was made, and removes this computer's lock on it (never another computer's).
 void elibereazaFacturaServicii(platform::db::Legatura &legatura, const QString &cheie, bool inNir,
                                const QString &calculator);
+
+// The same for an imported expense invoice (CapDocIntE) attached to a currency document: still
+// free ("S") with the net value in lei it had when picked, compared within 0.005.
+FacturaServicii blocheazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie,
+                                               double valoareNetaLei, const QString &calculator);
+void elibereazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie, bool inNir,
+                                     const QString &calculator);
 
 // ---- cost centres and text lines ---------------------------------------------------------------
 
