@@ -75,6 +75,7 @@ private Q_SLOTS:
                  " DesDepozitPrimit) VALUES ('TR 1', '2009-03-06', 1, 'Central', 2, 2, 'Magazin')",
                  "INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
                  " ('TR 1', 'P2', 'Paine', 3, 2, 1)",
+                 "INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.5)",
                  "INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Denumire, Valuta) VALUES"
                  " ('CF 3', 160, '2009-03-07', 1, 'F1', 'Beta SA', 'EUR')",
                  "INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES ('CF 3', 1, 'P1', 'Lapte', 2, 5)",

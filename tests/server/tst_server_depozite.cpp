@@ -137,7 +137,9 @@ void TestDepozite::miscari()
 void TestDepozite::depozitNouSiSters()
 {
     l_->Execute(QStringLiteral("exec AdaugaDepozit 7, 'Sud', 0"));
-    QCOMPARE(declansatoare(QStringLiteral("trg_*_7_*")), 5);
+    // Its own of every subsystem: receipt notes and custody (5), transfers and stock-takings (4),
+    // production notes (2).
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_7_*")), 11);
     l_->Execute(QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Intrare Gestiune])"
                                " VALUES ('FF 7', 'NIR 1', 7, '2009-03-01')"));
     l_->Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES ('FF 7', 1, 'P2', 4)"));
@@ -164,7 +166,7 @@ void TestDepozite::depozitVechiLaAplicareaSchemei()
         server::creeazaSchemaSocietate(soc.db());
     }
     init();
-    QCOMPARE(declansatoare(QStringLiteral("trg_*_2_*")), 5);
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_2_*")), 11);
 }
 
 QTEST_MAIN(TestDepozite)
