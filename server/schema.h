@@ -23,8 +23,10 @@ inline constexpr int VersiuneSchemaSocietate = 10;
 // C); 4 the payroll tables; 5 the indexes that serve the lists' orders; 6 the stock document
 // lines; 7 the treasury tables; 8 the accounting-note lines; 9 the order headers CC take the order
 // form's columns (Depozit may be NULL, Sold, the currency a known one), the production phase rows,
-// note-line prices and the per-depot triggers of every subsystem. A rebuild is recognised by the
-// table's columns, not by the number, so it runs whatever version the file says it has.
+// note-line prices and the per-depot triggers of every subsystem; 10 the stock-taking tables in
+// their full shape, the header delete triggers of the stock documents and the packaging accounts
+// of the series. A rebuild is recognised by the table's columns, not by the number, so it runs
+// whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
 // Gathers the statistics the query planner chooses its indexes by (ANALYZE, then PRAGMA

@@ -19,12 +19,9 @@ void accounting(const QSqlDatabase &db)
                        " Debit REAL NOT NULL DEFAULT 0,"
                        " Credit REAL NOT NULL DEFAULT 0,"
                        " PRIMARY KEY (Document, Crt))"),
-        // The production orders as the piece-work list shows them (a record's Comanda is an ID);
-        // the production group keeps its orders here when it brings them.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS PC ("
-                       " ID INTEGER PRIMARY KEY,"
-                       " cod TEXT NOT NULL COLLATE NOCASE,"
-                       " Denumire TEXT)"),
+        // The piece-work list joins the production orders as PC: table names are not case-sensitive,
+        // so that is the document browser's pC (group 4), made before this group.
+
         // A validated note stays: the journal browser's delete is refused by the server too,
         // whatever the client checked before.
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS zConta_CapInregistrari_Validat BEFORE DELETE ON zConta_CapInregistrari"
