@@ -28,14 +28,10 @@ const QString Nume = QStringLiteral("FurnizoriEFacturi");
 
 FurnizoriEFacturi &editor() { return platform::forms::instance<FurnizoriEFacturi>(); }
 
-FurnizoriEFacturi *tinta(const shell::RandAles &rand)
-{
-    FurnizoriEFacturi &f = editor();
-    return f.isLoaded() && (rand.ecran == &f || !rand.ecran) ? &f : nullptr;
-}
-
-QString celula(const shell::RandAles &rand, int k) { return rand.celule.value(k); }
-double numar(const shell::RandAles &rand, int k) { return aMdiAlba::TextInNumar(celula(rand, k)); }
+// The branches write only into the editor the pick was asked from (shell::comert::Tinta).
+FurnizoriEFacturi *tinta(const shell::RandAles &rand) { return shell::comert::Tinta<FurnizoriEFacturi>(rand); }
+using shell::comert::Celula;
+using shell::comert::Numar;
 
 void tert(const shell::RandAles &rand)
 {
@@ -48,16 +44,14 @@ void agent(const shell::RandAles &rand)
     FurnizoriEFacturi *f = tinta(rand);
     if (!f)
         return;
-    f->txtAgent->setTag(QString::number(qlonglong(platform::os::valVB(celula(rand, 1)))));
-    f->txtAgent->setText(celula(rand, 2));
-    f->txtAgent->setDataChanged(false);
+    shell::comert::PuneAgentul(*f->txtAgent, rand);
     f->cmbValuta->SetFocus();
 }
 
 void serie(const shell::RandAles &rand)
 {
     if (FurnizoriEFacturi *f = tinta(rand))
-        f->SerieAleasa(int(platform::os::valVB(celula(rand, 7))), celula(rand, 6));
+        f->SerieAleasa(int(platform::os::valVB(Celula(rand, 7))), Celula(rand, 6));
 }
 
 void produs(const shell::RandAles &rand)
@@ -68,10 +62,10 @@ void produs(const shell::RandAles &rand)
     const int ec = ModulSubrutine::Context().EcCurent;
     const double discountTert = ModulSubrutine::Context().DiscountTert;
     const bool cuPret = ec == 13 || ec == 77 || ec == 78;
-    const double pret = cuPret ? std::round(numar(rand, 8) * 100) / 100 : 0;
-    const double discount = cuPret ? numar(rand, 9) + discountTert : discountTert;
-    f->LiniiFacturi->PuneLinie(celula(rand, 1), celula(rand, 2), 0, pret, discount, 0, numar(rand, 6),
-                               quint8(numar(rand, 7)), false, ec == 63 ? celula(rand, 3) : QString(), 0);
+    const double pret = cuPret ? std::round(Numar(rand, 8) * 100) / 100 : 0;
+    const double discount = cuPret ? Numar(rand, 9) + discountTert : discountTert;
+    f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), 0, pret, discount, 0, Numar(rand, 6),
+                               quint8(Numar(rand, 7)), false, ec == 63 ? Celula(rand, 3) : QString(), 0);
     f->LiniiFacturi->Foc(2);
 }
 
@@ -80,9 +74,9 @@ void facturaCheltuieli(const shell::RandAles &rand)
     FurnizoriEFacturi *f = tinta(rand);
     if (!f)
         return;
-    (*f->txt)(9)->setText(celula(rand, 2));
-    f->ValServ->setValoare(numar(rand, 4));
-    f->TvaServicii = numar(rand, 5);
+    (*f->txt)(9)->setText(Celula(rand, 2));
+    f->ValServ->setValoare(Numar(rand, 4));
+    f->TvaServicii = Numar(rand, 5);
     (*f->txt)(9)->setDataChanged(false);
     (*f->txt)(10)->SetFocus();
 }
@@ -93,11 +87,11 @@ void facturaCheltuieliExterna(const shell::RandAles &rand)
     FurnizoriEFacturi *f = tinta(rand);
     if (!f)
         return;
-    (*f->txt)(10)->setText(celula(rand, 2));
-    f->lblExtern->setFormatare(celula(rand, 5));
-    (*f->txt)(10)->setTag(QString::number(numar(rand, 7), 'g', 15));
-    f->lblExtern->setTag(QString::number(numar(rand, 6), 'g', 15));
-    f->lblExtern->setValoare(numar(rand, 4));
+    (*f->txt)(10)->setText(Celula(rand, 2));
+    f->lblExtern->setFormatare(Celula(rand, 5));
+    (*f->txt)(10)->setTag(QString::number(Numar(rand, 7), 'g', 15));
+    f->lblExtern->setTag(QString::number(Numar(rand, 6), 'g', 15));
+    f->lblExtern->setValoare(Numar(rand, 4));
     (*f->txt)(10)->setDataChanged(false);
     (*f->cmd)(0)->SetFocus();
 }

@@ -75,14 +75,7 @@ constexpr quint32 RosuCuloare = 0x0000FF;
 constexpr quint32 GriInchis = 0x404040;
 const QString TitluProiectat = QStringLiteral("Facturi Externe Furnizori");
 
-Label *eticheta(const QString &text, QWidget *parinte, double x, double y, double w, double h = 255)
-{
-    auto *l = new Label(text, parinte);
-    l->setForeColor(Verde);
-    l->setBackColor(0);
-    l->Move(x, y, w, h);
-    return l;
-}
+using shell::comert::Eticheta;
 
 template <class T> T *numit(T *w, const char *nume)
 {
@@ -126,22 +119,22 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     frmAntet = numit(new Frame(host), "frmAntet");
     frmAntet->setBackColor(0);
     frmAntet->Move(60, 0, latime - 120, 2760);
-    y->add(13, eticheta(QStringLiteral("Cod Client"), frmAntet, 120, 240, 1300));
+    y->add(13, Eticheta(QStringLiteral("Cod Client"), frmAntet, 120, 240, 1300));
     txtTert = caseta(frmAntet, "txtTert");
     txtTert->Move(1440, 210, 1500, 315);
-    y->add(22, eticheta(QStringLiteral("Denumire Client"), frmAntet, 120, 660, 1300));
-    txtClient = numit(eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
-    y->add(14, eticheta(QStringLiteral("Credit Maxim"), frmAntet, 120, 1080, 1300));
+    y->add(22, Eticheta(QStringLiteral("Denumire Client"), frmAntet, 120, 660, 1300));
+    txtClient = numit(Eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
+    y->add(14, Eticheta(QStringLiteral("Credit Maxim"), frmAntet, 120, 1080, 1300));
     txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
     txtCredit->Move(1440, 1050, 1500, 315);
-    y->add(10, eticheta(QStringLiteral(" Agent:"), frmAntet, 120, 1500, 1300));
+    y->add(10, Eticheta(QStringLiteral(" Agent:"), frmAntet, 120, 1500, 1300));
     txtAgent = caseta(frmAntet, "txtAgent");
     txtAgent->Move(1440, 1470, 2800, 315);
-    y->add(27, eticheta(QStringLiteral("Tip Valuta:"), frmAntet, 120, 1920, 1300));
+    y->add(27, Eticheta(QStringLiteral("Tip Valuta:"), frmAntet, 120, 1920, 1300));
     cmbValuta = numit(new ComboBox(frmAntet), "cmbValuta");
     cmbValuta->setListStyle(2);
     cmbValuta->Move(1440, 1890, 1200, 315);
-    y->add(17, eticheta(QStringLiteral("Curs Valutar"), frmAntet, 2800, 1920, 1100));
+    y->add(17, Eticheta(QStringLiteral("Curs Valutar"), frmAntet, 2800, 1920, 1100));
     txtX = numit(new CasetaSuma(frmAntet), "txtX");
     txtX->setZecimale(2);
     txtX->setFormatare(QStringLiteral("Lei"));
@@ -149,19 +142,19 @@ void FurnizoriEFacturi::createControls(QWidget *host)
 
     Calendar = numit(new MonthView(frmAntet), "Calendar");
     Calendar->Move(5700, 150, 3600, 2460);
-    y->add(18, eticheta(QStringLiteral("Data Documentului:"), frmAntet, 9500, 240, 1800));
+    y->add(18, Eticheta(QStringLiteral("Data Documentului:"), frmAntet, 9500, 240, 1800));
     ShDataD = numit(new Shape(frmAntet), "ShDataD");
     ShDataD->Move(9500, 510, 1800, 360);
-    lblDataDocument = numit(eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
-    y->add(19, eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
+    lblDataDocument = numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
+    y->add(19, Eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
     ShDataF = numit(new Shape(frmAntet), "ShDataF");
     ShDataF->Move(9500, 1230, 1800, 360);
-    lblDataPlata = numit(eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
-    y->add(23, eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 2340, 1300));
+    lblDataPlata = numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
+    y->add(23, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 2340, 1300));
     cmbDepozit = numit(new ComboBox(frmAntet), "cmbDepozit");
     cmbDepozit->setListStyle(2);
     cmbDepozit->Move(1440, 2310, 2865, 315);
-    y->add(34, eticheta(QStringLiteral("Seria - Numar Document"), frmAntet, 9500, 1700, 2200));
+    y->add(34, Eticheta(QStringLiteral("Seria - Numar Document"), frmAntet, 9500, 1700, 2200));
     txtDocument = caseta(frmAntet, "txtDocument");
     txtDocument->Move(9500, 1980, 2625, 315);
 
@@ -170,7 +163,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
         {16, "Crt", 120}, {15, "Cod Produs", 600}, {21, "Denumire Produs", 2100}, {12, "Cantitate", 6300},
         {33, "Pret", 7500}, {31, "%", 8700}, {26, "Valoare Neta", 9300}, {29, "TVA", 10800}};
     for (const auto &c : coloane)
-        y->add(c.i, eticheta(QString::fromLatin1(c.t), host, c.x, 2820, 1200));
+        y->add(c.i, Eticheta(QString::fromLatin1(c.t), host, c.x, 2820, 1200));
     LiniiFacturi = numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
     LiniiFacturi->Move(60, 3090, latime - 120, 4200);
     Dvi = numit(new platform::linegrids::GrilaVamala(host), "Dvi");
@@ -182,7 +175,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     zFRmJos->setBackColor(0);
     zFRmJos->Move(60, 7380, latime - 120, 420);
     zFRmJos->setEnabled(false);
-    y->add(28, eticheta(QStringLiteral("Valoare Neta:"), zFRmJos, 180, 90, 1200));
+    y->add(28, Eticheta(QStringLiteral("Valoare Neta:"), zFRmJos, 180, 90, 1200));
     txtVAlNet = numit(new AfisajSuma(zFRmJos), "txtVAlNet");
     txtVAlNet->setZecimale(2);
     txtVAlNet->Move(1440, 60, 2400, 300);
@@ -192,15 +185,15 @@ void FurnizoriEFacturi::createControls(QWidget *host)
         {8, "Linii  text  Alt+T", 120}, {30, "Centre Cost/Venit Alt+C", 1900}, {2, "Cod Vamal Alt+D", 4000},
         {5, "Corectii Terti Alt+Z", 5700}, {23, "Valoare TVA  Alt+M", 9200}};
     for (const auto &h : indicii)
-        z->add(h.i, eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
-    eticheta(QStringLiteral("Cautare Curs Valutar Alt + V "), host, 7400, 7880, 1800)->setObjectName(QStringLiteral("zT1"));
-    y->add(30, eticheta(QStringLiteral(" Pentru terminare ESC"), host, 10900, 7880, 1800));
+        z->add(h.i, Eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
+    Eticheta(QStringLiteral("Cautare Curs Valutar Alt + V "), host, 7400, 7880, 1800)->setObjectName(QStringLiteral("zT1"));
+    y->add(30, Eticheta(QStringLiteral(" Pentru terminare ESC"), host, 10900, 7880, 1800));
 
     // ---- line pop-ups ----
     frmAccize = numit(new Frame(host), "frmAccize");
     frmAccize->setBackColor(0);
     frmAccize->Move(3500, 4000, 5000, 1400);
-    z->add(6, eticheta(QStringLiteral("Cod Vamal:"), frmAccize, 120, 240, 1400));
+    z->add(6, Eticheta(QStringLiteral("Cod Vamal:"), frmAccize, 120, 240, 1400));
     txtCod = caseta(frmAccize, "txtCod");
     txtCod->Move(1600, 210, 3000, 315);
     cmdAcA = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
@@ -212,10 +205,10 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     frmAccize1 = numit(new Frame(host), "frmAccize1");
     frmAccize1->setBackColor(0);
     frmAccize1->Move(3500, 4000, 5000, 1800);
-    z->add(9, eticheta(QStringLiteral("Valoare Neta :"), frmAccize1, 120, 240, 2400));
+    z->add(9, Eticheta(QStringLiteral("Valoare Neta :"), frmAccize1, 120, 240, 2400));
     lblAccize = numit(new AfisajSuma(frmAccize1), "lblAccize");
     lblAccize->Move(2600, 210, 2000, 315);
-    z->add(7, eticheta(QStringLiteral("Valoare TVA:"), frmAccize1, 120, 660, 2400));
+    z->add(7, Eticheta(QStringLiteral("Valoare TVA:"), frmAccize1, 120, 660, 2400));
     txtAccize = numit(new CasetaSuma(frmAccize1), "txtAccize");
     txtAccize->Move(2600, 630, 2000, 315);
     cmdAcc = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize1), "cmdAcc");
@@ -228,36 +221,36 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     frmTrans = numit(new Frame(host), "frmTrans");
     frmTrans->setBackColor(0);
     frmTrans->Move(2000, 2500, 8400, 6120);
-    z->add(28, eticheta(QStringLiteral("TVA exigibil din :"), frmTrans, 120, 240, 1800));
+    z->add(28, Eticheta(QStringLiteral("TVA exigibil din :"), frmTrans, 120, 240, 1800));
     DataInv = numit(new DatePicker(frmTrans), "DataInv");
     DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
     DataInv->Move(2000, 210, 1500, 315);
     chk = numit(new CheckBox(QStringLiteral("Tva Neexigibil"), frmTrans), "chk");
     chk->Move(3700, 210, 1800, 315);
-    z->add(31, eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
+    z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
     txtXtva = numit(new CasetaSuma(frmTrans), "txtXtva");
     txtXtva->setFormatare(QStringLiteral(" Lei"));
     txtXtva->Move(2000, 630, 1800, 315);
-    z->add(18, eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
+    z->add(18, Eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
     txt->add(2, caseta(frmTrans))->Move(2000, 1050, 3000, 315);
     yb->add(0, new Frame(QStringLiteral("BI"), frmTrans))->Move(120, 1440, 8100, 700);
     (*yb)(0)->setBackColor(0);
     const struct { int z; const char *t; } bi[] = {{0, "Seria"}, {3, "Nr"}, {4, "Eliberat"}};
     for (int i = 0; i < 3; ++i) {
-        z->add(bi[i].z, eticheta(QString::fromLatin1(bi[i].t), (*yb)(0), 120 + i * 2700, 300, 600));
+        z->add(bi[i].z, Eticheta(QString::fromLatin1(bi[i].t), (*yb)(0), 120 + i * 2700, 300, 600));
         txt->add(3 + i, caseta((*yb)(0)))->Move(750 + i * 2700, 270, 1800, 315);
     }
-    z->add(11, eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
+    z->add(11, Eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
     txt->add(6, caseta(frmTrans))->Move(2000, 2250, 2400, 315);
-    z->add(22, eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
+    z->add(22, Eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
     txt->add(7, caseta(frmTrans))->Move(6100, 2250, 2100, 315);
-    z->add(27, eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
+    z->add(27, Eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
     txt->add(8, caseta(frmTrans))->Move(2000, 2670, 3000, 315);
-    z->add(26, eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
+    z->add(26, Eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
     txt->add(9, caseta(frmTrans))->Move(2000, 3090, 2400, 315);
     ValServ = numit(new AfisajSuma(frmTrans), "ValServ");
     ValServ->Move(4500, 3090, 1800, 315);
-    z->add(1, eticheta(QStringLiteral("Factura Servicii Ex:"), frmTrans, 120, 3540, 1800));
+    z->add(1, Eticheta(QStringLiteral("Factura Servicii Ex:"), frmTrans, 120, 3540, 1800));
     txt->add(10, caseta(frmTrans))->Move(2000, 3510, 2400, 315);
     lblExtern = numit(new AfisajSuma(frmTrans), "lblExtern");
     lblExtern->setZecimale(2);
@@ -269,33 +262,26 @@ void FurnizoriEFacturi::createControls(QWidget *host)
             ->Move(120 + (i % 2 == 0 ? 0 : 4100) * 1, 4635 + (i == 1 || i == 3 ? 735 : 0), 4000, 600);
     frmTrans->hide();
 
-    frmAsteapta = numit(new Frame(host), "frmAsteapta");
-    frmAsteapta->setBackColor(0);
-    frmAsteapta->Move(4000, 4500, 4000, 900);
-    y->add(6, eticheta(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta, 600, 300, 3000));
-    frmAsteapta->hide();
+    y->add(6, shell::comert::FereastraAsteptare(host, frmAsteapta));
 }
 
 int FurnizoriEFacturi::mesaj(const QString &text, int icon, const QString &titlu, int buttons)
 {
-    return ModulSubrutine::objMesaj().Arata(text, icon, buttons, titlu, 3000, 3000);
+    return shell::comert::Mesaj(text, icon, titlu, buttons);
 }
 
 void FurnizoriEFacturi::focusGri(QWidget *w, bool primit)
 {
-    if (auto *t = qobject_cast<TextBox *>(w))
-        t->setBackColor(primit ? GriInchis : 0);
-    else if (auto *c = qobject_cast<ComboBox *>(w))
-        c->setBackColor(primit ? GriInchis : 0);
-    else if (auto *s = qobject_cast<CasetaSuma *>(w))
+    if (shell::comert::FocusGri(w, primit))
+        return;
+    if (auto *s = qobject_cast<CasetaSuma *>(w))
         s->setBackColor(primit ? GriInchis : 0);
 }
 
 void FurnizoriEFacturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
-        browser->Unload();
+    shell::comert::InchideBrowserul();
 
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &s = ModulSubrutine::Sesiune();
@@ -367,11 +353,7 @@ void FurnizoriEFacturi::Form_Load()
     connect(DataInv, &DatePicker::KeyDown, this, [this](int &k, int sh) { pasTransport(0, k, sh); });
     connect(txtXtva, &CasetaSuma::KeyDown, this, [this](int &k, int sh) { pasTransport(1, k, sh); });
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int sh) { txt_KeyDown(i, k, sh); });
-    txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
-        // The save joins these fields with ":" into one column of the header.
-        if (a == '\'' || a == ';' || a == ':')
-            a = 0;
-    });
+    shell::comert::LeagaCasetele(*txt);
     txt->connectEach(&TextBox::Change, [this](int i) {
         (*txt)(i)->setDataChanged(true);
         // A typed number carries no value until it is picked again.
@@ -384,11 +366,6 @@ void FurnizoriEFacturi::Form_Load()
             (*txt)(10)->setTag(QString());
         }
     });
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriInchis);
-        (*txt)(i)->selectAll();
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(0); });
     cmd->connectEach(&CommandButton::Click, [this](int i) { cmd_Click(i); });
     cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int sh) { pasTransport(20 + i, k, sh); });
 
@@ -530,19 +507,13 @@ void FurnizoriEFacturi::Form_Unload(bool &Cancel)
 // Leaves the editor; the lock of a document it holds goes back first.
 void FurnizoriEFacturi::inchideEditorul()
 {
-    if (documentPornit_ || ModulSubrutine::Context().InModificare)
-        ModulSubrutine::ElibereazaDocument();
-    documentPornit_ = false;
-    Unload();
+    shell::comert::InchideEditorul(*this, documentPornit_);
 }
 
 void FurnizoriEFacturi::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
+    if (shell::comert::TastaInstrumente(KeyCode))
         return;
-    }
     if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
         const int ec = ModulSubrutine::Context().EcCurent;
         shell::comert::DeschideCorectiile(*this, ingeriiLuiCharlie,

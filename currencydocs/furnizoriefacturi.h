@@ -183,6 +183,7 @@ private:
 
     // furnizoriefacturi_antet.cpp
     void reseteazaAntetul();
+    bool tastaPas(int &KeyCode);
     bool cursAcceptat();
     void rezervaNumarFurnizor();
     void primaLinie(int nrLinii);

@@ -199,6 +199,20 @@ void FurnizoriEFacturi::txtX_KeyDown(int &KeyCode, int Shift)
     }
 }
 
+// Escape gives the header up; Return or Tab is taken (true) and moves on; any other key is left.
+bool FurnizoriEFacturi::tastaPas(int &KeyCode)
+{
+    if (KeyCode == vbKey::Escape) {
+        KeyCode = 0;
+        reseteazaAntetul();
+        return false;
+    }
+    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
+        return false;
+    KeyCode = 0;
+    return true;
+}
+
 // ---- dates -----------------------------------------------------------------------------------
 
 void FurnizoriEFacturi::Calendar_DateClick(const QDate &data)
@@ -212,14 +226,8 @@ void FurnizoriEFacturi::Calendar_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
     ContextDocument &c = ModulSubrutine::Context();
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        reseteazaAntetul();
+    if (!tastaPas(KeyCode))
         return;
-    }
-    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
-        return;
-    KeyCode = 0;
     const QDate ales = Calendar->Value();
     const QString format = QStringLiteral("dd/MM/yyyy");
     if (lblDataDocument->Caption().isEmpty()) {
@@ -256,14 +264,8 @@ void FurnizoriEFacturi::cmbDepozit_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
     ContextDocument &c = ModulSubrutine::Context();
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        reseteazaAntetul();
+    if (!tastaPas(KeyCode))
         return;
-    }
-    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
-        return;
-    KeyCode = 0;
     const QString text = cmbDepozit->Text();
     if (!text.contains(QLatin1Char('-'))) {
         mesaj(QStringLiteral("Nu exista depozite valide!"), 16, Caption());
@@ -296,14 +298,8 @@ void FurnizoriEFacturi::txtDocument_KeyDown(int &KeyCode, int Shift)
         return;
     }
     const int ec = ModulSubrutine::Context().EcCurent;
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        reseteazaAntetul();
+    if (!tastaPas(KeyCode))
         return;
-    }
-    if (KeyCode != vbKey::Return && KeyCode != vbKey::Tab)
-        return;
-    KeyCode = 0;
     if (clasaFurnizorValuta(ec)) {
         if (txtDocument->Text().trimmed().isEmpty() || shell::comert::NumarRezervat(txtDocument->Text())) {
             mesaj(QStringLiteral("Serie sau numar invalide!"), 16, Caption());

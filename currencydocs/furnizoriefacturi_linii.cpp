@@ -274,20 +274,9 @@ void FurnizoriEFacturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiC
 void FurnizoriEFacturi::SfarsitLinii(bool &Refuz)
 {
     const auto linii = LiniiFacturi->LiniiDocument();
-    if (!platform::linegrids::CentreCorecte(*LiniiCentre, *linii)) {
-        mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
+    if (!shell::comert::LiniiCorecte(*LiniiCentre, *linii)) {
         Refuz = true;
         return;
-    }
-    for (int i = 1; i <= linii->NumarElemente(); ++i) {
-        const auto *r = linii->Element(i);
-        const int fel = r->Fel();
-        if ((fel == 0 || fel == 1 || fel == 3 || fel == 4 || fel == 7) && r->Pret() < 0) {
-            mesaj(QStringLiteral("Produsele stocate nu pot avea preturi negative !!"), 16,
-                  QStringLiteral("Valori Incorecte"));
-            Refuz = true;
-            return;
-        }
     }
     if (ModulSubrutine::Context().EcCurent == 63)
         TaxeVamale();

@@ -408,16 +408,7 @@ void FurnizoriEFacturi::IncarcaAviz()
 
         // The attached expense invoices; one that no longer exists is cleared silently.
         if (!(*txt)(9)->Text().isEmpty()) {
-            auto rs = l.Execute(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = ?"),
-                                {(*txt)(9)->Text()});
-            if (rs->Eof()) {
-                (*txt)(9)->setText(QString());
-                TvaServicii = 0;
-            } else {
-                ValServ->setValoare(rs->Fields(0).Value().toDouble());
-                TvaServicii = rs->Fields(1).Value().toDouble();
-            }
-            rs->Close();
+            shell::comert::CitesteServiciile(l, *(*txt)(9), *ValServ, TvaServicii);
             (*txt)(9)->setDataChanged(false);
         }
         if (!(*txt)(10)->Text().isEmpty()) {

@@ -1,6 +1,8 @@
 #include "shell/documentecomerciale.h"
 
 #include "platform/components/componentfactory.h"
+#include "platform/components/cutiemesaj.h"
+#include "shell/documentlock.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/textbox.h"
@@ -12,11 +14,17 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
+#include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "platform/forms/keycodes.h"
+#include "platform/controls/combobox.h"
+#include "platform/os/vbruntime.h"
+#include "platform/linegrids/randuricentre.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
@@ -34,6 +42,116 @@ QDate dataDinText(const QVariant &v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 }  // namespace
+
+// ---- the editor's window ---------------------------------------------------------------------
+
+namespace {
+constexpr quint32 Verde = 0x00FF00;
+constexpr quint32 GriInchis = 0x404040;
+}  // namespace
+
+platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, double x, double y, double w, double h)
+{
+    auto *l = new platform::controls::Label(text, parinte);
+    l->setForeColor(Verde);
+    l->setBackColor(0);
+    l->Move(x, y, w, h);
+    return l;
+}
+
+platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta)
+{
+    platform::controls::Label *l = nullptr;
+    frmAsteapta = shell::FereastraAsteptare(host, QRectF(4000, 4500, 4000, 900), QRectF(600, 300, 3000, 255), &l);
+    frmAsteapta->setBackColor(0);
+    l->setForeColor(Verde);
+    l->setBackColor(0);
+    return l;
+}
+
+int Mesaj(const QString &text, int icon, const QString &titlu, int buttons)
+{
+    return ModulSubrutine::objMesaj().Arata(text, icon, buttons, titlu, 3000, 3000);
+}
+
+bool FocusGri(QWidget *w, bool primit)
+{
+    if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
+        t->setBackColor(primit ? GriInchis : 0);
+    else if (auto *c = qobject_cast<platform::controls::ComboBox *>(w))
+        c->setBackColor(primit ? GriInchis : 0);
+    else
+        return false;
+    return true;
+}
+
+void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt)
+{
+    using platform::controls::TextBox;
+    txt.connectEach(&TextBox::KeyPress, [](int, int &a) {
+        if (a == '\'' || a == ';' || a == ':')
+            a = 0;
+    });
+    txt.connectEach(&TextBox::GotFocus, [&txt](int i) {
+        txt(i)->setBackColor(GriInchis);
+        txt(i)->selectAll();
+    });
+    txt.connectEach(&TextBox::LostFocus, [&txt](int i) { txt(i)->setBackColor(0); });
+}
+
+void InchideBrowserul()
+{
+    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
+        browser->Unload();
+}
+
+void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit)
+{
+    if (documentPornit || ModulSubrutine::Context().InModificare)
+        ModulSubrutine::ElibereazaDocument();
+    documentPornit = false;
+    editor.Unload();
+}
+
+bool TastaInstrumente(int &KeyCode)
+{
+    if (KeyCode != platform::forms::vbKey::F2)
+        return false;
+    KeyCode = 0;
+    aMdiAlba::instance().DeschideFereastraInstrumente();
+    return true;
+}
+
+// ---- the lookups' branches -------------------------------------------------------------------
+
+double Numar(const RandAles &rand, int k) { return aMdiAlba::TextInNumar(Celula(rand, k)); }
+
+void PuneAgentul(platform::controls::TextBox &txtAgent, const RandAles &rand)
+{
+    txtAgent.setTag(QString::number(qlonglong(platform::os::valVB(Celula(rand, 1)))));
+    txtAgent.setText(Celula(rand, 2));
+    txtAgent.setDataChanged(false);
+}
+
+// ---- lines ---------------------------------------------------------------------------------
+
+bool LiniiCorecte(const ColectieRanduri &centre, const ColectieRanduri &linii)
+{
+    if (!platform::linegrids::CentreCorecte(centre, linii)) {
+        Mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
+        return false;
+    }
+    for (int i = 1; i <= linii.NumarElemente(); ++i) {
+        const auto *r = linii.Element(i);
+        const int fel = r->Fel();
+        if ((fel == 0 || fel == 1 || fel == 3 || fel == 4 || fel == 7) && r->Pret() < 0) {
+            Mesaj(QStringLiteral("Produsele stocate nu pot avea preturi negative !!"), 16,
+                  QStringLiteral("Valori Incorecte"));
+            return false;
+        }
+    }
+    return true;
+}
 
 // ---- header ----------------------------------------------------------------------------------
 
@@ -182,6 +300,21 @@ bool DoarVizualizare(bool validat, const QString &transferat)
 {
     const QString t = transferat.trimmed().toUpper();
     return validat || t == QLatin1String("T") || t == QLatin1String("R");
+}
+
+void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &txtServicii,
+                       platform::controls::AfisajSuma &valServ, double &tvaServicii)
+{
+    auto rs = l.Execute(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = ?"),
+                        {txtServicii.Text()});
+    if (rs->Eof()) {
+        txtServicii.setText(QString());
+        tvaServicii = 0;
+    } else {
+        valServ.setValoare(rs->Fields(0).Value().toDouble());
+        tvaServicii = rs->Fields(1).Value().toDouble();
+    }
+    rs->Close();
 }
 
 // ---- cost-centre rows ------------------------------------------------------------------------

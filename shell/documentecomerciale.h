@@ -16,13 +16,61 @@ namespace platform::components {
 class EditorAjustari;
 class ListaAlocari;
 }  // namespace platform::components
+namespace platform::controls {
+class AfisajSuma;
+class Frame;
+class Label;
+class TextBox;
+}  // namespace platform::controls
 namespace platform::db { class Legatura; }
-namespace platform::forms { class Forma; }
+namespace platform::forms {
+class Forma;
+template <class T> class ControlArray;
+}  // namespace platform::forms
 namespace platform::linegrids { class ColectieRanduri; }
 
+#include "platform/forms/forma.h"
+#include "shell/cautare.h"
 #include "shell/salvaredocument.h"
 
 namespace shell::comert {
+
+// ---- the editor's window ---------------------------------------------------------------------
+
+// A green caption on black, placed in twips (the editors' labels).
+platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, double x, double y, double w,
+                                    double h = 255);
+// The hidden "Asteptati Va Rog !!" frame shown while a document loads or saves; its caption is
+// given back for an editor that keeps it in a control array.
+platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta);
+// The editors' message box, centred at the same place.
+int Mesaj(const QString &text, int icon, const QString &titlu, int buttons = 0);
+// The dark grey of a text or list control that has the focus, black once it leaves; false for any
+// other kind of control (the caller colours its own kinds).
+bool FocusGri(QWidget *w, bool primit);
+// The header's text boxes: ' ; : never typed (the save joins some of them with ":" into one
+// column), the focus greys and selects the box, black again when it leaves.
+void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt);
+// The document browser goes while an editor is up; the editor's unload brings it back.
+void InchideBrowserul();
+// Leaves the editor: the lock of a document it holds goes back first.
+void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit);
+// F2 in an editor opens the tools window; true when the key was taken.
+bool TastaInstrumente(int &KeyCode);
+
+// ---- the lookups' branches -------------------------------------------------------------------
+
+// A branch writes only into the editor the pick was asked from (with no screen in front, into
+// the loaded editor).
+template <class E> E *Tinta(const RandAles &rand)
+{
+    E &f = platform::forms::instance<E>();
+    return f.isLoaded() && (rand.ecran == &f || !rand.ecran) ? &f : nullptr;
+}
+inline QString Celula(const RandAles &rand, int k) { return rand.celule.value(k); }
+double Numar(const RandAles &rand, int k);
+// An agent picked in "Agenti": its id in the tag, its name as the text, not a change.
+void PuneAgentul(platform::controls::TextBox &txtAgent, const RandAles &rand);
 
 // ---- header ----------------------------------------------------------------------------------
 
@@ -56,6 +104,13 @@ QDate DataUltimeiValidari(bool client, int depozit);
 // The refusal shown when a document date is not after that validation.
 QString MesajUltimaValidare(const QDate &validare, const QDate &aleasa);
 
+// ---- lines ---------------------------------------------------------------------------------
+
+// The checks at the end of the lines: the cost-centre split of each line adds up to its value and
+// no stocked product carries a negative price; false (the refusal shown) when one fails.
+bool LiniiCorecte(const platform::linegrids::ColectieRanduri &centre,
+                  const platform::linegrids::ColectieRanduri &linii);
+
 // ---- stored header ---------------------------------------------------------------------------
 
 // The transport pieces of DateFactura, each written followed by ":"; the text after the last
@@ -65,6 +120,11 @@ QString CompuneDateFactura(const QStringList &piese);
 // A supplier document validated, or taken into stock by its own receipt note ('T'), or an
 // expense invoice whose value went into another one's note ('R'), is only shown.
 bool DoarVizualizare(bool validat, const QString &transferat);
+
+// The attached expense invoice (txtServicii) read again: its net value into `valServ`, its VAT
+// into `tvaServicii`; one that no longer exists is cleared silently.
+void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &txtServicii,
+                       platform::controls::AfisajSuma &valServ, double &tvaServicii);
 
 // ---- cost-centre rows ------------------------------------------------------------------------
 // The rows a screen keeps beside its lines (platform/linegrids/randuricentre.h), stored.

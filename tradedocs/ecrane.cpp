@@ -33,16 +33,10 @@ namespace {
 
 Facturi &editor() { return platform::forms::instance<Facturi>(); }
 
-// The branch writes only into the editor the pick was asked from (with no screen in front,
-// into the loaded editor).
-Facturi *tinta(const shell::RandAles &rand)
-{
-    Facturi &f = editor();
-    return f.isLoaded() && (rand.ecran == &f || !rand.ecran) ? &f : nullptr;
-}
-
-QString celula(const shell::RandAles &rand, int k) { return rand.celule.value(k); }
-double numar(const shell::RandAles &rand, int k) { return aMdiAlba::TextInNumar(celula(rand, k)); }
+// The branches write only into the editor the pick was asked from (shell::comert::Tinta).
+Facturi *tinta(const shell::RandAles &rand) { return shell::comert::Tinta<Facturi>(rand); }
+using shell::comert::Celula;
+using shell::comert::Numar;
 
 void tert(const shell::RandAles &rand)
 {
@@ -55,9 +49,7 @@ void agent(const shell::RandAles &rand)
     Facturi *f = tinta(rand);
     if (!f)
         return;
-    f->txtAgent->setTag(QString::number(qlonglong(platform::os::valVB(celula(rand, 1)))));
-    f->txtAgent->setText(celula(rand, 2));
-    f->txtAgent->setDataChanged(false);
+    shell::comert::PuneAgentul(*f->txtAgent, rand);
     if (f->LiniiFacturi->Linii()->NumarElemente() == 0) {
         (*f->cmbDepozit)(0)->SetFocus();
     } else {
@@ -71,8 +63,8 @@ void casierie(const shell::RandAles &rand)
     Facturi *f = tinta(rand);
     if (!f)
         return;
-    f->strCasierieId = celula(rand, 1);
-    f->txtCasierie->setText(celula(rand, 2));
+    f->strCasierieId = Celula(rand, 1);
+    f->txtCasierie->setText(Celula(rand, 2));
     f->cmdOk->SetFocus();
     f->txtCasierie->setTag(QStringLiteral("0"));
 }
@@ -82,9 +74,9 @@ void facturaCheltuieli(const shell::RandAles &rand)
     Facturi *f = tinta(rand);
     if (!f)
         return;
-    (*f->txt)(9)->setText(celula(rand, 2));
-    f->ValServ->setValoare(numar(rand, 4));
-    f->TvaServicii = numar(rand, 5);
+    (*f->txt)(9)->setText(Celula(rand, 2));
+    f->ValServ->setValoare(Numar(rand, 4));
+    f->TvaServicii = Numar(rand, 5);
     (*f->txt)(9)->setDataChanged(false);
     (*f->cmd)(0)->SetFocus();
 }
@@ -94,10 +86,10 @@ void angajat(const shell::RandAles &rand)
     Facturi *f = tinta(rand);
     if (!f)
         return;
-    (*f->txt)(2)->setText(celula(rand, 1) + QLatin1Char(' ') + celula(rand, 2));
+    (*f->txt)(2)->setText(Celula(rand, 1) + QLatin1Char(' ') + Celula(rand, 2));
     (*f->txt)(2)->setDataChanged(false);
     for (int i = 3; i <= 7; ++i)
-        (*f->txt)(i)->setText(celula(rand, i));
+        (*f->txt)(i)->setText(Celula(rand, i));
     if ((*f->txt)(8)->isVisible())
         (*f->txt)(8)->SetFocus();
     else
@@ -107,7 +99,7 @@ void angajat(const shell::RandAles &rand)
 void serie(const shell::RandAles &rand)
 {
     if (Facturi *f = tinta(rand))
-        f->SerieAleasa(int(platform::os::valVB(celula(rand, 7))), celula(rand, 6));
+        f->SerieAleasa(int(platform::os::valVB(Celula(rand, 7))), Celula(rand, 6));
 }
 
 void produs(const shell::RandAles &rand)
@@ -115,9 +107,9 @@ void produs(const shell::RandAles &rand)
     Facturi *f = tinta(rand);
     if (!f)
         return;
-    f->LiniiFacturi->PuneLinie(celula(rand, 1), celula(rand, 2), 0, numar(rand, 7),
-                               ModulSubrutine::Context().DiscountTert + numar(rand, 10), 0, numar(rand, 6),
-                               quint8(numar(rand, 8)), false);
+    f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), 0, Numar(rand, 7),
+                               ModulSubrutine::Context().DiscountTert + Numar(rand, 10), 0, Numar(rand, 6),
+                               quint8(Numar(rand, 8)), false);
     f->LiniiFacturi->Foc(2);
 }
 
@@ -133,17 +125,17 @@ void produsCustodie(const shell::RandAles &rand)
     double cantitate = 0;
     try {
         shell::TranzactieStoc tranzactie;
-        cantitate = ConsStore(false, c.DocumentCurent, celula(rand, 8), celula(rand, 1), !(ec == 72 || ec == 73), 0, ec,
-                              celula(rand, 2), numar(rand, 7), numar(rand, 4), numar(rand, 5), c.DepozitCurent, 0, 0);
+        cantitate = ConsStore(false, c.DocumentCurent, Celula(rand, 8), Celula(rand, 1), !(ec == 72 || ec == 73), 0, ec,
+                              Celula(rand, 2), Numar(rand, 7), Numar(rand, 4), Numar(rand, 5), c.DepozitCurent, 0, 0);
         if (cantitate > 0 && ec == 72)
-            ModulSubrutine::MiscaStocul(false, celula(rand, 1), 0, cantitate);
+            ModulSubrutine::MiscaStocul(false, Celula(rand, 1), 0, cantitate);
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
         ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
         return;
     }
-    f->LiniiFacturi->PuneLinie(celula(rand, 1), celula(rand, 2), cantitate, numar(rand, 5), numar(rand, 7), 0,
-                               numar(rand, 4), 4, false);
+    f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), cantitate, Numar(rand, 5), Numar(rand, 7), 0,
+                               Numar(rand, 4), 4, false);
     f->LiniiFacturi->Foc(2);
 }
 

@@ -114,14 +114,7 @@ constexpr quint32 Verde = 0x00FF00;
 constexpr quint32 RosuCuloare = 0x0000FF;
 constexpr quint32 GriInchis = 0x404040;
 
-Label *eticheta(const QString &text, QWidget *parinte, double x, double y, double w, double h = 255)
-{
-    auto *l = new Label(text, parinte);
-    l->setForeColor(Verde);
-    l->setBackColor(0);
-    l->Move(x, y, w, h);
-    return l;
-}
+using shell::comert::Eticheta;
 
 template <class T> T *numit(T *w, const char *nume)
 {
@@ -156,37 +149,37 @@ void Facturi::createControls(QWidget *host)
     frmAntet = numit(new Frame(host), "frmAntet");
     frmAntet->setBackColor(0);
     frmAntet->Move(60, 0, latime - 120, 2760);
-    z->add(12, eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, 1300));
+    z->add(12, Eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, 1300));
     txtTert = numit(new TextBox(frmAntet), "txtTert");
     txtTert->Move(1440, 210, 1500, 315);
-    z->add(24, eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, 1300));
-    txtClient = numit(eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
-    z->add(13, eticheta(QStringLiteral("Cod Fiscal:"), frmAntet, 3060, 240, 1000));
-    txtCodFiscal = numit(eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
-    z->add(14, eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, 1300));
+    z->add(24, Eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, 1300));
+    txtClient = numit(Eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
+    z->add(13, Eticheta(QStringLiteral("Cod Fiscal:"), frmAntet, 3060, 240, 1000));
+    txtCodFiscal = numit(Eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
+    z->add(14, Eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, 1300));
     txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
     txtCredit->Move(1440, 1050, 1500, 315);
-    z->add(15, eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, 1300));
+    z->add(15, Eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, 1300));
     txtAgent = numit(new TextBox(frmAntet), "txtAgent");
     txtAgent->Move(1440, 1470, 2800, 315);
-    z->add(17, eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 1920, 1300));
+    z->add(17, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 1920, 1300));
     cmbDepozit->add(0, new ComboBox(frmAntet))->Move(1440, 1890, 2865, 315);
-    z->add(25, eticheta(QStringLiteral("Dep Custodie:"), frmAntet, 2250, 1920, 1100));
+    z->add(25, Eticheta(QStringLiteral("Dep Custodie:"), frmAntet, 2250, 1920, 1100));
     cmbDepozit->add(1, new ComboBox(frmAntet))->Move(3360, 1890, 1500, 315);
     for (ComboBox *c : cmbDepozit->elements())
         c->setListStyle(2);
 
     Calendar = numit(new MonthView(frmAntet), "Calendar");
     Calendar->Move(5700, 150, 3600, 2460);
-    z->add(10, eticheta(QStringLiteral("Data Document:"), frmAntet, 9500, 240, 1500));
+    z->add(10, Eticheta(QStringLiteral("Data Document:"), frmAntet, 9500, 240, 1500));
     ShDataD = numit(new Shape(frmAntet), "ShDataD");
     ShDataD->Move(9500, 510, 1800, 360);
-    lblDataDocument = numit(eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
-    z->add(16, eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
+    lblDataDocument = numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
+    z->add(16, Eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
     ShDataF = numit(new Shape(frmAntet), "ShDataF");
     ShDataF->Move(9500, 1230, 1800, 360);
-    lblDataPlata = numit(eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
-    z->add(20, eticheta(QStringLiteral("Document:"), frmAntet, 9500, 1700, 1500));
+    lblDataPlata = numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
+    z->add(20, Eticheta(QStringLiteral("Document:"), frmAntet, 9500, 1700, 1500));
     txtSerie = numit(new TextBox(frmAntet), "txtSerie");
     txtSerie->Move(9500 + 0, 1980, 600, 315);
     txtDocument = numit(new TextBox(frmAntet), "txtDocument");
@@ -201,7 +194,7 @@ void Facturi::createControls(QWidget *host)
     const char *coloane[] = {"Crt", "Cod Produs", "Denumire Produs", "Cantitate", "Pret", "%", "Valoare Neta", "TVA"};
     const double xColoane[] = {120, 600, 2100, 6300, 7500, 8700, 9300, 10800};
     for (int i = 0; i < 8; ++i)
-        z->add(40 + i, eticheta(QString::fromLatin1(coloane[i]), host, xColoane[i], 2820, 1200));
+        z->add(40 + i, Eticheta(QString::fromLatin1(coloane[i]), host, xColoane[i], 2820, 1200));
     LiniiFacturi = numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
     LiniiFacturi->Move(60, 3090, latime - 120, 4200);
 
@@ -210,16 +203,16 @@ void Facturi::createControls(QWidget *host)
     Rosu->setBorderColor(RosuCuloare);
     Rosu->setBorderWidth(2);
     Rosu->Move(60, 7380, latime - 120, 420);
-    lblValnet = numit(eticheta(QStringLiteral("Valoare Neta:"), host, 240, 7470, 1200), "lblValnet");
+    lblValnet = numit(Eticheta(QStringLiteral("Valoare Neta:"), host, 240, 7470, 1200), "lblValnet");
     txtVAlNet = numit(new AfisajSuma(host), "txtVAlNet");
     txtVAlNet->Move(1500, 7440, 1800, 300);
-    lblTva = numit(eticheta(QStringLiteral("TVA:"), host, 3500, 7470, 600), "lblTva");
+    lblTva = numit(Eticheta(QStringLiteral("TVA:"), host, 3500, 7470, 600), "lblTva");
     txtTVA1 = numit(new AfisajSuma(host), "txtTVA1");
     txtTVA1->Move(4150, 7440, 1600, 300);
-    lblAccizeJos = numit(eticheta(QStringLiteral("Accize:"), host, 5950, 7470, 800), "lblAccizeJos");
+    lblAccizeJos = numit(Eticheta(QStringLiteral("Accize:"), host, 5950, 7470, 800), "lblAccizeJos");
     txtAccizeJos = numit(new AfisajSuma(host), "txtAccizeJos");
     txtAccizeJos->Move(6800, 7440, 1600, 300);
-    lblValTOT = numit(eticheta(QStringLiteral("ValoareTotala:"), host, 8600, 7470, 1300), "lblValTOT");
+    lblValTOT = numit(Eticheta(QStringLiteral("ValoareTotala:"), host, 8600, 7470, 1300), "lblValTOT");
     txtVAlTOT = numit(new AfisajSuma(host), "txtVAlTOT");
     txtVAlTOT->Move(9950, 7440, 1800, 300);
 
@@ -228,45 +221,45 @@ void Facturi::createControls(QWidget *host)
         {8, "Linii  text  Alt+T", 120}, {9, "Accize Alt+D", 1900}, {30, "Centre Cost/Venit Alt+C", 3300},
         {33, "Corectii Terti Alt+Z", 5500}, {23, "Valoare TVA  Alt+M", 7500}, {34, "Pret achizitie  retururi Alt+P", 9300}};
     for (const auto &h : indicii)
-        z->add(h.i, eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
+        z->add(h.i, Eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
 
     // ---- delegate labels at the foot, always disabled ----
     y->add(1, new Frame(host))->Move(60, 8200, latime - 120, 450);
     (*y)(1)->setBackColor(0);
     (*y)(1)->setEnabled(false);
     for (int i = 0; i <= 5; ++i)
-        lbl->add(i, eticheta(QString(), (*y)(1), 120 + i * 1900, 120, 1850));
+        lbl->add(i, Eticheta(QString(), (*y)(1), 120 + i * 1900, 120, 1850));
 
     // ---- transport frame ----
     frmTrans = numit(new Frame(host), "frmTrans");
     frmTrans->setBackColor(0);
     frmTrans->Move(2000, 3100, 8400, 5700);
-    z->add(28, eticheta(QStringLiteral("Venit din data:"), frmTrans, 120, 240, 1800));
+    z->add(28, Eticheta(QStringLiteral("Venit din data:"), frmTrans, 120, 240, 1800));
     DataInv = numit(new DatePicker(frmTrans), "DataInv");
     DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
     DataInv->Move(2000, 210, 1500, 315);
-    z->add(29, eticheta(QStringLiteral("Nr Zile Transfer"), frmTrans, 3700, 240, 1500));
+    z->add(29, Eticheta(QStringLiteral("Nr Zile Transfer"), frmTrans, 3700, 240, 1500));
     txt->add(1, new TextBox(frmTrans))->Move(5300, 210, 800, 315);
-    z->add(31, eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
+    z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
     txtX = numit(new CasetaSuma(frmTrans), "txtX");
     txtX->Move(2000, 630, 1500, 315);
-    z->add(18, eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
+    z->add(18, Eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
     txt->add(2, new TextBox(frmTrans))->Move(2000, 1050, 3000, 315);
-    z->add(19, eticheta(QStringLiteral("Pentru Lista Soferi Apasati \"/ &  Enter\""), frmTrans, 5100, 1080, 3200));
+    z->add(19, Eticheta(QStringLiteral("Pentru Lista Soferi Apasati \"/ &  Enter\""), frmTrans, 5100, 1080, 3200));
     y->add(0, new Frame(QStringLiteral("BI"), frmTrans))->Move(120, 1440, 8100, 700);
     (*y)(0)->setBackColor(0);
     const char *bi[] = {"Seria", "Nr", "Eliberat"};
     for (int i = 0; i < 3; ++i) {
-        eticheta(QString::fromLatin1(bi[i]), (*y)(0), 120 + i * 2700, 300, 600);
+        Eticheta(QString::fromLatin1(bi[i]), (*y)(0), 120 + i * 2700, 300, 600);
         txt->add(3 + i, new TextBox((*y)(0)))->Move(750 + i * 2700, 270, 1800, 315);
     }
-    z->add(11, eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
+    z->add(11, Eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
     txt->add(6, new TextBox(frmTrans))->Move(2000, 2250, 2400, 315);
-    z->add(22, eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
+    z->add(22, Eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
     txt->add(7, new TextBox(frmTrans))->Move(6100, 2250, 2100, 315);
-    z->add(27, eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
+    z->add(27, Eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
     txt->add(8, new TextBox(frmTrans))->Move(2000, 2670, 3000, 315);
-    z->add(26, eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
+    z->add(26, Eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
     txt->add(9, new TextBox(frmTrans))->Move(2000, 3090, 2400, 315);
     ValServ = numit(new AfisajSuma(frmTrans), "ValServ");
     ValServ->Move(4500, 3090, 1500, 315);
@@ -285,10 +278,10 @@ void Facturi::createControls(QWidget *host)
     frmAccize = numit(new Frame(host), "frmAccize");
     frmAccize->setBackColor(0);
     frmAccize->Move(3500, 4000, 5000, 1800);
-    z->add(2, eticheta(QStringLiteral("Valoare Neta :"), frmAccize, 120, 240, 2400));
+    z->add(2, Eticheta(QStringLiteral("Valoare Neta :"), frmAccize, 120, 240, 2400));
     lblAccize = numit(new AfisajSuma(frmAccize), "lblAccize");
     lblAccize->Move(2600, 210, 2000, 315);
-    z->add(1, eticheta(QStringLiteral("din care accize :"), frmAccize, 120, 660, 2400));
+    z->add(1, Eticheta(QStringLiteral("din care accize :"), frmAccize, 120, 660, 2400));
     txtAccize = numit(new CasetaSuma(frmAccize), "txtAccize");
     txtAccize->Move(2600, 630, 2000, 315);
     cmdAcA = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
@@ -301,14 +294,14 @@ void Facturi::createControls(QWidget *host)
     fmeChitante = numit(new Frame(host), "fmeChitante");
     fmeChitante->setBackColor(0);
     fmeChitante->Move(3000, 3600, 6000, 2400);
-    eticheta(QStringLiteral("Informatii despre chitanta:"), fmeChitante, 120, 120, 4000);
-    eticheta(QStringLiteral("Numar chitanta:"), fmeChitante, 120, 540, 1800);
+    Eticheta(QStringLiteral("Informatii despre chitanta:"), fmeChitante, 120, 120, 4000);
+    Eticheta(QStringLiteral("Numar chitanta:"), fmeChitante, 120, 540, 1800);
     txtNumar = numit(new TextBox(fmeChitante), "txtNumar");
     txtNumar->Move(2000, 510, 2000, 315);
-    eticheta(QStringLiteral("Valoare chitanta:"), fmeChitante, 120, 960, 1800);
+    Eticheta(QStringLiteral("Valoare chitanta:"), fmeChitante, 120, 960, 1800);
     txtValoare = numit(new CasetaSuma(fmeChitante), "txtValoare");
     txtValoare->Move(2000, 930, 2000, 315);
-    eticheta(QStringLiteral("Casierie:"), fmeChitante, 120, 1380, 1800);
+    Eticheta(QStringLiteral("Casierie:"), fmeChitante, 120, 1380, 1800);
     txtCasierie = numit(new TextBox(fmeChitante), "txtCasierie");
     txtCasierie->Move(2000, 1350, 3500, 315);
     for (QWidget *w : std::initializer_list<QWidget *>{txtNumar, txtCasierie}) {
@@ -319,11 +312,7 @@ void Facturi::createControls(QWidget *host)
     cmdOk->Move(2000, 1800, 1500, 450);
     fmeChitante->hide();
 
-    frmAsteapta = numit(new Frame(host), "frmAsteapta");
-    frmAsteapta->setBackColor(0);
-    frmAsteapta->Move(4000, 4500, 4000, 900);
-    eticheta(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta, 600, 300, 3000);
-    frmAsteapta->hide();
+    shell::comert::FereastraAsteptare(host, frmAsteapta);
 }
 
 void Facturi::conecteazaEvenimentele()
@@ -333,22 +322,18 @@ void Facturi::conecteazaEvenimentele()
 
 int Facturi::mesaj(const QString &text, int icon, const QString &titlu, int buttons)
 {
-    return ModulSubrutine::objMesaj().Arata(text, icon, buttons, titlu, 3000, 3000);
+    return shell::comert::Mesaj(text, icon, titlu, buttons);
 }
 
 void Facturi::focusGri(QWidget *w, bool primit)
 {
-    if (auto *t = qobject_cast<TextBox *>(w))
-        t->setBackColor(primit ? GriInchis : 0);
-    else if (auto *c = qobject_cast<ComboBox *>(w))
-        c->setBackColor(primit ? GriInchis : 0);
+    shell::comert::FocusGri(w, primit);
 }
 
 void Facturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
-        browser->Unload();
+    shell::comert::InchideBrowserul();
 
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &s = ModulSubrutine::Sesiune();
@@ -421,20 +406,12 @@ void Facturi::Form_Load()
     connect(DataInv, &DatePicker::KeyDown, this, [this](int &k, int sh) { pasTransport(0, k, sh); });
     connect(txtX, &CasetaSuma::KeyDown, this, [this](int &k, int sh) { pasTransport(10, k, sh); });
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int sh) { txt_KeyDown(i, k, sh); });
-    txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
-        if (a == '\'' || a == ';' || a == ':')
-            a = 0;
-    });
+    shell::comert::LeagaCasetele(*txt);
     txt->connectEach(&TextBox::Change, [this](int i) {
         (*txt)(i)->setDataChanged(true);
         if (i >= 2 && i <= 7)
             (*lbl)(i - 2)->setCaption((*txt)(i)->Text());
     });
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriInchis);
-        (*txt)(i)->selectAll();
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(0); });
     cmd->connectEach(&CommandButton::Click, [this](int i) { cmd_Click(i); });
     cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int sh) { pasTransport(20 + i, k, sh); });
     connect(cmdAcA, &CommandButton::Click, this, &Facturi::cmdAcA_Click);
@@ -671,19 +648,13 @@ void Facturi::Form_Unload(bool &Cancel)
 // not saved keeps its header row on the server; nothing of it is deleted here).
 void Facturi::inchideEditorul()
 {
-    if (documentPornit_ || ModulSubrutine::Context().InModificare)
-        ModulSubrutine::ElibereazaDocument();
-    documentPornit_ = false;
-    Unload();
+    shell::comert::InchideEditorul(*this, documentPornit_);
 }
 
 void Facturi::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
+    if (shell::comert::TastaInstrumente(KeyCode))
         return;
-    }
     if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
         // The partner corrections editor, on a new correction of this side's partners.
         const int ec = ModulSubrutine::Context().EcCurent;

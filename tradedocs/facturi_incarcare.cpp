@@ -246,16 +246,7 @@ void Facturi::IncarcaAviz()
     }
 
     if (!(*txt)(9)->Text().isEmpty()) {
-        auto rs = l.Execute(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = ?"),
-                            {(*txt)(9)->Text()});
-        if (rs->Eof()) {
-            (*txt)(9)->setText(QString());
-            TvaServicii = 0;
-        } else {
-            ValServ->setValoare(rs->Fields(0).Value().toDouble());
-            TvaServicii = rs->Fields(1).Value().toDouble();
-        }
-        rs->Close();
+        shell::comert::CitesteServiciile(l, *(*txt)(9), *ValServ, TvaServicii);
     }
 
     const QList<RandLinie> randuri = citesteLinii(interogareLinii(client), {cheie, cheie});

@@ -308,21 +308,11 @@ void Facturi::SfarsitLinii(bool &Refuz)
 {
     const int ec = ModulSubrutine::Context().EcCurent;
     const auto linii = LiniiFacturi->Linii();
-    // 1. the cost-centre split of each line that has one must add up to the line's value
-    if (!platform::linegrids::CentreCorecte(*LiniiCentre, *linii)) {
-        mesaj(QStringLiteral("Repartizare pe centre incorecta !!"), 16, QStringLiteral("Repartizare Incorecta"));
+    // 1. the cost-centre split of each line that has one must add up to the line's value;
+    // 2. stocked products never carry a negative price
+    if (!shell::comert::LiniiCorecte(*LiniiCentre, *linii)) {
         Refuz = true;
         return;
-    }
-    // 2. stocked products never carry a negative price
-    for (int i = 1; i <= linii->NumarElemente(); ++i) {
-        const auto *r = linii->Element(i);
-        const int fel = r->Fel();
-        if ((fel == 0 || fel == 1 || fel == 3 || fel == 4 || fel == 7) && r->Pret() < 0) {
-            mesaj(QStringLiteral("Produsele stocate nu pot avea preturi negative !!"), 16, QStringLiteral("Valori Incorecte"));
-            Refuz = true;
-            return;
-        }
     }
     // 3. the transport frame's VAT box
     txtX->setValoare(linii->TotalTva());
