@@ -14,9 +14,11 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/os/eroare.h"
+#include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
 
 #include <QTimer>
@@ -41,12 +43,9 @@ constexpr quint32 Negru = 0x000000;
 platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
 ContextDocument &ctx() { return ModulSubrutine::Context(); }
 
-// What a header box looks up: "%" when it is empty, else its text with "/" standing for any
-// text; no wildcard is added, so a bare fragment finds only the name equal to it.
-QString model(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("%") : QString(text).replace(u'/', u'%');
-}
+// What a header box looks up: no wildcard is added, so a bare fragment finds only the name
+// equal to it.
+QString model(const QString &text) { return shell::TiparFiltru(text); }
 
 void activeazaFereastra(bool on)
 {
@@ -123,13 +122,9 @@ void KO::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTip))->Move(200, 200 + i * 480, 3600, 420);
     frmTip->hide();
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(5200, 3000, 3500, 700);
-    auto *asteapta = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
+    Label *asteapta = nullptr;
+    frmAsteapta = shell::FereastraAsteptare(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255), &asteapta);
     asteapta->setForeColor(0x0000FF);
-    asteapta->Move(300, 250, 3000, 255);
-    frmAsteapta->hide();
 
     // A box that takes the focus turns dark grey with its text selected, black when left.
     txt->connectEach(&TextBox::GotFocus, [this](int i) {

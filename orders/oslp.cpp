@@ -17,6 +17,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
 
 #include <QTimer>
@@ -108,13 +109,9 @@ void OsLp::createControls(QWidget *host)
     cmd->add(2, new CommandButton(QStringLiteral(" Salveaza Inregistrare"), frmTip))->Move(200, 200, 3600, 420);
     cmd->add(3, new CommandButton(QStringLiteral("Iesire Fara Salvare"), frmTip))->Move(200, 700, 3600, 420);
     frmTip->hide();
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(5200, 3000, 3500, 700);
-    auto *asteapta = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
+    Label *asteapta = nullptr;
+    frmAsteapta = shell::FereastraAsteptare(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255), &asteapta);
     asteapta->setForeColor(0x0000FF);
-    asteapta->Move(300, 250, 3000, 255);
-    frmAsteapta->hide();
 
     frmFiltru = new Frame(QStringLiteral("Filtrari Produse"), host);
     frmFiltru->setObjectName(QStringLiteral("frmFiltru"));

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniibaza.h"
+#include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/stoc.h"
 
@@ -15,10 +16,7 @@ namespace production {
 
 platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
 
-QString modelCautare(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("%") : QString(text).replace(u'/', u'%');
-}
+QString modelCautare(const QString &text) { return shell::TiparFiltru(text); }
 
 int numarDepozit(const QString &text)
 {

@@ -14,9 +14,11 @@
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
 #include "platform/reports/raportmonografie.h"
+#include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
@@ -40,11 +42,7 @@ platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
 ContextDocument &ctx() { return ModulSubrutine::Context(); }
 
 // A box's text as a bound LIKE pattern: empty means everything, "/" stands for any text.
-QString model(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QStringLiteral("%") : QString(text).replace(u'/', u'%');
-}
+QString model(const QString &text) { return shell::TiparFiltru(text); }
 
 // "12-Depozit central" -> 12 and "Depozit central".
 int numarDin(const QString &text) { return text.section(u'-', 0, 0).trimmed().toInt(); }
@@ -113,11 +111,7 @@ void OsBonConsum::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTrans))->Move(200, 200 + i * 480, 3600, 420);
     frmTrans->hide();
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(4000, 3000, 3500, 700);
-    (new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta))->Move(300, 250, 3000, 255);
-    frmAsteapta->hide();
+    frmAsteapta = shell::FereastraAsteptare(host, QRectF(4000, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
 
     // Header keys: the lookups and the fixed order of the boxes are the only moves.
     txt->connectEach(&TextBox::KeyPress, [this](int i, int &a) {
