@@ -1,5 +1,6 @@
 #include "accounting/buget.h"
 
+#include "accounting/ferestreconta.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/combobox.h"
@@ -14,6 +15,7 @@
 #include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
+#include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
@@ -45,14 +47,7 @@ const char *const Etichete[] = {"Buget Cheltuieli Filtrat:", "Buget Venituri Fil
                                 "Total Buget Venituri:"};
 
 // A filter box as a LIKE pattern: "%" when blank, else as typed with "/" for any text.
-QString model(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return QStringLiteral("%");
-    QString m = text;
-    m.replace(QLatin1Char('/'), QLatin1Char('%'));
-    return m;
-}
+QString model(const QString &text) { return shell::TiparFiltru(text); }
 
 const QString Din = QStringLiteral(" FROM yC1 INNER JOIN yC2 ON yC1.Cod = yC2.Cod INNER JOIN yCB ON yC2.CodC = yCB.CodC");
 
@@ -68,26 +63,13 @@ Buget::Buget() : Forma(QStringLiteral("Buget")), lista_(shell::ListaAsincrona::B
     lblTotal = new ControlArray<AfisajSuma>(QStringLiteral("lblTotal"), this);
     cmb->connectEach(&ComboBox::GotFocus, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
     cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriFocus);
-        (*txt)(i)->setSelStart(0);
-        (*txt)(i)->setSelLength(999);
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    accounting::GriLaFocus(*txt);
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
 }
 
 void Buget::createControls(QWidget *host)
 {
-    QFont bold(QStringLiteral("Arial"), 9);
-    bold.setBold(true);
-    auto eticheta = [&](QWidget *parinte, const QString &text, double stanga, double sus, double latime) {
-        auto *l = new Label(text, parinte);
-        l->setFont(bold);
-        l->setForeColor(Verde);
-        l->Move(stanga, sus, latime, 255);
-        return l;
-    };
+    auto *eticheta = &accounting::EtichetaConta;
     eticheta(host, QStringLiteral("Categorie"), 450, 240, 1500);
     eticheta(host, QStringLiteral("Luna"), 2100, 240, 2000);
     eticheta(host, QStringLiteral("Grupa Centru"), 4350, 240, 2000);

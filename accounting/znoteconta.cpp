@@ -3,6 +3,7 @@
 // znoteconta_linii.cpp, the save, load and print in znoteconta_salvare.cpp.
 #include "accounting/znoteconta.h"
 
+#include "accounting/ferestreconta.h"
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/dialogcentre.h"
@@ -75,27 +76,14 @@ zNoteConta::zNoteConta() : Forma(QStringLiteral("zNoteConta"))
     cmd = new ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
     txt->connectEach(&TextBox::KeyPress, [this](int i, int &a) { txt_KeyPress(i, a); });
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriFocus);
-        (*txt)(i)->setSelStart(0);
-        (*txt)(i)->setSelLength(999);
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    accounting::GriLaFocus(*txt);
     cmd->connectEach(&CommandButton::Click, [this](int i) { cmd_Click(i); });
     cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int s) { cmd_KeyDown(i, k, s); });
 }
 
 void zNoteConta::createControls(QWidget *host)
 {
-    QFont bold(QStringLiteral("Arial"), 9);
-    bold.setBold(true);
-    auto eticheta = [&](QWidget *parinte, const QString &text, double stanga, double sus, double latime) {
-        auto *l = new Label(text, parinte);
-        l->setFont(bold);
-        l->setForeColor(Verde);
-        l->Move(stanga, sus, latime, 255);
-        return l;
-    };
+    auto *eticheta = &accounting::EtichetaConta;
     auto camp = [&](QWidget *w) {
         if (auto *c = dynamic_cast<platform::controls::ControlBase *>(w)) {
             c->setBackColor(Negru);
