@@ -120,11 +120,8 @@ QString EditorAjustari::numeTert(const QString &cod) const
 bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool debit, double valoare,
                               const QString &cont)
 {
-    lblMesaj_->clear();
-    if (doarCitire_ || !legatura_) {
-        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+    if (!incepeSalvarea())
         return false;
-    }
     const QString cod = codTert.trimmed();
     const QString nume = numeTert(cod);
     if (cod.isEmpty() || nume.isEmpty()) {

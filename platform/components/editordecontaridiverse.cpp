@@ -126,11 +126,8 @@ void EditorDecontariDiverse::citeste()
 
 bool EditorDecontariDiverse::Salveaza(const Document &d)
 {
-    lblMesaj_->clear();
-    if (doarCitire_ || !legatura_) {
-        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+    if (!incepeSalvarea())
         return false;
-    }
     const QString docTert = d.documentTert.trimmed();
     if (docTert.isEmpty()) {
         lblMesaj_->setText(QStringLiteral("Completati numarul documentului"));

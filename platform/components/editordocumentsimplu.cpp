@@ -62,6 +62,16 @@ void EditorDocumentSimplu::arataDeschis(std::initializer_list<QWidget *> campuri
     (doarCitire_ || !primul ? static_cast<QWidget *>(cmdIesire) : primul)->setFocus();
 }
 
+bool EditorDocumentSimplu::incepeSalvarea()
+{
+    lblMesaj_->clear();
+    if (doarCitire_ || !legatura_) {
+        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+        return false;
+    }
+    return true;
+}
+
 QString EditorDocumentSimplu::urmatoareaCheie(const QString &tabel, const QString &prefix)
 {
     // `tabel` is one of the editors' own constants, never typed by the user.

@@ -45,6 +45,9 @@ protected:
     // The end of an opening: the fields enabled unless view-only, the title, the window in front
     // with the focus on the first field (on Exit when view-only).
     void arataDeschis(std::initializer_list<QWidget *> campuri, const QString &titlu);
+    // The start of a save: the message cleared; false, with the refusal shown, when the document
+    // is view-only or the editor was never opened on a connection.
+    bool incepeSalvarea();
     // The next key "<prefix><n>" of `tabel`'s Document column; inside the caller's transaction.
     QString urmatoareaCheie(const QString &tabel, const QString &prefix);
 

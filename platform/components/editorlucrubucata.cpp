@@ -6,21 +6,17 @@
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace platform::components {
 
-EditorLucruBucata::EditorLucruBucata(QWidget *parent) : QWidget(parent, Qt::Window)
+EditorLucruBucata::EditorLucruBucata(QWidget *parent)
+    : EditorDocumentSimplu(QStringLiteral("EditorLucruBucata"), parent)
 {
-    setObjectName(QStringLiteral("EditorLucruBucata"));
     setWindowTitle(QStringLiteral("Plata In Acord"));
     dtData = new QDateEdit(this);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -29,25 +25,13 @@ EditorLucruBucata::EditorLucruBucata(QWidget *parent) : QWidget(parent, Qt::Wind
     txtCod = new QLineEdit(this);
     txtCantitate = new QLineEdit(this);
     txtMarca = new QLineEdit(this);
-    lblMesaj_ = new QLabel(this);
-    lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Data:"), dtData);
     form->addRow(QStringLiteral("Comanda:"), txtComanda);
     form->addRow(QStringLiteral("Articol:"), txtCod);
     form->addRow(QStringLiteral("Cantitate:"), txtCantitate);
     form->addRow(QStringLiteral("Marca:"), txtMarca);
-    auto *butoane = new QHBoxLayout;
-    butoane->addStretch();
-    butoane->addWidget(cmdSalveaza);
-    butoane->addWidget(cmdIesire);
-    auto *tot = new QVBoxLayout(this);
-    tot->addLayout(form);
-    tot->addWidget(lblMesaj_);
-    tot->addLayout(butoane);
-    resize(380, 260);
+    aseaza(form, 380, 260);
 
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
         bool ok = false;
@@ -64,7 +48,6 @@ EditorLucruBucata::EditorLucruBucata(QWidget *parent) : QWidget(parent, Qt::Wind
         r.marca = txtMarca->text();
         Salveaza(r);
     });
-    connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
 }
 
 void EditorLucruBucata::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru, int editare,
@@ -72,23 +55,14 @@ void EditorLucruBucata::Deschide(platform::db::Legatura &legatura, int anLucru, 
 {
     (void)anLucru;
     (void)idSocietate;
-    legatura_ = &legatura;
-    cheie_ = editare != 0 ? cheie.trimmed() : QString();
-    doarCitire_ = false;
-    iesit_ = false;
-    lblMesaj_->clear();
+    incepeDeschiderea(legatura, 0, false, editare, cheie);
     for (QLineEdit *e : {txtComanda, txtCod, txtCantitate, txtMarca})
         e->clear();
     dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
     if (!cheie_.isEmpty())
         citeste();
-    for (QWidget *w : std::initializer_list<QWidget *>{dtData, txtComanda, txtCod, txtCantitate, txtMarca, cmdSalveaza})
-        w->setEnabled(!doarCitire_);
-    setWindowTitle(cheie_.isEmpty() ? QStringLiteral("Plata In Acord") : QStringLiteral("Plata In Acord - ") + cheie_);
-    show();
-    raise();
-    activateWindow();
-    (doarCitire_ ? static_cast<QWidget *>(cmdIesire) : static_cast<QWidget *>(dtData))->setFocus();
+    arataDeschis({dtData, txtComanda, txtCod, txtCantitate, txtMarca},
+                 cheie_.isEmpty() ? QStringLiteral("Plata In Acord") : QStringLiteral("Plata In Acord - ") + cheie_);
 }
 
 void EditorLucruBucata::citeste()
@@ -115,11 +89,8 @@ void EditorLucruBucata::citeste()
 
 bool EditorLucruBucata::Salveaza(const Inregistrare &r)
 {
-    lblMesaj_->clear();
-    if (doarCitire_ || !legatura_) {
-        lblMesaj_->setText(QStringLiteral("Acest Document nu poate fi modificat !"));
+    if (!incepeSalvarea())
         return false;
-    }
     if (!r.data.isValid()) {
         lblMesaj_->setText(QStringLiteral("Data Invalida!!"));
         return false;
@@ -164,28 +135,6 @@ bool EditorLucruBucata::Salveaza(const Inregistrare &r)
     setWindowTitle(QStringLiteral("Plata In Acord - ") + cheie_);
     lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
     return true;
-}
-
-void EditorLucruBucata::Iesire_() { close(); }
-
-QString EditorLucruBucata::mesaj() const { return lblMesaj_->text(); }
-
-void EditorLucruBucata::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (!iesit_) {
-        iesit_ = true;
-        Q_EMIT FaUnload();
-    }
-}
-
-void EditorLucruBucata::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Iesire_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace platform::components

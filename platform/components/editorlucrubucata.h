@@ -2,22 +2,18 @@
 // EditorLucruBucata: one piece-work record (sal_acord): the date, the production order, the
 // article or operation code, the quantity and the employee's mark. A new record takes its key
 // when it is saved; a stored one is shown, and changed only while it is not validated (V).
-// FaUnload is raised exactly once per opening.
+// FaUnload is raised exactly once per opening (the shell of EditorDocumentSimplu).
+#include "platform/components/editordocumentsimplu.h"
+
 #include <QDate>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace platform::db { class Legatura; }
 
 namespace platform::components {
 
-class EditorLucruBucata : public QWidget {
+class EditorLucruBucata : public EditorDocumentSimplu {
     Q_OBJECT
 public:
     struct Inregistrare {
@@ -34,34 +30,15 @@ public:
                           const QString &cheie, qint32 idSocietate);
     // False when refused (reason in mesaj()); the key written is in cheie().
     bool Salveaza(const Inregistrare &r);
-    void Iesire_();
-    QString cheie() const { return cheie_; }
-    bool doarCitire() const { return doarCitire_; }
-    QString mesaj() const;
 
     QDateEdit *dtData = nullptr;
     QLineEdit *txtComanda = nullptr;
     QLineEdit *txtCod = nullptr;
     QLineEdit *txtCantitate = nullptr;
     QLineEdit *txtMarca = nullptr;
-    QPushButton *cmdSalveaza = nullptr;
-    QPushButton *cmdIesire = nullptr;
-
-Q_SIGNALS:
-    void FaUnload();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void citeste();
-
-    QPointer<platform::db::Legatura> legatura_;
-    QLabel *lblMesaj_ = nullptr;
-    QString cheie_;
-    bool doarCitire_ = false;
-    bool iesit_ = false;
 };
 
 }  // namespace platform::components
