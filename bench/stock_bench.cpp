@@ -44,7 +44,7 @@ void construiesteDatele()
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
              " INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA, Inactiv)"
              " SELECT printf('B%06d', i), printf('Produs %d', i), 'BENCH', 'SGB', 19, 0 FROM n",
-             "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
+             "INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
              " SELECT [Cod Produs], 7, 1, 2.5 FROM CoduriProdus WHERE [Tip Produs] = 'BENCH'",
              // A receipt and an issue a month, each with every 5th product; a transfer a month.
              "WITH RECURSIVE m(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM m WHERE i < 6)"

@@ -29,14 +29,18 @@ void production(const QSqlDatabase &db, int /*an*/)
                        " (3, 10, 'Martie'), (4, 10, 'Aprilie'), (5, 10, 'Mai'), (6, 10, 'Iunie'), (7, 10, 'Iulie'),"
                        " (8, 10, 'August'), (9, 10, 'Septembrie'), (10, 10, 'Octombrie'), (11, 10, 'Noiembrie'),"
                        " (12, 10, 'Decembrie')"),
-        // Month 13 (the year's figures) in depot 1, priced at the first month's Pump.
-        QStringLiteral("INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
+        // Month 13 (the year's figures) in depot 1, priced at the first month's Pump, on the rows
+        // the products' trigger left at zero (the two products above).
+        QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
                        " [Stoc Cantitativ], PretDescarcare, Pump)"
                        " SELECT p.[Cod Produs], 13, 1, 0, 0, p.[Pret Vanzare],"
-                       " coalesce((SELECT s.Pump FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
-                       " AND s.IdDepozit = 1 AND s.Luna = 1), p.[Pret Vanzare], 0)"
+                       " coalesce(nullif((SELECT s.Pump FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
+                       " AND s.IdDepozit = 1 AND s.Luna = 1), 0), p.[Pret Vanzare], 0)"
                        " FROM CoduriProdus p INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
-                       " WHERE t.Fel IN (0, 1, 3, 4, 8)"),
+                       " WHERE t.Fel IN (0, 1, 3, 4, 8)"
+                       " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET PretDescarcare = excluded.PretDescarcare,"
+                       " Pump = excluded.Pump WHERE coalesce(StatisticaProduse.PretDescarcare, 0) = 0"
+                       " AND coalesce(StatisticaProduse.Pump, 0) = 0"),
         QStringLiteral("INSERT OR IGNORE INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv) VALUES"
                        " ('SF1', 'Aluat cozonac', 10, 2.5, 1, 'Demo', 0),"
                        " ('PF1', 'Cozonac', 1, 18.5, 1, 'Demo', 0)"),

@@ -25,17 +25,21 @@ void stock(const QSqlDatabase &db, int an)
                        " (14, 'Aviz de iesire', 'Aviz', '371', 3),"
                        " (15, 'Aviz de transfer', 'Aviz', '371', 4),"
                        " (16, 'Nota de consum', 'Nota contabila', '602', 3)"),
-        // The issue price of a month falls back on the product's list price.
+        // The issue price of a month is January's, else the product's list price. The products'
+        // trigger made every row with zeros: those get the prices, rows with figures are kept.
         QStringLiteral("WITH RECURSIVE luni(l) AS (SELECT 1 UNION ALL SELECT l + 1 FROM luni WHERE l < 13)"
-                       " INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
+                       " INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
                        " [Stoc Cantitativ], PretDescarcare, Pump)"
                        " SELECT p.[Cod Produs], luni.l, d.Depozit, 0, 0,"
-                       " coalesce((SELECT s.PretDescarcare FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
-                       " AND s.IdDepozit = d.Depozit AND s.Luna = 1), p.[Pret Vanzare], 0),"
-                       " coalesce((SELECT s.Pump FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
-                       " AND s.IdDepozit = d.Depozit AND s.Luna = 1), p.[Pret Vanzare], 0)"
+                       " coalesce(nullif((SELECT s.PretDescarcare FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
+                       " AND s.IdDepozit = d.Depozit AND s.Luna = 1), 0), p.[Pret Vanzare], 0),"
+                       " coalesce(nullif((SELECT s.Pump FROM StatisticaProduse s WHERE s.[Cod Produs] = p.[Cod Produs]"
+                       " AND s.IdDepozit = d.Depozit AND s.Luna = 1), 0), p.[Pret Vanzare], 0)"
                        " FROM CoduriProdus p INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
-                       " CROSS JOIN Depozite d CROSS JOIN luni WHERE t.Fel IN (0, 1, 3, 4, 7, 8) AND d.Custodie = 0"),
+                       " CROSS JOIN Depozite d CROSS JOIN luni WHERE t.Fel IN (0, 1, 3, 4, 7, 8) AND d.Custodie = 0"
+                       " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET PretDescarcare = excluded.PretDescarcare,"
+                       " Pump = excluded.Pump WHERE coalesce(StatisticaProduse.PretDescarcare, 0) = 0"
+                       " AND coalesce(StatisticaProduse.Pump, 0) = 0"),
     });
     if (existau)
         return;

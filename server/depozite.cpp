@@ -5,9 +5,6 @@
 #include "server/schema.h"
 #include "server/schema_reguli.h"
 #include "server/triggere_stoc.h"
-#include "server/triggere_stoc.h"
-
-#include <QSqlQuery>
 
 #include <QSqlQuery>
 
@@ -79,6 +76,22 @@ QStringList declansatoareDepozit(int depozit, const std::function<bool(const QSt
     const QString t = numeTabelStocDepozit(depozit);
     const QString n = QString::number(depozit);
     QStringList sql = stergeDeclansatoareDepozit(depozit);
+    if (tabelExista(QStringLiteral("CoduriProdus"))) {
+        // A product always has a stock row in every depot: one added later gets it from the
+        // trigger, the products already there (the depot is new, or the file older than the
+        // trigger) get theirs here. Rows already there, with their figures, are kept.
+        sql << QStringLiteral("CREATE TRIGGER trg_stoc_%1_prod AFTER INSERT ON CoduriProdus BEGIN"
+                              " INSERT OR IGNORE INTO %2 (COD) VALUES (new.[Cod Produs]); END")
+                   .arg(n, t)
+            << QStringLiteral("INSERT OR IGNORE INTO %1 (COD) SELECT [Cod Produs] FROM CoduriProdus").arg(t);
+        // Likewise the depot's statistics rows, one per product and period (trg_CoduriProdus_ai
+        // makes them for a product added later).
+        if (tabelExista(QStringLiteral("StatisticaProduse")))
+            sql << QStringLiteral("INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit,"
+                                  " [SI Luna Cantitativ], [Stoc Cantitativ], PretDescarcare, Pump)"
+                                  " SELECT p.[Cod Produs], l.column1, %1, 0, 0, 0, 0 FROM CoduriProdus p CROSS JOIN (%2) l")
+                       .arg(n, schema::perioadeStatistica());
+    }
     if (tabelExista(QStringLiteral("Cap INTRARI")) && tabelExista(QStringLiteral("Linii Intrari"))) {
         const QString cond = QStringLiteral("(SELECT h.Depozit FROM [Cap INTRARI] h WHERE h.IdDocument = %1.IdDocument) = ") + n;
         sql << QStringLiteral("CREATE TRIGGER trg_nir_%1_ai AFTER INSERT ON [Linii Intrari] WHEN %2 BEGIN"
@@ -141,7 +154,7 @@ QStringList declansatoareDepozit(int depozit, const std::function<bool(const QSt
 QStringList stergeDeclansatoareDepozit(int depozit)
 {
     QStringList sql;
-    for (const char *nume : {"trg_nir_%1_ai", "trg_nir_%1_ad", "trg_cust_%1_ai", "trg_cust_%1_ad", "trg_cust_%1_au"})
+    for (const char *nume : {"trg_stoc_%1_prod", "trg_nir_%1_ai", "trg_nir_%1_ad", "trg_cust_%1_ai", "trg_cust_%1_ad", "trg_cust_%1_au"})
         sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QString::fromLatin1(nume).arg(depozit);
     sql << stergeTriggereStocDepozit(depozit) << schema::stergeTriggeriDepozitProductie(depozit);
     return sql;

@@ -79,13 +79,14 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                        {depozit}))
             throw folosit;
     }
-    if (tabelExista(legatura, QString::number(depozit))) {
-        if (existaRand(legatura, QStringLiteral("SELECT 1 FROM %1 WHERE Stoc <> 0 LIMIT 1").arg(stoc), {}))
-            throw folosit;
-        for (const QString &sql : stergeDeclansatoareDepozit(depozit))
-            legatura.Execute(sql);
+    const bool areTabel = tabelExista(legatura, QString::number(depozit));
+    if (areTabel && existaRand(legatura, QStringLiteral("SELECT 1 FROM %1 WHERE Stoc <> 0 LIMIT 1").arg(stoc), {}))
+        throw folosit;
+    // Before the table goes: the depot's product trigger would otherwise fail every new product.
+    for (const QString &sql : stergeDeclansatoareDepozit(depozit))
+        legatura.Execute(sql);
+    if (areTabel)
         legatura.Execute(QStringLiteral("DROP TABLE %1").arg(stoc));
-    }
     // Statistics rows with figures are history; empty ones only describe the depot and go.
     if (tabelExista(legatura, QStringLiteral("StatisticaProduse"))) {
         if (existaRand(legatura,

@@ -52,6 +52,9 @@ QString tabelCL(const QString &nume);
 void treasury(const QSqlDatabase &db);     // group 10: corrections, other payments, exchange rates
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines
+// The 13 periods of the monthly statistics (the 12 months and the year's own) as a one-column
+// VALUES list, read as column1; a trigger's body cannot use a WITH clause.
+QString perioadeStatistica();
 void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, payroll
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
 void printing(const QSqlDatabase &db);     // group 6: packaging accounts of the series

@@ -2,7 +2,8 @@
 // (LiniiTransfer), the text lines the stock and trade documents share ([Linii_Text]), and the
 // stock-takings (CapInventar, LiniiInv). Product lines and text lines of one document share one
 // Crt numbering; a line leaves with its header, before it, so that the per-depot triggers on the
-// lines still find the header they read (server/triggere_stoc.cpp).
+// lines still find the header they read (server/triggere_stoc.cpp). A new product gets its
+// statistics rows here.
 #include "server/executie.h"
 #include "server/schema.h"
 #include "server/schema_reguli.h"
@@ -108,6 +109,11 @@ QStringList liniiInainteaAntetului(const char *antet, const char *cheie, const c
 
 }  // namespace
 
+QString perioadeStatistica()
+{
+    return QStringLiteral("VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12), (13)");
+}
+
 void stock(const QSqlDatabase &db)
 {
     migreazaInventarul(db);
@@ -130,6 +136,17 @@ void stock(const QSqlDatabase &db)
     executaToate(db, liniiInainteaAntetului("CapBonConsum", "IdBonConsum", "LiniiBonC"));
     executaToate(db, liniiInainteaAntetului("CapTransF", "IdTransfer", "LiniiTransfer"));
     executaToate(db, liniiInainteaAntetului("CapInventar", "IdInventar", "LiniiInv"));
+    // A new product is offered at once by the stock documents' lookup and the stock-taking's
+    // list, which read the period's statistics row: it gets a zero row for every depot and
+    // period. Its live stock rows come from each depot's own trigger (server/depozite.cpp).
+    executaToate(db, {
+        QStringLiteral("DROP TRIGGER IF EXISTS trg_CoduriProdus_ai"),
+        QStringLiteral("CREATE TRIGGER trg_CoduriProdus_ai AFTER INSERT ON CoduriProdus BEGIN"
+                       " INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
+                       " [Stoc Cantitativ], PretDescarcare, Pump)"
+                       " SELECT new.[Cod Produs], l.column1, d.Depozit, 0, 0, 0, 0 FROM Depozite d CROSS JOIN (%1) l; END")
+            .arg(perioadeStatistica()),
+    });
 }
 
 }  // namespace server::schema

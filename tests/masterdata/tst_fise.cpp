@@ -383,6 +383,8 @@ void TestFise::productCopy()
 // average, the stock value the product of the two; each month on its own line.
 void TestFise::productStatistics()
 {
+    // Only these rows, months missing: the product's trigger made zero rows for every month.
+    legatura().Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE [Cod Produs] = 'P1'"));
     legatura().Execute(QStringLiteral(
         "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
         " PretDescarcare, Pump) VALUES ('P1', 1, 1, 10, 1000, 4, 5), ('P1', 1, 2, 0, 234.5, 4, 6),"

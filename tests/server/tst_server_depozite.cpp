@@ -2,7 +2,8 @@
 // the note is deleted; custody notes (70) put their goods into the custody depot they name and
 // their returns (71) take them out, also when the depot is named after the lines were written;
 // a depot made by AdaugaDepozit has them and StergeDepozit takes them away; a depot made before
-// them gets them when the schema is applied.
+// them gets them when the schema is applied. A product, added before or after a depot, has a
+// live stock row in it and a statistics row for each of its 13 periods.
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -29,8 +30,23 @@ private Q_SLOTS:
     void miscari();
     void depozitNouSiSters();
     void depozitVechiLaAplicareaSchemei();
+    void produsNouInFiecareDepozit();
 
 private:
+    int numara(const QString &sql, const QVariantList &valori = {})
+    {
+        return l_->Execute(sql, valori)->Fields(0).Value().toInt();
+    }
+    // Statistics rows of the product in the depot, and how many of them are not all zeros.
+    std::pair<int, int> statistici(const QString &cod, int depozit)
+    {
+        const QString sql = QStringLiteral("SELECT count(*), coalesce(sum([SI Luna Cantitativ] <> 0 OR [Stoc Cantitativ] <> 0"
+                                           " OR PretDescarcare <> 0 OR Pump <> 0), 0), count(DISTINCT Luna)"
+                                           " FROM StatisticaProduse WHERE [Cod Produs] = ? AND IdDepozit = ?");
+        auto rs = l_->Execute(sql, {cod, depozit});
+        return {rs->Fields(0).Value().toInt() == rs->Fields(2).Value().toInt() ? rs->Fields(0).Value().toInt() : -1,
+                rs->Fields(1).Value().toInt()};
+    }
     double stoc(int depozit, const QString &cod)
     {
         auto rs = l_->Execute(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod});
@@ -137,9 +153,9 @@ void TestDepozite::miscari()
 void TestDepozite::depozitNouSiSters()
 {
     l_->Execute(QStringLiteral("exec AdaugaDepozit 7, 'Sud', 0"));
-    // Its own of every subsystem: receipt notes and custody (5), transfers and stock-takings (4),
-    // production notes (2).
-    QCOMPARE(declansatoare(QStringLiteral("trg_*_7_*")), 11);
+    // Its own of every subsystem: new products (1), receipt notes and custody (5), transfers and
+    // stock-takings (4), production notes (2).
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_7_*")), 12);
     l_->Execute(QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Intrare Gestiune])"
                                " VALUES ('FF 7', 'NIR 1', 7, '2009-03-01')"));
     l_->Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES ('FF 7', 1, 'P2', 4)"));
@@ -166,7 +182,65 @@ void TestDepozite::depozitVechiLaAplicareaSchemei()
         server::creeazaSchemaSocietate(soc.db());
     }
     init();
-    QCOMPARE(declansatoare(QStringLiteral("trg_*_2_*")), 11);
+    QCOMPARE(declansatoare(QStringLiteral("trg_*_2_*")), 12);
+}
+
+void TestDepozite::produsNouInFiecareDepozit()
+{
+    // Products inserted by the fixture (init) into depots 1 and 2: zero rows, 13 periods each;
+    // the live stock depot 1 already held for P2 keeps its figure.
+    const QStringList produse{QStringLiteral("P2"), QStringLiteral("X9"), QStringLiteral("S1")};
+    for (const QString &cod : produse)
+        for (int d : {1, 2}) {
+            QCOMPARE(statistici(cod, d), std::make_pair(13, 0));
+            QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM [%1] WHERE COD = ?").arg(d), {cod}), 1);
+        }
+    QCOMPARE(stoc(1, QStringLiteral("P2")), 2.0);
+
+    // A depot added later gets rows for the products already there; a product added after it,
+    // rows in all three.
+    l_->Execute(QStringLiteral("exec AdaugaDepozit 7, 'Sud', 0"));
+    for (const QString &cod : produse) {
+        QCOMPARE(statistici(cod, 7), std::make_pair(13, 0));
+        QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM [7] WHERE COD = ? AND Stoc = 0"), {cod}), 1);
+    }
+    l_->Execute(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA)"
+                               " VALUES ('N1', 'Nou', 'MARFA', 'S', 19)"));
+    for (int d : {1, 2, 7}) {
+        QCOMPARE(statistici(QStringLiteral("N1"), d), std::make_pair(13, 0));
+        QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM [%1] WHERE COD = 'N1'").arg(d)), 1);
+    }
+
+    // The depot still goes, rows and trigger with it, and products are still added after.
+    l_->Execute(QStringLiteral("exec StergeDepozit 7"));
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE IdDepozit = 7")), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '7'")), 0);
+    l_->Execute(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA)"
+                               " VALUES ('N2', 'Alt nou', 'MARFA', 'S', 19)"));
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE [Cod Produs] = 'N2'")), 26);
+
+    // A file whose products came before the triggers gets their missing rows when the schema is
+    // applied; rows with figures stay as they are.
+    l_->Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE [Cod Produs] = 'X9' AND Luna > 6"));
+    l_->Execute(QStringLiteral("DELETE FROM [2] WHERE COD = 'X9'"));
+    l_->Execute(QStringLiteral("UPDATE StatisticaProduse SET Pump = 4 WHERE [Cod Produs] = 'X9' AND Luna = 1"));
+    l_->CommitTrans();
+    l_.reset();
+    {
+        server::ConexiuneFisier soc(server_->caleSocietate());
+        server::creeazaSchemaSocietate(soc.db());
+        QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM StatisticaProduse"
+                                                                 " WHERE [Cod Produs] = 'X9'")).toInt(), 26);
+        QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM [2] WHERE COD = 'X9'")).toInt(), 1);
+        QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT sum(Pump) FROM StatisticaProduse"
+                                                                 " WHERE [Cod Produs] = 'X9'")).toDouble(), 8.0);
+        // Back to the fixture's rows for the other cases.
+        for (const char *sql : {"DELETE FROM StatisticaProduse", "DELETE FROM CoduriProdus", "DELETE FROM Subgrupeprodus",
+                                "DELETE FROM GrupeProdus", "DELETE FROM TipuriProduse",
+                                "DELETE FROM [1] WHERE COD NOT IN ('P1', 'P2', 'P3')", "DELETE FROM [2]"})
+            server::executa(soc.db(), QString::fromLatin1(sql));
+    }
+    init();
 }
 
 QTEST_MAIN(TestDepozite)

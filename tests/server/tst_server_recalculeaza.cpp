@@ -108,7 +108,7 @@ void TestRecalculeaza::rebuildsFromTheDocuments()
     QCOMPARE(stoc(1, "P1"), (QVariantList{3.0, 2.0, 0.0}));   // R = 2 stays as it was
     QCOMPARE(stoc(1, "P2"), (QVariantList{3.0, 2.0, 0.0}));
     QCOMPARE(stoc(1, "P3"), (QVariantList{0.0, 0.0, 4.0}));
-    QVERIFY(stoc(1, "S1").isEmpty());   // a service holds no stock
+    QCOMPARE(stoc(1, "S1"), (QVariantList{0.0, 0.0, 0.0}));   // a service holds no stock: its row stays at 0
     // Depot 2 gets the returned P1, with a row made for it.
     QCOMPARE(stoc(2, "P1"), (QVariantList{1.0, 0.0, 0.0}));
     // and what is in custody there.

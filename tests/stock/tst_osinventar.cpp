@@ -63,7 +63,7 @@ void TestOSInventar::initTestCase()
     for (const char *cod : {"P1", "P2", "K1"})
         for (int dep : {1, 2})
             for (int luna : {1, 3})
-                legatura().Execute(QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
+                legatura().Execute(QStringLiteral("INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
                                                   " VALUES (?, ?, ?, ?)"),
                                    {QString::fromLatin1(cod), luna, dep, luna == 1 ? 1.5 : 2.0});
 }

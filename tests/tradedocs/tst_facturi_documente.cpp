@@ -61,7 +61,7 @@ void TestFacturiDocumente::initTestCase()
              " ('FF 8', 59, 1, '2009-03-02', '2009-03-20', 5, 'F1', 'Beta SA', 'Mihai', 10, 1.9, 0, 'N', 0)",
              "INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA,"
              " Accize) VALUES ('FF 7', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0), ('FF 8', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0)",
-             "INSERT INTO [3] (COD, Stoc, R) VALUES ('A3', 5, 0), ('B3', 2, 2), ('M0', 5, 0)",
+             "INSERT OR REPLACE INTO [3] (COD, Stoc, R) VALUES ('A3', 5, 0), ('B3', 2, 2), ('M0', 5, 0)",
              "INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 1', 'Lista 2009', '2009-01-01', '2009-12-31')",
              "INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 1', 'B3', 'Branza', 10, 'ROL', 1)",
              "UPDATE Magazine SET LPS = 'LP 1' WHERE Magazin = 'C2'",
