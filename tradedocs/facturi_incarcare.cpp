@@ -266,12 +266,16 @@ void Facturi::IncarcaAviz()
     }
     c.InModificare = true;
     const bool cuPretAchizitie = ec == 10 || ec == 12;
-    for (const RandLinie &r : randuri) {
-        if (cuPretAchizitie)
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
-                                    QString(), r.pretAchizitie);
-        else
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
+    {
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiFacturi);
+        for (const RandLinie &r : randuri) {
+            if (cuPretAchizitie)
+                LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
+                                        true, QString(), r.pretAchizitie);
+            else
+                LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
+                                        true);
+        }
     }
 
     // The cost-centre rows, two per split row: the centre code, then the second code.
@@ -311,12 +315,16 @@ void Facturi::IncarcaLiniiFactura()
     txtTVA1->setValoare(tva);
     txtVAlTOT->setValoare(neta + tva);
     const bool cuPretAchizitie = ec == 10 || ec == 12;
-    for (const RandLinie &r : citesteLinii(interogareLinii(client), {c.DocumentCurent, c.DocumentCurent})) {
-        if (cuPretAchizitie)
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
-                                    QString(), r.pretAchizitie);
-        else
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
+    {
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiFacturi);
+        for (const RandLinie &r : citesteLinii(interogareLinii(client), {c.DocumentCurent, c.DocumentCurent})) {
+            if (cuPretAchizitie)
+                LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
+                                        true, QString(), r.pretAchizitie);
+            else
+                LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
+                                        true);
+        }
     }
 }
 
