@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QSignalBlocker>
+#include <optional>
 
 using namespace platform::controls;
 using platform::linegrids::ColectieRanduri;
@@ -448,6 +449,7 @@ void FurnizoriEFacturi::IncarcaAviz()
         }
         c.InModificare = true;
         const double impartitor = curs == 0 ? 1 : curs;
+        std::optional<platform::linegrids::GrilaLiniiBaza::UmplereInBloc> umplere(std::in_place, LiniiFacturi);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (rs->Fields(10).Value().toInt() == 1) {
                 // A text line: its text and nothing else.
@@ -460,6 +462,7 @@ void FurnizoriEFacturi::IncarcaAviz()
                                     quint8(rs->Fields(9).Value().toInt()), true, rs->Fields(7).Value().toString(),
                                     rs->Fields(8).Value().toDouble() / impartitor);
         }
+        umplere.reset();
         rs->Close();
         shell::comert::IncarcaCentre(l, cheie, *LiniiCentre, impartitor);
 

@@ -179,14 +179,17 @@ void KO::Incarca()
             return;
         }
         LiniiCo->GolesteLiniile(false);
-        for (; !linii->Eof(); linii->MoveNext()) {
-            const QString cod = linii->Fields(0).Value().toString();
-            const QString denumire = linii->Fields(1).Value().toString();
-            if (cod.isEmpty() && !denumire.isEmpty())
-                LiniiCo->PuneLinie(denumire, QStringLiteral(";"), 0, true, 0, false);
-            else
-                LiniiCo->PuneLinie(cod, denumire, linii->Fields(2).Value().toDouble(), true,
-                                   linii->Fields(3).Value().toDouble(), linii->Fields(4).Value().toInt() != 0);
+        {
+            const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiCo);
+            for (; !linii->Eof(); linii->MoveNext()) {
+                const QString cod = linii->Fields(0).Value().toString();
+                const QString denumire = linii->Fields(1).Value().toString();
+                if (cod.isEmpty() && !denumire.isEmpty())
+                    LiniiCo->PuneLinie(denumire, QStringLiteral(";"), 0, true, 0, false);
+                else
+                    LiniiCo->PuneLinie(cod, denumire, linii->Fields(2).Value().toDouble(), true,
+                                       linii->Fields(3).Value().toDouble(), linii->Fields(4).Value().toInt() != 0);
+            }
         }
         LiniiCo->IncheieIncarcarea();
     } catch (const platform::Eroare &e) {

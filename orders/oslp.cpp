@@ -457,9 +457,12 @@ void OsLp::Incarca()
             iesire(QStringLiteral("Acest document este invalid !!"));
             return;
         }
-        for (; !linii->Eof(); linii->MoveNext())
-            LiniiLp->PuneLinie(linii->Fields(0).Value().toString(), linii->Fields(1).Value().toString(),
-                               linii->Fields(2).Value().toDouble(), true, linii->Fields(3).Value().toString());
+        {
+            const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiLp);
+            for (; !linii->Eof(); linii->MoveNext())
+                LiniiLp->PuneLinie(linii->Fields(0).Value().toString(), linii->Fields(1).Value().toString(),
+                                   linii->Fields(2).Value().toDouble(), true, linii->Fields(3).Value().toString());
+        }
         LiniiLp->IncheieIncarcarea();
     } catch (const platform::Eroare &e) {
         eroare(e.Descriere);
@@ -639,8 +642,11 @@ void OsLp::Accepta()
     auto linii = LiniiLp->Linii();
     while (linii->NumarElemente() > 0 && linii->Element(linii->NumarElemente())->esteGol())
         linii->Elimina(linii->NumarElemente());
-    for (const auto &[cod, denumire] : produse)
-        LiniiLp->PuneLinie(cod, denumire, 0, true, QString());
+    {
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiLp);
+        for (const auto &[cod, denumire] : produse)
+            LiniiLp->PuneLinie(cod, denumire, 0, true, QString());
+    }
     frmAsteapta->hide();
     LiniiLp->Foc(0);
     frmFiltru->hide();

@@ -543,11 +543,14 @@ void OsProductie::pornesteNota()
         eroare(e.Descriere);
     }
     double sume[3] = {0, 0, 0};   // P, O, R at the planned quantities
-    for (const auto &l : planificate) {
-        LiniiNp->PuneLinie(l.tip, l.cod, l.denumire, l.cantitate, l.pret, l.pret, l.planificata);
-        const int k = QStringLiteral("POR").indexOf(l.tip.left(1));
-        if (!l.tip.isEmpty() && k >= 0)
-            sume[k] += l.pret * l.planificata;
+    {
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNp);
+        for (const auto &l : planificate) {
+            LiniiNp->PuneLinie(l.tip, l.cod, l.denumire, l.cantitate, l.pret, l.pret, l.planificata);
+            const int k = QStringLiteral("POR").indexOf(l.tip.left(1));
+            if (!l.tip.isEmpty() && k >= 0)
+                sume[k] += l.pret * l.planificata;
+        }
     }
     LiniiNp->IncheieIncarcarea();
     arataTotaluri(sume[0], sume[1], sume[2]);
@@ -579,6 +582,7 @@ void OsProductie::aleFisa(const QStringList &c)
             QStringLiteral("SELECT Cod, Denumire, Cantitate, Pret, Faza, Tip FROM pLFT WHERE CodP = ? ORDER BY Crt"),
             {c.value(1)});
         bool una = false;
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiFt);
         for (; !rs->Eof(); rs->MoveNext()) {
             una = true;
             LiniiFt->PuneLinie(rs->Fields(5).Value().toString(), rs->Fields(0).Value().toString(),

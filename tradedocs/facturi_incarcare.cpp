@@ -78,6 +78,19 @@ QList<RandLinie> citesteLinii(const QString &sql, const QVariantList &valori)
 
 bool felStocat(int fel) { return fel == 0 || fel == 1 || fel == 3 || fel == 4 || fel == 7; }
 
+// A document's stored lines into the grid, in one fill (one layout and one totals event).
+void puneLiniile(platform::linegrids::GrilaLiniiFactura &grila, const QList<RandLinie> &randuri, bool cuPretAchizitie)
+{
+    const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(&grila);
+    for (const RandLinie &r : randuri) {
+        if (cuPretAchizitie)
+            grila.PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
+                            QString(), r.pretAchizitie);
+        else
+            grila.PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
+    }
+}
+
 }  // namespace
 
 QString Facturi::interogareLinii(bool client)
@@ -257,13 +270,7 @@ void Facturi::IncarcaAviz()
     }
     c.InModificare = true;
     const bool cuPretAchizitie = ec == 10 || ec == 12;
-    for (const RandLinie &r : randuri) {
-        if (cuPretAchizitie)
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
-                                    QString(), r.pretAchizitie);
-        else
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
-    }
+    puneLiniile(*LiniiFacturi, randuri, cuPretAchizitie);
 
     // The cost-centre rows, two per split row: the centre code, then the second code.
     shell::comert::IncarcaCentre(l, cheie, *LiniiCentre, 1);
@@ -302,13 +309,8 @@ void Facturi::IncarcaLiniiFactura()
     txtTVA1->setValoare(tva);
     txtVAlTOT->setValoare(neta + tva);
     const bool cuPretAchizitie = ec == 10 || ec == 12;
-    for (const RandLinie &r : citesteLinii(interogareLinii(client), {c.DocumentCurent, c.DocumentCurent})) {
-        if (cuPretAchizitie)
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
-                                    QString(), r.pretAchizitie);
-        else
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
-    }
+    puneLiniile(*LiniiFacturi, citesteLinii(interogareLinii(client), {c.DocumentCurent, c.DocumentCurent}),
+                cuPretAchizitie);
 }
 
 void Facturi::StergeLinii()

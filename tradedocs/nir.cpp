@@ -232,6 +232,7 @@ void NIR::arataAsteptarea(bool on)
 void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
 {
     try {
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNir);
         for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i) {
             platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
             r->setAccize(0);
@@ -319,6 +320,7 @@ void NIR::IncarcaNIR()
             stearsa();
             return;
         }
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNir);
         for (; !rs->Eof(); rs->MoveNext())
             LiniiNir->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(),
                                 numar(rs->Fields(2).Value()), numar(rs->Fields(3).Value()),

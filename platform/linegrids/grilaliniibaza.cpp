@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace platform::linegrids {
 
@@ -141,15 +142,7 @@ void GrilaLiniiBaza::construieste()
     editor_->installEventFilter(this);
     setFocusProxy(editor_);
 
-    QObject::connect(linii_.get(), &ColectieRanduri::Schimbata, this, [this] {
-        model_->reseteaza();
-        const int n = linii_->NumarElemente();
-        if (linie_ > n)
-            linie_ = n;
-        if (linie_ == 0 && n > 0)
-            linie_ = 1;
-        aranjeazaEditorul();
-    });
+    QObject::connect(linii_.get(), &ColectieRanduri::Schimbata, this, [this] { reaseaza(); });
     QObject::connect(view_, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (!activ_ || !index.isValid())
             return;
@@ -290,10 +283,46 @@ void GrilaLiniiBaza::aranjeazaEditorul()
     editor_->show();
 }
 
+void GrilaLiniiBaza::reaseaza()
+{
+    if (umplere_ > 0) {
+        reasezareAmanata_ = true;
+        return;
+    }
+    model_->reseteaza();
+    const int n = linii_->NumarElemente();
+    if (linie_ > n)
+        linie_ = n;
+    if (linie_ == 0 && n > 0)
+        linie_ = 1;
+    aranjeazaEditorul();
+}
+
 void GrilaLiniiBaza::reafiseaza()
 {
+    if (umplere_ > 0) {
+        reafisareAmanata_ = true;
+        return;
+    }
     model_->celuleSchimbate();
     aranjeazaEditorul();
+}
+
+void GrilaLiniiBaza::incepeUmplerea() { ++umplere_; }
+
+void GrilaLiniiBaza::incheieUmplerea()
+{
+    if (umplere_ == 0 || --umplere_ > 0)
+        return;
+    const bool reaseaza_ = std::exchange(reasezareAmanata_, false);
+    const bool reafiseaza_ = std::exchange(reafisareAmanata_, false);
+    const bool totaluri_ = std::exchange(totaluriAmanate_, false);
+    if (reaseaza_)
+        reaseaza();
+    else if (reafiseaza_)
+        reafiseaza();
+    if (totaluri_)
+        semnaleazaTotaluri();
 }
 
 void GrilaLiniiBaza::renumeroteaza()
@@ -302,7 +331,14 @@ void GrilaLiniiBaza::renumeroteaza()
         linii_->Element(i)->setCrt(i);
 }
 
-void GrilaLiniiBaza::semnaleazaTotaluri() { totaluri(); }
+void GrilaLiniiBaza::semnaleazaTotaluri()
+{
+    if (umplere_ > 0) {
+        totaluriAmanate_ = true;
+        return;
+    }
+    totaluri();
+}
 
 void GrilaLiniiBaza::mergiLa(int crt, int col)
 {
@@ -392,8 +428,7 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
     } else if (linie_ == 0) {
         linie_ = 1;
     }
-    model_->reseteaza();
-    aranjeazaEditorul();
+    reaseaza();
     if (!nou)
         semnaleazaTotaluri();
     return rand;

@@ -72,6 +72,24 @@ public:
     // End of a load: the lines are as stored, nothing changed yet. May be called twice.
     void IncheieIncarcarea();
 
+    // Many lines put in at once (a load, a note's lines): while a fill is open the view is not
+    // laid out again and the totals wait; its end lays the view out once and raises the totals
+    // once when any line asked for them, so a 200-line load costs one layout, not 200. Fills
+    // nest; UmplereInBloc opens one for a scope (an exception ends it too).
+    void incepeUmplerea();
+    void incheieUmplerea();
+    bool inUmplere() const { return umplere_ > 0; }
+    class UmplereInBloc {
+    public:
+        explicit UmplereInBloc(GrilaLiniiBaza *grila) : grila_(grila) { grila_->incepeUmplerea(); }
+        ~UmplereInBloc() { grila_->incheieUmplerea(); }
+        UmplereInBloc(const UmplereInBloc &) = delete;
+        UmplereInBloc &operator=(const UmplereInBloc &) = delete;
+
+    private:
+        GrilaLiniiBaza *grila_;
+    };
+
     // 1-based current line (0 when there is none) and 0-based current column.
     int LinieCurenta() const { return linie_; }
     int ColoanaCurenta() const { return coloana_; }
@@ -167,6 +185,7 @@ protected:
 private:
     void construieste();
     void aranjeazaEditorul();
+    void reaseaza();                    // the view rebuilt from the lines, the editor placed
     bool comite();                      // the editor's text into the current cell
     bool comiteCantitatea(RandDocument &rand, double noua);
     void eliminaLinia(int crt);
@@ -199,6 +218,10 @@ private:
     bool vizualizeaza_ = false;
     bool activ_ = true;
     int linieTextInLucru_ = 0;   // the line Alt+T made a text line, until its text is entered
+    int umplere_ = 0;            // open fills (incepeUmplerea)
+    bool reasezareAmanata_ = false;
+    bool reafisareAmanata_ = false;
+    bool totaluriAmanate_ = false;
 };
 
 }  // namespace platform::linegrids

@@ -5,7 +5,10 @@
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniireceptie.h"
 
+#include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 using namespace platform::linegrids;
@@ -17,6 +20,7 @@ private Q_SLOTS:
     void adaos_data();
     void adaos();
     void liniiSiTotaluri();
+    void umplereInBloc();
     void pretulDeVanzareTastat();
     void tasteleNuSchimbaLiniile();
     void vizualizareSiSfarsit();
@@ -60,6 +64,45 @@ void TestGrilaLiniiReceptie::liniiSiTotaluri()
     QCOMPARE(totaluri.size(), 2);
     QCOMPARE(totaluri.last().at(0).toDouble(), 46.0);       // 10 x 4 + 3 x 2
     QCOMPARE(totaluri.last().at(1).toDouble(), 10.0 - 6.0);  // 10 x (5 - 4) + 3 x (0 - 2)
+}
+
+void TestGrilaLiniiReceptie::umplereInBloc()
+{
+    // The same lines put in one by one and inside a (nested) fill: the fill raises the totals
+    // once, at its end, with the same sums, and the view shows every line then.
+    GrilaLiniiReceptie unulCateUnul, inBloc;
+    QSignalSpy totaluri(&inBloc, &GrilaLiniiReceptie::Totaluri);
+    const auto pune = [](GrilaLiniiReceptie &g) {
+        g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 10, 4, 5);
+        g.PuneLinie(QStringLiteral("P2"), QStringLiteral("Paine"), 3, 2, 0);
+        g.PuneLinie(QStringLiteral("P3"), QStringLiteral("Unt"), 1, 8, 10);
+    };
+    pune(unulCateUnul);
+    {
+        const GrilaLiniiBaza::UmplereInBloc umplere(&inBloc);
+        {
+            const GrilaLiniiBaza::UmplereInBloc interioara(&inBloc);
+            pune(inBloc);
+        }
+        QCOMPARE(totaluri.size(), 0);
+        QVERIFY(inBloc.inUmplere());
+    }
+    QVERIFY(!inBloc.inUmplere());
+    QCOMPARE(totaluri.size(), 1);
+    QCOMPARE(totaluri.last().at(0).toDouble(), 54.0);                 // 10 x 4 + 3 x 2 + 1 x 8
+    QCOMPARE(totaluri.last().at(1).toDouble(), 10.0 - 6.0 + 2.0);
+    QCOMPARE(inBloc.vedere()->model()->rowCount(), 3);
+    QCOMPARE(inBloc.LinieCurenta(), unulCateUnul.LinieCurenta());
+    LineGridDriver a(unulCateUnul), b(inBloc);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b.lines()[i].Crt(), a.lines()[i].Crt());
+        QCOMPARE(b.lines()[i].Discount(), a.lines()[i].Discount());
+        QCOMPARE(b.lines()[i].Valoare(), a.lines()[i].Valoare());
+    }
+    QCOMPARE(inBloc.editor()->text(), unulCateUnul.editor()->text());
+    // A fill with nothing put in raises nothing.
+    { const GrilaLiniiBaza::UmplereInBloc gol(&inBloc); }
+    QCOMPARE(totaluri.size(), 1);
 }
 
 void TestGrilaLiniiReceptie::pretulDeVanzareTastat()
