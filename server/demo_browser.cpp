@@ -2,6 +2,7 @@
 // of the browser shows something on a fresh demo server. The partners and agents are those of
 // the master-data demo; the document dates are in the fiscal year.
 #include "server/demo.h"
+#include "server/depozite.h"
 #include "server/executie.h"
 
 namespace server::demo {
@@ -29,6 +30,10 @@ void browser(const QSqlDatabase &db, int an)
                            " ('AV 1', 1, 'P1', 'Lapte 1L', 20, 6.5, 0, 9, 0, 5),"
                            " ('AV 2', 1, 'P2', 'Paine alba', 20, 3.2, 0, 9, 0, 2.5),"
                            " ('FC 2', 1, 'P1', 'Lapte 1L', 50, 6.5, 0, 9, 0, 5)"));
+    // The delivery notes' and the invoice's lines left their depots as their entry moved them, so
+    // recomputing the stock finds the live stock as the documents leave it.
+    executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc - 20 WHERE COD IN ('P1', 'P2')").arg(numeTabelStocDepozit(1)));
+    executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc - 50 WHERE COD = 'P1'").arg(numeTabelStocDepozit(2)));
 
     // Supplier documents: an invoice taken into stock by a receipt note, one not yet, and a
     // service invoice.

@@ -9,8 +9,22 @@
 
 namespace server::demo {
 
-void production(const QSqlDatabase &db, int /*an*/)
+void production(const QSqlDatabase &db, int an)
 {
+    // The material the cake's first note takes, brought to 200 in depot 1 by a stock receipt of
+    // its own, so the live stock stays what the documents add up to.
+    const double lipsa = 200 - valoareScalara(db, QStringLiteral("SELECT coalesce(max(Stoc), 0) FROM [1] WHERE COD = 'M1'")).toDouble();
+    if (lipsa > 0) {
+        executa(db, QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Descriere Depozit], [Tip Bon Consum],"
+                                   " Primitor, Ec, Valoare, Validat) VALUES ('INTRARI/IESIRI 2', ?, 1, 'Central', 11,"
+                                   " 'Materii prime', 2, 0, 0)"),
+                {QStringLiteral("%1-01-02").arg(an)});
+        executa(db, QStringLiteral("INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt)"
+                                   " SELECT 'INTRARI/IESIRI 2', [Cod Produs], [Denumire Produs], ?, 3, 1 FROM CoduriProdus"
+                                   " WHERE [Cod Produs] = 'M1'"),
+                {lipsa});
+        executa(db, QStringLiteral("UPDATE [1] SET Stoc = Stoc + ? WHERE COD = 'M1'"), {lipsa});
+    }
     executaToate(db, {
         QStringLiteral("INSERT OR IGNORE INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Cod Bare Articol],"
                        " [Cod Bare Carton], [Cod Bare Palet], [Tip Produs], AC, [Subgrupa Produs], TVA, Ad, [Pret Vanzare],"
@@ -21,7 +35,6 @@ void production(const QSqlDatabase &db, int /*an*/)
                        " 'CASA', 0)"),
         QStringLiteral("INSERT OR IGNORE INTO [1] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0)"),
         QStringLiteral("INSERT OR IGNORE INTO [2] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0)"),
-        QStringLiteral("UPDATE [1] SET Stoc = 200 WHERE COD = 'M1'"),
         QStringLiteral("INSERT OR IGNORE INTO pOFT (Cod, Denumire, nru) VALUES ('CUPT', 'Coacere cuptor', 1)"),
         QStringLiteral("INSERT OR IGNORE INTO Sal_AcordCod (Cod, Descriere) VALUES ('A01', 'Framantare'),"
                        " ('A02', 'Coacere'), ('A03', NULL)"),

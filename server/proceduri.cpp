@@ -13,6 +13,7 @@
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
 #include "server/proc_trezorerie.h"
+#include "server/proc_valuta.h"
 #include "server/proc_vezi.h"
 
 namespace server {
@@ -29,6 +30,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
     registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);
     registru.add(QStringLiteral("StergeDepozit"), StergeDepozit);
+    registru.add(QStringLiteral("AdaugaValuta"), AdaugaValuta);
     registru.add(QStringLiteral("sal_calc"), sal_calc);
     registru.add(QStringLiteral("sal_vali"), sal_vali);
     registru.add(QStringLiteral("sal_modi"), sal_modi);

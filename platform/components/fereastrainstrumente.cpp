@@ -1,6 +1,10 @@
 #include "platform/components/fereastrainstrumente.h"
 
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -98,6 +102,16 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
     lblRezultat = new QLabel(this);
     lblSesiune = new QLabel(this);
     cmdInchide = new QPushButton(QStringLiteral("Inchide"), this);
+    txtValuta = new QLineEdit(this);
+    txtValuta->setObjectName(QStringLiteral("txtValuta"));
+    txtValuta->setMaxLength(3);
+    txtValuta->setPlaceholderText(QStringLiteral("Valuta noua (ex. GBP)"));
+    cmdAdaugaValuta = new QPushButton(QStringLiteral("Adauga valuta"), this);
+    lblValuta = new QLabel(this);
+    auto *valuta = new QHBoxLayout;
+    valuta->addWidget(txtValuta);
+    valuta->addWidget(cmdAdaugaValuta);
+    valuta->addWidget(lblValuta, 1);
     auto *calcul = new QHBoxLayout;
     calcul->addWidget(txtExpresie, 1);
     calcul->addWidget(lblRezultat);
@@ -107,8 +121,11 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
     auto *tot = new QVBoxLayout(this);
     tot->addWidget(calendar);
     tot->addLayout(calcul);
+    tot->addLayout(valuta);
     tot->addLayout(jos);
     connect(txtExpresie, &QLineEdit::returnPressed, this, [this] { Calculeaza(); });
+    connect(txtValuta, &QLineEdit::returnPressed, this, [this] { AdaugaValuta(); });
+    connect(cmdAdaugaValuta, &QPushButton::clicked, this, [this] { AdaugaValuta(); });
     connect(cmdInchide, &QPushButton::clicked, this, [this] { Iesire_(); });
 }
 
@@ -116,6 +133,8 @@ void FereastraInstrumente::Deschide(platform::db::Legatura &legatura, const QDat
                                     qint32 idSocietate)
 {
     iesit_ = false;
+    legatura_ = &legatura;
+    lblValuta->clear();
     calendar->setSelectedDate(dataLucru);
     lblSesiune->setText(QStringLiteral("Baza: %1   An: %2   Data de lucru: %3   Societate: %4")
                             .arg(legatura.DefaultDatabase())
@@ -143,6 +162,30 @@ void FereastraInstrumente::Calculeaza()
     double rezultat = 0;
     lblRezultat->setText(calculeaza(txtExpresie->text(), rezultat) ? QStringLiteral("= %1").arg(rezultat, 0, 'f', 2)
                                                                    : QStringLiteral("Expresie gresita"));
+}
+
+bool FereastraInstrumente::AdaugaValuta()
+{
+    if (!legatura_)
+        return false;
+    const QString cod = txtValuta->text().trimmed().toUpper();
+    QString eroare;
+    try {
+        platform::db::Tranzactie tranzactie(*legatura_);
+        platform::db::Comanda c(legatura_.data());
+        c.setCommandText(QStringLiteral("AdaugaValuta"));
+        c.setCommandType(platform::db::adCmdStoredProc);
+        c.Parameters().Append(
+            c.CreateParameter(QStringLiteral("Valuta"), platform::db::adVarWChar, platform::db::adParamInput, 10, cod));
+        c.Execute();
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    lblValuta->setText(eroare.isEmpty() ? QStringLiteral("Valuta %1 a fost adaugata.").arg(cod) : eroare);
+    if (eroare.isEmpty())
+        txtValuta->clear();
+    return eroare.isEmpty();
 }
 
 void FereastraInstrumente::Iesire_()

@@ -1,9 +1,11 @@
 #pragma once
 // FereastraInstrumente: the small utilities window that F2 and the menu's option 51 open over
-// any screen: a calendar, a calculator and the session values. It writes nothing. Each opening
-// replaces the window held before (the main window's holder releases it); it raises Iesire
-// exactly once, when the user closes it.
+// any screen: a calendar, a calculator, the session values and a new currency (through the
+// server's AdaugaValuta, which adds the exchange-rate column and the price-list rate; that is
+// all it writes). Each opening replaces the window held before (the main window's holder
+// releases it); it raises Iesire exactly once, when the user closes it.
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -30,12 +32,18 @@ public:
     static bool calculeaza(const QString &expresie, double &rezultat);
     void Calculeaza();
     void Iesire_();
+    // Adds the currency typed in txtValuta in its own transaction; the outcome (or the server's
+    // refusal) shows in lblValuta. True when the currency was added.
+    bool AdaugaValuta();
 
     QCalendarWidget *calendar = nullptr;
     QLineEdit *txtExpresie = nullptr;
     QLabel *lblRezultat = nullptr;
     QLabel *lblSesiune = nullptr;
     QPushButton *cmdInchide = nullptr;
+    QLineEdit *txtValuta = nullptr;
+    QPushButton *cmdAdaugaValuta = nullptr;
+    QLabel *lblValuta = nullptr;
 
 Q_SIGNALS:
     void Iesire();
@@ -45,6 +53,7 @@ protected:
 
 private:
     bool iesit_ = false;
+    QPointer<platform::db::Legatura> legatura_;
 };
 
 }  // namespace platform::components

@@ -3,12 +3,18 @@
 // their returns (71) take them out, also when the depot is named after the lines were written;
 // a depot made by AdaugaDepozit has them and StergeDepozit takes them away; a depot made before
 // them gets them when the schema is applied. A product, added before or after a depot, has a
-// live stock row in it and a statistics row for each of its 13 periods.
+// live stock row in it and a statistics row for each of its 13 periods. A currency added by
+// AdaugaValuta is a new rate column and its price-list rate; a code that is not three letters
+// never reaches the statement.
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/apelprocedura.h"
+#include "server/proc_valuta.h"
 #include "server/proceduri.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
@@ -31,6 +37,8 @@ private Q_SLOTS:
     void depozitNouSiSters();
     void depozitVechiLaAplicareaSchemei();
     void produsNouInFiecareDepozit();
+    void valutaNoua_data();
+    void valutaNoua();
 
 private:
     int numara(const QString &sql, const QVariantList &valori = {})
@@ -57,6 +65,15 @@ private:
         return l_->Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name GLOB ?"),
                            {model})
             ->Fields(0).Value().toInt();
+    }
+
+    QStringList coloaneCurs()
+    {
+        QStringList c;
+        for (auto rs = l_->Execute(QStringLiteral("SELECT name FROM pragma_table_info('Curs Valutar') ORDER BY cid"));
+             !rs->Eof(); rs->MoveNext())
+            c << rs->Fields(0).Value().toString();
+        return c;
     }
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -241,6 +258,60 @@ void TestDepozite::produsNouInFiecareDepozit()
             server::executa(soc.db(), QString::fromLatin1(sql));
     }
     init();
+}
+
+void TestDepozite::valutaNoua_data()
+{
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<int>("eroare");      // 0: added
+    QTest::addColumn<QString>("coloana");
+    QTest::newRow("litere mici") << QStringLiteral("gbp") << 0 << QStringLiteral("GBP");
+    QTest::newRow("cu blancuri") << QStringLiteral(" chf ") << 0 << QStringLiteral("CHF");
+    QTest::newRow("existenta") << QStringLiteral("EUR") << int(server::EroareValutaExistenta) << QString();
+    QTest::newRow("existenta, alt caz") << QStringLiteral("usd") << int(server::EroareValutaExistenta) << QString();
+    QTest::newRow("lei") << QStringLiteral("ROL") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("goala") << QString() << int(server::EroareCodValuta) << QString();
+    QTest::newRow("doua litere") << QStringLiteral("EU") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("patru litere") << QStringLiteral("EURO") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("cifra") << QStringLiteral("E1R") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("diacritic") << QStringLiteral("\u0102BC") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("paranteza") << QStringLiteral("X]Y") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("instructiune") << QStringLiteral("A;DROP") << int(server::EroareCodValuta) << QString();
+    QTest::newRow("prea lunga") << QStringLiteral("GBP REAL, X") << int(server::EroareParametri) << QString();
+}
+
+void TestDepozite::valutaNoua()
+{
+    QFETCH(QString, cod);
+    QFETCH(int, eroare);
+    QFETCH(QString, coloana);
+    // A price-list rate typed before the column existed stays as it was.
+    l_->Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('CHF', 4.5)"));
+    const QStringList inainte = coloaneCurs();
+    int primita = 0;
+    try {
+        Comanda c(l_.get());
+        c.setCommandText(QStringLiteral("AdaugaValuta"));
+        c.setCommandType(adCmdStoredProc);
+        c.Parameters().Append(c.CreateParameter(QStringLiteral("Valuta"), adVarWChar, adParamInput, 10, cod));
+        c.Execute();
+    } catch (const platform::Eroare &e) {
+        primita = e.Numar;
+    }
+    QCOMPARE(primita, eroare);
+    if (eroare != 0) {
+        QCOMPARE(coloaneCurs(), inainte);
+        return;
+    }
+    QCOMPARE(coloaneCurs(), inainte + QStringList{coloana});
+    const double curs = l_->Execute(QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = ?"), {coloana})
+                            ->Fields(0).Value().toDouble();
+    QCOMPARE(curs, coloana == QLatin1String("CHF") ? 4.5 : 1.0);
+    // The new column takes a rate for a day, as the table's own currencies do, and refuses 0.
+    l_->Execute(QStringLiteral("INSERT INTO [Curs Valutar] (Data, %1) VALUES ('2009-03-02', 5.25)").arg(coloana));
+    QVERIFY_THROWS_EXCEPTION(platform::Eroare,
+                             l_->Execute(QStringLiteral("INSERT INTO [Curs Valutar] (Data, %1) VALUES ('2009-03-03', 0)")
+                                             .arg(coloana)));
 }
 
 QTEST_MAIN(TestDepozite)

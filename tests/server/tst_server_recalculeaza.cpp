@@ -1,16 +1,19 @@
 // The server's RecalculeazaStocuri: the live stock of every depot rebuilt from a small set of
 // stored documents equals what those documents add up to; supplier orders still to come fill
-// the ordered quantity; reservations stay; another computer's open document stops it.
+// the ordered quantity; reservations stay; another computer's open document stops it. On a fresh
+// demo server the live stock already agrees with the demo's documents, so it changes nothing.
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
+#include "server/demo.h"
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proceduri.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void rebuildsFromTheDocuments();
     void refusedWhileAnotherComputerHasADocumentOpen();
     void unknownKindRefused();
+    void demoStockAgreesWithItsDocuments();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -136,6 +140,36 @@ void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
 void TestRecalculeaza::unknownKindRefused()
 {
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, l_->Execute(QStringLiteral("exec RecalculeazaStocuri 2")));
+}
+
+void TestRecalculeaza::demoStockAgreesWithItsDocuments()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    server::createDemo(dir.path(), 2009);
+    Legatura demo;
+    demo.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(dir.path()));
+    // Every depot's live stock, product by product ("depot product" -> quantity).
+    auto stocuri = [&demo] {
+        QMap<QString, double> s;
+        QList<int> depozite;
+        for (auto rs = demo.Execute(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")); !rs->Eof(); rs->MoveNext())
+            depozite << rs->Fields(0).Value().toInt();
+        for (int d : depozite) {
+            for (auto rs = demo.Execute(QStringLiteral("SELECT COD, Stoc FROM [%1] WHERE Stoc <> 0").arg(d)); !rs->Eof();
+                 rs->MoveNext())
+                s.insert(QStringLiteral("%1 %2").arg(d).arg(rs->Fields(0).Value().toString()),
+                         rs->Fields(1).Value().toDouble());
+        }
+        return s;
+    };
+    const QMap<QString, double> inainte = stocuri();
+    QVERIFY(inainte.value(QStringLiteral("1 P1")) > 0);
+    demo.BeginTrans();
+    demo.Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+    const QMap<QString, double> dupa = stocuri();
+    demo.RollbackTrans();
+    QCOMPARE(dupa, inainte);
 }
 
 QTEST_MAIN(TestRecalculeaza)

@@ -490,15 +490,16 @@ void TestOsBonConsum::demonstratia()
     // Every month offers the depot's products to the lookup.
     QVERIFY(valoare(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE IdDepozit = 1 AND Luna = 12"))
                 .toInt() > 0);
-    // The demo's stock documents are stored: the opening receipts, an issue, a transfer and a
-    // stock-taking, which the transfer's destination and the stock-taking's differences follow.
-    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapBonConsum WHERE Ec = 2")).toInt(), 2);
+    // The demo's stock documents are stored: the opening receipts, the production material's
+    // receipt, an issue, a transfer and a stock-taking, which the transfer's destination and the
+    // stock-taking's differences follow (depot 2 less the 50 its invoice sold).
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapBonConsum WHERE Ec = 2")).toInt(), 3);
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 1);
-    QCOMPARE(valoare(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(), 109.0);
+    QCOMPARE(valoare(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(), 59.0);
     const double inainte = stoc(QStringLiteral("P1"));
     OsBonConsum &e = porneste(3, 12, QStringLiteral("Bon de consum"));
     const QString cheie = (*e.txt)(3)->text();
-    QCOMPARE(cheie, QStringLiteral("INTRARI/IESIRI 2"));   // after the demo's stored issue
+    QCOMPARE(cheie, QStringLiteral("INTRARI/IESIRI 3"));   // after the demo's stored vouchers
     LineGridDriver d(*e.LiniiBon);
     e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Produs"), QStringLiteral("5")});
     d.setQuantity(1, 2);

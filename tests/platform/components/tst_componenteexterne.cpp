@@ -15,6 +15,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void calculator_data();
     void calculator();
     void predefinedEntries();
+    void utilitiesWindowAddsACurrency();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -358,6 +360,27 @@ void TestComponenteExterne::predefinedEntries()
     QCOMPARE(s.Sabloane().first().second, QStringLiteral("Incasare numerar"));
     QVERIFY(s.Sterge(n));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM ZConta_LiniiDef")).toInt(), 0);
+}
+
+void TestComponenteExterne::utilitiesWindowAddsACurrency()
+{
+    FereastraInstrumente f;
+    f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    f.txtValuta->setText(QStringLiteral("gbp"));
+    QTest::keyClick(f.txtValuta, Qt::Key_Return);
+    QCOMPARE(f.lblValuta->text(), QStringLiteral("Valuta GBP a fost adaugata."));
+    QVERIFY(f.txtValuta->text().isEmpty());
+    // Committed: the rate table has the column and the price lists the rate.
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM pragma_table_info('Curs Valutar') WHERE name = 'GBP'")).toInt(), 1);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = 'GBP'")).toDouble(), 1.0);
+    // The server's refusal shows, and nothing is left open.
+    f.txtValuta->setText(QStringLiteral("GBP"));
+    f.cmdAdaugaValuta->click();
+    QCOMPARE(f.lblValuta->text(), QStringLiteral("Valuta exista deja!"));
+    f.txtValuta->setText(QStringLiteral("G1"));
+    QVERIFY(!f.AdaugaValuta());
+    QCOMPARE(f.lblValuta->text(), QStringLiteral("Cod valuta incorect!"));
+    QVERIFY(!l_->inTransaction());
 }
 
 QTEST_MAIN(TestComponenteExterne)
