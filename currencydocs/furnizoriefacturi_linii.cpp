@@ -148,18 +148,9 @@ void FurnizoriEFacturi::SchimbareCantitate(bool Restituie, const QString &CodPro
                                            double &Cantitate, int Crt)
 {
     (void)Crt;
-    double cerut = Cantitate;
-    try {
-        shell::TranzactieStoc tranzactie;
-        ModulSubrutine::MiscaStocul(Restituie, CodProdus, CantitateVeche, cerut);
-        tranzactie.commit();
-        if (!Restituie)
-            Cantitate = cerut;
-    } catch (const platform::Eroare &e) {
-        if (!Restituie)
-            Cantitate = CantitateVeche;
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
-    }
+    const QString eroare = ModulSubrutine::SchimbaCantitatea(Restituie, CodProdus, CantitateVeche, Cantitate);
+    if (!eroare.isEmpty())
+        ModulSubrutine::objMesaj().Arata(eroare, 16, 0, QStringLiteral("Eroare"), 0, 0);
 }
 
 void FurnizoriEFacturi::TotalLinii(double ValoareNeta, double Accize, double Tva)

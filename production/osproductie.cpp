@@ -718,15 +718,9 @@ void OsProductie::revinoLaLinii()
 
 void OsProductie::schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate)
 {
-    try {
-        shell::TranzactieStoc tranzactie;
-        ModulSubrutine::MiscaStocul(restituie, cod, veche, cantitate);
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        // Nothing moved: the line keeps what it held.
-        cantitate = restituie ? cantitate : veche;
-        eroare(e.Descriere);
-    }
+    const QString text = ModulSubrutine::SchimbaCantitatea(restituie, cod, veche, cantitate);
+    if (!text.isEmpty())
+        eroare(text);
 }
 
 void OsProductie::eroare(const QString &text)

@@ -149,4 +149,19 @@ void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, doub
     proprie.commit();
 }
 
+QString SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate)
+{
+    double cerut = Cantitate;
+    try {
+        MiscaStocul(Restituie, Cod, CantitateVeche, cerut);
+    } catch (const platform::Eroare &e) {
+        if (!Restituie)
+            Cantitate = CantitateVeche;
+        return e.Descriere;
+    }
+    if (!Restituie)
+        Cantitate = cerut;
+    return QString();
+}
+
 }  // namespace ModulSubrutine

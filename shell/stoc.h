@@ -34,6 +34,12 @@ namespace ModulSubrutine {
 // raises Eroare 3001; a failing statement raises its error into the caller's transaction.
 void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate);
 
+// A line-entry grid's quantity change on a screen whose stock move is MiscaStocul alone: the move
+// in a transaction of its own; a failure moves nothing, a new quantity falls back to the old one
+// (a given-back line keeps its figure) and the error's description is returned for the screen to
+// show ("" when it went through).
+QString SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate);
+
 }  // namespace ModulSubrutine
 
 namespace shell {

@@ -405,15 +405,9 @@ void OsBonConsum::aleProdusul(const QStringList &c)
 
 void OsBonConsum::schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate)
 {
-    try {
-        shell::TranzactieStoc tranzactie;
-        ModulSubrutine::MiscaStocul(restituie, cod, veche, cantitate);
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        // Nothing moved: the line keeps what it held.
-        cantitate = veche;
-        eroare(e.Descriere);
-    }
+    const QString text = ModulSubrutine::SchimbaCantitatea(restituie, cod, veche, cantitate);
+    if (!text.isEmpty())
+        eroare(text);
 }
 
 void OsBonConsum::eroare(const QString &text)
