@@ -137,6 +137,7 @@ void SqliteConnection::execSetup(const char *sql) {
 void SqliteConnection::close() {
     if (name_.isEmpty())
         return;
+    statements_.clear();   // a statement left unfinalized keeps the file open
     if (handle_)
         sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
     handle_ = nullptr;

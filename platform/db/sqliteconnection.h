@@ -4,6 +4,8 @@
 // registered on the native handle, the catalogue attached, and a progress handler that stops a
 // statement at its deadline or when it is cancelled. Legatura owns one; an asynchronous query
 // opens its own, read-only, on the worker thread. Private to platform/db.
+#include "platform/db/statementcache.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <atomic>
@@ -59,6 +61,7 @@ public:
     const QString &path() const { return path_; }
     const QString &cataloguePath() const { return cataloguePath_; }
     RunLimits &limits() { return limits_; }
+    StatementCache &statements() { return statements_; }
 
     // Runs a statement that returns nothing, outside the statement runner (set-up only).
     void execSetup(const char *sql);
@@ -70,6 +73,7 @@ private:
     QSqlDatabase db_;
     sqlite3 *handle_ = nullptr;
     RunLimits limits_;
+    StatementCache statements_;
 };
 
 }  // namespace detail

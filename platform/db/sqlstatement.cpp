@@ -392,11 +392,76 @@ LimitScope::~LimitScope() {
     l.cancel = savedCancel_;
 }
 
+namespace {
+
+// Binds the statement's share of `values` (from `*nextValue` on) and runs it into `outcome`.
+void runOne(SqliteConnection &c, sqlite3_stmt *st, bool rowKey, bool last, const QVariantList &values,
+            qsizetype *nextValue, const RunOptions &options, StatementOutcome &outcome) {
+    const int parameters = sqlite3_bind_parameter_count(st);
+    if (*nextValue + parameters > values.size() || (last && *nextValue + parameters != values.size()))
+        throw Eroare(err::EroareSql,
+                     QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.")
+                         .arg(*nextValue + parameters)
+                         .arg(values.size()),
+                     QStringLiteral("SQLite"));
+    for (int p = 1; p <= parameters; ++p)
+        bindValue(st, p, values.at((*nextValue)++));
+
+    int rc;
+    if (sqlite3_column_count(st) > 0) {
+        if (!outcome.rows) {
+            outcome.rows = readRows(c, st, rowKey, options);
+        } else {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                throwError(c, rc);
+        }
+        return;
+    }
+    sqlite3 *h = c.handle();
+    const sqlite3_int64 before = sqlite3_total_changes64(h);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throwError(c, rc);
+    const long changed = sqlite3_total_changes64(h) != before ? long(sqlite3_changes64(h)) : 0;
+    outcome.recordsAffected = outcome.recordsAffected < 0 ? changed : outcome.recordsAffected + changed;
+}
+
+// A statement worth keeping for the next run of its text: one that returns no rows, or one that
+// only reads (a kept one whose columns turn out stale is run again, which only a reading one
+// allows).
+bool mayKeep(sqlite3_stmt *st) {
+    return sqlite3_column_count(st) == 0 || sqlite3_stmt_readonly(st);
+}
+
+}  // namespace
+
 StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QVariantList &values,
                                const RunOptions &options) {
     sqlite3 *h = c.handle();
     clearPendingBodyError();
     LimitScope limits(c, options.timeoutSeconds, options.cancel);
+    // A progressive reading hands its rows over while it goes, so it could not be run again.
+    StatementCache *cache = options.feed ? nullptr : &c.statements();
+    if (cache) {
+        bool rowKey = false;
+        if (Statement st{cache->take(sql, options.addRowKey, &rowKey)}) {
+            StatementOutcome outcome;
+            qsizetype nextValue = 0;
+            const int prepared = sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
+            runOne(c, st.get(), rowKey, true, values, &nextValue, options, outcome);
+            // SQLite prepares a statement again when the schema changed since (a column added,
+            // a table made anew), but only once it steps: the columns above were read before
+            // that. Such a reading runs again from a statement prepared now.
+            if (sqlite3_column_count(st.get()) == 0 ||
+                sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0) == prepared) {
+                cache->give(sql, options.addRowKey, st.release(), rowKey);
+                return outcome;
+            }
+            clearPendingBodyError();
+        }
+    }
     StatementOutcome outcome;
     const QByteArray text = sql.toUtf8();
     const char *tail = text.constData();
@@ -405,7 +470,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
     while (tail < end && !onlyBlanks(tail, end)) {
         sqlite3_stmt *raw = nullptr;
         const char *next = nullptr;
-        int rc = sqlite3_prepare_v2(h, tail, int(end - tail), &raw, &next);
+        const int rc = sqlite3_prepare_v2(h, tail, int(end - tail), &raw, &next);
         Statement st(raw);
         if (rc != SQLITE_OK)
             throwError(c, rc);
@@ -420,34 +485,11 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
                 rowKey = true;
             }
         }
-        const int parameters = sqlite3_bind_parameter_count(st.get());
         const bool last = onlyBlanks(tail, end);
-        if (nextValue + parameters > values.size() || (last && nextValue + parameters != values.size()))
-            throw Eroare(err::EroareSql,
-                         QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.")
-                             .arg(nextValue + parameters)
-                             .arg(values.size()),
-                         QStringLiteral("SQLite"));
-        for (int p = 1; p <= parameters; ++p)
-            bindValue(st.get(), p, values.at(nextValue++));
-
-        if (sqlite3_column_count(st.get()) > 0) {
-            if (!outcome.rows) {
-                outcome.rows = readRows(c, st.get(), rowKey, options);
-            } else {
-                while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-                }
-                if (rc != SQLITE_DONE)
-                    throwError(c, rc);
-            }
-            continue;
-        }
-        const sqlite3_int64 before = sqlite3_total_changes64(h);
-        rc = sqlite3_step(st.get());
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throwError(c, rc);
-        const long changed = sqlite3_total_changes64(h) != before ? long(sqlite3_changes64(h)) : 0;
-        outcome.recordsAffected = outcome.recordsAffected < 0 ? changed : outcome.recordsAffected + changed;
+        runOne(c, st.get(), rowKey, last, values, &nextValue, options, outcome);
+        // Only a text that is one statement is kept: the cache finds it by the whole text.
+        if (cache && last && statementStart == text.constData() && mayKeep(st.get()))
+            cache->give(sql, options.addRowKey, st.release(), rowKey);
     }
     if (nextValue != values.size())
         throw Eroare(err::EroareSql,
