@@ -21,6 +21,8 @@
 #include "shell/modulsubrutine.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace platform::controls;
 using platform::linegrids::ColectieRanduri;
@@ -233,17 +235,22 @@ void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
 {
     try {
         const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNir);
-        for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i) {
+        // Every line's sale price in one statement, a row per line in the lines' order; each
+        // code is compared as the product's own key compares it. A product without a row, or
+        // without a price, proposes 0.
+        QJsonArray coduri;
+        for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i)
+            coduri.append(LiniiNirului->Element(i)->CodProdus());
+        auto rs = legatura().Execute(
+            QStringLiteral("SELECT (SELECT p.[Pret Vanzare] FROM CoduriProdus p WHERE p.[Cod Produs] = c.value)"
+                           " FROM json_each(?) c ORDER BY c.key"),
+            {QString::fromUtf8(QJsonDocument(coduri).toJson(QJsonDocument::Compact))});
+        for (int i = 1; i <= LiniiNirului->NumarElemente() && !rs->Eof(); ++i, rs->MoveNext()) {
             platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
-            r->setAccize(0);
-            // A product without a row, or without a price, proposes 0.
-            auto rs = legatura().Execute(QStringLiteral("SELECT [Pret Vanzare] FROM CoduriProdus WHERE [Cod Produs] = ?"),
-                                         {r->CodProdus()});
-            if (!rs->Eof())
-                r->setAccize(numar(rs->Fields(0).Value()));
-            rs->Close();
+            r->setAccize(numar(rs->Fields(0).Value()));
             LiniiNir->PuneLinie(r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Accize());
         }
+        rs->Close();
     } catch (const platform::Eroare &e) {
         arataEroarea(e);
     }
