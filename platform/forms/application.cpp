@@ -1,6 +1,10 @@
 #include "platform/forms/application.h"
 
 #include <QFont>
+#include <QHash>
+#include <QIcon>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include "platform/forms/keyboardmodel.h"
 
@@ -11,10 +15,36 @@ Application::ErrorReporter &reporter() {
     static Application::ErrorReporter r;
     return r;
 }
+
+// The style reads its standard icons from image files each time one is asked for, and a
+// calendar asks for its arrows whenever one is made (every receipt note that opens has one).
+// An icon asked for without options is the same each time, so the first one read is kept.
+class StyleCuIconeRetinute : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override {
+        if (option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const int cheie = int(icon) * 2 + (QGuiApplication::isRightToLeft() ? 1 : 0);
+        const auto gasit = icone_.constFind(cheie);
+        if (gasit != icone_.cend())
+            return gasit.value();
+        const QIcon citit = QProxyStyle::standardIcon(icon, option, widget);
+        icone_.insert(cheie, citit);
+        return citit;
+    }
+
+private:
+    mutable QHash<int, QIcon> icone_;
+};
 }  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     KeyboardModel::ensureInstalled();
+    // The style the platform (or -style) chose, with its icons kept.
+    if (QStyle *ales = QStyleFactory::create(style()->name()))
+        setStyle(new StyleCuIconeRetinute(ales));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {
