@@ -29,6 +29,8 @@ void browser(const QSqlDatabase &db, int an)
                            " Discount, TVA, Accize, PretAchizitie) VALUES"
                            " ('AV 1', 1, 'P1', 'Lapte 1L', 20, 6.5, 0, 9, 0, 5),"
                            " ('AV 2', 1, 'P2', 'Paine alba', 20, 3.2, 0, 9, 0, 2.5),"
+                           // The invoice made from AV 2 carries the note's line (the note moved the stock).
+                           " ('FC 1', 1, 'P2', 'Paine alba', 20, 3.2, 0, 9, 0, 2.5),"
                            " ('FC 2', 1, 'P1', 'Lapte 1L', 50, 6.5, 0, 9, 0, 5)"));
     // The delivery notes' and the invoice's lines left their depots as their entry moved them, so
     // recomputing the stock finds the live stock as the documents leave it.
