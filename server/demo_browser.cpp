@@ -57,6 +57,9 @@ void browser(const QSqlDatabase &db, int an)
                            " Furnizor, [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Data Intrare Gestiune])"
                            " VALUES ('F', 'F-100', 'NIR 1', 64, ?, 1, 'F100', 'Lacta SA', 540, 48.6, ?)"),
             {zi(1, 5), zi(1, 6)});
+    // Its line: the invoice's goods, brought into depot 1 by the depot's trigger.
+    executa(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], [Denumire Produs],"
+                               " [Pret Achizitie], Cantitatea, PretV, TVA) VALUES ('F-100', 1, 'P1', 'Lapte 1L', 5, 100, 6.5, 9)"));
 
     // Orders of both sides, one of them past its delivery date.
     executa(db,

@@ -133,7 +133,8 @@ private Q_SLOTS:
         QTest::newRow("delivery note") << 5 << "AV 1" << "RaportInsotire";
         QTest::newRow("custody note") << 70 << "DMT 1" << "RaportInsotire";
         QTest::newRow("supplier invoice") << 59 << "F-100" << "RaportDocumentFiscal";
-        QTest::newRow("receipt note") << 64 << "NIR 2" << "RaportReceptie";
+        QTest::newRow("receipt note") << 64 << "NIR 1" << "RaportReceptie";
+        QTest::newRow("receipt note of a finished product") << 64 << "NIR 2" << "RaportReceptie";
         QTest::newRow("client order") << 161 << "CMD 1" << "RaportInsotire";
         QTest::newRow("supplier order") << 160 << "CMD 2" << "RaportInsotire";
         QTest::newRow("export invoice") << 13 << "VAL 1" << "RaportDocumentFiscal";
