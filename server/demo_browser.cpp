@@ -29,6 +29,8 @@ void browser(const QSqlDatabase &db, int an)
                            " Discount, TVA, Accize, PretAchizitie) VALUES"
                            " ('AV 1', 1, 'P1', 'Lapte 1L', 20, 6.5, 0, 9, 0, 5),"
                            " ('AV 2', 1, 'P2', 'Paine alba', 20, 3.2, 0, 9, 0, 2.5),"
+                           // The invoice made from AV 2 carries the note's line (the note moved the stock).
+                           " ('FC 1', 1, 'P2', 'Paine alba', 20, 3.2, 0, 9, 0, 2.5),"
                            " ('FC 2', 1, 'P1', 'Lapte 1L', 50, 6.5, 0, 9, 0, 5)"));
     // The delivery notes' and the invoice's lines left their depots as their entry moved them, so
     // recomputing the stock finds the live stock as the documents leave it.
@@ -55,6 +57,9 @@ void browser(const QSqlDatabase &db, int an)
                            " Furnizor, [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Data Intrare Gestiune])"
                            " VALUES ('F', 'F-100', 'NIR 1', 64, ?, 1, 'F100', 'Lacta SA', 540, 48.6, ?)"),
             {zi(1, 5), zi(1, 6)});
+    // Its line: the invoice's goods, brought into depot 1 by the depot's trigger.
+    executa(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], [Denumire Produs],"
+                               " [Pret Achizitie], Cantitatea, PretV, TVA) VALUES ('F-100', 1, 'P1', 'Lapte 1L', 5, 100, 6.5, 9)"));
 
     // Orders of both sides, one of them past its delivery date.
     executa(db,

@@ -18,9 +18,9 @@ void setari(const QSqlDatabase &db, int /*an*/)
                        " (1, 'Casieria centrala', 'Popescu Ana')"),
         QStringLiteral("INSERT OR IGNORE INTO Banci ([Cod Banca], Descriere, Cont) VALUES (1, 'Banca Demo', '5121')"),
         QStringLiteral("INSERT OR IGNORE INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec) VALUES"
-                       " (1, 'Plus la inventar', 'Bon', '371', 2),"
-                       " (2, 'Consum materiale', 'Bon', '602', 3),"
-                       " (3, 'Transfer intre depozite', 'Aviz', '371', 4)"),
+                       " (1, 'Plus la inventar', 'Bon Consum', '371', 2),"
+                       " (2, 'Consum materiale', 'Bon Consum', '602', 3),"
+                       " (3, 'Transfer intre depozite', 'AVIZ', '371', 4)"),
         QStringLiteral("INSERT OR IGNORE INTO pTerti (Nume, Prenume, SerieBI, NumarBI, EliberatDe, MijlocTransport, NrAuto, Id)"
                        " VALUES ('Ionescu', 'Mihai', 'BV', '123456', 'SPCLEP Brasov', 'Auto', 'BV-01-ABC', 1)"),
         QStringLiteral("INSERT OR IGNORE INTO yC1 (Cod, Tip, Denumire) VALUES ('VANZ', 0, 'Vanzari'), ('ADM', 1, 'Administrativ')"),

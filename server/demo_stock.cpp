@@ -64,10 +64,10 @@ void stock(const QSqlDatabase &db, int an)
         QStringLiteral("UPDATE %1 SET Stoc = Stoc - 4 WHERE COD = 'M1'").arg(numeTabelStocDepozit(1)),
     });
     // A transfer of 10 P1 from depot 1 to depot 2: taken from 1 at entry, given to 2 by the
-    // stored line.
+    // stored line. Its kind prints as a delivery note (stored "AVIZ"), the as a voucher.
     executa(db, QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, [Descriere Depozit], TipTransfer,"
                                " CatreDepozit, DesDepozitPrimit, Valoare) VALUES"
-                               " ('TRANSFER 1', ?, 1, 'Central', 13, 2, 'Magazin', 0)"),
+                               " ('TRANSFER 1', ?, 1, 'Central', 3, 2, 'Magazin', 0)"),
             {zi(2, 10)});
     executaToate(db, {
         QStringLiteral("INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt)"

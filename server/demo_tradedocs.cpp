@@ -98,12 +98,12 @@ void tradedocs(const QSqlDatabase &db, int an)
             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
                            " Client, [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA],"
                            " Accize, DepCust) VALUES"
-                           " ('FC-300', 9, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 200, 18,"
+                           " ('FC 3', 9, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 200, 18,"
                            " 0, 0)"),
             {zi(3, 4), zi(4, 3)});
     executa(db, QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
                                " Discount, TVA, Accize, PretAchizitie) VALUES"
-                               " ('FC-300', 1, 'P1', 'Lapte 1L', 20, 10, 0, 9, 0, 5)"));
+                               " ('FC 3', 1, 'P1', 'Lapte 1L', 20, 10, 0, 9, 0, 5)"));
     executa(db, QStringLiteral("UPDATE %1 SET Stoc = Stoc - 20 WHERE COD = 'P1'").arg(numeTabelStocDepozit(1)));
 
     // A client order of the price list's client, to be invoiced before the year ends.

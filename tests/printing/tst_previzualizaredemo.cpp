@@ -1,0 +1,177 @@
+// The demo company as a new user finds it: every stored document with lines previews from the
+// document browser (view only), the report component of its kind receiving rows in every
+// record set, with no message; and every stored client document lies within a series row, so
+// none of them previews as deleted.
+#include "browser/adocgrid.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/screen.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "printing/tiparire.h"
+#include "server/demo.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::components::CutieMesaj;
+using platform::reports::RecordingReportFactory;
+
+namespace {
+constexpr int An = 2009;
+}
+
+class TestPrevizualizareDemo : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    platform::components::FakeCutieMesaj *mesaj_ = nullptr;
+
+    static aDocGrid &browserul() { return platform::forms::instance<aDocGrid>(); }
+    platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
+
+    // The browser of class `ec` over all periods, with the row holding `cheie` selected.
+    bool selecteaza(int ec, const QString &cheie)
+    {
+        aDocGrid &f = browserul();
+        if (f.isLoaded())
+            f.Unload();
+        aMdiAlba::instance().CeAsincron = 0;
+        ModulSubrutine::Context() = ContextDocument{};
+        ModulSubrutine::Context().EcCurent = quint8(ec);
+        f.Load();
+        f.cmbLuna->setListIndex(0);
+        f.cmdFiltreaza_Click();
+        legatura().deliverCompletions();
+        for (int r = 1; r <= f.Grid->RowCount(); ++r)
+            for (int c = 1; c <= f.Grid->Columns().Count(); ++c)
+                if (f.Grid->ValueAt(r, c).toString().trimmed() == cheie) {
+                    f.Grid->setRow(r);
+                    return true;
+                }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        const server::DemoCreat demo = server::createDemo(dir_.path(), An);
+        qputenv("VELMORA_RECEIPT_FILE", dir_.filePath(QStringLiteral("casa.bon")).toLocal8Bit());
+        platform::os::ScreenMetrics m;
+        m.widthTwips = 15360;
+        m.heightTwips = 11520;
+        platform::os::setScreenMetricsOverride(m);
+        server::inregistreazaProceduri();
+        auto l = std::make_unique<platform::db::Legatura>();
+        l->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir_.path()).arg(An));
+        l->setAsyncMode(platform::db::AsyncMode::Manual);
+        aMdiAlba::instance().setLegatura(std::move(l));
+        mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+        ModulSubrutine::setObjMesaj(mesaj_);
+        DateSesiune &s = ModulSubrutine::Sesiune();
+        s.IdUtilizator = demo.IdUtilizator;
+        s.IdSocietate = demo.IdSocietate;
+        s.NumeCalculator = QStringLiteral("PC1");
+        s.NumeUtilizator = QStringLiteral("Demo");
+        s.AnLucru = An;
+        s.DataLucru = QDate(An, 12, 10);
+        browser::inregistreazaEcranele();
+        printing::inregistreazaTiparirile();
+        aMdiAlba::instance().show();
+        QApplication::setActiveWindow(&aMdiAlba::instance());
+    }
+    void cleanupTestCase()
+    {
+        if (browserul().isLoaded())
+            browserul().Unload();
+        aMdiAlba::instance().elibereazaLegatura();
+        ModulSubrutine::setObjMesaj(nullptr);
+        delete mesaj_;
+        platform::os::setScreenMetricsOverride(std::nullopt);
+    }
+
+    // Every client document (trade, custody, currency) is numbered within a series row: its key
+    // is the series, a blank and a number between the row's first and last.
+    void clientDocumentsLieInASeries()
+    {
+        auto rs = legatura().Execute(QStringLiteral(
+            "SELECT Document FROM CAP_IESIRI UNION ALL"
+            " SELECT Document FROM CapDocIntE WHERE EC IN (13, 77, 78, 79)"));
+        QStringList fara;
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++n) {
+            const QString d = rs->Fields(0).Value().toString();
+            const qsizetype blanc = d.indexOf(u' ');
+            auto serie = legatura().Execute(
+                QStringLiteral("SELECT count(*) FROM SeriiDocumente WHERE trim(Serie) = ? AND FirstDoc <= ? AND LastDoc >= ?"),
+                {d.left(blanc), d.mid(blanc + 1).toInt(), d.mid(blanc + 1).toInt()});
+            if (blanc < 0 || serie->Fields(0).Value().toInt() == 0)
+                fara << d;
+        }
+        QVERIFY(n >= 8);
+        QCOMPARE(fara, QStringList());
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<int>("ec");
+        QTest::addColumn<QString>("cheie");
+        QTest::addColumn<QString>("componenta");
+        QTest::newRow("invoice with a text line") << 9 << "FC 2" << "RaportDocumentFiscal";
+        QTest::newRow("invoice from a delivery note") << 9 << "FC 1" << "RaportDocumentFiscal";
+        QTest::newRow("invoice a return is set against") << 9 << "FC 3" << "RaportDocumentFiscal";
+        QTest::newRow("delivery note") << 5 << "AV 1" << "RaportInsotire";
+        QTest::newRow("custody note") << 70 << "DMT 1" << "RaportInsotire";
+        QTest::newRow("supplier invoice") << 59 << "F-100" << "RaportDocumentFiscal";
+        QTest::newRow("receipt note") << 64 << "NIR 1" << "RaportReceptie";
+        QTest::newRow("receipt note of a finished product") << 64 << "NIR 2" << "RaportReceptie";
+        QTest::newRow("client order") << 161 << "CMD 1" << "RaportInsotire";
+        QTest::newRow("supplier order") << 160 << "CMD 2" << "RaportInsotire";
+        QTest::newRow("export invoice") << 13 << "VAL 1" << "RaportDocumentFiscal";
+        QTest::newRow("client currency invoice") << 77 << "FEC 1" << "RaportDocumentFiscal";
+        QTest::newRow("import invoice") << 63 << "IMP-1" << "RaportDocumentFiscal";
+        QTest::newRow("other receipt, voucher") << 2 << "SOLD INITIAL 1" << "RaportEliberareMateriale";
+        QTest::newRow("other issue, voucher") << 3 << "INTRARI/IESIRI 1" << "RaportEliberareMateriale";
+        QTest::newRow("transfer, delivery note") << 4 << "TRANSFER 1" << "RaportInsotire";
+        QTest::newRow("stock-taking") << 1 << "INVENTAR 0" << "RaportNumaratoare";
+        QTest::newRow("production order") << 91 << "OP 1" << "RaportOrdinLucru";
+    }
+    void preview()
+    {
+        QFETCH(int, ec);
+        QFETCH(QString, cheie);
+        QFETCH(QString, componenta);
+        QVERIFY2(selecteaza(ec, cheie), qPrintable(cheie));
+        RecordingReportFactory sink;
+        mesaj_->clear();
+        mesaj_->script(CutieMesaj::Da, QStringLiteral("Doriti doar vizualizarea documentului?"));
+        mesaj_->setDefaultAnswer(CutieMesaj::Nu);   // lei, prices kept
+        browserul().cmdAction_Click(1);
+        for (const auto &m : mesaj_->calls())
+            QVERIFY2(m.buttons == 4, qPrintable(m.title + QStringLiteral(": ") + m.text));
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        QCOMPARE(a.clasa, componenta);
+        // The document's record sets come first (header, then lines where the component takes
+        // two); a later one (an invoice's receipts) may rightly be empty.
+        QList<int> pozitii = a.recordseturi.keys();
+        std::sort(pozitii.begin(), pozitii.end());
+        QVERIFY(!pozitii.isEmpty());
+        for (int p : pozitii.mid(0, 2))
+            QVERIFY2(!a.recordseturi.value(p).randuri.isEmpty(), qPrintable(QStringLiteral("argument %1").arg(p)));
+        QVERIFY(aMdiAlba::instance().Enabled());
+    }
+};
+
+QTEST_MAIN(TestPrevizualizareDemo)
+#include "tst_previzualizaredemo.moc"
