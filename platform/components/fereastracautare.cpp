@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -67,6 +68,25 @@ QString faraParanteze(const QString &nume)
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);
     return n;
+}
+
+// Each column as wide as its title and the widest of the first rows: those are the rows the
+// popup opens on, and measuring a few texts by hand costs far less than Qt's sampling through
+// the view (which, on a long list, was most of the popup's first showing).
+void sizeColumns(QTableView *grid, int sampleRows)
+{
+    const QAbstractItemModel *m = grid->model();
+    QHeaderView *header = grid->horizontalHeader();
+    const QFontMetrics fm(grid->font());
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
+                       (grid->showGrid() ? 1 : 0);
+    const int rows = std::min(m->rowCount(), sampleRows);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        int width = header->sectionSizeHint(c);
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, fm.horizontalAdvance(m->data(m->index(r, c), Qt::DisplayRole).toString()) + margin);
+        header->resizeSection(c, width);
+    }
 }
 
 }  // namespace
@@ -266,9 +286,6 @@ void FereastraCautare::buildWindow()
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    // The columns are sized to the rows in view and the next hundred, not to a thousand rows
-    // (Qt's default): on a large list that sampling was most of the popup's first showing.
-    grid_->verticalHeader()->setResizeContentsPrecision(100);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (!alocare_ && i.isValid())
@@ -421,7 +438,7 @@ void FereastraCautare::showRows(std::shared_ptr<db::RowStore> rows)
     model_->reset(std::move(rows), alocare_);
     if (filtru_->rowCount() > 0)
         grid_->setCurrentIndex(filtru_->index(0, 0));
-    grid_->resizeColumnsToContents();
+    sizeColumns(grid_, 30);
     updateSummary();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/asyncquery.h"
 
+#include "platform/db/procedureregistry.h"
 #include "platform/db/sqliteconnection.h"
 #include "platform/db/sqlstatement.h"
 
@@ -8,12 +9,110 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
 #include <vector>
 
 namespace platform::db::detail {
 
 namespace {
+
+// ---- idle read connections ----
+
+struct IdleConnection {
+    std::unique_ptr<SqliteConnection> connection;
+    const ProcedureRegistry *registry;
+    qsizetype tableFunctions;   // as many as the registry had when the connection was opened
+};
+
+struct IdleConnections {
+    unsigned long generation = 0;   // raised each time the file's connections are closed
+    std::vector<IdleConnection> idle;
+};
+
+struct ReadConnections {
+    std::mutex mutex;
+    std::map<QString, IdleConnections> byFile;
+};
+
+ReadConnections &readConnections() {
+    static ReadConnections r;
+    return r;
+}
+
+// Idle connections kept per file: a list and a lookup open at once, and one spare.
+constexpr std::size_t kIdlePerFile = 3;
+
+qsizetype tableFunctionsOf(const ProcedureRegistry *registry) {
+    return registry ? registry->tableFunctions().size() : 0;
+}
+
+unsigned long generationOf(const QString &path) {
+    ReadConnections &r = readConnections();
+    std::lock_guard lock(r.mutex);
+    return r.byFile[path].generation;
+}
+
+// An idle connection to the query's file, opened as the query would open one, or none.
+std::unique_ptr<SqliteConnection> takeConnection(const AsyncQuery &q, qsizetype functions) {
+    ReadConnections &r = readConnections();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.byFile.find(q.databasePath);
+    if (it == r.byFile.end() || it->second.generation != q.poolGeneration)
+        return {};
+    auto &idle = it->second.idle;
+    for (auto c = idle.begin(); c != idle.end(); ++c) {
+        if (c->connection->cataloguePath() == q.cataloguePath && c->registry == q.registry &&
+            c->tableFunctions == functions) {
+            auto connection = std::move(c->connection);
+            idle.erase(c);
+            return connection;
+        }
+    }
+    return {};
+}
+
+// Only a connection left as it was opened is kept: no transaction, no temporary objects a
+// statement of the batch may have made.
+bool leftAsOpened(SqliteConnection &connection) {
+    sqlite3 *h = connection.handle();
+    if (!sqlite3_get_autocommit(h))
+        return false;
+    sqlite3_stmt *st = nullptr;
+    bool clean = false;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) == SQLITE_OK)
+        clean = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return clean;
+}
+
+void giveBack(const AsyncQuery &q, std::unique_ptr<SqliteConnection> connection, qsizetype tableFunctions) {
+    if (!leftAsOpened(*connection))
+        return;
+    ReadConnections &r = readConnections();
+    std::unique_lock lock(r.mutex);
+    const auto it = r.byFile.find(q.databasePath);
+    if (it != r.byFile.end() && it->second.generation == q.poolGeneration &&
+        it->second.idle.size() < kIdlePerFile && QCoreApplication::instance())
+        it->second.idle.push_back({std::move(connection), q.registry, tableFunctions});
+    lock.unlock();   // a connection not kept closes outside the lock
+}
+
+// Closes the idle connections of `file` (of every file when null); those in use are not kept.
+void closeIdle(const QString *file) {
+    std::vector<IdleConnection> closing;
+    ReadConnections &r = readConnections();
+    std::lock_guard lock(r.mutex);
+    for (auto &[path, connections] : r.byFile) {
+        if (file && path != *file)
+            continue;
+        ++connections.generation;
+        std::move(connections.idle.begin(), connections.idle.end(), std::back_inserter(closing));
+        connections.idle.clear();
+    }
+}
 
 // The worker pool, with the queries it is running. When the application object goes away the
 // running queries are cancelled and waited for, so no worker outlives Qt's SQL machinery.
@@ -43,6 +142,7 @@ void stopAll() {
         pool->waitForDone();
         delete pool;
     }
+    closeIdle(nullptr);
 }
 
 QThreadPool &pool() {
@@ -101,17 +201,22 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
         completeOnce();
         return;
     }
-    SqliteConnection connection;
+    const qsizetype tableFunctions = tableFunctionsOf(q.registry);
+    std::unique_ptr<SqliteConnection> pooled = takeConnection(q, tableFunctions);
     std::weak_ptr<RowStore> handed;
     try {
-        SqliteConnection::OpenRequest request;
-        request.path = q.databasePath;
-        request.cataloguePath = q.cataloguePath;
-        request.readOnly = true;
-        request.busyTimeoutMs = q.timeoutSeconds > 0 ? q.timeoutSeconds * 1000 : INT_MAX;
-        request.registry = q.registry;
-        request.connectionPrefix = QStringLiteral("velmora_async");
-        connection.open(request);
+        if (!pooled) {
+            pooled = std::make_unique<SqliteConnection>();
+            SqliteConnection::OpenRequest request;
+            request.path = q.databasePath;
+            request.cataloguePath = q.cataloguePath;
+            request.readOnly = true;
+            request.busyTimeoutMs = INT_MAX;   // each statement sets its own limit
+            request.registry = q.registry;
+            request.connectionPrefix = QStringLiteral("velmora_async");
+            pooled->open(request);
+        }
+        SqliteConnection &connection = *pooled;
         {
             std::lock_guard lock(q.handleMutex);
             q.handle = connection.handle();
@@ -144,6 +249,8 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
         std::lock_guard lock(q.handleMutex);
         q.handle = nullptr;
     }
+    if (pooled && pooled->isOpen())
+        giveBack(q, std::move(pooled), tableFunctions);
     if (!completed && q.cancelled && !q.error)
         q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
@@ -183,7 +290,10 @@ int runningAsyncQueries() {
     return int(std::count_if(w.running.begin(), w.running.end(), [](const auto &q) { return !q.expired(); }));
 }
 
+void closeReadConnections(const QString &databasePath) { closeIdle(&databasePath); }
+
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished) {
+    query->poolGeneration = generationOf(query->databasePath);
     track(query, true);
     pool().start([query, finished = std::move(finished)] {
         run(query, [&] {

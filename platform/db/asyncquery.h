@@ -35,6 +35,9 @@ struct AsyncQuery {
     bool addRowKey = false;
     int blockRows = 1000;
     const ProcedureRegistry *registry = nullptr;
+    // The generation of the file's idle read connections when the query started: a connection
+    // goes back to the pool only if the file's connections were not closed meanwhile.
+    unsigned long poolGeneration = 0;
     // The rows after the first block reach the store through this.
     std::shared_ptr<RowFeed> feed = std::make_shared<RowFeed>();
 
@@ -75,6 +78,11 @@ private:
 // outcome is filled in (the first block of rows, or the end), before the query reports done;
 // the reading of the later blocks goes on after it.
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished);
+
+// The worker's read connections are kept open between queries, a few per file (opening one and
+// reading the schema costs more than a short list). Closing the user's connection to a file
+// closes the idle ones and keeps those in use from going back.
+void closeReadConnections(const QString &databasePath);
 
 // Queries whose worker has not ended yet (a list still being read counts), for the tests.
 int runningAsyncQueries();

@@ -39,6 +39,7 @@ Legatura::~Legatura() {
     }
     pending_.clear();
     if (connection_->isOpen()) {
+        detail::closeReadConnections(connection_->path());
         if (inTransaction())
             sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         connection_->close();
@@ -120,6 +121,7 @@ void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {
 
 void Legatura::Close() {
     ensureOpen();
+    detail::closeReadConnections(connection_->path());
     if (inTransaction())
         sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     connection_->close();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <unordered_map>
 
 namespace platform::db {
@@ -26,6 +28,56 @@ inline double doubleOf(std::uint64_t u) {
 
 inline const char *pointerOf(std::uint64_t u) { return reinterpret_cast<const char *>(std::uintptr_t(u)); }
 inline std::uint64_t payloadOf(const char *p) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(p)); }
+
+// Cell arrays of stores that went away, kept for the next store of the same shape: a list is
+// mostly opened again as it was (another filter, another period), and memory the process
+// already holds costs nothing to write into, where fresh memory costs a page fault a page.
+// Bounded, so a closed list of a million rows leaves only a few megabytes behind.
+class SpareCells {
+public:
+    static SpareCells &instance() {
+        static SpareCells s;
+        return s;
+    }
+
+    // Arrays for `cells` cells, when some are kept.
+    bool take(std::size_t cells, std::unique_ptr<std::uint8_t[]> &kinds, std::unique_ptr<std::uint64_t[]> &data) {
+        std::lock_guard lock(mutex_);
+        for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+            if (it->cells == cells) {
+                kinds = std::move(it->kinds);
+                data = std::move(it->data);
+                bytes_ -= cells * CellBytes;
+                spare_.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void give(CellBlock &b) {
+        const std::size_t cells = std::size_t(b.capacity) * std::size_t(std::max(b.columns, 1));
+        if (!b.kinds || !b.data)
+            return;
+        std::lock_guard lock(mutex_);
+        if (bytes_ + cells * CellBytes > MaxBytes)
+            return;
+        spare_.push_back({cells, std::move(b.kinds), std::move(b.data)});
+        bytes_ += cells * CellBytes;
+    }
+
+private:
+    static constexpr std::size_t CellBytes = 1 + sizeof(std::uint64_t);
+    static constexpr std::size_t MaxBytes = 24u << 20;
+    struct Arrays {
+        std::size_t cells;
+        std::unique_ptr<std::uint8_t[]> kinds;
+        std::unique_ptr<std::uint64_t[]> data;
+    };
+    std::mutex mutex_;
+    std::vector<Arrays> spare_;
+    std::size_t bytes_ = 0;
+};
 
 }  // namespace
 
@@ -71,10 +123,13 @@ std::string_view TextArena::read(const char *entry) {
 
 // ---- CellBlock --------------------------------------------------------------------------------
 
-CellBlock::CellBlock(int capacity_, int columns_)
-    : capacity(capacity_), columns(columns_),
-      kinds(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))),
-      data(std::make_unique_for_overwrite<std::uint64_t[]>(std::size_t(capacity_) * std::size_t(std::max(columns_, 1)))) {}
+CellBlock::CellBlock(int capacity_, int columns_) : capacity(capacity_), columns(columns_) {
+    const std::size_t cells = std::size_t(capacity_) * std::size_t(std::max(columns_, 1));
+    if (!SpareCells::instance().take(cells, kinds, data)) {
+        kinds = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
+        data = std::make_unique_for_overwrite<std::uint64_t[]>(cells);
+    }
+}
 
 // ---- CellPacker -------------------------------------------------------------------------------
 
@@ -149,6 +204,8 @@ RowStore::RowStore(std::vector<ColumnInfo> columns, int blockRows)
 RowStore::~RowStore() {
     if (feed_ && feed_->cancel)
         feed_->cancel();
+    for (auto &b : blocks_)
+        SpareCells::instance().give(*b);
 }
 
 QVariant RowStore::value(int row, int column) const {

@@ -239,14 +239,20 @@ std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool f
     std::vector<int> types(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         types[std::size_t(i)] = store->column(i).type;
-    CellPacker packer(store->arena(), n);
+    // The texts' arena lives as long as the reading does, even when whoever shows the list lets
+    // it go: after the hand-over the reader keeps no hold on the store, so the last holder
+    // dropping it stops the reading.
+    const std::shared_ptr<TextArena> arena = store->sharedArena();
+    CellPacker packer(*arena, n);
     bool handedOver = false;
+    std::weak_ptr<RowStore> shown;
     const auto handOver = [&] {
         for (int i = 0; i < n; ++i)
             store->setColumnType(i, types[std::size_t(i)]);
         store->attachFeed(options.feed);
         handedOver = true;
-        options.firstBlock(store);
+        shown = store;
+        options.firstBlock(std::move(store));
     };
     auto block = std::make_unique<CellBlock>(blockRows, n);
     const auto finishBlock = [&] {
@@ -309,6 +315,9 @@ std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool f
             types[std::size_t(i)] = adVarWChar;
     if (feed) {
         closeFeed(false);
+        store = shown.lock();
+        if (!store)   // dropped while read: nobody wants the rest of the statement
+            throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."), QStringLiteral("SQLite"));
     } else {
         for (int i = 0; i < n; ++i)
             store->setColumnType(i, types[std::size_t(i)]);

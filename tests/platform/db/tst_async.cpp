@@ -6,7 +6,9 @@
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +26,16 @@ const QString kSlowRows = QStringLiteral(
     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
     " SELECT x, 'r' || x AS Nume, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 3000)"
     " SELECT count(*) FROM m) AS Greu FROM n");
+}
+
+// Descriptors this process holds on files of `folder` (databases, their journals).
+static int openFilesIn(const QString &folder) {
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    int n = 0;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        if (fd.symLinkTarget().startsWith(prefix))
+            ++n;
+    return n;
 }
 
 class TestAsync : public QObject {
@@ -233,6 +245,22 @@ private Q_SLOTS:
         shown->removeListener(this);
     }
 
+    // A list let go without Close (a popup or grid destroyed while its rows still come in)
+    // stops its worker too: nobody is left to see the rest.
+    void droppedWhileFillingStopsTheWorker() {
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        {
+            Recordset rs;
+            rs.Open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n"),
+                    legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            legatura->deliverCompletions();
+            QCOMPARE(rs.State(), adStateOpen);
+            QVERIFY(rs.rows()->filling());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
+    }
+
     void emptyResultIsKnownAtTheCompletion() {
         legatura->setAsyncBlockRows(10);
         Recordset rs;
@@ -263,6 +291,34 @@ private Q_SLOTS:
             QCOMPARE(rs.Fields(1).Value().toString(), QStringLiteral("B"));
         QCOMPARE(first->rowCount(), 0);
         QCOMPARE(completions.size(), 2);
+    }
+
+    // The worker keeps its read connection for the next list, and gives it up with the user's
+    // connection: lists in a row reuse it (no descriptor more per list) and a closed connection
+    // leaves no file of the folder open.
+    void workerConnectionsLiveAsLongAsTheUsersConnection() {
+        legatura->setAsyncMode(AsyncMode::Manual);
+        const auto list = [&](const QString &sql, long expected) {
+            Recordset rs;
+            rs.Open(sql, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            legatura->deliverCompletions();
+            QCOMPARE(rs.State(), adStateOpen);
+            QCOMPARE(rs.RecordCount(), expected);
+            QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+        };
+        list(QStringLiteral("SELECT Nr FROM Documente"), 3);
+        const int open = openFilesIn(server->folder());
+        list(QStringLiteral("SELECT Nr, Tip FROM Documente WHERE Tip = 'F'"), 2);
+        list(QStringLiteral("SELECT s.Nume FROM AdmTessel.Societati s"), 1);
+        QCOMPARE(openFilesIn(server->folder()), open);
+        Recordset cut;   // an interrupted statement leaves the connection fit for the next list
+        cut.Open(kEndless, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTest::qWait(50);
+        cut.Cancel();
+        legatura->deliverCompletions();
+        list(QStringLiteral("SELECT Nr FROM Documente WHERE Nr > 1"), 2);
+        legatura->Close();
+        QCOMPARE(openFilesIn(server->folder()), 0);
     }
 };
 
