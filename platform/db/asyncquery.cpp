@@ -37,9 +37,10 @@ struct ReadConnections {
     std::map<QString, IdleConnections> byFile;
 };
 
+// Never destroyed: a connection held by a static object may close after it would.
 ReadConnections &readConnections() {
-    static ReadConnections r;
-    return r;
+    static ReadConnections *r = new ReadConnections;
+    return *r;
 }
 
 // Idle connections kept per file: a list and a lookup open at once, and one spare.

@@ -35,9 +35,10 @@ inline std::uint64_t payloadOf(const char *p) { return std::uint64_t(reinterpret
 // Bounded, so a closed list of a million rows leaves only a few megabytes behind.
 class SpareCells {
 public:
+    // Never destroyed: stores held by other static objects may go away after it would.
     static SpareCells &instance() {
-        static SpareCells s;
-        return s;
+        static SpareCells *s = new SpareCells;
+        return *s;
     }
 
     // Arrays for `cells` cells, when some are kept.
