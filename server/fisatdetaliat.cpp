@@ -78,14 +78,20 @@ void parcurge(SursaFise &sursa, const QString &cod, double multiplicator, bool d
 
 }  // namespace
 
-FiseInMemorie::FiseInMemorie(const Citire &citeste)
+FiseInMemorie::FiseInMemorie(const Citire &citeste, const QString &coduri)
 {
-    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT ORDER BY Cod"), [this](const QVariantList &r) {
+    const auto doar = [&](const char *coloana) {
+        return coduri.isEmpty() ? QString() : QStringLiteral(" WHERE %1 IN (%2)").arg(QLatin1String(coloana), coduri);
+    };
+    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT") + doar("Cod") + QStringLiteral(" ORDER BY Cod"),
+            [this](const QVariantList &r) {
         const QString cod = r.value(0).toString();
         ordine_ << cod;
         fise_.insert(cod.toUpper(), {r.value(1).toDouble(), r.value(2).toInt() == 0, {}});
     });
-    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT ORDER BY CodP, Crt"), [this](const QVariantList &r) {
+    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT") + doar("CodP") +
+                QStringLiteral(" ORDER BY CodP, Crt"),
+            [this](const QVariantList &r) {
         auto it = fise_.find(r.value(0).toString().toUpper());
         if (it != fise_.end())
             it->linii.append({r.value(1).toString(), r.value(2).toString().toUpper(), r.value(3).toDouble(), r.value(4)});
@@ -109,7 +115,7 @@ FiseInMemorie::FiseInMemorie(QSqlDatabase &db)
 {
 }
 
-FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura)
+FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura, const QString &coduri)
     : FiseInMemorie([&legatura](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
           auto rs = legatura.Execute(sql);
           const int n = rs->Fields().Count();
@@ -119,7 +125,7 @@ FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura)
                   r << rs->Fields(i).Value();
               rand(r);
           }
-      })
+      }, coduri)
 {
 }
 
@@ -193,11 +199,51 @@ bool fiseCirculare(FiseInMemorie &sursa)
     return ciclu;
 }
 
+namespace {
+
+// The sheets whose lines this connection has written since its last check, noted by
+// triggers of the connection's own (temporary) schema. A cycle that a save closes runs
+// through a sheet whose lines it wrote, so the check walks only from those.
+constexpr auto FiseScrise = "FiseScrise";
+
+// True when the noting was already on; otherwise it starts now, and what came before it has
+// to be checked whole.
+bool noteazaFiseleScrise(platform::db::Legatura &l)
+{
+    if (!l.Execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?"),
+                   {QLatin1String(FiseScrise)})
+             ->Eof())
+        return true;
+    l.Execute(QStringLiteral("CREATE TEMP TABLE %1 (Cod TEXT PRIMARY KEY COLLATE NOCASE)").arg(QLatin1String(FiseScrise)));
+    for (const char *cand : {"INSERT", "UPDATE"})
+        l.Execute(QStringLiteral("CREATE TEMP TRIGGER %1_%2 AFTER %2 ON pLFT"
+                                 " BEGIN INSERT OR IGNORE INTO %1 (Cod) VALUES (NEW.CodP); END")
+                      .arg(QLatin1String(FiseScrise), QLatin1String(cand)));
+    return false;
+}
+
+}  // namespace
+
 void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
 {
     ApelProcedura apel(QStringLiteral("StrFisaT"), {}, parametri);
-    FiseInMemorie sursa(legatura);
-    apel.puneRaspuns(fiseCirculare(sursa) ? 1 : 0);
+    const QString scrise = QLatin1String(FiseScrise);
+    bool ciclu = false;
+    if (noteazaFiseleScrise(legatura) &&
+        !legatura.Execute(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(scrise))->Eof()) {
+        // The written sheets and every sheet their materials reach, read in one go each.
+        FiseInMemorie sursa(legatura, QStringLiteral("WITH RECURSIVE r(cod) AS (SELECT upper(Cod) FROM %1"
+                                                     " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
+                                                     " WHERE l.Tip = 'P' AND l.Cod <> '')"
+                                                     " SELECT cod FROM r")
+                                          .arg(scrise));
+        ciclu = fiseCirculare(sursa);
+    } else {
+        FiseInMemorie sursa(legatura);
+        ciclu = fiseCirculare(sursa);
+    }
+    legatura.Execute(QStringLiteral("DELETE FROM %1").arg(scrise));
+    apel.puneRaspuns(ciclu ? 1 : 0);
 }
 
 }  // namespace server
