@@ -201,25 +201,23 @@ bool fiseCirculare(FiseInMemorie &sursa)
 
 namespace {
 
-// The sheets whose lines this connection has written since its last check, noted by
-// triggers of the connection's own (temporary) schema. A cycle that a save closes runs
-// through a sheet whose lines it wrote, so the check walks only from those.
-constexpr auto FiseScrise = "FiseScrise";
+// The highest line identity (pLFT.IdL) the connection's previous check saw, kept in the
+// connection's own temporary schema, so a save that is rolled back takes its mark back with
+// it. Line identities only rise, so the sheets written since are those of the lines above the
+// mark, and a cycle that a save closes runs through one of them.
+constexpr auto ReperFise = "ReperFise";
 
-// True when the noting was already on; otherwise it starts now, and what came before it has
-// to be checked whole.
-bool noteazaFiseleScrise(platform::db::Legatura &l)
+// False when the connection has no mark yet (its first check).
+bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
 {
-    if (!l.Execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?"),
-                   {QLatin1String(FiseScrise)})
-             ->Eof())
-        return true;
-    l.Execute(QStringLiteral("CREATE TEMP TABLE %1 (Cod TEXT PRIMARY KEY COLLATE NOCASE)").arg(QLatin1String(FiseScrise)));
-    for (const char *cand : {"INSERT", "UPDATE"})
-        l.Execute(QStringLiteral("CREATE TEMP TRIGGER %1_%2 AFTER %2 ON pLFT"
-                                 " BEGIN INSERT OR IGNORE INTO %1 (Cod) VALUES (NEW.CodP); END")
-                      .arg(QLatin1String(FiseScrise), QLatin1String(cand)));
-    return false;
+    const QString tabel = QLatin1String(ReperFise);
+    if (l.Execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {tabel})->Eof()) {
+        l.Execute(QStringLiteral("CREATE TEMP TABLE %1 (IdL INTEGER NOT NULL)").arg(tabel));
+        l.Execute(QStringLiteral("INSERT INTO %1 (IdL) VALUES (0)").arg(tabel));
+        return false;
+    }
+    reper = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel))->Fields(0).Value().toLongLong();
+    return true;
 }
 
 }  // namespace
@@ -227,22 +225,23 @@ bool noteazaFiseleScrise(platform::db::Legatura &l)
 void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
 {
     ApelProcedura apel(QStringLiteral("StrFisaT"), {}, parametri);
-    const QString scrise = QLatin1String(FiseScrise);
+    qint64 reper = 0;
+    const bool areReper = citesteReperul(legatura, reper);
+    const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
     bool ciclu = false;
-    if (noteazaFiseleScrise(legatura) &&
-        !legatura.Execute(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(scrise))->Eof()) {
+    if (areReper && ultima > reper) {
         // The written sheets and every sheet their materials reach, read in one go each.
-        FiseInMemorie sursa(legatura, QStringLiteral("WITH RECURSIVE r(cod) AS (SELECT upper(Cod) FROM %1"
+        FiseInMemorie sursa(legatura, QStringLiteral("WITH RECURSIVE r(cod) AS (SELECT upper(CodP) FROM pLFT WHERE IdL > %1"
                                                      " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
                                                      " WHERE l.Tip = 'P' AND l.Cod <> '')"
                                                      " SELECT cod FROM r")
-                                          .arg(scrise));
+                                          .arg(reper));
         ciclu = fiseCirculare(sursa);
     } else {
         FiseInMemorie sursa(legatura);
         ciclu = fiseCirculare(sursa);
     }
-    legatura.Execute(QStringLiteral("DELETE FROM %1").arg(scrise));
+    legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
     apel.puneRaspuns(ciclu ? 1 : 0);
 }
 

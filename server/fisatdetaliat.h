@@ -20,9 +20,9 @@
 // lines ('P') whose product has a sheet, active or not, are edges; residues and operations are
 // not. It reads the connection's uncommitted rows, so a save calls it before its commit. It
 // answers only through its return value; a failure is an error, never 1. Every sheet is
-// walked on a connection's first call; after that only from the sheets whose lines the
-// connection wrote since its previous call (a cycle a save closes passes through one of
-// them), or every sheet again when it wrote none.
+// walked on a connection's first call; after that only from the sheets that gained lines
+// since its previous call (a cycle a save closes passes through one of them), or every sheet
+// again when none did.
 #include <QHash>
 #include <QList>
 #include <QSet>
