@@ -78,18 +78,18 @@ void parcurge(SursaFise &sursa, const QString &cod, double multiplicator, bool d
 
 }  // namespace
 
-FiseInMemorie::FiseInMemorie(const Citire &citeste, const QString &coduri)
+FiseInMemorie::FiseInMemorie(const Citire &citeste, const Filtru &filtru)
 {
-    const auto doar = [&](const char *coloana) {
-        return coduri.isEmpty() ? QString() : QStringLiteral(" WHERE %1 IN (%2)").arg(QLatin1String(coloana), coduri);
+    const auto doar = [](const QString &conditie) {
+        return conditie.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditie;
     };
-    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT") + doar("Cod") + QStringLiteral(" ORDER BY Cod"),
+    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT") + doar(filtru.fise) + QStringLiteral(" ORDER BY Cod"),
             [this](const QVariantList &r) {
         const QString cod = r.value(0).toString();
         ordine_ << cod;
         fise_.insert(cod.toUpper(), {r.value(1).toDouble(), r.value(2).toInt() == 0, {}});
     });
-    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT") + doar("CodP") +
+    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT") + doar(filtru.linii) +
                 QStringLiteral(" ORDER BY CodP, Crt"),
             [this](const QVariantList &r) {
         auto it = fise_.find(r.value(0).toString().toUpper());
@@ -115,7 +115,7 @@ FiseInMemorie::FiseInMemorie(QSqlDatabase &db)
 {
 }
 
-FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura, const QString &coduri)
+FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura, const Filtru &filtru)
     : FiseInMemorie([&legatura](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
           auto rs = legatura.Execute(sql);
           const int n = rs->Fields().Count();
@@ -125,7 +125,7 @@ FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura, const QString &co
                   r << rs->Fields(i).Value();
               rand(r);
           }
-      }, coduri)
+      }, filtru)
 {
 }
 
@@ -228,19 +228,19 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     qint64 reper = 0;
     const bool areReper = citesteReperul(legatura, reper);
     const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
-    bool ciclu = false;
+    // A cycle runs only over material lines, so no other line is read.
+    FiseInMemorie::Filtru filtru{QString(), QStringLiteral("Tip = 'P'")};
     if (areReper && ultima > reper) {
-        // The written sheets and every sheet their materials reach, read in one go each.
-        FiseInMemorie sursa(legatura, QStringLiteral("WITH RECURSIVE r(cod) AS (SELECT upper(CodP) FROM pLFT WHERE IdL > %1"
-                                                     " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
-                                                     " WHERE l.Tip = 'P' AND l.Cod <> '')"
-                                                     " SELECT cod FROM r")
-                                          .arg(reper));
-        ciclu = fiseCirculare(sursa);
-    } else {
-        FiseInMemorie sursa(legatura);
-        ciclu = fiseCirculare(sursa);
+        // The written sheets and every sheet their materials reach.
+        const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT upper(CodP) FROM pLFT WHERE IdL > %1"
+                                              " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
+                                              " WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)")
+                                   .arg(reper);
+        filtru.fise = QStringLiteral("Cod IN ") + atinse;
+        filtru.linii += QStringLiteral(" AND CodP IN ") + atinse;
     }
+    FiseInMemorie sursa(legatura, filtru);
+    const bool ciclu = fiseCirculare(sursa);
     legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
     apel.puneRaspuns(ciclu ? 1 : 0);
 }

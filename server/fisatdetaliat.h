@@ -55,10 +55,13 @@ class FiseInMemorie : public SursaFise {
 public:
     // Runs a statement and hands each row over.
     using Citire = std::function<void(const QString &sql, const std::function<void(const QVariantList &)> &rand)>;
-    // `coduri`, when given, is a query of sheet codes: only those sheets are read.
-    explicit FiseInMemorie(const Citire &citeste, const QString &coduri = {});
+    // Which rows are read: a condition on pFT and one on pLFT (empty: every row).
+    struct Filtru {
+        QString fise, linii;
+    };
+    explicit FiseInMemorie(const Citire &citeste, const Filtru &filtru = {});
     explicit FiseInMemorie(QSqlDatabase &db);
-    explicit FiseInMemorie(platform::db::Legatura &legatura, const QString &coduri = {});
+    explicit FiseInMemorie(platform::db::Legatura &legatura, const Filtru &filtru = {});
     double fisa(const QString &cod, QList<LinieFisa> &linii, bool doarActiva) override;
     QStringList coduri() const { return ordine_; }
 
