@@ -1,8 +1,11 @@
 // Saving a technical sheet of 200 lines, each with two phase rows, while 10,000 sheets are
 // stored: the sheet save's statements (the header, LiniiFt per line with its phase rows, and
-// StrFisaT over every stored sheet) in one transaction through platform/db and the server's
-// procedures, beside raw SQLite doing the same inserts and reading the same edges on the
-// same file. Each iteration's sheet is deleted again outside the timing.
+// StrFisaT) in one transaction through platform/db and the server's procedures, beside raw
+// SQLite doing the same inserts and reading the same sheets on the same file: the saved sheet
+// and every sheet its materials reach, which is what StrFisaT reads once the connection has
+// made its first check. Each iteration's sheet is deleted again outside the timing.
+// That first check on a connection walks every sheet: it is timed on its own, each time on a
+// new connection, beside raw SQLite reading every sheet and its material lines.
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -24,6 +28,10 @@ constexpr int kLinii = 200;
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<platform::db::Legatura> legatura;
 platform::linegrids::ColectieRanduri linii, etape;
+
+// The rows a circular check reads: the sheets and their material lines.
+constexpr const char *kSqlMuchii = "SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT WHERE Tip = 'P'";
+constexpr const char *kSqlFise = "SELECT Cod, Cantitate, Inactiv FROM pFT WHERE 1";
 
 QString cod(int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); }
 
@@ -125,11 +133,15 @@ void BM_SalvareFisaSqliteDirect(benchmark::State &state)
                 sqlite3_reset(e);
             }
         }
-        // The edges the circular check reads: every sheet and every line.
-        sqlite3_prepare_v2(db, "SELECT Cod, Cantitate, Inactiv FROM pFT ORDER BY Cod", -1, &f, nullptr);
+        // What the circular check reads: the saved sheet and the sheets its materials reach,
+        // and their material lines.
+        const std::string atinse = "(WITH RECURSIVE r(cod) AS (SELECT 'NOU' UNION SELECT upper(l.Cod) FROM r"
+                                   " JOIN pLFT l ON l.CodP = r.cod WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)";
+        sqlite3_prepare_v2(db, (std::string(kSqlFise) + " AND Cod IN " + atinse + " ORDER BY Cod").c_str(), -1, &f, nullptr);
         while (sqlite3_step(f) == SQLITE_ROW) {
         }
-        sqlite3_prepare_v2(db, "SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT ORDER BY CodP, Crt", -1, &m, nullptr);
+        sqlite3_prepare_v2(db, (std::string(kSqlMuchii) + " AND CodP IN " + atinse + " ORDER BY CodP, Crt").c_str(), -1, &m,
+                           nullptr);
         while (sqlite3_step(m) == SQLITE_ROW) {
         }
         for (sqlite3_stmt *s : {l, e, f, m})
@@ -143,6 +155,45 @@ void BM_SalvareFisaSqliteDirect(benchmark::State &state)
 }
 BENCHMARK(BM_SalvareFisaSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_PrimaVerificare(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto alta = std::make_unique<platform::db::Legatura>();
+        alta->Open(legatura->ConnectionString());
+        state.ResumeTiming();
+        if (production::fiseCirculare(*alta))
+            state.SkipWithError("circular");
+        state.PauseTiming();
+        alta.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrimaVerificare)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PrimaVerificareSqliteDirect(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3 *db = nullptr;
+        sqlite3_open(legatura->databasePath().toUtf8().constData(), &db);
+        state.ResumeTiming();
+        sqlite3_stmt *f = nullptr, *m = nullptr;
+        sqlite3_prepare_v2(db, (std::string(kSqlFise) + " ORDER BY Cod").c_str(), -1, &f, nullptr);
+        while (sqlite3_step(f) == SQLITE_ROW) {
+        }
+        sqlite3_prepare_v2(db, (std::string(kSqlMuchii) + " ORDER BY CodP, Crt").c_str(), -1, &m, nullptr);
+        while (sqlite3_step(m) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(f);
+        sqlite3_finalize(m);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrimaVerificareSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -153,9 +204,13 @@ int main(int argc, char **argv)
     legatura = std::make_unique<platform::db::Legatura>();
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
     populeaza();
+    // The saves are timed as every save after a connection's first check is.
+    production::fiseCirculare(*legatura);
     benchmark::Initialize(&argc, argv);
     RaportFataDeSqlite raport;
-    raport.ruleaza({{"sheet of 200 lines saved among 10,000 sheets", "BM_SalvareFisa", "BM_SalvareFisaSqliteDirect", true}});
+    raport.ruleaza({{"sheet of 200 lines saved among 10,000 sheets", "BM_SalvareFisa", "BM_SalvareFisaSqliteDirect", true},
+                    {"first circular check on a connection among 10,000 sheets", "BM_PrimaVerificare",
+                     "BM_PrimaVerificareSqliteDirect", true}});
     legatura.reset();
     serverBench.reset();
     return 0;

@@ -161,13 +161,28 @@ void stocheazaLiniaFisei(platform::db::Legatura &l, const platform::linegrids::R
     p.Append(c.CreateParameter(QStringLiteral("NrLinie"), adBigInt, adParamOutput));
     c.Execute();
     const qint64 id = p.Item(QStringLiteral("NrLinie")).Value().toLongLong();
+    // The line's phase rows, in their order, go a few hundred to a statement (SQLite bounds
+    // the values one statement binds).
+    constexpr int RanduriPeInstructiune = 500;
+    QString sql;
+    QVariantList valori;
+    const auto scrie = [&] {
+        if (!sql.isEmpty())
+            l.Execute(sql, valori);
+        sql.clear();
+        valori.clear();
+    };
     for (int k = 1; k <= etape.NumarElemente(); ++k) {
         const auto *e = etape.Element(k);
         if (e->Tva() != double(r.Crt()) || e->Denumire() != r.Cod())
             continue;
-        l.Execute(QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {id, e->Cod(), e->Accize(), e->pretNeconvertit(), e->Cantitate(), r.Crt()});
+        sql += sql.isEmpty() ? QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL) VALUES (?, ?, ?, ?, ?, ?)")
+                             : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+        valori << id << e->Cod() << e->Accize() << e->pretNeconvertit() << e->Cantitate() << r.Crt();
+        if (valori.size() == 6 * RanduriPeInstructiune)
+            scrie();
     }
+    scrie();
 }
 
 bool fiseCirculare(platform::db::Legatura &l)

@@ -78,14 +78,20 @@ void parcurge(SursaFise &sursa, const QString &cod, double multiplicator, bool d
 
 }  // namespace
 
-FiseInMemorie::FiseInMemorie(const Citire &citeste)
+FiseInMemorie::FiseInMemorie(const Citire &citeste, const Filtru &filtru)
 {
-    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT ORDER BY Cod"), [this](const QVariantList &r) {
+    const auto doar = [](const QString &conditie) {
+        return conditie.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditie;
+    };
+    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT") + doar(filtru.fise) + QStringLiteral(" ORDER BY Cod"),
+            [this](const QVariantList &r) {
         const QString cod = r.value(0).toString();
         ordine_ << cod;
         fise_.insert(cod.toUpper(), {r.value(1).toDouble(), r.value(2).toInt() == 0, {}});
     });
-    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT ORDER BY CodP, Crt"), [this](const QVariantList &r) {
+    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT") + doar(filtru.linii) +
+                QStringLiteral(" ORDER BY CodP, Crt"),
+            [this](const QVariantList &r) {
         auto it = fise_.find(r.value(0).toString().toUpper());
         if (it != fise_.end())
             it->linii.append({r.value(1).toString(), r.value(2).toString().toUpper(), r.value(3).toDouble(), r.value(4)});
@@ -109,7 +115,7 @@ FiseInMemorie::FiseInMemorie(QSqlDatabase &db)
 {
 }
 
-FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura)
+FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura, const Filtru &filtru)
     : FiseInMemorie([&legatura](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
           auto rs = legatura.Execute(sql);
           const int n = rs->Fields().Count();
@@ -119,7 +125,7 @@ FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura)
                   r << rs->Fields(i).Value();
               rand(r);
           }
-      })
+      }, filtru)
 {
 }
 
@@ -193,11 +199,50 @@ bool fiseCirculare(FiseInMemorie &sursa)
     return ciclu;
 }
 
+namespace {
+
+// The highest line identity (pLFT.IdL) the connection's previous check saw, kept in the
+// connection's own temporary schema, so a save that is rolled back takes its mark back with
+// it. Line identities only rise, so the sheets written since are those of the lines above the
+// mark, and a cycle that a save closes runs through one of them.
+constexpr auto ReperFise = "ReperFise";
+
+// False when the connection has no mark yet (its first check).
+bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
+{
+    const QString tabel = QLatin1String(ReperFise);
+    if (l.Execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {tabel})->Eof()) {
+        l.Execute(QStringLiteral("CREATE TEMP TABLE %1 (IdL INTEGER NOT NULL)").arg(tabel));
+        l.Execute(QStringLiteral("INSERT INTO %1 (IdL) VALUES (0)").arg(tabel));
+        return false;
+    }
+    reper = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel))->Fields(0).Value().toLongLong();
+    return true;
+}
+
+}  // namespace
+
 void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
 {
     ApelProcedura apel(QStringLiteral("StrFisaT"), {}, parametri);
-    FiseInMemorie sursa(legatura);
-    apel.puneRaspuns(fiseCirculare(sursa) ? 1 : 0);
+    qint64 reper = 0;
+    const bool areReper = citesteReperul(legatura, reper);
+    const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
+    // A cycle runs only over material lines, so no other line is read.
+    FiseInMemorie::Filtru filtru{QString(), QStringLiteral("Tip = 'P'")};
+    if (areReper && ultima > reper) {
+        // The written sheets and every sheet their materials reach.
+        const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT upper(CodP) FROM pLFT WHERE IdL > %1"
+                                              " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
+                                              " WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)")
+                                   .arg(reper);
+        filtru.fise = QStringLiteral("Cod IN ") + atinse;
+        filtru.linii += QStringLiteral(" AND CodP IN ") + atinse;
+    }
+    FiseInMemorie sursa(legatura, filtru);
+    const bool ciclu = fiseCirculare(sursa);
+    legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
+    apel.puneRaspuns(ciclu ? 1 : 0);
 }
 
 }  // namespace server

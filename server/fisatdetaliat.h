@@ -19,7 +19,10 @@
 // ("Produsul A contine produsul B, iar produsul B contine produsul A"), else 0. Only material
 // lines ('P') whose product has a sheet, active or not, are edges; residues and operations are
 // not. It reads the connection's uncommitted rows, so a save calls it before its commit. It
-// answers only through its return value; a failure is an error, never 1.
+// answers only through its return value; a failure is an error, never 1. Every sheet is
+// walked on a connection's first call; after that only from the sheets that gained lines
+// since its previous call (a cycle a save closes passes through one of them), or every sheet
+// again when none did.
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -52,9 +55,13 @@ class FiseInMemorie : public SursaFise {
 public:
     // Runs a statement and hands each row over.
     using Citire = std::function<void(const QString &sql, const std::function<void(const QVariantList &)> &rand)>;
-    explicit FiseInMemorie(const Citire &citeste);
+    // Which rows are read: a condition on pFT and one on pLFT (empty: every row).
+    struct Filtru {
+        QString fise, linii;
+    };
+    explicit FiseInMemorie(const Citire &citeste, const Filtru &filtru = {});
     explicit FiseInMemorie(QSqlDatabase &db);
-    explicit FiseInMemorie(platform::db::Legatura &legatura);
+    explicit FiseInMemorie(platform::db::Legatura &legatura, const Filtru &filtru = {});
     double fisa(const QString &cod, QList<LinieFisa> &linii, bool doarActiva) override;
     QStringList coduri() const { return ordine_; }
 

@@ -7,6 +7,8 @@
 #include "server/depozite.h"
 #include "server/proc_start_stoc.h"
 
+#include <optional>
+
 namespace server {
 
 int pornesteNotaProductie(platform::db::Legatura &l, ApelProcedura &apel, const QString &calculator)
@@ -50,20 +52,25 @@ void LiniiFt(platform::db::Legatura &l, platform::db::Parametri &parametri)
                         {QStringLiteral("Da"), T::Intreg},
                         {QStringLiteral("NrLinie"), T::Intreg64, 0, true}},
                        parametri);
-    PunctSalvare punct(l);
+    // With Da the line and the notes' refresh are two writes that stand or fall together;
+    // without it the one insert is all or nothing by itself.
+    const bool da = apel.intreg(QStringLiteral("Da")) != 0;
+    std::optional<PunctSalvare> punct;
+    if (da)
+        punct.emplace(l);
     const QString fisa = apel.cheie(QStringLiteral("CodP"));
     const QString cod = apel.cheie(QStringLiteral("CodProdus"));
     const QString tip = apel.text(QStringLiteral("tText")).toUpper();
     const double cantitate = apel.real(QStringLiteral("Cantiate"));
     const double pret = apel.real(QStringLiteral("Pret"));
-    const qint64 id = l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
-                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING IdL"),
-                                {fisa, apel.intreg(QStringLiteral("Key")), cod, apel.text(QStringLiteral("Denumire")),
-                                 cantitate, pret, apel.intreg(QStringLiteral("Accize")), tip})
-                          ->Fields(0)
-                          .Value()
-                          .toLongLong();
-    if (apel.intreg(QStringLiteral("Da")) != 0) {
+    l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {fisa, apel.intreg(QStringLiteral("Key")), cod, apel.text(QStringLiteral("Denumire")), cantitate, pret,
+               apel.intreg(QStringLiteral("Accize")), tip});
+    // The row's IdL, read apart: a RETURNING clause costs each insert a scratch table. A
+    // trigger's own inserts do not change what the connection reports once it has run.
+    const qint64 id = l.Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toLongLong();
+    if (da) {
         // A zero sheet quantity cannot be stored (pFT checks it); the guard keeps a NULL out.
         l.Execute(QStringLiteral("UPDATE pNpL SET PretScriptic = ?,"
                                  " Scriptic = (SELECT n.Cantitate * ? / f.Cantitate FROM pNp n JOIN pFT f ON f.Cod = n.Cod"
@@ -73,7 +80,8 @@ void LiniiFt(platform::db::Legatura &l, platform::db::Parametri &parametri)
                   {pret, cantitate, cod, tip, fisa});
     }
     apel.puneIesire(QStringLiteral("NrLinie"), id);
-    punct.elibereaza();
+    if (punct)
+        punct->elibereaza();
 }
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "server/proceduri.h"
 #include "tests/fixtures/fixtures.h"
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void liniiFtActualizeazaNotele();
     void referinteCirculare_data();
     void referinteCirculare();
+    void referinteCirculareLaSalvare_data();
+    void referinteCirculareLaSalvare();
     void componenteleFiselor();
     void stergereaNoteiInverseazaStocul();
     void depozitNouPrimesteTriggerii();
@@ -206,6 +209,47 @@ void TestProductieServer::referinteCirculare()
     if (QString::fromLatin1(QTest::currentDataTag()) != QLatin1String("through a third sheet"))
         l_->Execute(QStringLiteral("DELETE FROM pFT WHERE Cod = 'C'"));
     QCOMPARE(strFisaT(), raspuns);
+}
+
+void TestProductieServer::referinteCirculareLaSalvare_data()
+{
+    QTest::addColumn<QString>("salvata");
+    QTest::addColumn<QList<QStringList>>("linii");
+    QTest::addColumn<int>("raspuns");
+    QTest::newRow("the end of the chain holds its start") << "D" << QList<QStringList>{{"P", "A"}} << 1;
+    QTest::newRow("a middle sheet holds the start") << "C" << QList<QStringList>{{"O", "CUPT"}, {"P", "A"}} << 1;
+    QTest::newRow("codes in another case") << "d" << QList<QStringList>{{"p", "a"}} << 1;
+    QTest::newRow("the start holds the end once more") << "A" << QList<QStringList>{{"P", "B"}, {"P", "D"}} << 0;
+    QTest::newRow("a branch that comes back to nothing") << "B" << QList<QStringList>{{"P", "C"}, {"P", "E"}} << 0;
+    QTest::newRow("the branch's end holds the branch") << "F" << QList<QStringList>{{"P", "E"}} << 1;
+    QTest::newRow("the end holds the start as a residue") << "D" << QList<QStringList>{{"R", "A"}} << 0;
+}
+
+void TestProductieServer::referinteCirculareLaSalvare()
+{
+    QFETCH(QString, salvata);
+    QFETCH(QList<QStringList>, linii);
+    QFETCH(int, raspuns);
+    // A > B > C > D, and a branch E > F that no sheet of the chain reaches back from.
+    fisa(QStringLiteral("A"), 1, {{"P", "B", "1"}});
+    fisa(QStringLiteral("B"), 1, {{"P", "C", "1"}});
+    fisa(QStringLiteral("C"), 1, {{"P", "D", "1"}});
+    fisa(QStringLiteral("D"), 1, {{"P", "P1", "1"}});
+    fisa(QStringLiteral("E"), 1, {{"P", "F", "1"}});
+    fisa(QStringLiteral("F"), 1, {});
+    QCOMPARE(strFisaT(), 0);
+    {
+        // A stored sheet saved again, as the screen does: its lines go and are written anew.
+        Tranzactie t(*l_);
+        l_->Execute(QStringLiteral("DELETE FROM pLFT WHERE CodP = ?"), {salvata});
+        int crt = 0;
+        for (const QStringList &x : linii)
+            liniiFt(++crt, x.value(1), 1, 1, x.value(0), salvata, false);
+        QCOMPARE(strFisaT(), raspuns);
+    }
+    // Rolled back: what was stored before holds no cycle, whatever the refused save wrote.
+    QCOMPARE(strFisaT(), 0);
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM pLFT WHERE CodP = 'A' AND Cod = 'B'")).toInt(), 1);
 }
 
 void TestProductieServer::componenteleFiselor()
