@@ -1,5 +1,5 @@
 // Demo rows of the prints: the series the demo's client documents are numbered in (so their
-// previews find their series), a text line on an invoice, and a series bound to the cash desk
+// previews find their series, and new documents go on after them), a text line on an invoice, and a series bound to the cash desk
 // without a program with one invoice on it (its preview writes the fiscal receipt file and
 // starts nothing).
 #include "server/demo.h"
@@ -27,6 +27,15 @@ void printing(const QSqlDatabase &db, int an)
                        " WHERE EXISTS (SELECT 1 FROM CAP_IESIRI WHERE Document = 'FC 2')"
                        " AND NOT EXISTS (SELECT 1 FROM [Linii_Text] WHERE Document = 'FC 2')"),
     });
+    // The invoices and delivery notes stored on the demo series FC and AV: each series goes on
+    // after its last stored number and date, so a new document is not offered a used key.
+    executa(db, QStringLiteral("UPDATE SeriiDocumente SET"
+                               " CurrentDoc = (SELECT max(CAST(substr(c.Document, length(SeriiDocumente.Serie) + 2) AS INTEGER))"
+                               "  FROM CAP_IESIRI c WHERE c.Document LIKE SeriiDocumente.Serie || ' %'),"
+                               " DataDoc = (SELECT max(c.[Data Documentului]) FROM CAP_IESIRI c"
+                               "  WHERE c.Document LIKE SeriiDocumente.Serie || ' %')"
+                               " WHERE IdSerie IN (20, 21) AND CurrentDoc IS NULL"
+                               " AND EXISTS (SELECT 1 FROM CAP_IESIRI c WHERE c.Document LIKE SeriiDocumente.Serie || ' %')"));
     if (valoareScalara(db, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'DMB 1'")).toInt() > 0)
         return;
     // The cash-desk invoice: 2 P1 sold from depot 1, taken at entry.

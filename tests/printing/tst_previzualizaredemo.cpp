@@ -102,7 +102,8 @@ private Q_SLOTS:
     }
 
     // Every client document (trade, custody, currency) is numbered within a series row: its key
-    // is the series, a blank and a number between the row's first and last.
+    // is the series, a blank and a number between the row's first and last; and no series
+    // offers a used number next.
     void clientDocumentsLieInASeries()
     {
         auto rs = legatura().Execute(QStringLiteral(
@@ -121,6 +122,20 @@ private Q_SLOTS:
         }
         QVERIFY(n >= 8);
         QCOMPARE(fara, QStringList());
+        // Each series offers next a number no stored document holds.
+        QStringList folosite;
+        for (rs = legatura().Execute(QStringLiteral(
+                 "SELECT trim(Serie) || ' ' || CASE WHEN CurrentDoc IS NULL THEN FirstDoc ELSE CurrentDoc + 1 END"
+                 " FROM SeriiDocumente"));
+             !rs->Eof(); rs->MoveNext()) {
+            const QString urmatorul = rs->Fields(0).Value().toString();
+            auto gasit = legatura().Execute(QStringLiteral("SELECT count(*) FROM (SELECT Document FROM CAP_IESIRI UNION ALL"
+                                                           " SELECT Document FROM CapDocIntE) WHERE Document = ?"),
+                                            {urmatorul});
+            if (gasit->Fields(0).Value().toInt() > 0)
+                folosite << urmatorul;
+        }
+        QCOMPARE(folosite, QStringList());
     }
 
     void preview_data()
