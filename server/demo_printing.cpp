@@ -1,13 +1,16 @@
 // Demo rows of the prints: the series the demo's client documents are numbered in (so their
-// previews find their series), a text line on an invoice, and a series bound to the cash desk
-// without a program (its invoices write the fiscal receipt file and start nothing).
+// previews find their series, and new documents go on after them), a text line on an invoice, and a series bound to the cash desk
+// without a program with one invoice on it (its preview writes the fiscal receipt file and
+// starts nothing).
 #include "server/demo.h"
+#include "server/depozite.h"
 #include "server/executie.h"
 
 namespace server::demo {
 
-void printing(const QSqlDatabase &db, int /*an*/)
+void printing(const QSqlDatabase &db, int an)
 {
+    const QString data = QStringLiteral("%1-03-05").arg(an);
     executaToate(db, {
         QStringLiteral("INSERT OR IGNORE INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, TipHartie,"
                        " TipFactura, Casierie, NumarCopii, nrlinfactura) VALUES"
@@ -23,6 +26,30 @@ void printing(const QSqlDatabase &db, int /*an*/)
                        " SELECT 'FC 2', 2, 'Marfa livrata la sediul clientului'"
                        " WHERE EXISTS (SELECT 1 FROM CAP_IESIRI WHERE Document = 'FC 2')"
                        " AND NOT EXISTS (SELECT 1 FROM [Linii_Text] WHERE Document = 'FC 2')"),
+    });
+    // The invoices and delivery notes stored on the demo series FC and AV: each series goes on
+    // after its last stored number and date, so a new document is not offered a used key.
+    executa(db, QStringLiteral("UPDATE SeriiDocumente SET"
+                               " CurrentDoc = (SELECT max(CAST(substr(c.Document, length(SeriiDocumente.Serie) + 2) AS INTEGER))"
+                               "  FROM CAP_IESIRI c WHERE c.Document LIKE SeriiDocumente.Serie || ' %'),"
+                               " DataDoc = (SELECT max(c.[Data Documentului]) FROM CAP_IESIRI c"
+                               "  WHERE c.Document LIKE SeriiDocumente.Serie || ' %')"
+                               " WHERE IdSerie IN (20, 21) AND CurrentDoc IS NULL"
+                               " AND EXISTS (SELECT 1 FROM CAP_IESIRI c WHERE c.Document LIKE SeriiDocumente.Serie || ' %')"));
+    if (valoareScalara(db, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'DMB 1'")).toInt() > 0)
+        return;
+    // The cash-desk invoice: 2 P1 sold from depot 1, taken at entry.
+    executa(db, QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
+                               " Client, [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA],"
+                               " Accize, DepCust, IdSerie) VALUES ('DMB 1', 9, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL',"
+                               " 'Ionescu Andrei', 10000, 13, 1.17, 0, 0, 22)"),
+            {data, data});
+    executa(db, QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = 1, DataDoc = ? WHERE IdSerie = 22 AND CurrentDoc IS NULL"),
+            {data});
+    executaToate(db, {
+        QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                       " Discount, TVA, Accize, PretAchizitie) VALUES ('DMB 1', 1, 'P1', 'Lapte 1L', 2, 6.5, 0, 9, 0, 5)"),
+        QStringLiteral("UPDATE %1 SET Stoc = Stoc - 2 WHERE COD = 'P1'").arg(numeTabelStocDepozit(1)),
     });
 }
 

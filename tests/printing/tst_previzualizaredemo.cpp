@@ -1,7 +1,8 @@
 // The demo company as a new user finds it: every stored document with lines previews from the
-// document browser (view only), the report component of its kind receiving rows in every
-// record set, with no message; and every stored client document lies within a series row, so
-// none of them previews as deleted.
+// document browser (view only), the report component of its kind receiving rows in its
+// document's record sets, with no message (an invoice on the cash-desk series too: only the
+// editor's print writes the receipt file); and every stored client document lies within a
+// series row, so none of them previews as deleted.
 #include "browser/adocgrid.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/combobox.h"
@@ -101,7 +102,8 @@ private Q_SLOTS:
     }
 
     // Every client document (trade, custody, currency) is numbered within a series row: its key
-    // is the series, a blank and a number between the row's first and last.
+    // is the series, a blank and a number between the row's first and last; and no series
+    // offers a used number next.
     void clientDocumentsLieInASeries()
     {
         auto rs = legatura().Execute(QStringLiteral(
@@ -120,6 +122,20 @@ private Q_SLOTS:
         }
         QVERIFY(n >= 8);
         QCOMPARE(fara, QStringList());
+        // Each series offers next a number no stored document holds.
+        QStringList folosite;
+        for (rs = legatura().Execute(QStringLiteral(
+                 "SELECT trim(Serie) || ' ' || CASE WHEN CurrentDoc IS NULL THEN FirstDoc ELSE CurrentDoc + 1 END"
+                 " FROM SeriiDocumente"));
+             !rs->Eof(); rs->MoveNext()) {
+            const QString urmatorul = rs->Fields(0).Value().toString();
+            auto gasit = legatura().Execute(QStringLiteral("SELECT count(*) FROM (SELECT Document FROM CAP_IESIRI UNION ALL"
+                                                           " SELECT Document FROM CapDocIntE) WHERE Document = ?"),
+                                            {urmatorul});
+            if (gasit->Fields(0).Value().toInt() > 0)
+                folosite << urmatorul;
+        }
+        QCOMPARE(folosite, QStringList());
     }
 
     void preview_data()
@@ -130,6 +146,7 @@ private Q_SLOTS:
         QTest::newRow("invoice with a text line") << 9 << "FC 2" << "RaportDocumentFiscal";
         QTest::newRow("invoice from a delivery note") << 9 << "FC 1" << "RaportDocumentFiscal";
         QTest::newRow("invoice a return is set against") << 9 << "FC 3" << "RaportDocumentFiscal";
+        QTest::newRow("invoice on the cash-desk series") << 9 << "DMB 1" << "RaportDocumentFiscal";
         QTest::newRow("delivery note") << 5 << "AV 1" << "RaportInsotire";
         QTest::newRow("custody note") << 70 << "DMT 1" << "RaportInsotire";
         QTest::newRow("supplier invoice") << 59 << "F-100" << "RaportDocumentFiscal";
@@ -171,6 +188,7 @@ private Q_SLOTS:
             QVERIFY2(!a.recordseturi.value(p).randuri.isEmpty(), qPrintable(QStringLiteral("argument %1").arg(p)));
         QVERIFY(aMdiAlba::instance().Enabled());
     }
+
 };
 
 QTEST_MAIN(TestPrevizualizareDemo)
