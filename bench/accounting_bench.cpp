@@ -1,107 +1,151 @@
-// The accounting notes against raw SQLite doing the same work on the same file:
-//  - "journal first page": the journal browser's list query for one month of "JC" over
-//    1,000,000 note headers, its first 60 rows read into a recordset page as the grid paints
-//    them, against sqlite3 stepping the same statement with the same values to its 60th row;
+// The journal browser and the accounting notes against raw SQLite doing the same work on the
+// same file, each case several times in one run (the ratio is of the medians):
+//  - "journal first page": over 1,000,000 note headers, the journal browser of "JC" filtered to
+//    one month, from its Ok button to the first page painted in the grid: the list query runs
+//    on the asynchronous path (the worker's read connection; the completion once the first block
+//    of rows is read, the list filling on afterwards), the window binds the grid and the grid
+//    paints its rows. Against sqlite3 stepping the same statement with the same values, on a
+//    read-only connection to the same file, to the last row of that first block;
 //  - "note save 200 lines": a note of 200 lines and 200 centre rows (400 YCR rows) saved
 //    through the note save (NotaContabila, lines, yC3, YCR, one transaction), against sqlite3
 //    running the same statements in one BEGIN IMMEDIATE transaction.
 // It prints, last, one line per case: "<case> : raw sqlite = <ratio>[, <n> ms]".
 #include "accounting/interogarejurnal.h"
 #include "accounting/notacontabila.h"
-#include "bench/raportbrut.h"
+#include "accounting/zinregistrari.h"
+#include "bench/comparatiebruta.h"
+#include "bench/sesiunelista.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listgrid.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/application.h"
+#include "platform/os/screen.h"
+#include "server/conexiune.h"
 #include "server/proceduri.h"
+#include "server/schema.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTableView>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kNote = 1000000;
 constexpr int kLinii = 200;
-constexpr int kPagina = 60;
+constexpr int kRepetari = 15;
+// The rows the list's completion waits for (the asynchronous open's first block).
+constexpr int kPrimulBloc = 1000;
+constexpr int kLuna = 3;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
-std::unique_ptr<platform::db::Legatura> legatura;
 sqlite3 *brut = nullptr;
 
+platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
+
+// The fixture: built with no command time-out, so a loaded machine only makes it slower; the
+// planner's statistics gathered as the server's maintenance does.
 void construiesteServerul()
 {
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();
-    legatura = std::make_unique<platform::db::Legatura>();
-    legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
-    legatura->BeginTrans();
-    legatura->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-                                     " INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument, DataDocument,"
-                                     " ExplicatieDoc, TipValuta, RataCurs, Storno, Validat)"
-                                     " SELECT 'B ' || x, CASE x % 3 WHEN 0 THEN 'JC' WHEN 1 THEN 'JV' ELSE 'OD' END, 'F' || x,"
-                                     " date('2009-01-01', '+' || (x % 365) || ' days'), 'Partener ' || (x % 700) || '*RO' || x,"
-                                     " 'ROL', 1, 0, 0 FROM n"),
-                      {kNote - 1});
-    legatura->CommitTrans();
-    sqlite3_open_v2(legatura->databasePath().toUtf8().constData(), &brut, SQLITE_OPEN_READWRITE, nullptr);
+    auto l = std::make_unique<platform::db::Legatura>();
+    l->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
+    l->setCommandTimeout(0);
+    l->BeginTrans();
+    l->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
+                              " INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument, DataDocument,"
+                              " ExplicatieDoc, TipValuta, RataCurs, Storno, Validat)"
+                              " SELECT 'B ' || x, CASE x % 3 WHEN 0 THEN 'JC' WHEN 1 THEN 'JV' ELSE 'OD' END, 'F' || x,"
+                              " date('2009-01-01', '+' || (x % 365) || ' days'), 'Partener ' || (x % 700) || '*RO' || x,"
+                              " 'ROL', 1, 0, 0 FROM n"),
+               {kNote - 1});
+    l->CommitTrans();
+    {
+        server::ConexiuneFisier soc(serverBench->caleSocietate());
+        server::optimizeaza(soc.db());
+    }
+    sqlite3_open_v2(l->databasePath().toUtf8().constData(), &brut, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(brut, 30000);
+    // The program's connection checks the foreign keys (a line's note, a centre row's line).
+    sqlite3_exec(brut, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    bench::puneSesiuneaListelor(std::move(l));
+    // The fixture's user holds the journals' rights, which the browser asks at its load.
+    ModulSubrutine::Sesiune().IdUtilizator = serverBench->IdUtilizator;
+    ModulSubrutine::Sesiune().IdSocietate = serverBench->IdSocietate;
 }
 
-void legaValori(sqlite3_stmt *st, const QVariantList &valori)
+using bench::mediana;
+using bench::msDe;
+
+bench::RezultateFataDeSqlite rezultate;
+
+double brutPanaLa(const accounting::InterogareJurnal &q, int randuri)
 {
-    for (int i = 0; i < valori.size(); ++i) {
-        const QVariant &v = valori[i];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(st, i + 1, v.toDouble());
-        else
-            sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    return bench::brutPanaLa(serverBench->caleSocietate(), q.sql, q.valori, randuri);
+}
+
+// ---- journal first page ----------------------------------------------------------------------
+
+void primaPagina()
+{
+    auto &f = platform::forms::instance<zInregistrari>();
+    f.TipGrid = accounting::TipInregistrari::JC;
+    f.Load();
+    accounting::FiltreJurnal filtre;
+    filtre.mod = f.TipGrid;
+    filtre.anLucru = 2009;
+    filtre.luna = kLuna;
+    const accounting::InterogareJurnal q = accounting::construiesteInterogarea(filtre);
+
+    // The list's completion reaches the window first (the main window's handler is connected
+    // before this one): when this one runs, the grid is bound.
+    bool gata = false;
+    QObject::connect(&legatura(), &platform::db::Legatura::ExecuteComplete, &f,
+                     [&](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *rs,
+                         platform::db::Legatura *) { gata = gata || rs == f.lista().get(); });
+    QWidget *suprafata = f.Grid->view()->viewport();
+    std::vector<double> noi, brute, pagina;
+    int randuriPictate = 0;
+    for (int r = 0; r < kRepetari; ++r) {
+        brute.push_back(brutPanaLa(q, kPrimulBloc));
+        (*f.cmb)(3)->setListIndex(kLuna);
+        gata = false;
+        QElapsedTimer t;
+        t.start();
+        f.cmdFiltreaza_Click();
+        while (!gata && t.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        suprafata->repaint();
+        noi.push_back(msDe(t));
+        if (!gata || f.Grid->RowCount() == 0 || !suprafata->isVisible()) {
+            std::printf("journal first page: no rows painted\n");
+            return;
+        }
+        const int ultimul = f.Grid->view()->rowAt(suprafata->height() - 1);
+        randuriPictate = ultimul < 0 ? f.Grid->RowCount() : ultimul + 1;
+        // The rest of the month comes in before the next round, so no worker reads meanwhile.
+        f.lista()->RecordCount();
+        QCoreApplication::processEvents();
+        pagina.push_back(brutPanaLa(q, randuriPictate));
     }
+    std::printf("journal first page: %ld rows in the month, %d painted in %.1f ms; raw sqlite to the first block's %d"
+                " rows %.1f ms, to the painted rows %.1f ms (medians)\n",
+                long(f.lista()->RecordCount()), randuriPictate, mediana(noi), kPrimulBloc, mediana(brute), mediana(pagina));
+    rezultate.noteaza(QStringLiteral("journal first page"), noi, brute, false);
+    f.Unload();
 }
 
-accounting::InterogareJurnal interogare()
-{
-    accounting::FiltreJurnal f;
-    f.mod = accounting::TipInregistrari::JC;
-    f.anLucru = 2009;
-    f.luna = 3;
-    return accounting::construiesteInterogarea(f);
-}
-
-void BM_PrimaPagina(benchmark::State &state)
-{
-    const auto q = interogare();
-    for (auto _ : state) {
-        auto rs = std::make_shared<platform::db::Recordset>();
-        rs->setCacheSize(kPagina);
-        rs->Open(q.sql, q.valori, legatura.get(), platform::db::adOpenForwardOnly, platform::db::adLockReadOnly);
-        for (int i = 0; i < kPagina && !rs->Eof(); ++i, rs->MoveNext())
-            for (int c = 0; c < rs->Fields().Count(); ++c)
-                benchmark::DoNotOptimize(rs->Fields(c).Value());
-        rs->Close();
-    }
-}
-BENCHMARK(BM_PrimaPagina)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_PrimaPaginaSqliteBrut(benchmark::State &state)
-{
-    const auto q = interogare();
-    const QByteArray sql = q.sql.toUtf8();
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(brut, sql.constData(), -1, &st, nullptr);
-        legaValori(st, q.valori);
-        const int coloane = sqlite3_column_count(st);
-        for (int i = 0; i < kPagina && sqlite3_step(st) == SQLITE_ROW; ++i)
-            for (int c = 0; c < coloane; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-        sqlite3_finalize(st);
-    }
-}
-BENCHMARK(BM_PrimaPaginaSqliteBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+// ---- note save -------------------------------------------------------------------------------
 
 accounting::NotaDeSalvat nota()
 {
@@ -118,23 +162,24 @@ accounting::NotaDeSalvat nota()
     return n;
 }
 
-void BM_SalvareNota(benchmark::State &state)
+// One round of each side: the note saved through the program, then by raw SQLite; each
+// side's note deleted again outside the time.
+double salvareProgram(const accounting::NotaDeSalvat &n)
 {
-    const accounting::NotaDeSalvat n = nota();
-    for (auto _ : state) {
-        const QString cheie = accounting::SalveazaNota(*legatura, n);
-        state.PauseTiming();
-        legatura->Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = ?"), {cheie});
-        state.ResumeTiming();
-    }
+    QElapsedTimer t;
+    t.start();
+    const QString cheie = accounting::SalveazaNota(legatura(), n);
+    const double ms = msDe(t);
+    legatura().Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = ?"), {cheie});
+    return ms;
 }
-BENCHMARK(BM_SalvareNota)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SalvareNotaSqliteBrut(benchmark::State &state)
+double salvareBruta(const accounting::NotaDeSalvat &n)
 {
-    const accounting::NotaDeSalvat n = nota();
     const std::string cheie = "RAW 1";
-    for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    {
         sqlite3_exec(brut, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(brut, "SELECT IdDocument FROM zConta_CapInregistrari WHERE IdDocument LIKE 'NOTA CONTABILA %'", -1, &st,
@@ -186,25 +231,38 @@ void BM_SalvareNotaSqliteBrut(benchmark::State &state)
         }
         sqlite3_finalize(st);
         sqlite3_exec(brut, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_exec(brut, "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'RAW 1'", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
     }
+    const double ms = msDe(t);
+    sqlite3_exec(brut, "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'RAW 1'", nullptr, nullptr, nullptr);
+    return ms;
 }
-BENCHMARK(BM_SalvareNotaSqliteBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void salvareNota()
+{
+    const accounting::NotaDeSalvat n = nota();
+    std::vector<double> noi, brute;
+    for (int r = 0; r < kRepetari; ++r) {
+        noi.push_back(salvareProgram(n));
+        brute.push_back(salvareBruta(n));
+    }
+    rezultate.noteaza(QStringLiteral("note save 200 lines"), noi, brute, true);
+}
+
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::forms::Application app(argc, argv);
     construiesteServerul();
-    benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
-    raport.ruleaza({{"journal first page", "BM_PrimaPagina", "BM_PrimaPaginaSqliteBrut"},
-                    {"note save 200 lines", "BM_SalvareNota", "BM_SalvareNotaSqliteBrut", true}});
+    aMdiAlba::instance().show();
+    primaPagina();
+    salvareNota();
+
     sqlite3_close(brut);
-    legatura.reset();
+    aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
+    rezultate.tipareste();
     return 0;
 }

@@ -10,6 +10,8 @@
 // Each case runs several times; the ratio is of the medians. The last lines read
 // "<case> : raw sqlite = <ratio>[, <n> ms]", the time being the case's median where the case
 // has a limit.
+#include "bench/comparatiebruta.h"
+#include "bench/sesiunelista.h"
 #include "browser/adocgrid.h"
 #include "browser/interogarelista.h"
 #include "platform/components/fereastracautare.h"
@@ -50,14 +52,6 @@ constexpr int kProduse = 100000;
 constexpr int kRepetari = 5;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double msDe(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 long rezidentKiB()
 {
@@ -100,64 +94,17 @@ void construiesteServerul()
         server::ConexiuneFisier soc(serverBench->caleSocietate());
         server::optimizeaza(soc.db());
     }
-    aMdiAlba::instance().setLegatura(std::move(legatura));
-    ModulSubrutine::Sesiune().NumeCalculator = QStringLiteral("PC1");
-    ModulSubrutine::Sesiune().AnLucru = 2009;
-    ModulSubrutine::Sesiune().DataLucru = QDate(2009, 12, 31);
-    platform::os::ScreenMetrics m;
-    m.widthTwips = 15360;
-    platform::os::setScreenMetricsOverride(m);
+    bench::puneSesiuneaListelor(std::move(legatura));
 }
 
-// Raw SQLite: prepare, bind, step to the `randuri`th row reading every cell.
+using bench::mediana;
+using bench::msDe;
+
+bench::RezultateFataDeSqlite rezultate;
+
 double brutPanaLa(const QString &sql, const QVariantList &valori, int randuri)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(serverBench->caleSocietate().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt *st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr);
-    for (int i = 0; i < valori.size(); ++i) {
-        const QVariant &v = valori.at(i);
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else {
-            const QByteArray b = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
-    }
-    long long suma = 0;
-    int n = 0;
-    while (n < randuri && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                suma += reinterpret_cast<const char *>(sqlite3_column_text(st, c))[0];
-            else
-                suma += sqlite3_column_int64(st, c);
-        }
-        ++n;
-    }
-    const double ms = msDe(t);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (suma == 42)
-        std::puts("");
-    return ms;
-}
-
-struct Rezultat {
-    QString caz;
-    double raport;
-    double ms;     // < 0: the case has no time limit
-};
-std::vector<Rezultat> rezultate;
-
-void noteaza(const QString &caz, const std::vector<double> &noi, const std::vector<double> &brut, bool cuLimita)
-{
-    const double m = mediana(noi);
-    rezultate.push_back({caz, m / std::max(mediana(brut), 1e-6), cuLimita ? m : -1});
+    return bench::brutPanaLa(serverBench->caleSocietate(), sql, valori, randuri);
 }
 
 // Runs the event loop until the browser's list has completed (the wait frame is gone).
@@ -194,7 +141,7 @@ void primaPagina(aDocGrid &f, int luna, const QString &caz)
         if (f.Grid->RowCount() == 0)
             std::printf("%s: no rows shown\n", qPrintable(caz));
     }
-    noteaza(caz, noi, brut, true);
+    rezultate.noteaza(caz, noi, brut, true);
 }
 
 void sortare(aDocGrid &f)
@@ -217,7 +164,7 @@ void sortare(aDocGrid &f)
         pagina.push_back(msDe(t));
     }
     std::printf("header click: control back in %.1f ms (median)\n", mediana(clic));
-    noteaza(QStringLiteral("browser header click, sorted first page"), pagina, brut, true);
+    rezultate.noteaza(QStringLiteral("browser header click, sorted first page"), pagina, brut, true);
 }
 
 void memorie(aDocGrid &f)
@@ -263,7 +210,7 @@ void popup()
         noi.push_back(msDe(t));
         QCoreApplication::processEvents();
     }
-    noteaza(QStringLiteral("lookup popup, 100000 products"), noi, brut, true);
+    rezultate.noteaza(QStringLiteral("lookup popup, 100000 products"), noi, brut, true);
 }
 
 }  // namespace
@@ -291,11 +238,6 @@ int main(int argc, char **argv)
     f.Unload();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
-    for (const Rezultat &r : rezultate) {
-        if (r.ms >= 0)
-            std::printf("%s : raw sqlite = %.2f, %.0f ms\n", qPrintable(r.caz), r.raport, r.ms);
-        else
-            std::printf("%s : raw sqlite = %.2f\n", qPrintable(r.caz), r.raport);
-    }
+    rezultate.tipareste();
     return 0;
 }

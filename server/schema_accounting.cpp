@@ -1,6 +1,6 @@
-// Group 11, accounting notes, journals and budgets: the lines of the accounting notes, and what
-// a note's delete does to them and to its cost-centre rows (yC3 and YCR, of the trade-document
-// group, which runs before this one).
+// Group 11, accounting notes, journals and budgets: the lines of the accounting notes, the
+// journal list's index, and what a note's delete does to them and to its cost-centre rows (yC3
+// and YCR, of the trade-document group, which runs before this one).
 #include "server/executie.h"
 #include "server/schema.h"
 
@@ -19,6 +19,11 @@ void accounting(const QSqlDatabase &db)
                        " Debit REAL NOT NULL DEFAULT 0,"
                        " Credit REAL NOT NULL DEFAULT 0,"
                        " PRIMARY KEY (Document, Crt))"),
+        // The journal browser's list (one journal, a month or all, by date then document number)
+        // is read in its order from this index, so its first rows come without sorting the
+        // journal's notes first, also when a day holds many of them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS zConta_CapInregistrari_Lista ON zConta_CapInregistrari"
+                       " (Jurnal, DataDocument, NumarDocument)"),
         // The piece-work list joins the production orders as PC: table names are not case-sensitive,
         // so that is the document browser's pC (group 4), made before this group.
 

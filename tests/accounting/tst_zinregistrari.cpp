@@ -20,6 +20,10 @@
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
 #include "server/demo.h"
+#include "server/executie.h"
+#include "server/provisioning.h"
+#include "server/schema.h"
+#include "tests/fixtures/fixtures.h"
 #include "tests/shell/clienttestsupport.h"
 
 #include <QScopeGuard>
@@ -42,6 +46,9 @@ private Q_SLOTS:
     void journalSwitchKeepsTheRows();
     void emptyResultHidesTheGrid();
     void headerClickSortsThroughSql();
+    void listIsReadInItsOrder_data();
+    void listIsReadInItsOrder();
+    void olderFileGainsTheListIndex();
     void chooserPerJournal();
     void openAsksForViewOnly();
     void deleteOneAndSeveral();
@@ -262,6 +269,80 @@ void TestZInregistrari::headerClickSortsThroughSql()
     QCOMPARE(clic(5), (QStringList{"C1", "C2"}));
     QCOMPARE(f.Grid->Columns(5).Caption(), QStringLiteral("Denumire Furnizor"));
     QCOMPARE(f.Grid->SortKeys().Count(), 1);
+}
+
+// The journal's list comes in its order straight from an index (the plan sorts nothing, so the
+// first rows never wait for a day's or a month's notes to be sorted), and its rows are those
+// of the order asked over the whole table: by date, then document number (none first), equal
+// ones in the order they were entered.
+void TestZInregistrari::listIsReadInItsOrder_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<int>("luna");
+    for (int mod : {1, 2, 3}) {
+        QTest::addRow("journal %d, all periods", mod) << mod << 0;
+        QTest::addRow("journal %d, one month", mod) << mod << 3;
+    }
+}
+
+void TestZInregistrari::listIsReadInItsOrder()
+{
+    QFETCH(int, mod);
+    QFETCH(int, luna);
+    // Entered out of key order: equal dates and numbers, a number missing, numbers as text.
+    executa(QStringLiteral(
+        "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta,"
+        " RataCurs) VALUES"
+        " ('T3', 'JC', '7', '2009-03-10', 'x', 'ROL', 1), ('T1', 'JC', '7', '2009-03-10', 'x', 'ROL', 1),"
+        " ('T2', 'JC', '5', '2009-03-10', 'x', 'ROL', 1), ('T5', 'JC', '10', '2009-03-10', 'x', 'ROL', 1),"
+        " ('T4', 'JC', NULL, '2009-03-10', 'x', 'ROL', 1), ('T6', 'JC', '7', '2009-03-02', 'x', 'ROL', 1),"
+        " ('T9', 'JV', '2', '2009-03-06', 'x', 'ROL', 1), ('T8', 'JV', '2', '2009-03-06', 'x', 'ROL', 1),"
+        " ('T7', 'OD', '1', '2009-03-31', 'x', 'ROL', 1), ('T0', 'OD', '1', '2009-01-31', 'x', 'ROL', 1)"));
+
+    accounting::FiltreJurnal filtre;
+    filtre.mod = mod;
+    filtre.anLucru = 2009;
+    filtre.luna = luna;
+    const auto q = accounting::construiesteInterogarea(filtre);
+    auto plan = client_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
+    QStringList pasi;
+    for (; !plan->Eof(); plan->MoveNext())
+        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
+    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
+
+    QString toate = QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
+    QVariantList valori{accounting::codJurnal(mod)};
+    if (luna) {
+        toate += QStringLiteral(" AND DataDocument >= ? AND DataDocument < ?");
+        valori << QStringLiteral("2009-03-01") << QStringLiteral("2009-04-01");
+    }
+    QStringList asteptate;
+    auto rs = client_->legatura().Execute(toate + QStringLiteral(" ORDER BY DataDocument, NumarDocument, rowid"), valori);
+    for (; !rs->Eof(); rs->MoveNext())
+        asteptate << rs->Fields(0).Value().toString();
+    QVERIFY(asteptate.size() >= 2);
+
+    deschide(mod);
+    filtreaza(QString(), luna);
+    QCOMPARE(coloana(3), asteptate);
+}
+
+// A company-year file of the version before the list's index gains it when the server updates
+// the folder.
+void TestZInregistrari::olderFileGainsTheListIndex()
+{
+    fixtures::ServerDeTest folder;
+    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'zConta_CapInregistrari_Lista'");
+    {
+        server::ConexiuneFisier f(folder.caleSocietate());
+        server::executaToate(f.db(), {QStringLiteral("DROP INDEX zConta_CapInregistrari_Lista"),
+                                      QStringLiteral("PRAGMA user_version = 10")});
+        QCOMPARE(server::valoareScalara(f.db(), index).toInt(), 0);
+    }
+    server::actualizeazaSocietatile(folder.dir());
+    server::ConexiuneFisier f(folder.caleSocietate());
+    QCOMPARE(server::valoareScalara(f.db(), index).toInt(), 1);
+    QCOMPARE(server::valoareScalara(f.db(), QStringLiteral("PRAGMA user_version")).toInt(), server::VersiuneSchemaSocietate);
 }
 
 void TestZInregistrari::chooserPerJournal()
