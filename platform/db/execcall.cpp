@@ -39,6 +39,12 @@ QVariant literal(const QString &text, const QString &sql) {
 }  // namespace
 
 std::optional<ExecCall> parseExecCall(const QString &sql) {
+    // Nearly every text is plain SQL: a look at its first word spares it the pattern below.
+    qsizetype first = 0;
+    while (first < sql.size() && sql.at(first).isSpace())
+        ++first;
+    if (!QStringView(sql).mid(first, 4).startsWith(QLatin1String("exec"), Qt::CaseInsensitive))
+        return std::nullopt;
     static const QRegularExpression head(
         QStringLiteral("^\\s*(?:exec|execute)\\s+((?:\\[[^\\]]+\\]|[\\w]+)(?:\\.(?:\\[[^\\]]+\\]|[\\w]+))*)"
                        "\\s*(.*?)[\\s;]*$"),

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void notaNoua();
+    void preturiDupaCodulProdusului();
     void dataIntrarii_data();
     void dataIntrarii();
     void salvarePreturi_data();
@@ -153,6 +154,26 @@ void TestNIR::notaNoua()
     QVERIFY(aMdiAlba::instance().Enabled());
     QCOMPARE(n.txtValNet->Valoare(), 54.0);   // 10 x 4 + 3 x 2 + 1 x 8
     QVERIFY(n.frmAsteapta->isHidden());
+}
+
+// Each line proposes its product's price, the code compared as the product's key compares it
+// (without regard to case), in the lines' order; a product twice proposes its price twice.
+void TestNIR::preturiDupaCodulProdusului()
+{
+    auto colectie = std::make_shared<ColectieRanduri>();
+    const QStringList coduri{QStringLiteral("p1"), QStringLiteral("P2"), QStringLiteral("P9"), QStringLiteral("P1")};
+    for (int i = 0; i < coduri.size(); ++i)
+        colectie->Adauga(i + 1, {}, coduri[i], QStringLiteral("Produs"), 1, 1, 0, 19, 0, 0, {});
+    NIR &n = platform::forms::instance<NIR>();
+    n.Load();
+    n.PuneNIR(colectie);
+    const auto linii = LineGridDriver(*n.LiniiNir).lines();
+    QCOMPARE(linii.size(), 4);
+    const double vanzare[] = {5, 0, 0, 5};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(linii[i].CodProdus(), coduri[i]);
+        QCOMPARE(linii[i].Accize(), vanzare[i]);
+    }
 }
 
 void TestNIR::dataIntrarii_data()

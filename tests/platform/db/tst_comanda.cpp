@@ -186,6 +186,7 @@ private Q_SLOTS:
             << QVariantList({"O'Brien", "x", QVariant(), 2.5});
         QTest::newRow("bound value") << "execute RecalculeazaStocuri @Tip = ?" << QVariantList({"a;b"})
                                      << QVariantList({"a;b"});
+        QTest::newRow("blanks before") << "\r\n\t Exec RecalculeazaStocuri 3" << QVariantList() << QVariantList({3});
     }
 
     void execTextReachesTheRegistry() {
