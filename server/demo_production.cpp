@@ -1,24 +1,58 @@
 // Demo rows of production: a dough sheet (a sub-sheet) and a cake sheet that uses it, with a
 // material, a residue and an operation line whose phases are piece-work codes; the production
 // operations, the overhead of every month, month-13 statistics in depot 1 (the sheet line
-// lookup offers only products that have them) and the stock the cake's first note takes. The
-// open order "OP 1" for the cake comes with the browser's demo rows.
+// lookup offers only products that have them), the stock the cake's first note takes, and one
+// stored note of the cake, its stock moved as its entry moves it. The open order "OP 1" for the
+// cake comes with the browser's demo rows.
 #include "server/demo.h"
 #include "server/depozite.h"
 #include "server/executie.h"
 
 namespace server::demo {
 
+namespace {
+
+// "PRODUCTIE 1": two cakes made in depot 1 in February (its overhead is that month's row), as
+// the screen stores it: the header as Start 20 writes it, with the cakes into the depot; the
+// sheet's lines at the planned quantities (1.6 dough and 1 milk taken, 0.2 bran given back,
+// 1.5 oven hours), each with its sheet quantity and price; the dough it takes received
+// first, on the materials' receipt ("INTRARI/IESIRI 2").
+void notaCozonac(const QSqlDatabase &db, int an)
+{
+    const QString data = QStringLiteral("%1-02-16").arg(an);
+    executaToate(db, {
+        QStringLiteral("INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt)"
+                       " VALUES ('INTRARI/IESIRI 2', 'SF1', 'Aluat cozonac', 1.6, 2.5, 2)"),
+        QStringLiteral("UPDATE [1] SET Stoc = Stoc + 1.6 WHERE COD = 'SF1'"),
+    });
+    executa(db, QStringLiteral("INSERT INTO pNp (Id, Data, Cod, Denumire, Cantitate, Dep, Intocmit, pc, V, Ec)"
+                               " VALUES ('PRODUCTIE 1', ?, 'PF1', 'Cozonac', 2, 1, 'Demo', NULL, 0, 90)"),
+            {data});
+    executaToate(db, {
+        QStringLiteral("INSERT OR IGNORE INTO [1] (COD) VALUES ('PF1')"),
+        QStringLiteral("UPDATE [1] SET Stoc = Stoc + 2 WHERE COD = 'PF1'"),
+        QStringLiteral("INSERT INTO pNpL (Crt, Cod, Denumire, Cantitate, Pret, Scriptic, PretScriptic, Tip, Id)"
+                       " SELECT l.Crt, l.Cod, l.Denumire, 2 * l.Cantitate, l.Pret, 2 * l.Cantitate, l.Pret, l.Tip,"
+                       " 'PRODUCTIE 1' FROM pLFT l WHERE l.CodP = 'PF1'"),
+        QStringLiteral("UPDATE [1] SET Stoc = Stoc + coalesce((SELECT sum(CASE upper(l.Tip) WHEN 'P' THEN -l.Cantitate"
+                       " WHEN 'R' THEN l.Cantitate ELSE 0 END) FROM pNpL l WHERE l.Id = 'PRODUCTIE 1' AND l.Cod = [1].COD), 0)"
+                       " WHERE COD IN (SELECT Cod FROM pNpL WHERE Id = 'PRODUCTIE 1')"),
+    });
+}
+
+}  // namespace
+
 void production(const QSqlDatabase &db, int an)
 {
-    // The material the cake's first note takes, brought to 200 in depot 1 by a stock receipt of
-    // its own, so the live stock stays what the documents add up to.
+    // The material the dough's first note takes, brought to 200 in depot 1, and the dough the
+    // stored cake note below takes, come by a stock receipt of their own, so the live stock stays
+    // what the documents add up to.
+    executa(db, QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Descriere Depozit], [Tip Bon Consum],"
+                               " Primitor, Ec, Valoare, Validat) VALUES ('INTRARI/IESIRI 2', ?, 1, 'Central', 11,"
+                               " 'Materii prime', 2, 0, 0)"),
+            {QStringLiteral("%1-01-02").arg(an)});
     const double lipsa = 200 - valoareScalara(db, QStringLiteral("SELECT coalesce(max(Stoc), 0) FROM [1] WHERE COD = 'M1'")).toDouble();
     if (lipsa > 0) {
-        executa(db, QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Descriere Depozit], [Tip Bon Consum],"
-                                   " Primitor, Ec, Valoare, Validat) VALUES ('INTRARI/IESIRI 2', ?, 1, 'Central', 11,"
-                                   " 'Materii prime', 2, 0, 0)"),
-                {QStringLiteral("%1-01-02").arg(an)});
         executa(db, QStringLiteral("INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt)"
                                    " SELECT 'INTRARI/IESIRI 2', [Cod Produs], [Denumire Produs], ?, 3, 1 FROM CoduriProdus"
                                    " WHERE [Cod Produs] = 'M1'"),
@@ -69,6 +103,7 @@ void production(const QSqlDatabase &db, int an)
         QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
                        " SELECT IdL, 'A02', 35, 2, 2, 4 FROM pLFT WHERE CodP = 'PF1' AND Crt = 4"),
     });
+    notaCozonac(db, an);
 }
 
 }  // namespace server::demo

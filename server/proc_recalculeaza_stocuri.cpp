@@ -119,6 +119,17 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
                                 " WHERE h.Depozit = ?");
         valori << depozit;
     }
+    // Production notes: the product made enters the note's depot when the note starts, its
+    // materials (lines P) leave that depot and its residues (lines R) come into it; operations
+    // (O) hold no stock. Every product kind, as the note's own moves and its triggers.
+    if (tabelExista(legatura, QStringLiteral("pNp")) && tabelExista(legatura, QStringLiteral("pNpL"))) {
+        parti << QStringLiteral("SELECT h.Cod, coalesce(h.Cantitate, 0) FROM pNp h"
+                                " WHERE h.Dep = ? AND coalesce(h.Cod, '') <> ''")
+              << QStringLiteral("SELECT l.Cod, CASE upper(l.Tip) WHEN 'P' THEN -1 ELSE 1 END * coalesce(l.Cantitate, 0)"
+                                " FROM pNp h INNER JOIN pNpL l ON l.Id = h.Id"
+                                " WHERE h.Dep = ? AND upper(l.Tip) IN ('P', 'R') AND coalesce(l.Cod, '') <> ''");
+        valori << depozit << depozit;
+    }
     if (parti.isEmpty())
         return {};
     return parti.join(QStringLiteral(" UNION ALL "));

@@ -162,6 +162,7 @@ private Q_SLOTS:
         QTest::newRow("transfer, delivery note") << 4 << "TRANSFER 1" << "RaportInsotire";
         QTest::newRow("stock-taking") << 1 << "INVENTAR 0" << "RaportNumaratoare";
         QTest::newRow("production order") << 91 << "OP 1" << "RaportOrdinLucru";
+        QTest::newRow("production note") << 90 << "PRODUCTIE 1" << "RaportBonFabricatie";
     }
     void preview()
     {

@@ -1,6 +1,8 @@
 // The server's RecalculeazaStocuri: the live stock of every depot rebuilt from a small set of
 // stored documents equals what those documents add up to; supplier orders still to come fill
-// the ordered quantity; reservations stay; another computer's open document stops it. On a fresh
+// the ordered quantity; reservations stay; another computer's open document stops it. Production
+// notes, saved and deleted as the program does, leave the live stock where the rebuild puts it.
+// On a fresh
 // demo server the live stock already agrees with the demo's documents, so it changes nothing.
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void rebuildsFromTheDocuments();
     void refusedWhileAnotherComputerHasADocumentOpen();
     void unknownKindRefused();
+    void productionNotesAgreeWithTheLiveStock_data();
+    void productionNotesAgreeWithTheLiveStock();
     void demoStockAgreesWithItsDocuments();
 
 private:
@@ -140,6 +144,73 @@ void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
 void TestRecalculeaza::unknownKindRefused()
 {
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, l_->Execute(QStringLiteral("exec RecalculeazaStocuri 2")));
+}
+
+void TestRecalculeaza::productionNotesAgreeWithTheLiveStock_data()
+{
+    QTest::addColumn<QStringList>("sterse");   // notes deleted after their save
+    QTest::addColumn<QVariantList>("depozit1");   // P1, P2, P3 in depot 1 afterwards
+    QTest::addColumn<QVariantList>("depozit2");   // P1, P2 in depot 2 afterwards
+    // Before the notes: depot 1 P1 3, P2 3, P3 0; depot 2 P1 1, P2 1.
+    QTest::newRow("both kept") << QStringList{} << QVariantList{1.0, 6.0, 1.0} << QVariantList{0.5, 2.0};
+    QTest::newRow("one deleted") << QStringList{QStringLiteral("PRODUCTIE 1")} << QVariantList{3.0, 3.0, 0.0}
+                                 << QVariantList{0.5, 2.0};
+    QTest::newRow("both deleted") << QStringList{QStringLiteral("PRODUCTIE 1"), QStringLiteral("PRODUCTIE 2")}
+                                  << QVariantList{3.0, 3.0, 0.0} << QVariantList{1.0, 1.0};
+}
+
+void TestRecalculeaza::productionNotesAgreeWithTheLiveStock()
+{
+    QFETCH(QStringList, sterse);
+    QFETCH(QVariantList, depozit1);
+    QFETCH(QVariantList, depozit2);
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));   // the live tables in step first
+    // A note as its screen makes it: Start 20 brings the product into the depot; the materials
+    // leave it and the residues come in as the client moves them; the save stores the lines
+    // (an operation line moves nothing); the lock is released.
+    struct Linie {
+        const char *tip;
+        const char *cod;
+        double cantitate;
+    };
+    auto nota = [this](int depozit, const char *produs, double cantitate, const QList<Linie> &linii) {
+        const QString cheie = QStringLiteral("PRODUCTIE %1").arg(
+            l_->Execute(QStringLiteral("SELECT count(*) + 1 FROM pNp"))->Fields(0).Value().toInt());
+        l_->Execute(QStringLiteral("exec Start ?, '', ?, 20, 90, 0, '2009-02-01', '2009-02-01', 0, '', ?, 'Produs', 0, ?,"
+                                   " '', 0, '', 0, '', 0, '', 'Ion', ''"),
+                    {platform::os::computerName(), depozit, QString::fromLatin1(produs), cantitate});
+        int crt = 0;
+        for (const Linie &x : linii) {
+            const double semn = QByteArray(x.tip) == "P" ? -1 : QByteArray(x.tip) == "R" ? 1 : 0;
+            l_->Execute(QStringLiteral("UPDATE [%1] SET Stoc = Stoc + ? WHERE COD = ?").arg(depozit),
+                        {semn * x.cantitate, QString::fromLatin1(x.cod)});
+            l_->Execute(QStringLiteral("INSERT INTO pNpL (Id, Crt, Tip, Cod, Cantitate) VALUES (?, ?, ?, ?, ?)"),
+                        {cheie, ++crt, QString::fromLatin1(x.tip), QString::fromLatin1(x.cod), x.cantitate});
+        }
+        l_->Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ?"), {cheie});
+        return cheie;
+    };
+    QCOMPARE(nota(1, "P2", 3, {{"P", "P1", 2}, {"R", "P3", 1}, {"O", "S1", 1}}), QStringLiteral("PRODUCTIE 1"));
+    QCOMPARE(nota(2, "P2", 1, {{"P", "P1", 0.5}}), QStringLiteral("PRODUCTIE 2"));
+    // Deleted from the browser: marked, lines, header; the depot's triggers undo its moves.
+    for (const QString &cheie : sterse) {
+        l_->Execute(QStringLiteral("UPDATE pNp SET Ec = 255 WHERE Id = ?"), {cheie});
+        l_->Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {cheie});
+        l_->Execute(QStringLiteral("DELETE FROM pNp WHERE Id = ?"), {cheie});
+    }
+    auto stocuri = [this] {
+        QVariantList s;
+        for (const char *dc : {"1 P1", "1 P2", "1 P3", "2 P1", "2 P2"}) {
+            const QStringList p = QString::fromLatin1(dc).split(u' ');
+            auto rs = l_->Execute(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(p[0]), {p[1]});
+            s << (rs->Eof() ? 0.0 : rs->Fields(0).Value().toDouble());
+        }
+        return s;
+    };
+    const QVariantList viu = stocuri();
+    QCOMPARE(viu, depozit1 + depozit2);
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+    QCOMPARE(stocuri(), viu);
 }
 
 void TestRecalculeaza::demoStockAgreesWithItsDocuments()
