@@ -2,9 +2,10 @@
 // receipt-note question answered Yes, centre rows, text lines, lines, header, receipt note with
 // its 200 lines, one guarded transaction) beside raw SQLite running the same statements with
 // prepared statements in one BEGIN IMMEDIATE transaction on the same file and pragmas. The
-// editor is filled before each timed save (not timed). Prints, last,
-// "currency save, 200 lines : raw sqlite = <ratio>, <n> ms".
-#include "bench/raportbrut.h"
+// editor is filled before each timed save (not timed). The two sides take turns, round after
+// round; prints, last, "currency save, 200 lines : raw sqlite = <ratio>, <n> ms" (the ratio of
+// the medians, the time the editor's median).
+#include "bench/comparatiebruta.h"
 #include "currencydocs/ecrane.h"
 #include "currencydocs/furnizoriefacturi.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
@@ -23,6 +24,10 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
 
@@ -99,73 +104,89 @@ QString pregatesteDocumentul()
     return cheie;
 }
 
-void BM_SalvareValuta(benchmark::State &state)
+constexpr int Runde = 21;
+
+// One save through the editor, in milliseconds.
+double salvareValuta()
 {
     FurnizoriEFacturi &f = platform::forms::instance<FurnizoriEFacturi>();
-    for (auto _ : state) {
-        state.PauseTiming();
-        pregatesteDocumentul();
-        state.ResumeTiming();
-        if (!f.SalveazaTOT())
-            state.SkipWithError("save failed");
+    pregatesteDocumentul();
+    QElapsedTimer t;
+    t.start();
+    if (!f.SalveazaTOT()) {
+        std::fprintf(stderr, "save failed\n");
+        std::exit(1);
     }
+    return bench::msDe(t);
 }
-BENCHMARK(BM_SalvareValuta)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same statements, prepared once, bound per row.
-void BM_SalvareBruta(benchmark::State &state)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 30000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr,
-                 nullptr);
-    auto pregateste = [db](const char *sql) {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        return s;
-    };
-    sqlite3_stmt *antet = pregateste("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
-                                     " [Tip Valuta], [Curs Valutar], Transferat) VALUES (?, 63, 1, '2009-03-15', 'BF',"
-                                     " 'EUR', 4.5, 'N')");
-    sqlite3_stmt *stergeC3 = pregateste("DELETE FROM yC3 WHERE Document = ?");
-    sqlite3_stmt *c3 = pregateste("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, '2009-03-15',"
-                                  " 'BF', 'Furnizor', 63, NULL)");
-    sqlite3_stmt *ycr = pregateste("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
-                                   " VALUES (?, ?, 'BM1', 'Marfa import', 1, ?, 4.5, ?)");
-    sqlite3_stmt *stergeText = pregateste("DELETE FROM [Linii_Text] WHERE Document = ?");
-    sqlite3_stmt *text = pregateste("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, 'nota')");
-    sqlite3_stmt *stergeLinii = pregateste("DELETE FROM [Linii DocIntE] WHERE Document = ?");
-    sqlite3_stmt *stare = pregateste("UPDATE CapDocIntE SET Transferat = 'T' WHERE Document = ?");
-    sqlite3_stmt *linie = pregateste("INSERT INTO [Linii DocIntE] (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
-                                     " Pret, Crt, TVA, Discount, [Codul Marfurilor], ValoareTaxe)"
-                                     " VALUES (?, 'BM1', 'Marfa import', ?, 11.25, ?, 19, 0, '8407', 0.45)");
-    sqlite3_stmt *cap = pregateste("UPDATE CapDocIntE SET [Valoare Neta] = 100, [Valoare Taxe] = 1, [Valoare TVA] = 19,"
-                                   " DateFactura = ':::::::::', DinData = '2009-03-15', NrEx = 0, Agent = 1,"
-                                   " [Denumire Agent] = '', Furnizor = 'BF', [Denumire Furnizor] = 'Furnizor',"
-                                   " [Tip Valuta] = 'EUR', [Curs Valutar] = 4.5 WHERE Document = ?");
-    sqlite3_stmt *nrNir = pregateste("SELECT Document FROM [Cap INTRARI] WHERE Depozit = 1 AND Document GLOB 'NIR [0-9]*'");
-    sqlite3_stmt *capNir = pregateste("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC,"
-                                      " [Data Documentului], Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat,"
-                                      " [Nr Masina Transport], [Document Transport], [Valoare Neta],"
-                                      " [Data Intrare Gestiune], [Valoare TVA], [Valoare Transport], Printat,"
-                                      " [Valoare Taxe Vamale]) VALUES ('FE', ?, ?, 64, '2009-03-15', 1, 'BF', 'Furnizor',"
-                                      " '', '', '', '', 100, '2009-03-15', 19, 0, 0, 1)");
-    sqlite3_stmt *linieNir = pregateste("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
-                                        " [Pret Achizitie], Cantitatea, Crt, PretV, TVA)"
-                                        " VALUES (?, 'BM1', 'Marfa import', 11.25, ?, ?, 0, 19)");
-    auto ruleaza = [](sqlite3_stmt *s) {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    };
-    int n = 0;
-    for (auto _ : state) {
+class SalvareBruta {
+public:
+    SalvareBruta()
+    {
+        sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
+        sqlite3_busy_timeout(db, 30000);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr,
+                     nullptr);
+        auto pregateste = [this](const char *sql) {
+            sqlite3_stmt *s = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+            return s;
+        };
+        antet = pregateste("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                               " [Tip Valuta], [Curs Valutar], Transferat) VALUES (?, 63, 1, '2009-03-15', 'BF',"
+                               " 'EUR', 4.5, 'N')");
+        stergeC3 = pregateste("DELETE FROM yC3 WHERE Document = ?");
+        c3 = pregateste("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, '2009-03-15',"
+                            " 'BF', 'Furnizor', 63, NULL)");
+        ycr = pregateste("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
+                             " VALUES (?, ?, 'BM1', 'Marfa import', 1, ?, 4.5, ?)");
+        stergeText = pregateste("DELETE FROM [Linii_Text] WHERE Document = ?");
+        text = pregateste("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, 'nota')");
+        stergeLinii = pregateste("DELETE FROM [Linii DocIntE] WHERE Document = ?");
+        stare = pregateste("UPDATE CapDocIntE SET Transferat = 'T' WHERE Document = ?");
+        linie = pregateste("INSERT INTO [Linii DocIntE] (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
+                               " Pret, Crt, TVA, Discount, [Codul Marfurilor], ValoareTaxe)"
+                               " VALUES (?, 'BM1', 'Marfa import', ?, 11.25, ?, 19, 0, '8407', 0.45)");
+        cap = pregateste("UPDATE CapDocIntE SET [Valoare Neta] = 100, [Valoare Taxe] = 1, [Valoare TVA] = 19,"
+                             " DateFactura = ':::::::::', DinData = '2009-03-15', NrEx = 0, Agent = 1,"
+                             " [Denumire Agent] = '', Furnizor = 'BF', [Denumire Furnizor] = 'Furnizor',"
+                             " [Tip Valuta] = 'EUR', [Curs Valutar] = 4.5 WHERE Document = ?");
+        nrNir = pregateste("SELECT Document FROM [Cap INTRARI] WHERE Depozit = 1 AND Document GLOB 'NIR [0-9]*'");
+        capNir = pregateste("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC,"
+                                " [Data Documentului], Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat,"
+                                " [Nr Masina Transport], [Document Transport], [Valoare Neta],"
+                                " [Data Intrare Gestiune], [Valoare TVA], [Valoare Transport], Printat,"
+                                " [Valoare Taxe Vamale]) VALUES ('FE', ?, ?, 64, '2009-03-15', 1, 'BF', 'Furnizor',"
+                                " '', '', '', '', 100, '2009-03-15', 19, 0, 0, 1)");
+        linieNir = pregateste("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
+                                  " [Pret Achizitie], Cantitatea, Crt, PretV, TVA)"
+                                  " VALUES (?, 'BM1', 'Marfa import', 11.25, ?, ?, 0, 19)");
+    }
+
+    ~SalvareBruta()
+    {
+        for (sqlite3_stmt *s : {antet, stergeC3, c3, ycr, stergeText, text, stergeLinii, stare, linie, cap, nrNir, capNir,
+                                linieNir})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+
+    // One save, in milliseconds (the header row is written before the time starts, as the
+    // editor's document exists before its save).
+    double salveaza()
+    {
+        auto ruleaza = [](sqlite3_stmt *s) {
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        };
         const std::string cheie = "RAW " + std::to_string(++n);
         const char *k = cheie.c_str();
-        state.PauseTiming();
         sqlite3_bind_text(antet, 1, k, -1, SQLITE_TRANSIENT);
         ruleaza(antet);
-        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_text(stergeC3, 1, k, -1, SQLITE_TRANSIENT);
         ruleaza(stergeC3);
@@ -217,13 +238,16 @@ void BM_SalvareBruta(benchmark::State &state)
             ruleaza(linieNir);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return bench::msDe(t);
     }
-    for (sqlite3_stmt *s : {antet, stergeC3, c3, ycr, stergeText, text, stergeLinii, stare, linie, cap, nrNir, capNir,
-                            linieNir})
-        sqlite3_finalize(s);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_SalvareBruta)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+private:
+    sqlite3 *db = nullptr;
+    int n = 0;
+    sqlite3_stmt *antet = nullptr, *stergeC3 = nullptr, *c3 = nullptr, *ycr = nullptr, *stergeText = nullptr,
+                 *text = nullptr, *stergeLinii = nullptr, *stare = nullptr, *linie = nullptr, *cap = nullptr,
+                 *nrNir = nullptr, *capNir = nullptr, *linieNir = nullptr;
+};
 
 }  // namespace
 
@@ -232,9 +256,19 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::forms::Application app(argc, argv);
     construiesteServerul();
-    benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
-    raport.ruleaza({{"currency save, 200 lines", "BM_SalvareValuta", "BM_SalvareBruta", true}});
+    std::vector<double> editor, brute;
+    {
+        SalvareBruta brut;
+        for (int runda = 0; runda < Runde; ++runda) {
+            editor.push_back(salvareValuta());
+            brute.push_back(brut.salveaza());
+        }
+    }
+    std::printf("currency save: editor %.2f ms, raw sqlite %.2f ms (medians of %d rounds)\n", bench::mediana(editor),
+                bench::mediana(brute), Runde);
+    bench::RezultateFataDeSqlite rezultate;
+    rezultate.noteaza(QStringLiteral("currency save, 200 lines"), editor, brute, true);
+    rezultate.tipareste();
     if (platform::forms::instance<FurnizoriEFacturi>().isLoaded())
         platform::forms::instance<FurnizoriEFacturi>().Unload();
     aMdiAlba::instance().elibereazaLegatura();

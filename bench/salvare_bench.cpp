@@ -4,9 +4,10 @@
 // stock, the commit, the lock released, the note form opened with its lines) beside raw SQLite
 // doing the same inserts and updates (the stock moved by the same triggers) in one transaction
 // on the same file with the same pragmas; and the same save answered No (no note: lines, state
-// and header only) beside raw SQLite's same writes. Prints, last,
-// "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same "with note".
-#include "bench/raportbrut.h"
+// and header only) beside raw SQLite's same writes. The sides take turns, round after round;
+// prints, last, "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same
+// "with note" (the ratio of the medians, the time the editor's median).
+#include "bench/comparatiebruta.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
@@ -25,6 +26,10 @@
 #include "tradedocs/facturi.h"
 #include "tradedocs/nir.h"
 
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
 
@@ -105,46 +110,58 @@ Facturi &documentNou()
     return f;
 }
 
-// cuNota: the note is made (and its form filled); otherwise the question is answered No.
-void salveaza(benchmark::State &state, bool cuNota)
+constexpr int Runde = 21;
+
+// One save through the editor, in milliseconds. cuNota: the note is made (and its form filled);
+// otherwise the question is answered No.
+double salveaza(bool cuNota)
 {
     mesaj->setDefaultAnswer(cuNota ? platform::components::CutieMesaj::Da : platform::components::CutieMesaj::Nu);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Facturi &f = documentNou();
-        state.ResumeTiming();
-        if (!f.SalveazaTOT())
-            state.SkipWithError("save refused");
+    Facturi &f = documentNou();
+    QElapsedTimer t;
+    t.start();
+    if (!f.SalveazaTOT()) {
+        std::fprintf(stderr, "save refused\n");
+        std::exit(1);
     }
+    return bench::msDe(t);
 }
-void BM_SalveazaTOT(benchmark::State &state) { salveaza(state, true); }
-void BM_SalveazaTOTFaraNota(benchmark::State &state) { salveaza(state, false); }
-BENCHMARK(BM_SalveazaTOT)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_SalveazaTOTFaraNota)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void brut(benchmark::State &state, bool cuNota)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 30000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr,
-                 nullptr);
-    sqlite3_stmt *antet = nullptr, *linie = nullptr, *stare = nullptr, *nota = nullptr, *linieNota = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
-                           " VALUES (?, 59, 1, '2009-03-05', 'F1')", -1, &antet, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt,"
-                           " TVA, Discount, Accize) VALUES (?, ?, ?, 3, 10, ?, 19, 0, 0)", -1, &linie, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE CapDocInt SET Transferat = 'T', [Valoare Neta] = 6000, DateFactura = '' WHERE Document = ?",
-                       -1, &stare, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului], Depozit,"
-                           " [Data Intrare Gestiune]) VALUES ('F', ?, ?, 64, '2009-03-05', 1, '2009-03-05')", -1, &nota,
-                       nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs], [Pret Achizitie],"
-                           " Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, 10, 3, ?, 0, 19)", -1, &linieNota, nullptr);
-    static int n = 0;
-    for (auto _ : state) {
-        const QByteArray cheie = QStringLiteral("RB %1").arg(++n).toUtf8();
-        const QByteArray nr = QStringLiteral("NIR R%1").arg(n).toUtf8();
+class SalvareBruta {
+public:
+    SalvareBruta()
+    {
+        sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
+        sqlite3_busy_timeout(db, 30000);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr,
+                     nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                               " VALUES (?, 59, 1, '2009-03-05', 'F1')", -1, &antet, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt,"
+                               " TVA, Discount, Accize) VALUES (?, ?, ?, 3, 10, ?, 19, 0, 0)", -1, &linie, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE CapDocInt SET Transferat = 'T', [Valoare Neta] = 6000, DateFactura = '' WHERE Document = ?",
+                           -1, &stare, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului], Depozit,"
+                               " [Data Intrare Gestiune]) VALUES ('F', ?, ?, 64, '2009-03-05', 1, '2009-03-05')", -1, &nota,
+                           nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs], [Pret Achizitie],"
+                               " Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, 10, 3, ?, 0, 19)", -1, &linieNota, nullptr);
+    }
+
+    ~SalvareBruta()
+    {
+        for (sqlite3_stmt *s : {antet, linie, stare, nota, linieNota})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+
+    // One save, in milliseconds.
+    double salveaza(bool cuNota)
+    {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray cheie = QStringLiteral("RB %1").arg(++n_).toUtf8();
+        const QByteArray nr = QStringLiteral("NIR R%1").arg(n_).toUtf8();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_text(antet, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(antet);
@@ -163,7 +180,7 @@ void brut(benchmark::State &state, bool cuNota)
         sqlite3_reset(stare);
         if (!cuNota) {
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            continue;
+            return bench::msDe(t);
         }
         sqlite3_bind_text(nota, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(nota, 2, nr.constData(), -1, SQLITE_TRANSIENT);
@@ -179,15 +196,14 @@ void brut(benchmark::State &state, bool cuNota)
             sqlite3_reset(linieNota);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return bench::msDe(t);
     }
-    for (sqlite3_stmt *s : {antet, linie, stare, nota, linieNota})
-        sqlite3_finalize(s);
-    sqlite3_close(db);
-}
-void BM_RawSqlite(benchmark::State &state) { brut(state, true); }
-void BM_RawSqliteFaraNota(benchmark::State &state) { brut(state, false); }
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RawSqliteFaraNota)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+private:
+    sqlite3 *db = nullptr;
+    int n_ = 0;
+    sqlite3_stmt *antet = nullptr, *linie = nullptr, *stare = nullptr, *nota = nullptr, *linieNota = nullptr;
+};
 
 }  // namespace
 
@@ -196,10 +212,24 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::forms::Application app(argc, argv);
     construiesteServerul();
-    benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
-    raport.ruleaza({{"save 200 lines without note", "BM_SalveazaTOTFaraNota", "BM_RawSqliteFaraNota", true},
-                    {"save 200 lines with note", "BM_SalveazaTOT", "BM_RawSqlite", true}});
+    std::vector<double> faraNota, brutFaraNota, cuNota, brutCuNota;
+    {
+        SalvareBruta brut;
+        for (int runda = 0; runda < Runde; ++runda) {
+            faraNota.push_back(salveaza(false));
+            brutFaraNota.push_back(brut.salveaza(false));
+            cuNota.push_back(salveaza(true));
+            brutCuNota.push_back(brut.salveaza(true));
+        }
+    }
+    std::printf("save without note: editor %.2f ms, raw sqlite %.2f ms; with note: editor %.2f ms, raw sqlite %.2f ms"
+                " (medians of %d rounds)\n",
+                bench::mediana(faraNota), bench::mediana(brutFaraNota), bench::mediana(cuNota), bench::mediana(brutCuNota),
+                Runde);
+    bench::RezultateFataDeSqlite rezultate;
+    rezultate.noteaza(QStringLiteral("save 200 lines without note"), faraNota, brutFaraNota, true);
+    rezultate.noteaza(QStringLiteral("save 200 lines with note"), cuNota, brutCuNota, true);
+    rezultate.tipareste();
     NIR &nir = platform::forms::instance<NIR>();
     if (nir.isLoaded()) {
         nir.setTag(QStringLiteral("Facturi"));
