@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <vector>
 
@@ -21,6 +22,19 @@ inline double mediana(std::vector<double> v)
 }
 
 inline double msDe(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Milliseconds one run of `pas` takes; a run that fails ends the program (a failed save would
+// be timed as a fast one).
+template <class Pas> double msReusit(Pas pas, const char *eroare)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!pas()) {
+        std::fprintf(stderr, "%s\n", eroare);
+        std::exit(1);
+    }
+    return msDe(t);
+}
 
 inline void legaValori(sqlite3_stmt *st, const QVariantList &valori)
 {

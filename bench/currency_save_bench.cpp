@@ -111,13 +111,7 @@ double salvareValuta()
 {
     FurnizoriEFacturi &f = platform::forms::instance<FurnizoriEFacturi>();
     pregatesteDocumentul();
-    QElapsedTimer t;
-    t.start();
-    if (!f.SalveazaTOT()) {
-        std::fprintf(stderr, "save failed\n");
-        std::exit(1);
-    }
-    return bench::msDe(t);
+    return bench::msReusit([&f] { return f.SalveazaTOT(); }, "save failed");
 }
 
 // The same statements, prepared once, bound per row.

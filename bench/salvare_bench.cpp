@@ -118,13 +118,7 @@ double salveaza(bool cuNota)
 {
     mesaj->setDefaultAnswer(cuNota ? platform::components::CutieMesaj::Da : platform::components::CutieMesaj::Nu);
     Facturi &f = documentNou();
-    QElapsedTimer t;
-    t.start();
-    if (!f.SalveazaTOT()) {
-        std::fprintf(stderr, "save refused\n");
-        std::exit(1);
-    }
-    return bench::msDe(t);
+    return bench::msReusit([&f] { return f.SalveazaTOT(); }, "save refused");
 }
 
 class SalvareBruta {
