@@ -284,6 +284,7 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
     // The note takes the stock lines; the others leave the collection (the grid is told once).
     QList<shell::LinieNir> linii;
     const int numarInitial = L.NumarElemente();
+    linii.reserve(numarInitial);
     {
         const QSignalBlocker liniste(&L);
         for (int i = 1; i <= L.NumarElemente();) {

@@ -322,6 +322,7 @@ void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &t
 QList<RandCentru> RanduriCentre(const ColectieRanduri &centre, const ColectieRanduri &linii, double curs)
 {
     QList<RandCentru> randuri;
+    randuri.reserve(centre.NumarElemente());
     for (int i = 1; i <= centre.NumarElemente(); ++i) {
         const auto *r = centre.Element(i);
         const int n = int(r->Accize());

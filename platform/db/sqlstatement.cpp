@@ -62,6 +62,28 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 }
 
 void bindValue(sqlite3_stmt *st, int index, const QVariant &value) {
+    // The values a save binds by the hundred (texts, whole numbers, amounts) go in without the
+    // copies the general conversion below makes; they are stored as they are.
+    if (value.isValid() && !value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray t = static_cast<const QString *>(value.constData())->toUtf8();
+            sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::Int:
+            sqlite3_bind_int64(st, index, *static_cast<const int *>(value.constData()));
+            return;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(st, index, *static_cast<const qlonglong *>(value.constData()));
+            return;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, index, *static_cast<const double *>(value.constData()));
+            return;
+        default:
+            break;
+        }
+    }
     const QVariant v = toStorageValue(value);
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
