@@ -1,10 +1,12 @@
 #pragma once
 // For the benchmarks built on Google Benchmark: keeps each case's time per iteration as the
-// console shows it, and after the run prints one line per compared pair, last:
-// "<case> : raw sqlite = <ratio>[, <n> ms]" (the time where the case has a limit).
+// console shows it (the median of the repetitions where a case is repeated), and after the run
+// prints one line per compared pair, last: "<case> : raw sqlite = <ratio>[, <n> ms]" (the time
+// where the case has a limit).
+#include "bench/comparatiebruta.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,28 +21,40 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms_[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1000.0;
+        for (const Run &r : runs) {
+            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1000.0;
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                ms_[r.run_name.function_name] = ms;
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
+                mediane_[r.run_name.function_name] = ms;
+        }
     }
 
     // Runs the benchmarks, then prints the pairs' ratios (program's time over raw SQLite's).
     void ruleaza(const std::vector<Pereche> &perechi)
     {
         benchmark::RunSpecifiedBenchmarks(this);
+        bench::RezultateFataDeSqlite rezultate;
         for (const Pereche &p : perechi) {
-            const auto a = ms_.find(p.program), b = ms_.find(p.brut);
-            if (a == ms_.end() || b == ms_.end() || b->second <= 0)
+            const double a = timp(p.program), b = timp(p.brut);
+            if (a <= 0 || b <= 0)
                 continue;
-            if (p.cuTimp)
-                std::printf("%s : raw sqlite = %.2f, %.0f ms\n", p.caz.c_str(), a->second / b->second, a->second);
-            else
-                std::printf("%s : raw sqlite = %.2f\n", p.caz.c_str(), a->second / b->second);
+            rezultate.noteaza(QString::fromStdString(p.caz), {a}, {b}, p.cuTimp);
         }
-        std::fflush(stdout);
+        rezultate.tipareste();
     }
 
 private:
+    // The median of the repetitions when the case was repeated, else its one run; 0 when none.
+    double timp(const std::string &caz) const
+    {
+        const auto m = mediane_.find(caz);
+        if (m != mediane_.end())
+            return m->second;
+        const auto r = ms_.find(caz);
+        return r != ms_.end() ? r->second : 0;
+    }
+
     std::map<std::string, double> ms_;
+    std::map<std::string, double> mediane_;
 };

@@ -2,6 +2,7 @@
 // the raw sqlite3 API reading every column, once opened as a platform Recordset (every row
 // materialised in its row store). Prints "recordset of 100000 rows : raw sqlite = X" at the end,
 // X the ratio of the medians of seven repetitions.
+#include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 
@@ -106,18 +106,6 @@ void BM_PlatformRecordset(benchmark::State &state) {
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(7);
 BENCHMARK(BM_PlatformRecordset)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
-// The console report, keeping each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -129,13 +117,8 @@ int main(int argc, char **argv) {
     buildDatabase();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RaportFataDeSqlite raport;
+    raport.ruleaza({{"recordset of 100000 rows", "BM_PlatformRecordset", "BM_RawSqlite"}});
     benchmark::Shutdown();
-
-    const auto raw = reporter.times.find("BM_RawSqlite");
-    const auto platform = reporter.times.find("BM_PlatformRecordset");
-    if (raw != reporter.times.end() && platform != reporter.times.end() && raw->second > 0)
-        std::printf("recordset of 100000 rows : raw sqlite = %.2f\n", platform->second / raw->second);
     return 0;
 }
