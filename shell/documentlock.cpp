@@ -237,6 +237,11 @@ bool ElibereazaDocument()
     return true;
 }
 
+void ReiaSesiunea()
+{
+    pornesteSesiunea();
+}
+
 void ReimprospateazaSesiunea()
 {
     try {

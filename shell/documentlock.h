@@ -44,6 +44,10 @@ bool BlocheazaTertul(const QString &Tert);
 // failure is raised to the caller, whose guard rolls back.
 bool ElibereazaDocument();
 
+// Starts the heartbeat again for the lock DocumentCurent still holds: a caller whose own
+// transaction released the lock (ElibereazaDocument inside it) and then rolled back.
+void ReiaSesiunea();
+
 // The heartbeat's callback: refreshes this computer's Crashed row with the server's time. A
 // beat that fails is skipped (the server allows several missed beats); it never interrupts the
 // user.

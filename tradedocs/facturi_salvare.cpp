@@ -189,6 +189,15 @@ bool Facturi::SalveazaTOT()
     const QString denumireAgent = txtAgent->Text();
     QString nrNir;
     std::shared_ptr<ColectieRanduri> liniiNir;
+    // Rolled back: the document stays open and locked (its heartbeat goes on), the attached
+    // service invoice free again.
+    const bool cuSesiune = ModulSubrutine::SesiuneActiva();
+    const auto esuat = [&] {
+        if (cuSesiune && !ModulSubrutine::SesiuneActiva())
+            ModulSubrutine::ReiaSesiunea();
+        if (blocata)
+            eliberaLockupServicii(facturaServicii);
+    };
     try {
         platform::db::Tranzactie tranzactie(legatura);
 
@@ -373,19 +382,19 @@ bool Facturi::SalveazaTOT()
         if (!DinAviz.isEmpty())
             legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
                              {DinAviz, calculator});
+        // The document's own lock goes with the save: saved and released at once, never one
+        // without the other.
+        ModulSubrutine::ElibereazaDocument();
         tranzactie.commit();
     } catch (const Refuz &r) {
-        if (blocata)
-            eliberaLockupServicii(facturaServicii);
+        esuat();
         eroare(r.text);
         return false;
     } catch (const platform::Eroare &e) {
-        if (blocata)
-            eliberaLockupServicii(facturaServicii);
+        esuat();
         eroare(e.Descriere);
         return false;
     }
-    ModulSubrutine::ElibereazaDocument();
     documentPornit_ = false;
 
     if (!cuNir) {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QToolTip>
+#include <QHash>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cmath>
@@ -48,9 +49,15 @@ void CasetaSuma::updateValidator() {
     // Every text the user may arrive at: a leading "-", at most as many digits as the number
     // reader keeps exactly, one decimal sign and at most Zecimale digits after it. Typing or
     // pasting anything else (an over-long number among them) is refused by the line edit.
-    const QString decimals = zecimale_ > 0 ? QStringLiteral("([.,]\\d{0,%1})?").arg(zecimale_) : QString();
-    auto *validator = new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(os::CifreIntregi) + decimals), this);
+    // One compiled expression per number of decimals, shared by every box (compiling it again
+    // for each box made every screen with amounts slower to open).
+    static QHash<int, QRegularExpression> forme;
+    auto forma = forme.find(zecimale_);
+    if (forma == forme.end()) {
+        const QString decimals = zecimale_ > 0 ? QStringLiteral("([.,]\\d{0,%1})?").arg(zecimale_) : QString();
+        forma = forme.insert(zecimale_, QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(os::CifreIntregi) + decimals));
+    }
+    auto *validator = new QRegularExpressionValidator(*forma, this);
     QValidator *previous = const_cast<QValidator *>(this->validator());
     setValidator(validator);
     delete previous;

@@ -106,6 +106,27 @@ QString scrieNumar(double valoare, int zecimale)
 
 bool egale(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
+// The line numbers down the left side. Qt sizes a header from the widest of its first and last
+// hundred sections, measuring each text again whenever a line comes or goes (every line the
+// user adds, every fill of a long document); here the sections are the numbers 1..n, so the
+// first and the last give the same width.
+class NumereLinii : public QHeaderView {
+public:
+    explicit NumereLinii(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int n = count();
+        if (n == 0)
+            return QHeaderView::sizeHint();
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(n - 1));
+    }
+};
+
 }  // namespace
 
 GrilaLiniiBaza::GrilaLiniiBaza(QWidget *parent)
@@ -130,6 +151,7 @@ void GrilaLiniiBaza::construieste()
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setVerticalHeader(new NumereLinii(view_));
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     layout->addWidget(view_);
     model_ = new LineGridTableModel(this);

@@ -3,6 +3,8 @@
 #include "platform/os/eroare.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -187,7 +189,8 @@ QString formatVB(double x, const QString &pattern) {
         d.fraction += QLatin1Char('0');
     while (d.integer.startsWith(QLatin1Char('0')))
         d.integer.remove(0, 1);
-    const bool zero = d.integer.isEmpty() && !d.fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = d.integer.isEmpty() &&
+                      std::none_of(d.fraction.cbegin(), d.fraction.cend(), [](QChar c) { return c != QLatin1Char('0'); });
     if (d.integer.size() < p.minIntegerDigits)
         d.integer = QString(p.minIntegerDigits - d.integer.size(), QLatin1Char('0')) + d.integer;
     QString text = p.grouping ? grouped(d.integer) : d.integer;

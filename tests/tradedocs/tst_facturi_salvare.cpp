@@ -468,6 +468,23 @@ void TestFacturiSalvare::esecLaMijloc()
     QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("FC 130"));
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!f.frmAsteapta->isVisible());
+
+    // The last step, the lock's release, fails: the lock and its heartbeat stay.
+    ModulSubrutine::ReiaSesiunea();
+    m->executa(QStringLiteral("CREATE TEMP TRIGGER pica BEFORE DELETE ON main.Lockup WHEN old.Document = 'FC 130'"
+                              " BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    QVERIFY(!f.SalveazaTOT());
+    m->executa(QStringLiteral("DROP TRIGGER temp.pica"));
+    QVERIFY(m->ultimulMesaj().contains(QStringLiteral("disc plin")));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 130'")), 1);
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+
+    // Saved: the lock went with the save, the heartbeat stopped.
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 130'")), 0);
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
 }
 
 // ---- the attached service invoice ------------------------------------------------------------
