@@ -24,7 +24,9 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,9 @@ QString pregatesteDocumentul()
     c.EcCurent = 63;
     if (f.isLoaded())
         f.Unload();
+    // The user's pause between two documents: the event loop deletes the closed window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     f.Load();
     c.EcCurent = 63;
     c.DocumentCurent = cheie;

@@ -26,7 +26,9 @@
 #include "tradedocs/facturi.h"
 #include "tradedocs/nir.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,9 @@ Facturi &documentNou()
         nir.setTag(QStringLiteral("Facturi"));
         nir.Unload();
     }
+    // The user's pause between two saves: the event loop deletes the closed note's window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     Facturi &f = platform::forms::instance<Facturi>();
     ContextDocument &c = ModulSubrutine::Context();
     c.EcCurent = 59;

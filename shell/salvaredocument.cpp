@@ -34,21 +34,14 @@ long numar(platform::db::Legatura &legatura, const QString &sql, const QVariantL
 
 void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, const QList<QVariantList> &randuri)
 {
-    constexpr int RanduriPeInstructiune = 100;
-    for (qsizetype primul = 0; primul < randuri.size(); primul += RanduriPeInstructiune) {
-        const qsizetype ultimul = std::min<qsizetype>(randuri.size(), primul + RanduriPeInstructiune);
-        QStringList grupe;
-        QVariantList valori;
-        for (qsizetype i = primul; i < ultimul; ++i) {
-            const QVariantList &rand = randuri.at(i);
-            QStringList semne;
-            for (qsizetype k = 0; k < rand.size(); ++k)
-                semne << QStringLiteral("?");
-            grupe << QLatin1Char('(') + semne.join(QStringLiteral(", ")) + QLatin1Char(')');
-            valori += rand;
-        }
-        legatura.Execute(inceput + grupe.join(QStringLiteral(", ")), valori);
-    }
+    if (randuri.isEmpty())
+        return;
+    QStringList semne;
+    for (qsizetype k = 0; k < randuri.first().size(); ++k)
+        semne << QStringLiteral("?");
+    const QString sql = inceput + QLatin1Char('(') + semne.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const QVariantList &rand : randuri)
+        legatura.Execute(sql, rand);
 }
 
 // ---- cash receipt ------------------------------------------------------------------------------

@@ -21,9 +21,10 @@ namespace platform::components { class ListaAlocari; }
 
 namespace shell {
 
-// Inserts rows into one table a hundred rows per statement: `inceput` is the statement up to
-// VALUES ("INSERT INTO T (a, b, c) VALUES "), each row a list of as many values as columns, all
-// bound. A document of hundreds of lines is then a few statements, not hundreds.
+// Inserts rows into one table: `inceput` is the statement up to VALUES ("INSERT INTO T (a, b, c)
+// VALUES "), each row a list of as many values as columns, all bound. One statement, prepared
+// once, runs per row: with row triggers on the table (the stock moves) SQLite copies a
+// many-row VALUES list into a temporary table first, which made it slower than single rows.
 void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, const QList<QVariantList> &randuri);
 
 // ---- cash receipt ------------------------------------------------------------------------------
