@@ -301,8 +301,6 @@ private Q_SLOTS:
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 0);
     }
 
-    // Disabling the frame disables the MDI area only; the outside window stays usable, and a
-    // click on the disabled frame brings it back instead of reaching the screen.
     // The disabled frame is a logical block: its controls keep isEnabled() and the focus, yet
     // no click, key, wheel or shortcut on them reaches them (a click or a key brings the outside
     // window back), the outside window still takes typing, and enabled again the same input
