@@ -68,17 +68,30 @@ FereastraMdi::FereastraMdi(QWidget *parent) : QMainWindow(parent) {
 FereastraMdi::~FereastraMdi() {
     if (qApp)
         qApp->removeEventFilter(this);
+    setEnabled(true);   // a frozen focus is keyed by this window
 }
 
 FereastraMdi *FereastraMdi::current() { return currentFrame(); }
 
+// Disabling the frame is a logical block (see eventFilter), not QWidget::setEnabled on the MDI
+// area: that would visit every widget of every loaded screen (an EnabledChange, a greyed repaint
+// and an accessibility interface each), twice per save. The controls keep their look; they just
+// get no input. The menu bar is only a few widgets and is disabled for real, which also stops
+// its actions' shortcuts.
 void FereastraMdi::setEnabled(bool enabled) {
-    enabled_ = enabled;
-    // The screen's control keeps the focus for the screen's sake: disabling takes it away from
-    // Qt's point of view, but it is no LostFocus (the screen gives it back with SetFocus).
-    KeyboardModel::parkFocusWhile(this, [&] { mdi_->setEnabled(enabled); });
     if (QWidget *menu = menuWidget())
         menu->setEnabled(enabled);
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    // The screen's control keeps the focus: a focus moved by code meanwhile is undone, as Qt
+    // ignores SetFocus on a disabled control, unless that control's screen is no longer in front.
+    if (!enabled) {
+        KeyboardModel::freezeFocus(this);
+        return;
+    }
+    Forma *front = ActiveForm();
+    KeyboardModel::thawFocus(this, front ? front->host() : static_cast<QWidget *>(this));
 }
 
 Forma *FereastraMdi::ActiveForm() const {
@@ -215,26 +228,72 @@ void FereastraMdi::raiseOutsideWindow() {
 }
 
 bool FereastraMdi::belongsToFrame(QObject *object) const {
-    if (object->isWidgetType())
-        return static_cast<QWidget *>(object)->window() == this;
     if (object->isWindowType())
         return object == static_cast<QObject *>(windowHandle());
-    return false;
+    // A shortcut or an action belongs where the widget that owns it does.
+    while (object && !object->isWidgetType())
+        object = object->parent();
+    return object && static_cast<QWidget *>(object)->window() == this;
 }
 
+namespace {
+
+// What the disabled frame does with an event of one of its own windows or widgets.
+enum class Input { Passes, Blocked, BringsOutsideWindow };
+
+Input inputWhileDisabled(const QObject *watched, const QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        return Input::BringsOutsideWindow;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        // The window keeps its own state in step (the pressed button, the widget under the
+        // mouse, the cursor); none of its widgets sees them (a control's MouseMove may act).
+        return watched->isWidgetType() ? Input::Blocked : Input::Passes;
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return Input::Blocked;
+    default:
+        return Input::Passes;
+    }
+}
+
+bool isDrag(const QEvent *event) {
+    return event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop;
+}
+
+}  // namespace
+
+// While the frame is disabled no user input reaches its widgets (the screens, the MDI area, the
+// menu), and a click or a key on it brings the outside window back instead; the outside windows
+// (top-level windows of their own) are not the frame's and stay usable. This sees every event
+// of the application: the cheap tests go first.
 bool FereastraMdi::eventFilter(QObject *watched, QEvent *event) {
     if (!enabled_) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-            if (belongsToFrame(watched)) {
+        const Input input = inputWhileDisabled(watched, event);
+        if (input != Input::Passes && belongsToFrame(watched)) {
+            if (input == Input::BringsOutsideWindow)
                 raiseOutsideWindow();
-                return true;
-            }
-            break;
-        default:
-            break;
+            // Taken, so Qt neither passes it on to the parents nor tries it as a shortcut; a
+            // drag is refused instead, so nothing is dropped.
+            event->setAccepted(!isDrag(event));
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -3,10 +3,11 @@
 // The main frame: a window with an MDI area that shows the screens (Forma MDI children)
 // maximised and frameless, one in front at a time.
 //
-// Enabled is a logical flag: disabling the frame disables the MDI area only, so the outside
-// windows (lookup popup, editors, message box), which are top-level windows kept above the
-// frame, stay usable; while the frame is disabled a click or a key on it brings the outside
-// window back to the front instead.
+// Enabled is a logical flag: while the frame is disabled no user input reaches its screens, its
+// MDI area or its menu, yet they keep their look and the focus stays on the screen's control;
+// the outside windows (lookup popup, editors, message box), which are top-level windows kept
+// above the frame, stay usable; a click or a key on the frame brings the outside window back to
+// the front instead.
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -29,7 +30,8 @@ public:
     static FereastraMdi *current();
 
     bool Enabled() const { return enabled_; }
-    // Hides QWidget::setEnabled on purpose: the frame's own window never gets disabled.
+    // Hides QWidget::setEnabled on purpose: the frame's own window and its screens never get
+    // disabled for Qt (isEnabled() stays true).
     void setEnabled(bool enabled);
 
     // The form of the front visible child; hidden children never count.

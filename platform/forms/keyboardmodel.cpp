@@ -93,7 +93,13 @@ QHash<QWidget *, QPointer<QWidget>> &parkedFocus() {
     static QHash<QWidget *, QPointer<QWidget>> parked;
     return parked;
 }
-bool parkingOn = false;
+
+// The frozen windows, each with the control that had its focus when it froze.
+QHash<QWidget *, QPointer<QWidget>> &frozenFocus() {
+    static QHash<QWidget *, QPointer<QWidget>> frozen;
+    return frozen;
+}
+bool focusFrozenIn(QWidget *window) { return !frozenFocus().isEmpty() && frozenFocus().contains(window); }
 
 class KeyboardFilter : public QObject {
 public:
@@ -132,13 +138,15 @@ private:
         Control *control = Control::of(w);
         if (!control || e == delivering_ || e->reason() == Qt::PopupFocusReason)
             return false;
-        QPointer<QWidget> receiver = w;
         QWidget *window = w->window();
+        if (focusFrozenIn(window))
+            return false;   // Qt's own business until the window thaws
+        QPointer<QWidget> receiver = w;
         deliver(w, e);
         if (!receiver)
             return true;
         if (e->type() == QEvent::FocusOut) {
-            if (e->reason() == Qt::ActiveWindowFocusReason || parkingOn) {
+            if (e->reason() == Qt::ActiveWindowFocusReason) {
                 parkedFocus().insert(window, w);
                 return true;
             }
@@ -323,7 +331,7 @@ void KeyboardModel::ensureInstalled() {
     app->installEventFilter(filter);
     // ActiveControl: the last control that had the focus in each form.
     QObject::connect(app, &QApplication::focusChanged, filter, [](QWidget *, QWidget *now) {
-        if (!now)
+        if (!now || focusFrozenIn(now->window()))
             return;
         Control *c = Control::containing(now);
         Forma *form = Forma::containing(now);
@@ -332,13 +340,30 @@ void KeyboardModel::ensureInstalled() {
     });
 }
 
-void KeyboardModel::beginParking(QWidget *window) {
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == window && Control::of(focus))
-        parkedFocus().insert(window, focus);
-    parkingOn = true;
+void KeyboardModel::freezeFocus(QWidget *window) {
+    if (!focusFrozenIn(window))
+        frozenFocus().insert(window, window->focusWidget());
 }
 
-void KeyboardModel::endParking() { parkingOn = false; }
+void KeyboardModel::thawFocus(QWidget *window, QWidget *area) {
+    if (!focusFrozenIn(window))
+        return;
+    const QPointer<QWidget> had = frozenFocus().value(window);
+    // Still frozen while the focus is put right, so the screens hear nothing of it. The window's
+    // focus widget is its focus to come when it is inactive, too.
+    const bool mayReturn = had && area && had->window() == window && had->isEnabled() &&
+                           (had == area || area->isAncestorOf(had)) && had->isVisibleTo(window);
+    QWidget *now = window->focusWidget();
+    if (mayReturn && now != had)
+        had->setFocus(Qt::OtherFocusReason);
+    else if (!mayReturn && now)
+        now->clearFocus();
+    frozenFocus().remove(window);
+    // The window's coming back (activation) gives no focus to the control it had, and a control
+    // focused later by code takes the focus from it.
+    if (had && Control::of(had) && !had->hasFocus())
+        parkedFocus().insert(window, had);
+}
 
 bool KeyboardModel::passCharacter(QWidget *widget, int &KeyAscii) {
     const Scope s = scopeOf(widget);

@@ -18,7 +18,7 @@
 //
 // GotFocus / LostFocus follow the focus between controls, not between windows: going to another
 // window (an outside window, another program) and back raises nothing, as does disabling the
-// frame while an outside window is up; the first focus in a window, or a move made while the
+// frame and enabling it again; the first focus in a window, or a move made while the
 // window was inactive, raises LostFocus on the old control and GotFocus on the new one.
 //
 // Only widgets inside a loaded form or inside a control are handled; any other widget gets its
@@ -40,17 +40,14 @@ public:
     // True when the focus may move from `from` to `to` (raises Validate on `from` when due).
     static bool mayMoveFocus(QWidget *from, QWidget *to);
 
-    // Runs `change` (which takes the focus away from `window`, e.g. disabling the frame's MDI
-    // area) without raising LostFocus: the focus is parked and comes back without GotFocus.
-    template <class F> static void parkFocusWhile(QWidget *window, F change) {
-        beginParking(window);
-        change();
-        endParking();
-    }
-
-private:
-    static void beginParking(QWidget *window);
-    static void endParking();
+    // While a window is frozen (the frame disabled), a focus move in it is none of the screens'
+    // business, as SetFocus on a control of a disabled window does nothing: no LostFocus or
+    // GotFocus is raised and ActiveControl stays. Thawing puts the focus back on the control that
+    // had it when it froze, if that control is still shown and enabled inside `area` (the screen
+    // in front); otherwise the window is left without focus, and the next control given it by
+    // code takes it from that control (LostFocus on it, GotFocus on the new one).
+    static void freezeFocus(QWidget *window);
+    static void thawFocus(QWidget *window, QWidget *area);
 };
 
 }  // namespace platform::forms

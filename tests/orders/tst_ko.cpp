@@ -210,7 +210,7 @@ void TestKO::salvareaEsuataNuLasaNimic()
     QCOMPARE(mesaj().calls().last().title, QStringLiteral("Eroare"));
     QVERIFY(mesaj().calls().last().text.contains(QStringLiteral("linie refuzata")));
     // Shown after the rollback, with the main window usable and the input kept.
-    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!e.frmAsteapta->isVisible());
     QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 2);
     QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
@@ -645,7 +645,7 @@ void TestKO::tiparire()
     QCOMPARE(celula(2, QStringLiteral("Pret")).toString(), QStringLiteral("4"));
     QCOMPARE(celula(3, QStringLiteral("UnitV")).toString(), QString());
     QCOMPARE(celula(3, QStringLiteral("Text")).toString(), QStringLiteral("Livrare dimineata"));
-    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!e.frmAsteapta->isVisible());
 }
 
@@ -657,7 +657,7 @@ void TestKO::tiparireFaraComponenta()
     auto inapoi = qScopeGuard([] { platform::reports::ReportFactory::setStandard(nullptr); });
     e.Comanda(1);
     QVERIFY(mesaj().calls().isEmpty());
-    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!e.frmAsteapta->isVisible());
 }
 

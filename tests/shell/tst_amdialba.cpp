@@ -329,17 +329,24 @@ private Q_SLOTS:
         QCOMPARE(ecran.curs->valoare, 4.5);
     }
 
-    // While the main window is disabled the screens take no input and an outside window stays
-    // usable.
+    // While the main window is disabled the screens keep their look and their focus yet take no
+    // input (a key on them brings the outside window back), and an outside window stays usable.
     void outsideWindowsStayUsable() {
         Ecran ecran(QStringLiteral("Ecran"));
         ferestraExterioaraPeste(ecran);
-        QVERIFY(!ecran.a->isEnabled());
+        QVERIFY(ecran.a->isEnabled() && ecran.b->isEnabled());
         QVERIFY(exterior->isEnabled());
         platform::forms::typeText(campExterior, QStringLiteral("abc"));
         QCOMPARE(campExterior->text(), QStringLiteral("abc"));
+        QVERIFY(platform::forms::showActive(&main()));
+        platform::forms::typeText(ecran.b, QStringLiteral("x"));
+        QCOMPARE(ecran.b->text(), QString());
+        QTRY_VERIFY(exterior->isActiveWindow());
         main().setEnabled(true);
-        QVERIFY(ecran.a->isEnabled());
+        QVERIFY(platform::forms::showActive(&main()));
+        QTRY_VERIFY(ecran.b->hasFocus());
+        platform::forms::typeText(ecran.b, QStringLiteral("x"));
+        QCOMPARE(ecran.b->text(), QStringLiteral("x"));
     }
 
     // Every key the screens take pictures by.

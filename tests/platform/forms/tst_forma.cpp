@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QShortcut>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,6 +76,28 @@ public:
 class Fereastra : public QWidget {
 public:
     explicit Fereastra(QWidget *frame) : QWidget(frame, Qt::Window) {}
+};
+
+// Counts the input events that reach a widget, whatever its handlers do with them.
+class InputSeen : public QObject {
+public:
+    explicit InputSeen(QWidget *widget) { widget->installEventFilter(this); }
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            ++events;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
 };
 
 void processDeletes() {
@@ -276,9 +301,23 @@ private Q_SLOTS:
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 0);
     }
 
-    // Disabling the frame disables the MDI area only; the outside window stays usable, and a
-    // click on the disabled frame brings it back instead of reaching the screen.
+    // The disabled frame is a logical block: its controls keep isEnabled() and the focus, yet
+    // no click, key, wheel or shortcut on them reaches them (a click or a key brings the outside
+    // window back), the outside window still takes typing, and enabled again the same input
+    // reaches the control, which had the focus all along (no LostFocus/GotFocus).
+    void frameEnabledIsLogical_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("bringsOutside");
+        QTest::newRow("click") << "click" << true;
+        QTest::newRow("double click") << "double click" << true;
+        QTest::newRow("key typed on the control") << "key" << true;
+        QTest::newRow("key through the window") << "window key" << true;
+        QTest::newRow("wheel") << "wheel" << false;
+        QTest::newRow("shortcut") << "shortcut" << true;
+    }
     void frameEnabledIsLogical() {
+        QFETCH(QString, input);
+        QFETCH(bool, bringsOutside);
         FereastraMdi frame;
         frame.resize(800, 600);
         Fisa f;
@@ -286,37 +325,102 @@ private Q_SLOTS:
         QVERIFY(showActive(&frame));
         Fereastra outside(&frame);
         auto *edit = new QLineEdit(&outside);
-
-        QVERIFY(showActive(&frame));
-        QVERIFY(focusOn(f.txtCod));
-        int focusEvents = 0;
-        QObject::connect(f.txtCod, &TextBox::LostFocus, &f, [&] { ++focusEvents; });
-        QObject::connect(f.txtCod, &TextBox::GotFocus, &f, [&] { ++focusEvents; });
-
-        frame.setEnabled(false);
-        QVERIFY(!frame.Enabled());
-        QVERIFY(frame.isEnabled());
-        QVERIFY(!frame.mdiArea()->isEnabled());
-        QVERIFY(outside.isEnabled() && edit->isEnabled());
-
         QVERIFY(showActive(&outside));
         QVERIFY(focusOn(edit));
         QVERIFY(showActive(&frame));
-        QTRY_VERIFY(QApplication::activeWindow() == &frame);
-        int mouseDowns = 0;
-        QObject::connect(f.txtCod, &TextBox::MouseDown, &f, [&](int, int, double, double) { ++mouseDowns; });
-        clickOn(f.txtCod);
-        QTRY_COMPARE(QApplication::activeWindow(), &outside);
-        QCOMPARE(mouseDowns, 0);
+        QVERIFY(focusOn(f.txtCod));
 
-        // Back from the outside window: the screen's control had the focus all along.
+        int reached = 0, focusEvents = 0;
+        QObject::connect(f.txtCod, &TextBox::MouseDown, &f, [&](int, int, double, double) { ++reached; });
+        QObject::connect(f.txtCod, &TextBox::KeyDown, &f, [&](int &, int) { ++reached; });
+        QObject::connect(f.txtCod, &TextBox::KeyPress, &f, [&](int &) { ++reached; });
+        QObject::connect(f.txtCod, &TextBox::LostFocus, &f, [&] { ++focusEvents; });
+        QObject::connect(f.txtCod, &TextBox::GotFocus, &f, [&] { ++focusEvents; });
+        InputSeen seen(f.txtCod);
+        QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_F12), f.host());
+        QObject::connect(&shortcut, &QShortcut::activated, &f, [&] { ++reached; });
+        QWindow *window = frame.windowHandle();
+        const QPoint at = f.txtCod->mapTo(&frame, f.txtCod->rect().center());
+        const auto send = [&] {
+            if (input == "click")
+                clickOn(f.txtCod);
+            else if (input == "double click")
+                QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+            else if (input == "key")
+                typeText(f.txtCod, "x");
+            else if (input == "window key")
+                QTest::keyClick(window, Qt::Key_X);
+            else if (input == "shortcut")
+                QTest::keyClick(window, Qt::Key_F12, Qt::ControlModifier);
+            else if (input == "wheel") {
+                QWheelEvent wheel(at, frame.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(window, &wheel);
+            }
+        };
+
+        frame.setEnabled(false);
+        QVERIFY(!frame.Enabled());
+        QVERIFY(frame.isEnabled() && frame.mdiArea()->isEnabled() && f.txtCod->isEnabled());
+        QVERIFY(f.txtCod->hasFocus());
+        send();
+        QCOMPARE(reached, 0);
+        QCOMPARE(seen.events, 0);
+        QCOMPARE(f.txtCod->Text(), QString());
+        if (bringsOutside)
+            QTRY_COMPARE(QApplication::activeWindow(), &outside);
+        QVERIFY(showActive(&outside));
+        typeText(edit, "abc");
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
+
         frame.setEnabled(true);
-        QVERIFY(frame.mdiArea()->isEnabled());
         QCOMPARE(f.ActiveControl(), f.txtCod.data());
         QVERIFY(showActive(&frame));
-        f.txtCod->SetFocus();
         QTRY_VERIFY(f.txtCod->hasFocus());
+        send();
+        QVERIFY(reached > 0 || seen.events > 0);
         QCOMPARE(focusEvents, 0);
+        f.Unload();
+    }
+
+    // A focus given by code while the frame is disabled is undone, as on a disabled control: no
+    // LostFocus/GotFocus, and enabled again the focus is where it was. When that control's
+    // screen is no longer in front, no control has the focus until code gives it one, which
+    // takes it from the old control.
+    void focusByCodeWhileFrameDisabled() {
+        FereastraMdi frame;
+        frame.resize(800, 600);
+        Fisa f;
+        f.Load();
+        QVERIFY(showActive(&frame));
+        QVERIFY(focusOn(f.txtCod));
+        QStringList events;
+        Fisa g(QStringLiteral("Alta"));
+        const auto log = [&](TextBox *box, const QString &name) {
+            QObject::connect(box, &TextBox::GotFocus, &frame, [&events, name] { events << "Got " + name; });
+            QObject::connect(box, &TextBox::LostFocus, &frame, [&events, name] { events << "Lost " + name; });
+        };
+        log(f.txtCod, "f");
+        log(f.txt(1), "f1");
+
+        frame.setEnabled(false);
+        f.txt(1)->SetFocus();
+        frame.setEnabled(true);
+        QVERIFY(f.txtCod->hasFocus());
+        QCOMPARE(f.ActiveControl(), f.txtCod.data());
+        QCOMPARE(events, QStringList());
+
+        frame.setEnabled(false);
+        f.Hide();
+        g.Load();   // in front, its area giving the focus to its first control
+        log(g.txtCod, "g");
+        frame.setEnabled(true);
+        QCOMPARE(frame.focusWidget(), nullptr);
+        QCOMPARE(events, QStringList());
+        g.txtCod->SetFocus();
+        QTRY_VERIFY(g.txtCod->hasFocus());
+        QCOMPARE(events, QStringList({"Lost f", "Got g"}));
+        g.Unload();
         f.Unload();
     }
 
