@@ -358,8 +358,8 @@ private Q_SLOTS:
         QCOMPARE(calendar->monthShown(), to.month());
     }
 
-    // A screen that takes the key in KeyDown (Enter, Tab) leaves the date alone; Return reaches
-    // the form's key preview with the calendar itself holding the focus.
+    // A screen that takes the key in KeyDown leaves the date alone; Enter moves nothing; the
+    // other key events and Validate come from the calendar like from any control.
     void monthViewKeyTakenByTheScreen() {
         window = std::make_unique<QWidget>();
         auto *calendar = new MonthView(window.get());
@@ -373,6 +373,11 @@ private Q_SLOTS:
         });
         QSignalSpy got(calendar, &MonthView::GotFocus), lost(calendar, &MonthView::LostFocus);
         QSignalSpy selection(calendar, &MonthView::selectionChanged);
+        QList<int> keyUps, typed;
+        connect(calendar, &MonthView::KeyUp, calendar, [&](int &k, int) { keyUps << k; });
+        connect(calendar, &MonthView::KeyPress, calendar, [&](int &a) { typed << a; });
+        bool refuse = true;
+        connect(calendar, &MonthView::Validate, calendar, [&](bool &Cancel) { Cancel = refuse; });
         QVERIFY(showActive(window.get()));
         QVERIFY(focusOn(calendar));
         QCOMPARE(got.count(), 1);
@@ -384,6 +389,14 @@ private Q_SLOTS:
         sendKey(calendar, vbKey::Up);
         QCOMPARE(calendar->Value(), QDate(2024, 3, 8));
         QCOMPARE(selection.count(), 1);
+        QCOMPARE(keyUps, (QList<int>{vbKey::Down, vbKey::Return, vbKey::Up}));
+        typeText(calendar, QStringLiteral("a"));
+        QCOMPARE(typed, (QList<int>{13, int('a')}));
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 8));
+        sendKey(calendar, vbKey::Tab);   // Validate refuses: the focus stays
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(calendar));
+        QCOMPARE(lost.count(), 0);
+        refuse = false;
         sendKey(calendar, vbKey::Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(other));
         QCOMPARE(got.count(), 1);
