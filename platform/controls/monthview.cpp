@@ -232,16 +232,26 @@ void MonthView::paintEvent(QPaintEvent *) {
     // The day names, on the header's background.
     const QRect header(p.grid.left(), p.rowTop(0), p.grid.width(), p.rowTop(1) - p.rowTop(0));
     painter.fillRect(header, pal.alternateBase());
-    // In a narrow calendar a name loses letters from its end until it fits ("Mon" "Mo").
+    // In a narrow calendar the names lose letters from their end, all alike, until each fits
+    // ("Mon" "Tue" become "Mo" "Tu").
     const int room = p.grid.width() / Days - 3;
     const int firstDay = firstDayOfWeek();
+    QString names[Days];
+    qsizetype letters = 1;
+    for (int column = 0; column < Days; ++column) {
+        names[column] = loc.dayName((firstDay - 1 + column) % Days + 1, QLocale::ShortFormat);
+        letters = std::max(letters, names[column].size());
+    }
+    const auto fits = [&](qsizetype n) {
+        return std::all_of(std::begin(names), std::end(names),
+                           [&](const QString &name) { return fontMetrics().horizontalAdvance(name.left(n)) <= room; });
+    };
+    while (letters > 1 && !fits(letters))
+        --letters;
     for (int column = 0; column < Days; ++column) {
         const int day = (firstDay - 1 + column) % Days + 1;
-        QString name = loc.dayName(day, QLocale::ShortFormat);
-        while (name.size() > 1 && fontMetrics().horizontalAdvance(name) > room)
-            name.chop(1);
         painter.setPen(isWeekend(day) ? weekend : text);
-        painter.drawText(p.cell(0, column), Qt::AlignCenter, name);
+        painter.drawText(p.cell(0, column), Qt::AlignCenter, names[column].left(letters));
     }
 
     // The days: the selection highlighted, other months' days and days past the bounds greyed.
