@@ -13,13 +13,20 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 
+#include <QApplication>
 #include <QSignalSpy>
-#include <QTableView>
+#include <QWindow>
 #include <QTest>
 
 using namespace platform;
 using namespace platform::controls;
 using namespace platform::forms;
+
+// A click at a point of the widget, through its window as a user's would come.
+void clickAt(QWidget *widget, const QPoint &pos) {
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(widget->window(), pos));
+}
 
 class TstInputControls : public QObject {
     Q_OBJECT
@@ -276,6 +283,7 @@ private Q_SLOTS:
     void monthViewAndProgressBar() {
         window = std::make_unique<QWidget>();
         auto *calendar = new MonthView(window.get());
+        calendar->resize(calendar->sizeHint());
         calendar->setMinDate(QDate(2024, 1, 1));
         calendar->setMaxDate(QDate(2025, 1, 31));
         calendar->setValue(QDate(2024, 3, 15));
@@ -289,10 +297,7 @@ private Q_SLOTS:
         QCOMPARE(calendar->Value(), QDate(2024, 3, 15));
         QSignalSpy clicked(calendar, &MonthView::DateClick);
         QVERIFY(showActive(window.get()));
-        auto *days = qobject_cast<QTableView *>(calendar->focusProxy());
-        QVERIFY(days);
-        QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          days->visualRect(days->currentIndex()).center());
+        clickAt(calendar, calendar->dateRect(QDate(2024, 3, 15)).center());
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().at(0).toDate(), QDate(2024, 3, 15));
 
@@ -305,6 +310,168 @@ private Q_SLOTS:
         bar.setValue(50);
         QCOMPARE(bar.Value(), 50.0);
         QCOMPARE(bar.value() * 4, bar.maximum());
+    }
+
+    void monthViewKeys_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("to");
+        // The bounds are 2024-01-01 .. 2025-01-31.
+        QTest::newRow("left a day") << QDate(2024, 3, 15) << vbKey::Left << QDate(2024, 3, 14);
+        QTest::newRow("right a day") << QDate(2024, 3, 15) << vbKey::Right << QDate(2024, 3, 16);
+        QTest::newRow("up a week") << QDate(2024, 3, 15) << vbKey::Up << QDate(2024, 3, 8);
+        QTest::newRow("down a week") << QDate(2024, 3, 15) << vbKey::Down << QDate(2024, 3, 22);
+        QTest::newRow("page up a month") << QDate(2024, 3, 15) << vbKey::PageUp << QDate(2024, 2, 15);
+        QTest::newRow("page down a month") << QDate(2024, 3, 15) << vbKey::PageDown << QDate(2024, 4, 15);
+        QTest::newRow("page down onto a shorter month") << QDate(2024, 1, 31) << vbKey::PageDown << QDate(2024, 2, 29);
+        QTest::newRow("home the first day") << QDate(2024, 3, 15) << vbKey::Home << QDate(2024, 3, 1);
+        QTest::newRow("end the last day") << QDate(2024, 2, 10) << vbKey::End << QDate(2024, 2, 29);
+        QTest::newRow("right into the next month") << QDate(2024, 3, 31) << vbKey::Right << QDate(2024, 4, 1);
+        QTest::newRow("down across the year") << QDate(2024, 12, 28) << vbKey::Down << QDate(2025, 1, 4);
+        QTest::newRow("left stops on MinDate") << QDate(2024, 1, 1) << vbKey::Left << QDate(2024, 1, 1);
+        QTest::newRow("up stops on MinDate") << QDate(2024, 1, 5) << vbKey::Up << QDate(2024, 1, 1);
+        QTest::newRow("page up stops on MinDate") << QDate(2024, 1, 20) << vbKey::PageUp << QDate(2024, 1, 1);
+        QTest::newRow("down stops on MaxDate") << QDate(2025, 1, 28) << vbKey::Down << QDate(2025, 1, 31);
+        QTest::newRow("page down stops on MaxDate") << QDate(2025, 1, 15) << vbKey::PageDown << QDate(2025, 1, 31);
+    }
+
+    // The keys go through the keyboard model as a user's would: KeyDown first, then the move;
+    // the month shown follows the selection.
+    void monthViewKeys() {
+        QFETCH(QDate, from);
+        QFETCH(int, key);
+        QFETCH(QDate, to);
+        window = std::make_unique<QWidget>();
+        auto *calendar = new MonthView(window.get());
+        calendar->resize(240, 170);
+        calendar->setDateRange(QDate(2024, 1, 1), QDate(2025, 1, 31));
+        calendar->setValue(from);
+        QList<int> seen;
+        connect(calendar, &MonthView::KeyDown, calendar, [&](int &k, int) { seen << k; });
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(calendar));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(calendar));
+        sendKey(calendar, key);
+        QCOMPARE(seen, QList<int>{key});
+        QCOMPARE(calendar->Value(), to);
+        QCOMPARE(calendar->yearShown(), to.year());
+        QCOMPARE(calendar->monthShown(), to.month());
+    }
+
+    // A screen that takes the key in KeyDown leaves the date alone; Enter moves nothing; the
+    // other key events and Validate come from the calendar like from any control.
+    void monthViewKeyTakenByTheScreen() {
+        window = std::make_unique<QWidget>();
+        auto *calendar = new MonthView(window.get());
+        auto *other = new TextBox(window.get());
+        other->move(0, 200);
+        calendar->resize(240, 170);
+        calendar->setValue(QDate(2024, 3, 15));
+        connect(calendar, &MonthView::KeyDown, calendar, [](int &k, int) {
+            if (k == vbKey::Down)
+                k = 0;
+        });
+        QSignalSpy got(calendar, &MonthView::GotFocus), lost(calendar, &MonthView::LostFocus);
+        QSignalSpy selection(calendar, &MonthView::selectionChanged);
+        QList<int> keyUps, typed;
+        connect(calendar, &MonthView::KeyUp, calendar, [&](int &k, int) { keyUps << k; });
+        connect(calendar, &MonthView::KeyPress, calendar, [&](int &a) { typed << a; });
+        bool refuse = true;
+        connect(calendar, &MonthView::Validate, calendar, [&](bool &Cancel) { Cancel = refuse; });
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(calendar));
+        QCOMPARE(got.count(), 1);
+        sendKey(calendar, vbKey::Down);
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 15));
+        sendKey(calendar, vbKey::Return);
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 15));
+        QCOMPARE(selection.count(), 0);
+        sendKey(calendar, vbKey::Up);
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 8));
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(keyUps, (QList<int>{vbKey::Down, vbKey::Return, vbKey::Up}));
+        typeText(calendar, QStringLiteral("a"));
+        QCOMPARE(typed, (QList<int>{13, int('a')}));
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 8));
+        sendKey(calendar, vbKey::Tab);   // Validate refuses: the focus stays
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(calendar));
+        QCOMPARE(lost.count(), 0);
+        refuse = false;
+        sendKey(calendar, vbKey::Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(other));
+        QCOMPARE(got.count(), 1);
+        QCOMPARE(lost.count(), 1);
+    }
+
+    // A click on a day selects it and raises DateClick with it; a day past the bounds is greyed
+    // and takes no click; a day of the next month shown in the grid goes to that month; the
+    // arrows change the month shown and leave the selection alone.
+    void monthViewMouse() {
+        window = std::make_unique<QWidget>();
+        auto *calendar = new MonthView(window.get());
+        calendar->resize(240, 170);
+        calendar->setDateRange(QDate(2024, 3, 10), QDate(2024, 4, 20));
+        calendar->setValue(QDate(2024, 3, 15));
+        QSignalSpy clicked(calendar, &MonthView::DateClick);
+        QSignalSpy got(calendar, &MonthView::GotFocus);
+        QVERIFY(showActive(window.get()));
+
+        clickAt(calendar, calendar->dateRect(QDate(2024, 3, 12)).center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.takeFirst().at(0).toDate(), QDate(2024, 3, 12));
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 12));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(calendar));
+        QCOMPARE(got.count(), 1);
+
+        QVERIFY(!calendar->dateRect(QDate(2024, 3, 5)).isEmpty());
+        clickAt(calendar, calendar->dateRect(QDate(2024, 3, 5)).center());
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 12));
+
+        const QDate nextMonth(2024, 4, 2);
+        QVERIFY(!calendar->dateRect(nextMonth).isEmpty());
+        clickAt(calendar, calendar->dateRect(nextMonth).center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(calendar->Value(), nextMonth);
+        QCOMPARE(calendar->monthShown(), 4);
+
+        // The arrows sit at the ends of the title; past the bounds they do nothing.
+        const QPoint previousArrow(6, 6), nextArrow(calendar->width() - 7, 6);
+        clickAt(calendar, nextArrow);
+        QCOMPARE(calendar->monthShown(), 4);
+        clickAt(calendar, previousArrow);
+        QCOMPARE(calendar->monthShown(), 3);
+        QCOMPARE(calendar->Value(), nextMonth);
+        clickAt(calendar, previousArrow);
+        QCOMPARE(calendar->monthShown(), 3);
+        // The keys move from the same day of the month shown: March 2 and a day, before
+        // MinDate, lands on it.
+        sendKey(calendar, vbKey::Right);
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 10));
+        QCOMPARE(calendar->monthShown(), 3);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // The names Qt's calendar had keep its rules: invalid dates are ignored, dates past the
+    // bounds land on them, a bound moves the selection onto it.
+    void monthViewQtNamedMembers() {
+        MonthView calendar;
+        QSignalSpy selection(&calendar, &MonthView::selectionChanged);
+        calendar.setSelectedDate(QDate(2024, 3, 15));
+        calendar.setSelectedDate(QDate());
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 3, 15));
+        calendar.setMinimumDate(QDate(2024, 4, 1));
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 4, 1));
+        QCOMPARE(calendar.monthShown(), 4);
+        calendar.setMaximumDate(QDate(2024, 3, 1));   // before the minimum: both become it
+        QCOMPARE(calendar.minimumDate(), QDate(2024, 3, 1));
+        QCOMPARE(calendar.maximumDate(), QDate(2024, 3, 1));
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 3, 1));
+        calendar.setDateRange(QDate(2024, 12, 31), QDate(2024, 1, 1));
+        calendar.setSelectedDate(QDate(2030, 1, 1));
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 12, 31));
+        QCOMPARE(calendar.MinDate(), QDate(2024, 1, 1));
+        QCOMPARE(selection.count(), 4);
     }
 };
 
