@@ -282,6 +282,7 @@ void FurnizoriEFacturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
     shell::comert::InchideBrowserul();
+    shell::comert::PregatesteNota();
 
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &s = ModulSubrutine::Sesiune();

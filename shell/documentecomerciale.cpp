@@ -105,6 +105,12 @@ void InchideBrowserul()
         browser->Unload();
 }
 
+void PregatesteNota()
+{
+    if (platform::forms::Forma *nota = shell::ecran(QStringLiteral("NIR")))
+        nota->PregatesteLaRepaus();
+}
+
 void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit)
 {
     if (documentPornit || ModulSubrutine::Context().InModificare)

@@ -53,6 +53,8 @@ bool FocusGri(QWidget *w, bool primit);
 void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt);
 // The document browser goes while an editor is up; the editor's unload brings it back.
 void InchideBrowserul();
+// An editor's save may open the receipt note: its screen is built ahead, while the user types.
+void PregatesteNota();
 // Leaves the editor: the lock of a document it holds goes back first.
 void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit);
 // F2 in an editor opens the tools window; true when the key was taken.

@@ -334,6 +334,7 @@ void Facturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
     shell::comert::InchideBrowserul();
+    shell::comert::PregatesteNota();
 
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &s = ModulSubrutine::Sesiune();

@@ -593,6 +593,9 @@ void NIR::Form_Unload(bool &Cancel)
     const QString dinEditor = Tag();
     setTag(QString());
     CFTert.clear();
+    // Back in an editor, its next note is built ahead, while the user types the next document.
+    if (dinEditor == QLatin1String("Facturi") || dinEditor == QLatin1String("FurnizoriEFacturi"))
+        PregatesteLaRepaus();
     if (dinEditor == QLatin1String("Facturi")) {
         c.EcCurent = EcV;
         ModulSubrutine::GolesteDocumentul();

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QWidget>
 
 namespace platform::forms {
@@ -25,7 +26,10 @@ Forma::Forma(const QString &name, QObject *parent) : QObject(parent), name_(name
     KeyboardModel::ensureInstalled();
 }
 
-Forma::~Forma() { destroyWindow(); }
+Forma::~Forma() {
+    destroyWindow();
+    delete pregatita_;
+}
 
 Forma *Forma::containing(const QWidget *widget) {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
@@ -41,12 +45,11 @@ void Forma::Load() {
     if (loaded_)
         return;
     KeyboardModel::ensureInstalled();
-    // An MDI child goes into the frame when it is shown; without a frame (tools, tests) it is a
-    // window of its own. Other forms are windows kept above the frame.
-    auto *host = new QWidget;
-    if (!isMdiChild() && FereastraMdi::current())
-        host->setParent(FereastraMdi::current(), Qt::Window);
-    host->setObjectName(name_);
+    QWidget *host = pregatita_;
+    pregatita_ = nullptr;
+    const bool construita = host != nullptr;
+    if (!construita)
+        host = creeazaFereastra();
     host->installEventFilter(this);
     host_ = host;
     hosts().insert(host, this);
@@ -64,13 +67,39 @@ void Forma::Load() {
     visible_ = false;
     activeControl_ = nullptr;
 
-    createControls(host);
+    if (!construita)
+        createControls(host);
     applyProperties();
     Form_Load();
     if (!loaded_)
         return;   // Form_Load unloaded the form itself
     if (isMdiChild())
         Show();   // loading an MDI child shows it
+}
+
+// An MDI child goes into the frame when it is shown; without a frame (tools, tests) it is a
+// window of its own. Other forms are windows kept above the frame.
+QWidget *Forma::creeazaFereastra() const {
+    auto *host = new QWidget;
+    if (!isMdiChild() && FereastraMdi::current())
+        host->setParent(FereastraMdi::current(), Qt::Window);
+    host->setObjectName(name_);
+    return host;
+}
+
+void Forma::PregatesteLaRepaus() {
+    // Asked while loaded (from Form_Unload), it is done once the window is gone.
+    if (pregatita_ || pregatireCeruta_)
+        return;
+    pregatireCeruta_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pregatireCeruta_ = false;
+        if (loaded_ || pregatita_)
+            return;
+        QWidget *host = creeazaFereastra();
+        createControls(host);
+        pregatita_ = host;
+    });
 }
 
 bool Forma::Unload() {

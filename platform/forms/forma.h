@@ -45,6 +45,11 @@ public:
     bool Unload();    // Form_QueryUnload(Cancel, 1), Form_Unload; false when either cancelled
     void Show();      // loads first if needed
     void Hide();      // keeps everything loaded
+    // Builds the window and controls of this unloaded form once control is back in the event
+    // loop, so that a later Load only raises Form_Load and shows it: for a screen opened inside
+    // an action the user waits for (the receipt note after a save). The controls are new and
+    // untouched, as at any Load; nothing is raised until that Load.
+    void PregatesteLaRepaus();
     bool Visible() const;
     bool isLoaded() const { return loaded_; }
 
@@ -125,6 +130,7 @@ private:
     friend class FereastraMdi;
     friend class KeyboardModel;
 
+    QWidget *creeazaFereastra() const;
     void applyProperties();
     // Lays the form's window out in the MDI child's area: the whole area, or its own place.
     void placeHost();
@@ -136,6 +142,8 @@ private:
     bool visible_ = false;
     bool keepsOwnGeometry_ = false;
     QPointer<QWidget> host_;
+    QPointer<QWidget> pregatita_;   // a window built ahead, taken by the next Load
+    bool pregatireCeruta_ = false;
     const QWidget *loadedHost_ = nullptr;   // identity only: the window of the current load
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<QWidget> activeControl_;

@@ -149,6 +149,49 @@ private Q_SLOTS:
         f.Unload();
     }
 
+    // A window built ahead is taken by the next Load: new controls, nothing raised before it,
+    // never built while loaded, asked again from Form_Unload it is built once the window is gone.
+    void windowBuiltAheadIsTakenByTheNextLoad() {
+        Fisa f;
+        f.PregatesteLaRepaus();
+        QVERIFY(!f.txtCod);   // not before the event loop
+        QTest::qWait(1);
+        QPointer<TextBox> ahead = f.txtCod;
+        QVERIFY(ahead);
+        QVERIFY(!f.isLoaded() && !f.host() && !ahead->isVisible());
+        QCOMPARE(Forma::containing(ahead), nullptr);
+        QCOMPARE(f.log, QStringList{});
+
+        f.Load();
+        QCOMPARE(f.txtCod.data(), ahead.data());
+        QCOMPARE(f.txt.Count(), 3);
+        QCOMPARE(Forma::containing(ahead), &f);
+        QCOMPARE(f.log.count("Load"), 1);
+
+        f.PregatesteLaRepaus();   // loaded: nothing is built
+        QTest::qWait(1);
+        QCOMPARE(f.txtCod.data(), ahead.data());
+
+        f.PregatesteLaRepaus();   // as from Form_Unload: built after the unload
+        QVERIFY(f.Unload());
+        processDeletes();
+        QVERIFY(ahead.isNull());
+        QVERIFY(f.txtCod);
+        QCOMPARE(f.txt.Count(), 3);
+        f.Load();
+        QCOMPARE(f.log.count("Load"), 2);
+        QVERIFY(f.Unload());
+
+        // A form that goes away takes its window built ahead with it.
+        auto *g = new Fisa(QStringLiteral("Alta"));
+        g->PregatesteLaRepaus();
+        QTest::qWait(1);
+        QPointer<TextBox> lui = g->txtCod;
+        QVERIFY(lui);
+        delete g;
+        QVERIFY(lui.isNull());
+    }
+
     void unloadCanBeRefused_data() {
         QTest::addColumn<bool>("atQuery");
         QTest::addRow("QueryUnload") << true;
