@@ -459,6 +459,23 @@ void runOne(SqliteConnection &c, sqlite3_stmt *st, bool rowKey, bool last, const
     outcome.recordsAffected = outcome.recordsAffected < 0 ? changed : outcome.recordsAffected + changed;
 }
 
+// What a reading tells of its columns (names, declared types, where they come from), as a
+// reading reads it before its first row; empty for a statement that returns no rows.
+QByteArray columnsRead(sqlite3_stmt *st) {
+    QByteArray text;
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) {
+        for (const char *part : {sqlite3_column_name(st, c), sqlite3_column_decltype(st, c),
+                                 sqlite3_column_database_name(st, c), sqlite3_column_table_name(st, c),
+                                 sqlite3_column_origin_name(st, c)}) {
+            if (part)
+                text += part;
+            text += '\x1f';
+        }
+    }
+    return text;
+}
+
 // A statement worth keeping for the next run of its text: one that returns no rows, or one that
 // only reads (a kept one whose columns turn out stale is run again, which only a reading one
 // allows).
@@ -481,12 +498,16 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
             StatementOutcome outcome;
             qsizetype nextValue = 0;
             const int prepared = sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
+            const QByteArray columns = columnsRead(st.get());
             runOne(c, st.get(), rowKey, true, values, &nextValue, options, outcome);
             // SQLite prepares a statement again when the schema changed since (a column added,
             // a table made anew), but only once it steps: the columns above were read before
-            // that. Such a reading runs again from a statement prepared now.
+            // that. Such a reading runs again from a statement prepared now. It also prepares
+            // again, for a new plan, whenever a value it plans by is bound anew (a LIKE pattern):
+            // the columns are then the same and the rows already read are the right ones.
             if (sqlite3_column_count(st.get()) == 0 ||
-                sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0) == prepared) {
+                sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0) == prepared ||
+                columnsRead(st.get()) == columns) {
                 cache->give(sql, options.addRowKey, st.release(), rowKey);
                 return outcome;
             }

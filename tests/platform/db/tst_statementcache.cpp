@@ -44,6 +44,7 @@ class TestStatementCache : public QObject {
     std::unique_ptr<dbtest::TempServer> server;
     std::unique_ptr<ProcedureRegistry> registry;
     std::unique_ptr<Legatura> legatura;
+    int calls = 0;   // of the table function
 
 private Q_SLOTS:
     void init() {
@@ -54,6 +55,7 @@ private Q_SLOTS:
         // Each level reads the level below through the very text it is called from.
         registry->addTableFunction(QStringLiteral("trepte"), {QStringLiteral("n")}, {QStringLiteral("x")},
                                    [this](QSqlDatabase &, const QVariantList &args) {
+                                       ++calls;
                                        QList<QVariantList> rows{{args.at(0).toInt()}};
                                        if (args.at(0).toInt() > 0) {
                                            auto below = legatura->Execute(QStringLiteral("SELECT x FROM trepte(?)"),
@@ -140,6 +142,21 @@ private Q_SLOTS:
         for (int run = 0; run < 2; ++run)
             QCOMPARE(column(*legatura->Execute(QStringLiteral("SELECT x FROM trepte(?)"), {3}), 0),
                      QVariantList({3, 2, 1, 0}));
+    }
+
+    // SQLite plans a LIKE on a text column by its pattern, so it prepares the kept statement
+    // again whenever a pattern is bound: the reading still runs once per call (the table
+    // function counts the runs; one row of Stoc joins it once).
+    void patternReadingRunsOnce() {
+        legatura->Execute(kInsert, {QStringLiteral("ABC"), 1});
+        const QString text = QStringLiteral("SELECT Cod, x FROM Stoc, trepte(0) WHERE Cod LIKE ?");
+        const QList<std::pair<QString, int>> cases{
+            {QStringLiteral("%"), 1}, {QStringLiteral("A%"), 1}, {QStringLiteral("Z%"), 0}, {QStringLiteral("%"), 1}};
+        for (const auto &[pattern, rows] : cases) {
+            const int before = calls;
+            QCOMPARE(legatura->Execute(text, {pattern})->RecordCount(), long(rows));
+            QVERIFY2(calls - before <= 1, qPrintable(pattern));
+        }
     }
 
     void schemaChangesBetweenRuns() {
