@@ -3,7 +3,9 @@
 // through the event loop): raw SQLite stepping a statement on the same file, the median of the
 // rounds, and the closing lines "<case> : raw sqlite = <ratio>[, <n> ms]", the ratio being of
 // the medians and the time the program's median where the case has a limit.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QString>
 #include <QVariantList>
 
@@ -79,6 +81,25 @@ inline double brutPanaLa(const QString &cale, const QString &sql, const QVariant
     if (suma == 42)
         std::puts("");
     return ms;
+}
+
+// Raw SQLite's own connection to `cale` for writing, with the pragmas the program's connection
+// has (write-ahead log, foreign keys, full sync).
+inline sqlite3 *deschideScriere(const QString &cale)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(cale.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// The user's pause between two actions: the event loop runs, and the windows closed meanwhile
+// are deleted, as in the program (a bench that never returns to the loop keeps them all).
+inline void pauzaUtilizator()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 class RezultateFataDeSqlite {

@@ -24,9 +24,7 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +81,7 @@ QString pregatesteDocumentul()
     c.EcCurent = 63;
     if (f.isLoaded())
         f.Unload();
-    // The user's pause between two documents: the event loop deletes the closed window.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    bench::pauzaUtilizator();
     f.Load();
     c.EcCurent = 63;
     c.DocumentCurent = cheie;
@@ -124,10 +120,7 @@ class SalvareBruta {
 public:
     SalvareBruta()
     {
-        sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
-        sqlite3_busy_timeout(db, 30000);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr,
-                     nullptr);
+        db = bench::deschideScriere(serverBench->caleSocietate());
         auto pregateste = [this](const char *sql) {
             sqlite3_stmt *s = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &s, nullptr);

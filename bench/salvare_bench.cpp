@@ -26,9 +26,7 @@
 #include "tradedocs/facturi.h"
 #include "tradedocs/nir.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,9 +82,7 @@ Facturi &documentNou()
         nir.setTag(QStringLiteral("Facturi"));
         nir.Unload();
     }
-    // The user's pause between two saves: the event loop deletes the closed note's window.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    bench::pauzaUtilizator();
     Facturi &f = platform::forms::instance<Facturi>();
     ContextDocument &c = ModulSubrutine::Context();
     c.EcCurent = 59;
@@ -130,10 +126,7 @@ class SalvareBruta {
 public:
     SalvareBruta()
     {
-        sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
-        sqlite3_busy_timeout(db, 30000);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr,
-                     nullptr);
+        db = bench::deschideScriere(serverBench->caleSocietate());
         sqlite3_prepare_v2(db, "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
                                " VALUES (?, 59, 1, '2009-03-05', 'F1')", -1, &antet, nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt,"
