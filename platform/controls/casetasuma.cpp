@@ -102,6 +102,12 @@ void CasetaSuma::focusInEvent(QFocusEvent *event) {
     // applies to it.
     setText(sumaEditText(valoare_, zecimale_));
     QLineEdit::focusInEvent(event);
+    // The line edit selects only when reached by Tab or a shortcut; a box that a screen moves
+    // to (Enter on the previous field, a message box closing) must be just as ready for a new
+    // number, or the first digit typed lands after "0.00" and is refused. A click keeps the
+    // caret where it fell.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        selectAll();
 }
 
 void CasetaSuma::focusOutEvent(QFocusEvent *event) {

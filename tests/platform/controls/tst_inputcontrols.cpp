@@ -100,6 +100,29 @@ private Q_SLOTS:
         QCOMPARE(box->Valoare(), valoare);
     }
 
+    // However the box gets the focus but by a click, its number is selected: the first digit
+    // typed replaces "0.00" instead of landing after it and being refused.
+    void casetaSumaFocusedSelectsItsNumber_data() {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("from code (SetFocus, Enter on the field before)") << int(Qt::OtherFocusReason);
+        QTest::newRow("by Tab") << int(Qt::TabFocusReason);
+        QTest::newRow("window active again (message box closed)") << int(Qt::ActiveWindowFocusReason);
+    }
+    void casetaSumaFocusedSelectsItsNumber() {
+        QFETCH(int, reason);
+        window = std::make_unique<QWidget>();
+        auto *before = new TextBox(window.get());
+        auto *box = new CasetaSuma(window.get());
+        box->move(0, 40);
+        QVERIFY(showActive(window.get()));
+        QVERIFY(focusOn(before));
+        box->setFocus(Qt::FocusReason(reason));
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), QStringLiteral("0.00"));
+        typeText(box, QStringLiteral("25"));
+        QCOMPARE(box->Valoare(), 25.0);
+    }
+
     void casetaSumaWrittenByCodeAndBlocat() {
         window = std::make_unique<QWidget>();
         auto *box = new CasetaSuma(window.get());
