@@ -83,10 +83,7 @@ void CasetaSuma::keyPressEvent(QKeyEvent *event) {
         dupa.replace(inceput, int(selectedText().size()), QGuiApplication::clipboard()->text().trimmed());
         int pozitie = 0;
         if (validator() && validator()->validate(dupa, pozitie) == QValidator::Invalid) {
-            const QString mesaj = QStringLiteral("Numarul nu poate fi citit: cel mult %1 cifre inainte de"
-                                                 " virgula si %2 dupa ea.")
-                                      .arg(os::CifreIntregi)
-                                      .arg(zecimale_);
+            const QString mesaj = os::mesajNumarNecitit(zecimale_);
             QApplication::beep();
             QToolTip::showText(mapToGlobal(QPoint(0, height())), mesaj, this);
             Q_EMIT NumarRefuzat(mesaj);

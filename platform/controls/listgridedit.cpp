@@ -10,6 +10,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -128,13 +129,13 @@ bool ListGrid::writeCell(int line, int column, const QVariant &value)
             rs.setAbsolutePosition(record + 1);
         QVariant v = value;
         if (v.typeId() == QMetaType::QString && isListGridNumericType(columns_.Item(column).fieldType())) {
-            // A number typed into a numeric column: "" is 0, either decimal sign is taken.
-            const QString text = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = true;
-            v = text.isEmpty() ? 0.0 : text.toDouble(&ok);
-            if (!ok)
-                throw Eroare(err::TipNepotrivit, QStringLiteral("Valoare nenumerica: %1").arg(value.toString()),
-                             QStringLiteral("ListGrid"));
+            // A number typed into a numeric column: "" is 0; otherwise the one number reader,
+            // so "nan", "1e308" or an over-long number is refused, never stored.
+            const QString text = v.toString().trimmed();
+            const std::optional<double> numar = text.isEmpty() ? std::optional<double>(0.0) : os::citesteNumar(text);
+            if (!numar)
+                throw Eroare(err::TipNepotrivit, os::mesajNumarNecitit(), QStringLiteral("ListGrid"));
+            v = *numar;
         }
         rs.Fields(column - 1).setValue(v);
         editedRecord_ = record;

@@ -1,5 +1,6 @@
 #include "platform/controls/sumatext.h"
 
+#include "platform/forms/msgbox.h"
 #include "platform/os/numar.h"
 #include "platform/os/vbruntime.h"
 
@@ -22,6 +23,10 @@ QString sumaEditText(double valoare, int zecimale) {
 
 double sumaFromTyped(const QString &text) {
     return os::citesteNumar(text).value_or(0.0);
+}
+
+void spuneNumarNecitit(int zecimale) {
+    forms::MsgBox(os::mesajNumarNecitit(zecimale), 48, QStringLiteral("Valoare Gresita"));
 }
 
 }  // namespace platform::controls

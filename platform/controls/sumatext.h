@@ -2,6 +2,8 @@
 // How the numeric box and the numeric label write an amount: thousands grouped with ",", the
 // box's number of decimals after "." (halves rounded away from zero, as the system's formats
 // do), then the unit text exactly as the screen gave it ("Lei", " Lei", "%", a currency code).
+#include "platform/os/numar.h"
+
 #include <QString>
 
 namespace platform::controls {
@@ -12,5 +14,8 @@ QString sumaEditText(double valoare, int zecimale);
 // An amount as typed, read by the one number reader (platform/os/numar.h): "." or "," is the
 // decimal sign; "", "-" and "." read as 0.
 double sumaFromTyped(const QString &text);
+// Tells the user that the number typed into a cell was not taken, and what a number may hold
+// (message box, exclamation, "Valoare Gresita"): no cell puts its old value back in silence.
+void spuneNumarNecitit(int zecimale = os::CifreZecimale);
 
 }  // namespace platform::controls

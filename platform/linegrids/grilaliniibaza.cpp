@@ -1,5 +1,6 @@
 #include "platform/linegrids/grilaliniibaza.h"
 
+#include "platform/controls/sumatext.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/politicastoc.h"
 #include "platform/os/numar.h"
@@ -633,9 +634,21 @@ bool GrilaLiniiBaza::comite()
     }
     double valoare = 0;
     if (!citesteNumar(text, valoare)) {
+        // Refused aloud: a cell put back without a word leaves the user believing the number
+        // was taken (a new line keeps its 0).
         editor_->setText(textCelula(*rand, coloana_));
         editor_->selectAll();
+        platform::controls::spuneNumarNecitit();
         return false;
+    }
+    if (valoare < 0) {
+        if (const QString refuz = refuzNegativ(camp); !refuz.isEmpty()) {
+            editor_->setText(textCelula(*rand, coloana_));
+            editor_->selectAll();
+            bool nu = false;
+            cereMesaj(refuz, 0, nu);
+            return false;
+        }
     }
     switch (camp) {
     case Camp::Cantitate:

@@ -170,6 +170,9 @@ protected:
     // else (the kind letter of a production line), a line is blank without a code and a name.
     virtual bool linieDeText(const RandDocument &rand) const { return rand.esteText(); }
     virtual bool linieGoala(const RandDocument &rand) const { return rand.esteGol(); }
+    // A negative number typed into a column of a goods line: the message (through cereMesaj)
+    // that refuses it, or "" where the document takes it.
+    virtual QString refuzNegativ(Camp camp) const { (void)camp; return {}; }
     // A text column edited on a goods line: the grid may adjust the typed text, or refuse it.
     virtual bool normalizeazaText(const RandDocument &rand, QString &text) const { (void)rand; (void)text; return true; }
     // A filled line whose name column is its own free text (an accounting line's explanation):

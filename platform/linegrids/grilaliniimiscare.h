@@ -2,7 +2,8 @@
 // The line grid of the stock documents (other receipts 2, other issues 3, transfers 4).
 // Columns: code, name, quantity, price, net value (quantity x price, no discount). The
 // stock direction of a quantity change follows the class (politicastoc.h): a receipt's line
-// brings stock in, an issue's or a transfer's takes it from the source depot.
+// brings stock in, an issue's or a transfer's takes it from the source depot. These documents
+// have no return or correction lines: a negative quantity or price is refused with a message.
 //
 // Events are signals raised synchronously; a reference argument is the handler's answer.
 // Total reports the net value after every change of the lines; SfarsitLinii is Escape.
@@ -36,6 +37,7 @@ protected:
     void cautaProdus(const QString &filtru) override;
     void totaluri() override;
     void sfarsitLinii(bool &refuz) override;
+    QString refuzNegativ(Camp camp) const override;
 };
 
 }  // namespace platform::linegrids

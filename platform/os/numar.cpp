@@ -16,6 +16,14 @@ const QRegularExpression &formaNumar()
 }
 }  // namespace
 
+QString mesajNumarNecitit(int zecimale)
+{
+    return QStringLiteral("Numarul nu poate fi citit: se accepta cifre, un semn - in fata si un punct sau o virgula"
+                          " zecimala, cel mult %1 cifre inainte de virgula si %2 dupa ea.")
+        .arg(CifreIntregi)
+        .arg(zecimale);
+}
+
 std::optional<double> citesteNumar(const QString &text, bool grupat)
 {
     QString t = text.trimmed();

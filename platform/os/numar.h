@@ -15,6 +15,9 @@ inline constexpr int CifreZecimale = 10;
 // The value, finite, or nothing when the text is empty or not such a number. With `grupat`, a
 // text that holds "." may also hold "," between thousands ("1,234.50"), as a grid shows amounts.
 std::optional<double> citesteNumar(const QString &text, bool grupat = false);
+// What the user is told when a typed number is refused: what a number may hold, with the
+// decimals the box or cell keeps.
+QString mesajNumarNecitit(int zecimale = CifreZecimale);
 // The same for a whole number (no decimal sign).
 std::optional<qint64> citesteIntreg(const QString &text);
 

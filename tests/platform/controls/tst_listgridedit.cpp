@@ -101,6 +101,31 @@ private Q_SLOTS:
         QCOMPARE(ListGridDriver(g).cell(1, 2), QStringLiteral("Ana"));
     }
 
+    // A number the column cannot read exactly is refused aloud; the cell keeps its value.
+    void unreadableNumbersAreRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("1e308") << "1e308";
+        QTest::newRow("1e3") << "1e3";
+        QTest::newRow("400 digits") << QString(400, QLatin1Char('9'));
+        QTest::newRow("16 digits") << QString(16, QLatin1Char('1'));
+        QTest::newRow("11 decimals") << "0." + QString(11, QLatin1Char('1'));
+    }
+    void unreadableNumbersAreRefused() {
+        QFETCH(QString, typed);
+        ListGrid g;
+        auto rs = deschide(g);
+        g.setAllowEdit(true);
+        QStringList shown;
+        forms::setMsgBoxHandler([&](const QString &text, int, const QString &) { shown << text; return 1; });
+        QVERIFY(!g.editCell(1, 3, typed));
+        QVERIFY(g.leaveRow());
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QLatin1String("cel mult 15 cifre")), qPrintable(shown.first()));
+    }
+
     void newAndDeletedRows() {
         ListGrid g;
         auto rs = deschide(g);

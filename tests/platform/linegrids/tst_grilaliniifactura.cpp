@@ -5,10 +5,12 @@
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniifactura.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void deleteGivesTheWholeLineBack();
     void loadRaisesNothing();
     void pickFillsTheBlankLineThenQuantityByKeys();
+    void unreadableNumbersAreRefusedAloud_data();
+    void unreadableNumbersAreRefusedAloud();
     void lookupConditions_data();
     void lookupConditions();
     void textLines();
@@ -322,6 +326,47 @@ void TestGrilaLiniiFactura::pickFillsTheBlankLineThenQuantityByKeys()
     QTest::keyClick(g.editor(), Qt::Key_Up);
     QCOMPARE(g.LinieCurenta(), 1);
     QCOMPARE(conditii.size(), 1);
+}
+
+// A number the cell cannot read is refused with a message; the new line stays, with the value
+// it had, and the cell keeps the focus for a new try.
+void TestGrilaLiniiFactura::unreadableNumbersAreRefusedAloud_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("1e308") << "1e308";
+    QTest::newRow("1e3") << "1e3";
+    QTest::newRow("400 digits") << QString(400, QLatin1Char('9'));
+    QTest::newRow("16 digits") << QString(16, QLatin1Char('1'));
+    QTest::newRow("11 decimals") << "0." + QString(11, QLatin1Char('1'));
+}
+
+void TestGrilaLiniiFactura::unreadableNumbersAreRefusedAloud()
+{
+    QFETCH(QString, tastat);
+    GrilaLiniiFactura g;
+    g.setClasaDoc(9);
+    g.resize(700, 300);
+    g.show();
+    Depozit d;
+    d.conecteaza(g);
+    QStringList mesaje;
+    platform::forms::setMsgBoxHandler([&](const QString &text, int, const QString &) { mesaje << text; return 1; });
+    const auto inapoi = qScopeGuard([] { platform::forms::setMsgBoxHandler({}); });
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Produs 1"), 0, 12.5, 0, 0, 19, 0, false);
+    for (const int coloana : {2, 3}) {   // the quantity of the new line, then its price
+        g.Foc(coloana);
+        g.editor()->setText(tastat);
+        QTest::keyClick(g.editor(), Qt::Key_Return);
+        QCOMPARE(g.ColoanaCurenta(), coloana);
+    }
+    QCOMPARE(mesaje.size(), 2);
+    QVERIFY2(mesaje.first().contains(QLatin1String("cel mult 15 cifre")), qPrintable(mesaje.first()));
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
+    QCOMPARE(g.Linii()->Element(1)->Cantitate(), 0.0);
+    QCOMPARE(g.Linii()->Element(1)->Pret(), 12.5);
+    QVERIFY(d.apeluri.isEmpty());
 }
 
 void TestGrilaLiniiFactura::lookupConditions_data()
