@@ -1,10 +1,14 @@
 #include "platform/controls/datepicker.h"
 
+#include "platform/forms/forma.h"
+#include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
 #include "platform/os/clock.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -224,11 +228,62 @@ QValidator::State DatePicker::validate(QString &input, int &pos) const {
 
 void DatePicker::fixup(QString &input) const { (void)input; }
 
+bool DatePicker::textTaken() const {
+    if (Text() == render(value_, nullptr))
+        return true;
+    const auto date = parse(Text());
+    return date && inRange(*date);
+}
+
 void DatePicker::takeText() {
     const auto date = parse(Text());
-    if (date && inRange(*date))
+    if (date && inRange(*date)) {
         takeDate(*date);
-    showValue();   // a refused text gives way to the value
+    } else if (!stepAside_ && Text() != render(value_, nullptr)) {
+        refuseText();
+        return;
+    }
+    showValue();
+}
+
+// A typed text that is no date, or a date outside MinDate..MaxDate: the user is told, the value
+// is shown again for a new try and the focus stays here. Putting the old date back in silence
+// would let the screen go on with a date the user never meant.
+void DatePicker::refuseText() {
+    showValue();
+    const forms::Forma *form = forms::Forma::containing(this);
+    forms::MsgBox(QStringLiteral("Data Invalida!!"), 16, form ? form->Caption() : QString());
+    if (isVisible() && isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        lineEdit()->selectAll();
+    }
+}
+
+void DatePicker::raiseKeyDown(int &KeyCode, int Shift) {
+    // Refused before the screen's Enter handler moves on with the old date.
+    if (KeyCode == forms::vbKey::Return && !textTaken()) {
+        KeyCode = 0;
+        refuseText();
+        return;
+    }
+    ControlEvents<DatePicker>::raiseKeyDown(KeyCode, Shift);
+}
+
+void DatePicker::raiseValidate(bool &Cancel) {
+    if (!textTaken()) {
+        Cancel = true;
+        refuseText();
+        return;
+    }
+    ControlEvents<DatePicker>::raiseValidate(Cancel);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent *event) {
+    // Another window in front (a message, the calendar) is no leaving: nothing is judged.
+    const bool aside = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    const bool before = std::exchange(stepAside_, aside);
+    QAbstractSpinBox::focusOutEvent(event);
+    stepAside_ = before;
 }
 
 void DatePicker::takeDate(const QDate &date) {

@@ -6,7 +6,8 @@
 // are shown as they are.
 //
 // The user changes it by typing (taken when Enter is pressed or the focus leaves; a text that is
-// no date, or a date outside MinDate..MaxDate, is refused and the shown value comes back), by
+// no date, or a date outside MinDate..MaxDate, is refused with "Data Invalida!!", the shown
+// value comes back and the focus stays), by
 // Up/Down on the day, month or year under the caret (PageUp/PageDown step by ten), or by picking
 // in the month calendar that F4 or Alt+Down opens. Every change of Value, by the user or by
 // code, raises Change and sets DataChanged; only code clears DataChanged.
@@ -79,6 +80,15 @@ protected:
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+public:
+    // A typed text that is refused stops Enter and the focus leaving (the form runtime's keys
+    // and Validate).
+    void raiseKeyDown(int &KeyCode, int Shift) override;
+    void raiseValidate(bool &Cancel) override;
+
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -99,6 +109,8 @@ private:
     void showValue();
     std::optional<QDate> parse(const QString &text) const;
     void takeText();
+    bool textTaken() const;   // the text shown is the value, or a date the picker takes
+    void refuseText();
     void takeDate(const QDate &date);
     int spanAt(int position) const;
     bool inRange(const QDate &date) const { return date >= min_ && date <= max_; }
@@ -108,6 +120,7 @@ private:
     QDate max_{9999, 12, 31};
     QString format_ = QStringLiteral("dd/MM/yyyy");
     bool dataChanged_ = false;
+    bool stepAside_ = false;   // the focus is leaving only for another window
     QList<Span> spans_;
     int currentSpan_ = 0;
     QPointer<QCalendarWidget> calendar_;

@@ -4,10 +4,12 @@
 #include "platform/controls/datepicker.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
 #include "platform/os/eroare.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,7 +57,8 @@ private Q_SLOTS:
     }
 
     // A typed date is taken on Enter with the time of day it had; a text that is no date or a
-    // date outside the bounds gives way to the value, which stays.
+    // date outside the bounds is refused aloud and gives way to the value, which stays, and the
+    // focus stays on the picker.
     void typedDate_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QDate>("expected");   // invalid: refused
@@ -67,6 +70,11 @@ private Q_SLOTS:
         QTest::newRow("no such month") << "01/xyz/03" << QDate();
         QTest::newRow("after MaxDate") << "01/feb/04" << QDate();
         QTest::newRow("before MinDate") << "31/dec/02" << QDate();
+        QTest::newRow("29 February of a common year") << "29/02/03" << QDate();
+        QTest::newRow("31 April") << "31/04/03" << QDate();
+        QTest::newRow("year 1900") << "01/05/1900" << QDate();
+        QTest::newRow("year 9999") << "01/05/9999" << QDate();
+        QTest::newRow("day 32 of month 13") << "32/13/03" << QDate();
     }
     void typedDate() {
         QFETCH(QString, typed);
@@ -75,9 +83,13 @@ private Q_SLOTS:
         picker->setMinDate(QDate(2003, 1, 1));
         picker->setMaxDate(QDate(2004, 1, 31));
         QSignalSpy changes(picker.get(), &DatePicker::Change);
+        QStringList messages;
+        setMsgBoxHandler([&](const QString &text, int, const QString &) { messages << text; return 1; });
+        const auto restore = qScopeGuard([] { setMsgBoxHandler({}); });
 
         typeOver(picker.get(), typed);
         sendKey(picker.get(), vbKey::Return);
+        QCOMPARE(messages, expected.isValid() ? QStringList() : QStringList{QStringLiteral("Data Invalida!!")});
 
         if (expected.isValid()) {
             QCOMPARE(picker->Value(), QDateTime(expected, moment.time()));
@@ -89,6 +101,23 @@ private Q_SLOTS:
             QVERIFY(!picker->DataChanged());
             QCOMPARE(picker->Text(), QStringLiteral("14/mai/03"));
         }
+    }
+
+    // Leaving with an impossible date is refused like Enter: the focus comes back to the picker.
+    void leavingWithAnImpossibleDateKeepsTheFocus() {
+        auto picker = shown(moment);
+        auto *other = new QLineEdit(picker->window());
+        other->show();
+        QStringList messages;
+        setMsgBoxHandler([&](const QString &text, int, const QString &) { messages << text; return 1; });
+        const auto restore = qScopeGuard([] { setMsgBoxHandler({}); });
+
+        typeOver(picker.get(), QStringLiteral("31/apr/03"));
+        other->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(messages, QStringList{QStringLiteral("Data Invalida!!")});
+        QTRY_VERIFY(picker->hasFocus());
+        QCOMPARE(picker->Value(), moment);
+        QCOMPARE(picker->Text(), QStringLiteral("14/mai/03"));
     }
 
     // Up and Down step the day, month or year under the caret; a step past a bound is refused.
