@@ -1,9 +1,10 @@
 #pragma once
 // The customs grid of an import invoice: one row per customs code with the summed quantity and
 // value (in the document's currency) of the lines of that code, and the duty of the code, typed
-// in lei. The screen hands it the totals (ArataTotaluri), the user types the duties and confirms
-// with Enter on the last row (or F10); TaxeConfirmate then hands the totals back, each duty in
-// lei. Escape hides the grid without confirming (the screen gets Renuntat).
+// in lei. The screen hands it the totals (ArataTotaluri), the user types the duties (Enter takes
+// one and moves down) and confirms with Enter on the last row (or F10); TaxeConfirmate then
+// hands the totals back, each duty in lei. A duty that is no number is refused with a message.
+// Escape hides the grid without confirming (the screen gets Renuntat).
 //
 // TotaluriVamale is the widget-free collection of those rows; it is also what the screen
 // spreads over its lines.
@@ -75,7 +76,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void citesteTaxele();
+    void taxaRefuzata(int row);
+    void dupaEditare(int key);
 
     QTableWidget *tabel_ = nullptr;
     std::shared_ptr<TotaluriVamale> totaluri_;

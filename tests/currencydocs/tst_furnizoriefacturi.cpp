@@ -5,10 +5,13 @@
 
 #include "browser/adocgrid.h"
 #include "shell/tiparire.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/fakes/inputdriver.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <cstdio>
 
 using namespace currencytest;
@@ -152,6 +155,8 @@ private Q_SLOTS:
     void centreUrmeazaLiniile();
     void tvaLinie();
     void taxeVamale();
+    void taxaVamalaTastata_data();
+    void taxaVamalaTastata();
     void salvare_data();
     void salvare();
     void salvareNeatinsaSiVizualizare();
@@ -631,6 +636,59 @@ void TestFurnizoriEFacturi::taxeVamale()
     f.Dvi->Confirma();
     QCOMPARE(L->Element(1)->TaxaVamala(), 150.0);
     QCOMPARE(L->Element(2)->TaxaVamala(), 50.0);
+}
+
+// The duty typed on the focused cell, as a user does: digits start the edit, Enter on the only
+// row takes the duty and confirms. What is no number is refused aloud and nothing is spread.
+void TestFurnizoriEFacturi::taxaVamalaTastata_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<double>("taxaLinie1");   // -1: refused
+    QTest::newRow("800") << "800" << 600.0;
+    QTest::newRow("decimal comma") << "80,5" << 60.375;
+    QTest::newRow("nan") << "nan" << -1.0;
+    QTest::newRow("inf") << "inf" << -1.0;
+    QTest::newRow("1e3") << "1e3" << -1.0;
+    QTest::newRow("16 digits") << QString(16, QLatin1Char('1')) << -1.0;
+    QTest::newRow("11 decimals") << "1." + QString(11, QLatin1Char('1')) << -1.0;
+}
+
+void TestFurnizoriEFacturi::taxaVamalaTastata()
+{
+    QFETCH(QString, tastat);
+    QFETCH(double, taxaLinie1);
+    FurnizoriEFacturi &f = m->deschide(63);
+    f.txtX->setValoare(1);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 300, 0, 0, 19, 0, true,
+                              QStringLiteral("8407"), 0);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V2"), QStringLiteral("Piston"), 1, 100, 0, 0, 19, 0, true,
+                              QStringLiteral("8407"), 0);
+    QStringList mesaje;
+    platform::forms::setMsgBoxHandler([&](const QString &text, int, const QString &) { mesaje << text; return 1; });
+    const auto inapoi = qScopeGuard([] { platform::forms::setMsgBoxHandler({}); });
+    bool r = false;
+    f.SfarsitLinii(r);
+    QVERIFY(f.Dvi->isVisibleTo(f.host()));
+    QWidget *celula = QApplication::focusWidget();
+    QVERIFY(celula && f.Dvi->isAncestorOf(celula));
+    for (const QChar c : tastat)   // the first key opens the cell's editor, which takes the rest
+        platform::forms::typeText(QApplication::focusWidget(), QString(c));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
+    const auto L = f.LiniiFacturi->LiniiDocument();
+    if (taxaLinie1 < 0) {
+        QCOMPARE(mesaje.size(), 1);
+        QVERIFY2(mesaje.first().contains(QLatin1String("cel mult 15 cifre")), qPrintable(mesaje.first()));
+        QVERIFY(f.Dvi->isVisibleTo(f.host()));
+        QCOMPARE(f.Dvi->totaluri()->Element(1).Taxa, 0.0);
+        QVERIFY(f.Dvi->isAncestorOf(QApplication::focusWidget()));
+        f.Dvi->Confirma();
+        QCOMPARE(L->Element(1)->TaxaVamala(), 0.0);
+    } else {
+        QVERIFY(mesaje.isEmpty());
+        QVERIFY(!f.Dvi->isVisibleTo(f.host()));
+        QCOMPARE(L->Element(1)->TaxaVamala(), taxaLinie1);
+        QCOMPARE(L->Element(2)->TaxaVamala(), taxaLinie1 / 3);
+    }
 }
 
 // ---- save ------------------------------------------------------------------------------------
