@@ -4,6 +4,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -185,11 +186,11 @@ void DialogCentre::dinGrila(int row, int column)
     if (actualizare_ || doarCitire_)
         return;
     const QString codC = grila->item(row, 0) ? grila->item(row, 0)->text() : QString();
-    bool ok = true;
     const QString textSuma = grila->item(row, 2) ? grila->item(row, 2)->text().trimmed() : QString();
-    const double suma = textSuma.isEmpty() ? 0 : textSuma.toDouble(&ok);
-    if (!ok) {
-        lblMesaj_->setText(QStringLiteral("Suma incorecta"));
+    const std::optional<double> citita = textSuma.isEmpty() ? std::optional<double>(0.0) : platform::os::citesteNumar(textSuma);
+    const double suma = citita.value_or(0.0);
+    if (!citita) {
+        lblMesaj_->setText(platform::os::mesajNumarNecitit());
         arata();
         return;
     }

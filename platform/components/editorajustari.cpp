@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -43,13 +44,12 @@ EditorAjustari::EditorAjustari(QWidget *parent) : EditorDocumentSimplu(QStringLi
 
     connect(txtTert, &QLineEdit::editingFinished, this, [this] { lblDenumire->setText(numeTert(txtTert->text())); });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const double valoare = txtValoare->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            lblMesaj_->setText(QStringLiteral("Valoare incorecta"));
+        const std::optional<double> valoare = platform::os::citesteNumar(txtValoare->text());
+        if (!valoare) {
+            lblMesaj_->setText(platform::os::mesajNumarNecitit());
             return;
         }
-        Salveaza(txtTert->text(), dtData->date(), cmbSens->currentIndex() == 0, valoare, txtCont->text());
+        Salveaza(txtTert->text(), dtData->date(), cmbSens->currentIndex() == 0, *valoare, txtCont->text());
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -34,14 +35,13 @@ EditorLucruBucata::EditorLucruBucata(QWidget *parent)
     aseaza(form, 380, 260);
 
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QString t = txtCantitate->text().trimmed();
-        Inregistrare r;
-        r.cantitate = t.toDouble(&ok);
-        if (!ok) {
-            lblMesaj_->setText(QStringLiteral("Cantitate incorecta"));
+        const std::optional<double> cantitate = platform::os::citesteNumar(txtCantitate->text());
+        if (!cantitate) {
+            lblMesaj_->setText(platform::os::mesajNumarNecitit());
             return;
         }
+        Inregistrare r;
+        r.cantitate = *cantitate;
         r.data = dtData->date();
         r.comanda = txtComanda->text();
         r.cod = txtCod->text();

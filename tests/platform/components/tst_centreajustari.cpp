@@ -4,6 +4,7 @@
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/editordecontaridiverse.h"
+#include "platform/components/editorlucrubucata.h"
 #include "platform/components/fakes/fakedialoguri.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -12,8 +13,10 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -44,6 +47,8 @@ private Q_SLOTS:
     void validatedCorrectionIsOnlyShown();
     void doublesRecordAndExitOnce();
     void otherPaymentSavesOneRowOrNothing();
+    void amountsTheyCannotReadAreRefused_data();
+    void amountsTheyCannotReadAreRefused();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -301,4 +306,50 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
 }
 
 QTEST_MAIN(TestCentreAjustari)
+
+// Every amount these windows take is read as the number boxes read it: "nan", an exponent or
+// more digits than a number keeps is refused with a message saying what a number may hold,
+// and nothing is taken.
+void TestCentreAjustari::amountsTheyCannotReadAreRefused_data()
+{
+    QTest::addColumn<int>("fereastra");   // 0 cost-centre cell, 1 partner correction, 2 piece work
+    QTest::addColumn<QString>("tastat");
+    const char *ferestre[] = {"cost-centre amount", "correction value", "piece-work quantity"};
+    for (int f = 0; f < 3; ++f) {
+        QTest::newRow(QByteArray(ferestre[f]) + ", nan") << f << "nan";
+        QTest::newRow(QByteArray(ferestre[f]) + ", 1e3") << f << "1e3";
+        QTest::newRow(QByteArray(ferestre[f]) + ", 16 digits") << f << QString(16, QLatin1Char('1'));
+    }
+}
+
+void TestCentreAjustari::amountsTheyCannotReadAreRefused()
+{
+    QFETCH(int, fereastra);
+    QFETCH(QString, tastat);
+    QString mesaj;
+    if (fereastra == 0) {
+        auto primite = std::make_shared<ColectieRanduri>();
+        primite->Adauga(1, {}, QStringLiteral("VANZ"), QStringLiteral("MAG1"), 0, 70, 0, 0, 1, 0, {});
+        DialogCentre d;
+        d.Deschide(*l_, primite, 70, false, 0, 0);
+        d.grila->item(0, 2)->setText(tastat);
+        QCOMPARE(d.randuri().first().suma, 70.0);
+        mesaj = d.mesaj();
+    } else if (fereastra == 1) {
+        EditorAjustari e;
+        e.Deschide(*l_, 2009, QDate(2009, 3, 4), server_->IdSocietate, 1, 0, 0, {}, server_->IdUtilizator);
+        e.txtTert->setText(QStringLiteral("C1"));
+        e.txtValoare->setText(tastat);
+        e.cmdSalveaza->click();
+        mesaj = e.mesaj();
+    } else {
+        EditorLucruBucata e;
+        e.Deschide(*l_, 2009, QDate(2009, 3, 4), 0, {}, server_->IdSocietate);
+        e.txtCantitate->setText(tastat);
+        e.cmdSalveaza->click();
+        mesaj = e.mesaj();
+    }
+    QVERIFY2(mesaj.contains(QLatin1String("cel mult 15 cifre")), qPrintable(mesaj));
+}
+
 #include "tst_centreajustari.moc"
