@@ -11,6 +11,7 @@ class TestGrilaLiniiMiscare : public QObject {
 private Q_SLOTS:
     void negativeLinesAreRefused_data();
     void negativeLinesAreRefused();
+    void aPickedLineIsAChangeToSave();
 };
 
 // Receipts, issues and transfers have no return or correction lines: a negative quantity or
@@ -60,6 +61,20 @@ void TestGrilaLiniiMiscare::negativeLinesAreRefused()
         QVERIFY(mesaje.isEmpty());
         QCOMPARE(coloana == 2 ? r->Cantitate() : r->Pret(), tastat.toDouble());
     }
+}
+
+// The save writes the lines only when they changed: a product picked and left without a
+// quantity (or with one refused) is still a line of the document; a load is no change.
+void TestGrilaLiniiMiscare::aPickedLineIsAChangeToSave()
+{
+    GrilaLiniiMiscare g;
+    g.setClasaDoc(3);
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Produs 1"), 2, 12.5, true);
+    g.IncheieUmplerea();
+    QVERIFY(!g.Linii()->Modificat());
+    g.PuneLinie(QStringLiteral("P2"), QStringLiteral("Produs 2"), 0, 7, false);
+    QCOMPARE(g.Linii()->NumarElemente(), 2);
+    QVERIFY(g.Linii()->Modificat());
 }
 
 QTEST_MAIN(TestGrilaLiniiMiscare)
