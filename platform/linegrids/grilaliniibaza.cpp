@@ -689,6 +689,15 @@ bool GrilaLiniiBaza::comite()
     return true;
 }
 
+QString GrilaLiniiBaza::refuzNegativPeStoc(Camp camp)
+{
+    switch (camp) {
+    case Camp::Cantitate: return QStringLiteral("Cantitatea nu poate fi negativa !");
+    case Camp::Pret: return QStringLiteral("Pretul nu poate fi negativ !");
+    default: return {};
+    }
+}
+
 bool GrilaLiniiBaza::comiteCantitatea(RandDocument &rand, double noua)
 {
     const double veche = rand.Cantitate();

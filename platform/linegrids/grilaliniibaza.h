@@ -173,6 +173,10 @@ protected:
     // A negative number typed into a column of a goods line: the message (through cereMesaj)
     // that refuses it, or "" where the document takes it.
     virtual QString refuzNegativ(Camp camp) const { (void)camp; return {}; }
+    // The refusal of the grids whose lines move stock and have no return or correction lines:
+    // a negative quantity would move the stock the wrong way, and a stocked product has no
+    // negative price.
+    static QString refuzNegativPeStoc(Camp camp);
     // A text column edited on a goods line: the grid may adjust the typed text, or refuse it.
     virtual bool normalizeazaText(const RandDocument &rand, QString &text) const { (void)rand; (void)text; return true; }
     // A filled line whose name column is its own free text (an accounting line's explanation):

@@ -50,15 +50,6 @@ void GrilaLiniiMiscare::sfarsitLinii(bool &refuz)
     Q_EMIT SfarsitLinii();
 }
 
-// A negative quantity would move the stock the wrong way (an issue of -5 puts 5 back), and a
-// stocked product has no negative price.
-QString GrilaLiniiMiscare::refuzNegativ(Camp camp) const
-{
-    switch (camp) {
-    case Camp::Cantitate: return QStringLiteral("Cantitatea nu poate fi negativa !");
-    case Camp::Pret: return QStringLiteral("Pretul nu poate fi negativ !");
-    default: return {};
-    }
-}
+QString GrilaLiniiMiscare::refuzNegativ(Camp camp) const { return refuzNegativPeStoc(camp); }
 
 }  // namespace platform::linegrids

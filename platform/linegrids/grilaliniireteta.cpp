@@ -1,5 +1,7 @@
 #include "platform/linegrids/grilaliniireteta.h"
 
+#include "platform/forms/msgbox.h"
+
 namespace platform::linegrids {
 
 namespace {
@@ -196,6 +198,13 @@ int GrilaLiniiFabricatie::semnStoc(const RandDocument &rand) const
 void GrilaLiniiFabricatie::schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate, int)
 {
     Q_EMIT SchimbaCantitatea(restituie, cod, veche, cantitate);
+}
+
+void GrilaLiniiFabricatie::cereMesaj(const QString &text, int butoane, bool &nu)
+{
+    (void)butoane;
+    nu = false;
+    platform::forms::MsgBox(text, 48);
 }
 
 void GrilaLiniiFabricatie::totaluri()

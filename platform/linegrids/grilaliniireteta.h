@@ -75,6 +75,9 @@ protected:
     bool linieDeText(const RandDocument &) const override { return false; }
     bool linieGoala(const RandDocument &rand) const override;
     bool liniiFixe() const override { return true; }
+    QString refuzNegativ(Camp camp) const override { return refuzNegativPeStoc(camp); }
+    // The note's screen hears no message request: the grid tells the user itself.
+    void cereMesaj(const QString &text, int butoane, bool &nu) override;
 };
 
 // Value of the "P", "O" and "R" lines of a production grid's lines.

@@ -1,7 +1,12 @@
-// The stock documents' line grid: what a typed quantity or price does to a line of each class.
+// The line grids whose lines move stock as they are typed (stock documents, production notes):
+// what a typed quantity or price does to a line.
+#include "platform/forms/msgbox.h"
 #include "platform/linegrids/grilaliniimiscare.h"
+#include "platform/linegrids/grilaliniireteta.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <memory>
 #include <QtTest>
 
 using namespace platform::linegrids;
@@ -14,12 +19,13 @@ private Q_SLOTS:
     void aPickedLineIsAChangeToSave();
 };
 
-// Receipts, issues and transfers have no return or correction lines: a negative quantity or
-// price is refused with the grid's message, moves no stock, and the line keeps its values.
+// Receipts, issues, transfers and production notes have no return or correction lines: a
+// negative quantity or price is refused with a message, moves no stock, and the line keeps its
+// values.
 void TestGrilaLiniiMiscare::negativeLinesAreRefused_data()
 {
-    QTest::addColumn<int>("clasa");
-    QTest::addColumn<int>("coloana");   // 2 quantity, 3 price
+    QTest::addColumn<int>("clasa");     // 90: a production note's material line ("P")
+    QTest::addColumn<int>("coloana");   // the quantity or the price column
     QTest::addColumn<QString>("tastat");
     QTest::addColumn<bool>("refuzat");
     for (const int clasa : {2, 3, 4}) {
@@ -29,6 +35,9 @@ void TestGrilaLiniiMiscare::negativeLinesAreRefused_data()
     }
     QTest::newRow("class 3, quantity 5") << 3 << 2 << "5" << false;
     QTest::newRow("class 3, price 0") << 3 << 3 << "0" << false;
+    QTest::newRow("production note, quantity -5") << 90 << 3 << "-5" << true;
+    QTest::newRow("production note, price -5") << 90 << 4 << "-5" << true;
+    QTest::newRow("production note, quantity 5") << 90 << 3 << "5" << false;
 }
 
 void TestGrilaLiniiMiscare::negativeLinesAreRefused()
@@ -37,29 +46,42 @@ void TestGrilaLiniiMiscare::negativeLinesAreRefused()
     QFETCH(int, coloana);
     QFETCH(QString, tastat);
     QFETCH(bool, refuzat);
-    GrilaLiniiMiscare g;
-    g.setClasaDoc(quint8(clasa));
-    g.resize(700, 300);
-    g.show();
     QStringList mesaje;
     int miscari = 0;
-    connect(&g, &GrilaLiniiMiscare::CereMesaj, this, [&](const QString &text, int, bool &) { mesaje << text; });
-    connect(&g, &GrilaLiniiMiscare::SchimbaCantitatea, this, [&](bool, const QString &, double, double &) { ++miscari; });
-    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Produs 1"), 0, 12.5, false);
-    g.Foc(coloana);
-    QLineEdit *editor = g.editor();
+    auto miscare = [&](bool, const QString &, double, double &) { ++miscari; };
+    platform::forms::setMsgBoxHandler([&](const QString &text, int, const QString &) { mesaje << text; return 1; });
+    const auto inapoi = qScopeGuard([] { platform::forms::setMsgBoxHandler({}); });
+    std::unique_ptr<GrilaLiniiBaza> g;
+    if (clasa == 90) {
+        auto *nota = new GrilaLiniiFabricatie;
+        g.reset(nota);
+        connect(nota, &GrilaLiniiFabricatie::SchimbaCantitatea, this, miscare);
+        nota->PuneLinie(QStringLiteral("P"), QStringLiteral("P1"), QStringLiteral("Produs 1"), 0, 12.5, 0, 0);
+    } else {
+        auto *bon = new GrilaLiniiMiscare;
+        g.reset(bon);
+        bon->setClasaDoc(quint8(clasa));
+        connect(bon, &GrilaLiniiMiscare::CereMesaj, this, [&](const QString &text, int, bool &) { mesaje << text; });
+        connect(bon, &GrilaLiniiMiscare::SchimbaCantitatea, this, miscare);
+        bon->PuneLinie(QStringLiteral("P1"), QStringLiteral("Produs 1"), 0, 12.5, false);
+    }
+    g->resize(700, 300);
+    g->show();
+    g->Foc(coloana);
+    QLineEdit *editor = g->editor();
     editor->setText(tastat);
     QTest::keyClick(editor, Qt::Key_Return);
-    const RandDocument *r = g.Linii()->Element(1);
+    const RandDocument *r = g->Linii()->Element(1);
+    const bool cantitate = g->coloana(coloana).camp == GrilaLiniiBaza::Camp::Cantitate;
     if (refuzat) {
         QCOMPARE(mesaje.size(), 1);
-        QCOMPARE(g.ColoanaCurenta(), coloana);
+        QCOMPARE(g->ColoanaCurenta(), coloana);
         QCOMPARE(r->Cantitate(), 0.0);
         QCOMPARE(r->Pret(), 12.5);
         QCOMPARE(miscari, 0);
     } else {
         QVERIFY(mesaje.isEmpty());
-        QCOMPARE(coloana == 2 ? r->Cantitate() : r->Pret(), tastat.toDouble());
+        QCOMPARE(cantitate ? r->Cantitate() : r->Pret(), tastat.toDouble());
     }
 }
 
