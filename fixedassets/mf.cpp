@@ -730,7 +730,10 @@ void MF::legaEditareaIstoricului()
         if (AdaugaReevaluare(camp(GridR, 2), coef, aj))
             return;
         // A refused row comes back without its date; the other values stay for correction.
-        QTimer::singleShot(0, this, [this, coef, aj] { reiaRandul(GridR, {{4, coef}, {5, aj}}); });
+        QTimer::singleShot(0, this, [this, coef, aj] {
+            if (GridR)
+                GridR->restoreRow({{4, coef}, {5, aj}});
+        });
     });
     connect(GridT, &ListGrid::BeforeUpdate, this, [this](bool &Cancel) {
         Cancel = true;
@@ -748,18 +751,11 @@ void MF::legaEditareaIstoricului()
         QList<QPair<int, QVariant>> valori;
         for (int i = 2; i <= 8; ++i)
             valori.append({i, GridT->DataSource()->Fields(i - 1).Value()});
-        QTimer::singleShot(0, this, [this, valori] { reiaRandul(GridT, valori); });
+        QTimer::singleShot(0, this, [this, valori] {
+            if (GridT)
+                GridT->restoreRow(valori);
+        });
     });
-}
-
-void MF::reiaRandul(ListGrid *g, const QList<QPair<int, QVariant>> &valori)
-{
-    if (!g || !g->addNewRow())
-        return;
-    const int rand = g->Row();
-    for (const auto &v : valori)
-        if (!v.second.isNull())
-            g->editCell(rand, v.first, v.second);
 }
 
 void MF::editareIstoric(const QString &cod)

@@ -115,8 +115,6 @@ private:
     void legaNavigare(QWidget *camp, bool lista, bool data);
     void legaEditareaIstoricului();
     void editareIstoric(const QString &cod);
-    // Offers a new row again holding these values (grid column, value).
-    void reiaRandul(platform::controls::ListGrid *g, const QList<QPair<int, QVariant>> &valori);
     void mergiLaPagina(int index);
     int pagina_ = 0;
 };

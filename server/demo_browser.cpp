@@ -61,15 +61,16 @@ void browser(const QSqlDatabase &db, int an)
     executa(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], [Denumire Produs],"
                                " [Pret Achizitie], Cantitatea, PretV, TVA) VALUES ('F-100', 1, 'P1', 'Lapte 1L', 5, 100, 6.5, 9)"));
 
-    // Orders of both sides, one of them past its delivery date.
+    // Orders of both sides, one of them past its delivery date, numbered as the order screen numbers
+    // a new order; the later groups' orders take the next numbers.
     executa(db,
             QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, Agent, DenumireA, Valoare,"
                            " Valuta) VALUES"
-                           " ('CMD 1', 161, ?, ?, 1, 'C100', 'Magazinul Central SRL', 1, 'Ionescu Andrei', 650, 'ROL'),"
-                           " ('CMD 2', 160, ?, ?, 1, 'F200', 'Panif SRL', 2, 'Marin Elena', 300, 'ROL')"),
+                           " ('COMANDA 0', 161, ?, ?, 1, 'C100', 'Magazinul Central SRL', 1, 'Ionescu Andrei', 650, 'ROL'),"
+                           " ('COMANDA 1', 160, ?, ?, 1, 'F200', 'Panif SRL', 2, 'Marin Elena', 300, 'ROL')"),
             {zi(1, 20), zi(1, 31), zi(2, 1), zi(12, 31)});
     executa(db, QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Cantitate, Pret) VALUES"
-                               " ('CMD 1', 1, 'P1', 'Lapte 1L', 100, 6.5), ('CMD 2', 1, 'P2', 'Paine alba', 120, 2.5)"));
+                               " ('COMANDA 0', 1, 'P1', 'Lapte 1L', 100, 6.5), ('COMANDA 1', 1, 'P2', 'Paine alba', 120, 2.5)"));
 
     // A production order for the finished product.
     executa(db,

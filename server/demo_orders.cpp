@@ -16,13 +16,13 @@ void orders(const QSqlDatabase &db, int an)
     executa(db,
             QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
                            " LP, Data2, Valuta) VALUES"
-                           " ('COMANDA 2', 1, ?, 'C200', 'Alimentara Nord SRL', 161, 11.7375, 2, 'Marin Elena', 0, 'LP 0', ?,"
+                           " ('COMANDA 3', 1, ?, 'C200', 'Alimentara Nord SRL', 161, 11.7375, 2, 'Marin Elena', 0, 'LP 0', ?,"
                            " 'EUR'),"
-                           " ('COMANDA 3', 1, ?, 'F200', 'Panif SRL', 160, 250, 2, 'Marin Elena', 0, 'LP', ?, 'ROL')"),
+                           " ('COMANDA 4', 1, ?, 'F200', 'Panif SRL', 160, 250, 2, 'Marin Elena', 0, 'LP', ?, 'ROL')"),
             {zi(3, 2), zi(12, 31), zi(3, 3), zi(12, 31)});
     executa(db, QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
-                               " ('COMANDA 2', 1, 'P1', 'Lapte 1L', 1.2475, 5, 0), ('COMANDA 2', 2, 'PF1', 'Cozonac', 5.5, 1, 0),"
-                               " ('COMANDA 3', 1, 'P2', 'Paine alba', 2.5, 100, 0)"));
+                               " ('COMANDA 3', 1, 'P1', 'Lapte 1L', 1.2475, 5, 0), ('COMANDA 3', 2, 'PF1', 'Cozonac', 5.5, 1, 0),"
+                               " ('COMANDA 4', 1, 'P2', 'Paine alba', 2.5, 100, 0)"));
 }
 
 }  // namespace server::demo

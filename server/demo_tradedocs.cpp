@@ -109,11 +109,11 @@ void tradedocs(const QSqlDatabase &db, int an)
     // A client order of the price list's client, to be invoiced before the year ends.
     executa(db,
             QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, Agent, DenumireA, Valoare,"
-                           " Valuta, Lp) VALUES ('COMANDA 1', 161, ?, ?, 1, 'C200', 'Alimentara Nord SRL', 2,"
+                           " Valuta, Lp) VALUES ('COMANDA 2', 161, ?, ?, 1, 'C200', 'Alimentara Nord SRL', 2,"
                            " 'Marin Elena', 162, 'ROL', 'LP 0')"),
             {zi(3, 1), zi(12, 31)});
     executa(db, QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
-                               " ('COMANDA 1', 1, 'P1', 'Lapte 1L', 6.2, 10, 0), ('COMANDA 1', 2, 'S1', 'Transport', 100, 1, 0)"));
+                               " ('COMANDA 2', 1, 'P1', 'Lapte 1L', 6.2, 10, 0), ('COMANDA 2', 2, 'S1', 'Transport', 100, 1, 0)"));
 }
 
 }  // namespace server::demo

@@ -118,6 +118,7 @@ QTableView *ListGrid::view() const { return view_; }
 // ---- binding --------------------------------------------------------------------------------------
 
 void ListGrid::setDataSource(std::shared_ptr<db::Recordset> recordset) {
+    abandonEdit();
     source_ = std::move(recordset);
     std::shared_ptr<db::RowStore> store = source_ ? source_->rows() : nullptr;
     pending_ = false;

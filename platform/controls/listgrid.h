@@ -23,7 +23,9 @@
 // row's changes are dropped), a refusal of the write raises Error (the changes are dropped
 // too), a written row raises AfterUpdate. With AllowAddNew, Insert adds a row holding the
 // columns' DefaultValue; with AllowDelete, Delete removes the current row (BeforeDelete may
-// refuse, AfterDelete follows). editCell and leaveRow do the same from code.
+// refuse, AfterDelete follows). editCell and leaveRow do the same from code. A row being edited
+// belongs to its binding: binding again (another recordset, or none) gives up its unwritten
+// changes, so a later leave never writes the row the new recordset happens to stand on.
 #include "platform/controls/controlbase.h"
 #include "platform/controls/listgridcolumns.h"
 #include "platform/controls/listgridkeys.h"
@@ -133,6 +135,11 @@ public:
     bool addNewRow();
     // Deletes the current row (AllowDelete); false when refused.
     bool deleteRow();
+    // Brings a refused new row back for correction: a new row holding these values (1-based
+    // column, value; a null leaves the column's default), made current. Unchanged, it is sent
+    // again only when the user leaves it for another row (or leaveRow); losing the focus alone
+    // does not repeat the refusal.
+    bool restoreRow(const QList<QPair<int, QVariant>> &values);
 
     // Re-reads what is shown: rows a recordset sharing the store added or removed since the
     // binding are taken in (sorted and grouped as the grid is); otherwise only a repaint.
@@ -205,6 +212,7 @@ private:
     bool cellEditable(int line, int column) const;
     bool writeCell(int line, int column, const QVariant &value);
     void setupEditing();
+    void abandonEdit();
 
     std::shared_ptr<db::Recordset> source_;
     ListGridColumns columns_;
@@ -224,6 +232,7 @@ private:
     bool allowAddNew_ = false;
     bool allowDelete_ = false;
     int editedRecord_ = -1;       // the store row with unwritten changes, -1 none
+    bool heldBack_ = false;       // the edited row came back after a refusal and is unchanged since
     bool leaving_ = false;
 };
 

@@ -90,7 +90,7 @@ void ListGrid::setupEditing()
             leaveRow();
     });
     connect(view_, &ListGridView::focusLeft, this, [this](Qt::FocusReason reason) {
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !view_->editing())
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !view_->editing() && !heldBack_)
             leaveRow();
     });
     connect(this, &ListGrid::KeyDown, this, [this](int &KeyCode, int Shift) {
@@ -139,6 +139,7 @@ bool ListGrid::writeCell(int line, int column, const QVariant &value)
         }
         rs.Fields(column - 1).setValue(v);
         editedRecord_ = record;
+        heldBack_ = false;
     } catch (const Eroare &e) {
         bool arata = true;
         Q_EMIT Error(e.Numar, arata);
@@ -165,6 +166,12 @@ bool ListGrid::leaveRow()
 {
     if (editedRecord_ < 0 || leaving_ || !source_)
         return true;
+    if (source_->rows() != model_->store()) {
+        // The recordset was opened again under the grid: the edited row is gone with its rows.
+        editedRecord_ = -1;
+        heldBack_ = false;
+        return true;
+    }
     QScopedValueRollback guard(leaving_, true);
     // The events may bind the grid to another recordset: the one holding the row stays alive.
     const std::shared_ptr<db::Recordset> source = source_;
@@ -187,6 +194,7 @@ bool ListGrid::leaveRow()
         }
     }
     editedRecord_ = -1;
+    heldBack_ = false;
     refresh();
     for (int c = 1; c <= columns_.Count(); ++c)
         model_->columnChanged(c);
@@ -207,6 +215,7 @@ bool ListGrid::addNewRow()
         if (c.DefaultValue().isValid() && c.Index() - 1 < rs.Fields().Count())
             rs.Fields(c.Index() - 1).setValue(c.DefaultValue());
     editedRecord_ = int(rs.AbsolutePosition()) - 1;
+    heldBack_ = false;
     refresh();
     for (int line = model_->rowCount() - 1; line >= 0; --line)
         if (model_->recordAt(line) == editedRecord_) {
@@ -216,6 +225,28 @@ bool ListGrid::addNewRow()
             break;
         }
     return true;
+}
+
+bool ListGrid::restoreRow(const QList<QPair<int, QVariant>> &values)
+{
+    if (!addNewRow())
+        return false;
+    const int line = Row() - 1;
+    for (const auto &v : values)
+        if (!v.second.isNull())
+            writeCell(line, v.first, v.second);
+    heldBack_ = true;
+    return true;
+}
+
+void ListGrid::abandonEdit()
+{
+    // Inside leaveRow the row is written or dropped there, on the recordset that holds it.
+    if (editedRecord_ >= 0 && !leaving_ && source_ && source_->State() == db::adStateOpen &&
+        source_->rows() == model_->store() && source_->EditMode() != db::adEditNone)
+        source_->CancelUpdate();
+    editedRecord_ = -1;
+    heldBack_ = false;
 }
 
 bool ListGrid::deleteRow()
@@ -233,6 +264,7 @@ bool ListGrid::deleteRow()
         if (editedRecord_ == record) {
             source_->CancelUpdate();
             editedRecord_ = -1;
+            heldBack_ = false;
         }
         source_->setAbsolutePosition(record + 1);
         source_->Delete();

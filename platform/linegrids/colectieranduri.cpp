@@ -7,6 +7,8 @@ namespace platform::linegrids {
 void RandDocument::setCantitate(double cantitate) { cantitate_ = cantitate; recalculeaza(); }
 void RandDocument::setPret(double pret) { pret_ = pret; recalculeaza(); }
 void RandDocument::setDiscount(double discount) { discount_ = discount; recalculeaza(); }
+// Some grids price a line by this column (the stock-taking's unit price): its value follows it.
+void RandDocument::setAccize(double accize) { accize_ = accize; recalculeaza(); }
 
 double RandDocument::Pret() const { return pret_ * (colectie_ ? colectie_->Curs() : 1); }
 double RandDocument::Valoare() const { return valoare_ * (colectie_ ? colectie_->Curs() : 1); }

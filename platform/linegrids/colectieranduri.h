@@ -44,7 +44,7 @@ public:
     void setTva(double tva) { tva_ = tva; }
     double Valoare() const;              // multiplied by the collection's rate
     double Accize() const { return accize_; }
-    void setAccize(double accize) { accize_ = accize; }
+    void setAccize(double accize);
     quint8 Fel() const { return fel_; }
     void setFel(quint8 fel) { fel_ = fel; }
     double PretAchizitie() const { return pretAchizitie_; }

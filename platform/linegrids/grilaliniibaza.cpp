@@ -253,7 +253,9 @@ QString GrilaLiniiBaza::textCelula(const RandDocument &rand, int col) const
     const Coloana &c = coloane_.at(col);
     if (linieDeText(rand))
         return c.camp == Camp::Denumire || c.camp == Camp::Text ? rand.Text() : QString();
-    if (linieGoala(rand) && c.camp != Camp::Cod && c.camp != Camp::Denumire)
+    // A blank line shows nothing but what is typed to fill it, and its kind where lines have one
+    // (a new technical-sheet line is a material until told otherwise).
+    if (linieGoala(rand) && c.camp != Camp::Cod && c.camp != Camp::Denumire && c.camp != Camp::Text)
         return {};
     switch (c.camp) {
     case Camp::Cod: return rand.CodProdus();

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void alegeriSiCereriNoi();
     void vizualizareSiModificare();
     void istoric();
+    void randRefuzatSiSters_data();
+    void randRefuzatSiSters();
     void douaCalculatoareAcelasiCod();
     void demonstratia();
 
@@ -703,6 +705,64 @@ void TestMF::istoric()
     QCOMPARE(rs->Fields(3).Value().toInt(), 1);
     legatura().Execute(QStringLiteral("DELETE FROM mf_tranzactii"));
     legatura().Execute(QStringLiteral("DELETE FROM mf_reevaluari WHERE Data = '2009-06-15'"));
+}
+
+// A new history row refused and brought back: losing the focus does not refuse it again, and
+// once changed and deleted (Yes) leaving the grid writes nothing, least of all a stored row a
+// second time.
+void TestMF::randRefuzatSiSters_data()
+{
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<QStringList>("celule");   // the new row's cells from column 2 on
+    QTest::addColumn<QString>("refuz");
+    QTest::newRow("revaluation in a closed month")
+        << 1 << QStringList{QString(), "15/05/2009", "1.2", "30"} << "Data Invalida ! ";
+    QTest::newRow("transaction after the year")
+        << 2 << QStringList{"FF 88", "2010-02-01", "2131", "401", "10"}
+        << "Data Invalida  ! Acesta Operatie Necesita Inchiderea Exercitiului Financiar ";
+}
+
+void TestMF::randRefuzatSiSters()
+{
+    QFETCH(int, pagina);
+    QFETCH(QStringList, celule);
+    QFETCH(QString, refuz);
+    // Each grid holds a stored row.
+    legatura().Execute(QStringLiteral("INSERT INTO mf_tranzactii (Cod, Document, Data, ContD, ContC, Valoare)"
+                                      " VALUES ('A1', 'FF 5', '2009-07-01', '2131', '401', 40)"));
+    const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM mf_tranzactii")); });
+    const QString randuri = QStringLiteral("SELECT (SELECT COUNT(*) FROM mf_reevaluari) * 100 + COUNT(*) FROM mf_tranzactii");
+    const int inainte = numar(randuri);
+    deschideRand(1);
+    MF &c = card();
+    for (int i = 0; i < pagina; ++i)
+        platform::forms::sendKey((*c.cmdAction)(0), vbKey::PageDown);
+    platform::controls::ListGrid *g = pagina == 1 ? c.GridR.data() : c.GridT.data();
+    const long stocate = g->RecordCount();
+    QVERIFY(platform::forms::focusOn(g->view()));
+    QVERIFY(g->addNewRow());
+    for (int i = 0; i < celule.size(); ++i)
+        if (!celule[i].isNull())
+            QVERIFY(g->editCell(g->Row(), i + 2, celule[i]));
+    mesaj().clear();
+    QVERIFY(!g->leaveRow());
+    QCOMPARE(mesaj().calls().size(), 1);
+    QCOMPARE(mesaj().last().text, refuz);
+    QTRY_COMPARE(g->RecordCount(), stocate + 1);
+    // Out of the grid and back, unchanged: not refused again.
+    QVERIFY(platform::forms::focusOn((*c.cmdAction)(0)));
+    QCOMPARE(mesaj().calls().size(), 1);
+    QVERIFY(platform::forms::focusOn(g->view()));
+    // Corrected a little, then given up: deleted.
+    QVERIFY(g->editCell(g->Row(), pagina == 1 ? 4 : 6, QStringLiteral("7")));
+    mesaj().script(CutieMesaj::Da, QStringLiteral("Stergerea"));
+    platform::forms::sendKey(g->view(), vbKey::Delete);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Doriti Stergerea Inregistrarii ?"));
+    QCOMPARE(g->RecordCount(), stocate);
+    mesaj().clear();
+    QVERIFY(platform::forms::focusOn((*c.cmdAction)(0)));
+    QVERIFY(mesaj().calls().isEmpty());
+    QCOMPARE(numar(randuri), inainte);
 }
 
 // Two computers create the same code at once: one asset with exactly its plan, the other told

@@ -682,6 +682,17 @@ void TestKO::demonstratia()
         clienttest::conecteaza(mediu_->client->server().dir(), QStringLiteral("PC1"));
         legatura().setAsyncMode(platform::db::AsyncMode::Manual);
     });
+    // Its orders, of both classes, are numbered as the screen numbers a new one: from 0, in the
+    // order they were entered.
+    QStringList chei;
+    for (auto rs = legatura().Execute(QStringLiteral("SELECT Document FROM CC ORDER BY Data, Document")); !rs->Eof();
+         rs->MoveNext())
+        chei << rs->Fields(0).Value().toString();
+    QStringList asteptate;
+    for (int i = 0; i < chei.size(); ++i)
+        asteptate << QStringLiteral("COMANDA %1").arg(i);
+    QVERIFY(chei.size() >= 2);
+    QCOMPARE(chei, asteptate);
     KO &e = deschide(161);
     QVERIFY((*e.cmb)(2)->ListCount() >= 2);
     platform::forms::sendKey((*e.Data)(0), vbKey::Return);
@@ -705,11 +716,11 @@ void TestKO::demonstratia()
     platform::reports::RecordingReportFactory raport;
     e.Comanda(0);
     QCOMPARE(raport.apeluri.size(), 1);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 4' AND Cod = 'PF1'")), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 5' AND Cod = 'PF1'")), 1);
     e.Unload();
 
     ModulSubrutine::Context().EcCurent = 160;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 3");
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 4");
     KO &f = ecran();
     f.Incarca();
     QVERIFY(mesaj().calls().isEmpty());

@@ -152,8 +152,8 @@ private Q_SLOTS:
         QTest::newRow("supplier invoice") << 59 << "F-100" << "RaportDocumentFiscal";
         QTest::newRow("receipt note") << 64 << "NIR 1" << "RaportReceptie";
         QTest::newRow("receipt note of a finished product") << 64 << "NIR 2" << "RaportReceptie";
-        QTest::newRow("client order") << 161 << "CMD 1" << "RaportInsotire";
-        QTest::newRow("supplier order") << 160 << "CMD 2" << "RaportInsotire";
+        QTest::newRow("client order") << 161 << "COMANDA 0" << "RaportInsotire";
+        QTest::newRow("supplier order") << 160 << "COMANDA 1" << "RaportInsotire";
         QTest::newRow("export invoice") << 13 << "VAL 1" << "RaportDocumentFiscal";
         QTest::newRow("client currency invoice") << 77 << "FEC 1" << "RaportDocumentFiscal";
         QTest::newRow("import invoice") << 63 << "IMP-1" << "RaportDocumentFiscal";

@@ -403,9 +403,16 @@ void TestOsProductie::liniiFisa()
     e.txtX->setValoare(1);
     mesaj().script(CutieMesaj::Nu);
     e.IntroduCantitatea();
+    LineGridDriver d(*e.LiniiFt);
+    // The blank first line is a material: its kind shows "P", and Enter takes it to the code.
+    QCOMPARE(e.LiniiFt->LinieCurenta(), 1);
+    QCOMPARE(e.LiniiFt->ColoanaCurenta(), 0);
+    QCOMPARE(e.LiniiFt->textEditor(), QStringLiteral("P"));
+    d.key(vbKey::Return);
+    QCOMPARE(e.LiniiFt->ColoanaCurenta(), 1);
+    QCOMPARE(e.LiniiFt->Linii()->Element(1)->Text(), QStringLiteral("P"));
     // One empty line at the end of the lines asks whether to cancel; No keeps the screen.
     mesaj().script(CutieMesaj::Nu);
-    LineGridDriver d(*e.LiniiFt);
     d.escape();
     QCOMPARE(mesaj().last().text, QStringLiteral("Doriti Anularea Operatiunii Curente ?"));
     QVERIFY(e.isLoaded());

@@ -204,6 +204,11 @@ void TestOSInventar::refuzuriFiltru()
 {
     legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-02-28',"
                                       " Altele = '2009-02-28' WHERE Depozit = 1"));
+    // A receipt gives P1 a book stock.
+    legatura().Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec)"
+                                      " VALUES ('B1', '2009-02-01', 1, 1, 2)"));
+    legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES ('B1', 'P1', 'Lapte', 5, 1, 1)"));
+    const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum")); });
     OSInventar &e = ecran();
     e.Load();
     e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
@@ -233,6 +238,14 @@ void TestOSInventar::refuzuriFiltru()
     e.Accepta();
     QVERIFY(e.frmFiltru->isHidden());
     QCOMPARE(e.LiniiInv->Linii()->NumarElemente(), 2);
+    // Each new line shows its book value, book stock x unit price, before any count.
+    double carte = 0;
+    for (int i = 1; i <= 2; ++i) {
+        const auto *r = e.LiniiInv->Linii()->Element(i);
+        carte += r->Cantitate() * r->Accize();
+        QCOMPARE(r->Valoare(), r->Cantitate() * r->Accize());
+    }
+    QCOMPARE(carte, 5 * 2.0);
     e.LiniiInv->setTextEditor(QStringLiteral("zz"));
     LineGridDriver(*e.LiniiInv).altKey('F');
     QCOMPARE(mesaj().last().text, QStringLiteral("Filtrare incorecta. Va rugam sa introduceti alte date"));
@@ -358,6 +371,8 @@ void TestOSInventar::incarcare()
         QVERIFY(e.LiniiInv->vizualizeaza());
         QCOMPARE(e.txtCod->text(), QStringLiteral("1-Central"));
         QCOMPARE(e.LiniiInv->Linii()->Element(1)->Pret(), 7.0);
+        // The book value shows before any count is typed: 10 x 2.
+        QCOMPARE(e.LiniiInv->Linii()->Element(1)->Valoare(), 20.0);
         e.SalveazaDocument();
         QVERIFY(!e.isLoaded());
         QCOMPARE(valoare(QStringLiteral("SELECT Diferente FROM LiniiInv")).toDouble(), -3.0);

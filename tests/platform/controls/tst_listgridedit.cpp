@@ -2,16 +2,23 @@
 // the row is left; BeforeColEdit and BeforeUpdate may refuse (nothing is written); a write the
 // database refuses raises Error and drops the change; new rows take the columns' defaults,
 // deleted rows go; a value list shows its texts and a cell refuses edits while the grid does.
+// A row edited under one binding is never written through the next one; a refused row brought
+// back is not sent again each time the grid loses the focus.
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
 #include "platform/forms/msgbox.h"
 #include "tests/platform/db/dbtestsupport.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace platform;
 using namespace platform::controls;
@@ -144,6 +151,118 @@ private Q_SLOTS:
         QVERIFY(g.deleteRow());
         QCOMPARE(valori(), QStringLiteral("Dan:4.0:C > 2,Ion:2.0:S"));
         QCOMPARE(g.RowCount(), 2);
+    }
+
+    // A row is being edited (a new one, or a stored one changed); then the grid's binding goes
+    // under it. Leaving the grid afterwards must neither raise BeforeUpdate nor write anything.
+    void anEditDoesNotOutliveItsBinding_data() {
+        QTest::addColumn<bool>("newRow");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("new row, delete refused, bound again") << true << "refused delete";
+        QTest::newRow("stored row, delete refused, bound again") << false << "refused delete";
+        QTest::newRow("new row, bound again") << true << "bind";
+        QTest::newRow("stored row, unbound and bound again") << false << "unbind";
+        QTest::newRow("stored row, recordset opened again") << false << "reopen";
+    }
+    void anEditDoesNotOutliveItsBinding() {
+        QFETCH(bool, newRow);
+        QFETCH(QString, then);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *g = new ListGrid;
+        auto *other = new QLineEdit;
+        layout->addWidget(g);
+        layout->addWidget(other);
+        auto rs = deschide(*g);
+        g->setAllowEdit(true);
+        g->setAllowAddNew(true);
+        g->setAllowDelete(true);
+        QVERIFY(forms::showActive(g));
+        QVERIFY(forms::focusOn(g->view()));
+        int inainte = 0;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &) { ++inainte; });
+        // The screen's own delete: it refuses the grid's, and shows the rows again.
+        auto incarca = [&] {
+            auto nou = std::make_shared<Recordset>();
+            nou->Open(QStringLiteral("SELECT Id, Nume, Ore, Tip FROM Pers ORDER BY Id"), l_.get(), adOpenStatic,
+                      adLockOptimistic);
+            g->setDataSource(nou);
+            return nou;
+        };
+        std::shared_ptr<Recordset> legat;
+        connect(g, &ListGrid::BeforeDelete, this, [&](bool &cancel) {
+            cancel = true;
+            legat = incarca();
+        });
+        if (newRow) {
+            QVERIFY(g->addNewRow());
+            QVERIFY(g->editCell(g->Row(), 2, QStringLiteral("Ion")));
+        } else {
+            QVERIFY(g->editCell(1, 2, QStringLiteral("Ioana")));
+        }
+        if (then == QLatin1String("refused delete")) {
+            QVERIFY(!g->deleteRow());
+        } else if (then == QLatin1String("bind")) {
+            legat = incarca();
+        } else if (then == QLatin1String("unbind")) {
+            g->setDataSource(nullptr);
+            legat = incarca();
+        } else {
+            rs->Close();
+            rs->Open(QStringLiteral("SELECT Id, Nume, Ore, Tip FROM Pers ORDER BY Id"), l_.get(), adOpenStatic,
+                     adLockOptimistic);
+        }
+        QVERIFY(forms::focusOn(other));
+        QVERIFY(g->leaveRow());
+        QCOMPARE(inainte, 0);
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
+        // The rows edited under the old binding were given up there too.
+        if (then != QLatin1String("reopen"))
+            QCOMPARE(rs->EditMode(), int(adEditNone));
+    }
+
+    // A row the screen refused and brought back: losing the focus does not send it again until
+    // the user changes it; leaving it for another row does.
+    void aRefusedRowWaitsForAChange() {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *g = new ListGrid;
+        auto *other = new QLineEdit;
+        layout->addWidget(g);
+        layout->addWidget(other);
+        auto rs = deschide(*g);
+        g->setAllowEdit(true);
+        g->setAllowAddNew(true);
+        QVERIFY(forms::showActive(g));
+        int inainte = 0;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &cancel) {
+            ++inainte;
+            cancel = true;
+            const QVariant nume = rs->Fields(1).Value();
+            QTimer::singleShot(0, g, [g, nume] { g->restoreRow({{2, nume}}); });
+        });
+        QVERIFY(forms::focusOn(g->view()));
+        QVERIFY(g->addNewRow());
+        QVERIFY(g->editCell(g->Row(), 2, QStringLiteral("Ion")));
+        QVERIFY(forms::focusOn(other));
+        QCOMPARE(inainte, 1);
+        QTRY_COMPARE(g->RecordCount(), 3L);
+        QCOMPARE(g->Value(2).toString(), QStringLiteral("Ion"));
+        // Back into the grid and out again, unchanged: nothing is sent.
+        QVERIFY(forms::focusOn(g->view()));
+        QVERIFY(forms::focusOn(other));
+        QCOMPARE(inainte, 1);
+        // Changed, it is sent when the focus leaves.
+        QVERIFY(forms::focusOn(g->view()));
+        QVERIFY(g->editCell(g->Row(), 3, 2));
+        QVERIFY(forms::focusOn(other));
+        QCOMPARE(inainte, 2);
+        QTRY_COMPARE(g->RecordCount(), 3L);
+        // Unchanged, it is sent when left for another row.
+        QVERIFY(forms::focusOn(g->view()));
+        g->setRow(1);
+        QCOMPARE(inainte, 3);
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
     }
 };
 

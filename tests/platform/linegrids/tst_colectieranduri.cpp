@@ -19,6 +19,8 @@ private Q_SLOTS:
     void rateFactorIsNotCumulative();
     void transportIsServicesAndExpenses();
     void copyIsDetached();
+    void valueFollowsItsFormula_data();
+    void valueFollowsItsFormula();
 };
 
 namespace {
@@ -144,6 +146,37 @@ void TestColectieRanduri::copyIsDetached()
     copie->Elimina(1);
     QCOMPARE(c.NumarElemente(), 1);
     QCOMPARE(c.Element(1)->Pret(), 5.0);
+}
+
+// A formula may read any of the line's numbers (the stock-taking prices by the excise column):
+// whichever of them is set, the value follows at once.
+void TestColectieRanduri::valueFollowsItsFormula_data()
+{
+    QTest::addColumn<QString>("camp");
+    QTest::newRow("quantity") << "cantitate";
+    QTest::newRow("price") << "pret";
+    QTest::newRow("discount") << "discount";
+    QTest::newRow("unit price in the excise column") << "accize";
+}
+
+void TestColectieRanduri::valueFollowsItsFormula()
+{
+    QFETCH(QString, camp);
+    ColectieRanduri c;
+    c.setFormulaValoare([](const RandDocument &r) {
+        return r.Cantitate() * r.pretNeconvertit() * (1 - r.Discount() / 100) + r.Cantitate() * r.Accize();
+    });
+    RandDocument *r = linie(c, "P", 2, 10, 50, 0, 0, 3);
+    QCOMPARE(r->Valoare(), 10.0 + 6.0);
+    if (camp == QLatin1String("cantitate"))
+        r->setCantitate(4);
+    else if (camp == QLatin1String("pret"))
+        r->setPret(20);
+    else if (camp == QLatin1String("discount"))
+        r->setDiscount(0);
+    else
+        r->setAccize(5);
+    QCOMPARE(r->Valoare(), r->Cantitate() * r->pretNeconvertit() * (1 - r->Discount() / 100) + r->Cantitate() * r->Accize());
 }
 
 QTEST_GUILESS_MAIN(TestColectieRanduri)
