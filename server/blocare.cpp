@@ -2,6 +2,7 @@
 
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "server/depozite.h"
 
 #include <atomic>
 
@@ -45,8 +46,42 @@ bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator
     return rs->Fields(0).Value().toInt() > 0;
 }
 
+bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &document)
+{
+    const QString detinator = proprietar(legatura, document);
+    if (detinator.isEmpty())
+        return false;
+    if (calculatorActiv(legatura, detinator))
+        return true;
+    curataCalculatorul(legatura, detinator);
+    return false;
+}
+
+void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator)
+{
+    QList<int> depozite;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT Depozit FROM MiscariDeschise WHERE ComputerName = ?"),
+                                    {calculator});
+         !rs->Eof(); rs->MoveNext())
+        depozite << rs->Fields(0).Value().toInt();
+    for (int depozit : depozite) {
+        if (!depozitValid(depozit))
+            continue;
+        const QString stoc = numeTabelStocDepozit(depozit);
+        // The moves made the rows, so every product recorded has one.
+        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc - (SELECT sum(m.Cantitate) FROM MiscariDeschise m"
+                                        " WHERE m.ComputerName = ? AND m.Depozit = ? AND m.Cod = %1.COD)"
+                                        " WHERE COD IN (SELECT m.Cod FROM MiscariDeschise m"
+                                        " WHERE m.ComputerName = ? AND m.Depozit = ?)")
+                             .arg(stoc),
+                         {calculator, depozit, calculator, depozit});
+    }
+    legatura.Execute(QStringLiteral("DELETE FROM MiscariDeschise WHERE ComputerName = ?"), {calculator});
+}
+
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
 {
+    restituieMiscarileDeschise(legatura, calculator);
     legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {calculator});
     legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
 }

@@ -33,8 +33,9 @@ enum class RezultatBlocare {
 // - no lock row: one is written (key, depot, partner, computer, now);
 // - a row of the same computer: its time is refreshed, and its partner when one is given;
 // - a row of a live computer: Ocupata, nothing written;
-// - a row of a computer that is not live: every lock row and the Crashed row of that computer
-//   are deleted, and the answer is Expirata (the caller refuses once, as the original server
+// - a row of a computer that is not live: that computer's leftovers are cleared
+//   (curataCalculatorul: its open documents' stock moves given back, every lock row and its
+//   Crashed row deleted), and the answer is Expirata (the caller refuses once, as the original server
 //   did when a user had left the application improperly).
 // When granted, the computer's Crashed row is written or refreshed.
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
@@ -42,7 +43,18 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
 
 bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator);
 
-// Deletes every lock row and the Crashed row of a computer that is no longer live.
+// Whether `document` is locked by a live computer. A lock whose owner is no longer live is
+// not: that computer's leftovers are cleared (curataCalculatorul) and the answer is false.
+bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &document);
+
+// Gives the computer's open documents' stock moves back to the depots' live stock (MiscariDeschise
+// holds what each document added, negative for what it took) and deletes those rows: a document
+// never saved leaves no line to explain them.
+void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator);
+
+// Ends what a computer that is no longer live (or that starts again) left behind: its open
+// documents' stock moves are given back, then every lock row and the Crashed row of it are
+// deleted. The headers of numbers it took stay, without lines, as any number left unsaved.
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
 
 // Writes or refreshes the computer's Crashed row with the current time.

@@ -6,6 +6,7 @@
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
+#include "server/blocare.h"
 #include "server/depozite.h"
 
 #include <QDate>
@@ -135,14 +136,23 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     return parti.join(QStringLiteral(" UNION ALL "));
 }
 
+// Refuses while another live computer has a document open; the leftovers of the dead ones are
+// cleared, and only when nothing refuses, so a refusal writes nothing.
 void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura)
 {
-    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName <> ?"),
-                               {platform::os::computerName()});
-    if (rs->Fields(0).Value().toInt() > 0)
-        throw platform::Eroare(EroareDocumenteDeschise,
-                               QStringLiteral("Exista documente deschise pe alte calculatoare. Reveniti dupa inchiderea lor!"),
-                               QStringLiteral("RecalculeazaStocuri"));
+    QStringList morti;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT ComputerName FROM Lockup WHERE ComputerName <> ?"),
+                                    {platform::os::computerName()});
+         !rs->Eof(); rs->MoveNext()) {
+        const QString calculator = rs->Fields(0).Value().toString();
+        if (calculatorActiv(legatura, calculator))
+            throw platform::Eroare(EroareDocumenteDeschise,
+                                   QStringLiteral("Exista documente deschise pe alte calculatoare. Reveniti dupa inchiderea lor!"),
+                                   QStringLiteral("RecalculeazaStocuri"));
+        morti << calculator;
+    }
+    for (const QString &calculator : morti)
+        curataCalculatorul(legatura, calculator);
 }
 
 void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)

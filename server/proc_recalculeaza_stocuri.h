@@ -6,8 +6,11 @@
 //
 // Our server's rule, one unit inside the caller's transaction (or its own):
 //   - refused with error 50040 "Exista documente deschise pe alte calculatoare. Reveniti dupa
-//     inchiderea lor!" while another computer holds a Lockup row: lines entered at that moment
-//     move the live stock themselves, and a rebuild under them would undo their moves;
+//     inchiderea lor!" while another live computer holds a Lockup row: lines entered at that
+//     moment move the live stock themselves, and a rebuild under them would undo their moves.
+//     A lock is judged by its owner's heartbeat, as Start judges it (server/blocare.h): the
+//     locks of a computer that is no longer live are cleared first, their documents' stock
+//     moves given back, and do not stop the rebuild;
 //   - for every depot n of Depozite whose table [n] exists:
 //       [n].Stoc := the sum over the stored documents of depot n of their lines' quantities,
 //                   each taken with its class's stock sign (the same signs the line grids

@@ -3,6 +3,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "server/apelprocedura.h"
+#include "server/blocare.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -127,7 +128,10 @@ void CorectiiDel(platform::db::Legatura &legatura, platform::db::Parametri &para
     const auto numara = [&](const QString &sql, const QVariantList &valori) {
         return legatura.Execute(sql, valori)->Fields(0).Value().toInt();
     };
-    if (numara(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ?"), {document}) > 0) {
+    PunctSalvare punctBlocare(legatura);
+    const bool blocat = blocatDeUnCalculatorActiv(legatura, document);
+    punctBlocare.elibereaza();
+    if (blocat) {
         apel.puneRaspuns(1);
         return;
     }

@@ -13,7 +13,8 @@ class Parametri;
 namespace server {
 
 // CorectiiDel(Document, ec, Tert): deletes the lines of one balance correction. Answers 1 while
-// the correction is held by a document lock (someone has it open), 2 while an allocation row
+// the correction is held by a live computer's document lock (someone has it open; a dead
+// computer's lock is cleared as Start clears it, server/blocare.h), 2 while an allocation row
 // names it (as the paying or the paid document), 0 when its lines were deleted. A validated
 // correction is refused by the table's own trigger.
 void CorectiiDel(platform::db::Legatura &legatura, platform::db::Parametri &parametri);

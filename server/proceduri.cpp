@@ -10,6 +10,7 @@
 #include "server/proc_login.h"
 #include "server/proc_productie.h"
 #include "server/proc_notacontabila.h"
+#include "server/proc_pornire.h"
 #include "server/proc_start.h"
 #include "server/proc_sterge.h"
 #include "server/proc_trezorerie.h"
@@ -22,6 +23,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
 {
     registru.add(QStringLiteral("Start"), Start);
     registru.add(QStringLiteral("AlteDoc"), AlteDoc);
+    registru.add(QStringLiteral("PornesteCalculatorul"), PornesteCalculatorul);
     registru.add(QStringLiteral("Vezi"), Vezi, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator,
                  platform::db::ProcedureRegistry::Access::ReadsOnly);

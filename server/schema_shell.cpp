@@ -35,6 +35,24 @@ void tabeleBlocari(const QSqlDatabase &db)
             QStringLiteral(","
                            " Data TEXT NOT NULL ") + checkDataOra("Data") +
             QStringLiteral(")"),
+
+        // The live stock each open document has moved so far, per depot and product (Cantitate
+        // added to [n].Stoc, negative for what was taken). A save explains those moves by its
+        // lines and releases the lock, which clears the rows; a computer that died before its
+        // save has them given back (server/blocare.h).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS MiscariDeschise ("
+                       " ComputerName TEXT NOT NULL COLLATE NOCASE ") + checkCod("ComputerName") +
+            QStringLiteral(","
+                           " Document TEXT NOT NULL COLLATE NOCASE,"
+                           " Depozit INTEGER NOT NULL,"
+                           " Cod TEXT NOT NULL COLLATE NOCASE,"
+                           " Cantitate REAL NOT NULL DEFAULT 0,"
+                           " PRIMARY KEY (ComputerName, Document, Depozit, Cod))"),
+        // Every release of a lock (the save's, a leave's, a refusal's) ends what was recorded
+        // for the document under that computer.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_Lockup_ad AFTER DELETE ON Lockup BEGIN"
+                       " DELETE FROM MiscariDeschise WHERE ComputerName = old.ComputerName AND Document = old.Document;"
+                       " END"),
     });
 }
 

@@ -258,4 +258,20 @@ bool SesiuneActiva()
     return platform::os::WindowTimer::isActive(proprietarTimer(), IdTimerSesiune);
 }
 
+bool CurataLocurileRamase()
+{
+    try {
+        platform::db::Comanda cmd(&aMdiAlba::instance().Legatura());
+        cmd.setCommandText(QStringLiteral("PornesteCalculatorul"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(
+            cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
+        cmd.Execute();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace ModulSubrutine

@@ -56,6 +56,12 @@ void ReimprospateazaSesiunea();
 // Whether the heartbeat runs.
 bool SesiuneActiva();
 
+// At the start of work in a company-year: the server gives back the stock moves of the
+// documents this computer left open when it last ended without releasing them, and deletes its
+// old locks (PornesteCalculatorul), so no other computer waits for them. A failure is shown
+// under "Eroare" and the user works on; false then.
+bool CurataLocurileRamase();
+
 }  // namespace ModulSubrutine
 
 namespace shell {

@@ -70,44 +70,63 @@ namespace ModulSubrutine {
 
 namespace {
 
-// The depot's table name, built only from a depot number checked to be one.
-QString tabelDepozit()
+// The current depot's number, checked to be one: its table's name is built from it.
+int depozitCurent()
 {
     const int depozit = Context().DepozitCurent;
     if (depozit < 1 || depozit > 255)
         throw platform::Eroare(platform::err::ArgumentGresit,
                                QStringLiteral("Depozitul curent (%1) nu este un depozit.").arg(depozit),
                                QStringLiteral("MiscaStocul"));
-    return QStringLiteral("[%1]").arg(depozit);
+    return depozit;
+}
+
+// Records what the open document has added to the product's live stock (negative when taken),
+// in the move's own transaction, so that a computer that dies before the save has it given
+// back (server/blocare.h). The save's release of the lock clears the record.
+void noteaza(platform::db::Legatura &l, int depozit, const QString &cod, double adaugat)
+{
+    const QString document = Context().DocumentCurent.trimmed();
+    // No document open, no lock that could be found dead: nothing to give back for.
+    if (document.isEmpty() || adaugat == 0)
+        return;
+    l.Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                             " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
+                             " DO UPDATE SET Cantitate = MiscariDeschise.Cantitate + excluded.Cantitate"),
+              {Sesiune().NumeCalculator, document, depozit, cod, adaugat});
 }
 
 // Adds to the product's stock (a negative quantity takes); a product the depot's table does
 // not list yet gets its row.
-void adaugaLaStoc(platform::db::Legatura &l, const QString &tabel, const QString &cod, double cantitate)
+void adaugaLaStoc(platform::db::Legatura &l, int depozit, const QString &cod, double cantitate)
 {
+    const QString tabel = QStringLiteral("[%1]").arg(depozit);
     long randuri = 0;
     l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(tabel), {cantitate, cod}, &randuri);
     if (randuri == 0)
         l.Execute(QStringLiteral("INSERT INTO %1 (COD, Stoc) VALUES (?, ?)").arg(tabel), {cod, cantitate});
+    noteaza(l, depozit, cod, cantitate);
 }
 
 void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, double vechi, double &cantitate,
            shell::TranzactieStoc *tranzactie)
 {
-    const QString tabel = tabelDepozit();
+    const int depozit = depozitCurent();
+    const QString tabel = QStringLiteral("[%1]").arg(depozit);
     const QString cod = codAfisat.trimmed();
     if (restituie) {
-        adaugaLaStoc(l, tabel, cod, vechi);
+        adaugaLaStoc(l, depozit, cod, vechi);
         return;
     }
 
     auto rs = l.Execute(QStringLiteral("SELECT Stoc - R FROM %1 WHERE COD = ?").arg(tabel), {cod});
     const bool areRand = rs->State() == platform::db::adStateOpen && !rs->Eof() && !rs->Fields(0).IsNull();
-    const double disponibil = (areRand ? rs->Fields(0).Value().toDouble() : 0.0) + vechi;
+    const double liber = areRand ? rs->Fields(0).Value().toDouble() : 0.0;
+    const double disponibil = liber + vechi;
 
     if (disponibil <= 0) {
         if (vechi > 0)
-            adaugaLaStoc(l, tabel, cod, vechi);
+            adaugaLaStoc(l, depozit, cod, vechi);
         cantitate = 0;
         const shell::TranzactieStoc::Mesaj lipsa{QStringLiteral("Pentru produsul ") + codAfisat +
                                                      QStringLiteral("\r\n Nu Exista Marfa In Stoc !"),
@@ -120,12 +139,14 @@ void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, 
     }
     if (disponibil <= cantitate) {
         // Everything but the reserved quantity goes to the line.
-        if (areRand)
+        if (areRand) {
             l.Execute(QStringLiteral("UPDATE %1 SET Stoc = R WHERE COD = ?").arg(tabel), {cod});
+            noteaza(l, depozit, cod, -liber);
+        }
         cantitate = disponibil;
         return;
     }
-    adaugaLaStoc(l, tabel, cod, vechi - cantitate);
+    adaugaLaStoc(l, depozit, cod, vechi - cantitate);
 }
 
 }  // namespace

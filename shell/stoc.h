@@ -4,6 +4,10 @@
 // table [n] of depot n = DepozitCurent) or gives the old quantity back. Saving a document never
 // moves stock. MiscaStocul is the client's only writer of those tables.
 //
+// Each move is also recorded for the open document (DocumentCurent) in MiscariDeschise, in the
+// same transaction: the release of the document's lock clears it, and a computer that dies
+// before that has its moves given back by the server (server/blocare.h).
+//
 // The caller holds a TranzactieStoc around the call (and around whatever else it writes for the
 // line), so the read of the available quantity and the write that follows are one step for
 // every other computer, and a failure anywhere undoes the whole line change:

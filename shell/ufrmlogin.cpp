@@ -26,6 +26,7 @@
 #include "shell/amdialba.h"
 #include "shell/autentificare.h"
 #include "shell/conexiuneserver.h"
+#include "shell/documentlock.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
@@ -459,6 +460,7 @@ void ufrmLogin::cmdOk_Click() {
         }
         sesiune.IdUtilizator = utilizator->Id;
         main.setLegatura(std::move(legaturaSocietate));
+        ModulSubrutine::CurataLocurileRamase();
     } catch (const Eroare &eroare) {
         // The server lost while checking: the user stays on the login.
         mesaj(platform::forms::errorText(eroare), QStringLiteral("Eroare"));

@@ -1,6 +1,6 @@
 // The server's RecalculeazaStocuri: the live stock of every depot rebuilt from a small set of
 // stored documents equals what those documents add up to; supplier orders still to come fill
-// the ordered quantity; reservations stay; another computer's open document stops it. Production
+// the ordered quantity; reservations stay; another live computer's open document stops it, a dead one's does not. Production
 // notes, saved and deleted as the program does, leave the live stock where the rebuild puts it.
 // On a fresh
 // demo server the live stock already agrees with the demo's documents, so it changes nothing.
@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
+#include "server/blocare.h"
 #include "server/demo.h"
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proceduri.h"
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void rebuildsFromTheDocuments_data();
     void rebuildsFromTheDocuments();
     void refusedWhileAnotherComputerHasADocumentOpen();
+    void deadComputersLocksDoNotStopIt_data();
+    void deadComputersLocksDoNotStopIt();
     void unknownKindRefused();
     void productionNotesAgreeWithTheLiveStock_data();
     void productionNotesAgreeWithTheLiveStock();
@@ -125,7 +128,10 @@ void TestRecalculeaza::rebuildsFromTheDocuments()
 
 void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
 {
+    // The other computer is live: its heartbeat is fresh.
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 9', 1, ?)"),
+                {platform::os::computerName() + QStringLiteral("-ALT")});
+    l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now'))"),
                 {platform::os::computerName() + QStringLiteral("-ALT")});
     try {
         l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
@@ -139,6 +145,35 @@ void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
     l_->Execute(QStringLiteral("UPDATE Lockup SET ComputerName = ?"), {platform::os::computerName()});
     l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
     QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 3.0);
+}
+
+void TestRecalculeaza::deadComputersLocksDoNotStopIt_data()
+{
+    QTest::addColumn<QString>("bataie");   // the dead computer's last heartbeat, "" none left
+    QTest::newRow("no heartbeat row") << QString();
+    QTest::newRow("heartbeat past the expiry") << QStringLiteral("-%1 seconds").arg(server::PragBlocareImplicit + 5);
+}
+
+// A computer that died with a document open: its lock, the P1 it had taken for it (4 of the 99
+// left in the table) and its heartbeat row, if any. The rebuild runs, and the leftovers are gone.
+void TestRecalculeaza::deadComputersLocksDoNotStopIt()
+{
+    QFETCH(QString, bataie);
+    const QString mort = platform::os::computerName() + QStringLiteral("-MORT");
+    l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 9', 1, ?)"), {mort});
+    l_->Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                               " VALUES (?, 'FC 9', 1, 'P1', -4)"),
+                {mort});
+    if (!bataie.isEmpty())
+        l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now', ?))"),
+                    {mort, bataie});
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 3.0);
+    for (const char *tabel : {"Lockup", "Crashed", "MiscariDeschise"})
+        QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1 WHERE ComputerName = ?").arg(QLatin1String(tabel)),
+                             {mort})
+                     ->Fields(0).Value().toInt(),
+                 0);
 }
 
 void TestRecalculeaza::unknownKindRefused()

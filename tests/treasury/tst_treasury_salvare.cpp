@@ -284,6 +284,7 @@ void TestTreasurySalvare::correctionDeletionAnswers_data()
     QTest::addColumn<int>("liniiRamase");
     QTest::newRow("free") << "" << 0 << 0;
     QTest::newRow("held by a lock") << "lock" << 1 << 2;
+    QTest::newRow("held by a dead computer's lock") << "lock mort" << 0 << 0;
     QTest::newRow("allocated") << "alocat" << 2 << 2;
 }
 
@@ -294,8 +295,11 @@ void TestTreasurySalvare::correctionDeletionAnswers()
     QFETCH(int, liniiRamase);
     executa(QStringLiteral("INSERT INTO LiniiCorectii (Document, Data, EC, [Cod Tert], Valoare) VALUES"
                            " ('COR 1', '2009-02-01', 202, 'F1', 5), ('COR 1', '2009-02-01', 202, 'F1', 6)"));
-    if (stare == QLatin1String("lock"))
+    if (stare.startsWith(QLatin1String("lock")))
         executa(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('COR 1', 'PC2')"));
+    // PC2's heartbeat: fresh while it lives, none left after it died.
+    if (stare == QLatin1String("lock"))
+        executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
     if (stare == QLatin1String("alocat"))
         executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
                                " VALUES ('F1', 'COR 1', 'FA1', 5, 'ROL')"));

@@ -1,0 +1,228 @@
+// A computer killed (SIGKILL) while a document whose lines move stock at entry is open: a trade
+// invoice with lines entered, a production note just started (materials taken, residues given),
+// a consumption note with a line; or just after saving the invoice. Its lock is then found dead by another computer once the
+// heartbeat has expired, or the dead computer starts again. Afterwards nothing of it is left
+// (no lock, no recorded move), the stock rebuild runs, and the live stock it finds equals the
+// book stock it computes, for every product of every depot.
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "production/productie_comun.h"
+#include "server/blocare.h"
+#include "server/demo.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/documentlock.h"
+#include "shell/modulsubrutine.h"
+#include "shell/stoc.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cstdio>
+
+namespace {
+
+const QString Mort = QStringLiteral("PRABUSIT");
+const QDate Ziua(2009, 12, 30);
+
+QString conexiune(const QString &folder) { return QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(folder); }
+
+platform::components::FakeCutieMesaj *conecteaza(const QString &folder)
+{
+    server::inregistreazaProceduri();
+    auto l = std::make_unique<platform::db::Legatura>();
+    l->Open(conexiune(folder));
+    aMdiAlba::instance().setLegatura(std::move(l));
+    static platform::components::FakeCutieMesaj mesaj;
+    ModulSubrutine::setObjMesaj(&mesaj);
+    ModulSubrutine::AflaNumeCalculator();
+    return &mesaj;
+}
+
+// Start as the editors ask it; a production note's DescriereDepozit names its order (none here).
+int incepe(int operatie, int idTop, const QString &client, double cantitate, int tipBon)
+{
+    const QString descriere = operatie == 20 ? QString() : QStringLiteral("Central");
+    return ModulSubrutine::IncepeDocument(operatie, idTop, client, QString(), 0, QString(), 0, cantitate, QString(), 0,
+                                          QString(), descriere, QString(), 0, QString(), tipBon);
+}
+
+void ia(const QString &cod, double vechi, double cantitate)
+{
+    shell::TranzactieStoc t;
+    ModulSubrutine::MiscaStocul(false, cod, vechi, cantitate);
+    t.commit();
+}
+
+// The computer that dies: opens a document of `familie` in depot 1, moves its stock as the
+// editor does, prints the key and waits to be killed.
+int deschideSiAsteapta(const QString &folder, const QString &familie)
+{
+    auto *mesaj = conecteaza(folder);
+    const auto refuzat = [mesaj] {
+        std::fprintf(stderr, "refused: %s\n", qPrintable(mesaj->last().text));
+        return 2;
+    };
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    c.DataDocCurent = Ziua;
+    c.DataPlatiiCurenta = Ziua;
+    if (familie.startsWith(QLatin1String("factura"))) {
+        c.EcCurent = 5;   // a client invoice on the FC series: its lines take stock
+        if (incepe(0, 20, QString(), 0, 0) != 0)
+            return refuzat();
+        ia(QStringLiteral("M1"), 0, 3);
+        ia(QStringLiteral("M1"), 3, 5);   // the quantity raised on the same line
+        ia(QStringLiteral("P2"), 0, 2);
+        if (familie.endsWith(QLatin1String("salvata"))) {
+            // Saved: its lines now explain the moves, and the lock goes with the save.
+            platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+            platform::db::Tranzactie t(l);
+            l.Execute(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea)"
+                                     " VALUES (?, 1, 'M1', 5), (?, 2, 'P2', 2)"),
+                      {c.DocumentCurent, c.DocumentCurent});
+            ModulSubrutine::ElibereazaDocument();
+            t.commit();
+        }
+    } else if (familie == QLatin1String("productie")) {
+        c.EcCurent = 90;
+        auto linii = production::citesteFisaPlanificata(production::legatura(), QStringLiteral("P2"), 2);
+        if (incepe(20, 0, QStringLiteral("P2"), 2, 0) != 0)
+            return refuzat();
+        shell::TranzactieStoc t;
+        production::miscaStoculLaPornire(linii);
+        t.commit();
+    } else {
+        c.EcCurent = 3;   // another issue: its lines take stock
+        if (incepe(7, 0, QString(), 0, 1) != 0)
+            return refuzat();
+        ia(QStringLiteral("M1"), 0, 4);
+    }
+    std::printf("%s\n", qPrintable(c.DocumentCurent));
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+// The dead computer's next start on the same company-year.
+int reporneste(const QString &folder)
+{
+    auto *mesaj = conecteaza(folder);
+    return ModulSubrutine::CurataLocurileRamase() && mesaj->calls().isEmpty() ? 0 : 1;
+}
+
+QProcess *porneste(QObject *parinte, const QStringList &argumente)
+{
+    auto *p = new QProcess(parinte);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), Mort);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), argumente);
+    return p;
+}
+
+// "depot/product" -> live stock, for every depot.
+QMap<QString, double> stocViu(platform::db::Legatura &l)
+{
+    QMap<QString, double> stoc;
+    QList<int> depozite;
+    for (auto rs = l.Execute(QStringLiteral("SELECT Depozit FROM Depozite")); !rs->Eof(); rs->MoveNext())
+        depozite << rs->Fields(0).Value().toInt();
+    for (int d : depozite)
+        for (auto rs = l.Execute(QStringLiteral("SELECT COD, Stoc FROM [%1]").arg(d)); !rs->Eof(); rs->MoveNext())
+            stoc.insert(QStringLiteral("%1/%2").arg(d).arg(rs->Fields(0).Value().toString()),
+                        rs->Fields(1).Value().toDouble());
+    return stoc;
+}
+
+}  // namespace
+
+class TestStocPrabusire : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { server::inregistreazaProceduri(); }
+    void stocReintorsDupaPrabusire_data();
+    void stocReintorsDupaPrabusire();
+};
+
+void TestStocPrabusire::stocReintorsDupaPrabusire_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::addColumn<bool>("repornire");   // found by its own start again, else by the heartbeat
+    for (const char *familie : {"factura", "productie", "bon"}) {
+        QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << false;
+        QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << true;
+    }
+    // Killed after the save, before anything else: nothing may be given back.
+    QTest::addRow("factura salvata, computer restarted") << QStringLiteral("factura salvata") << true;
+}
+
+void TestStocPrabusire::stocReintorsDupaPrabusire()
+{
+    QFETCH(QString, familie);
+    QFETCH(bool, repornire);
+    QTemporaryDir dir;
+    server::createDemo(dir.path(), 2009);
+    platform::db::Legatura l;
+    l.Open(conexiune(dir.path()));
+    auto numar = [&](const QString &sql) { return l.Execute(sql, {Mort})->Fields(0).Value().toInt(); };
+    // P2 is made from M1 (taken) and gives R1 (a residue, given).
+    l.Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep) VALUES ('P2', 'Paine', 1, 0, 1)"));
+    l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip) VALUES"
+                             " ('P2', 1, 'M1', 'Faina', 2, 2, 0, 'P'), ('P2', 2, 'R1', 'Tarate', 1, 1, 0, 'R')"));
+    const QMap<QString, double> inainte = stocViu(l);
+
+    QProcess *mort = porneste(this, {QStringLiteral("--deschide"), dir.path(), familie});
+    if (!mort->waitForReadyRead(60000))
+        QFAIL(qPrintable(QStringLiteral("the computer ended before its document was open (%1)").arg(mort->exitCode())));
+    const QString cheie = QString::fromUtf8(mort->readLine()).trimmed();
+    QVERIFY2(!cheie.isEmpty(), "the document was not started");
+    QVERIFY2(stocViu(l).value(QStringLiteral("1/M1")) < inainte.value(QStringLiteral("1/M1")), "no stock was taken");
+    mort->kill();
+    QVERIFY(mort->waitForFinished(10000));
+
+    if (repornire) {
+        QProcess *din = porneste(this, {QStringLiteral("--reporneste"), dir.path()});
+        QVERIFY(din->waitForFinished(60000));
+        QCOMPARE(din->exitCode(), 0);
+    } else {
+        // Another computer meets the lock once the heartbeat has expired.
+        server::setPragBlocareSecunde(1);
+        QThread::msleep(2200);
+        QCOMPARE(server::blocheaza(l, cheie, 1, QString(), QStringLiteral("ALT") + Mort), server::RezultatBlocare::Expirata);
+        server::setPragBlocareSecunde(server::PragBlocareImplicit);
+    }
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Crashed WHERE ComputerName = ?")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?")), 0);
+
+    const QMap<QString, double> viu = stocViu(l);
+    l.Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+    const QMap<QString, double> scriptic = stocViu(l);
+    QCOMPARE(viu.keys(), scriptic.keys());
+    for (auto it = scriptic.cbegin(); it != scriptic.cend(); ++it)
+        QVERIFY2(qFuzzyCompare(1 + viu.value(it.key()), 1 + it.value()),
+                 qPrintable(QStringLiteral("%1: live %2, book %3").arg(it.key()).arg(viu.value(it.key())).arg(it.value())));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--deschide")
+        return deschideSiAsteapta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && QByteArray(argv[1]) == "--reporneste")
+        return reporneste(QString::fromLocal8Bit(argv[2]));
+    TestStocPrabusire test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_stoc_prabusire.moc"
