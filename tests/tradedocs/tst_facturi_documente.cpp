@@ -4,6 +4,7 @@
 #include "tradedocstestsupport.h"
 
 #include "browser/adocgrid.h"
+#include "tradedocs/nir.h"
 
 #include <QApplication>
 
@@ -261,21 +262,24 @@ void TestFacturiDocumente::aDouaFacturaInAcelasiEditor_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<QString>("produs");
-    QTest::newRow("client invoice, series pick") << 9 << "P1";
-    QTest::newRow("client delivery note, series pick") << 5 << "P2";
-    QTest::newRow("supplier invoice, typed number") << 59 << "S5";
+    QTest::addColumn<bool>("nir");   // the save makes a receipt note, closed before the next document
+    QTest::newRow("client invoice, series pick") << 9 << "P1" << false;
+    QTest::newRow("client delivery note, series pick") << 5 << "P2" << false;
+    QTest::newRow("supplier invoice, typed number") << 59 << "S5" << false;
+    QTest::newRow("supplier goods with a receipt note") << 59 << "P3" << true;
 }
 
 void TestFacturiDocumente::aDouaFacturaInAcelasiEditor()
 {
     QFETCH(int, ec);
     QFETCH(QString, produs);
-    m->mesaj().setDefaultAnswer(platform::components::CutieMesaj::Nu);
+    QFETCH(bool, nir);
+    m->mesaj().setDefaultAnswer(nir ? platform::components::CutieMesaj::Da : platform::components::CutieMesaj::Nu);
     const bool client = tradedocs::clasaClient(ec);
     Facturi &f = m->deschide(ec);
     ContextDocument &c = ModulSubrutine::Context();
     QStringList numere;
-    for (int numar = 20; numar <= 21; ++numar) {
+    for (int numar = nir ? 30 : 20; numar <= (nir ? 31 : 21); ++numar) {
         c.DepozitCurent = 1;
         c.DataDocCurent = QDate(2009, 3, 15);
         c.DataPlatiiCurenta = QDate(2009, 4, 14);
@@ -302,12 +306,16 @@ void TestFacturiDocumente::aDouaFacturaInAcelasiEditor()
         QVERIFY(f.LiniiFacturi->activ());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.LiniiFacturi->editor()));
 
-        linii->Adauga(2, QString(), produs, QStringLiteral("Produs ") + produs, 1, 10, 0, 19, quint8(client ? 3 : 5), 0,
-                      QString());
+        linii->Adauga(2, QString(), produs, QStringLiteral("Produs ") + produs, 1, 10, 0, 19,
+                      quint8(produs.startsWith(QLatin1Char('S')) ? 5 : 3), 0, QString());
         linii->setModificat(true);
         f.txtVAlNet->setValoare(10);
         f.txtVAlTOT->setValoare(11.9);
         QVERIFY(f.SalveazaTOT());
+        NIR &nota = platform::forms::instance<NIR>();
+        QCOMPARE(nota.isLoaded(), nir);
+        if (nir)
+            nota.Unload();
         QVERIFY(f.isLoaded());
         QVERIFY(f.frmAntet->isEnabled());
         QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 0);
