@@ -605,6 +605,9 @@ void Facturi::DocumentNou()
     txtCredit->setValoare(0);
     c.InModificare = false;
     Lp = QStringLiteral("LP");
+    // The next document starts on an empty grid: the saved one's lines must not come back
+    // above its first line.
+    StergeLinii();
     LiniiFacturi->Activeaza(false);
     for (AfisajSuma *a : {txtAccizeJos.data(), txtVAlNet.data(), txtTVA1.data(), txtVAlTOT.data()})
         a->setValoare(0);

@@ -241,6 +241,7 @@ private:
     void dataPlatii(const QDate &ales);
     void rezervaNumarFurnizor();
     void DocumentGol();
+    void IncepeLiniile(int NrLinii);
 
     // facturi_cadre.cpp
     void inchideCadrul(platform::controls::Frame *cadru);

@@ -370,7 +370,5 @@ void Facturi::rezervaNumarFurnizor()
         DocumentGol();
     else
         PreiaLiniileOriginii();
-    LiniiFacturi->setNrLiniiDoc(200);
-    LiniiFacturi->Foc(0);
-    frmAntet->setEnabled(false);
+    IncepeLiniile(200);
 }

@@ -422,9 +422,10 @@ void Facturi::PreiaLiniileOriginii()
     txtVAlTOT->setValoare(neta + tva);
 }
 
-// A new document, once numbered: one blank line to start from, totals 0.
+// A new document, once numbered: one blank line on an empty grid to start from, totals 0.
 void Facturi::DocumentGol()
 {
+    StergeLinii();
     LiniiFacturi->PuneLinie(QString(), QString(), 0, 0, 0, 0, 0, 100, true);
     for (AfisajSuma *a : {txtVAlNet.data(), txtTVA1.data(), txtVAlTOT.data(), txtAccizeJos.data()})
         a->setValoare(0);
@@ -480,7 +481,15 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
     else
         PreiaLiniileOriginii();
     txtDocument->setText(c.DocumentCurent);
+    IncepeLiniile(TipHartie == QLatin1String("A4") ? 200 : 6);
+}
+
+// The number is reserved: the header closes and line work starts on the first line. The reset
+// for a new document stopped the grid while the header was entered; it is given back here.
+void Facturi::IncepeLiniile(int NrLinii)
+{
     frmAntet->setEnabled(false);
-    LiniiFacturi->setNrLiniiDoc(TipHartie == QLatin1String("A4") ? 200 : 6);
+    LiniiFacturi->setNrLiniiDoc(NrLinii);
+    LiniiFacturi->Activeaza(true);
     LiniiFacturi->Foc(0);
 }

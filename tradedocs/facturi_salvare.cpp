@@ -398,8 +398,10 @@ bool Facturi::SalveazaTOT()
     documentPornit_ = false;
 
     if (!cuNir) {
-        DocumentNou();
+        // The main window first: the reset's focus on the partner box is lost while it is
+        // disabled.
         gata();
+        DocumentNou();
         return true;
     }
     // The note opens over the hidden editor, which is reset meanwhile for the class the note

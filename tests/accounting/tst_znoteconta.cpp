@@ -78,6 +78,7 @@ private Q_SLOTS:
     void saveAndLoad_data();
     void saveAndLoad();
     void resaveReplacesTheNote();
+    void secondNoteInTheSameWindow();
     void validatedMissingAndEmptyNotes();
     void failingSaveKeepsTheNote();
     void concurrentSavesKeepTheirOwnLines();
@@ -497,6 +498,31 @@ void TestZNoteConta::saveAndLoad()
         QCOMPARE(int(r->Accize()), 1);
         QCOMPARE(r->Cantitate(), 2.0);
     }
+}
+
+// A new note saved leaves the window open for the next one: it starts from an empty grid with
+// the date focused, and is stored as a note of its own, with its own lines only.
+void TestZNoteConta::secondNoteInTheSameWindow()
+{
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    const QStringList conturi{QStringLiteral("6022"), QStringLiteral("5121")};
+    for (const QString &cont : conturi) {
+        (*n.txt)(0)->setText(QStringLiteral("F ") + cont);
+        (*n.txt)(1)->setText(QStringLiteral("Alfa SRL"));
+        n.LiniiConta->PuneLinie(cont, QStringLiteral("Debit"), 0, 100, true);
+        n.LiniiConta->PuneLinie(QStringLiteral("401"), QStringLiteral("Furnizori"), 100, 0, true);
+        n.cmd_Click(2);
+        QVERIFY(n.isLoaded());
+        QVERIFY(aMdiAlba::instance().Enabled());
+        QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), 0);
+        QVERIFY(n.frmAntet->isEnabled());
+        QCOMPARE((*n.txt)(0)->Text(), QString());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(n.Data.data()));
+    }
+    QCOMPARE(randuri(QStringLiteral("SELECT h.NumarDocument || ':' || (SELECT group_concat(Cont) FROM (SELECT Cont"
+                                    " FROM zContaLinii_I WHERE Document = h.IdDocument ORDER BY Crt))"
+                                    " FROM zConta_CapInregistrari h ORDER BY h.NumarDocument")),
+             (QStringList{QStringLiteral("F 5121:5121,401"), QStringLiteral("F 6022:6022,401")}));
 }
 
 void TestZNoteConta::resaveReplacesTheNote()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void numerotare_data();
     void numerotare();
     void salvareaEsuataNuLasaNimic();
+    void aDouaComandaInAcelasiEcran_data();
+    void aDouaComandaInAcelasiEcran();
     void pret_data();
     void pret();
     void faraCurs();
@@ -76,6 +78,8 @@ private:
     KO &deschide(int ec);
     // A client or supplier order with a partner, in lines, with the given products and quantities.
     KO &comanda(int ec, const QList<QPair<QString, double>> &linii);
+    // The partner, the currency and the lines of an order on the open screen.
+    void completeaza(KO &e, int ec, const QList<QPair<QString, double>> &linii);
     void alegeProdus(KO &e, const QString &cod);
     bool mesajAratat(const QString &text) const
     {
@@ -133,6 +137,12 @@ void TestKO::alegeProdus(KO &e, const QString &cod)
 KO &TestKO::comanda(int ec, const QList<QPair<QString, double>> &linii)
 {
     KO &e = deschide(ec);
+    completeaza(e, ec, linii);
+    return e;
+}
+
+void TestKO::completeaza(KO &e, int ec, const QList<QPair<QString, double>> &linii)
+{
     if (ec == 161)
         e.aleTertul({QStringLiteral("1"), QStringLiteral("C100"), QStringLiteral("RO1"), QStringLiteral("Client Unu"),
                      QStringLiteral("5"), QStringLiteral("Mihai")});
@@ -148,7 +158,6 @@ KO &TestKO::comanda(int ec, const QList<QPair<QString, double>> &linii)
             e.LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
         e.LiniiCo->mergiLa(i + 2, 0);
     }
-    return e;
 }
 
 // ---- numbering ----------------------------------------------------------------------------
@@ -195,6 +204,34 @@ void TestKO::numerotare()
     KO &f = comanda(160, {{QStringLiteral("P3"), 1}});
     f.Comanda(2);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC WHERE Document = 'COMANDA 1' AND Ec = 160")), 1);
+}
+
+// A new order saved leaves the screen open for the next one: it starts from an empty grid with
+// the date box focused, and is saved as an order of its own.
+void TestKO::aDouaComandaInAcelasiEcran_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::newRow("client orders") << 161;
+    QTest::newRow("supplier orders") << 160;
+}
+
+void TestKO::aDouaComandaInAcelasiEcran()
+{
+    QFETCH(int, ec);
+    KO &e = comanda(ec, {{QStringLiteral("P3"), 2}});
+    e.Comanda(2);
+    QVERIFY(e.isLoaded());
+    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 0);
+    QVERIFY(e.frmAntet->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*e.Data)(0)));
+    completeaza(e, ec, {{QStringLiteral("P4"), 1}});
+    e.Comanda(2);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC WHERE Ec = ?"), {ec}), 2);
+    QCOMPARE(valoare(QStringLiteral("SELECT group_concat(Cod) FROM CL WHERE Document = (SELECT max(Document) FROM CC)"))
+                 .toString(),
+             QStringLiteral("P4"));
+    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*e.Data)(0)));
 }
 
 void TestKO::salvareaEsuataNuLasaNimic()

@@ -4,6 +4,9 @@
 #include "tradedocstestsupport.h"
 
 #include "browser/adocgrid.h"
+#include "tradedocs/nir.h"
+
+#include <QApplication>
 
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void faraListaPentruClaseleDinAvize_data();
     void faraListaPentruClaseleDinAvize();
     void alegereSerie();
+    void aDouaFacturaInAcelasiEditor_data();
+    void aDouaFacturaInAcelasiEditor();
     void custodieSiConsignatie_data();
     void dinBrowserSiInapoi();
     void numarFurnizor_data();
@@ -246,6 +251,85 @@ void TestFacturiDocumente::alegereSerie()
     QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'FC 1'")).toInt(), 1);
     QCOMPARE(m->valoare(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = 'FC 1'")).toString(),
              QStringLiteral("PC1"));
+}
+
+// ---- the next document in the same editor ---------------------------------------------------
+
+// A saved document resets the editor, which stays open for the next one: that one is numbered
+// on an empty grid the keyboard can enter, and the partner box has the focus once the save has
+// given the main window back.
+void TestFacturiDocumente::aDouaFacturaInAcelasiEditor_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("produs");
+    QTest::addColumn<bool>("nir");   // the save makes a receipt note, closed before the next document
+    QTest::newRow("client invoice, series pick") << 9 << "P1" << false;
+    QTest::newRow("client delivery note, series pick") << 5 << "P2" << false;
+    QTest::newRow("supplier invoice, typed number") << 59 << "S5" << false;
+    QTest::newRow("supplier goods with a receipt note") << 59 << "P3" << true;
+}
+
+void TestFacturiDocumente::aDouaFacturaInAcelasiEditor()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, produs);
+    QFETCH(bool, nir);
+    m->mesaj().setDefaultAnswer(nir ? platform::components::CutieMesaj::Da : platform::components::CutieMesaj::Nu);
+    const bool client = tradedocs::clasaClient(ec);
+    Facturi &f = m->deschide(ec);
+    ContextDocument &c = ModulSubrutine::Context();
+    QStringList numere;
+    for (int numar = nir ? 30 : 20; numar <= (nir ? 31 : 21); ++numar) {
+        c.DepozitCurent = 1;
+        c.DataDocCurent = QDate(2009, 3, 15);
+        c.DataPlatiiCurenta = QDate(2009, 4, 14);
+        f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
+        f.txtClient->setCaption(client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA"));
+        f.txtAgent->setTag(QStringLiteral("5"));
+        f.txtAgent->setText(QStringLiteral("Mihai"));
+        if (client) {
+            f.txtDocument->setText(QStringLiteral("/"));
+            apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+            QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"), ec == 5 ? QStringLiteral("AV")
+                                                                                              : QStringLiteral("FC")));
+        } else {
+            f.txtSerie->setText(QStringLiteral("FF"));
+            f.txtDocument->setText(QString::number(numar));
+            apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+        }
+        QVERIFY(f.DocumentPornit());
+        numere << c.DocumentCurent;
+        // One blank line, in a grid that has the keys.
+        const auto linii = f.LiniiFacturi->Linii();
+        QCOMPARE(linii->NumarElemente(), 1);
+        QVERIFY(linii->Element(1)->CodProdus().isEmpty());
+        QVERIFY(f.LiniiFacturi->activ());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.LiniiFacturi->editor()));
+
+        linii->Adauga(2, QString(), produs, QStringLiteral("Produs ") + produs, 1, 10, 0, 19,
+                      quint8(produs.startsWith(QLatin1Char('S')) ? 5 : 3), 0, QString());
+        linii->setModificat(true);
+        f.txtVAlNet->setValoare(10);
+        f.txtVAlTOT->setValoare(11.9);
+        QVERIFY(f.SalveazaTOT());
+        NIR &nota = platform::forms::instance<NIR>();
+        QCOMPARE(nota.isLoaded(), nir);
+        if (nir)
+            nota.Unload();
+        QVERIFY(f.isLoaded());
+        QVERIFY(f.frmAntet->isEnabled());
+        QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.txtTert.data()));
+    }
+    QCOMPARE(numere.size(), 2);
+    QVERIFY(numere.at(0) != numere.at(1));
+    // Each document holds its own line only.
+    for (const QString &document : numere)
+        QCOMPARE(m->valoare(client ? QStringLiteral("SELECT group_concat([Cod Produs]) FROM Linii_IESIRI WHERE Document = ?")
+                                   : QStringLiteral("SELECT group_concat([Cod Produs]) FROM [Linii DocInt] WHERE Document = ?"),
+                            {document})
+                     .toString(),
+                 produs);
 }
 
 // ---- custody and consignment quantities -----------------------------------------------------

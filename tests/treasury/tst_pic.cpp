@@ -65,6 +65,7 @@ private Q_SLOTS:
     void badInputRefusedInOrder_data();
     void badInputRefusedInOrder();
     void popupSourceAndOutcomes();
+    void secondDocumentInTheSamePanel();
     void storedDocuments();
     void correctionEditorOpensAndClosing();
     void otherPaymentsEditorOpens_data();
@@ -127,8 +128,13 @@ private:
     void completeaza(Pic &f, const QString &tert = QStringLiteral("F1"))
     {
         f.cmdAction_Click(0);
+        umple(f, tert, QStringLiteral("OP 1"));
+    }
+    // The panel's boxes, as the user fills them for one document.
+    void umple(Pic &f, const QString &tert, const QString &numar)
+    {
         (*f.dtaP)(0)->setValue(QDate(2009, 3, 5));
-        (*f.txtPI)(0)->setText(QStringLiteral("OP 1"));
+        (*f.txtPI)(0)->setText(numar);
         const auto pune = [](platform::controls::TextBox *t, const QString &cod, const QString &text) {
             t->setTag(cod);
             t->setText(text);
@@ -556,6 +562,27 @@ void TestPic::popupSourceAndOutcomes()
     QVERIFY(!g.frmPI->isVisibleTo(g.host()));
     QVERIFY(!g.gridVizibil());
     executa(QStringLiteral("DELETE FROM CapIncasari"));
+}
+
+// Yes to "Introduceti si alte documente ?" keeps the panel for the next document: empty, the
+// date focused, and that document is stored as one of its own.
+void TestPic::secondDocumentInTheSamePanel()
+{
+    Pic &f = deschide(2);
+    f.cmdAction_Click(0);
+    for (const QString &numar : {QStringLiteral("OP 21"), QStringLiteral("OP 22")}) {
+        umple(f, QStringLiteral("F1"), numar);
+        f.cmdPI_Click(0);
+        client_->mesaj().script(CutieMesaj::Da, QStringLiteral("Introduceti si alte documente ?"));
+        FakeFereastraCautare::last()->allocate({});
+        QCOMPARE(client_->mesaj().last().text, QStringLiteral("Introduceti si alte documente ?"));
+        QVERIFY(aMdiAlba::instance().Enabled());
+        QVERIFY(f.frmPI->isVisibleTo(f.host()));
+        QVERIFY((*f.txtPI)(0)->Text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*f.dtaP)(0)));
+    }
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM CapPlati WHERE DocumentTert IN ('OP 21', 'OP 22')")), 2);
+    executa(QStringLiteral("DELETE FROM CapPlati WHERE DocumentTert IN ('OP 21', 'OP 22')"));
 }
 
 void TestPic::storedDocuments()
