@@ -329,10 +329,7 @@ void FurnizoriEFacturi::Form_Load()
     connect(Calendar, &MonthView::DateClick, this, &FurnizoriEFacturi::Calendar_DateClick);
     connect(cmbDepozit, &ComboBox::KeyDown, this, &FurnizoriEFacturi::cmbDepozit_KeyDown);
     connect(txtDocument, &TextBox::KeyDown, this, &FurnizoriEFacturi::txtDocument_KeyDown);
-    connect(txtDocument, &TextBox::KeyPress, this, [](int &a) {
-        if (a == ';' || a == '\'')
-            a = 0;
-    });
+    connect(txtDocument, &TextBox::KeyPress, this, &shell::comert::RefuzaInNumar);
     // The header fields refuse to give up the focus: it moves only by their own keys.
     const auto refuza = [](bool &Cancel) { Cancel = true; };
     for (TextBox *t : {txtTert.data(), txtAgent.data(), txtDocument.data()}) {

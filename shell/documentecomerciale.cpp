@@ -85,6 +85,13 @@ bool FocusGri(QWidget *w, bool primit)
     return true;
 }
 
+void RefuzaInNumar(int &KeyAscii)
+{
+    if (KeyAscii == '\'' || KeyAscii == ';' || KeyAscii == '%' || KeyAscii == ',' || KeyAscii == '"' ||
+        KeyAscii == ' ')
+        KeyAscii = 0;
+}
+
 void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt)
 {
     using platform::controls::TextBox;

@@ -51,6 +51,9 @@ bool FocusGri(QWidget *w, bool primit);
 // The header's text boxes: ' ; : never typed (the save joins some of them with ":" into one
 // column), the focus greys and selects the box, black again when it leaves.
 void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt);
+// A document number or series box: ' ; % , " and the blank are never typed. The number is the
+// document's key as typed, so a blank would make "INV 5" a second document beside "INV5".
+void RefuzaInNumar(int &KeyAscii);
 // The document browser goes while an editor is up; the editor's unload brings it back.
 void InchideBrowserul();
 // An editor's save may open the receipt note: its screen is built ahead, while the user types.

@@ -33,11 +33,6 @@ namespace {
 constexpr quint32 GriInchis = 0x404040;
 const QString CRLF = QStringLiteral("\r\n");
 
-bool caracterInterzis(int a)
-{
-    return a == '\'' || a == ';' || a == '%' || a == ',' || a == '"' || a == ' ';
-}
-
 }  // namespace
 
 // ---- partner ---------------------------------------------------------------------------------
@@ -260,8 +255,7 @@ void Facturi::DataInv_Validate(bool &Cancel)
 
 void Facturi::txtSerie_KeyPress(int &KeyAscii)
 {
-    if (caracterInterzis(KeyAscii))
-        KeyAscii = 0;
+    shell::comert::RefuzaInNumar(KeyAscii);
 }
 
 void Facturi::txtSerie_KeyDown(int &KeyCode, int Shift)
@@ -284,8 +278,7 @@ void Facturi::txtSerie_KeyDown(int &KeyCode, int Shift)
 void Facturi::txtDocument_KeyPress(int &KeyAscii)
 {
     if (clasaClient(ModulSubrutine::Context().EcCurent)) {
-        if (caracterInterzis(KeyAscii))
-            KeyAscii = 0;
+        shell::comert::RefuzaInNumar(KeyAscii);
     } else if (KeyAscii >= 32 && (KeyAscii < '0' || KeyAscii > '9')) {
         KeyAscii = 0;
     }

@@ -431,7 +431,7 @@ void Pic::GolesteCampurile()
         c->setLocked(false);
     for (ComboBox *c : cmbP->elements())
         c->setLocked(false);
-    (*dtaP)(0)->setEnabled(true);
+    (*dtaP)(0)->setLocked(false);
     // An instalment class shown for a stored forecast is not offered for new documents.
     if ((*cmbP)(0)->ListCount() > 5)
         (*cmbP)(0)->RemoveItem(5);

@@ -132,7 +132,8 @@ void Pic::ModificaDocumentul()
             c->setLocked(true);
         for (ComboBox *c : cmbP->elements())
             c->setLocked(true);
-        (*dtaP)(0)->setEnabled(false);
+        // Locked, not disabled: the panel's keys still lead from the date to "Salveaza " and "Renunta".
+        (*dtaP)(0)->setLocked(true);
     }
     frmPI->show();
     frmPI->raise();
@@ -195,6 +196,7 @@ void Pic::inchideEditorul(QPointer<QWidget> &editor)
         c->setLocked(false);
     for (ComboBox *c : cmbP->elements())
         c->setLocked(false);
+    (*dtaP)(0)->setLocked(false);
     if (QWidget *w = ActiveControl())
         w->setFocus();
 }

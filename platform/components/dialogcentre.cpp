@@ -1,5 +1,6 @@
 #include "platform/components/dialogcentre.h"
 
+#include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -32,6 +33,7 @@ DialogCentre::DialogCentre(QWidget *parent) : QWidget(parent, Qt::Window)
     grila->setObjectName(QStringLiteral("grila"));
     grila->setHorizontalHeaderLabels({QStringLiteral("Centru"), QStringLiteral("Grupa"), QStringLiteral("Suma")});
     grila->horizontalHeader()->setStretchLastSection(true);
+    new platform::controls::EditareSageti(grila);
     lblSuma = new QLabel(this);
     lblDiferenta = new QLabel(this);
     lblMesaj_ = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "platform/components/editoareproductie.h"
 
+#include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -59,6 +60,7 @@ EditorEtape::EditorEtape(QWidget *parent) : QWidget(parent, Qt::Window)
     grila->setObjectName(QStringLiteral("grila"));
     grila->setHorizontalHeaderLabels({QStringLiteral("Cod operatie"), QStringLiteral("Faza"), QStringLiteral("Minute")});
     grila->horizontalHeader()->setStretchLastSection(true);
+    new platform::controls::EditareSageti(grila);
     lblMesaj_ = eticheteMesaj(this);
     cmdAdauga = new QPushButton(QStringLiteral("A&dauga"), this);
     cmdSterge = new QPushButton(QStringLiteral("&Sterge"), this);

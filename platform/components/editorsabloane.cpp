@@ -1,5 +1,6 @@
 #include "platform/components/editorsabloane.h"
 
+#include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -27,6 +28,7 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
     grilaLinii = new QTableWidget(20, 2, this);
     grilaLinii->setHorizontalHeaderLabels({QStringLiteral("Cont"), QStringLiteral("Explicatie")});
     grilaLinii->horizontalHeader()->setStretchLastSection(true);
+    new platform::controls::EditareSageti(grilaLinii);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
     cmdNou = new QPushButton(QStringLiteral("Nou"), this);

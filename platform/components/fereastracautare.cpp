@@ -1,6 +1,7 @@
 #include "platform/components/fereastracautare.h"
 
 #include "platform/components/componentfactory.h"
+#include "platform/controls/editaresageti.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
@@ -286,6 +287,8 @@ void FereastraCautare::buildWindow()
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setTabKeyNavigation(false);
+    editare_ = new platform::controls::EditareSageti(grid_);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (!alocare_ && i.isValid())
@@ -300,7 +303,7 @@ void FereastraCautare::buildWindow()
     cmdRepartizeaza_ = new QPushButton(QStringLiteral("Repartizeaza (F5)"), this);
     cmdRepartizeaza_->setObjectName(QStringLiteral("cmdRepartizeaza"));
     connect(cmdRepartizeaza_, &QPushButton::clicked, this, &FereastraCautare::spread);
-    cmdAccepta_ = new QPushButton(QStringLiteral("Accepta"), this);
+    cmdAccepta_ = new QPushButton(QStringLiteral("&Accepta"), this);
     cmdAccepta_->setObjectName(QStringLiteral("cmdAccepta"));
     connect(cmdAccepta_, &QPushButton::clicked, this, &FereastraCautare::accept);
     cmdAccepta_->installEventFilter(this);
@@ -633,6 +636,7 @@ void FereastraCautare::accept()
 {
     if (!alocare_)
         return;
+    editare_->Termina();   // an amount still being typed counts
     alocari_->Goleste();
     int pozitie = 0;
     for (int r = 0; r < rowCount(); ++r) {

@@ -16,8 +16,9 @@
 // Sold (read by name), then any columns to show. Each row gets an amount, pre-filled from the
 // list given to Deschide; F5 spreads the amount to allocate over the rows in their order, each
 // up to its Sold; no row goes below 0 or above its Sold and the total never exceeds the amount.
-// "Accepta" refills the list (one row per document with an amount, then "NEREPARTIZAT" with
-// what is left) and raises CevaNou.
+// "Accepta" (Alt+A from any control of the popup, an amount being typed included) refills the
+// list (one row per document with an amount, then "NEREPARTIZAT" with what is left) and raises
+// CevaNou. In the grid the arrows go from cell to cell and Tab leaves it for the buttons.
 #include "platform/components/listaalocari.h"
 
 #include <QDate>
@@ -32,6 +33,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace platform::controls {
+class EditareSageti;
+}
 
 namespace platform::db {
 class Legatura;
@@ -160,6 +165,7 @@ private:
     QLabel *rezumat_ = nullptr;
     QLineEdit *txtFiltru_ = nullptr;
     QTableView *grid_ = nullptr;
+    platform::controls::EditareSageti *editare_ = nullptr;
     QPushButton *cmdNou_ = nullptr;
     QPushButton *cmdRepartizeaza_ = nullptr;
     QPushButton *cmdAccepta_ = nullptr;

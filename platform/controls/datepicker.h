@@ -10,7 +10,8 @@
 // value comes back and the focus stays), by
 // Up/Down on the day, month or year under the caret (PageUp/PageDown step by ten), or by picking
 // in the month calendar that F4 or Alt+Down opens. Every change of Value, by the user or by
-// code, raises Change and sets DataChanged; only code clears DataChanged.
+// code, raises Change and sets DataChanged; only code clears DataChanged. Locked shows the date
+// for reading only: it still takes the focus and its keys still reach KeyDown.
 #include "platform/controls/controlbase.h"
 
 #include <QAbstractSpinBox>
@@ -31,6 +32,7 @@ class DatePicker : public QAbstractSpinBox, public ControlEvents<DatePicker> {
     Q_PROPERTY(QDate MaxDate READ MaxDate WRITE setMaxDate)
     Q_PROPERTY(QString CustomFormat READ CustomFormat WRITE setCustomFormat)
     Q_PROPERTY(bool DataChanged READ DataChanged WRITE setDataChanged)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
 
 public:
     explicit DatePicker(QWidget *parent = nullptr);
@@ -52,6 +54,9 @@ public:
 
     bool DataChanged() const { return dataChanged_; }
     void setDataChanged(bool changed) { dataChanged_ = changed; }
+
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
 
     // The text shown (what the user is typing, while it is not taken yet).
     QString Text() const;

@@ -162,16 +162,31 @@ void Forma::Show() {
     FereastraMdi *frame = isMdiChild() ? FereastraMdi::current() : nullptr;
     if (frame) {
         frame->bringToFront(this);
-        return;
+    } else {
+        if (windowState_ == 2)
+            host_->showMaximized();
+        else if (windowState_ == 1)
+            host_->showMinimized();
+        else
+            host_->show();
+        host_->raise();
+        host_->activateWindow();
     }
-    if (windowState_ == 2)
-        host_->showMaximized();
-    else if (windowState_ == 1)
-        host_->showMinimized();
-    else
-        host_->show();
-    host_->raise();
-    host_->activateWindow();
+    focusFirstControl();
+}
+
+// A screen shown for the first time with none of its controls focused gives the focus to its
+// first control in tab order, so the keyboard works from the start. Qt's own choice may be a
+// control the screen hid or disabled while loading (a grid shown only with rows), which leaves
+// no visible focus at all.
+void Forma::focusFirstControl() {
+    if (!host_ || activeControl_)
+        return;
+    QWidget *focus = host_->window()->focusWidget();
+    if (focus && host_->isAncestorOf(focus) && focus->isVisibleTo(host_) && focus->isEnabled())
+        return;
+    if (QWidget *first = KeyboardModel::firstTabStop(host_))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void Forma::Hide() {

@@ -136,6 +136,7 @@ private:
     void placeHost();
     void destroyWindow();
     void setActiveControl(QWidget *control) { activeControl_ = control; }
+    void focusFirstControl();
 
     QString name_;
     bool loaded_ = false;

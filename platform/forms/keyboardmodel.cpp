@@ -1,6 +1,7 @@
 #include "platform/forms/keyboardmodel.h"
 
 #include "platform/forms/control.h"
+#include "platform/forms/fereastramdi.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
 
@@ -195,8 +196,15 @@ private:
             }
             if (s.control) {
                 s.control->raiseKeyDown(KeyCode, Shift);
-                if (KeyCode == 0 || gone())
+                if (gone())
                     return swallow(e);
+                if (KeyCode == 0) {
+                    // A control that swallows every key it has no use for (a month list, a
+                    // command button) still lets the form's accelerators work from it.
+                    if (isAcceleratorKey(e))
+                        pressAccelerator(s, e->key());
+                    return swallow(e);
+                }
             }
         }
 
@@ -286,6 +294,9 @@ private:
 
     bool pressAccelerator(const Scope &s, int key) {
         const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+        // A handler may have just disabled the main window (a lookup opened): its buttons take no key.
+        if (FereastraMdi *frame = FereastraMdi::current(); frame && !frame->Enabled() && s.root->window() == frame)
+            return false;
         for (QAbstractButton *button : s.root->findChildren<QAbstractButton *>()) {
             if (!button->isVisibleTo(s.root) || !button->isEnabled())
                 continue;
@@ -378,6 +389,10 @@ bool KeyboardModel::passCharacter(QWidget *widget, int &KeyAscii) {
             return false;
     }
     return true;
+}
+
+QWidget *KeyboardModel::firstTabStop(QWidget *root) {
+    return root ? nextInTabOrder(root, root, false) : nullptr;
 }
 
 bool KeyboardModel::mayMoveFocus(QWidget *from, QWidget *to) {

@@ -40,6 +40,9 @@ public:
     // True when the focus may move from `from` to `to` (raises Validate on `from` when due).
     static bool mayMoveFocus(QWidget *from, QWidget *to);
 
+    // The first control of `root` in its tab order that takes the focus by Tab, or nullptr.
+    static QWidget *firstTabStop(QWidget *root);
+
     // While a window is frozen (the frame disabled), a focus move in it is none of the screens'
     // business, as SetFocus on a control of a disabled window does nothing: no LostFocus or
     // GotFocus is raised and ActiveControl stays. Thawing puts the focus back on the control that

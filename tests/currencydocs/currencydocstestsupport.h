@@ -80,9 +80,9 @@ public:
         return f;
     }
 
-    // A new document with its header filled and numbered by Start (a supplier's number, or a
-    // client series "VE" 1..100, A4).
-    FurnizoriEFacturi &document(int ec, const QString &numar, double curs = 4)
+    // A new document with its header filled and numbered by Start (a supplier's number, set or
+    // typed key by key, or a client series "VE" 1..100, A4).
+    FurnizoriEFacturi &document(int ec, const QString &numar, double curs = 4, bool tastat = false)
     {
         FurnizoriEFacturi &f = deschide(ec);
         ContextDocument &c = ModulSubrutine::Context();
@@ -100,7 +100,9 @@ public:
         if (client) {
             f.SerieAleasa(1, QStringLiteral("A4"));
         } else {
-            f.txtDocument->setText(numar);
+            f.txtDocument->setText(tastat ? QString() : numar);
+            if (tastat)
+                QTest::keyClicks(f.txtDocument, numar);
             apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
         }
         return f;

@@ -347,24 +347,32 @@ void TestFurnizoriEFacturi::dataValidarii()
 void TestFurnizoriEFacturi::numarFurnizor_data()
 {
     QTest::addColumn<QString>("numar");
+    QTest::addColumn<bool>("tastat");
     QTest::addColumn<QString>("mesaj");
     QTest::addColumn<bool>("pornit");
     QTest::addColumn<QString>("ramas");
-    QTest::newRow("aviz in lower case") << "aviz1" << "Serie sau numar invalide!" << false << "aviz1";
-    QTest::newRow("empty") << "  " << "Serie sau numar invalide!" << false << "  ";
-    QTest::newRow("used key: answer 6 empties it") << "FF 7" << "Acest document a fost introdus deja!" << false << "";
-    QTest::newRow("new") << "IMP 100" << "" << true << "IMP 100";
+    QTest::newRow("aviz in lower case") << "aviz1" << false << "Serie sau numar invalide!" << false << "aviz1";
+    QTest::newRow("empty") << "  " << false << "Serie sau numar invalide!" << false << "  ";
+    QTest::newRow("used key: answer 6 empties it") << "FF 7" << false << "Acest document a fost introdus deja!" << false
+                                                   << "";
+    QTest::newRow("new") << "IMP 100" << false << "" << true << "IMP 100";
+    // Typed, the blank and the quoting and wildcard characters never reach the key.
+    QTest::newRow("typed INV 5 meets INV5") << "INV 5" << true << "Acest document a fost introdus deja!" << false
+                                            << "";
+    QTest::newRow("typed marks dropped") << "I'M;P%,\"7 1" << true << "" << true << "IMP71";
 }
 
 void TestFurnizoriEFacturi::numarFurnizor()
 {
     QFETCH(QString, numar);
+    QFETCH(bool, tastat);
     QFETCH(QString, mesaj);
     QFETCH(bool, pornit);
     QFETCH(QString, ramas);
     m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
-                              " Transferat) VALUES ('FF 7', 59, 1, '2009-03-02', 'F1', 'S')"));
-    FurnizoriEFacturi &f = m->document(63, numar);
+                              " Transferat) VALUES ('FF 7', 59, 1, '2009-03-02', 'F1', 'S'), ('INV5', 59, 1,"
+                              " '2009-03-02', 'F1', 'S')"));
+    FurnizoriEFacturi &f = m->document(63, numar, 4, tastat);
     if (mesaj.isEmpty())
         QVERIFY(m->mesaj().calls().isEmpty());
     else
@@ -375,7 +383,7 @@ void TestFurnizoriEFacturi::numarFurnizor()
     if (pornit) {
         QCOMPARE(m->valoare(QStringLiteral("SELECT [Tip Valuta] || ' ' || [Curs Valutar] || ' ' || EC FROM CapDocIntE"
                                            " WHERE Document = ?"),
-                            {numar})
+                            {ramas})
                      .toString(),
                  QStringLiteral("EUR 4.0 63"));
         QCOMPARE(f.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);

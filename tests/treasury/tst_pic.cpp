@@ -67,6 +67,7 @@ private Q_SLOTS:
     void popupSourceAndOutcomes();
     void secondDocumentInTheSamePanel();
     void storedDocuments();
+    void validatedDocumentKeysReachTheButtons();
     void correctionEditorOpensAndClosing();
     void otherPaymentsEditorOpens_data();
     void otherPaymentsEditorOpens();
@@ -635,6 +636,30 @@ void TestPic::storedDocuments()
 
 // "Introduce Nou" in supplier corrections opens the corrections editor over the disabled main
 // window; its closing enables it again and drops the list.
+// A validated payment opens with the focus on its date, not left in the list behind the panel;
+// from there Enter leads through the locked fields to "Salveaza ", and Tab on to "Renunta".
+void TestPic::validatedDocumentKeysReachTheButtons()
+{
+    Pic &f = deschide(2);
+    filtreaza(QString(), 0);
+    QVERIFY(selecteaza(9, QStringLiteral("P8")));
+    f.Grid->SetFocus();
+    f.ModificaDocumentul();
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest document este validat. Modificare imposibila!"));
+    QCOMPARE(f.ActiveControl(), static_cast<QWidget *>((*f.dtaP)(0)));
+    const QDate data = (*f.dtaP)(0)->Value().date();
+    QTest::keyClick((*f.dtaP)(0), Qt::Key_Up);   // locked: the date stays
+    QCOMPARE((*f.dtaP)(0)->Value().date(), data);
+    client_->mesaj().script(CutieMesaj::Da, QStringLiteral("Valoarea cursului este cu 10% mai mare"));
+    for (int pas = 0; pas < 20 && f.ActiveControl() != (*f.cmdPI)(0); ++pas)
+        QTest::keyClick(f.ActiveControl(), Qt::Key_Return);
+    QCOMPARE(f.ActiveControl(), static_cast<QWidget *>((*f.cmdPI)(0)));
+    QTest::keyClick(f.ActiveControl(), Qt::Key_Tab);
+    QCOMPARE(f.ActiveControl(), static_cast<QWidget *>((*f.cmdPI)(1)));
+    QTest::keyClick(f.ActiveControl(), Qt::Key_Return);
+    QVERIFY(!f.frmPI->isVisibleTo(f.host()));
+}
+
 void TestPic::correctionEditorOpensAndClosing()
 {
     Pic &f = deschide(5);

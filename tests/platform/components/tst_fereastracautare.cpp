@@ -1,6 +1,7 @@
 // The lookup and allocation popup: what a pick hands over, the filter box, the keys, a failing
 // statement, and the allocation a treasury or return document gets back.
 #include "platform/components/componentfactory.h"
+#include "platform/components/dialogcentre.h"
 #include "platform/components/fakes/fakefereastracautare.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/db/asyncquery.h"
@@ -9,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTableView>
+#include <QTableWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -51,6 +55,9 @@ private Q_SLOTS:
     void allocationLimits_data();
     void allocationLimits();
     void allocationWithoutItsColumns();
+    void allocationAcceptedFromTheGrid();
+    void arrowsGoFromCellToCell_data();
+    void arrowsGoFromCellToCell();
     void doubleRecordsAndActs();
     void onAFileTheStatementRunsOnTheWorker();
 
@@ -70,6 +77,8 @@ void TestFereastraCautare::initTestCase()
                                      " Valoare REAL, Curs REAL, Sold REAL)"));
     legatura_.Execute(QStringLiteral("INSERT INTO Deschise VALUES ('FC 1', '05/03/2009', 5, 100, 1, 60),"
                                      " ('FC 2', '06/03/2009', 5, 50, 1, 50), ('FC 3', '07/03/2009', 9, 80, 1, 80)"));
+    legatura_.Execute(QStringLiteral("CREATE TABLE yC2 (CodC TEXT, Cod TEXT, Denumire TEXT)"));
+    legatura_.Execute(QStringLiteral("INSERT INTO yC2 VALUES ('MAG1', 'VANZ', 'Magazin'), ('BIR', 'ADM', 'Birou')"));
 }
 
 void TestFereastraCautare::init()
@@ -379,6 +388,106 @@ void TestFereastraCautare::onAFileTheStatementRunsOnTheWorker()
     QCOMPARE(escape.size(), 1);
     QVERIFY(asteapta->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(platform::db::detail::runningAsyncQueries(), 0, 5000);
+}
+
+
+namespace {
+
+// The cell being typed in a grid: its editor, opened on (rand, coloana) with its text selected.
+QWidget *editeaza(QTableView *grid, int rand, int coloana)
+{
+    grid->setFocus();
+    const QModelIndex index = grid->model()->index(rand, coloana);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QWidget *editor = grid->indexWidget(index);
+    if (auto *numar = qobject_cast<QAbstractSpinBox *>(editor))
+        numar->selectAll();
+    else if (auto *text = qobject_cast<QLineEdit *>(editor))
+        text->selectAll();
+    return editor;
+}
+
+}  // namespace
+
+// With an amount being typed in the grid, Alt+A (the underlined letter of "Accepta") accepts
+// the allocation, the typed amount counted; Down keeps an amount and goes to the next row, and
+// Tab leaves the grid for the buttons.
+void TestFereastraCautare::allocationAcceptedFromTheGrid()
+{
+    QSignalSpy nou(popup_.get(), &FereastraCautare::CevaNou);
+    popup_->Deschide(Documente, QStringLiteral("Alocare Incasare Client"), &legatura_, 0, 0, QStringLiteral("ROL"),
+                     nullptr, 130, 1, QDate(2009, 3, 10), 111);
+    popup_->show();
+    QVERIFY(QTest::qWaitForWindowActive(popup_.get()));
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    const int alocat = grid->model()->columnCount() - 1;
+    QCOMPARE(popup_->findChild<QPushButton *>(QStringLiteral("cmdAccepta"))->text(), QStringLiteral("&Accepta"));
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+
+    QTest::keyClicks(editeaza(grid, 0, alocat), QStringLiteral("25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(popup_->allocatedAmount(0), 25.0);
+    QCOMPARE(grid->currentIndex().row(), 1);
+
+    QTest::keyClicks(editeaza(grid, 1, alocat), QStringLiteral("30"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(nou.count(), 1);
+    auto lista = popup_->Alocari();
+    QCOMPARE(lista->NumarElemente(), 3);
+    QCOMPARE(lista->Element(1)->SumaAlocata, 25.0);
+    QCOMPARE(lista->Element(2)->SumaAlocata, 30.0);
+    QCOMPARE(lista->Element(3)->NrDocumentAlocat, QStringLiteral("NEREPARTIZAT"));
+    QCOMPARE(lista->Element(3)->SumaAlocata, 75.0);
+}
+
+// In the cell being typed the arrows go to the next cell, in the grids of the outside windows,
+// instead of moving the caret or stepping the number inside the cell.
+void TestFereastraCautare::arrowsGoFromCellToCell_data()
+{
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<int>("rand");
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<int>("tasta");
+    QTest::addColumn<int>("randDupa");
+    QTest::addColumn<int>("coloanaDupa");
+    QTest::newRow("cost centres: Right") << true << 0 << 0 << int(Qt::Key_Right) << 0 << 1;
+    QTest::newRow("cost centres: Left") << true << 0 << 2 << int(Qt::Key_Left) << 0 << 1;
+    QTest::newRow("cost centres: Up") << true << 1 << 2 << int(Qt::Key_Up) << 0 << 2;
+    QTest::newRow("allocation: Down") << false << 0 << 7 << int(Qt::Key_Down) << 1 << 7;
+    QTest::newRow("allocation: Up") << false << 1 << 7 << int(Qt::Key_Up) << 0 << 7;
+}
+
+void TestFereastraCautare::arrowsGoFromCellToCell()
+{
+    QFETCH(bool, centre);
+    QFETCH(int, rand);
+    QFETCH(int, coloana);
+    QFETCH(int, tasta);
+    QFETCH(int, randDupa);
+    QFETCH(int, coloanaDupa);
+    DialogCentre dialog;
+    QTableView *grid = nullptr;
+    if (centre) {
+        auto randuri = std::make_shared<platform::linegrids::ColectieRanduri>();
+        randuri->Adauga(1, {}, QStringLiteral("VANZ"), QStringLiteral("MAG1"), 0, 70, 0, 0, 1, 0, {});
+        dialog.Deschide(legatura_, randuri, 100, false, 0, 0);
+        grid = dialog.grila;
+    } else {
+        popup_->Deschide(Documente, QStringLiteral("Alocare Plata Furnizor"), &legatura_, 0, 0,
+                         QStringLiteral("ROL"), nullptr, 100, 1, QDate(2009, 3, 10), 101);
+        popup_->show();
+        grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    }
+    QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+    QWidget *editor = editeaza(grid, rand, coloana);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key(tasta));
+    QCOMPARE(grid->currentIndex().row(), randDupa);
+    QCOMPARE(grid->currentIndex().column(), coloanaDupa);
 }
 
 QTEST_MAIN(TestFereastraCautare)

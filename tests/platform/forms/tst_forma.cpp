@@ -72,6 +72,19 @@ public:
     Implicita() : Fisa(QStringLiteral("Implicita")) {}
 };
 
+// A card that, while loading, hides or disables its first control.
+class Deschisa : public Fisa {
+public:
+    Deschisa() : Fisa(QStringLiteral("Deschisa")) {}
+    QString inLoad;   // "hide" or "disable"
+    void Form_Load() override {
+        if (inLoad == QLatin1String("hide"))
+            txtCod->hide();
+        else if (inLoad == QLatin1String("disable"))
+            txtCod->setEnabled(false);
+    }
+};
+
 // An outside window: a plain top-level widget kept above the frame.
 class Fereastra : public QWidget {
 public:
@@ -464,6 +477,29 @@ private Q_SLOTS:
         QTRY_VERIFY(g.txtCod->hasFocus());
         QCOMPARE(events, QStringList({"Lost f", "Got g"}));
         g.Unload();
+        f.Unload();
+    }
+
+    // A screen opens with a control focused: its first control in tab order that can take the
+    // focus, also when the screen hid or disabled the first one while loading.
+    void opensWithAControlFocused_data() {
+        QTest::addColumn<QString>("inLoad");
+        QTest::addColumn<int>("focused");   // -1 txtCod, else the index in txt
+        QTest::addRow("first control") << "" << -1;
+        QTest::addRow("first control hidden") << "hide" << 0;
+        QTest::addRow("first control disabled") << "disable" << 0;
+    }
+    void opensWithAControlFocused() {
+        QFETCH(QString, inLoad);
+        QFETCH(int, focused);
+        FereastraMdi frame;
+        frame.resize(800, 600);
+        QVERIFY(showActive(&frame));
+        Deschisa f;
+        f.inLoad = inLoad;
+        f.Load();
+        QWidget *expected = focused < 0 ? static_cast<QWidget *>(f.txtCod) : f.txt(focused);
+        QCOMPARE(frame.focusWidget(), expected);
         f.Unload();
     }
 

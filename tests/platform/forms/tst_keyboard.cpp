@@ -238,6 +238,27 @@ private Q_SLOTS:
         QVERIFY(e.cmd->hasFocus());
     }
 
+    // A control whose KeyDown swallows every key it has no use for (a month list, a command
+    // button) still lets the form's accelerators work from it.
+    void acceleratorFromAControlThatSwallowsKeys_data() {
+        QTest::addColumn<bool>("fromButton");
+        QTest::addRow("text box") << false;
+        QTest::addRow("the button itself") << true;
+    }
+    void acceleratorFromAControlThatSwallowsKeys() {
+        QFETCH(bool, fromButton);
+        Ecran &e = open();
+        e.controlSwallows = true;
+        QWidget *from = fromButton ? static_cast<QWidget *>(e.cmd) : e.txt1;
+        QVERIFY(focusOn(from));
+        sendKey(from, vbKey::A + 25, AltMask);
+        QCOMPARE(e.clicks, 1);
+        QVERIFY(e.cmd->hasFocus());
+        sendKey(e.cmd, vbKey::A, 0);   // other keys stay swallowed
+        sendKey(e.cmd, vbKey::Space, 0);
+        QCOMPARE(e.clicks, 1);
+    }
+
     void buttonPressedByEnterAndSpaceUnlessLocked() {
         Ecran &e = open();
         QVERIFY(focusOn(e.cmd));
