@@ -34,17 +34,10 @@ int copil(int argc, char **argv, const QString &stare)
     // This computer holds a document's lock, as while a document is open.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 5");
     const int raspuns = ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
-    auto blocari = [&b] {
+    // This computer's rows in a lock table (its locks in Lockup, its session row in Crashed).
+    auto randuri = [&b](const char *tabel) {
         return b.legatura()
-            .Execute(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"),
-                     {ModulSubrutine::Sesiune().NumeCalculator})
-            ->Fields(0)
-            .Value()
-            .toInt();
-    };
-    auto blocariSesiune = [&b] {
-        return b.legatura()
-            .Execute(QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = ?"),
+            .Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ComputerName = ?").arg(QLatin1String(tabel)),
                      {ModulSubrutine::Sesiune().NumeCalculator})
             ->Fields(0)
             .Value()
@@ -54,7 +47,7 @@ int copil(int argc, char **argv, const QString &stare)
     if (stare == QLatin1String("cautare"))
         shell::DeschideCautarea(QStringLiteral("SELECT Document, ComputerName FROM Lockup"), QStringLiteral("Documente"));
     QTimer::singleShot(0, [&] {
-        const bool deschis = browsertest::Browser::fereastra().isLoaded() && raspuns == 0 && blocari() == 1;
+        const bool deschis = browsertest::Browser::fereastra().isLoaded() && raspuns == 0 && randuri("Lockup") == 1;
         std::fputs(deschis ? "deschis\n" : "inchis\n", stdout);
         std::fflush(stdout);
     });
@@ -62,7 +55,7 @@ int copil(int argc, char **argv, const QString &stare)
     if (stare == QLatin1String("cutie"))
         platform::components::CutieMesaj().Arata(QStringLiteral("Mesaj"), 16, 0, QStringLiteral("Eroare"), 0, 0);
     const int rezultat = app.exec();
-    std::printf("iesit blocari=%d\n", blocari() + blocariSesiune());
+    std::printf("iesit blocari=%d\n", randuri("Lockup") + randuri("Crashed"));
     std::fflush(stdout);
     return rezultat;
 }
