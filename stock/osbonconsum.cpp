@@ -13,6 +13,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/raportmonografie.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
@@ -466,11 +467,13 @@ void OsBonConsum::SalveazaSiTipareste()
     // Printed and marked only once the lines are safely stored (or had nothing to store).
     if (!SalveazaDocumentStoc())
         return;
+    const platform::reports::UrmarireTiparire urmarire;
     PrinteazaDocumentStoc(true);
     try {
-        legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
-                                        : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
-                           {ctx().DocumentCurent});
+        if (!urmarire.refuzata())
+            legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
+                                            : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
+                               {ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
         eroare(e.Descriere);
     }
