@@ -2,7 +2,8 @@
 // terminal) ends the program from any state: the document browser filling its list (it brings
 // the menu back when the main window is closed, yet must not keep a terminated program alive),
 // a lookup open over the disabled main window, a message box up before the event loop ran (as
-// the start-up message is). The document lock and the session row this computer held go.
+// the start-up message is), a save waiting for another computer inside its write transaction
+// (it rolls back). The document lock and the session row this computer held go.
 //
 // The program under test is this test itself, started again with "--copil STATE": it opens the
 // browser on a fixture server, takes a lock, enters the state, says so on its output and runs
@@ -12,6 +13,8 @@
 #include "platform/forms/application.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/fereastramdi.h"
+#include "platform/db/tranzactie.h"
+#include "shell/asteptareblocare.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
@@ -51,6 +54,16 @@ int copil(int argc, char **argv, const QString &stare)
         std::fputs(deschis ? "deschis\n" : "inchis\n", stdout);
         std::fflush(stdout);
     });
+    // A save waiting for another computer's lock inside its write transaction: the wait gives
+    // up, the transaction rolls back, then the program ends.
+    if (stare == QLatin1String("salvare"))
+        QTimer::singleShot(0, [&] {
+            platform::db::Tranzactie scriere(b.legatura());
+            b.legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 6', ?)"),
+                                 {ModulSubrutine::Sesiune().NumeCalculator});
+            while (shell::AsteptareBlocare::instance().pas(shell::AsteptareBlocare::PragAfisareMs)) {
+            }
+        });
     // The box's own loop runs before the program's, as the start-up message's does.
     if (stare == QLatin1String("cutie"))
         platform::components::CutieMesaj().Arata(QStringLiteral("Mesaj"), 16, 0, QStringLiteral("Eroare"), 0, 0);
@@ -73,6 +86,7 @@ private Q_SLOTS:
         QTest::newRow("list filling, TERM") << QStringLiteral("document") << int(SIGTERM);
         QTest::newRow("list filling, INT") << QStringLiteral("document") << int(SIGINT);
         QTest::newRow("list filling, HUP") << QStringLiteral("document") << int(SIGHUP);
+        QTest::newRow("save waiting inside its transaction, TERM") << QStringLiteral("salvare") << int(SIGTERM);
         QTest::newRow("lookup open, TERM") << QStringLiteral("cautare") << int(SIGTERM);
         QTest::newRow("box before the loop, TERM") << QStringLiteral("cutie") << int(SIGTERM);
         QTest::newRow("box before the loop, HUP") << QStringLiteral("cutie") << int(SIGHUP);
