@@ -69,8 +69,10 @@ bool pornesteProgramCasa(const QString &caleProgram, const QString &numeProgram,
     const QString program = QDir(caleProgram.trimmed()).filePath(nume);
     const QString canonic = QFileInfo(program).absoluteFilePath();
     bool permis = false;
+    // Only full paths count: a relative entry would name whatever program sits under the folder
+    // the client happened to be started from.
     for (const QString &p : permise)
-        if (!p.trimmed().isEmpty() && QFileInfo(p.trimmed()).absoluteFilePath() == canonic)
+        if (QDir::isAbsolutePath(p.trimmed()) && QFileInfo(p.trimmed()).absoluteFilePath() == canonic)
             permis = true;
     if (!permis || !QFileInfo(canonic).isExecutable())
         return false;

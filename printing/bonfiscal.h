@@ -34,8 +34,8 @@ std::optional<QStringList> liniiBon(const QList<LinieBon> &linii,
 // the file cannot be written. The previous file stays as it was then.
 bool scrieBon(const QString &cale, const QStringList &linii, QString *mesaj);
 
-// Starts `numeProgram` in `caleProgram` when that program is in the allow-list; returns whether
-// it was started. A program outside the list is not started, silently, as a failed start is.
+// Starts `numeProgram` in `caleProgram` when that program is in the allow-list (full paths; an
+// entry that is not one is ignored); returns whether it was started. A program outside the list is not started, silently, as a failed start is.
 bool pornesteProgramCasa(const QString &caleProgram, const QString &numeProgram, const QStringList &permise);
 
 }  // namespace printing

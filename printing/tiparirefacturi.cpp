@@ -10,6 +10,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/program.h"
 #include "platform/os/vbruntime.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "printing/bonfiscal.h"
 #include "printing/ecraneditor.h"
@@ -250,9 +251,11 @@ void PrinteazaFacturaEditor(bool tipareste)
             mesaj = e.Descriere.isEmpty() ? QStringLiteral("Eroare %1").arg(e.Numar) : e.Descriere;
     }
     }
-    // Shown once the screen is given back.
-    if (!mesaj.isEmpty())
+    // Shown once the screen is given back; the invoice (or its receipt) did not go out.
+    if (!mesaj.isEmpty()) {
+        platform::reports::UrmarireTiparire::oprita();
         ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    }
 }
 
 // The currency editor's invoice: amounts in lei (converted at the document's rate) or in the

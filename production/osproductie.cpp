@@ -62,6 +62,10 @@ void OsProductie::createControls(QWidget *host)
     auto *lComanda = eticheta(QStringLiteral("Comanda:"), frmAntet, 5500, 600, 1000);
     lComanda->setObjectName(QStringLiteral("lblComanda"));
     txt->add(3, new TextBox(frmAntet))->Move(6600, 570, 2200, 315);
+    // The product name, the author and the order go to header columns of 50 characters: a
+    // longer text is refused as typed, never at the start.
+    for (int i = 1; i <= 3; ++i)
+        (*txt)(i)->setMaxLength(50);
     chkInactiv = new platform::controls::CheckBox(QStringLiteral("Inactiva :      "), frmAntet);
     chkInactiv->setObjectName(QStringLiteral("chkInactiv"));
     chkInactiv->Move(5500, 570, 1800, 315);

@@ -18,9 +18,7 @@ const QDate DataZero(1899, 12, 30);
 
 [[noreturn]] void refuza(const QString &procedura, const QString &detaliu)
 {
-    throw platform::Eroare(EroareParametri,
-                           QStringLiteral("Parametri incorecti pentru %1: %2").arg(procedura, detaliu),
-                           procedura);
+    refuzaParametri(procedura, detaliu);
 }
 
 bool esteNul(const QVariant &v)
@@ -71,6 +69,29 @@ std::optional<QDate> dataDin(const QVariant &v)
 }
 
 }  // namespace
+
+void refuzaCheieLipsa(const QString &procedura, const QString &nume)
+{
+    platform::Eroare e(EroareCheieLipsa,
+                       QStringLiteral("Nu este completat campul %1. Completati-l si incercati din nou.").arg(nume),
+                       procedura);
+    e.Detaliu = QStringLiteral("%1: %2 lipseste").arg(procedura, nume);
+    throw e;
+}
+
+void refuzaParametri(const QString &procedura, const QString &detaliu, const QString &pentruUtilizator)
+{
+    platform::Eroare e(EroareParametri,
+                       pentruUtilizator.isEmpty()
+                           ? QStringLiteral("Serverul nu a primit datele operatiei in forma asteptata. Verificati "
+                                            "valorile introduse si incercati din nou; daca se repeta, anuntati "
+                                            "administratorul.")
+                           : pentruUtilizator,
+                       procedura);
+    e.Detaliu = detaliu.isEmpty() ? QStringLiteral("Parametri incorecti pentru %1").arg(procedura)
+                                  : QStringLiteral("Parametri incorecti pentru %1: %2").arg(procedura, detaliu);
+    throw e;
+}
 
 ApelProcedura::ApelProcedura(const QString &procedura, std::vector<ParametruDeclarat> declaratie,
                              platform::db::Parametri &parametri)
@@ -131,7 +152,11 @@ ApelProcedura::ApelProcedura(const QString &procedura, std::vector<ParametruDecl
         case TipParametru::Text: {
             const QString t = esteNul(v) ? QString() : v.toString();
             if (t.size() > d.marime)
-                refuza(procedura_, QStringLiteral("%1 are mai mult de %2 caractere").arg(d.nume).arg(d.marime));
+                refuzaParametri(procedura_, QStringLiteral("%1 are mai mult de %2 caractere").arg(d.nume).arg(d.marime),
+                                QStringLiteral("Textul pentru %1 este prea lung: cel mult %2 caractere. "
+                                               "Scurtati-l si incercati din nou.")
+                                    .arg(d.nume)
+                                    .arg(d.marime));
             valori_[k] = t;
             break;
         }

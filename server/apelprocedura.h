@@ -23,6 +23,16 @@ inline constexpr int EroareOperatieNecunoscuta = 50011;  // an operation number 
 inline constexpr int EroareCheieLipsa = 50013;           // a key or a computer name that is empty
 inline constexpr int EroareOperatieIndisponibila = 50015; // an operation this server does not run yet
 
+// Refuses a call with error 50010. The user reads `pentruUtilizator` (what to change), or a
+// plain sentence when there is nothing the user can change; the internal "Parametri incorecti
+// pentru <procedura>: <detaliu>" goes to the error's Detaliu, never to a message box.
+[[noreturn]] void refuzaParametri(const QString &procedura, const QString &detaliu,
+                                  const QString &pentruUtilizator = {});
+
+// Refuses a call whose key `nume` (a document number, a partner) is empty, with error 50013,
+// in words the user can act on; "<procedura>: <nume> lipseste" goes to Detaliu.
+[[noreturn]] void refuzaCheieLipsa(const QString &procedura, const QString &nume);
+
 enum class TipParametru { Intreg, Intreg64, Octet, Real, DataOra, Text };
 
 struct ParametruDeclarat {

@@ -16,7 +16,7 @@ QString cheieObligatorie(const ApelProcedura &apel, const QString &nume)
 {
     const QString cheie = apel.cheie(nume);
     if (cheie.isEmpty())
-        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("AlteDoc: %1 lipseste").arg(nume), NumeProcedura);
+        refuzaCheieLipsa(NumeProcedura, nume);
     return cheie;
 }
 

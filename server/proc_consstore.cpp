@@ -40,7 +40,7 @@ QString obligatoriu(const ApelProcedura &apel, const QString &nume)
 {
     const QString t = apel.cheie(nume);
     if (t.isEmpty())
-        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("ConsStore: %1 lipseste").arg(nume), NumeProcedura);
+        refuzaCheieLipsa(NumeProcedura, nume);
     return t;
 }
 
@@ -64,8 +64,7 @@ void ConsStore(platform::db::Legatura &legatura, platform::db::Parametri &parame
     const int ec = apel.intreg(QStringLiteral("ec"));
     const int dep = apel.intreg(QStringLiteral("Dep"));
     if (ec != 72 && ec != 73 && ec != 82 && ec != 83)
-        throw platform::Eroare(EroareParametri,
-                               QStringLiteral("Parametri incorecti pentru ConsStore: clasa %1").arg(ec), NumeProcedura);
+        refuzaParametri(NumeProcedura, QStringLiteral("clasa %1").arg(ec));
     const bool factura = ec == 72 || ec == 82;
     const int tipC = consignatie ? 1 : 0;
 

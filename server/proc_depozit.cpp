@@ -45,8 +45,8 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
     // Checked first: the number becomes a table name.
     const QString stoc = numeTabelStocDepozit(depozit);
     if (denumire.isEmpty())
-        throw platform::Eroare(EroareParametri, QStringLiteral("Parametri incorecti pentru AdaugaDepozit: Denumire"),
-                               QStringLiteral("AdaugaDepozit"));
+        refuzaParametri(QStringLiteral("AdaugaDepozit"), QStringLiteral("Denumire"),
+                        QStringLiteral("Depozitul nu are denumire. Scrieti denumirea si incercati din nou."));
     if (existaRand(legatura, QStringLiteral("SELECT 1 FROM Depozite WHERE Depozit = ?"), {depozit}))
         throw platform::Eroare(EroareDepozitExistent, QStringLiteral("Depozitul exista deja!"),
                                QStringLiteral("AdaugaDepozit"));

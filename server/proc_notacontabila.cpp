@@ -26,7 +26,7 @@ void NotaContabila(platform::db::Legatura &legatura, platform::db::Parametri &pa
     const QVariant data = apel.data(QStringLiteral("Data"));
     const double curs = apel.real(QStringLiteral("CursValutar"));
     auto refuza = [&nume](const QString &motiv) {
-        throw platform::Eroare(EroareParametri, QStringLiteral("Parametri incorecti pentru %1: %2").arg(nume, motiv), nume);
+        refuzaParametri(nume, motiv);
     };
     if (jurnal != QLatin1String("JC") && jurnal != QLatin1String("JV") && jurnal != QLatin1String("OD"))
         refuza(QStringLiteral("jurnal necunoscut"));

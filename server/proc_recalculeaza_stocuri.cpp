@@ -184,9 +184,7 @@ void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
 void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
 {
     if (tip != 0 && tip != 1)
-        throw platform::Eroare(EroareParametri,
-                               QStringLiteral("Parametri incorecti pentru RecalculeazaStocuri: Tip %1").arg(tip),
-                               QStringLiteral("RecalculeazaStocuri"));
+        refuzaParametri(QStringLiteral("RecalculeazaStocuri"), QStringLiteral("Tip %1").arg(tip));
     refuzaDacaSuntDocumenteDeschise(legatura);
     QList<int> depozite;
     for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")); !rs->Eof();

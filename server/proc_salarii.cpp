@@ -53,8 +53,7 @@ Retineri contributii(const Cote &c, double sb, double p, double dpb, double cp, 
 void verificaLuna(int t, const char *procedura)
 {
     if (t < 1 || t > 12)
-        throw platform::Eroare(EroareParametri, QStringLiteral("Parametri incorecti pentru %1").arg(QLatin1String(procedura)),
-                               QLatin1String(procedura));
+        refuzaParametri(QLatin1String(procedura), QStringLiteral("luna %1").arg(t));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ QString cheieObligatorie(const ApelProcedura &apel, const QString &nume)
 {
     const QString cheie = apel.cheie(nume);
     if (cheie.isEmpty())
-        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: %1 lipseste").arg(nume), NumeProcedura);
+        refuzaCheieLipsa(NumeProcedura, nume);
     return cheie;
 }
 

@@ -22,7 +22,7 @@ int blocheazaDocumentulSursa(platform::db::Legatura &legatura, ApelProcedura &ap
 {
     const QString sursa = apel.cheie(QStringLiteral("DocTransferat"));
     if (sursa.isEmpty())
-        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: DocTransferat lipseste"), NumeProcedura);
+        refuzaCheieLipsa(NumeProcedura, QStringLiteral("DocTransferat"));
     auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ? AND ComputerName = ?"),
                                {sursa, calculator});
     luataAcum = rs->Fields(0).Value().toInt() == 0;
@@ -117,12 +117,8 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
     const bool clasaFurnizor = valuta ? (ec == 63 || (ec >= 87 && ec <= 89))
                                       : (ec >= 55 && ec <= 62) || (ec >= 80 && ec <= 86);
     if (dinSerie ? !clasaClient : !clasaFurnizor)
-        throw platform::Eroare(EroareParametri,
-                               QStringLiteral("Parametri incorecti pentru Start: clasa %1 nu se numeroteaza prin"
-                                              " operatiunea %2")
-                                   .arg(ec)
-                                   .arg(operatie),
-                               NumeProcedura);
+        refuzaParametri(NumeProcedura,
+                        QStringLiteral("clasa %1 nu se numeroteaza prin operatiunea %2").arg(ec).arg(operatie));
 
     // The note an invoice takes over is locked first: while another computer holds it, nothing
     // else is looked at.
@@ -149,7 +145,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
     } else {
         cheie = apel.cheie(QStringLiteral("Document"));
         if (cheie.isEmpty())
-            throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: Document lipseste"), NumeProcedura);
+            refuzaCheieLipsa(NumeProcedura, QStringLiteral("Document"));
     }
     if (cheieFolosita(legatura, cheie))
         return refuza(6);

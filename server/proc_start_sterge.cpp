@@ -171,7 +171,7 @@ int stergeDocumentStocat(platform::db::Legatura &legatura, ApelProcedura &apel, 
 {
     const QString document = apel.cheie(QStringLiteral("Document"));
     if (document.isEmpty())
-        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("Start: Document lipseste"), QStringLiteral("Start"));
+        refuzaCheieLipsa(QStringLiteral("Start"), QStringLiteral("Document"));
     const int ec = apel.intreg(QStringLiteral("ec"));
 
     // A key in use on another computer is not touched, whatever it names.

@@ -44,6 +44,10 @@ aMdiAlba::aMdiAlba() {
         if (ModulSubrutine::SesiuneActiva())
             ModulSubrutine::ElibereazaDocument();
     });
+    // A save under way when the program is terminated ends (rolled back) before the locks go.
+    platform::forms::FereastraMdi::setWriteInProgress([] {
+        return aMdiAlba::exists() && instance().legatura_ && instance().legatura_->inTransaction();
+    });
 }
 
 aMdiAlba::~aMdiAlba() = default;

@@ -1,5 +1,7 @@
 #include "shell/asteptareblocare.h"
 
+#include "platform/forms/fereastramdi.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -31,6 +33,12 @@ bool AsteptareBlocare::pas(int msAsteptate)
 {
     if (inPas_)
         return !anulata_;   // a wait inside the pumped events: it does not pump again
+    // A program being terminated waits for nobody: the statement fails and its save rolls back.
+    if (platform::forms::FereastraMdi::terminationRequested()) {
+        if (activa_)
+            termina();
+        return false;
+    }
     if (msAsteptate < PragAfisareMs && !activa_)
         return true;
     if (!activa_)
@@ -38,7 +46,7 @@ bool AsteptareBlocare::pas(int msAsteptate)
     inPas_ = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     inPas_ = false;
-    if (anulata_) {
+    if (anulata_ || platform::forms::FereastraMdi::terminationRequested()) {
         termina();
         return false;
     }

@@ -13,6 +13,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/raportmonografie.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
@@ -85,6 +86,10 @@ void OsBonConsum::createControls(QWidget *host)
     txt->add(2, new TextBox(frmAntet))->Move(7000, 670, 3500, 315);
     eticheta(QStringLiteral("Numar Document:"), 120, 1100, 1300);
     txt->add(3, new TextBox(frmAntet))->Move(1500, 1070, 3500, 315);
+    // The receiver (or the target depot) and the typed number go to the document's header
+    // columns of 50 characters: a longer text is refused as typed, never at the start.
+    (*txt)(1)->setMaxLength(50);
+    (*txt)(3)->setMaxLength(50);
     if (clasa() == 4) {
         z0->setCaption(QStringLiteral("Din Depozit:"));
         z16->setCaption(QStringLiteral("La Depozit:"));
@@ -466,11 +471,13 @@ void OsBonConsum::SalveazaSiTipareste()
     // Printed and marked only once the lines are safely stored (or had nothing to store).
     if (!SalveazaDocumentStoc())
         return;
+    const platform::reports::UrmarireTiparire urmarire;
     PrinteazaDocumentStoc(true);
     try {
-        legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
-                                        : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
-                           {ctx().DocumentCurent});
+        if (!urmarire.refuzata())
+            legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
+                                            : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
+                               {ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
         eroare(e.Descriere);
     }

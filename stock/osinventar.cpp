@@ -15,6 +15,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/os/eroare.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -713,10 +714,12 @@ void OSInventar::SalveazaSiTipareste()
     const QString cheie = ctx().DocumentCurent;
     if (SalveazaInventarul() == Salvare::Esuata)
         return;
+    const platform::reports::UrmarireTiparire urmarire;
     PrinteazaInventarul(true);
     try {
-        legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
-                           {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
+        if (!urmarire.refuzata())
+            legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
+                               {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
         eroare(e.Descriere);
     }
@@ -784,6 +787,7 @@ void OSInventar::PrinteazaInventarul(bool tipareste)
             rapoarte.createAndCall(QStringLiteral("RaportNumaratoare"), QStringLiteral("Apel"), args);
         }
     } catch (const platform::Eroare &) {
+        platform::reports::UrmarireTiparire::oprita();
     }
     aMdiAlba::instance().setEnabled(true);
     arataAsteptarea(false);

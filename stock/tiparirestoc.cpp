@@ -21,6 +21,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/program.h"
 #include "platform/os/vbruntime.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
@@ -198,11 +199,13 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
             }
         }
     } catch (const TiparireOprita &o) {
+        platform::reports::UrmarireTiparire::oprita();
         aMdiAlba::instance().setEnabled(true);
         frmAsteapta->hide();
         ModulSubrutine::objMesaj().Arata(o.mesaj, 16, 0, QStringLiteral("Tiparire"), 3000, 3000);
         return;
     } catch (const platform::Eroare &e) {
+        platform::reports::UrmarireTiparire::oprita();
         eroare(e.Descriere);
         return;
     }

@@ -25,6 +25,7 @@
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/eroare.h"
+#include "platform/reports/randare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
@@ -471,9 +472,11 @@ void Facturi::cmd_Click(int Index)
     case 3:
         inchideCadrul(frmTrans);
         return;
-    case 0:
-        // Printed first, marked printed outside any transaction, then saved.
-        if (tipareste(true) && tradedocs::clasaClient(c.EcCurent)) {
+    case 0: {
+        // Printed first, marked printed outside any transaction (only when the print went
+        // out), then saved.
+        const platform::reports::UrmarireTiparire urmarire;
+        if (tipareste(true) && !urmarire.refuzata() && tradedocs::clasaClient(c.EcCurent)) {
             try {
                 aMdiAlba::instance().Legatura().Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"),
                                                         {c.DocumentCurent});
@@ -483,6 +486,7 @@ void Facturi::cmd_Click(int Index)
         }
         salveazaComanda();
         return;
+    }
     case 1:
         salveazaComanda();
         return;

@@ -15,6 +15,7 @@
 #include "platform/linegrids/grilaliniireceptie.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
@@ -417,18 +418,22 @@ void NIR::cmd_Click(int Index)
     case 2:
         PrinteazaNIR(false);
         return;
-    case 1:
+    case 1: {
+        const platform::reports::UrmarireTiparire urmarire;
         PrinteazaNIR(true);
-        // The printed mark stays even when the save that follows fails.
+        // The printed mark stays even when the save that follows fails; a print that did not
+        // go out leaves none.
         try {
-            legatura().Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 1 WHERE IdDocument = ?"),
-                               {lblDocument->Caption()});
+            if (!urmarire.refuzata())
+                legatura().Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 1 WHERE IdDocument = ?"),
+                                   {lblDocument->Caption()});
         } catch (const platform::Eroare &e) {
             arataEroarea(e);
             return;
         }
         Salveaza();
         return;
+    }
     case 0:
         Salveaza();
         return;
@@ -557,6 +562,7 @@ void NIR::PrinteazaNIR(bool tipareste)
         platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportReceptie"), QStringLiteral("NrView"),
                                                                     args);
     } catch (const platform::Eroare &e) {
+        platform::reports::UrmarireTiparire::oprita();
         arataEroarea(e);
     }
     setEnabled(true);

@@ -1,5 +1,6 @@
 #include "platform/components/cutiemesaj.h"
 
+#include "platform/forms/fereastramdi.h"
 #include "platform/forms/twips.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ CutieMesaj::CutieMesaj(QObject *parent) : QObject(parent) {}
 
 int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString &title, int x, int y) {
     const bool question = buttons == DaNu;
+    // A program being terminated asks nobody: the box answers as dismissed.
+    if (platform::forms::FereastraMdi::terminationRequested())
+        return question ? Nu : OK;
     DialogMesaj dialog(question ? Nu : OK, frame_ ? frame_->window() : nullptr);
     dialog.setWindowTitle(title);
 
@@ -103,7 +107,9 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
         const QPoint origin = anchor ? anchor->geometry().topLeft() : QPoint();
         dialog.move(origin + QPoint(platform::forms::twipsToPixelsX(x), platform::forms::twipsToPixelsY(y)));
     }
-    return dialog.exec();
+    const int answer = dialog.exec();
+    // A box whose loop was ended from outside (a termination signal) was answered by nobody.
+    return answer == 0 ? (question ? Nu : OK) : answer;
 }
 
 }  // namespace platform::components

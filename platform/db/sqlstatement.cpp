@@ -20,6 +20,14 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// The engine's words name tables, columns and constraints; the user reads what to change. The
+// engine's text stays in Detaliu (for the log and for code that tells failures apart).
+[[noreturn]] void throwFor(int numar, const QString &pentruUtilizator, const QString &motor) {
+    Eroare e(numar, pentruUtilizator, QStringLiteral("SQLite"));
+    e.Detaliu = motor;
+    throw e;
+}
+
 [[noreturn]] void throwError(SqliteConnection &c, int rc) {
     int numar = 0;
     QString descriere;
@@ -39,25 +47,47 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
         if (limits.cancelled)   // the user gave up waiting for the other computer
             throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
-        throw Eroare(err::TimpExpirat,
-                     QStringLiteral("Timpul de asteptare a expirat: baza de date este folosita de alta "
-                                    "conexiune (%1).")
-                         .arg(message),
-                     QStringLiteral("SQLite"));
+        throwFor(err::TimpExpirat,
+                 QStringLiteral("Timpul de asteptare a expirat: baza de date este folosita de alt calculator. "
+                                "Asteptati putin si incercati din nou."),
+                 message);
     case SQLITE_CONSTRAINT: {
-        // A second row with a key already there: the user's words, not the engine's (which
-        // name the table and column).
         const int extins = sqlite3_extended_errcode(c.handle());
-        if (extins == SQLITE_CONSTRAINT_PRIMARYKEY || extins == SQLITE_CONSTRAINT_UNIQUE)
-        {
-            Eroare e(err::IncalcareIntegritate, QStringLiteral("codul exista deja"), QStringLiteral("SQLite"));
-            e.Detaliu = message;
-            throw e;
+        switch (extins) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+            throwFor(err::IncalcareIntegritate, QStringLiteral("codul exista deja"), message);
+        case SQLITE_CONSTRAINT_TRIGGER:
+            // The server's own rules (its triggers) already speak to the user.
+            throw Eroare(err::IncalcareIntegritate, message, QStringLiteral("SQLite"));
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            throwFor(err::IncalcareIntegritate,
+                     QStringLiteral("Documentul foloseste un cod care nu exista (sau a fost sters) in baza de date. "
+                                    "Alegeti codul din lista si incercati din nou."),
+                     message);
+        case SQLITE_CONSTRAINT_NOTNULL:
+            throwFor(err::IncalcareIntegritate,
+                     QStringLiteral("Lipseste o valoare obligatorie. Completati toate campurile si incercati din nou."),
+                     message);
+        default:
+            throwFor(err::IncalcareIntegritate,
+                     QStringLiteral("O valoare introdusa nu este acceptata. Corectati datele si incercati din nou."),
+                     message);
         }
-        throw Eroare(err::IncalcareIntegritate, message, QStringLiteral("SQLite"));
     }
+    case SQLITE_FULL:
+        throwFor(err::EroareSql,
+                 QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou."), message);
+    case SQLITE_TOOBIG:
+        throwFor(err::ValoarePreaLunga,
+                 QStringLiteral("Un text introdus este prea lung. Scurtati-l si incercati din nou."), message);
     default:
-        throw Eroare(err::EroareSql, message, QStringLiteral("SQLite"));
+        // Not a failure the user caused or can mend: the engine's words go to the log as well.
+        qWarning("SQLite: %s", qPrintable(message));
+        throwFor(err::EroareSql,
+                 QStringLiteral("Operatia nu a putut fi facuta in baza de date. Incercati din nou; daca se repeta, "
+                                "anuntati administratorul."),
+                 message);
     }
 }
 

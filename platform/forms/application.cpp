@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
 
 namespace platform::forms {
@@ -45,6 +46,12 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     // The style the platform (or -style) chose, with its icons kept.
     if (QStyle *ales = QStyleFactory::create(style()->name()))
         setStyle(new StyleCuIconeRetinute(ales));
+}
+
+int Application::exec() {
+    if (FereastraMdi::terminationRequested())
+        return 0;
+    return QApplication::exec();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

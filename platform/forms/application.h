@@ -16,6 +16,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The program's event loop; none when a termination signal has already ended the program
+    // (during its start-up message, before this loop ran).
+    static int exec();
+
     using ErrorReporter = std::function<void(const Eroare &)>;
     // Returns the previous reporter; an empty one leaves only the log line.
     static ErrorReporter setErrorReporter(ErrorReporter reporter);

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 #include <csignal>
 #include <sys/socket.h>
@@ -299,47 +300,75 @@ bool FereastraMdi::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---- SIGTERM ----------------------------------------------------------------------------------
+// ---- Termination signals ------------------------------------------------------------------
 
 namespace {
 int terminationPipe[2] = {-1, -1};
+bool terminationAsked = false;
 
 std::function<void()> &terminationHook() {
     static std::function<void()> hook;
     return hook;
 }
 
+std::function<bool()> &writeInProgress() {
+    static std::function<bool()> busy;
+    return busy;
+}
+
 void onTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(terminationPipe[0], &byte, 1);
 }
+
+// Ends the program once no write is under way: a save that was running gives up its waits and
+// rolls back first (see terminationRequested), then the screens are asked, this computer's
+// locks go and every event loop ends.
+void endAfterWrites() {
+    if (writeInProgress() && writeInProgress()()) {
+        QTimer::singleShot(10, qApp, endAfterWrites);
+        return;
+    }
+    if (FereastraMdi *frame = FereastraMdi::current())
+        frame->closeChildren(UnloadMode::TaskManager);
+    if (terminationHook())
+        terminationHook()();
+    // exit, not quit: quit asks the windows to close, and the frame refuses while a list is
+    // shown. exit ends every event loop, a modal one's too; one that would start afterwards
+    // (the program's own, when the signal came during its start-up message) ends at once.
+    QCoreApplication::exit(0);
+}
 }  // namespace
 
 void FereastraMdi::setTerminationHook(std::function<void()> hook) { terminationHook() = std::move(hook); }
+
+void FereastraMdi::setWriteInProgress(std::function<bool()> busy) { writeInProgress() = std::move(busy); }
+
+bool FereastraMdi::terminationRequested() { return terminationAsked; }
 
 void FereastraMdi::handleTerminationSignal() {
     if (terminationPipe[0] >= 0)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
         return;
-    // The signal handler only writes a byte; the screens are asked on the GUI thread.
+    // The signal handler only writes a byte; the program ends on the GUI thread.
     auto *notifier = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte;
         [[maybe_unused]] const auto read = ::read(terminationPipe[1], &byte, 1);
-        if (FereastraMdi *frame = current())
-            frame->closeChildren(UnloadMode::TaskManager);
-        if (terminationHook())
-            terminationHook()();
-        // exit, not quit: quit asks the windows to close, and the frame refuses while a list is
-        // shown. exit ends every event loop, a modal one's too.
-        QCoreApplication::exit(0);
+        if (terminationAsked)
+            return;
+        terminationAsked = true;
+        endAfterWrites();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    // A logout or shutdown (TERM), Ctrl+C in the terminal that started it (INT), that terminal
+    // closing (HUP): each ends the program as closing its window does.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace platform::forms

@@ -57,13 +57,19 @@ public:
     // Brings back the outside window that is up while the frame is disabled.
     void raiseOutsideWindow();
 
-    // Lets a SIGTERM ask the screens as the task manager would (UnloadMode 3), then end the
-    // program whatever they answer (a screen that brings the menu back when the frame is closed
-    // does not keep a terminated program alive): the termination hook runs, the event loops end.
-    // Called once by the program's main.
+    // Lets a SIGTERM, SIGINT or SIGHUP end the program in any state, as closing its window does:
+    // a write under way ends first (rolled back), the screens are asked as the task manager
+    // would (UnloadMode 3), the termination hook runs and the event loops end, whatever the
+    // screens answer (a screen that brings the menu back when the frame is closed does not keep
+    // a terminated program alive). Called once by the program's main.
     static void handleTerminationSignal();
     // What a termination does before the program ends (release this computer's locks).
     static void setTerminationHook(std::function<void()> hook);
+    // Whether a write transaction is open: the termination waits until it is not.
+    static void setWriteInProgress(std::function<bool()> busy);
+    // True from the signal on: waits give up, message boxes answer as dismissed without showing,
+    // and no event loop runs any more.
+    static bool terminationRequested();
 
     // Lays a child's window out in its area (used by the area when the frame resizes it).
     static void placeFormHost(Forma *form);

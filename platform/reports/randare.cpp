@@ -21,6 +21,8 @@ namespace {
 Destinatie destinatieCurenta = Destinatie::Automat;
 QString folderSetat;
 QString ultimul;
+Randare::TiparireRefuzata laRefuz;
+int refuzate = 0;   // prints that did not go out, since the program started
 
 bool faraEcran()
 {
@@ -294,36 +296,74 @@ void Randare::scriePdf(const DocumentRaport &document, const QString &cale)
     painter.end();
 }
 
-void Randare::arata(const DocumentRaport &document, const QString &clasa, bool tipareste, QWidget *proprietar)
+QString Randare::scrieInFolder(const DocumentRaport &document, const QString &clasa)
+{
+    const QString folder = folderIesire();
+    QDir().mkpath(folder);
+    const QString cale = QDir(folder).filePath(numeFisier(clasa));
+    scriePdf(document, cale);
+    return cale;
+}
+
+void Randare::setLaTiparireRefuzata(TiparireRefuzata handler) { laRefuz = std::move(handler); }
+
+bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool tipareste, QWidget *proprietar)
 {
     ultimul.clear();
     const Destinatie d = destinatieCurenta;
     if (d == Destinatie::Nicaieri)
-        return;
-    if (d == Destinatie::Pdf || faraEcran()) {
-        const QString folder = folderIesire();
-        QDir().mkpath(folder);
-        const QString cale = QDir(folder).filePath(numeFisier(clasa));
-        scriePdf(document, cale);
-        ultimul = cale;
-        return;
+        return true;
+    const bool laImprimanta = tipareste && (d == Destinatie::FaraImprimanta || (d == Destinatie::Automat && !faraEcran()));
+    if (!laImprimanta && (d != Destinatie::Automat || faraEcran())) {
+        try {
+            ultimul = scrieInFolder(document, clasa);
+        } catch (const Eroare &) {
+            if (tipareste)
+                ++refuzate;
+            throw;
+        }
+        return true;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(marimeHartie(document));
     printer.setCopyCount(qMax(1, document.copii));
     printer.setDocName(document.titlu);
+    if (d == Destinatie::FaraImprimanta) {
+        // What a computer without a printer gives: a PDF printer with no file to write to.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+    }
+    if (tipareste) {
+        // A printer that does not take the job (none installed, none reachable) is said so;
+        // the document is not printed, and the caller must not mark it printed.
+        QPainter painter;
+        bool iesit = painter.begin(&printer);
+        if (iesit) {
+            deseneaza(document, painter, printer);
+            iesit = painter.end() && printer.printerState() != QPrinter::Error;
+        }
+        if (!iesit) {
+            ++refuzate;
+            if (laRefuz)
+                laRefuz(document, clasa);
+        }
+        return iesit;
+    }
     auto deseneazaPe = [&document](QPrinter *p) {
         QPainter painter(p);
         deseneaza(document, painter, *p);
     };
-    if (tipareste) {
-        deseneazaPe(&printer);
-        return;
-    }
     QPrintPreviewDialog previzualizare(&printer, proprietar);
     previzualizare.setWindowTitle(document.titlu);
     QObject::connect(&previzualizare, &QPrintPreviewDialog::paintRequested, &previzualizare, deseneazaPe);
     previzualizare.exec();
+    return true;
 }
+
+UrmarireTiparire::UrmarireTiparire() : refuzateLaInceput_(refuzate) {}
+
+bool UrmarireTiparire::refuzata() const { return refuzate != refuzateLaInceput_; }
+
+void UrmarireTiparire::oprita() { ++refuzate; }
 
 }  // namespace platform::reports

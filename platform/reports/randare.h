@@ -6,10 +6,12 @@
 // (Destinatie): Automat previews on screen and prints to the system's default printer, but a
 // run without a screen (the offscreen platform of the tests and of CI) writes a PDF instead,
 // named "<class>-<timestamp>.pdf" in the output folder. Tests may send every report to PDF or
-// to nowhere at all.
+// to nowhere at all, or to the
+// printer of a computer that has none.
 #include "platform/reports/documentraport.h"
 
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -18,9 +20,10 @@ class QWidget;
 namespace platform::reports {
 
 enum class Destinatie {
-    Automat,   // preview on screen / default printer; PDF when there is no screen
-    Pdf,       // always a PDF file in the output folder
-    Nicaieri,  // nothing is drawn (tests that only record the calls)
+    Automat,         // preview on screen / default printer; PDF when there is no screen
+    Pdf,             // always a PDF file in the output folder
+    Nicaieri,        // nothing is drawn (tests that only record the calls)
+    FaraImprimanta,  // prints go to the printer of a computer that has none (tests); previews to PDF
 };
 
 class Randare {
@@ -37,14 +40,39 @@ public:
 
     // Shows (tipareste false) or prints (true) `document` for the component `clasa`; returns
     // when the preview is closed or the print is done. `proprietar` owns the preview window.
-    static void arata(const DocumentRaport &document, const QString &clasa, bool tipareste = false,
+    // False when the printer did not take the print: the handler below has then been called.
+    static bool arata(const DocumentRaport &document, const QString &clasa, bool tipareste = false,
                       QWidget *proprietar = nullptr);
+
+    // What the program does with a print no printer took (it offers the document as a PDF).
+    using TiparireRefuzata = std::function<void(const DocumentRaport &document, const QString &clasa)>;
+    static void setLaTiparireRefuzata(TiparireRefuzata handler);
+
+    // Writes `document` as a new PDF file "<clasa>-<timestamp>.pdf" in the output folder and
+    // returns its path; raises Eroare 75 when it cannot be written.
+    static QString scrieInFolder(const DocumentRaport &document, const QString &clasa);
 
     // Writes `document` to the PDF file `cale`; raises Eroare 75 when the file cannot be written.
     static void scriePdf(const DocumentRaport &document, const QString &cale);
 
     // Draws every page on a paged device the painter is open on (the engine shared by all).
     static void deseneaza(const DocumentRaport &document, QPainter &painter, QPagedPaintDevice &device);
+};
+
+// Tells whether a print asked for while it lives did not go out (the printer refused it, or the
+// PDF that stands for it could not be written). A caller that prints through layers that hand
+// nothing back (a routine called by name, a component called by method) reads it before
+// marking a document printed.
+class UrmarireTiparire {
+public:
+    UrmarireTiparire();
+    bool refuzata() const;
+    // Records a print that stopped before it reached the printer (its data could not be read,
+    // the component failed): every watcher alive sees it as refused.
+    static void oprita();
+
+private:
+    int refuzateLaInceput_;
 };
 
 }  // namespace platform::reports

@@ -1,13 +1,21 @@
-// A termination signal ends the program from any screen: the document browser, which brings the
-// menu back when the main window is closed, does not keep a terminated program alive, and the
-// document lock this computer held is released.
+// A termination signal (TERM from a logout or a shutdown, INT from Ctrl+C, HUP from a closed
+// terminal) ends the program from any state: the document browser filling its list (it brings
+// the menu back when the main window is closed, yet must not keep a terminated program alive),
+// a lookup open over the disabled main window, a message box up before the event loop ran (as
+// the start-up message is), a save waiting for another computer inside its write transaction
+// (it rolls back). The document lock and the session row this computer held go.
 //
-// The program under test is this test itself, started again with "--copil": it opens the browser
-// on a fixture server, says so on its output and runs the event loop.
+// The program under test is this test itself, started again with "--copil STATE": it opens the
+// browser on a fixture server, takes a lock, enters the state, says so on its output and runs
+// the event loop.
 #include "browsertestsupport.h"
 
 #include "platform/forms/application.h"
+#include "platform/components/cutiemesaj.h"
 #include "platform/forms/fereastramdi.h"
+#include "platform/db/tranzactie.h"
+#include "shell/asteptareblocare.h"
+#include "shell/cautare.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 
@@ -21,7 +29,7 @@
 
 namespace {
 
-int copil(int argc, char **argv)
+int copil(int argc, char **argv, const QString &stare)
 {
     platform::forms::Application app(argc, argv);
     browsertest::Browser b;
@@ -29,22 +37,38 @@ int copil(int argc, char **argv)
     // This computer holds a document's lock, as while a document is open.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 5");
     const int raspuns = ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
-    auto blocari = [&b] {
+    // This computer's rows in a lock table (its locks in Lockup, its session row in Crashed).
+    auto randuri = [&b](const char *tabel) {
         return b.legatura()
-            .Execute(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"),
+            .Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ComputerName = ?").arg(QLatin1String(tabel)),
                      {ModulSubrutine::Sesiune().NumeCalculator})
             ->Fields(0)
             .Value()
             .toInt();
     };
     platform::forms::FereastraMdi::handleTerminationSignal();
+    if (stare == QLatin1String("cautare"))
+        shell::DeschideCautarea(QStringLiteral("SELECT Document, ComputerName FROM Lockup"), QStringLiteral("Documente"));
     QTimer::singleShot(0, [&] {
-        const bool deschis = browsertest::Browser::fereastra().isLoaded() && raspuns == 0 && blocari() == 1;
+        const bool deschis = browsertest::Browser::fereastra().isLoaded() && raspuns == 0 && randuri("Lockup") == 1;
         std::fputs(deschis ? "deschis\n" : "inchis\n", stdout);
         std::fflush(stdout);
     });
+    // A save waiting for another computer's lock inside its write transaction: the wait gives
+    // up, the transaction rolls back, then the program ends.
+    if (stare == QLatin1String("salvare"))
+        QTimer::singleShot(0, [&] {
+            platform::db::Tranzactie scriere(b.legatura());
+            b.legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 6', ?)"),
+                                 {ModulSubrutine::Sesiune().NumeCalculator});
+            while (shell::AsteptareBlocare::instance().pas(shell::AsteptareBlocare::PragAfisareMs)) {
+            }
+        });
+    // The box's own loop runs before the program's, as the start-up message's does.
+    if (stare == QLatin1String("cutie"))
+        platform::components::CutieMesaj().Arata(QStringLiteral("Mesaj"), 16, 0, QStringLiteral("Eroare"), 0, 0);
     const int rezultat = app.exec();
-    std::printf("iesit blocari=%d\n", blocari());
+    std::printf("iesit blocari=%d\n", randuri("Lockup") + randuri("Crashed"));
     std::fflush(stdout);
     return rezultat;
 }
@@ -55,11 +79,26 @@ class TestTerminare : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sigtermWithTheBrowserOpen()
+    void signalEndsTheProgram_data()
     {
+        QTest::addColumn<QString>("stare");
+        QTest::addColumn<int>("semnal");
+        QTest::newRow("list filling, TERM") << QStringLiteral("document") << int(SIGTERM);
+        QTest::newRow("list filling, INT") << QStringLiteral("document") << int(SIGINT);
+        QTest::newRow("list filling, HUP") << QStringLiteral("document") << int(SIGHUP);
+        QTest::newRow("save waiting inside its transaction, TERM") << QStringLiteral("salvare") << int(SIGTERM);
+        QTest::newRow("lookup open, TERM") << QStringLiteral("cautare") << int(SIGTERM);
+        QTest::newRow("box before the loop, TERM") << QStringLiteral("cutie") << int(SIGTERM);
+        QTest::newRow("box before the loop, HUP") << QStringLiteral("cutie") << int(SIGHUP);
+    }
+
+    void signalEndsTheProgram()
+    {
+        QFETCH(QString, stare);
+        QFETCH(int, semnal);
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--copil")});
+        p.setArguments({QStringLiteral("--copil"), stare});
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -77,25 +116,25 @@ private Q_SLOTS:
 
         QElapsedTimer ceas;
         ceas.start();
-        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        QCOMPARE(::kill(pid_t(p.processId()), semnal), 0);
         const bool terminat = p.waitForFinished(2000);
         if (!terminat) {
             p.kill();
             p.waitForFinished(5000);
         }
-        QVERIFY2(terminat, "the program was still running 2 s after SIGTERM");
+        QVERIFY2(terminat, "the program was still running 2 s after the signal");
         QVERIFY(ceas.elapsed() < 2000);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);   // it ended itself, by its event loop
         iesire += p.readAllStandardOutput();
-        QVERIFY2(iesire.endsWith("iesit blocari=0\n"), iesire.constData());   // this computer's lock released
+        QVERIFY2(iesire.endsWith("iesit blocari=0\n"), iesire.constData());   // this computer's lock and session row gone
     }
 };
 
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--copil") == 0)
-            return copil(argc, argv);
+        if (std::strcmp(argv[i], "--copil") == 0 && i + 1 < argc)
+            return copil(argc, argv, QString::fromLatin1(argv[i + 1]));
     platform::forms::Application app(argc, argv);
     TestTerminare tc;
     QTEST_SET_MAIN_SOURCE_PATH

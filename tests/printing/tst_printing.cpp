@@ -200,6 +200,12 @@ private Q_SLOTS:
         QVERIFY(!pornesteProgramCasa(dir.path(), QStringLiteral("casa.sh"), {}));
         QVERIFY(!pornesteProgramCasa(dir.path(), QStringLiteral("casa.sh; rm -rf x"), {program}));
         QVERIFY(!pornesteProgramCasa(dir.path(), QStringLiteral("../casa.sh"), {program}));
+        // An entry that is not a full path names nothing, whatever the working folder.
+        const QString lucru = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        for (const QString &relativ : {QStringLiteral("casa.sh"), QStringLiteral("./casa.sh")})
+            QVERIFY2(!pornesteProgramCasa(dir.path(), QStringLiteral("casa.sh"), {relativ}), qPrintable(relativ));
+        QDir::setCurrent(lucru);
         QVERIFY(pornesteProgramCasa(dir.path(), QStringLiteral("casa.sh"), {program}));
         platform::os::setStartProgramHook(anterior);
         QCOMPARE(pornite, QStringList{program});

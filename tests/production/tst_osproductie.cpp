@@ -53,6 +53,7 @@ private Q_SLOTS:
     void pornire_data();
     void pornire();
     void pornireStocRezervat();
+    void autorLung();
     void propunerePret_data();
     void propunerePret();
     void copiereFisa();
@@ -274,6 +275,22 @@ void TestOsProductie::pornire()
     QCOMPARE(linii->NumarElemente(), 4);
     QCOMPARE(linii->Element(2)->Discount(), 0.5 * cantitate);
     QCOMPARE(linii->Element(3)->Text(), QStringLiteral("R"));
+    ModulSubrutine::ElibereazaDocument();
+}
+
+// An author typed past the 50 characters of its column is stopped at the box, so the note
+// starts instead of being refused by the server.
+void TestOsProductie::autorLung()
+{
+    const int note = valoare(QStringLiteral("SELECT count(*) FROM pNp")).toInt();
+    OsProductie &e = deschide(false);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("PF1"), QStringLiteral("PF1")});
+    QTest::keyClicks((*e.txt)(2), QString(60, QLatin1Char('A')));
+    QCOMPARE((*e.txt)(2)->text(), QString(50, QLatin1Char('A')));
+    e.Data->setValue(QDate(2009, 3, 16));
+    e.txtX->setValoare(1);
+    e.IntroduCantitatea();
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM pNp")).toInt(), note + 1);
     ModulSubrutine::ElibereazaDocument();
 }
 

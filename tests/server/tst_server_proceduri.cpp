@@ -164,6 +164,8 @@ private Q_SLOTS:
     void vezi_data();
     void vezi();
     void veziWithoutTheCatalogue();
+    void failuresSayWhatToChange_data();
+    void failuresSayWhatToChange();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -443,6 +445,73 @@ void TestProceduri::veziWithoutTheCatalogue()
     l_->Execute(QStringLiteral("DETACH DATABASE AdmTessel"));
     QVERIFY(numarEroare([&] { apelVezi(*l_, QStringLiteral("1"), QStringLiteral("B"), server_->IdUtilizator,
                                    server_->IdSocietate); }) != 0);
+}
+
+// The failures a save or a Start can meet reach the user as a sentence that says what to do,
+// never as the engine's or the procedure's own words (which stay in the error's Detaliu).
+void TestProceduri::failuresSayWhatToChange_data()
+{
+    QTest::addColumn<QString>("cale");
+    QTest::addColumn<int>("numar");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("over-long text to a procedure")
+        << "lung" << 50010 << "Textul pentru Client este prea lung: cel mult 12 caractere. Scurtati-l si incercati din nou.";
+    QTest::newRow("empty key to a procedure")
+        << "cheie" << 50013 << "Nu este completat campul Document. Completati-l si incercati din nou.";
+    QTest::newRow("foreign key")
+        << "fk" << int(platform::err::IncalcareIntegritate)
+        << "Documentul foloseste un cod care nu exista (sau a fost sters) in baza de date. "
+           "Alegeti codul din lista si incercati din nou.";
+    QTest::newRow("missing value")
+        << "nul" << int(platform::err::IncalcareIntegritate)
+        << "Lipseste o valoare obligatorie. Completati toate campurile si incercati din nou.";
+    QTest::newRow("disk full")
+        << "plin" << int(platform::err::EroareSql) << "Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou.";
+    QTest::newRow("time-out")
+        << "ocupat" << int(platform::err::TimpExpirat)
+        << "Timpul de asteptare a expirat: baza de date este folosita de alt calculator. "
+           "Asteptati putin si incercati din nou.";
+}
+
+void TestProceduri::failuresSayWhatToChange()
+{
+    QFETCH(QString, cale);
+    QFETCH(int, numar);
+    QFETCH(QString, text);
+    Legatura altul;
+    std::unique_ptr<Tranzactie> tinut;
+    if (cale == QLatin1String("ocupat")) {
+        altul.Open(connectionString_);
+        tinut = std::make_unique<Tranzactie>(altul);
+        altul.Execute(QStringLiteral("DELETE FROM Crashed"));
+        l_->setCommandTimeout(1);
+    }
+    platform::Eroare primita;
+    try {
+        if (cale == QLatin1String("lung"))
+            apelStart(*l_, Eu, 10, QStringLiteral("FC 1"), QString(10000, QLatin1Char('C')));
+        else if (cale == QLatin1String("cheie"))
+            apelStart(*l_, Eu, 10, QString());
+        else if (cale == QLatin1String("fk"))
+            l_->Execute(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs]) VALUES ('FC 404', 1, 'P1')"));
+        else if (cale == QLatin1String("nul"))
+            l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 1', NULL)"));
+        else if (cale == QLatin1String("plin")) {
+            // No page left to grow into, as on a full disk.
+            l_->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Umplutura (Text TEXT)"));
+            const int pagini = l_->Execute(QStringLiteral("PRAGMA page_count"))->Fields(0).Value().toInt();
+            l_->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagini));
+            l_->Execute(QStringLiteral("INSERT INTO Umplutura (Text) VALUES (?)"), {QString(200000, QLatin1Char('D'))});
+        } else {
+            l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now'))"), {Eu});
+        }
+        QFAIL("the failure did not happen");
+    } catch (const platform::Eroare &e) {
+        primita = e;
+    }
+    QCOMPARE(primita.Numar, numar);
+    QCOMPARE(primita.Descriere, text);
+    QVERIFY(!primita.Detaliu.isEmpty());   // the engine's words are kept for the log
 }
 
 QTEST_GUILESS_MAIN(TestProceduri)

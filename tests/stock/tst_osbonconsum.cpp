@@ -36,6 +36,8 @@ private Q_SLOTS:
     void pornire_data();
     void pornire();
     void numarTastatGol();
+    void primitorLung_data();
+    void primitorLung();
     void liniiMiscaStocul();
     void salvare();
     void salvareFaraSchimbari();
@@ -168,6 +170,33 @@ void TestOsBonConsum::pornire()
     if (ec == 4)
         QCOMPARE(valoare(QStringLiteral("SELECT CatreDepozit FROM CapTransF WHERE IdTransfer = ?"), {cheie}).toInt(), 2);
     // Left without a save: the lock goes, the header started on the server stays for the browser.
+    ModulSubrutine::ElibereazaDocument();
+    legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
+}
+
+// A receiver typed past its column's 50 characters is stopped at the box: the document starts,
+// with the receiver as typed up to 50 characters.
+void TestOsBonConsum::primitorLung_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<QString>("tabel");
+    QTest::newRow("other receipt") << 2 << 902 << QStringLiteral("CapBonConsum");
+    QTest::newRow("other issue") << 3 << 903 << QStringLiteral("CapBonConsum");
+}
+
+void TestOsBonConsum::primitorLung()
+{
+    QFETCH(int, ec);
+    QFETCH(int, tip);
+    QFETCH(QString, tabel);
+    OsBonConsum &e = deschide(ec);
+    QTest::keyClicks((*e.txt)(1), QString(60, QLatin1Char('R')));
+    QCOMPARE((*e.txt)(1)->text(), QString(50, QLatin1Char('R')));
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Tip"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
+                QString::number(tip)});
+    QVERIFY(e.DocumentPornit());
+    QCOMPARE(valoare(QStringLiteral("SELECT Primitor FROM %1").arg(tabel)).toString(), QString(50, QLatin1Char('R')));
     ModulSubrutine::ElibereazaDocument();
     legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
 }

@@ -9,6 +9,7 @@
 #include "platform/db/tranzactie.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniireceptie.h"
+#include "platform/reports/randare.h"
 #include "server/provisioning.h"
 #include "shell/salvaredocument.h"
 #include "shell/tiparire.h"
@@ -639,6 +640,18 @@ void TestFacturiSalvare::comenziSiTiparire()
     Facturi &h = document(59, QStringLiteral("FF 142"), {{QStringLiteral("S5"), {}, 1, 10, 5}});
     h.cmd_Click(0);
     QCOMPARE(apeluri.last(), QStringLiteral("Facturi.PrinteazaFactura true"));
+    // A print no printer took: saved, but not marked printed.
+    platform::reports::Randare::setDestinatie(platform::reports::Destinatie::FaraImprimanta);
+    for (const char *nume : {"Facturi.PrinteazaAviz", "Facturi.PrinteazaFactura"})
+        shell::inregistreazaTiparire(QString::fromLatin1(nume), [](const QVariantList &a) {
+            platform::reports::DocumentRaport d;
+            return QVariant(platform::reports::Randare::arata(d, QStringLiteral("RaportDocumentFiscal"), a.value(0).toBool()));
+        });
+    Facturi &r = document(9, QStringLiteral("FC 144"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
+    r.cmd_Click(0);
+    platform::reports::Randare::setDestinatie(platform::reports::Destinatie::Automat);
+    QCOMPARE(numar(QStringLiteral("SELECT Printat FROM CAP_IESIRI WHERE Document = 'FC 144'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 144'")), 1);
     for (const char *nume : {"Facturi.PrinteazaAviz", "Facturi.PrinteazaFactura"})
         shell::inregistreazaTiparire(QString::fromLatin1(nume), {});
     // "Revino la document" hides the frame and gives the lines back.

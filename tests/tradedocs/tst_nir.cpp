@@ -12,6 +12,7 @@
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniireceptie.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
+#include "platform/reports/randare.h"
 #include "platform/reports/raportreceptie.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
@@ -333,6 +334,16 @@ void TestNIR::validataSeInchideFaraScriere()
     QVERIFY(client_->mesaj().calls().isEmpty());
     QCOMPARE(unu(l, QStringLiteral("SELECT Printat FROM [Cap INTRARI]")).toInt(), 1);
     QCOMPARE(unu(l, QStringLiteral("SELECT PretV FROM [Linii Intrari] WHERE Crt = 1")).toDouble(), 0.0);
+    // A print no printer took leaves no printed mark.
+    l.Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 0"));
+    n.Load();
+    n.IncarcaNIR();
+    LineGridDriver(*n.LiniiNir).escape();
+    platform::reports::Randare::setDestinatie(platform::reports::Destinatie::FaraImprimanta);
+    n.cmd_Click(1);
+    platform::reports::Randare::setDestinatie(platform::reports::Destinatie::Automat);
+    QVERIFY(!n.isLoaded());
+    QCOMPARE(unu(l, QStringLiteral("SELECT Printat FROM [Cap INTRARI]")).toInt(), 0);
 
     // A note whose lines were deleted is reported deleted and closes.
     l.Execute(QStringLiteral("DELETE FROM [Linii Intrari]"));

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void longTableRepeatsItsHeaderOnEveryPage();
     void recordingSinkKeepsArgumentsAndRecordsets();
     void scriptedFailures();
+    void printThatDoesNotGoOut_data();
+    void printThatDoesNotGoOut();
 
 private:
     platform::db::Legatura legatura_;
@@ -211,6 +213,48 @@ void TestReports::scriptedFailures()
         QCOMPARE(e.Numar, 5);
         QCOMPARE(e.Descriere, QStringLiteral("Eroare in raport"));
     }
+}
+
+// A print the printer does not take is reported as such, to the caller and to the program's
+// handler, and to a watcher; a preview and a PDF are not prints that can be refused.
+void TestReports::printThatDoesNotGoOut_data()
+{
+    QTest::addColumn<int>("destinatie");
+    QTest::addColumn<bool>("tipareste");
+    QTest::addColumn<bool>("folderBun");
+    QTest::addColumn<bool>("iesit");
+    QTest::newRow("print, no printer") << int(Destinatie::FaraImprimanta) << true << true << false;
+    QTest::newRow("preview, no printer") << int(Destinatie::FaraImprimanta) << false << true << true;
+    QTest::newRow("print to PDF") << int(Destinatie::Pdf) << true << true << true;
+    QTest::newRow("print to a PDF that cannot be written") << int(Destinatie::Pdf) << true << false << false;
+}
+
+void TestReports::printThatDoesNotGoOut()
+{
+    QFETCH(int, destinatie);
+    QFETCH(bool, tipareste);
+    QFETCH(bool, folderBun);
+    QFETCH(bool, iesit);
+    DocumentRaport d;
+    d.titlu = QStringLiteral("Factura");
+    QStringList refuzate;
+    Randare::setLaTiparireRefuzata([&refuzate](const DocumentRaport &, const QString &clasa) { refuzate << clasa; });
+    Randare::setDestinatie(Destinatie(destinatie));
+    // A file where the folder should be: nothing can be written under it.
+    Randare::setFolderIesire(folderBun ? folder_.path() : QStringLiteral("/dev/null/rapoarte"));
+    const UrmarireTiparire urmarire;
+    bool intors = false;
+    try {
+        intors = Randare::arata(d, QStringLiteral("RaportDocumentFiscal"), tipareste);
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, 75);
+    }
+    Randare::setDestinatie(Destinatie::Automat);
+    Randare::setLaTiparireRefuzata({});
+    QCOMPARE(intors, iesit);
+    QCOMPARE(urmarire.refuzata(), !iesit);
+    QCOMPARE(refuzate, folderBun && !iesit ? QStringList{QStringLiteral("RaportDocumentFiscal")} : QStringList{});
+    QCOMPARE(UrmarireTiparire().refuzata(), false);   // a new watcher starts clean
 }
 
 QTEST_MAIN(TestReports)
