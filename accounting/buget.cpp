@@ -104,6 +104,7 @@ void Buget::createControls(QWidget *host)
     x->setObjectName(QStringLiteral("x"));
     x->setCaption(QStringLiteral("Statistica Buget"));
     x->setBackColor(Negru);
+    x->setForeColor(Verde);
     x->Move(0, 0, 11000, 1200);
     for (int i = 0; i < 4; ++i) {
         const double st = (i % 2) * 5400 + 120, sus = (i / 2) * 420 + 300;
@@ -111,6 +112,7 @@ void Buget::createControls(QWidget *host)
         auto *s = lblTotal->add(i, new AfisajSuma(x));
         s->setZecimale(2);
         s->setFormatare(QStringLiteral(" Eur"));
+        s->setForeColor(Verde);
         s->Move(st + 2850, sus, 2400, 315);
     }
 

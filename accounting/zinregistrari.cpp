@@ -192,6 +192,8 @@ void zInregistrari::createControls(QWidget *host)
     cmdREtur->setObjectName(QStringLiteral("cmdREtur"));
     cmdREtur->Move(2500, 700, 2000, 500);
     for (CommandButton *b : {cmdFActura.data(), cmdREtur.data()}) {
+        // Their green or red ink is read on a black face.
+        b->setBackColor(Negru);
         b->setForeColor(Verde);
         connect(b, &CommandButton::GotFocus, b, [b] { b->setForeColor(Rosu); });
         connect(b, &CommandButton::LostFocus, b, [b] { b->setForeColor(Verde); });

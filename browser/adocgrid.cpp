@@ -86,6 +86,9 @@ void aDocGrid::createControls(QWidget *host)
     cmbLuna = new ComboBox(host);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->Move(240, 638, 2175, 405);
+    // Green on black like the filter boxes; the focus colour only changes its background.
+    cmbLuna->setBackColor(0);
+    cmbLuna->setForeColor(Verde);
 
     lbl->add(0, shell::EtichetaFiltru(QStringLiteral("Document:"), host))->Move(2640, 330);
     lbl->add(1, shell::EtichetaFiltru(QStringLiteral("Denumire Client"), host))->Move(4440, 330);
@@ -156,6 +159,7 @@ void aDocGrid::createControls(QWidget *host)
     lstLp->hide();
     lblDOc = new Label(QStringLiteral("Alegeti tipul de document"), frmTip);
     lblDOc->setObjectName(QStringLiteral("lblDOc"));
+    lblDOc->setForeColor(Verde);
     lblDOc->setTextAlignment(2);
     lblDOc->Move(720, 4740, 3555, 270);
     Line1 = new Line(frmTip);

@@ -257,9 +257,10 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     lblExtern->Move(4500, 3510, 1800, 315);
     const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
                              "       Revino la document"};
+    // cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(comenzi[i]), frmTrans))
-            ->Move(120 + (i % 2 == 0 ? 0 : 4100) * 1, 4635 + (i == 1 || i == 3 ? 735 : 0), 4000, 600);
+            ->Move(120 + (i / 2) * 4100, 4635 + (i % 2) * 735, 4000, 600);
     frmTrans->hide();
 
     y->add(6, shell::comert::FereastraAsteptare(host, frmAsteapta));

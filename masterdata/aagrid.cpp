@@ -78,6 +78,8 @@ void aaGrid::createControls(QWidget *host)
     cmdInactiv = new CommandButton(host);
     cmdInactiv->setObjectName(QStringLiteral("cmdInactiv"));
     cmdInactiv->Move(7440, 450, 2745, 450);
+    // The toggle's state is its green or red ink, read on a black face.
+    cmdInactiv->setBackColor(Negru);
     connect(cmdInactiv, &CommandButton::Click, this, [this] { cmdInactiv_Click(); });
     cmdFiltreaza = new CommandButton(QStringLiteral("Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));

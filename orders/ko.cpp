@@ -132,6 +132,11 @@ void KO::createControls(QWidget *host)
         (*txt)(i)->selectAll();
     });
     txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    // The lists turn black too, so they write green.
+    for (ComboBox *c : cmb->elements()) {
+        c->setBackColor(Negru);
+        c->setForeColor(0x00FF00);
+    }
     cmb->connectEach(&ComboBox::GotFocus, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
     cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });
     txt->connectEach(&TextBox::KeyPress, [](int, int &a) {

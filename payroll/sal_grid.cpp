@@ -165,6 +165,7 @@ void sal_Grid::createControls(QWidget *host)
     cmbLuna = new ComboBox(host);
     cmbLuna->setObjectName(QStringLiteral("cmbLuna"));
     cmbLuna->setListStyle(2);
+    cmbLuna->setForeColor(Verde);
     cmbLuna->Move(120, 400, 1800, 315);
     const char *etichete[] = {"Marca:",      "Nume:",    "Prenume:", "Tip Contract:", "Localitate:",
                               "Functie:",    "Meserie:", "Departament:", "Grupa Munca:"};
@@ -218,6 +219,7 @@ void sal_Grid::createControls(QWidget *host)
         l->Move(120 + i * 2350, 90, 2250, 255);
         auto *s = lblX->add(i, new AfisajSuma(frm));
         s->setZecimale(2);
+        s->setForeColor(Verde);
         s->Move(120 + i * 2350, 400, 2250, 315);
     }
 

@@ -17,6 +17,12 @@ void inregistreazaEcran(const QString &nume, InstantaEcran instanta) {
     registru().insert(nume, std::move(instanta));
 }
 
+QStringList ecraneInregistrate() {
+    QStringList nume = registru().keys();
+    nume.sort();
+    return nume;
+}
+
 platform::forms::Forma *ecran(const QString &nume) {
     auto it = registru().constFind(nume);
     return it == registru().constEnd() ? nullptr : &(*it)();

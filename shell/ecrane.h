@@ -4,6 +4,7 @@
 // registry, so no subsystem library links another. A mode is a public property of the target
 // (Q_PROPERTY, e.g. "TipGrid"), set before the screen loads, as the system sets it.
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
@@ -15,6 +16,9 @@ namespace shell {
 using InstantaEcran = std::function<platform::forms::Forma &()>;
 
 void inregistreazaEcran(const QString &nume, InstantaEcran instanta);
+
+// The names of every registered screen, sorted.
+QStringList ecraneInregistrate();
 
 // The default instance of a registered screen, or nullptr when no such screen is built.
 platform::forms::Forma *ecran(const QString &nume);

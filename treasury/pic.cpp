@@ -93,8 +93,12 @@ void Pic::createControls(QWidget *host)
     cmdFiltreaza->Move(10400, 630, 465, 375);
     y->add(10, shell::EtichetaFiltru(QStringLiteral("Modul RC"), host))->Move(11000, 330);
     cmb->add(4, new ComboBox(host))->Move(11000, 638, 1900, 405);
-    for (ComboBox *c : cmb->elements())
+    // Green like the filter boxes: the focus colouring turns a combo black when it is left.
+    for (ComboBox *c : cmb->elements()) {
         c->setListStyle(ComboBox::DropDownList);
+        c->setBackColor(0);
+        c->setForeColor(Verde);
+    }
     for (int i = 0; i < 2; ++i) {
         (*txt)(i)->setBackColor(0);
         (*txt)(i)->setForeColor(Verde);

@@ -75,6 +75,12 @@ void Pic::faceCampurilePanoului(QWidget *host)
     txtPI->add(1, new TextBox(frmPI))->Move(3300, 1680, 3600, 360);
     txtPI->add(2, new TextBox(frmPI))->Move(3300, 2130, 3600, 360);
     txtPI->add(3, new TextBox(frmPI))->Move(3300, 2580, 3600, 360);
+    // Green on black like the panel's labels: the focus colouring turns a box black when it
+    // is left, and its text stays readable then.
+    for (TextBox *t : txtPI->elements()) {
+        t->setBackColor(0);
+        t->setForeColor(Verde);
+    }
     cmbP->add(1, new ComboBox(frmPI))->Move(3300, 3030, 1500, 360);
     txtXPI->add(0, new CasetaSuma(frmPI))->Move(3300, 3480, 1800, 360);
     txtXPI->add(1, new CasetaSuma(frmPI))->Move(3300, 3930, 1800, 360);
@@ -83,8 +89,11 @@ void Pic::faceCampurilePanoului(QWidget *host)
     (*txtXPI)(0)->setZecimale(4);
     (*txtXPI)(1)->setZecimale(2);
     (*txtXPI)(2)->setZecimale(2);
-    for (ComboBox *c : cmbP->elements())
+    for (ComboBox *c : cmbP->elements()) {
         c->setListStyle(ComboBox::DropDownList);
+        c->setBackColor(0);
+        c->setForeColor(Verde);
+    }
     zT1 = etichetaPanou(QStringLiteral("Cautare Curs Valutar Alt + V "), frmPI);
     zT1->setObjectName(QStringLiteral("zT"));
     zT1->Move(240, 5280, 3500, 300);

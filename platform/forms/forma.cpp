@@ -5,15 +5,50 @@
 #include "platform/forms/keyboardmodel.h"
 #include "platform/forms/twips.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 
 namespace platform::forms {
 
 namespace {
+
+bool intunecat(const QColor &c) { return c.lightnessF() < 0.25; }
+
+// On a black form the system writes green. A box or list the screen left light gets the
+// form's black (the focus colouring turns it black anyway once it is left), and every text
+// the screen left in the default black ink on a black ground takes green ink: a label, an
+// amount, a frame's caption, a choice, a box. Buttons keep their own face and ink.
+void scrieVerdePeNegru(QWidget *host) {
+    for (QWidget *w : host->findChildren<QWidget *>()) {
+        if (!Control::of(w))
+            continue;
+        const bool caseta = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+        if (!caseta && qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) &&
+            !qobject_cast<QRadioButton *>(w))
+            continue;
+        QPalette palette = w->palette();
+        if (caseta && !intunecat(palette.color(w->backgroundRole())))
+            palette.setColor(w->backgroundRole(), Qt::black);
+        const QWidget *fundal = w;
+        while (!caseta && fundal->parentWidget() && !fundal->autoFillBackground() && fundal != host)
+            fundal = fundal->parentWidget();
+        const QColor spate = caseta ? palette.color(w->backgroundRole()) : fundal->palette().color(fundal->backgroundRole());
+        if (palette.color(w->foregroundRole()) == QColor(Qt::black) && intunecat(spate))
+            palette.setColor(w->foregroundRole(), fromVbColor(0x00FF00));
+        w->setPalette(palette);
+    }
+}
+
 // The window of every loaded form, to find the form of a widget.
 QHash<const QWidget *, Forma *> &hosts() {
     static QHash<const QWidget *, Forma *> map;
@@ -66,6 +101,12 @@ void Forma::Load() {
     loaded_ = true;
     visible_ = false;
     activeControl_ = nullptr;
+    // A child that fills the frame has the frame's size from the start: a screen that places
+    // its controls from its own width or height at load places them for the size it shows at,
+    // not for a window that has not been put in the frame yet.
+    if (isMdiChild() && !keepsOwnGeometry_)
+        if (FereastraMdi *frame = FereastraMdi::current())
+            host->resize(frame->mdiArea()->viewport()->size());
 
     if (!construita)
         createControls(host);
@@ -73,6 +114,8 @@ void Forma::Load() {
     Form_Load();
     if (!loaded_)
         return;   // Form_Load unloaded the form itself
+    if (backColor_ && *backColor_ == 0)
+        scrieVerdePeNegru(host);
     if (isMdiChild())
         Show();   // loading an MDI child shows it
 }
@@ -258,12 +301,13 @@ void Forma::applyProperties() {
         return;
     host_->setWindowTitle(caption_);
     host_->setEnabled(enabled_);
-    if (backColor_) {
-        QPalette palette = host_->palette();
-        palette.setColor(QPalette::Window, fromVbColor(*backColor_));
-        host_->setPalette(palette);
-        host_->setAutoFillBackground(true);
-    }
+    // A form without a colour of its own shows the system's form colour, not the frame's dark
+    // grey around it, on which its default black texts could not be read.
+    QPalette palette = host_->palette();
+    palette.setColor(QPalette::Window, backColor_ ? fromVbColor(*backColor_)
+                                                  : QApplication::palette().color(QPalette::Window));
+    host_->setPalette(palette);
+    host_->setAutoFillBackground(true);
     // An MDI child fills the frame (or keeps its own place in it); only a window of its own
     // takes the geometry as a window.
     if (isMdiChild() && FereastraMdi::current()) {

@@ -1,0 +1,391 @@
+// Every screen of the program opened on the demo company, as the menu and the lists open them,
+// and its controls walked: every text readable on its background (a contrast of 3:1 at least,
+// also after each box has had the focus and lost it), every enabled command button reachable
+// by Tab or by an accelerator, and no two command buttons of one container lying over each
+// other. The texts that do not fit their controls are listed.
+#include "accounting/zinregistrari.h"
+#include "browser/adocgrid.h"
+#include "currencydocs/ecrane.h"
+#include "fixedassets/ecrane.h"
+#include "masterdata/aagrid.h"
+#include "menu/actiuni.h"
+#include "menu/frmbackground.h"
+#include "menu/optiuniactiuni.h"
+#include "orders/ko.h"
+#include "payroll/sal_grid.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/frame.h"
+#include "platform/db/legatura.h"
+#include "platform/forms/control.h"
+#include "platform/forms/forma.h"
+#include "platform/os/screen.h"
+#include "printing/tiparire.h"
+#include "production/osproductie.h"
+#include "server/demo.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+#include "stock/osbonconsum.h"
+#include "tradedocs/ecrane.h"
+#include "tradedocs/nir_ecran.h"
+#include "treasury/pic.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using platform::forms::Control;
+using platform::forms::Forma;
+
+namespace {
+
+constexpr int An = 2009;
+
+// How a screen is reached: a menu option, then, for a list, its first command ("Adauga"), which
+// opens the editor or card of the list's kind.
+struct Drum {
+    QString cod;
+    bool adauga = false;
+};
+
+double luminanta(const QColor &c)
+{
+    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminanta(a), lb = luminanta(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether the widget paints its own background (a box, a button) rather than showing its
+// container's.
+bool fundalPropriu(const QWidget *w)
+{
+    if (w->autoFillBackground() || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w))
+        return true;
+    return qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QCheckBox *>(w) &&
+           !qobject_cast<const QRadioButton *>(w);
+}
+
+QPalette::ColorGroup grup(const QWidget *w) { return w->isEnabled() ? QPalette::Active : QPalette::Disabled; }
+
+QColor fundal(const QWidget *w)
+{
+    const QWidget *p = w;
+    while (p && !fundalPropriu(p) && !p->isWindow() && p->parentWidget())
+        p = p->parentWidget();
+    return p->palette().color(grup(w), p->backgroundRole());
+}
+
+QString textul(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (const auto *f = qobject_cast<const platform::controls::Frame *>(w))
+        return f->Caption();
+    return {};
+}
+
+// The room a control gives its text, in pixels.
+int loc(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        return b->width() - 12 - icon;
+    }
+    if (qobject_cast<const QLineEdit *>(w))
+        return w->contentsRect().width() - 4;
+    if (qobject_cast<const QComboBox *>(w))
+        return w->width() - 28;
+    return w->contentsRect().width();
+}
+
+QString numele(const QWidget *w)
+{
+    const Control *c = Control::of(const_cast<QWidget *>(w));
+    const int index = c ? c->Index() : -1;
+    return index >= 0 ? QStringLiteral("%1(%2)").arg(w->objectName()).arg(index) : w->objectName();
+}
+
+// The platform's controls of a screen that are not hidden themselves; those inside a frame
+// hidden until it is needed count, as they show with it.
+QList<QWidget *> controale(const Forma &f)
+{
+    QList<QWidget *> lista;
+    for (QWidget *w : f.host()->findChildren<QWidget *>())
+        if (Control::of(w) && !w->isHidden())
+            lista << w;
+    return lista;
+}
+
+}  // namespace
+
+class TestEcrane : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    platform::components::FakeCutieMesaj *mesaj_ = nullptr;
+    QSet<QString> parcurse_;
+
+    static void descarcaTot()
+    {
+        aMdiAlba &principala = aMdiAlba::instance();
+        if (principala.GridFiltru)
+            principala.GridFiltru->Inchide();
+        principala.GridFiltru.reset();
+        // An editor brings its list back once it is gone, which goes too.
+        for (int runda = 0; runda < 3; ++runda) {
+            for (Forma *f : Forma::loadedForms())
+                if (!f->Unload())
+                    f->completeUnload();
+            QCoreApplication::processEvents();
+        }
+        principala.setEnabled(true);
+        ModulSubrutine::Context() = ContextDocument{};
+    }
+
+    static Forma *inFata() { return aMdiAlba::instance().ActiveForm(); }
+
+    // One line per fault, then the failure.
+    static void raporteaza(const QStringList &probleme)
+    {
+        for (const QString &p : probleme)
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(probleme.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(probleme.size())));
+    }
+
+    // What is wrong on the screen in front; the texts that do not fit are only reported.
+    QStringList parcurge(Forma &f)
+    {
+        parcurse_.insert(f.Name());
+        QStringList probleme;
+        auto verificaContrastul = [&](const QString &cand) {
+            for (QWidget *w : controale(f)) {
+                // A disabled control is meant to look faint.
+                const QString text = textul(w).trimmed();
+                if (text.isEmpty() || !w->isEnabled() || !w->styleSheet().isEmpty())
+                    continue;
+                const QColor cerneala = w->palette().color(grup(w), w->foregroundRole());
+                const QColor spate = fundal(w);
+                const double r = contrast(cerneala, spate);
+                if (r < 3.0)
+                    probleme << QStringLiteral("%1 %2 \"%3\" %4 on %5 (%6:1) %7")
+                                    .arg(f.Name(), numele(w), text, cerneala.name(), spate.name())
+                                    .arg(r, 0, 'f', 1)
+                                    .arg(cand);
+            }
+        };
+        verificaContrastul(QStringLiteral("at load"));
+        // Each box as it is once the focus has been in it and left it.
+        for (QWidget *w : controale(f)) {
+            if (!w->isEnabled() || !(qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+                continue;
+            Control *c = Control::of(w);
+            c->raiseGotFocus();
+            if (f.isLoaded())
+                c->raiseLostFocus();
+            if (!f.isLoaded())
+                return probleme;
+        }
+        verificaContrastul(QStringLiteral("after the focus left"));
+        probleme.removeDuplicates();
+
+        QList<QWidget *> butoane;
+        for (QWidget *w : controale(f)) {
+            auto *b = qobject_cast<platform::controls::CommandButton *>(w);
+            if (!b || !b->isEnabled())
+                continue;
+            butoane << b;
+            if (!(b->focusPolicy() & Qt::TabFocus) && !b->text().contains(QLatin1Char('&')))
+                probleme << QStringLiteral("%1 %2 \"%3\" reached by neither Tab nor an accelerator")
+                                .arg(f.Name(), numele(b), b->text().trimmed());
+        }
+        for (int i = 0; i < butoane.size(); ++i)
+            for (int j = i + 1; j < butoane.size(); ++j)
+                if (butoane[i]->parentWidget() == butoane[j]->parentWidget() &&
+                    butoane[i]->geometry().adjusted(1, 1, -1, -1).intersects(butoane[j]->geometry()))
+                    probleme << QStringLiteral("%1 %2 \"%3\" lies over %4 \"%5\"")
+                                    .arg(f.Name(), numele(butoane[i]), textul(butoane[i]).trimmed(),
+                                         numele(butoane[j]), textul(butoane[j]).trimmed());
+
+        for (QWidget *w : controale(f)) {
+            const QString text = textul(w);
+            if (text.trimmed().isEmpty() || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+                continue;
+            const auto *eticheta = qobject_cast<QLabel *>(w);
+            if (eticheta && eticheta->wordWrap())
+                continue;
+            if (QFontMetrics(w->font()).horizontalAdvance(text) > loc(w))
+                qInfo("does not fit: %s %s \"%s\"", qPrintable(f.Name()), qPrintable(numele(w)), qPrintable(text));
+        }
+        return probleme;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform's notes on every window raised would bury the faults.
+        static const QtMessageHandler urmatorul = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler([](QtMsgType tip, const QMessageLogContext &context, const QString &text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                urmatorul(tip, context, text);
+        });
+        QVERIFY(dir_.isValid());
+        const server::DemoCreat demo = server::createDemo(dir_.path(), An);
+        platform::os::ScreenMetrics m;
+        m.widthTwips = 19200;
+        m.heightTwips = 15360;
+        platform::os::setScreenMetricsOverride(m);
+        server::inregistreazaProceduri();
+        auto l = std::make_unique<platform::db::Legatura>();
+        l->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir_.path()).arg(An));
+        l->setAsyncMode(platform::db::AsyncMode::Manual);
+        aMdiAlba::instance().setLegatura(std::move(l));
+        mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+        mesaj_->setDefaultAnswer(platform::components::CutieMesaj::Nu);
+        ModulSubrutine::setObjMesaj(mesaj_);
+        DateSesiune &s = ModulSubrutine::Sesiune();
+        s.IdUtilizator = demo.IdUtilizator;
+        s.IdSocietate = demo.IdSocietate;
+        s.NumeCalculator = QStringLiteral("PC1");
+        s.NumeUtilizator = QStringLiteral("Demo");
+        s.AnLucru = An;
+        s.DataLucru = QDate(An, 12, 10);
+
+        menu::inregistreazaEcranele();
+        menu::inregistreazaActiunileOptiunilor();
+        browser::inregistreazaEcranele();
+        masterdata::inregistreazaEcranele();
+        tradedocs::inregistreazaEcranele();
+        currencydocs::inregistreazaEcranele();
+        treasury::inregistreazaEcranele();
+        fixedassets::inregistreazaEcranele();
+        payroll::inregistreazaEcranele();
+        stock::inregistreazaEcranele();
+        production::inregistreazaEcranele();
+        accounting::inregistreazaEcranele();
+        orders::inregistreazaEcranele();
+        tradedocs::inregistreazaNIR();
+        printing::inregistreazaTiparirile();
+
+        aMdiAlba::instance().resize(1280, 1000);
+        aMdiAlba::instance().show();
+        QApplication::setActiveWindow(&aMdiAlba::instance());
+    }
+
+    void cleanupTestCase()
+    {
+        descarcaTot();
+        aMdiAlba::instance().elibereazaLegatura();
+        ModulSubrutine::setObjMesaj(nullptr);
+        delete mesaj_;
+        platform::os::setScreenMetricsOverride(std::nullopt);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("cod");
+        QTest::addColumn<bool>("adauga");
+        QStringList coduri;
+        for (const QString &cod : menu::coduriCunoscute())
+            if (menu::felOptiune(cod) == menu::FelOptiune::Ecran)
+                coduri << cod;
+        std::sort(coduri.begin(), coduri.end());
+        for (const QString &cod : coduri) {
+            const auto ecran = menu::ecranOptiune(cod);
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(cod, ecran->ecran))) << cod << false;
+            if (ecran->ecran == QLatin1String("aDocGrid") || ecran->ecran == QLatin1String("aaGrid"))
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 Adauga").arg(cod, ecran->ecran))) << cod << true;
+        }
+    }
+
+    void screens()
+    {
+        QFETCH(QString, cod);
+        QFETCH(bool, adauga);
+        descarcaTot();
+        shell::ArataMeniul(QStringLiteral("FIFO"));
+        platform::forms::instance<frmBackground>().ExecutaOptiunea(cod);
+        aMdiAlba::instance().Legatura().deliverCompletions();
+        Forma *f = inFata();
+        QVERIFY(f);
+        QVERIFY(f->Name() != QLatin1String("frmBackground"));
+        if (adauga) {
+            auto *comanda = f->control<platform::controls::CommandButton>(QStringLiteral("cmdAction"), 0);
+            QVERIFY(comanda);
+            comanda->click();
+            aMdiAlba::instance().Legatura().deliverCompletions();
+            if (inFata() == f)
+                QSKIP("the list opens no screen of its own to add");
+            f = inFata();
+        }
+        const QStringList probleme = parcurge(*f);
+        descarcaTot();
+        raporteaza(probleme);
+    }
+
+    // The screens opened from inside others (the receipt note after a save, the accounting note
+    // from its journal, the stock take, the price list), opened here by name.
+    void screensOpenedByOthers_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<int>("clasa");
+        QTest::newRow("NIR") << "NIR" << 5;
+        QTest::newRow("OSInventar") << "OSInventar" << 4;
+        QTest::newRow("OsLp") << "OsLp" << 0;
+        QTest::newRow("zNoteConta") << "zNoteConta" << 0;
+    }
+
+    void screensOpenedByOthers()
+    {
+        QFETCH(QString, nume);
+        QFETCH(int, clasa);
+        descarcaTot();
+        ModulSubrutine::Context().EcCurent = quint8(clasa);
+        QVERIFY(shell::DeschideEcran(nume));
+        aMdiAlba::instance().Legatura().deliverCompletions();
+        Forma *f = shell::ecran(nume);
+        QVERIFY(f && f->isLoaded());
+        const QStringList probleme = parcurge(*f);
+        descarcaTot();
+        raporteaza(probleme);
+    }
+
+    // The menu and every screen the menu and its lists open; the walk has seen each of them.
+    void everyRegisteredScreenIsWalked()
+    {
+        descarcaTot();
+        shell::ArataMeniul(QStringLiteral("FIFO"));
+        const QStringList probleme = parcurge(platform::forms::instance<frmBackground>());
+        descarcaTot();
+        raporteaza(probleme);
+        QStringList nevazute;
+        for (const QString &nume : shell::ecraneInregistrate())
+            if (!parcurse_.contains(nume))
+                nevazute << nume;
+        QVERIFY2(nevazute.isEmpty(), qPrintable(nevazute.join(QLatin1Char(' '))));
+    }
+};
+
+QTEST_MAIN(TestEcrane)
+#include "tst_ecrane.moc"
