@@ -49,6 +49,20 @@ class TstListGridEdit : public QObject {
         return rs;
     }
 
+    // An editable grid beside a box that can take the focus from it, in one window.
+    struct CuFocus {
+        QWidget window;
+        ListGrid *g = new ListGrid;
+        QLineEdit *other = new QLineEdit;
+        CuFocus() {
+            auto *layout = new QVBoxLayout(&window);
+            layout->addWidget(g);
+            layout->addWidget(other);
+            g->setAllowEdit(true);
+            g->setAllowAddNew(true);
+        }
+    };
+
 private Q_SLOTS:
     void init() {
         server_ = std::make_unique<dbtest::TempServer>();
@@ -167,15 +181,10 @@ private Q_SLOTS:
     void anEditDoesNotOutliveItsBinding() {
         QFETCH(bool, newRow);
         QFETCH(QString, then);
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *g = new ListGrid;
-        auto *other = new QLineEdit;
-        layout->addWidget(g);
-        layout->addWidget(other);
+        CuFocus f;
+        ListGrid *g = f.g;
+        QLineEdit *other = f.other;
         auto rs = deschide(*g);
-        g->setAllowEdit(true);
-        g->setAllowAddNew(true);
         g->setAllowDelete(true);
         QVERIFY(forms::showActive(g));
         QVERIFY(forms::focusOn(g->view()));
@@ -224,15 +233,10 @@ private Q_SLOTS:
     // A row the screen refused and brought back: losing the focus does not send it again until
     // the user changes it; leaving it for another row does.
     void aRefusedRowWaitsForAChange() {
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *g = new ListGrid;
-        auto *other = new QLineEdit;
-        layout->addWidget(g);
-        layout->addWidget(other);
+        CuFocus f;
+        ListGrid *g = f.g;
+        QLineEdit *other = f.other;
         auto rs = deschide(*g);
-        g->setAllowEdit(true);
-        g->setAllowAddNew(true);
         QVERIFY(forms::showActive(g));
         int inainte = 0;
         connect(g, &ListGrid::BeforeUpdate, this, [&](bool &cancel) {
