@@ -818,9 +818,11 @@ void TestPic::correctionDeletionRefusals()
     QFETCH(QString, text);
     executa(QStringLiteral("INSERT INTO LiniiCorectii (Document, Data, EC, [Cod Tert], DenumireTert, Valoare)"
                            " VALUES ('COR 1', '2009-03-02', 202, 'F1', 'Furn', 5)"));
-    if (caz == QLatin1String("lock"))
+    if (caz == QLatin1String("lock")) {
+        // PC2 has it open and is alive.
         executa(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('COR 1', 'PC2')"));
-    else
+        executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    } else
         executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
                                " VALUES ('F1', 'COR 1', 'FA1', 5, 'ROL')"));
     Pic &f = deschide(5);
