@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -232,10 +233,17 @@ private:
             const QString text = textul(w);
             if (text.trimmed().isEmpty() || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
                 continue;
+            // A label wraps its text: it does not fit when the lines it takes are taller than
+            // the label, or a word is wider than it.
             const auto *eticheta = qobject_cast<QLabel *>(w);
-            if (eticheta && eticheta->wordWrap())
-                continue;
-            if (QFontMetrics(w->font()).horizontalAdvance(text) > loc(w))
+            const QFontMetrics fm(w->font());
+            QString faraAccelerator = text;
+            faraAccelerator.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            const bool taiat = eticheta && eticheta->wordWrap()
+                                   ? fm.boundingRect(QRect(0, 0, loc(w), 100000), Qt::TextWordWrap, text).height() >
+                                         w->contentsRect().height()
+                                   : fm.horizontalAdvance(faraAccelerator) > loc(w);
+            if (taiat)
                 qInfo("does not fit: %s %s \"%s\"", qPrintable(f.Name()), qPrintable(numele(w)), qPrintable(text));
         }
         return probleme;
