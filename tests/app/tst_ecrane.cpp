@@ -3,16 +3,9 @@
 // also after each box has had the focus and lost it), every enabled command button reachable
 // by Tab or by an accelerator, and no two command buttons of one container lying over each
 // other. The texts that do not fit their controls are listed.
-#include "accounting/zinregistrari.h"
-#include "browser/adocgrid.h"
-#include "currencydocs/ecrane.h"
-#include "fixedassets/ecrane.h"
-#include "masterdata/aagrid.h"
+#include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
 #include "menu/frmbackground.h"
-#include "menu/optiuniactiuni.h"
-#include "orders/ko.h"
-#include "payroll/sal_grid.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -20,17 +13,10 @@
 #include "platform/forms/control.h"
 #include "platform/forms/forma.h"
 #include "platform/os/screen.h"
-#include "printing/tiparire.h"
-#include "production/osproductie.h"
 #include "server/demo.h"
-#include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
-#include "stock/osbonconsum.h"
-#include "tradedocs/ecrane.h"
-#include "tradedocs/nir_ecran.h"
-#include "treasury/pic.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -264,7 +250,7 @@ private Q_SLOTS:
         m.widthTwips = 19200;
         m.heightTwips = 15360;
         platform::os::setScreenMetricsOverride(m);
-        server::inregistreazaProceduri();
+        inregistreazaProgramul();
         auto l = std::make_unique<platform::db::Legatura>();
         l->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir_.path()).arg(An));
         l->setAsyncMode(platform::db::AsyncMode::Manual);
@@ -280,21 +266,6 @@ private Q_SLOTS:
         s.AnLucru = An;
         s.DataLucru = QDate(An, 12, 10);
 
-        menu::inregistreazaEcranele();
-        menu::inregistreazaActiunileOptiunilor();
-        browser::inregistreazaEcranele();
-        masterdata::inregistreazaEcranele();
-        tradedocs::inregistreazaEcranele();
-        currencydocs::inregistreazaEcranele();
-        treasury::inregistreazaEcranele();
-        fixedassets::inregistreazaEcranele();
-        payroll::inregistreazaEcranele();
-        stock::inregistreazaEcranele();
-        production::inregistreazaEcranele();
-        accounting::inregistreazaEcranele();
-        orders::inregistreazaEcranele();
-        tradedocs::inregistreazaNIR();
-        printing::inregistreazaTiparirile();
 
         aMdiAlba::instance().resize(1280, 1000);
         aMdiAlba::instance().show();

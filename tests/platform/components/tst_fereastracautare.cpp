@@ -32,6 +32,21 @@ const QString Parteneri = QStringLiteral("SELECT Cod, Denumire, Agent, Sold FROM
 const QString Documente = QStringLiteral(
     "SELECT Document, [Data Document], Ec, Valoare, Curs, Sold, 'x' AS Detalii FROM Deschise ORDER BY Document");
 
+// A connection on a new database file in `dir`, where a lookup runs on a worker.
+void deschideFisier(const QTemporaryDir &dir, Legatura &fisier)
+{
+    {
+        // A real (empty) database file: the connection refuses a file that is not one.
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creeaza_L"));
+        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
+        QVERIFY(db.open());
+        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 1")).lastError().type() == QSqlError::NoError);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("creeaza_L"));
+    fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
+}
+
 }  // namespace
 
 class TestFereastraCautare : public QObject {
@@ -347,17 +362,8 @@ void TestFereastraCautare::doubleRecordsAndActs()
 void TestFereastraCautare::onAFileTheStatementRunsOnTheWorker()
 {
     QTemporaryDir dir;
-    {
-        // A real (empty) database file: the connection refuses a file that is not one.
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creeaza_L"));
-        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
-        QVERIFY(db.open());
-        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 1")).lastError().type() == QSqlError::NoError);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("creeaza_L"));
     Legatura fisier;
-    fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
+    deschideFisier(dir, fisier);
     fisier.Execute(QStringLiteral("CREATE TABLE P (Cod TEXT, Denumire TEXT)"));
     fisier.Execute(QStringLiteral("INSERT INTO P VALUES ('B', 'Beta'), ('A', 'Alfa')"));
     QSignalSpy escape(popup_.get(), &FereastraCautare::ApasaEscape);
@@ -420,16 +426,8 @@ void TestFereastraCautare::columnTitles()
 void TestFereastraCautare::theCountFollowsTheRowsStillComing()
 {
     QTemporaryDir dir;
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creeaza_N"));
-        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("N.sqlite")));
-        QVERIFY(db.open());
-        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 1")).lastError().type() == QSqlError::NoError);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("creeaza_N"));
     Legatura fisier;
-    fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=N").arg(dir.path()));
+    deschideFisier(dir, fisier);
     fisier.Execute(QStringLiteral("CREATE TABLE P (Cod INTEGER)"));
     fisier.Execute(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) INSERT INTO P SELECT x FROM n"));
