@@ -17,6 +17,7 @@
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "tests/shell/clienttestsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -251,21 +252,10 @@ private Q_SLOTS:
         m.heightTwips = 15360;
         platform::os::setScreenMetricsOverride(m);
         inregistreazaProgramul();
-        auto l = std::make_unique<platform::db::Legatura>();
-        l->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir_.path()).arg(An));
-        l->setAsyncMode(platform::db::AsyncMode::Manual);
-        aMdiAlba::instance().setLegatura(std::move(l));
+        clienttest::conecteazaDemo(dir_.path(), An, demo);
         mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
         mesaj_->setDefaultAnswer(platform::components::CutieMesaj::Nu);
         ModulSubrutine::setObjMesaj(mesaj_);
-        DateSesiune &s = ModulSubrutine::Sesiune();
-        s.IdUtilizator = demo.IdUtilizator;
-        s.IdSocietate = demo.IdSocietate;
-        s.NumeCalculator = QStringLiteral("PC1");
-        s.NumeUtilizator = QStringLiteral("Demo");
-        s.AnLucru = An;
-        s.DataLucru = QDate(An, 12, 10);
-
 
         aMdiAlba::instance().resize(1280, 1000);
         aMdiAlba::instance().show();
