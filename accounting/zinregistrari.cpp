@@ -167,9 +167,9 @@ void zInregistrari::createControls(QWidget *host)
     // Left to right 0, 1, 2, 4, 3; the exit button is put at the right edge at load.
     const char *captiuni[] = {"  Document &Nou", "  &Modifica Document", "  &Sterge Document", "  &Iesire",
                               "Curs Valutar"};
-    const double stanga[] = {450, 2950, 5450, 0, 7950};
+    const double stanga[] = {450, 3050, 5650, 0, 8250};
     for (int i = 0; i < 5; ++i)
-        cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), host))->Move(stanga[i], 0, 2300, 600);
+        cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), host))->Move(stanga[i], 0, 2500, 600);
 
     const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::Sus, QStringLiteral("&Renunta"));
     frmAsteapta = asteptare.cadru;

@@ -138,9 +138,10 @@ void aDocGrid::createControls(QWidget *host)
     const struct {
         const char *text;
         double stanga, sus, latime;
-    } butoane[] = {{"  Document &Nou", 180, 8235, 1995},       {"  &Modifica Document", 2235, 8235, 1995},
-                   {"  &Sterge Document", 4290, 8235, 1995},   {"Storneaza &Document", 6705, 8235, 1695},
-                   {"&Transfera in factura", 8460, 8235, 1695}, {"  I&esire", 10230, 8220, 1290}};
+    } butoane[] = {{"  Document &Nou", 180, 8235, 2400},       {"  &Modifica Document", 2640, 8235, 2400},
+                   {"  &Sterge Document", 5100, 8235, 2400},   {"Storneaza &Document", 7560, 8235, 2400},
+                   {"&Transfera in factura", 10020, 8235, 2400}, {"  I&esire", 12480, 8220, 1290}};
+    // Wider than drawn at first: the captions and their pictures take more room at our font.
     for (int i = 0; i < 6; ++i)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(butoane[i].text), host))
             ->Move(butoane[i].stanga, butoane[i].sus, butoane[i].latime, 375);

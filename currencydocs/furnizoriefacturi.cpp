@@ -119,17 +119,20 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     frmAntet = numit(new Frame(host), "frmAntet");
     frmAntet->setBackColor(0);
     frmAntet->Move(60, 0, latime - 120, 2760);
-    y->add(13, Eticheta(QStringLiteral("Cod Client"), frmAntet, 120, 240, 1300));
+    // The partner's labels are wider than drawn at first, so "Denumire Furnizor" shows whole
+    // at our font; their values start after them.
+    constexpr double LatimeEticheta = 1600, ColoanaValori = 1740;
+    y->add(13, Eticheta(QStringLiteral("Cod Client"), frmAntet, 120, 240, LatimeEticheta));
     txtTert = caseta(frmAntet, "txtTert");
-    txtTert->Move(1440, 210, 1500, 315);
-    y->add(22, Eticheta(QStringLiteral("Denumire Client"), frmAntet, 120, 660, 1300));
-    txtClient = numit(Eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
-    y->add(14, Eticheta(QStringLiteral("Credit Maxim"), frmAntet, 120, 1080, 1300));
+    txtTert->Move(ColoanaValori, 210, 1500, 315);
+    y->add(22, Eticheta(QStringLiteral("Denumire Client"), frmAntet, 120, 660, LatimeEticheta));
+    txtClient = numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
+    y->add(14, Eticheta(QStringLiteral("Credit Maxim"), frmAntet, 120, 1080, LatimeEticheta));
     txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
-    txtCredit->Move(1440, 1050, 1500, 315);
-    y->add(10, Eticheta(QStringLiteral(" Agent:"), frmAntet, 120, 1500, 1300));
+    txtCredit->Move(ColoanaValori, 1050, 1500, 315);
+    y->add(10, Eticheta(QStringLiteral(" Agent:"), frmAntet, 120, 1500, LatimeEticheta));
     txtAgent = caseta(frmAntet, "txtAgent");
-    txtAgent->Move(1440, 1470, 2800, 315);
+    txtAgent->Move(ColoanaValori, 1470, 2800, 315);
     y->add(27, Eticheta(QStringLiteral("Tip Valuta:"), frmAntet, 120, 1920, 1300));
     cmbValuta = numit(new ComboBox(frmAntet), "cmbValuta");
     cmbValuta->setListStyle(2);

@@ -50,12 +50,14 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
                                QStringLiteral("Valoare"),  QStringLiteral("Curs"),          QStringLiteral("Sold"),
                                QStringLiteral("DataIso")};
     const QStringList tertAnDocument{QStringLiteral("Tert"), QStringLiteral("An"), QStringLiteral("Doc")};
-    registru.addTableFunction(QStringLiteral("repRetSup"), tertAnDocument, deschise, repRetSup);
-    registru.addTableFunction(QStringLiteral("repRetCust"), tertAnDocument, deschise, repRetCust);
+    // DataIso orders the documents; the popup that lists them shows only the others.
+    const QStringList deOrdonare{QStringLiteral("DataIso")};
+    registru.addTableFunction(QStringLiteral("repRetSup"), tertAnDocument, deschise, repRetSup, deOrdonare);
+    registru.addTableFunction(QStringLiteral("repRetCust"), tertAnDocument, deschise, repRetCust, deOrdonare);
     registru.addTableFunction(QStringLiteral("PlatiValuta"), tertAnDocument + QStringList{QStringLiteral("Valuta")},
-                              deschise, PlatiValuta);
+                              deschise, PlatiValuta, deOrdonare);
     registru.addTableFunction(QStringLiteral("IncasariValuta"), tertAnDocument + QStringList{QStringLiteral("Valuta")},
-                              deschise, IncasariValuta);
+                              deschise, IncasariValuta, deOrdonare);
 }
 
 void inregistreazaProceduri()

@@ -149,19 +149,22 @@ void Facturi::createControls(QWidget *host)
     frmAntet = numit(new Frame(host), "frmAntet");
     frmAntet->setBackColor(0);
     frmAntet->Move(60, 0, latime - 120, 2760);
-    z->add(12, Eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, 1300));
+    // The partner's labels are wider than drawn at first, so "Denumire Furnizor:" shows whole
+    // at our font; their values start after them.
+    constexpr double LatimeEticheta = 1600, ColoanaValori = 1740;
+    z->add(12, Eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, LatimeEticheta));
     txtTert = numit(new TextBox(frmAntet), "txtTert");
-    txtTert->Move(1440, 210, 1500, 315);
-    z->add(24, Eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, 1300));
-    txtClient = numit(Eticheta(QString(), frmAntet, 1440, 660, 3600), "txtClient");
+    txtTert->Move(ColoanaValori, 210, 1300, 315);
+    z->add(24, Eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, LatimeEticheta));
+    txtClient = numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
     z->add(13, Eticheta(QStringLiteral("Cod Fiscal:"), frmAntet, 3060, 240, 1000));
     txtCodFiscal = numit(Eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
-    z->add(14, Eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, 1300));
+    z->add(14, Eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, LatimeEticheta));
     txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
-    txtCredit->Move(1440, 1050, 1500, 315);
-    z->add(15, Eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, 1300));
+    txtCredit->Move(ColoanaValori, 1050, 1500, 315);
+    z->add(15, Eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, LatimeEticheta));
     txtAgent = numit(new TextBox(frmAntet), "txtAgent");
-    txtAgent->Move(1440, 1470, 2800, 315);
+    txtAgent->Move(ColoanaValori, 1470, 2800, 315);
     z->add(17, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 1920, 1300));
     cmbDepozit->add(0, new ComboBox(frmAntet))->Move(1440, 1890, 2865, 315);
     z->add(25, Eticheta(QStringLiteral("Dep Custodie:"), frmAntet, 2250, 1920, 1100));

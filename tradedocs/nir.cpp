@@ -108,26 +108,29 @@ void NIR::createControls(QWidget *host)
     antet->setBackColor(0);
     antet->setBorderStyle(0);
     antet->Move(120, 60, 11400, 2900);
+    // The labels are wider than drawn at first, so "Document Transport:" shows whole at our
+    // font; the values start after them.
+    constexpr double LatimeEtichete = 1950, ColoanaValori = 2080;
     Frame *document = y->add(1, new Frame(QStringLiteral("Antet Document"), antet));
     document->setFont(titluCadru);
     document->setBackColor(0);
     document->setForeColor(Verde);
     document->Move(0, 0, 5400, 2860);
-    eticheta(QStringLiteral("Furnizor:"), document, 120, 300);
-    lblClient = valoare(QStringLiteral("lblClient"), document, 1900, 300, 3400);
-    eticheta(QStringLiteral("Data Document:"), document, 120, 600);
-    lblDataDocument = valoare(QStringLiteral("lblDataDocument"), document, 1900, 600);
-    eticheta(QStringLiteral("Data N.I.R:"), document, 120, 900);
-    lblDataNIR = valoare(QStringLiteral("lblDataNIR"), document, 1900, 900);
-    eticheta(QStringLiteral("Numar N.I.R:"), document, 120, 1200);
-    lblNIR = valoare(QStringLiteral("lblNIR"), document, 1900, 1200);
-    lblTipDoc = eticheta(QStringLiteral(" Document:"), document, 120, 1500);
+    eticheta(QStringLiteral("Furnizor:"), document, 120, 300, LatimeEtichete);
+    lblClient = valoare(QStringLiteral("lblClient"), document, ColoanaValori, 300, 3250);
+    eticheta(QStringLiteral("Data Document:"), document, 120, 600, LatimeEtichete);
+    lblDataDocument = valoare(QStringLiteral("lblDataDocument"), document, ColoanaValori, 600);
+    eticheta(QStringLiteral("Data N.I.R:"), document, 120, 900, LatimeEtichete);
+    lblDataNIR = valoare(QStringLiteral("lblDataNIR"), document, ColoanaValori, 900);
+    eticheta(QStringLiteral("Numar N.I.R:"), document, 120, 1200, LatimeEtichete);
+    lblNIR = valoare(QStringLiteral("lblNIR"), document, ColoanaValori, 1200);
+    lblTipDoc = eticheta(QStringLiteral(" Document:"), document, 120, 1500, LatimeEtichete);
     lblTipDoc->setObjectName(QStringLiteral("lblTipDoc"));
-    lblDocument = valoare(QStringLiteral("lblDocument"), document, 1900, 1500);
+    lblDocument = valoare(QStringLiteral("lblDocument"), document, ColoanaValori, 1500);
     const char *titluri[] = {"Document Transport:", "Delegat:", "Masina Transport:", "Gestionar:"};
     for (int i = 0; i < 4; ++i) {
-        eticheta(QString::fromLatin1(titluri[i]), document, 120, 1800 + i * 250);
-        auto *l = valoare(QString(), document, 1900, 1800 + i * 250, 3400);
+        eticheta(QString::fromLatin1(titluri[i]), document, 120, 1800 + i * 250, LatimeEtichete);
+        auto *l = valoare(QString(), document, ColoanaValori, 1800 + i * 250, 3250);
         lbl->add(i, l);
     }
 

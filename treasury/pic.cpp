@@ -121,8 +121,8 @@ void Pic::createControls(QWidget *host)
     const struct {
         const char *text;
         double stanga, latime;
-    } butoane[] = {{"Introduce &Nou", 180, 1995},      {"  &Vizualizeaza", 2235, 1995},
-                   {"  &Sterge Document", 4290, 1995}, {"&Transfera", 6345, 1695},
+    } butoane[] = {{"Introduce &Nou", 180, 2400},      {"  &Vizualizeaza", 2640, 2400},
+                   {"  &Sterge Document", 5100, 2400}, {"&Transfera", 7560, 1695},
                    {"  I&esire", 10230, 1290}};
     for (int i = 0; i < 5; ++i)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(butoane[i].text), host))

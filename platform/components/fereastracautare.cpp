@@ -63,6 +63,22 @@ double laBani(double x)
     return std::round(x * 100.0) / 100.0;
 }
 
+// The title of a column. A computed column the statement gives no name keeps its own text as
+// its name ("CASE WHEN ... END", "'Lei'"); such a column is shown without a title. A name the
+// statement gives reads AS name, [name] or "name", and a plain word is a name too.
+QString titluColoana(const db::ColumnInfo &coloana, const QString &sql)
+{
+    if (!coloana.baseTable.isEmpty())
+        return coloana.name;
+    static const QRegularExpression cuvant(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (cuvant.match(coloana.name).hasMatch())
+        return coloana.name;
+    const QString n = QRegularExpression::escape(coloana.name);
+    const QRegularExpression alias(QStringLiteral("\\bAS\\s+%1(?![\\w])|\\[%1\\]|\"%1\"").arg(n),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return alias.match(sql).hasMatch() ? coloana.name : QString();
+}
+
 QString faraParanteze(const QString &nume)
 {
     QString n = nume.trimmed();
@@ -171,8 +187,11 @@ public:
             return section + 1;
         if (alocare_ && section == campuri())
             return QStringLiteral("Alocat");
-        return rows_ ? rows_->column(section).name : QString();
+        return rows_ ? titluColoana(rows_->column(section), sql_) : QString();
     }
+
+    // The statement the rows come from, which tells the names it gives its columns.
+    void puneSql(const QString &sql) { sql_ = sql; }
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
@@ -200,6 +219,7 @@ public:
 
 private:
     std::shared_ptr<db::RowStore> rows_;
+    QString sql_;
     bool alocare_ = false;
     std::vector<double> sume_;
 };
@@ -278,6 +298,8 @@ void FereastraCautare::buildWindow()
     model_->onEdit = [this](int rand, double suma) { setAllocatedAmount(rand, suma); };
     filtru_ = new FiltruCautare(this);
     filtru_->setSourceModel(model_);
+    // The count follows the rows a worker is still handing over.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateSummary(); });
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
@@ -364,6 +386,7 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
     cmdNou_->setVisible(!alocare_);
     cmdRepartizeaza_->setVisible(alocare_);
     cmdAccepta_->setVisible(alocare_);
+    model_->puneSql(sql);
     txtFiltru_->blockSignals(true);
     txtFiltru_->clear();
     txtFiltru_->blockSignals(false);

@@ -26,11 +26,13 @@ bool ProcedureRegistry::readsOnly(const QString &name) const {
 }
 
 void ProcedureRegistry::addTableFunction(const QString &name, const QStringList &argumentColumns,
-                                         const QStringList &resultColumns, TableFunction::Body body) {
+                                         const QStringList &resultColumns, TableFunction::Body body,
+                                         const QStringList &hiddenResultColumns) {
     auto fn = std::make_shared<TableFunction>();
     fn->name = name.trimmed();
     fn->argumentColumns = argumentColumns;
     fn->resultColumns = resultColumns;
+    fn->hiddenResultColumns = hiddenResultColumns;
     fn->body = std::move(body);
     QMutexLocker lock(&mutex_);
     tables_.removeIf([&](const auto &t) { return t->name.compare(fn->name, Qt::CaseInsensitive) == 0; });

@@ -25,12 +25,14 @@ class Parametri;
 // A function used as a table: SELECT * FROM name(arg1, arg2, ...). The body receives the
 // arguments in declaration order (missing ones are null) and the connection the statement runs
 // on (read it with QSqlQuery; on an asynchronous query this is the worker's own connection), and
-// returns the rows, each with one value per result column.
+// returns the rows, each with one value per result column. The last result columns may be
+// hidden: there to sort or filter by (ORDER BY DataIso), left out by SELECT *.
 struct TableFunction {
     using Body = std::function<QList<QVariantList>(QSqlDatabase &db, const QVariantList &arguments)>;
     QString name;
     QStringList argumentColumns;
     QStringList resultColumns;
+    QStringList hiddenResultColumns;   // the last ones of resultColumns
     Body body;
 };
 
@@ -57,7 +59,8 @@ public:
     virtual bool readsOnly(const QString &name) const;
     // Connections opened after this call see the function (it is installed at Open).
     void addTableFunction(const QString &name, const QStringList &argumentColumns,
-                          const QStringList &resultColumns, TableFunction::Body body);
+                          const QStringList &resultColumns, TableFunction::Body body,
+                          const QStringList &hiddenResultColumns = {});
 
     virtual bool contains(const QString &name) const;
     // Runs the named procedure; an unknown name raises -2147217900.

@@ -29,6 +29,13 @@ struct Cursor : sqlite3_vtab_cursor {
     qsizetype position = 0;
 };
 
+// The table's columns: the shown results, then the arguments, then the hidden results, which
+// are the last result columns. SQLite binds name(a, b) to the hidden columns in their order, so
+// the arguments come first among them.
+int shownResults(const TableFunction &fn) {
+    return int(fn.resultColumns.size() - fn.hiddenResultColumns.size());
+}
+
 QByteArray quoted(const QString &name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -39,12 +46,17 @@ int xConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **ou
     auto *data = static_cast<ModuleData *>(aux);
     QByteArray ddl = "CREATE TABLE x(";
     bool first = true;
-    for (const QString &c : data->function->resultColumns) {
-        ddl += (first ? "" : ", ") + quoted(c);
+    const TableFunction &fn = *data->function;
+    for (int c = 0; c < shownResults(fn); ++c) {
+        ddl += (first ? "" : ", ") + quoted(fn.resultColumns.at(c));
         first = false;
     }
-    for (const QString &a : data->function->argumentColumns) {
+    for (const QString &a : fn.argumentColumns) {
         ddl += (first ? "" : ", ") + quoted(a) + " HIDDEN";
+        first = false;
+    }
+    for (qsizetype c = shownResults(fn); c < fn.resultColumns.size(); ++c) {
+        ddl += (first ? "" : ", ") + quoted(fn.resultColumns.at(c)) + " HIDDEN";
         first = false;
     }
     ddl += ")";
@@ -66,7 +78,7 @@ int xDisconnect(sqlite3_vtab *vtab) {
 // for; idxNum records which ones, in argument order.
 int xBestIndex(sqlite3_vtab *vtab, sqlite3_index_info *info) {
     const auto *data = static_cast<Table *>(vtab)->data;
-    const int results = int(data->function->resultColumns.size());
+    const int results = shownResults(*data->function);
     const int arguments = int(data->function->argumentColumns.size());
     std::vector<int> constraintOf(std::size_t(arguments), -1);
     for (int i = 0; i < info->nConstraint; ++i) {
@@ -204,13 +216,16 @@ void resultValue(sqlite3_context *ctx, const QVariant &v) {
 
 int xColumn(sqlite3_vtab_cursor *base, sqlite3_context *ctx, int column) {
     auto *cursor = static_cast<Cursor *>(base);
-    const qsizetype results = static_cast<Table *>(base->pVtab)->data->function->resultColumns.size();
-    if (column < results) {
-        const QVariantList &row = cursor->rows.at(cursor->position);
-        resultValue(ctx, column < row.size() ? row.at(column) : QVariant());
-    } else {
+    const TableFunction &fn = *static_cast<Table *>(base->pVtab)->data->function;
+    const int results = shownResults(fn);
+    const int arguments = int(fn.argumentColumns.size());
+    if (column >= results && column < results + arguments) {
         resultValue(ctx, cursor->arguments.value(column - results));
+        return SQLITE_OK;
     }
+    const int field = column < results ? column : column - arguments;
+    const QVariantList &row = cursor->rows.at(cursor->position);
+    resultValue(ctx, field < row.size() ? row.at(field) : QVariant());
     return SQLITE_OK;
 }
 

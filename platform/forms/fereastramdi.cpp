@@ -1,5 +1,6 @@
 #include "platform/forms/fereastramdi.h"
 
+#include "platform/forms/accesibilitate.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keyboardmodel.h"
@@ -46,6 +47,7 @@ QPointer<FereastraMdi> &currentFrame() {
 
 FereastraMdi::FereastraMdi(QWidget *parent) : QMainWindow(parent) {
     KeyboardModel::ensureInstalled();
+    instaleazaAccesibilitatea();
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -85,6 +87,7 @@ void FereastraMdi::setEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
+    anuntaBlocarea(this);
     // The screen's control keeps the focus: a focus moved by code meanwhile is undone, as Qt
     // ignores SetFocus on a disabled control, unless that control's screen is no longer in front.
     if (!enabled) {

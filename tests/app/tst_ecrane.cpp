@@ -3,16 +3,9 @@
 // also after each box has had the focus and lost it), every enabled command button reachable
 // by Tab or by an accelerator, and no two command buttons of one container lying over each
 // other. The texts that do not fit their controls are listed.
-#include "accounting/zinregistrari.h"
-#include "browser/adocgrid.h"
-#include "currencydocs/ecrane.h"
-#include "fixedassets/ecrane.h"
-#include "masterdata/aagrid.h"
+#include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
 #include "menu/frmbackground.h"
-#include "menu/optiuniactiuni.h"
-#include "orders/ko.h"
-#include "payroll/sal_grid.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -20,17 +13,11 @@
 #include "platform/forms/control.h"
 #include "platform/forms/forma.h"
 #include "platform/os/screen.h"
-#include "printing/tiparire.h"
-#include "production/osproductie.h"
 #include "server/demo.h"
-#include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
-#include "stock/osbonconsum.h"
-#include "tradedocs/ecrane.h"
-#include "tradedocs/nir_ecran.h"
-#include "treasury/pic.h"
+#include "tests/shell/clienttestsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -232,10 +220,17 @@ private:
             const QString text = textul(w);
             if (text.trimmed().isEmpty() || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
                 continue;
+            // A label wraps its text: it does not fit when the lines it takes are taller than
+            // the label, or a word is wider than it.
             const auto *eticheta = qobject_cast<QLabel *>(w);
-            if (eticheta && eticheta->wordWrap())
-                continue;
-            if (QFontMetrics(w->font()).horizontalAdvance(text) > loc(w))
+            const QFontMetrics fm(w->font());
+            QString faraAccelerator = text;
+            faraAccelerator.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            const bool taiat = eticheta && eticheta->wordWrap()
+                                   ? fm.boundingRect(QRect(0, 0, loc(w), 100000), Qt::TextWordWrap, text).height() >
+                                         w->contentsRect().height()
+                                   : fm.horizontalAdvance(faraAccelerator) > loc(w);
+            if (taiat)
                 qInfo("does not fit: %s %s \"%s\"", qPrintable(f.Name()), qPrintable(numele(w)), qPrintable(text));
         }
         return probleme;
@@ -256,37 +251,11 @@ private Q_SLOTS:
         m.widthTwips = 19200;
         m.heightTwips = 15360;
         platform::os::setScreenMetricsOverride(m);
-        server::inregistreazaProceduri();
-        auto l = std::make_unique<platform::db::Legatura>();
-        l->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir_.path()).arg(An));
-        l->setAsyncMode(platform::db::AsyncMode::Manual);
-        aMdiAlba::instance().setLegatura(std::move(l));
+        inregistreazaProgramul();
+        clienttest::conecteazaDemo(dir_.path(), An, demo);
         mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
         mesaj_->setDefaultAnswer(platform::components::CutieMesaj::Nu);
         ModulSubrutine::setObjMesaj(mesaj_);
-        DateSesiune &s = ModulSubrutine::Sesiune();
-        s.IdUtilizator = demo.IdUtilizator;
-        s.IdSocietate = demo.IdSocietate;
-        s.NumeCalculator = QStringLiteral("PC1");
-        s.NumeUtilizator = QStringLiteral("Demo");
-        s.AnLucru = An;
-        s.DataLucru = QDate(An, 12, 10);
-
-        menu::inregistreazaEcranele();
-        menu::inregistreazaActiunileOptiunilor();
-        browser::inregistreazaEcranele();
-        masterdata::inregistreazaEcranele();
-        tradedocs::inregistreazaEcranele();
-        currencydocs::inregistreazaEcranele();
-        treasury::inregistreazaEcranele();
-        fixedassets::inregistreazaEcranele();
-        payroll::inregistreazaEcranele();
-        stock::inregistreazaEcranele();
-        production::inregistreazaEcranele();
-        accounting::inregistreazaEcranele();
-        orders::inregistreazaEcranele();
-        tradedocs::inregistreazaNIR();
-        printing::inregistreazaTiparirile();
 
         aMdiAlba::instance().resize(1280, 1000);
         aMdiAlba::instance().show();

@@ -132,7 +132,7 @@ void TestADocGrid::setupPerClass()
     if (ec == 64) {
         // Modify and Delete close up to the left edge.
         QCOMPARE((*f.cmdAction)(1)->Left(), 180.0);
-        QCOMPARE((*f.cmdAction)(2)->Left(), 2235.0);
+        QCOMPARE((*f.cmdAction)(2)->Left(), 2640.0);
     }
     QVERIFY(!f.Grid->isVisibleTo(f.host()));
 }

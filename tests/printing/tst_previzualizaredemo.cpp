@@ -18,6 +18,7 @@
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "tests/shell/clienttestsupport.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -73,19 +74,9 @@ private Q_SLOTS:
         m.heightTwips = 11520;
         platform::os::setScreenMetricsOverride(m);
         server::inregistreazaProceduri();
-        auto l = std::make_unique<platform::db::Legatura>();
-        l->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir_.path()).arg(An));
-        l->setAsyncMode(platform::db::AsyncMode::Manual);
-        aMdiAlba::instance().setLegatura(std::move(l));
+        clienttest::conecteazaDemo(dir_.path(), An, demo);
         mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
         ModulSubrutine::setObjMesaj(mesaj_);
-        DateSesiune &s = ModulSubrutine::Sesiune();
-        s.IdUtilizator = demo.IdUtilizator;
-        s.IdSocietate = demo.IdSocietate;
-        s.NumeCalculator = QStringLiteral("PC1");
-        s.NumeUtilizator = QStringLiteral("Demo");
-        s.AnLucru = An;
-        s.DataLucru = QDate(An, 12, 10);
         browser::inregistreazaEcranele();
         printing::inregistreazaTiparirile();
         aMdiAlba::instance().show();

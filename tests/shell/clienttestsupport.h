@@ -8,6 +8,7 @@
 #include "platform/db/legatura.h"
 #include "platform/os/fakes/fakeos.h"
 #include "platform/os/windowtimer.h"
+#include "server/demo.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
@@ -32,6 +33,23 @@ inline void conecteaza(const QString &folder, const QString &calculator)
     legatura->Open(connectionString(folder));
     aMdiAlba::instance().setLegatura(std::move(legatura));
     ModulSubrutine::Sesiune().NumeCalculator = calculator;
+}
+
+// The main window's connection on the demo company-year `an` made in `folder`, its completions
+// delivered when the test asks, and the demo user's session on 10 December of that year.
+inline void conecteazaDemo(const QString &folder, int an, const server::DemoCreat &demo)
+{
+    auto legatura = std::make_unique<platform::db::Legatura>();
+    legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(folder).arg(an));
+    legatura->setAsyncMode(platform::db::AsyncMode::Manual);
+    aMdiAlba::instance().setLegatura(std::move(legatura));
+    DateSesiune &s = ModulSubrutine::Sesiune();
+    s.IdUtilizator = demo.IdUtilizator;
+    s.IdSocietate = demo.IdSocietate;
+    s.NumeCalculator = QStringLiteral("PC1");
+    s.NumeUtilizator = QStringLiteral("Demo");
+    s.AnLucru = an;
+    s.DataLucru = QDate(an, 12, 10);
 }
 
 class Client {

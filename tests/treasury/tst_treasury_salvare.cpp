@@ -139,6 +139,11 @@ void TestTreasurySalvare::openDocumentsPerSource()
                            " VALUES ('F1', 'PLATA 0', 'FA1', 19, 'ROL')"));
     QStringList gasit;
     auto rs = db().Execute(sql, valori);
+    // The popup lists what SELECT * gives: the six columns, not the date it orders by.
+    QStringList coloane;
+    for (int i = 0; i < rs->Fields().Count(); ++i)
+        coloane << rs->Fields(i).Name();
+    QCOMPARE(coloane, (QStringList{"Document", "Data Document", "Ec", "Valoare", "Curs", "Sold"}));
     for (; !rs->Eof(); rs->MoveNext())
         gasit << QStringLiteral("%1/%2/%3/%4/%5")
                      .arg(rs->Fields(QStringLiteral("Document")).Value().toString(),

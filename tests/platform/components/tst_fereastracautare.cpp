@@ -6,6 +6,8 @@
 #include "platform/components/fereastracautare.h"
 #include "platform/db/asyncquery.h"
 #include "platform/db/legatura.h"
+#include "platform/forms/fereastramdi.h"
+#include <QAccessible>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,21 @@ const QString Parteneri = QStringLiteral("SELECT Cod, Denumire, Agent, Sold FROM
 const QString Documente = QStringLiteral(
     "SELECT Document, [Data Document], Ec, Valoare, Curs, Sold, 'x' AS Detalii FROM Deschise ORDER BY Document");
 
+// A connection on a new database file in `dir`, where a lookup runs on a worker.
+void deschideFisier(const QTemporaryDir &dir, Legatura &fisier)
+{
+    {
+        // A real (empty) database file: the connection refuses a file that is not one.
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creeaza_L"));
+        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
+        QVERIFY(db.open());
+        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 1")).lastError().type() == QSqlError::NoError);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("creeaza_L"));
+    fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
+}
+
 }  // namespace
 
 class TestFereastraCautare : public QObject {
@@ -60,6 +77,10 @@ private Q_SLOTS:
     void arrowsGoFromCellToCell();
     void doubleRecordsAndActs();
     void onAFileTheStatementRunsOnTheWorker();
+    void columnTitles_data();
+    void columnTitles();
+    void theCountFollowsTheRowsStillComing();
+    void accessibility();
 
 private:
     Legatura legatura_;
@@ -350,17 +371,8 @@ void TestFereastraCautare::doubleRecordsAndActs()
 void TestFereastraCautare::onAFileTheStatementRunsOnTheWorker()
 {
     QTemporaryDir dir;
-    {
-        // A real (empty) database file: the connection refuses a file that is not one.
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creeaza_L"));
-        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("L.sqlite")));
-        QVERIFY(db.open());
-        QVERIFY(db.exec(QStringLiteral("PRAGMA user_version = 1")).lastError().type() == QSqlError::NoError);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("creeaza_L"));
     Legatura fisier;
-    fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
+    deschideFisier(dir, fisier);
     fisier.Execute(QStringLiteral("CREATE TABLE P (Cod TEXT, Denumire TEXT)"));
     fisier.Execute(QStringLiteral("INSERT INTO P VALUES ('B', 'Beta'), ('A', 'Alfa')"));
     QSignalSpy escape(popup_.get(), &FereastraCautare::ApasaEscape);
@@ -488,6 +500,84 @@ void TestFereastraCautare::arrowsGoFromCellToCell()
     QTest::keyClick(editor, Qt::Key(tasta));
     QCOMPARE(grid->currentIndex().row(), randDupa);
     QCOMPARE(grid->currentIndex().column(), coloanaDupa);
+}
+
+// A column the statement names keeps its name; a computed one it does not name has no title,
+// never the text of its expression.
+void TestFereastraCautare::columnTitles_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("expressions without a name")
+        << "SELECT Cod, CASE WHEN Agent IS NULL THEN 0 ELSE Agent END, 'Lei', Sold * 2 FROM Parteneri"
+        << QStringList{"Cod", "", "", ""};
+    QTest::newRow("named expressions")
+        << "SELECT Sold * 2 AS Dublu, 'Lei' AS [Valuta Document], count(*) \"Numar\" FROM Parteneri"
+        << QStringList{"Dublu", "Valuta Document", "Numar"};
+    QTest::newRow("bracketed columns") << "SELECT [Cod], Denumire FROM Parteneri" << QStringList{"Cod", "Denumire"};
+}
+
+void TestFereastraCautare::columnTitles()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, titles);
+    popup_->Deschide(sql, QStringLiteral("Produse"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    const QAbstractItemModel *m = popup_->findChild<QTableView *>(QStringLiteral("grid"))->model();
+    QStringList shown;
+    for (int c = 0; c < m->columnCount(); ++c)
+        shown << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QCOMPARE(shown, titles);
+}
+
+// A long list on a file comes in blocks; the count the popup shows is the whole list's once it
+// has come.
+void TestFereastraCautare::theCountFollowsTheRowsStillComing()
+{
+    QTemporaryDir dir;
+    Legatura fisier;
+    deschideFisier(dir, fisier);
+    fisier.Execute(QStringLiteral("CREATE TABLE P (Cod INTEGER)"));
+    fisier.Execute(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) INSERT INTO P SELECT x FROM n"));
+
+    popup_->Deschide(QStringLiteral("SELECT Cod FROM P ORDER BY Cod"), QStringLiteral("Produse"), &fisier, 0, 0,
+                     QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QTRY_COMPARE(grid->model()->rowCount(), 20000);
+    QCOMPARE(popup_->findChild<QLabel *>(QStringLiteral("lblRezumat"))->text(), QStringLiteral("20000 randuri"));
+}
+
+// Assistive technology finds every popup among the program's windows, named by its list, and
+// reads the frame under it as disabled while it is up, enabled again once it is gone.
+void TestFereastraCautare::accessibility()
+{
+    platform::forms::FereastraMdi cadru;
+    cadru.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cadru));
+    QAccessibleInterface *aplicatie = QAccessible::queryAccessibleInterface(qApp);
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&cadru);
+    QVERIFY(aplicatie && frame);
+    const QString liste[] = {QStringLiteral("Tert Document"), QStringLiteral("Produse"), QStringLiteral("Agenti"),
+                             QStringLiteral("Alocare Retur Client")};
+    for (int runda = 0; runda < 2; ++runda) {
+        for (const QString &lista : liste) {
+            cadru.setEnabled(false);
+            auto popup = std::make_unique<FereastraCautare>();
+            popup->Deschide(FereastraCautare::isAllocationList(lista) ? Documente : Parteneri, lista, &legatura_, 0,
+                            0, QStringLiteral("ROL"), nullptr, 100, 1, 0, 0);
+            QAccessibleInterface *p = QAccessible::queryAccessibleInterface(popup.get());
+            QVERIFY2(p && aplicatie->indexOfChild(p) >= 0, qPrintable(lista));
+            QCOMPARE(p->parent(), aplicatie);
+            QCOMPARE(p->text(QAccessible::Name), lista);
+            QVERIFY(!p->state().invisible);
+            QVERIFY(frame->state().disabled);
+            popup->Inchide();
+            popup.reset();
+            cadru.setEnabled(true);
+            QVERIFY(!frame->state().disabled);
+        }
+    }
 }
 
 QTEST_MAIN(TestFereastraCautare)
