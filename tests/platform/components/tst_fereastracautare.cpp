@@ -228,7 +228,9 @@ void TestFereastraCautare::failingStatement()
                      QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
     QCOMPARE(erori.size(), 1);
     QCOMPARE(erori[0].first, double(platform::err::EroareSql));
-    QVERIFY2(erori[0].second.contains(QLatin1String("NuExista")), qPrintable(erori[0].second));
+    // The user reads a sentence of ours; the engine's words (the table's name) stay in the log.
+    QVERIFY2(!erori[0].second.isEmpty() && !erori[0].second.contains(QLatin1String("NuExista")),
+             qPrintable(erori[0].second));
     QCOMPARE(popup_->rowCount(), 0);
 }
 
