@@ -8,6 +8,9 @@ DEMO="$DATA/demo"
 if [ ! -f "$DEMO/AdmTessel.sqlite" ]; then
   mkdir -p "$DATA"
   "$BUILD/app/velmora-server" demo "$DEMO"
+else
+  # A folder made by an older build gains the tables this build writes.
+  "$BUILD/app/velmora-server" maintain "$DEMO"
 fi
 # tessel.ini lives beside the program and names the server folder.
 [ -f "$BUILD/app/tessel.ini" ] || printf '%s\r\n' "$DEMO" > "$BUILD/app/tessel.ini"

@@ -12,6 +12,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/forms/msgbox.h"
 #include "tests/platform/db/dbtestsupport.h"
+#include "tests/fixtures/numerenecitite.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -125,13 +126,8 @@ private Q_SLOTS:
     // A number the column cannot read exactly is refused aloud; the cell keeps its value.
     void unreadableNumbersAreRefused_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("nan") << "nan";
-        QTest::newRow("inf") << "inf";
-        QTest::newRow("1e308") << "1e308";
-        QTest::newRow("1e3") << "1e3";
-        QTest::newRow("400 digits") << QString(400, QLatin1Char('9'));
-        QTest::newRow("16 digits") << QString(16, QLatin1Char('1'));
-        QTest::newRow("11 decimals") << "0." + QString(11, QLatin1Char('1'));
+        for (const auto &[nume, text] : fixtures::numereNecitite())
+            QTest::newRow(nume.constData()) << text;
     }
     void unreadableNumbersAreRefused() {
         QFETCH(QString, typed);

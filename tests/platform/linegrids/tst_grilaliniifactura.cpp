@@ -8,6 +8,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "tests/fixtures/numerenecitite.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -333,13 +334,8 @@ void TestGrilaLiniiFactura::pickFillsTheBlankLineThenQuantityByKeys()
 void TestGrilaLiniiFactura::unreadableNumbersAreRefusedAloud_data()
 {
     QTest::addColumn<QString>("tastat");
-    QTest::newRow("nan") << "nan";
-    QTest::newRow("inf") << "inf";
-    QTest::newRow("1e308") << "1e308";
-    QTest::newRow("1e3") << "1e3";
-    QTest::newRow("400 digits") << QString(400, QLatin1Char('9'));
-    QTest::newRow("16 digits") << QString(16, QLatin1Char('1'));
-    QTest::newRow("11 decimals") << "0." + QString(11, QLatin1Char('1'));
+    for (const auto &[nume, text] : fixtures::numereNecitite())
+        QTest::newRow(nume.constData()) << text;
 }
 
 void TestGrilaLiniiFactura::unreadableNumbersAreRefusedAloud()
