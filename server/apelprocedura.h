@@ -1,7 +1,7 @@
 #pragma once
 // How a stored procedure reads what the client sent and hands its answers back.
 //
-// The client appends the parameters by position, as the original access layer did; the names
+// The client appends the parameters by position, as every client of ours does; the names
 // it gives them are only labels. So every procedure declares its parameters in order (the
 // return value apart), and a call is checked against that declaration: the count, each value's
 // type and each text's size. A call that does not fit is refused with error 50010, never

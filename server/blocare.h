@@ -35,8 +35,8 @@ enum class RezultatBlocare {
 // - a row of a live computer: Ocupata, nothing written;
 // - a row of a computer that is not live: that computer's leftovers are cleared
 //   (curataCalculatorul: its open documents' stock moves given back, every lock row and its
-//   Crashed row deleted), and the answer is Expirata (the caller refuses once, as the original server
-//   did when a user had left the application improperly).
+//   Crashed row deleted), and the answer is Expirata: the caller refuses once, telling the user
+//   that someone left the program improperly, and the next try is granted.
 // When granted, the computer's Crashed row is written or refreshed.
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator);

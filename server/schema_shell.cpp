@@ -191,7 +191,7 @@ void tabeleAntete(const QSqlDatabase &db)
 }
 
 // CapPlati and CapIncasari have the same 18 columns, inserted by position. The unnamed 10th
-// and 16th columns of the original are Validat and Contat. One partner cannot have two
+// and 16th columns are Validat and Contat. One partner cannot have two
 // documents with the same number on the same day.
 QString tabelTrezorerie(const QString &tabel)
 {

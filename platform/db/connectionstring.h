@@ -1,7 +1,7 @@
 #pragma once
 // Our connection string: "Data Source=<server folder>;Initial Catalog=<database name>". The
-// other keys a connection string of the original system carried (Provider, User ID, Password,
-// Persist Security Info) are accepted and ignored: the embedded store has no logins, and no
+// other keys a connection string may carry (Provider, User ID, Password, Persist Security
+// Info) are accepted and ignored: the embedded store has no logins, and no
 // password is ever needed or kept. Private to platform/db.
 #include <QString>
 

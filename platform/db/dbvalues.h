@@ -2,7 +2,7 @@
 // Value conversions the data layer needs in more than one place: how dates and booleans travel
 // into SQLite (ISO text, 1/0), how a text is read as a date with the pinned regional settings,
 // how amounts are written in the lists' money style, and how codes compare (without regard to
-// case and trailing blanks, as the original server compared them). Private to platform/db: the
+// case and trailing blanks). Private to platform/db: the
 // program-wide conversions of the VB runtime live in platform/os.
 #include <QDate>
 #include <QDateTime>

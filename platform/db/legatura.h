@@ -1,8 +1,7 @@
 #pragma once
 // The connection: the one object every screen, component and report receives to reach the
-// database. It stands in for the database server connection of the original system, over an
-// SQLite file: "Data Source" names the server folder, "Initial Catalog" the database in it
-// (<folder>/<name>.sqlite); a company-year database sees the catalogue attached as AdmTessel.
+// database. Over an SQLite file: "Data Source" names the server folder, "Initial Catalog" the
+// database in it (<folder>/<name>.sqlite); a company-year database sees the catalogue attached as AdmTessel.
 //
 // All synchronous work runs on the GUI thread on this one connection: statements, transactions
 // (one level, BEGIN IMMEDIATE so the write lock is taken at the start), stored-procedure calls

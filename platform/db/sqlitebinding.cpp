@@ -104,7 +104,7 @@ void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     resultText(ctx, s.rightJustified(length, QLatin1Char(' ')));
 }
 
-// Compares as the original server compared codes: trailing blanks ignored, ASCII letters
+// Compares codes as the users expect them compared: trailing blanks ignored, ASCII letters
 // without regard to case, everything else by its bytes (UTF-8 keeps code point order).
 int collateNoCaseRtrim(void *, int n1, const void *p1, int n2, const void *p2) {
     const auto *a = static_cast<const unsigned char *>(p1);

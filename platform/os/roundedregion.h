@@ -1,7 +1,7 @@
 #pragma once
-// Rounded window corners (the system's CreateRoundRectRgn + SetWindowRgn): a mask with a
+// Rounded window corners: a mask with a
 // rounded rectangle whose corner ellipse is ellipseW x ellipseH pixels. Cosmetic; callers apply
-// it again at every activation, as the system did. Kept inline so the os library itself needs
+// it again at every activation. Kept inline so the os library itself needs
 // no widgets: only the windows that call it do.
 #include <QRegion>
 #include <QWidget>

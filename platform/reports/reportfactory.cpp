@@ -33,7 +33,7 @@ std::unique_ptr<ReportComponent> ReportFactory::createRegistered(const QString &
     auto it = creators_.constFind(className);
     if (it == creators_.constEnd())
         throw Eroare(err::ComponentaInexistenta,
-                     QStringLiteral("Componenta ActiveX nu poate crea obiectul %1").arg(className), className);
+                     QStringLiteral("Raportul %1 nu exista in aceasta versiune a programului").arg(className), className);
     return (*it)();
 }
 

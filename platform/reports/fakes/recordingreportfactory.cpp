@@ -88,7 +88,7 @@ std::unique_ptr<ReportComponent> RecordingReportFactory::create(const QString &c
     creari << className;
     if (esecCreare_.contains(className))
         throw Eroare(err::ComponentaInexistenta,
-                     QStringLiteral("Componenta ActiveX nu poate crea obiectul %1").arg(className), className);
+                     QStringLiteral("Raportul %1 nu exista in aceasta versiune a programului").arg(className), className);
     return std::make_unique<ComponentaInregistrata>(*this, real_.create(className));
 }
 

@@ -1,4 +1,4 @@
-// The maker's numeric box and label (what the user may type, what is shown) and the list and
+// The numeric box and label (what the user may type, what is shown) and the list and
 // choice controls (their change events, raised by the user and by code alike).
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
