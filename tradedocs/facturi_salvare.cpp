@@ -119,6 +119,16 @@ bool Facturi::SalveazaTOT()
     platform::db::Legatura &legatura = main.Legatura();
     alocareDeschisa_ = false;
 
+    // Lines entered with a product and none with a quantity: the save would keep an empty
+    // header, so it is refused and the user is taken back to the first such line.
+    const QList<int> faraCantitate = LiniiFacturi->liniiFaraCantitate();
+    if (!faraCantitate.isEmpty()) {
+        mesaj(platform::linegrids::GrilaLiniiBaza::mesajLiniiFaraCantitate(faraCantitate), 48, Caption());
+        frmTrans->hide();
+        LiniiFacturi->arataLiniaFaraCantitate(faraCantitate);
+        return false;
+    }
+
     main.setEnabled(false);
     frmAsteapta->show();
     frmAsteapta->raise();
