@@ -426,12 +426,20 @@ void OsBonConsum::eroare(const QString &text)
 
 bool OsBonConsum::SalveazaDocumentStoc()
 {
-    frmAsteapta->show();
     auto linii = LiniiBon->Linii();
-    if (LiniiBon->vizualizeaza() || !linii->Modificat()) {
-        frmAsteapta->hide();
+    if (LiniiBon->vizualizeaza() || !linii->Modificat())
         return true;
+    // Products picked and none given a quantity: the document would keep nothing, so the save
+    // is refused and the user is taken back to the first such line.
+    const QList<int> faraCantitate = LiniiBon->liniiFaraCantitate();
+    if (!faraCantitate.isEmpty()) {
+        ModulSubrutine::objMesaj().Arata(platform::linegrids::GrilaLiniiBaza::mesajLiniiFaraCantitate(faraCantitate),
+                                         48, 0, Caption(), 3000, 3000);
+        frmTrans->hide();
+        LiniiBon->arataLiniaFaraCantitate(faraCantitate);
+        return false;
     }
+    frmAsteapta->show();
     const bool transfer = clasa() == 4;
     const QString cheie = ctx().DocumentCurent;
     try {
