@@ -162,6 +162,8 @@ private Q_SLOTS:
     void salvareNeatinsaSiVizualizare();
     void liniiFaraCantitate_data();
     void liniiFaraCantitate();
+    void caseteLaLungimeaColoanei_data();
+    void caseteLaLungimeaColoanei();
     void cursCuVirgula();
     void salvareSiIncarcare();
     void nir_data();
@@ -812,6 +814,60 @@ void TestFurnizoriEFacturi::liniiFaraCantitate()
     QVERIFY(aMdiAlba::instance().Enabled());
     QCOMPARE(f.LiniiFacturi->LinieCurenta(), 1);
     QCOMPARE(f.LiniiFacturi->ColoanaCurenta(), 2);
+}
+
+// The header boxes of both trade editors take no more than the columns (and the numbering's
+// parameters) they go to, so an over-long text is refused as typed.
+void TestFurnizoriEFacturi::caseteLaLungimeaColoanei_data()
+{
+    QTest::addColumn<int>("clasa");
+    QTest::addColumn<QString>("caseta");
+    QTest::addColumn<int>("lungime");
+    const struct { int clasa; const char *caseta; int lungime; } randuri[] = {
+        {9, "txtTert", 12}, {9, "txtAgent", 50}, {9, "txtDocument", 48}, {9, "txt(9)", 50},
+        {59, "txtSerie", 48},
+        {87, "txtTert", 12}, {87, "txtAgent", 50}, {87, "txtDocument", 50}, {87, "txt(9)", 50}, {87, "txt(10)", 50},
+        {87, "txtCod", 50},
+    };
+    for (const auto &r : randuri)
+        QTest::addRow("%d %s", r.clasa, r.caseta) << r.clasa << QString::fromLatin1(r.caseta) << r.lungime;
+}
+
+void TestFurnizoriEFacturi::caseteLaLungimeaColoanei()
+{
+    QFETCH(int, clasa);
+    QFETCH(QString, caseta);
+    QFETCH(int, lungime);
+    const auto alege = [&](auto &f) -> platform::controls::TextBox * {
+        if (caseta == QLatin1String("txtTert"))
+            return f.txtTert;
+        if (caseta == QLatin1String("txtAgent"))
+            return f.txtAgent;
+        if (caseta == QLatin1String("txtDocument"))
+            return f.txtDocument;
+        if (caseta.startsWith(QLatin1String("txt(")))
+            return (*f.txt)(caseta.mid(4).chopped(1).toInt());
+        return nullptr;
+    };
+    platform::controls::TextBox *t = nullptr;
+    Facturi &lei = platform::forms::instance<Facturi>();
+    const auto inchide = qScopeGuard([&] {
+        if (lei.isLoaded())
+            lei.Unload();
+    });
+    if (currencydocs::clasaValuta(clasa)) {
+        FurnizoriEFacturi &f = m->deschide(clasa);
+        t = caseta == QLatin1String("txtCod") ? f.txtCod.data() : alege(f);
+    } else {
+        ModulSubrutine::Context() = ContextDocument{};
+        ModulSubrutine::Context().EcCurent = quint8(clasa);
+        lei.Lp = QStringLiteral("LP");
+        lei.Load();
+        t = caseta == QLatin1String("txtSerie") ? lei.txtSerie.data() : alege(lei);
+    }
+    QVERIFY(t);
+    QTest::keyClicks(t, QString(lungime + 10, QLatin1Char('A')));
+    QCOMPARE(t->text(), QString(lungime, QLatin1Char('A')));
 }
 
 void TestFurnizoriEFacturi::cursCuVirgula()
