@@ -104,6 +104,8 @@ private Q_SLOTS:
     void chitanta();
     void chitantaIanuarieSiFaraNumar();
     void esecLaMijloc();
+    void esecSpusInCuvinteleNoastre_data();
+    void esecSpusInCuvinteleNoastre();
     void facturaServicii_data();
     void facturaServicii();
     void retururi();
@@ -429,6 +431,47 @@ void TestFacturiSalvare::liniiFaraCantitate()
     QVERIFY(f.frmTrans->isHidden());
     QCOMPARE(f.LiniiFacturi->LinieCurenta(), linii.size() == 1 ? 1 : 2);
     QCOMPARE(f.LiniiFacturi->ColoanaCurenta(), 2);
+}
+
+// A save the engine refuses tells the user what to change, never the engine's words; the
+// document stays open and locked.
+void TestFacturiSalvare::esecSpusInCuvinteleNoastre_data()
+{
+    QTest::addColumn<QString>("pregatire");
+    QTest::addColumn<QString>("refacere");
+    QTest::addColumn<QString>("mesaj");
+    QTest::newRow("constraint") << QStringLiteral("CREATE UNIQUE INDEX unic ON Linii_IESIRI (Document) WHERE Document LIKE 'FESEC%'")
+                                << QStringLiteral("DROP INDEX unic") << QStringLiteral("codul exista deja");
+    QTest::newRow("disk full") << QStringLiteral("PRAGMA max_page_count = 1")
+                               << QStringLiteral("PRAGMA max_page_count = 1073741823")
+                               << QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou.");
+}
+
+void TestFacturiSalvare::esecSpusInCuvinteleNoastre()
+{
+    QFETCH(QString, pregatire);
+    QFETCH(QString, refacere);
+    QFETCH(QString, mesaj);
+    static int n = 0;
+    const QString cheie = QStringLiteral("FESEC %1").arg(++n);
+    // Long names, so the lines need pages of their own.
+    QList<Linie> linii;
+    for (int i = 1; i <= 20; ++i)
+        linii.append({QStringLiteral("P1"), {}, 1, 10, 0});
+    Facturi &f = document(9, cheie, linii);
+    for (int i = 1; i <= 20; ++i)
+        f.LiniiFacturi->Linii()->Element(i)->setDenumireProdus(QString(2000, QLatin1Char('d')));
+    m->executa(pregatire);
+    const bool salvat = f.SalveazaTOT();
+    m->executa(refacere);
+    QVERIFY(!salvat);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QCOMPARE(m->ultimulMesaj(), mesaj);
+    for (const char *cuvant : {"constraint", "locked", "disk", "FOREIGN KEY", "UNIQUE", "full", "SQLITE"})
+        QVERIFY2(!m->ultimulMesaj().contains(QLatin1String(cuvant), Qt::CaseInsensitive), cuvant);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = ?"), {cheie}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}), 1);
+    QVERIFY(aMdiAlba::instance().Enabled());
 }
 
 // ---- cash receipt ----------------------------------------------------------------------------
