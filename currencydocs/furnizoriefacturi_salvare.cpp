@@ -83,13 +83,11 @@ bool FurnizoriEFacturi::SalveazaTOT()
 
     // 2a. lines entered with a product and none with a quantity: an empty header would be kept,
     // so the save is refused and the user is taken back to the first such line
-    const QList<int> faraCantitate = LiniiFacturi->liniiFaraCantitate();
-    if (!faraCantitate.isEmpty()) {
-        mesaj(platform::linegrids::GrilaLiniiBaza::mesajLiniiFaraCantitate(faraCantitate), 48, Caption());
-        frmTrans->hide();
-        LiniiFacturi->arataLiniaFaraCantitate(faraCantitate);
+    if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
+            mesaj(text, 48, Caption());
+            frmTrans->hide();
+        }))
         return false;
-    }
 
     // 3. the status letter; the receipt-note question and the right come before any transaction
     QString s;

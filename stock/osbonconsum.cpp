@@ -431,14 +431,11 @@ bool OsBonConsum::SalveazaDocumentStoc()
         return true;
     // Products picked and none given a quantity: the document would keep nothing, so the save
     // is refused and the user is taken back to the first such line.
-    const QList<int> faraCantitate = LiniiBon->liniiFaraCantitate();
-    if (!faraCantitate.isEmpty()) {
-        ModulSubrutine::objMesaj().Arata(platform::linegrids::GrilaLiniiBaza::mesajLiniiFaraCantitate(faraCantitate),
-                                         48, 0, Caption(), 3000, 3000);
-        frmTrans->hide();
-        LiniiBon->arataLiniaFaraCantitate(faraCantitate);
+    if (LiniiBon->refuzaLiniileFaraCantitate([this](const QString &text) {
+            ModulSubrutine::objMesaj().Arata(text, 48, 0, Caption(), 3000, 3000);
+            frmTrans->hide();
+        }))
         return false;
-    }
     frmAsteapta->show();
     const bool transfer = clasa() == 4;
     const QString cheie = ctx().DocumentCurent;

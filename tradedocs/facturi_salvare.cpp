@@ -121,13 +121,11 @@ bool Facturi::SalveazaTOT()
 
     // Lines entered with a product and none with a quantity: the save would keep an empty
     // header, so it is refused and the user is taken back to the first such line.
-    const QList<int> faraCantitate = LiniiFacturi->liniiFaraCantitate();
-    if (!faraCantitate.isEmpty()) {
-        mesaj(platform::linegrids::GrilaLiniiBaza::mesajLiniiFaraCantitate(faraCantitate), 48, Caption());
-        frmTrans->hide();
-        LiniiFacturi->arataLiniaFaraCantitate(faraCantitate);
+    if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
+            mesaj(text, 48, Caption());
+            frmTrans->hide();
+        }))
         return false;
-    }
 
     main.setEnabled(false);
     frmAsteapta->show();

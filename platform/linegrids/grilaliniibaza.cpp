@@ -270,6 +270,16 @@ void GrilaLiniiBaza::arataLiniaFaraCantitate(const QList<int> &linii)
     Foc(coloana_);
 }
 
+bool GrilaLiniiBaza::refuzaLiniileFaraCantitate(const std::function<void(const QString &)> &spune)
+{
+    const QList<int> fara = liniiFaraCantitate();
+    if (fara.isEmpty())
+        return false;
+    spune(mesajLiniiFaraCantitate(fara));
+    arataLiniaFaraCantitate(fara);
+    return true;
+}
+
 void GrilaLiniiBaza::IncheieIncarcarea()
 {
     inregistreaza(QStringLiteral("IncheieIncarcarea"), {});

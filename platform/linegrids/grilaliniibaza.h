@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -81,6 +82,10 @@ public:
     // Back to the lines after such a refusal: the grid takes the keys again, on the quantity of
     // the first line named.
     void arataLiniaFaraCantitate(const QList<int> &linii);
+    // The refusal of a save whole: when such lines are there, `spune` shows the sentence (the
+    // editor's own message box, and whatever frame it closes), the lines take the keys again and
+    // the answer is true: the save does not go on.
+    bool refuzaLiniileFaraCantitate(const std::function<void(const QString &)> &spune);
 
     // Many lines put in at once (a load, a note's lines): while a fill is open the view is not
     // laid out again and the totals wait; its end lays the view out once and raises the totals
