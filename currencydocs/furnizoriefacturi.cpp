@@ -160,6 +160,11 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     y->add(34, Eticheta(QStringLiteral("Seria - Numar Document"), frmAntet, 9500, 1700, 2200));
     txtDocument = caseta(frmAntet, "txtDocument");
     txtDocument->Move(9500, 1980, 2625, 315);
+    // The partner's code, the agent's name and the document's key go to the header's columns of
+    // 12 and 50 characters: a longer text is refused as typed, never at the start.
+    txtTert->setMaxLength(12);
+    txtAgent->setMaxLength(50);
+    txtDocument->setMaxLength(50);
 
     // ---- lines ----
     const struct { int i; const char *t; double x; } coloane[] = {
@@ -199,6 +204,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     z->add(6, Eticheta(QStringLiteral("Cod Vamal:"), frmAccize, 120, 240, 1400));
     txtCod = caseta(frmAccize, "txtCod");
     txtCod->Move(1600, 210, 3000, 315);
+    txtCod->setMaxLength(50);   // the line's customs code column
     cmdAcA = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
     cmdAcA->Move(600, 780, 1600, 450);
     cmdRac = numit(new CommandButton(QStringLiteral("Renunta"), frmAccize), "cmdRac");
@@ -255,6 +261,9 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     ValServ->Move(4500, 3090, 1800, 315);
     z->add(1, Eticheta(QStringLiteral("Factura Servicii Ex:"), frmTrans, 120, 3540, 1800));
     txt->add(10, caseta(frmTrans))->Move(2000, 3510, 2400, 315);
+    // The service invoices are named by their keys, of 50 characters.
+    (*txt)(9)->setMaxLength(50);
+    (*txt)(10)->setMaxLength(50);
     lblExtern = numit(new AfisajSuma(frmTrans), "lblExtern");
     lblExtern->setZecimale(2);
     lblExtern->Move(4500, 3510, 1800, 315);

@@ -81,6 +81,14 @@ bool FurnizoriEFacturi::SalveazaTOT()
     const auto L = LiniiFacturi->LiniiDocument();
     const double curs = txtX->Valoare();
 
+    // 2a. lines entered with a product and none with a quantity: an empty header would be kept,
+    // so the save is refused and the user is taken back to the first such line
+    if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
+            mesaj(text, 48, Caption());
+            frmTrans->hide();
+        }))
+        return false;
+
     // 3. the status letter; the receipt-note question and the right come before any transaction
     QString s;
     bool p = false;

@@ -93,6 +93,10 @@ void KO::createControls(QWidget *host)
     lbl->Move(10250, 170, 4400, 315);
     eticheta(QStringLiteral(" Agent:"), 120, 650, 700);
     txt->add(1, new TextBox(frmAntet))->Move(850, 620, 3000, 315);
+    // The partner's code and the agent's name go to the order's columns of 12 and 50
+    // characters: a longer text is refused as typed.
+    (*txt)(0)->setMaxLength(12);
+    (*txt)(1)->setMaxLength(50);
     eticheta(QStringLiteral("Depozit:"), 4000, 650, 800);
     cmb->add(0, new ComboBox(frmAntet))->Move(4850, 620, 2800, 315);
     eticheta(QStringLiteral("LP:"), 7800, 650, 400);

@@ -102,8 +102,15 @@ FiseInMemorie::FiseInMemorie(QSqlDatabase &db)
     : FiseInMemorie([&db](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
           QSqlQuery q(db);
           q.setForwardOnly(true);
-          if (!q.exec(sql))
-              throw platform::Eroare(platform::err::EroareSql, q.lastError().text(), QStringLiteral("server"));
+          if (!q.exec(sql)) {
+              // The engine's words stay in the detail; the user reads what to do.
+              platform::Eroare e(platform::err::EroareSql,
+                                 QStringLiteral("Fisele produselor nu au putut fi citite din baza de date. Incercati din "
+                                                "nou; daca se repeta, anuntati administratorul."),
+                                 QStringLiteral("server"));
+              e.Detaliu = q.lastError().text();
+              throw e;
+          }
           const int n = q.record().count();
           while (q.next()) {
               QVariantList r;

@@ -192,6 +192,13 @@ void Facturi::createControls(QWidget *host)
         t->setBackColor(0);
         t->setForeColor(Verde);
     }
+    // The partner's code, the agent's name and the document's key ("series number") go to the
+    // header's columns of 12 and 50 characters: a longer text is refused as typed, never at the
+    // start. Series and number each leave room for the blank and at least one character.
+    txtTert->setMaxLength(12);
+    txtAgent->setMaxLength(50);
+    txtSerie->setMaxLength(48);
+    txtDocument->setMaxLength(48);
 
     // ---- lines ----
     const char *coloane[] = {"Crt", "Cod Produs", "Denumire Produs", "Cantitate", "Pret", "%", "Valoare Neta", "TVA"};
@@ -270,6 +277,8 @@ void Facturi::createControls(QWidget *host)
         t->setBackColor(0);
         t->setForeColor(Verde);
     }
+    // The service invoice is named by its key, of 50 characters.
+    (*txt)(9)->setMaxLength(50);
     const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
                              "       Revino la document"};
     for (int i = 0; i < 4; ++i)

@@ -119,6 +119,14 @@ bool Facturi::SalveazaTOT()
     platform::db::Legatura &legatura = main.Legatura();
     alocareDeschisa_ = false;
 
+    // Lines entered with a product and none with a quantity: the save would keep an empty
+    // header, so it is refused and the user is taken back to the first such line.
+    if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
+            mesaj(text, 48, Caption());
+            frmTrans->hide();
+        }))
+        return false;
+
     main.setEnabled(false);
     frmAsteapta->show();
     frmAsteapta->raise();

@@ -243,8 +243,13 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
         if (!completed)
             q.error = e;
     } catch (const std::exception &e) {
-        if (!completed)
-            q.error = Eroare(err::EroareSql, QString::fromUtf8(e.what()), QStringLiteral("SQLite"));
+        if (!completed) {
+            q.error = Eroare(err::EroareSql,
+                             QStringLiteral("Lista nu a putut fi citita din baza de date. Incercati din nou; daca se "
+                                            "repeta, anuntati administratorul."),
+                             QStringLiteral("SQLite"));
+            q.error->Detaliu = QString::fromUtf8(e.what());
+        }
     }
     {
         std::lock_guard lock(q.handleMutex);

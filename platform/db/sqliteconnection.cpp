@@ -79,11 +79,16 @@ void SqliteConnection::open(const OpenRequest &request) {
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db_.setConnectOptions(options);
     try {
-        if (!db_.open())
-            throw Eroare(err::EroareConectare,
-                         QStringLiteral("Nu se poate deschide baza de date %1: %2")
-                             .arg(request.path, db_.lastError().text()),
-                         QStringLiteral("SQLite"));
+        if (!db_.open()) {
+            // The engine's words stay in the detail; the user reads which file and what to check.
+            Eroare e(err::EroareConectare,
+                     QStringLiteral("Nu se poate deschide baza de date %1. Verificati ca fisierul exista si ca aveti "
+                                    "drept de scriere in dosarul lui.")
+                         .arg(request.path),
+                     QStringLiteral("SQLite"));
+            e.Detaliu = db_.lastError().text();
+            throw e;
+        }
         checkSqliteLibrary(db_);
         handle_ = nativeHandle(db_);
         limits_ = RunLimits{};

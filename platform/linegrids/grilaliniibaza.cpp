@@ -236,6 +236,50 @@ void GrilaLiniiBaza::Foc(int col)
         editor_->setFocus(Qt::OtherFocusReason);
 }
 
+QList<int> GrilaLiniiBaza::liniiFaraCantitate() const
+{
+    QList<int> fara;
+    for (int i = 1; i <= linii_->NumarElemente(); ++i) {
+        const RandDocument *r = linii_->Element(i);
+        if (r->CodProdus().isEmpty())
+            continue;
+        if (r->Cantitate() != 0)
+            return {};
+        fara << r->Crt();
+    }
+    return fara;
+}
+
+QString GrilaLiniiBaza::mesajLiniiFaraCantitate(const QList<int> &linii)
+{
+    QStringList numere;
+    for (int crt : linii)
+        numere << QString::number(crt);
+    const QString lista = numere.join(QStringLiteral(", "));
+    return (linii.size() == 1 ? QStringLiteral("Linia ") + lista + QStringLiteral(" nu are cantitate.")
+                              : QStringLiteral("Liniile ") + lista + QStringLiteral(" nu au cantitate.")) +
+           QStringLiteral("\r\n") + QStringLiteral("Introduceti cantitatea sau stergeti linia.") +
+           QStringLiteral("\r\n") + QStringLiteral("Documentul nu a fost salvat.");
+}
+
+void GrilaLiniiBaza::arataLiniaFaraCantitate(const QList<int> &linii)
+{
+    Activeaza(true);
+    if (!linii.isEmpty())
+        mergiLa(linii.first(), qMax(0, coloanaCampului(Camp::Cantitate)));
+    Foc(coloana_);
+}
+
+bool GrilaLiniiBaza::refuzaLiniileFaraCantitate(const std::function<void(const QString &)> &spune)
+{
+    const QList<int> fara = liniiFaraCantitate();
+    if (fara.isEmpty())
+        return false;
+    spune(mesajLiniiFaraCantitate(fara));
+    arataLiniaFaraCantitate(fara);
+    return true;
+}
+
 void GrilaLiniiBaza::IncheieIncarcarea()
 {
     inregistreaza(QStringLiteral("IncheieIncarcarea"), {});

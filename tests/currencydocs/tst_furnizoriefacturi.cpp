@@ -160,6 +160,10 @@ private Q_SLOTS:
     void salvare_data();
     void salvare();
     void salvareNeatinsaSiVizualizare();
+    void liniiFaraCantitate_data();
+    void liniiFaraCantitate();
+    void caseteLaLungimeaColoanei_data();
+    void caseteLaLungimeaColoanei();
     void cursCuVirgula();
     void salvareSiIncarcare();
     void nir_data();
@@ -775,6 +779,97 @@ void TestFurnizoriEFacturi::salvareNeatinsaSiVizualizare()
     QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Linii DocIntE] WHERE Document = 'NEATINS 1'")).toInt(), 0);
 }
 
+// Picked products and none with a quantity: the save is refused aloud, nothing of the lines is
+// written, the document stays locked and the first such line's quantity takes the keys; one line
+// with a quantity saves them.
+void TestFurnizoriEFacturi::liniiFaraCantitate_data()
+{
+    QTest::addColumn<int>("clasa");
+    QTest::addColumn<QList<double>>("cantitati");
+    QTest::addColumn<QString>("mesaj");   // empty: saved
+    const QString cere = QStringLiteral("\r\nIntroduceti cantitatea sau stergeti linia.\r\nDocumentul nu a fost salvat.");
+    QTest::newRow("supplier pick alone") << 87 << QList<double>{0} << QStringLiteral("Linia 1 nu are cantitate.") + cere;
+    QTest::newRow("none with quantity") << 63 << QList<double>{0, 0} << QStringLiteral("Liniile 1, 2 nu au cantitate.") + cere;
+    QTest::newRow("one with quantity") << 87 << QList<double>{0, 2} << QString();
+}
+
+void TestFurnizoriEFacturi::liniiFaraCantitate()
+{
+    QFETCH(int, clasa);
+    QFETCH(QList<double>, cantitati);
+    QFETCH(QString, mesaj);
+    static int n = 0;
+    FurnizoriEFacturi &f = m->document(clasa, QStringLiteral("FARA %1").arg(++n));
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    for (double c : cantitati)
+        f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), c, 10, 0, 0, 19, 3, false);
+    f.LiniiFacturi->LiniiDocument()->setModificat(false);
+    m->mesaj().clear();
+    QCOMPARE(f.SalveazaTOT(), mesaj.isEmpty());
+    if (mesaj.isEmpty())
+        return;
+    QCOMPARE(m->ultimulMesaj(), mesaj);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Linii DocIntE] WHERE Document = ?"), {cheie}).toInt(), 0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}).toInt(), 1);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QCOMPARE(f.LiniiFacturi->LinieCurenta(), 1);
+    QCOMPARE(f.LiniiFacturi->ColoanaCurenta(), 2);
+}
+
+// The header boxes of both trade editors take no more than the columns (and the numbering's
+// parameters) they go to, so an over-long text is refused as typed.
+void TestFurnizoriEFacturi::caseteLaLungimeaColoanei_data()
+{
+    QTest::addColumn<int>("clasa");
+    QTest::addColumn<QString>("caseta");
+    QTest::addColumn<int>("lungime");
+    const struct { int clasa; const char *caseta; int lungime; } randuri[] = {
+        {9, "txtTert", 12}, {9, "txtAgent", 50}, {9, "txtDocument", 48}, {9, "txt(9)", 50},
+        {59, "txtSerie", 48},
+        {87, "txtTert", 12}, {87, "txtAgent", 50}, {87, "txtDocument", 50}, {87, "txt(9)", 50}, {87, "txt(10)", 50},
+        {87, "txtCod", 50},
+    };
+    for (const auto &r : randuri)
+        QTest::addRow("%d %s", r.clasa, r.caseta) << r.clasa << QString::fromLatin1(r.caseta) << r.lungime;
+}
+
+void TestFurnizoriEFacturi::caseteLaLungimeaColoanei()
+{
+    QFETCH(int, clasa);
+    QFETCH(QString, caseta);
+    QFETCH(int, lungime);
+    const auto alege = [&](auto &f) -> platform::controls::TextBox * {
+        if (caseta == QLatin1String("txtTert"))
+            return f.txtTert;
+        if (caseta == QLatin1String("txtAgent"))
+            return f.txtAgent;
+        if (caseta == QLatin1String("txtDocument"))
+            return f.txtDocument;
+        if (caseta.startsWith(QLatin1String("txt(")))
+            return (*f.txt)(caseta.mid(4).chopped(1).toInt());
+        return nullptr;
+    };
+    platform::controls::TextBox *t = nullptr;
+    Facturi &lei = platform::forms::instance<Facturi>();
+    const auto inchide = qScopeGuard([&] {
+        if (lei.isLoaded())
+            lei.Unload();
+    });
+    if (currencydocs::clasaValuta(clasa)) {
+        FurnizoriEFacturi &f = m->deschide(clasa);
+        t = caseta == QLatin1String("txtCod") ? f.txtCod.data() : alege(f);
+    } else {
+        ModulSubrutine::Context() = ContextDocument{};
+        ModulSubrutine::Context().EcCurent = quint8(clasa);
+        lei.Lp = QStringLiteral("LP");
+        lei.Load();
+        t = caseta == QLatin1String("txtSerie") ? lei.txtSerie.data() : alege(lei);
+    }
+    QVERIFY(t);
+    QTest::keyClicks(t, QString(lungime + 10, QLatin1Char('A')));
+    QCOMPARE(t->text(), QString(lungime, QLatin1Char('A')));
+}
+
 void TestFurnizoriEFacturi::cursCuVirgula()
 {
     const QLocale inainte;
@@ -994,7 +1089,7 @@ void TestFurnizoriEFacturi::returFaraAlocare()
 {
     // Net 0: saved at once with one unallocated row of 0 at rate 1.
     FurnizoriEFacturi &f = m->document(88, QStringLiteral("RET 0"), 4);
-    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 0, 10, 0, 0, 19, 5, false);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 0, 0, 0, 19, 5, false);
     f.cmd_Click(1);
     QVERIFY(!f.isLoaded());
     QCOMPARE(m->valoare(QStringLiteral("SELECT NrDocumentPlatit || ' ' || Suma || ' ' || CursF FROM PlatiDefalcate"

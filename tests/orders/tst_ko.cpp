@@ -51,6 +51,8 @@ private Q_SLOTS:
     void cautareaTertului_data();
     void cautareaTertului();
     void apostrof();
+    void caseteLaLungimeaColoanei_data();
+    void caseteLaLungimeaColoanei();
     void sfarsitulLiniilor_data();
     void sfarsitulLiniilor();
     void meniul();
@@ -435,6 +437,24 @@ void TestKO::apostrof()
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
     ecran().Incarca();
     QCOMPARE(ecran().lbl->Caption(), QStringLiteral("O'Neil"));
+}
+
+// The partner's code and the agent's name take no more than the order's columns.
+void TestKO::caseteLaLungimeaColoanei_data()
+{
+    QTest::addColumn<int>("caseta");
+    QTest::addColumn<int>("lungime");
+    QTest::newRow("partner code") << 0 << 12;
+    QTest::newRow("agent") << 1 << 50;
+}
+
+void TestKO::caseteLaLungimeaColoanei()
+{
+    QFETCH(int, caseta);
+    QFETCH(int, lungime);
+    KO &e = deschide(161);
+    QTest::keyClicks((*e.txt)(caseta), QString(lungime + 10, QLatin1Char('A')));
+    QCOMPARE((*e.txt)(caseta)->text(), QString(lungime, QLatin1Char('A')));
 }
 
 // ---- lines and menu -----------------------------------------------------------------------

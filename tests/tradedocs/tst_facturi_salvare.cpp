@@ -83,6 +83,8 @@ int alDoileaCalculator(const QString &folder, const QString &ce)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Linie)
+
 class TestFacturiSalvare : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -97,9 +99,13 @@ private Q_SLOTS:
     void salvareClient();
     void facturaDinAvizSiCustodie();
     void drumulScurt();
+    void liniiFaraCantitate_data();
+    void liniiFaraCantitate();
     void chitanta();
     void chitantaIanuarieSiFaraNumar();
     void esecLaMijloc();
+    void esecSpusInCuvinteleNoastre_data();
+    void esecSpusInCuvinteleNoastre();
     void facturaServicii_data();
     void facturaServicii();
     void retururi();
@@ -379,6 +385,95 @@ void TestFacturiSalvare::drumulScurt()
     QCOMPARE(f.txtTert->Text(), QString());
 }
 
+// Lines with a product and none with a quantity (a pick alone, quantities refused): the save is
+// refused aloud, the header keeps no lines and the document stays locked, the quantity of the
+// first such line focused. One line with a quantity saves them all; a blank line goes silently.
+void TestFacturiSalvare::liniiFaraCantitate_data()
+{
+    QTest::addColumn<int>("clasa");
+    QTest::addColumn<QList<Linie>>("linii");
+    QTest::addColumn<bool>("modificat");
+    QTest::addColumn<QString>("mesaj");   // empty: saved without a word
+    QTest::addColumn<int>("salvate");
+    const QString cere = QStringLiteral("\r\nIntroduceti cantitatea sau stergeti linia.\r\nDocumentul nu a fost salvat.");
+    const Linie p1{QStringLiteral("P1"), {}, 0, 10, 0}, p2{QStringLiteral("P2"), {}, 0, 5, 0};
+    const Linie p2cu{QStringLiteral("P2"), {}, 3, 5, 0}, text{{}, QStringLiteral("nota"), 0, 0, 100}, gol{{}, {}, 0, 0, 100};
+    QTest::newRow("client pick alone") << 9 << QList<Linie>{p1} << false << QStringLiteral("Linia 1 nu are cantitate.") + cere << 0;
+    QTest::newRow("client none with quantity") << 9 << QList<Linie>{text, p1, p2} << true
+                                                << QStringLiteral("Liniile 2, 3 nu au cantitate.") + cere << 0;
+    QTest::newRow("supplier pick alone") << 59 << QList<Linie>{p1} << false << QStringLiteral("Linia 1 nu are cantitate.") + cere << 0;
+    QTest::newRow("one with quantity") << 9 << QList<Linie>{p1, p2cu} << true << QString() << 2;
+    QTest::newRow("blank last line") << 9 << QList<Linie>{p2cu, gol} << true << QString() << 1;
+}
+
+void TestFacturiSalvare::liniiFaraCantitate()
+{
+    QFETCH(int, clasa);
+    QFETCH(QList<Linie>, linii);
+    QFETCH(bool, modificat);
+    QFETCH(QString, mesaj);
+    QFETCH(int, salvate);
+    static int n = 0;
+    const QString cheie = QStringLiteral("FLC %1").arg(++n);
+    Facturi &f = document(clasa, cheie, linii);
+    f.LiniiFacturi->Linii()->setModificat(modificat);
+    f.frmTrans->show();
+    QCOMPARE(f.SalveazaTOT(), mesaj.isEmpty());
+    const QString tabel = clasa == 9 ? QStringLiteral("Linii_IESIRI") : QStringLiteral("[Linii DocInt]");
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM ") + tabel + QStringLiteral(" WHERE Document = ?"), {cheie}), salvate);
+    if (mesaj.isEmpty()) {
+        QVERIFY(m->mesaj().calls().isEmpty() || !m->ultimulMesaj().contains(QStringLiteral("cantitate")));
+        return;
+    }
+    QCOMPARE(m->ultimulMesaj(), mesaj);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}), 1);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(f.frmTrans->isHidden());
+    QCOMPARE(f.LiniiFacturi->LinieCurenta(), linii.size() == 1 ? 1 : 2);
+    QCOMPARE(f.LiniiFacturi->ColoanaCurenta(), 2);
+}
+
+// A save the engine refuses tells the user what to change, never the engine's words; the
+// document stays open and locked.
+void TestFacturiSalvare::esecSpusInCuvinteleNoastre_data()
+{
+    QTest::addColumn<QString>("pregatire");
+    QTest::addColumn<QString>("refacere");
+    QTest::addColumn<QString>("mesaj");
+    QTest::newRow("constraint") << QStringLiteral("CREATE UNIQUE INDEX unic ON Linii_IESIRI (Document) WHERE Document LIKE 'FESEC%'")
+                                << QStringLiteral("DROP INDEX unic") << QStringLiteral("codul exista deja");
+    QTest::newRow("disk full") << QStringLiteral("PRAGMA max_page_count = 1")
+                               << QStringLiteral("PRAGMA max_page_count = 1073741823")
+                               << QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou.");
+}
+
+void TestFacturiSalvare::esecSpusInCuvinteleNoastre()
+{
+    QFETCH(QString, pregatire);
+    QFETCH(QString, refacere);
+    QFETCH(QString, mesaj);
+    static int n = 0;
+    const QString cheie = QStringLiteral("FESEC %1").arg(++n);
+    // Long names, so the lines need pages of their own.
+    QList<Linie> linii;
+    for (int i = 1; i <= 20; ++i)
+        linii.append({QStringLiteral("P1"), {}, 1, 10, 0});
+    Facturi &f = document(9, cheie, linii);
+    for (int i = 1; i <= 20; ++i)
+        f.LiniiFacturi->Linii()->Element(i)->setDenumireProdus(QString(2000, QLatin1Char('d')));
+    m->executa(pregatire);
+    const bool salvat = f.SalveazaTOT();
+    m->executa(refacere);
+    QVERIFY(!salvat);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QCOMPARE(m->ultimulMesaj(), mesaj);
+    for (const char *cuvant : {"constraint", "locked", "disk", "FOREIGN KEY", "UNIQUE", "full", "SQLITE"})
+        QVERIFY2(!m->ultimulMesaj().contains(QLatin1String(cuvant), Qt::CaseInsensitive), cuvant);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = ?"), {cheie}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}), 1);
+    QVERIFY(aMdiAlba::instance().Enabled());
+}
+
 // ---- cash receipt ----------------------------------------------------------------------------
 
 namespace {
@@ -548,7 +643,7 @@ void TestFacturiSalvare::retururi()
     const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
     // A return of total 0: one unallocated row of 0, no popup.
     const int popupuri = FakeFereastraCautare::created();
-    Facturi &f = document(10, QStringLiteral("RC 1"), {{QStringLiteral("P1"), {}, 0, 10, 3}});
+    Facturi &f = document(10, QStringLiteral("RC 1"), {{QStringLiteral("P1"), {}, 1, 0, 3}});
     f.txtVAlTOT->setValoare(0);
     f.cmd_Click(1);
     QCOMPARE(FakeFereastraCautare::created(), popupuri);
