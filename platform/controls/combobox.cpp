@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -134,7 +135,13 @@ void ComboBox::showFreeText(const QString &text) {
 void ComboBox::setListStyle(int style) {
     const QString text = Text();
     QScopedValueRollback quiet(quiet_, quiet_ + 1);
+    const QPointer<QLineEdit> editor = lineEdit();
     setEditable(style != DropDownList);
+    // Qt deletes the text part it no longer needs later, and until then that part still hands
+    // its focus on to the box: its deletion would take the focus from the box, focused meanwhile
+    // as its screen's first control, and leave no control focused at all.
+    if (editor && editor != lineEdit())
+        editor->setFocusProxy(nullptr);
     if (isEditable()) {
         setInsertPolicy(QComboBox::NoInsert);   // Enter does not add the typed text to the list
         lineEdit()->setReadOnly(locked_);

@@ -1,6 +1,7 @@
 // The form runtime: default instances that survive unload with their members while their
 // widgets go, the life-cycle events, ActiveControl, the frame (ActiveForm, closing, the logical
 // Enabled), holders, control arrays, the image list, MsgBox and End.
+#include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/controlarray.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 using namespace platform::forms;
+using platform::controls::ComboBox;
 using platform::controls::CommandButton;
 using platform::controls::TextBox;
 
@@ -72,16 +74,25 @@ public:
     Implicita() : Fisa(QStringLiteral("Implicita")) {}
 };
 
-// A card that, while loading, hides or disables its first control.
+// A card that, while loading, hides or disables its first control, or has a closed list in
+// front of its boxes.
 class Deschisa : public Fisa {
 public:
     Deschisa() : Fisa(QStringLiteral("Deschisa")) {}
-    QString inLoad;   // "hide" or "disable"
+    QString inLoad;   // "hide", "disable" or "list"
+    ComboBox *cmb = nullptr;
     void Form_Load() override {
         if (inLoad == QLatin1String("hide"))
             txtCod->hide();
         else if (inLoad == QLatin1String("disable"))
             txtCod->setEnabled(false);
+        else if (inLoad == QLatin1String("list")) {
+            cmb = new ComboBox(host());
+            cmb->setListStyle(ComboBox::DropDownList);
+            txtCod->hide();
+            for (int i = 0; i < 3; ++i)
+                txt(i)->hide();
+        }
     }
 };
 
@@ -484,10 +495,11 @@ private Q_SLOTS:
     // focus, also when the screen hid or disabled the first one while loading.
     void opensWithAControlFocused_data() {
         QTest::addColumn<QString>("inLoad");
-        QTest::addColumn<int>("focused");   // -1 txtCod, else the index in txt
+        QTest::addColumn<int>("focused");   // -2 cmb, -1 txtCod, else the index in txt
         QTest::addRow("first control") << "" << -1;
         QTest::addRow("first control hidden") << "hide" << 0;
         QTest::addRow("first control disabled") << "disable" << 0;
+        QTest::addRow("closed list") << "list" << -2;
     }
     void opensWithAControlFocused() {
         QFETCH(QString, inLoad);
@@ -498,8 +510,12 @@ private Q_SLOTS:
         Deschisa f;
         f.inLoad = inLoad;
         f.Load();
-        QWidget *expected = focused < 0 ? static_cast<QWidget *>(f.txtCod) : f.txt(focused);
-        QCOMPARE(frame.focusWidget(), expected);
+        // What the controls' making left to delete later goes before the user types.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *expected = focused == -2 ? static_cast<QWidget *>(f.cmb)
+                            : focused < 0 ? static_cast<QWidget *>(f.txtCod)
+                                          : f.txt(focused);
+        QCOMPARE(QApplication::focusWidget(), expected);
         f.Unload();
     }
 
