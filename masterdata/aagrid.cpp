@@ -77,13 +77,14 @@ void aaGrid::createControls(QWidget *host)
     }
     cmdInactiv = new CommandButton(host);
     cmdInactiv->setObjectName(QStringLiteral("cmdInactiv"));
-    cmdInactiv->Move(7440, 450, 2745, 450);
+    // Wide enough for the longest of the lists' captions beside its picture at our font.
+    cmdInactiv->Move(7440, 450, 4200, 450);
     // The toggle's state is its green or red ink, read on a black face.
     cmdInactiv->setBackColor(Negru);
     connect(cmdInactiv, &CommandButton::Click, this, [this] { cmdInactiv_Click(); });
     cmdFiltreaza = new CommandButton(QStringLiteral("Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
-    cmdFiltreaza->Move(10320, 450, 1000, 450);
+    cmdFiltreaza->Move(11760, 450, 1000, 450);
     connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });
 
     Grid = new ListGrid(host);

@@ -143,10 +143,10 @@ void Terti::construireCampuri(QWidget *host)
     regulaCamp((*txtX)(2), [this] {
         return (*txtX)(2)->Valoare() >= 0 ? QString() : QStringLiteral("Termenul de plata nu poate fi negativ !");
     });
-    eticheta(QStringLiteral("Lista principala de preturi:"), fraGruparari, 4600, 1350);
-    caseta(18, fraGruparari, 6400, 1320, 30, 1800)->setText(QStringLiteral("LP - Normal"));
-    eticheta(QStringLiteral("Lista speciala de preturi:"), fraGruparari, 4600, 1750);
-    caseta(21, fraGruparari, 6400, 1720, 30, 1800);
+    eticheta(QStringLiteral("Lista principala de preturi:"), fraGruparari, 4600, 1350, 2300);
+    caseta(18, fraGruparari, 6900, 1320, 30, 1800)->setText(QStringLiteral("LP - Normal"));
+    eticheta(QStringLiteral("Lista speciala de preturi:"), fraGruparari, 4600, 1750, 2300);
+    caseta(21, fraGruparari, 6900, 1720, 30, 1800);
     eticheta(QStringLiteral("*Cod Agent:"), fraGruparari, 120, 1950);
     caseta(19, fraGruparari, 1900, 1920, 70, 1200);
     eticheta(QStringLiteral("Nume Agent:"), fraGruparari, 120, 2350);

@@ -73,7 +73,7 @@ void OsBonConsum::createControls(QWidget *host)
     };
     auto *z0 = eticheta(QStringLiteral("Depozit:"), 120, 300, 1300);
     z0->setObjectName(QStringLiteral("z0"));
-    txt->add(0, new TextBox(frmAntet))->Move(1500, 270, 3500, 315);
+    txt->add(0, new TextBox(frmAntet))->Move(1700, 270, 3300, 315);
     eticheta(QStringLiteral("Data:"), 5200, 300, 700);
     DataInv = new platform::controls::DatePicker(frmAntet);
     DataInv->setObjectName(QStringLiteral("DataInv"));
@@ -81,11 +81,11 @@ void OsBonConsum::createControls(QWidget *host)
     DataInv->Move(6000, 270, 1600, 315);
     auto *z16 = eticheta(QStringLiteral("Terta Persoana:"), 120, 700, 1300);
     z16->setObjectName(QStringLiteral("z16"));
-    txt->add(1, new TextBox(frmAntet))->Move(1500, 670, 3500, 315);
-    eticheta(QStringLiteral("Descriere Document:"), 5200, 700, 1700);
-    txt->add(2, new TextBox(frmAntet))->Move(7000, 670, 3500, 315);
-    eticheta(QStringLiteral("Numar Document:"), 120, 1100, 1300);
-    txt->add(3, new TextBox(frmAntet))->Move(1500, 1070, 3500, 315);
+    txt->add(1, new TextBox(frmAntet))->Move(1700, 670, 3300, 315);
+    eticheta(QStringLiteral("Descriere Document:"), 5200, 700, 1950);
+    txt->add(2, new TextBox(frmAntet))->Move(7200, 670, 3300, 315);
+    eticheta(QStringLiteral("Numar Document:"), 120, 1100, 1550);
+    txt->add(3, new TextBox(frmAntet))->Move(1700, 1070, 3300, 315);
     // The receiver (or the target depot) and the typed number go to the document's header
     // columns of 50 characters: a longer text is refused as typed, never at the start.
     (*txt)(1)->setMaxLength(50);
@@ -100,8 +100,9 @@ void OsBonConsum::createControls(QWidget *host)
     LiniiBon->Move(120, 1700, 11800, 4800);
     auto *hint = new Label(QStringLiteral("In cazul in care pretul se lasa 0 lei  evaluarea  se va face la preturile "
                                           "calculate la sfarsitul lunii"), host);
-    hint->Move(120, 6600, 8000, 255);
-    (new Label(QStringLiteral(" Pentru terminare apasati tasta ESC"), host))->Move(120, 6900, 4000, 255);
+    // Two lines at our font.
+    hint->Move(120, 6600, 8000, 510);
+    (new Label(QStringLiteral(" Pentru terminare apasati tasta ESC"), host))->Move(120, 7150, 4000, 255);
     (new Label(QStringLiteral("Valoare Neta:"), host))->Move(8300, 6600, 1300, 255);
     txtVAlNET = new platform::controls::AfisajSuma(host);
     txtVAlNET->setObjectName(QStringLiteral("txtVAlNET"));

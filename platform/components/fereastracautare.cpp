@@ -87,21 +87,37 @@ QString faraParanteze(const QString &nume)
     return n;
 }
 
-// Each column as wide as its title and the widest of the first rows: those are the rows the
-// popup opens on, and measuring a few texts by hand costs far less than Qt's sampling through
-// the view (which, on a long list, was most of the popup's first showing).
-void sizeColumns(QTableView *grid, int sampleRows)
+// Each column as wide as its title and its widest text among the rows [from, to) of the whole
+// list (not only those the filter shows), never narrower than it already is. Measuring every
+// cell would cost most of a long list's first showing, so only the first rows (those the popup
+// opens on) and, further down, the texts with the most characters are measured: an account
+// "2813" far below "101", or "4111.01" among four-digit codes, is still shown whole.
+void sizeColumns(QTableView *grid, const QAbstractItemModel *m, int from, int to)
 {
-    const QAbstractItemModel *m = grid->model();
+    constexpr int firstRows = 30;
+    constexpr int longestMeasured = 50;
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics fm(grid->font());
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
                        (grid->showGrid() ? 1 : 0);
-    const int rows = std::min(m->rowCount(), sampleRows);
     for (int c = 0; c < m->columnCount(); ++c) {
-        int width = header->sectionSizeHint(c);
-        for (int r = 0; r < rows; ++r)
-            width = std::max(width, fm.horizontalAdvance(m->data(m->index(r, c), Qt::DisplayRole).toString()) + margin);
+        int width = from == 0 ? header->sectionSizeHint(c) : header->sectionSize(c);
+        auto text = [&](int r) { return m->data(m->index(r, c), Qt::DisplayRole).toString(); };
+        qsizetype most = 0;
+        for (int r = from; r < to; ++r) {
+            const QString t = text(r);
+            most = std::max(most, t.size());
+            if (r < firstRows)
+                width = std::max(width, fm.horizontalAdvance(t) + margin);
+        }
+        int measured = 0;
+        for (int r = std::max(from, firstRows); r < to && measured < longestMeasured; ++r) {
+            const QString t = text(r);
+            if (t.size() + 1 < most)
+                continue;
+            width = std::max(width, fm.horizontalAdvance(t) + margin);
+            ++measured;
+        }
         header->resizeSection(c, width);
     }
 }
@@ -298,8 +314,11 @@ void FereastraCautare::buildWindow()
     model_->onEdit = [this](int rand, double suma) { setAllocatedAmount(rand, suma); };
     filtru_ = new FiltruCautare(this);
     filtru_->setSourceModel(model_);
-    // The count follows the rows a worker is still handing over.
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateSummary(); });
+    // The count follows the rows a worker is still handing over, and the columns take their texts.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        sizeColumns(grid_, model_, first, last + 1);
+        updateSummary();
+    });
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
@@ -464,7 +483,7 @@ void FereastraCautare::showRows(std::shared_ptr<db::RowStore> rows)
     model_->reset(std::move(rows), alocare_);
     if (filtru_->rowCount() > 0)
         grid_->setCurrentIndex(filtru_->index(0, 0));
-    sizeColumns(grid_, 30);
+    sizeColumns(grid_, model_, 0, model_->rowCount());
     updateSummary();
 }
 

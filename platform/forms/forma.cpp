@@ -1,4 +1,5 @@
 #include "platform/forms/forma.h"
+#include "platform/forms/textintreg.h"
 
 #include "platform/forms/control.h"
 #include "platform/forms/fereastramdi.h"
@@ -114,6 +115,7 @@ void Forma::Load() {
     Form_Load();
     if (!loaded_)
         return;   // Form_Load unloaded the form itself
+    lasaTexteleIntregi(host);
     if (backColor_ && *backColor_ == 0)
         scrieVerdePeNegru(host);
     if (isMdiChild())
@@ -382,6 +384,8 @@ bool Forma::eventFilter(QObject *watched, QEvent *event) {
         switch (event->type()) {
         case QEvent::Resize:
             Form_Resize();
+            if (host_)
+                lasaTexteleIntregi(host_);
             break;
         case QEvent::WindowActivate:
             if (!subWindow_)

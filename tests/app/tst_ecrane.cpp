@@ -12,6 +12,7 @@
 #include "platform/db/legatura.h"
 #include "platform/forms/control.h"
 #include "platform/forms/forma.h"
+#include "platform/forms/textintreg.h"
 #include "platform/os/screen.h"
 #include "server/demo.h"
 #include "shell/amdialba.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,20 +91,6 @@ QString textul(const QWidget *w)
     if (const auto *f = qobject_cast<const platform::controls::Frame *>(w))
         return f->Caption();
     return {};
-}
-
-// The room a control gives its text, in pixels.
-int loc(const QWidget *w)
-{
-    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
-        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-        return b->width() - 12 - icon;
-    }
-    if (qobject_cast<const QLineEdit *>(w))
-        return w->contentsRect().width() - 4;
-    if (qobject_cast<const QComboBox *>(w))
-        return w->width() - 28;
-    return w->contentsRect().width();
 }
 
 QString numele(const QWidget *w)
@@ -220,17 +206,7 @@ private:
             const QString text = textul(w);
             if (text.trimmed().isEmpty() || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
                 continue;
-            // A label wraps its text: it does not fit when the lines it takes are taller than
-            // the label, or a word is wider than it.
-            const auto *eticheta = qobject_cast<QLabel *>(w);
-            const QFontMetrics fm(w->font());
-            QString faraAccelerator = text;
-            faraAccelerator.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-            const bool taiat = eticheta && eticheta->wordWrap()
-                                   ? fm.boundingRect(QRect(0, 0, loc(w), 100000), Qt::TextWordWrap, text).height() >
-                                         w->contentsRect().height()
-                                   : fm.horizontalAdvance(faraAccelerator) > loc(w);
-            if (taiat)
+            if (!platform::forms::textulIncape(w))
                 qInfo("does not fit: %s %s \"%s\"", qPrintable(f.Name()), qPrintable(numele(w)), qPrintable(text));
         }
         return probleme;

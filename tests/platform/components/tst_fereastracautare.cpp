@@ -80,6 +80,8 @@ private Q_SLOTS:
     void columnTitles_data();
     void columnTitles();
     void theCountFollowsTheRowsStillComing();
+    void everyCodeShowsWhole_data();
+    void everyCodeShowsWhole();
     void accessibility();
 
 private:
@@ -548,6 +550,43 @@ void TestFereastraCautare::theCountFollowsTheRowsStillComing()
     auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
     QTRY_COMPARE(grid->model()->rowCount(), 20000);
     QCOMPARE(popup_->findChild<QLabel *>(QStringLiteral("lblRezumat"))->text(), QStringLiteral("20000 randuri"));
+}
+
+// A chart of accounts opens on its short synthetic accounts; the four-digit ones further down
+// and the analytic ones still show whole in the code column, whether the rows come at once or
+// in blocks from a worker.
+void TestFereastraCautare::everyCodeShowsWhole_data()
+{
+    QTest::addColumn<bool>("peFisier");
+    QTest::newRow("at once") << false;
+    QTest::newRow("in blocks") << true;
+}
+
+void TestFereastraCautare::everyCodeShowsWhole()
+{
+    QFETCH(bool, peFisier);
+    QTemporaryDir dir;
+    Legatura fisier;
+    Legatura *conn = &legatura_;
+    if (peFisier) {
+        deschideFisier(dir, fisier);
+        conn = &fisier;
+    }
+    conn->Execute(QStringLiteral("DROP TABLE IF EXISTS Conturi"));
+    conn->Execute(QStringLiteral("CREATE TABLE Conturi (Cont TEXT, Denumire TEXT)"));
+    conn->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000)"
+                                 " INSERT INTO Conturi SELECT CASE WHEN x < 100 THEN '1' || (x % 10) ELSE printf('%03d', x % 1000) END,"
+                                 " 'Cont ' || x FROM n"));
+    conn->Execute(QStringLiteral("INSERT INTO Conturi VALUES ('2813', 'Amortizare'), ('4111.01', 'Clienti interni')"));
+    popup_->Deschide(QStringLiteral("SELECT Cont, Denumire FROM Conturi ORDER BY rowid"), QStringLiteral("Conturi"),
+                     conn, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    popup_->show();
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QTRY_COMPARE(grid->model()->rowCount(), 6002);
+    const QFontMetrics fm(grid->font());
+    const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (const QString cod : {QStringLiteral("2813"), QStringLiteral("4111.01")})
+        QVERIFY2(fm.horizontalAdvance(cod) <= loc, qPrintable(cod));
 }
 
 // Assistive technology finds every popup among the program's windows, named by its list, and

@@ -1,0 +1,109 @@
+#include "platform/forms/textintreg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace platform::forms {
+
+namespace {
+
+QString textul(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        // The accelerator's mark is not drawn.
+        QString text = b->text();
+        return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    }
+    return w->property("Caption").toString();   // a frame's title
+}
+
+// The width the text needs on one line.
+// One pixel more: a wrapped text laid in exactly its advance may still break.
+int latimeaTextului(const QWidget *w) { return QFontMetrics(w->font()).horizontalAdvance(textul(w)) + 1; }
+
+bool poateCreste(const QWidget *w)
+{
+    if (w->isHidden() || !w->parentWidget() || textul(w).trimmed().isEmpty())
+        return false;
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->pixmap().isNull() && l->textFormat() == Qt::PlainText;
+    return qobject_cast<const QPushButton *>(w) != nullptr;
+}
+
+// Whether `rect` in the parent of `w` stays in the parent and covers no sibling the control did
+// not already lie over; a sibling hidden for now counts, as it may show later.
+bool locLiber(const QWidget *w, const QRect &rect)
+{
+    const QWidget *parinte = w->parentWidget();
+    if (!parinte->rect().contains(rect))
+        return false;
+    for (const QObject *o : parinte->children()) {
+        const auto *vecin = qobject_cast<const QWidget *>(o);
+        if (!vecin || vecin == w || vecin->isHidden() || vecin->isWindow())
+            continue;
+        const QRect g = vecin->geometry();
+        if (g.intersects(rect) && !g.intersects(w->geometry()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int locPentruText(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        return b->width() - 12 - icon;
+    }
+    if (qobject_cast<const QLineEdit *>(w))
+        return w->contentsRect().width() - 4;
+    if (qobject_cast<const QComboBox *>(w))
+        return w->width() - 28;
+    return w->contentsRect().width();
+}
+
+bool textulIncape(const QWidget *w)
+{
+    const auto *eticheta = qobject_cast<const QLabel *>(w);
+    if (eticheta && eticheta->wordWrap()) {
+        const QFontMetrics fm(w->font());
+        return fm.boundingRect(QRect(0, 0, locPentruText(w), 100000), Qt::TextWordWrap, eticheta->text()).height() <=
+               w->contentsRect().height();
+    }
+    return latimeaTextului(w) <= locPentruText(w);
+}
+
+void lasaTexteleIntregi(QWidget *host)
+{
+    for (QWidget *w : host->findChildren<QWidget *>()) {
+        if (!poateCreste(w) || textulIncape(w))
+            continue;
+        const int lipsa = latimeaTextului(w) - locPentruText(w);
+        if (lipsa <= 0)
+            continue;
+        // Where the alignment wants the room first, then the other ways.
+        const QRect g = w->geometry();
+        const QRect dreapta = g.adjusted(0, 0, lipsa, 0), stanga = g.adjusted(-lipsa, 0, 0, 0),
+                    ambele = g.adjusted(-(lipsa / 2), 0, lipsa - lipsa / 2, 0);
+        const auto *eticheta = qobject_cast<const QLabel *>(w);
+        const Qt::Alignment a = eticheta ? eticheta->alignment() : Qt::AlignHCenter;
+        const QRect ordine[3][3] = {{dreapta, stanga, ambele}, {stanga, dreapta, ambele}, {ambele, dreapta, stanga}};
+        const int fel = (a & Qt::AlignRight) ? 1 : (a & Qt::AlignHCenter) ? 2 : 0;
+        for (const QRect &r : ordine[fel])
+            if (locLiber(w, r)) {
+                w->setGeometry(r);
+                break;
+            }
+    }
+}
+
+}  // namespace platform::forms
