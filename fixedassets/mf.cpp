@@ -121,33 +121,36 @@ void MF::construireCampuri(QWidget *host)
     (*txt)(0)->setMaxLength(30);
 
     // Page 1: the left column the acquisition, the right one depreciation, accounts, location.
-    const double stE = 120, stC = 2700, drE = 4650, drC = 7100;
+    // The right column's boxes are narrower than the left's, so its longest label ("Durata Normala
+    // De Functionare:") fits on one line; both columns end where the header's name box ends.
+    const double stE = 120, stC = 2700, drE = 4650, drC = 7250, capat = 9000;
     auto rand = [](int r) { return 150.0 + r * 430; };
+    auto latime = [&](double xc) { return xc == drC ? capat - drC : 1900.0; };
     auto text = [&](int i, const char *eticheta_, double xe, double xc, int r, int lungime) {
         auto *l = eticheta(QString::fromLatin1(eticheta_), fraInfGenerale, xe, rand(r) + 30, xc - xe - 60);
         auto *t = txt->add(i, new TextBox(fraInfGenerale));
         t->setMaxLength(lungime);
-        t->Move(xc, rand(r), 1900, 315);
+        t->Move(xc, rand(r), latime(xc), 315);
         return l;
     };
     auto lista = [&](int i, const char *eticheta_, double xe, double xc, int r) {
         eticheta(QString::fromLatin1(eticheta_), fraInfGenerale, xe, rand(r) + 30, xc - xe - 60);
         auto *c = cmb->add(i, new ComboBox(fraInfGenerale));
         c->setListStyle(ComboBox::DropDownList);
-        c->Move(xc, rand(r), 1900, 315);
+        c->Move(xc, rand(r), latime(xc), 315);
     };
     auto suma = [&](int i, const char *eticheta_, const char *unitate, double xe, double xc, int r, int zecimale) {
         eticheta(QString::fromLatin1(eticheta_), fraInfGenerale, xe, rand(r) + 30, xc - xe - 60);
         auto *s = txtX->add(i, new CasetaSuma(fraInfGenerale));
         s->setZecimale(zecimale);
         s->setFormatare(QString::fromLatin1(unitate));
-        s->Move(xc, rand(r), 1900, 315);
+        s->Move(xc, rand(r), latime(xc), 315);
     };
     auto data = [&](int i, const char *eticheta_, double xe, double xc, int r) {
         eticheta(QString::fromLatin1(eticheta_), fraInfGenerale, xe, rand(r) + 30, xc - xe - 60);
         auto *d = Data->add(i, new DatePicker(fraInfGenerale));
         d->setCustomFormat(QStringLiteral("dd/MMM/yy"));
-        d->Move(xc, rand(r), 1900, 315);
+        d->Move(xc, rand(r), latime(xc), 315);
     };
     text(1, "Numar Inv.", stE, stC, 0, 30);
     lista(0, "Tip:", stE, stC, 1);

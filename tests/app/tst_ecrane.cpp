@@ -2,7 +2,7 @@
 // and its controls walked: every text readable on its background (a contrast of 3:1 at least,
 // also after each box has had the focus and lost it), every enabled command button reachable
 // by Tab or by an accelerator, and no two command buttons of one container lying over each
-// other. The texts that do not fit their controls are listed.
+// other, and every text whole in its control.
 #include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
 #include "menu/frmbackground.h"
@@ -148,7 +148,7 @@ private:
         QVERIFY2(probleme.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(probleme.size())));
     }
 
-    // What is wrong on the screen in front; the texts that do not fit are only reported.
+    // What is wrong on the screen in front.
     QStringList parcurge(Forma &f)
     {
         parcurse_.insert(f.Name());
@@ -207,7 +207,7 @@ private:
             if (text.trimmed().isEmpty() || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
                 continue;
             if (!platform::forms::textulIncape(w))
-                qInfo("does not fit: %s %s \"%s\"", qPrintable(f.Name()), qPrintable(numele(w)), qPrintable(text));
+                probleme << QStringLiteral("%1 %2 \"%3\" does not fit its control").arg(f.Name(), numele(w), text);
         }
         return probleme;
     }
