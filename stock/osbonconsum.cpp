@@ -430,13 +430,6 @@ bool OsBonConsum::SalveazaDocumentStoc()
     auto linii = LiniiBon->Linii();
     if (LiniiBon->vizualizeaza() || !linii->Modificat())
         return true;
-    // Products picked and none given a quantity: the document would keep nothing, so the save
-    // is refused and the user is taken back to the first such line.
-    if (LiniiBon->refuzaLiniileFaraCantitate([this](const QString &text) {
-            ModulSubrutine::objMesaj().Arata(text, 48, 0, Caption(), 3000, 3000);
-            frmTrans->hide();
-        }))
-        return false;
     frmAsteapta->show();
     const bool transfer = clasa() == 4;
     const QString cheie = ctx().DocumentCurent;

@@ -41,8 +41,6 @@ private Q_SLOTS:
     void liniiMiscaStocul();
     void salvare();
     void salvareFaraSchimbari();
-    void faraCantitate_data();
-    void faraCantitate();
     void transferulMutaDestinatia();
     void incarcare_data();
     void incarcare();
@@ -310,54 +308,6 @@ void TestOsBonConsum::salvareFaraSchimbari()
     QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CapBonConsum WHERE IdBonConsum = 'S 1'")).toDouble(), 99.0);
     QCOMPARE(blocari(), 0);
     legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
-}
-
-// A product picked and no quantity accepted: the save is refused aloud and the document stays
-// open and locked, its line's quantity taking the keys; with a quantity it saves.
-void TestOsBonConsum::faraCantitate_data()
-{
-    QTest::addColumn<int>("ec");
-    QTest::addColumn<int>("tip");
-    QTest::newRow("receipt") << 2 << 902;
-    QTest::newRow("issue") << 3 << 903;
-    QTest::newRow("transfer") << 4 << 904;
-}
-
-void TestOsBonConsum::faraCantitate()
-{
-    QFETCH(int, ec);
-    QFETCH(int, tip);
-    const auto curata = qScopeGuard([this] {
-        legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
-        legatura().Execute(QStringLiteral("DELETE FROM CapTransF"));
-        legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P1'"));
-    });
-    OsBonConsum &e = porneste(ec, tip, QStringLiteral("Tip"));
-    const QString cheie = (*e.txt)(3)->text();
-    LineGridDriver d(*e.LiniiBon);
-    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Lapte"), QStringLiteral("2")});
-    d.escape();
-    mesaj().clear();
-    e.Salveaza();
-    QVERIFY(e.isLoaded());
-    QCOMPARE(mesaj().last().text, QStringLiteral("Linia 1 nu are cantitate.\r\nIntroduceti cantitatea sau stergeti linia."
-                                                 "\r\nDocumentul nu a fost salvat."));
-    const auto linii = [&] {
-        return valoare(QStringLiteral("SELECT (SELECT count(*) FROM LiniiBonC WHERE Document = ?)"
-                                      " + (SELECT count(*) FROM LiniiTransfer WHERE Document = ?)"),
-                       {cheie, cheie})
-            .toInt();
-    };
-    QCOMPARE(linii(), 0);
-    QCOMPARE(blocari(), 1);
-    QVERIFY(e.LiniiBon->activ());
-    QCOMPARE(e.LiniiBon->LinieCurenta(), 1);
-    QCOMPARE(e.LiniiBon->ColoanaCurenta(), 2);
-    d.setQuantity(1, 2);
-    d.escape();
-    e.Salveaza();
-    QVERIFY(!e.isLoaded());
-    QCOMPARE(linii(), 1);
 }
 
 // The client moves only the source depot; the destination follows the stored lines, and the
