@@ -1,0 +1,83 @@
+#include "shell/salvare.h"
+
+#include "platform/components/cutiemesaj.h"
+#include "platform/os/eroare.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+#include "shell/stoc.h"
+
+#include <QWidget>
+
+namespace shell {
+
+SalvareDocument::SalvareDocument(QWidget *cadruAsteptare) : cadru_(cadruAsteptare)
+{
+    aMdiAlba::instance().setEnabled(false);
+    if (cadru_) {
+        cadru_->show();
+        cadru_->raise();
+        cadru_->repaint();
+    }
+}
+
+SalvareDocument::~SalvareDocument()
+{
+    incheie();
+}
+
+void SalvareDocument::incheie()
+{
+    if (incheiata_)
+        return;
+    incheiata_ = true;
+    if (cadru_)
+        cadru_->hide();
+    aMdiAlba::instance().setEnabled(true);
+}
+
+void SalvareDocument::esueaza(const QString &text, int icon, const QString &titlu)
+{
+    incheie();
+    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+}
+
+bool SalvareDocument::scrie(const QString &cheie, const std::function<void(ScriereDocument &)> &scrie)
+{
+    // The failure is caught here and shown only after the guard has rolled back.
+    QString text;
+    int icon = 16;
+    QString titlu = QStringLiteral("Eroare");
+    try {
+        TranzactieStoc tranzactie(aMdiAlba::instance().Legatura());
+        ScriereDocument s{tranzactie, tranzactie.legatura(), cheie};
+        scrie(s);
+        tranzactie.commit();
+        return true;
+    } catch (const RefuzSalvare &r) {
+        text = r.text;
+        icon = r.icon;
+        titlu = r.titlu;
+    } catch (const platform::Eroare &e) {
+        text = e.Descriere;
+    }
+    esueaza(text, icon, titlu);
+    return false;
+}
+
+bool SalvareDocument::ruleaza(const std::function<void()> &lucru)
+{
+    QString text;
+    try {
+        lucru();
+        return true;
+    } catch (const RefuzSalvare &r) {
+        esueaza(r.text, r.icon, r.titlu);
+        return false;
+    } catch (const platform::Eroare &e) {
+        text = e.Descriere;
+    }
+    esueaza(text);
+    return false;
+}
+
+}  // namespace shell

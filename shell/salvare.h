@@ -1,0 +1,79 @@
+#pragma once
+// The one way a document editor saves. Every editor (trade, currency, stock, production, orders
+// and price lists, accounting notes, treasury) hands its writing to a SalvareDocument, which owns
+// what every save shares:
+//   - while it runs, the main window is disabled and the editor's wait frame shows;
+//   - the writing runs in one write transaction on the main window's connection (a
+//     TranzactieStoc, so the messages of stock moves wait for its end), given the document's key
+//     as a parameter;
+//   - a refusal (RefuzSalvare) or an engine error (platform::Eroare) rolls the whole document
+//     back, hides the wait frame, enables the main window again and shows the text (title
+//     "Eroare" unless the refusal gives another); the save then reports failure;
+//   - a commit leaves the wait frame up until the editor ends the save (incheie), so the editor
+//     may reset its screen behind it.
+// Nothing is shown while the transaction is open.
+//
+//     shell::SalvareDocument salvare(frmAsteapta);
+//     if (!salvare.scrie(cheie, [&](shell::ScriereDocument &s) { ... s.legatura.Execute(...) ... }))
+//         return false;
+//     ... reset the screen ...
+//     salvare.incheie();
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform::db { class Legatura; }
+
+namespace shell {
+
+class TranzactieStoc;
+
+// A save refused on purpose inside its transaction (no free number left, a line changed under
+// it): everything is rolled back, then the text is shown.
+struct RefuzSalvare {
+    QString text;
+    int icon = 16;
+    QString titlu = QStringLiteral("Eroare");
+};
+
+// What the editor's writing gets: the open transaction, its connection and the document's key.
+struct ScriereDocument {
+    TranzactieStoc &tranzactie;
+    platform::db::Legatura &legatura;
+    const QString &cheie;
+};
+
+class SalvareDocument {
+public:
+    // `cadruAsteptare` is the editor's wait frame (may be null); the main window is disabled and
+    // the frame shown at once.
+    explicit SalvareDocument(QWidget *cadruAsteptare);
+    // Ends the save if the editor has not (the main window is never left disabled).
+    ~SalvareDocument();
+    SalvareDocument(const SalvareDocument &) = delete;
+    SalvareDocument &operator=(const SalvareDocument &) = delete;
+
+    // Runs `scrie` in one write transaction and commits it. False, with the failure ended and its
+    // message shown, when `scrie` refused or a statement failed (nothing of it is kept).
+    bool scrie(const QString &cheie, const std::function<void(ScriereDocument &)> &scrie);
+
+    // The same for work that needs no transaction of this save's (a check before it, a lock in a
+    // short transaction of its own): false, with the failure ended and shown, when it raised.
+    bool ruleaza(const std::function<void()> &lucru);
+
+    // A failure met outside `scrie` (a refused check): ends the save and shows the text.
+    void esueaza(const QString &text, int icon = 16, const QString &titlu = QStringLiteral("Eroare"));
+
+    // Hides the wait frame and enables the main window again; a second call does nothing.
+    void incheie();
+
+    bool incheiata() const { return incheiata_; }
+
+private:
+    QWidget *cadru_ = nullptr;
+    bool incheiata_ = false;
+};
+
+}  // namespace shell
