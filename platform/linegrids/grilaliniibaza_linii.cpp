@@ -1,0 +1,265 @@
+// The grid's lines: a line put in or picked, a blank or text line inserted, a line deleted, a
+// quantity changed with the stock direction of its line, the line limit, and the lines that
+// hold a product without a quantity.
+#include "platform/linegrids/grilaliniibaza.h"
+
+#include "platform/linegrids/grilaliniibaza_model.h"
+#include "platform/linegrids/politicastoc.h"
+
+namespace platform::linegrids {
+
+using detail::egale;
+
+QList<int> GrilaLiniiBaza::liniiFaraCantitate() const
+{
+    QList<int> fara;
+    for (int i = 1; i <= linii_->NumarElemente(); ++i) {
+        const RandDocument *r = linii_->Element(i);
+        if (r->CodProdus().isEmpty())
+            continue;
+        if (r->Cantitate() != 0)
+            return {};
+        fara << r->Crt();
+    }
+    return fara;
+}
+
+QString GrilaLiniiBaza::mesajLiniiFaraCantitate(const QList<int> &linii)
+{
+    QStringList numere;
+    for (int crt : linii)
+        numere << QString::number(crt);
+    const QString lista = numere.join(QStringLiteral(", "));
+    return (linii.size() == 1 ? QStringLiteral("Linia ") + lista + QStringLiteral(" nu are cantitate.")
+                              : QStringLiteral("Liniile ") + lista + QStringLiteral(" nu au cantitate.")) +
+           QStringLiteral("\r\n") + QStringLiteral("Introduceti cantitatea sau stergeti linia.") +
+           QStringLiteral("\r\n") + QStringLiteral("Documentul nu a fost salvat.");
+}
+
+void GrilaLiniiBaza::arataLiniaFaraCantitate(const QList<int> &linii)
+{
+    Activeaza(true);
+    if (!linii.isEmpty())
+        mergiLa(linii.first(), qMax(0, coloanaCampului(Camp::Cantitate)));
+    Foc(coloana_);
+}
+
+bool GrilaLiniiBaza::refuzaLiniileFaraCantitate(const std::function<void(const QString &)> &spune)
+{
+    const QList<int> fara = liniiFaraCantitate();
+    if (fara.isEmpty())
+        return false;
+    spune(mesajLiniiFaraCantitate(fara));
+    arataLiniaFaraCantitate(fara);
+    return true;
+}
+RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
+                                        double discount, double accize, double tva, quint8 fel, bool nou)
+{
+    const bool text = denumire == QLatin1String(";");
+    RandDocument *rand = nullptr;
+    RandDocument *curent = randCurent();
+    if (!nou && curent && linieGoala(*curent) && linieTextInLucru_ != curent->Crt()) {
+        rand = curent;
+    } else {
+        if (!permiteLiniaNoua())
+            return nullptr;
+        rand = linii_->Insereaza(linii_->NumarElemente() + 1);
+        rand->setCrt(linii_->NumarElemente());
+    }
+    if (text) {
+        // A text line carries its text and nothing else, so no kind test counts it as goods.
+        rand->setText(cod);
+        rand->setCodProdus({});
+        rand->setDenumireProdus({});
+        rand->setFel(100);
+        rand->setCantitate(0);
+        rand->setPret(0);
+        rand->setDiscount(0);
+        rand->setAccize(0);
+        rand->setTva(0);
+    } else {
+        rand->setText({});
+        rand->setCodProdus(cod);
+        rand->setDenumireProdus(denumire);
+        rand->setFel(fel);
+        rand->setCantitate(cantitate);
+        rand->setPret(pret);
+        rand->setDiscount(discount);
+        rand->setAccize(accize);
+        rand->setTva(tva);
+    }
+    if (!nou) {
+        // A pick: the line becomes current, ready for its quantity.
+        linie_ = rand->Crt();
+        coloana_ = coloanaCampului(Camp::Cantitate);
+        if (coloana_ < 0)
+            coloana_ = 0;
+    } else if (linie_ == 0) {
+        linie_ = 1;
+    }
+    reaseaza();
+    if (!nou)
+        semnaleazaTotaluri();
+    return rand;
+}
+bool GrilaLiniiBaza::permiteLiniaNoua()
+{
+    if (liniiFixe())
+        return false;
+    if (linii_->NumarElemente() < nrLiniiDoc_)
+        return true;
+    bool nu = false;
+    cereMesaj(QStringLiteral("Numarul maxim de linii a fost atins !"), 0, nu);
+    return false;
+}
+bool GrilaLiniiBaza::comiteCantitatea(RandDocument &rand, double noua)
+{
+    const double veche = rand.Cantitate();
+    const int crt = rand.Crt();
+    const QString cod = rand.CodProdus();
+    const int semn = cod.isEmpty() ? 0 : semnStoc(rand);
+    double rezultat = noua;
+    if (semn == MiscareSimpla) {
+        double c = noua;
+        schimbaCantitatea(false, cod, veche, c, crt);
+        rezultat = c;
+    } else if (semn < 0) {
+        if (noua > veche) {
+            double c = noua;
+            schimbaCantitatea(false, cod, veche, c, crt);
+            rezultat = c;
+        } else {
+            double c = noua;
+            schimbaCantitatea(true, cod, veche - noua, c, crt);
+        }
+    } else if (semn > 0) {
+        if (noua > veche) {
+            double c = noua;
+            schimbaCantitatea(true, cod, noua - veche, c, crt);
+        } else {
+            // Less of a line that brought stock in: the depot must give the difference up.
+            const double cerut = veche - noua;
+            double c = cerut;
+            schimbaCantitatea(false, cod, 0, c, crt);
+            rezultat = veche - qBound(0.0, c, cerut);
+        }
+    }
+    // The handler may have touched the lines; find this one again by its number.
+    if (crt < 1 || crt > linii_->NumarElemente())
+        return false;
+    RandDocument *r = linii_->Element(crt);
+    r->setCantitate(rezultat);
+    linii_->setModificat(true);
+    if (semn == MiscareSimpla && egale(rezultat, 0) && !egale(veche, 0)) {
+        // A custody or consignment line left with nothing has lost its bookings, and the
+        // later lines' bookings moved up one number: the line goes, so the numbers agree.
+        eliminaLinia(crt);
+    }
+    reafiseaza();
+    semnaleazaTotaluri();
+    return true;
+}
+
+void GrilaLiniiBaza::eliminaLinia(int crt)
+{
+    linii_->Elimina(crt);
+    renumeroteaza();
+    linii_->setModificat(true);
+    modificaLinii(-1, crt);
+    if (linii_->NumarElemente() == 0 && !vizualizeaza_) {
+        RandDocument *gol = linii_->Insereaza(1);
+        gol->setCrt(1);
+        gol->setFel(100);
+    }
+    linie_ = qBound(linii_->NumarElemente() > 0 ? 1 : 0, crt, linii_->NumarElemente());
+    model_->reseteaza();
+    aranjeazaEditorul();
+}
+
+bool GrilaLiniiBaza::stergeLinia()
+{
+    RandDocument *rand = randCurent();
+    if (!rand || vizualizeaza_ || liniiFixe())
+        return false;
+    const int crt = rand->Crt();
+    const QString cod = rand->CodProdus();
+    const double cantitate = rand->Cantitate();
+    // A custody or consignment line reports its removal even at 0: its bookings go with it.
+    int semn = cod.isEmpty() ? 0 : semnStoc(*rand);
+    if (semn != MiscareSimpla && egale(cantitate, 0))
+        semn = 0;
+    if (semn == MiscareSimpla || semn < 0) {
+        double c = 0;
+        schimbaCantitatea(true, cod, cantitate, c, crt);
+    } else if (semn > 0) {
+        double c = cantitate;
+        schimbaCantitatea(false, cod, 0, c, crt);
+        c = qBound(0.0, c, cantitate);
+        if (!egale(c, cantitate)) {
+            // The depot could not give the whole line back: what it could not stays on the line.
+            if (crt <= linii_->NumarElemente()) {
+                linii_->Element(crt)->setCantitate(cantitate - c);
+                linii_->setModificat(true);
+            }
+            reafiseaza();
+            semnaleazaTotaluri();
+            return false;
+        }
+    }
+    if (crt > linii_->NumarElemente())
+        return false;
+    if (linieTextInLucru_ == crt)
+        linieTextInLucru_ = 0;
+    eliminaLinia(crt);
+    semnaleazaTotaluri();
+    return true;
+}
+
+bool GrilaLiniiBaza::insereazaLinie()
+{
+    if (vizualizeaza_ || !permiteLiniaNoua())
+        return false;
+    const int crt = qMax(1, linie_);
+    RandDocument *rand = linii_->Insereaza(qMin(crt, linii_->NumarElemente() + 1));
+    rand->setFel(100);
+    renumeroteaza();
+    linii_->setModificat(true);
+    modificaLinii(-2, rand->Crt());
+    linie_ = rand->Crt();
+    coloana_ = 0;
+    model_->reseteaza();
+    aranjeazaEditorul();
+    return true;
+}
+
+bool GrilaLiniiBaza::linieText()
+{
+    if (vizualizeaza_)
+        return false;
+    RandDocument *rand = randCurent();
+    if (!rand || !linieGoala(*rand)) {
+        if (!insereazaLinie())
+            return false;
+        rand = randCurent();
+    }
+    linieTextInLucru_ = rand->Crt();
+    const int col = coloanaCampului(Camp::Denumire);
+    coloana_ = col >= 0 ? col : coloanaCampului(Camp::Text);
+    if (coloana_ < 0)
+        coloana_ = 0;
+    aranjeazaEditorul();
+    return true;
+}
+bool GrilaLiniiBaza::adaugaLinieGoala()
+{
+    if (!permiteLiniaNoua())
+        return false;
+    RandDocument *rand = linii_->Insereaza(linii_->NumarElemente() + 1);
+    rand->setCrt(linii_->NumarElemente());
+    rand->setFel(100);
+    linie_ = rand->Crt();
+    model_->reseteaza();
+    return true;
+}
+}  // namespace platform::linegrids
