@@ -10,7 +10,6 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/conturigrila.h"
@@ -282,27 +281,21 @@ bool MF::AdaugaTranzactie(const RandTranzactie &rand)
         return refuzaRand(QStringLiteral("Cont Creditor Invalid! "));
     if (!rand.Valoare.isNull() && !numeric(rand.Valoare))
         return refuzaRand(QStringLiteral("Valoare Invalida! "));
-    int numar = 0;
-    std::optional<QString> eroare;
-    {
-        arataAsteptare(true);
+    bool dublura = false;
+    const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         try {
-            auto &l = aMdiAlba::instance().Legatura();
-            platform::db::Tranzactie t(l);
             l.Execute(QStringLiteral("INSERT INTO mf_tranzactii (Cod, Document, Data, ContD, ContC, Valoare, Tip, Observatii)"
                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                       {txtCodProdus->Text(), rand.Document.toString().trimmed(), iso(*d), rand.ContD.toString(),
                        rand.ContC.toString(),
                        rand.Valoare.isNull() ? QVariant() : QVariant(rand.Valoare.toString().trimmed().toDouble()),
                        rand.Tip ? 1 : 0, rand.Observatii});
-            t.commit();
         } catch (const platform::Eroare &e) {
-            numar = e.Numar;
-            eroare = e.Descriere;
+            dublura = e.Numar == platform::err::IncalcareIntegritate;
+            throw;
         }
-        arataAsteptare(false);
-    }
-    if (eroare && numar == platform::err::IncalcareIntegritate) {
+    });
+    if (eroare && dublura) {
         // Another row already holds the document (or the row lacks a value the table needs).
         mesaj(QStringLiteral("Document deja existent in baza de date "), 64, 0, QStringLiteral("Date Eroanate"));
         return false;

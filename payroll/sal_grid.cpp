@@ -29,6 +29,7 @@
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/sortaregrila.h"
 
 #include <QFont>
@@ -486,9 +487,7 @@ void sal_Grid::CalculeazaSalarii()
         c.Execute();
         raspuns = p.Item(0).Value().toInt();
     } catch (const platform::Eroare &e) {
-        main.setEnabled(true);
-        frmAsteapta->hide();
-        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     main.setEnabled(true);
@@ -543,9 +542,7 @@ void sal_Grid::ValideazaPerioada()
         c.Parameters().Append(c.CreateParameter(QStringLiteral("t"), adInteger, adParamInput, 0, luna));
         c.Execute();
     } catch (const platform::Eroare &e) {
-        main.setEnabled(true);
-        frmAsteapta->hide();
-        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     main.setEnabled(true);

@@ -25,14 +25,25 @@ SalvareDocument::~SalvareDocument()
     incheie();
 }
 
+void IncheieAsteptarea(QWidget *cadruAsteptare)
+{
+    if (cadruAsteptare)
+        cadruAsteptare->hide();
+    aMdiAlba::instance().setEnabled(true);
+}
+
+void EsecInAsteptare(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
+{
+    IncheieAsteptarea(cadruAsteptare);
+    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+}
+
 void SalvareDocument::incheie()
 {
     if (incheiata_)
         return;
     incheiata_ = true;
-    if (cadru_)
-        cadru_->hide();
-    aMdiAlba::instance().setEnabled(true);
+    IncheieAsteptarea(cadru_);
 }
 
 void SalvareDocument::esueaza(const QString &text, int icon, const QString &titlu)

@@ -30,6 +30,14 @@ namespace shell {
 
 class TranzactieStoc;
 
+// A screen's long run outside a document save (a stored procedure over a month) disables the
+// main window and shows its wait frame as a save does. Its end: the frame (may be null) hides and
+// the main window takes the keys again.
+void IncheieAsteptarea(QWidget *cadruAsteptare);
+// Its end on a failure: that, then the text shows (title "Eroare" unless given).
+void EsecInAsteptare(QWidget *cadruAsteptare, const QString &text, int icon = 16,
+                     const QString &titlu = QStringLiteral("Eroare"));
+
 // A save refused on purpose inside its transaction (no free number left, a line changed under
 // it): everything is rolled back, then the text is shown.
 struct RefuzSalvare {
