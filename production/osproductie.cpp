@@ -607,8 +607,9 @@ void OsProductie::cautaLinie(const QString &conditie, const QString &tip)
 {
     if (shell::ReactiveazaCautarea())
         return;
-    ConditieLinie c;
-    if (!desparteConditiaLiniei(conditie, c))
+    // The operations' grid names the operations' own columns.
+    const auto c = shell::ConditieProdus(conditie, shell::ColoaneCautare::ProduseSiOperatii);
+    if (!c)
         return;
     const bool produs = tip == QLatin1String("P") || tip == QLatin1String("R");
     // The codes already on the sheet's other lines of the same family.
@@ -621,8 +622,8 @@ void OsProductie::cautaLinie(const QString &conditie, const QString &tip)
         if (familie && !r->Cod().isEmpty())
             pePagina << r->Cod();
     }
-    const Interogare q = produs ? interogareProduseLinie(c, tip, (*txt)(0)->text(), pePagina)
-                                : interogareOperatiiLinie(c, tip, pePagina);
+    const Interogare q = produs ? interogareProduseLinie(*c, tip, (*txt)(0)->text(), pePagina)
+                                : interogareOperatiiLinie(*c, tip, pePagina);
     shell::DeschideCautarea(q.sql,
                             produs ? QStringLiteral("Coduri Produs - Productie Linii")
                                    : QStringLiteral("Centre De Productie - Productie Linii"),

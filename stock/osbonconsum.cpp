@@ -18,6 +18,7 @@
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/editoareexterne.h"
@@ -387,11 +388,9 @@ void OsBonConsum::cautaProdus(const QString &filtru)
 {
     if (shell::ReactiveazaCautarea())
         return;
-    QString coloana, tipar;
-    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(filtru, coloana, tipar))
-        return;
     // The column comes from a fixed list; the pattern is bound.
-    if (coloana != QStringLiteral("[Cod Produs]") && coloana != QStringLiteral("[Denumire Produs]"))
+    QString coloana, tipar;
+    if (!shell::ConditieProdus(filtru, coloana, tipar))
         return;
     shell::DeschideCautarea(
         QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], StatisticaProduse.PretDescarcare"
