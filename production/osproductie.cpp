@@ -23,6 +23,7 @@
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/stoc.h"
 
 #include <QRegularExpression>
@@ -659,7 +660,6 @@ void OsProductie::cereEtape(int crt)
     try {
         editor = fabrica.create<platform::components::EditorEtape>(QStringLiteral("EditorEtape"));
     } catch (const platform::Eroare &e) {
-        aMdiAlba::instance().setEnabled(true);
         eroare(e.Descriere);
         return;
     }
@@ -730,12 +730,9 @@ void OsProductie::schimbaCantitatea(bool restituie, const QString &cod, double v
 
 void OsProductie::eroare(const QString &text)
 {
-    if (frmAsteapta)
-        frmAsteapta->hide();
+    // The print disables the screen itself as well.
     setEnabled(true);
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(true);
-    ModulSubrutine::objMesaj().Arata(text, 16, 0, QStringLiteral("Eroare"), 3000, 3000);
+    shell::IncheieCuEroare(frmAsteapta, text);
 }
 
 }  // namespace production

@@ -21,6 +21,7 @@
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/stoc.h"
 #include "stock/stocscriptic.h"
 
@@ -363,13 +364,6 @@ void OSInventar::arata(const QString &text, int icon, const QString &titlu, int 
     ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, x, y);
 }
 
-void OSInventar::eroare(const QString &text)
-{
-    arataAsteptarea(false);
-    aMdiAlba::instance().setEnabled(true);
-    arata(text, 16, QStringLiteral("Eroare"));
-}
-
 void OSInventar::arataAsteptarea(bool da)
 {
     frmAsteapta->setVisible(da);
@@ -406,7 +400,7 @@ void OSInventar::ArataLst()
         data = qMin(dataValidare(rs->Fields(0).Value()),
                     qMin(dataValidare(rs->Fields(1).Value()), dataValidare(rs->Fields(2).Value())));
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return;
     }
     if (data.year() < an) {
@@ -442,7 +436,7 @@ void OSInventar::ArataLst()
             lstGrupa->AddItem(rs->Fields(0).Value().toString());
     } catch (const platform::Eroare &e) {
         inBifare_ = false;
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return;
     }
     for (ListBox *l : {lstTipProdus, lstGrupa})
@@ -483,7 +477,7 @@ void OSInventar::incarcaSubgrupe()
         }
     } catch (const platform::Eroare &e) {
         inBifare_ = guard;
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return;
     }
     for (int i = 1; i < lstSubgrupa->ListCount(); ++i)
@@ -585,7 +579,7 @@ void OSInventar::Accepta()
         linii = stoc.listeaza(ctx().DepozitCurent, ctx().DataDocCurent,
                               DataInv->text() == QDate(an, 1, 1).toString(QStringLiteral("dd/MM/yyyy")), f);
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return;
     }
     if (linii.isEmpty()) {
@@ -628,75 +622,52 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
         blocat_ = false;
         return Salvare::NimicDeScris;
     }
-    aMdiAlba::instance().setEnabled(false);
-    arataAsteptarea(true);
     const int n = linii->NumarElemente();
     Bar->setValue(0);
     Bar->setMax(n);
-    QList<shell::TranzactieStoc::Mesaj> amanate;
-    QString greseala;
-    bool refuzat = false;
     const QString cheieVeche = ctx().DocumentCurent;
-    try {
-        // Numbering, lock, header and lines stand or fall together; the refusal's message
-        // waits for the rollback.
-        shell::TranzactieStoc t(legatura());
-        const auto &c = ctx();
-        try {
-            if (nou) {
-                const int numar = legatura()
-                                      .Execute(QStringLiteral("SELECT coalesce(max(CAST(substr(IdInventar, 10) AS INTEGER)) + 1, 0)"
-                                                              " FROM CapInventar WHERE IdInventar LIKE 'INVENTAR %'"))
-                                      ->Fields(0).Value().toInt();
-                ctx().DocumentCurent = QStringLiteral("INVENTAR %1").arg(numar);
-                if (ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0) != 0) {
-                    refuzat = true;
-                    amanate = t.mesajeAmanate();
-                }
-                if (!refuzat)
-                    legatura().Execute(
-                        QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], EC, Depozit, [Denumire Depozit],"
-                                       " Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc], [Diferente Plus],"
-                                       " [Diferente Minus]) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {c.DocumentCurent, c.DataDocCurent.toString(Qt::ISODate), int(c.DepozitCurent),
-                         txtCod->text().section(u'-', 1), (*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(),
-                         lblValStoc->Valoare(), lblPlus->Valoare(), lblMinus->Valoare()});
-            } else {
-                legatura().Execute(QStringLiteral("UPDATE CapInventar SET Gestionar = ?, Contabilitate = ?,"
-                                                  " [Comisie Inventariere] = ?, [Total Stoc] = ?, [Diferente Plus] = ?,"
-                                                  " [Diferente Minus] = ? WHERE IdInventar = ?"),
-                                   {(*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(), lblValStoc->Valoare(),
-                                    lblPlus->Valoare(), lblMinus->Valoare(), c.DocumentCurent});
-                legatura().Execute(QStringLiteral("DELETE FROM LiniiInv WHERE Document = ?"), {c.DocumentCurent});
+    shell::SalvareDocument salvare(frmAsteapta);
+    // A new stock-taking is numbered inside the save, so its key is made there.
+    const bool scris = salvare.scrie(nou ? QString() : cheieVeche, [&](shell::ScriereDocument &s) {
+        auto &c = ctx();
+        if (nou) {
+            const int numar = s.legatura
+                                  .Execute(QStringLiteral("SELECT coalesce(max(CAST(substr(IdInventar, 10) AS INTEGER)) + 1, 0)"
+                                                          " FROM CapInventar WHERE IdInventar LIKE 'INVENTAR %'"))
+                                  ->Fields(0).Value().toInt();
+            c.DocumentCurent = QStringLiteral("INVENTAR %1").arg(numar);
+            // The server's refusal of the lock waits for the rollback and is the save's message.
+            if (ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0) != 0) {
+                const auto &m = s.tranzactie.mesajeAmanate();
+                throw m.isEmpty() ? shell::RefuzSalvare{} : shell::RefuzSalvare{m.last().text, m.last().icon, m.last().titlu};
             }
-            if (!refuzat) {
-                for (int i = 1; i <= n; ++i) {
-                    const auto *r = linii->Element(i);
-                    legatura().Execute(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
-                                                      " [Stoc Scriptic], Crt, Diferente) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                       {c.DocumentCurent, r->CodProdus(), r->DenumireProdus(), r->Accize(), r->Cantitate(),
-                                        r->Crt(), r->Pret() - r->Cantitate()});
-                    Bar->setValue(i);
-                }
-                t.commit();
-            }
-        } catch (const platform::Eroare &e) {
-            greseala = e.Descriere;
-            amanate = t.mesajeAmanate();
+            s.legatura.Execute(
+                QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], EC, Depozit, [Denumire Depozit],"
+                               " Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc], [Diferente Plus],"
+                               " [Diferente Minus]) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {c.DocumentCurent, c.DataDocCurent.toString(Qt::ISODate), int(c.DepozitCurent),
+                 txtCod->text().section(u'-', 1), (*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(),
+                 lblValStoc->Valoare(), lblPlus->Valoare(), lblMinus->Valoare()});
+        } else {
+            s.legatura.Execute(QStringLiteral("UPDATE CapInventar SET Gestionar = ?, Contabilitate = ?,"
+                                              " [Comisie Inventariere] = ?, [Total Stoc] = ?, [Diferente Plus] = ?,"
+                                              " [Diferente Minus] = ? WHERE IdInventar = ?"),
+                               {(*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(), lblValStoc->Valoare(),
+                                lblPlus->Valoare(), lblMinus->Valoare(), s.cheie});
+            s.legatura.Execute(QStringLiteral("DELETE FROM LiniiInv WHERE Document = ?"), {s.cheie});
         }
-    } catch (const platform::Eroare &e) {
-        greseala = e.Descriere;  // the transaction could not even begin
-    }
-    if (refuzat || !greseala.isEmpty()) {
+        for (int i = 1; i <= n; ++i) {
+            const auto *r = linii->Element(i);
+            s.legatura.Execute(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
+                                              " [Stoc Scriptic], Crt, Diferente) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {c.DocumentCurent, r->CodProdus(), r->DenumireProdus(), r->Accize(), r->Cantitate(),
+                                r->Crt(), r->Pret() - r->Cantitate()});
+            Bar->setValue(i);
+        }
+    });
+    if (!scris) {
         // Nothing was stored: the counts stay on the screen for another try.
-        if (nou)
-            ctx().DocumentCurent = cheieVeche;
-        arataAsteptarea(false);
-        aMdiAlba::instance().setEnabled(true);
-        for (const auto &m : amanate)
-            ModulSubrutine::objMesaj().Arata(m.text, m.icon, 0, m.titlu, m.x, m.y);
-        if (!greseala.isEmpty())
-            arata(greseala, 16, QStringLiteral("Eroare"));
+        ctx().DocumentCurent = cheieVeche;
         return Salvare::Esuata;
     }
     ModulSubrutine::ElibereazaDocument();
@@ -705,7 +676,6 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
     for (int i = 0; i < 3; ++i)
         (*txt)(i)->setDataChanged(false);
     linii->setModificat(false);
-    aMdiAlba::instance().setEnabled(true);
     return Salvare::Scrisa;
 }
 
@@ -721,7 +691,7 @@ void OSInventar::SalveazaSiTipareste()
             legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
                                {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
     }
     inchide();
 }
@@ -803,10 +773,8 @@ void OSInventar::Incarca()
     blocat_ = true;
     const QString cheie = ctx().DocumentCurent;
     auto iesire = [this](const QString &text) {
-        ModulSubrutine::ElibereazaDocument();
         blocat_ = false;
-        arataAsteptarea(false);
-        arata(text, 16, QStringLiteral("Inregistrare Stearsa"));
+        shell::IncarcareOprita(frmAsteapta, text);
         inchide();
     };
     try {
@@ -845,11 +813,7 @@ void OSInventar::Incarca()
             // versions; a validated one is kept all the same.
             if (!validat)
                 legatura().Execute(QStringLiteral("DELETE FROM CapInventar WHERE IdInventar = ? AND Validat = 0"), {cheie});
-            ModulSubrutine::ElibereazaDocument();
-            blocat_ = false;
-            arataAsteptarea(false);
-            arata(QStringLiteral("Acest document este invalid !!"), 16, QStringLiteral("Inregistrare Stearsa"));
-            inchide();
+            iesire(QStringLiteral("Acest document este invalid !!"));
             return;
         }
         Bar->setMin(0);
@@ -873,7 +837,7 @@ void OSInventar::Incarca()
         LiniiInv->Activeaza(true);
         LiniiInv->Foc(3);
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QRegularExpression>
 
@@ -200,13 +201,11 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
         }
     } catch (const TiparireOprita &o) {
         platform::reports::UrmarireTiparire::oprita();
-        aMdiAlba::instance().setEnabled(true);
-        frmAsteapta->hide();
-        ModulSubrutine::objMesaj().Arata(o.mesaj, 16, 0, QStringLiteral("Tiparire"), 3000, 3000);
+        shell::IncheieCuEroare(frmAsteapta, o.mesaj, 16, QStringLiteral("Tiparire"));
         return;
     } catch (const platform::Eroare &e) {
         platform::reports::UrmarireTiparire::oprita();
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return;
     }
     aMdiAlba::instance().setEnabled(true);
