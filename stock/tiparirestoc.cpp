@@ -230,17 +230,17 @@ void OsBonConsum::PrinteazaAvizStoc(bool tipareste)
                          {"Cantitatea", adDouble, 0}, {"Pret", adVarChar, 20}, {"ValNet", adVarChar, 20},
                          {"Text", adVarChar, 100}, {"Document", adVarChar, 50}});
     QStringList valori(19);
+    // The company's columns, in the order of ColoaneSocietate, go to the header fields given.
+    auto puneSocietatea = [&valori](const QStringList &societate, std::initializer_list<int> campuri) {
+        int k = 0;
+        for (int camp : campuri)
+            valori[camp] = societate.value(k++);
+    };
     QVariant copii = 1;
     if (ec == 2) {
-        const QStringList s = societate(ColoaneSocietate);
+        // A receipt: the company receives.
         valori[0] = (*txt)(1)->text();
-        valori[12] = s[0];
-        valori[8] = s[1];
-        valori[11] = s[2];
-        valori[10] = s[3];
-        valori[9] = s[4];
-        valori[14] = s[5];
-        valori[13] = s[6];
+        puneSocietatea(societate(ColoaneSocietate), {12, 8, 11, 10, 9, 14, 13});
     } else {
         // Series, a blank, the number within the series.
         const int blanc = document.indexOf(u' ');
@@ -266,14 +266,9 @@ void OsBonConsum::PrinteazaAvizStoc(bool tipareste)
                     throw TiparireOprita{QStringLiteral("Felul seriei \"%1\" nu are autorizatie pentru aviz.").arg(fel)};
                 coloane << fel;
             }
+            // An issue: the company sends, with the series' licence when it needs one.
             const QStringList c = societate(coloane);
-            valori[2] = c[0];
-            valori[0] = c[1];
-            valori[1] = c[2];
-            valori[3] = c[3];
-            valori[4] = c[4];
-            valori[5] = c[5];
-            valori[6] = c[6];
+            puneSocietatea(c, {2, 0, 1, 3, 4, 5, 6});
             valori[7] = normal ? QString() : c.value(7);
             valori[8] = (*txt)(1)->text();
         } else {
