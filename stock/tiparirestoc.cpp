@@ -136,6 +136,18 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
             const QDate data = DataInv->Value().date();
             const QString tip = (*txt)(1)->Tag();
             std::shared_ptr<Recordset> rs;
+            // Every goods line (no text line, no empty one) with its product's account and the
+            // document type's account, in the lines' order.
+            auto fiecareMarfa = [&](const auto &rand) {
+                for (int i = 1, n = linii->NumarElemente(); i <= n; ++i) {
+                    const auto *r = linii->Element(i);
+                    if (!r->Text().isEmpty() || r->esteGol())
+                        continue;
+                    const QString produs = contProdus(r->CodProdus());
+                    const QString cont = contDocument(tip);
+                    rand(*r, produs, cont);
+                }
+            };
             const bool bon = forma == QLatin1String("Bon Consum");
             if (bon) {
                 const QString unitatea = societate({QStringLiteral("DenumireS")}).value(0);
@@ -152,27 +164,22 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
                     predator = dupaLinie((*txt)(1)->text());
                     primitor = dupaLinie((*txt)(0)->text());
                 }
-                for (int i = 1, n = linii->NumarElemente(); i <= n; ++i) {
-                    const auto *r = linii->Element(i);
-                    if (!r->Text().isEmpty() || r->esteGol())
-                        continue;
-                    const QString produs = contProdus(r->CodProdus());
-                    const QString cont = contDocument(tip);
-                    const QString um = unitate(r->CodProdus());
+                fiecareMarfa([&](const auto &r, const QString &produs, const QString &cont) {
+                    const QString um = unitate(r.CodProdus());
                     rs->AddNew();
                     const QString valori[] = {unitatea, document, doiDigiti(data.day()), doiDigiti(data.month()),
                                               QString::number(data.year()), QString(), predator, primitor, QString(),
-                                              r->DenumireProdus(),
+                                              r.DenumireProdus(),
                                               ec == 2 ? produs : ec == 3 ? cont : QStringLiteral(" "),
                                               ec == 2 ? cont : ec == 3 ? produs : QStringLiteral(" "),
-                                              r->CodProdus(), um};
+                                              r.CodProdus(), um};
                     for (int k = 0; k < 14; ++k)
                         pune(*rs, k, valori[k]);
-                    rs->Fields(14).setValue(r->Cantitate());
-                    rs->Fields(15).setValue(r->Cantitate());
-                    rs->Fields(16).setValue(r->pretNeconvertit());
+                    rs->Fields(14).setValue(r.Cantitate());
+                    rs->Fields(15).setValue(r.Cantitate());
+                    rs->Fields(16).setValue(r.pretNeconvertit());
                     rs->Update();
-                }
+                });
                 QVariantList args{QStringLiteral("BonConsum"), QVariant::fromValue(rs),
                                   platform::os::formatDate(data, QStringLiteral("dd/mm/yyyy")), QVariant(tipareste),
                                   QVariant::fromValue(quint8(ec))};
@@ -180,20 +187,15 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
             } else {
                 rs = recordsetInMemorie({{"DataOper", adChar, 10}, {"NrDoc", adChar, 50}, {"Explicatie", adChar, 50},
                                 {"Debit", adChar, 50}, {"Credit", adChar, 50}, {"Suma", adDouble, 0}});
-                for (int i = 1, n = linii->NumarElemente(); i <= n; ++i) {
-                    const auto *r = linii->Element(i);
-                    if (!r->Text().isEmpty() || r->esteGol())
-                        continue;
-                    const QString produs = contProdus(r->CodProdus());
-                    const QString cont = contDocument(tip);
+                fiecareMarfa([&](const auto &r, const QString &produs, const QString &cont) {
                     rs->AddNew();
                     const QString valori[] = {platform::os::formatDate(data, QStringLiteral("dd/MM/yyyy")), document,
                                               (*txt)(2)->text(), ec == 2 ? cont : produs, ec == 2 ? produs : cont};
                     for (int k = 0; k < 5; ++k)
                         pune(*rs, k, valori[k]);
-                    rs->Fields(5).setValue(r->pretNeconvertit() * r->Cantitate());
+                    rs->Fields(5).setValue(r.pretNeconvertit() * r.Cantitate());
                     rs->Update();
-                }
+                });
                 QVariantList args{QVariant::fromValue(rs), ec == 2 ? QStringLiteral("INTRARE") : QStringLiteral("IESIRE"),
                                   QVariant(tipareste)};
                 apeleaza(QStringLiteral("RaportMonografie"), QStringLiteral("Apel"), args);
