@@ -29,6 +29,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/conditieprodus.h"
 #include "shell/documentecomerciale.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
@@ -66,7 +67,7 @@ void FurnizoriEFacturi::CautareCod(const QString &Filtru)
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
     QString col, model;
-    if (!shell::comert::ConditieProdus(Filtru, col, model))
+    if (!shell::ConditieProdus(Filtru, col, model))
         return;
     const QString disponibil = QStringLiteral("(coalesce(s.Stoc, 0) - coalesce(s.R, 0))");
     QString coloane3la5, conditie;

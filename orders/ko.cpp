@@ -17,6 +17,7 @@
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
@@ -404,11 +405,9 @@ void KO::cautaProdusul(const QString &filtru)
 {
     if (shell::ReactiveazaCautarea() || !aMdiAlba::instance().isEnabled())
         return;
-    QString coloana, tipar;
-    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(filtru, coloana, tipar))
-        return;
     // The column comes from a fixed list; the pattern is bound.
-    if (coloana != QStringLiteral("[Cod Produs]") && coloana != QStringLiteral("[Denumire Produs]"))
+    QString coloana, tipar;
+    if (!shell::ConditieProdus(filtru, coloana, tipar))
         return;
     const QString lista = QStringLiteral("Coduri Produse - Comenzi");
     const QString cond = QStringLiteral(" WHERE CoduriProdus.") + coloana + QStringLiteral(" LIKE ?");

@@ -16,6 +16,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
@@ -328,11 +329,9 @@ void OsLp::cautaProdusul(const QString &conditie)
 {
     if (shell::ReactiveazaCautarea() || !aMdiAlba::instance().isEnabled())
         return;
-    QString coloana, tipar;
-    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(conditie, coloana, tipar))
-        return;
     // The column comes from a fixed list; the pattern is bound.
-    if (coloana != QStringLiteral("[Cod Produs]") && coloana != QStringLiteral("[Denumire Produs]"))
+    QString coloana, tipar;
+    if (!shell::ConditieProdus(conditie, coloana, tipar))
         return;
     shell::DeschideCautarea(QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs],"
                                            " CoduriProdus.[Pret Vanzare] FROM CoduriProdus WHERE CoduriProdus.") +

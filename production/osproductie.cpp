@@ -23,6 +23,7 @@
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/stoc.h"
 
 #include <QRegularExpression>
@@ -607,8 +608,9 @@ void OsProductie::cautaLinie(const QString &conditie, const QString &tip)
 {
     if (shell::ReactiveazaCautarea())
         return;
-    ConditieLinie c;
-    if (!desparteConditiaLiniei(conditie, c))
+    // The operations' grid names the operations' own columns.
+    const auto c = shell::ConditieProdus(conditie, shell::ColoaneCautare::ProduseSiOperatii);
+    if (!c)
         return;
     const bool produs = tip == QLatin1String("P") || tip == QLatin1String("R");
     // The codes already on the sheet's other lines of the same family.
@@ -621,8 +623,8 @@ void OsProductie::cautaLinie(const QString &conditie, const QString &tip)
         if (familie && !r->Cod().isEmpty())
             pePagina << r->Cod();
     }
-    const Interogare q = produs ? interogareProduseLinie(c, tip, (*txt)(0)->text(), pePagina)
-                                : interogareOperatiiLinie(c, tip, pePagina);
+    const Interogare q = produs ? interogareProduseLinie(*c, tip, (*txt)(0)->text(), pePagina)
+                                : interogareOperatiiLinie(*c, tip, pePagina);
     shell::DeschideCautarea(q.sql,
                             produs ? QStringLiteral("Coduri Produs - Productie Linii")
                                    : QStringLiteral("Centre De Productie - Productie Linii"),
@@ -658,7 +660,6 @@ void OsProductie::cereEtape(int crt)
     try {
         editor = fabrica.create<platform::components::EditorEtape>(QStringLiteral("EditorEtape"));
     } catch (const platform::Eroare &e) {
-        aMdiAlba::instance().setEnabled(true);
         eroare(e.Descriere);
         return;
     }
@@ -729,12 +730,9 @@ void OsProductie::schimbaCantitatea(bool restituie, const QString &cod, double v
 
 void OsProductie::eroare(const QString &text)
 {
-    if (frmAsteapta)
-        frmAsteapta->hide();
+    // The print disables the screen itself as well.
     setEnabled(true);
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(true);
-    ModulSubrutine::objMesaj().Arata(text, 16, 0, QStringLiteral("Eroare"), 3000, 3000);
+    shell::IncheieCuEroare(frmAsteapta, text);
 }
 
 }  // namespace production

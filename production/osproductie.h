@@ -115,7 +115,7 @@ private:
     // Saves: true when stored (the screen then closes).
     bool salveazaFisa();
     bool salveazaNota();
-    void refuzFisa(const QString &text);
+    void refuzFisa();
     void eroare(const QString &text);
     void inchide();
 

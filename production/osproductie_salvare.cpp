@@ -14,7 +14,6 @@
 #include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/tranzactie.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniireteta.h"
 #include "platform/os/eroare.h"
@@ -22,6 +21,7 @@
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QTimer>
 
@@ -63,9 +63,8 @@ void OsProductie::ApasaButon(int index)
     inchide();
 }
 
-void OsProductie::refuzFisa(const QString &text)
+void OsProductie::refuzFisa()
 {
-    mesaj().Arata(text, 16, 0, QStringLiteral("Date Eronate"), 3000, 3000);
     frmAntet->setEnabled(true);
     (*txt)(0)->setFocus();
     (*txt)(0)->setDataChanged(true);
@@ -89,84 +88,77 @@ bool OsProductie::salveazaFisa()
                                CRLF + QStringLiteral(" cu preturile din fisa tehnologica modificata ?"),
                            32, 4, QStringLiteral("Modificare Note Productie"), 3000, 3000) ==
              platform::components::CutieMesaj::Da;
-    QString refuz;
-    QString esec;
-    try {
-        Tranzactie t(legatura());
-        if (!stocata) {
-            // Only the key decides the refusal; any other failure is a failure.
-            if (!legatura().Execute(QStringLiteral("SELECT 1 FROM pFT WHERE Cod = ?"), {cod})->Eof()) {
-                refuz = QStringLiteral("Acest cod are deja o fisa tehnologica!!");
-            } else {
-                legatura().Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
+    // A refusal leaves the screen open for a correction; any other failure ends the sheet's edit.
+    bool refuzata = false;
+    auto refuza = [&refuzata](const QString &text) {
+        refuzata = true;
+        throw shell::RefuzSalvare{text, 16, QStringLiteral("Date Eronate")};
+    };
+    shell::SalvareDocument salvare(frmAsteapta);
+    const bool scrisa = salvare.scrie(cod, [&](shell::ScriereDocument &s) {
+        try {
+            if (!stocata) {
+                // Only the key decides the refusal; any other failure is a failure.
+                if (!s.legatura.Execute(QStringLiteral("SELECT 1 FROM pFT WHERE Cod = ?"), {s.cheie})->Eof())
+                    refuza(QStringLiteral("Acest cod are deja o fisa tehnologica!!"));
+                s.legatura.Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
                                                   " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                   {cod, (*txt)(1)->text(), cantitate, pret, depozitAles(), (*txt)(2)->text(), inactiv});
+                                   {s.cheie, (*txt)(1)->text(), cantitate, pret, depozitAles(), (*txt)(2)->text(), inactiv});
+            } else {
+                s.legatura.Execute(QStringLiteral("UPDATE pFT SET Cantitate = ?, Dep = ?, Pret = ?, Intocmit = ?, Inactiv = ?"
+                                                  " WHERE Cod = ?"),
+                                   {cantitate, depozitAles(), pret, (*txt)(2)->text(), inactiv, s.cheie});
+                // The lines' phase rows go with them (the database cascades).
+                s.legatura.Execute(QStringLiteral("DELETE FROM pLFT WHERE CodP = ?"), {s.cheie});
             }
-        } else {
-            legatura().Execute(QStringLiteral("UPDATE pFT SET Cantitate = ?, Dep = ?, Pret = ?, Intocmit = ?, Inactiv = ?"
-                                              " WHERE Cod = ?"),
-                               {cantitate, depozitAles(), pret, (*txt)(2)->text(), inactiv, cod});
-            // The lines' phase rows go with them (the database cascades).
-            legatura().Execute(QStringLiteral("DELETE FROM pLFT WHERE CodP = ?"), {cod});
-        }
-        if (refuz.isEmpty()) {
             auto linii = LiniiFt->Linii();
             for (int i = 1; i <= linii->NumarElemente(); ++i) {
                 const auto *r = linii->Element(i);
                 // A line nobody filled is no line of the sheet.
                 if (r->Cod().isEmpty())
                     continue;
-                stocheazaLiniaFisei(legatura(), *r, cod, da, *LiniiEtape);
+                stocheazaLiniaFisei(s.legatura, *r, s.cheie, da, *LiniiEtape);
             }
-            if (fiseCirculare(legatura()))
-                refuz = QStringLiteral("Referinte circulare!") + CRLF +
-                        QStringLiteral(" Ex: Produsul A contine produsul B, iar produsul B contine produsul A");
+            if (fiseCirculare(s.legatura))
+                refuza(QStringLiteral("Referinte circulare!") + CRLF +
+                       QStringLiteral(" Ex: Produsul A contine produsul B, iar produsul B contine produsul A"));
+        } catch (const platform::Eroare &e) {
+            // A sheet's failure names the error's number too.
+            throw shell::RefuzSalvare{e.Descriere + QStringLiteral("  - ") + QString::number(e.Numar), 16,
+                                      QStringLiteral("Date Eronate")};
         }
-        if (refuz.isEmpty())
-            t.commit();
-    } catch (const platform::Eroare &e) {
-        esec = e.Descriere + QStringLiteral("  - ") + QString::number(e.Numar);
-    }
-    // The transaction has ended (committed or rolled back) before anything is shown.
-    if (!esec.isEmpty()) {
-        mesaj().Arata(esec, 16, 0, QStringLiteral("Date Eronate"), 3000, 3000);
-        ModulSubrutine::ElibereazaDocument();
-        inchide();
+    });
+    if (scrisa)
+        return true;
+    if (refuzata) {
+        refuzFisa();
         return false;
     }
-    if (!refuz.isEmpty()) {
-        refuzFisa(refuz);
-        return false;
-    }
-    return true;
+    ModulSubrutine::ElibereazaDocument();
+    inchide();
+    return false;
 }
 
 bool OsProductie::salveazaNota()
 {
     auto &ctx = ModulSubrutine::Context();
-    const QString cheie = ctx.DocumentCurent;
-    QString esec;
-    try {
-        Tranzactie t(legatura());
+    shell::SalvareDocument salvare(frmAsteapta);
+    const bool scrisa = salvare.scrie(ctx.DocumentCurent, [&](shell::ScriereDocument &s) {
         if (ctx.InModificare) {
-            legatura().Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {cheie});
-            legatura().Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {cheie});
+            s.legatura.Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {s.cheie});
+            s.legatura.Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {s.cheie});
         }
         auto linii = LiniiNp->Linii();
         for (int i = 1; i <= linii->NumarElemente(); ++i) {
             const auto *r = linii->Element(i);
-            legatura().Execute(QStringLiteral("INSERT INTO pNpL (Crt, Cod, Denumire, Cantitate, Pret, Scriptic, PretScriptic,"
+            s.legatura.Execute(QStringLiteral("INSERT INTO pNpL (Crt, Cod, Denumire, Cantitate, Pret, Scriptic, PretScriptic,"
                                               " Tip, Id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                {r->Crt(), r->Cod(), r->Denumire(), r->Cantitate(), r->pretNeconvertit(), r->Discount(),
-                                r->Accize(), r->Text(), cheie});
+                                r->Accize(), r->Text(), s.cheie});
         }
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        esec = e.Descriere;
-    }
-    if (!esec.isEmpty()) {
+    });
+    if (!scrisa) {
         // Rolled back; the note keeps its lock, the user may try again or leave.
-        eroare(esec);
         revinoLaLinii();
         return false;
     }
@@ -184,7 +176,11 @@ void OsProductie::Incarca()
     const bool fisa = fisaTehnologica_;
     frmAsteapta->show();
     frmTip->hide();
-    auto laLista = [this, fisa] {
+    // A document that cannot be opened closes the screen; a sheet goes back to its list.
+    auto iesire = [this, fisa](const QString &text) {
+        pornit_ = false;
+        shell::IncarcareOprita(frmAsteapta, text);
+        inchide();
         if (fisa)
             shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), 6}});
     };
@@ -195,12 +191,7 @@ void OsProductie::Incarca()
                                                             " FROM pNp WHERE Id = ?"),
                                       {cheie});
         if (cap->Eof()) {
-            frmAsteapta->hide();
-            mesaj().Arata(QStringLiteral("Acest document a fost sters!!"), 16, 0, QStringLiteral("Inregistrare Stearsa"),
-                          3000, 3000);
-            ModulSubrutine::ElibereazaDocument();
-            inchide();
-            laLista();
+            iesire(QStringLiteral("Acest document a fost sters!!"));
             return;
         }
         auto v = [&](int i) { return cap->Fields(i).Value(); };
@@ -240,13 +231,7 @@ void OsProductie::Incarca()
                                   " WHERE Id = ? ORDER BY Crt"),
             {cheie});
         if (linii->Eof()) {
-            frmAsteapta->hide();
-            mesaj().Arata(QStringLiteral("Acest document nu contine linii!!"), 16, 0, QStringLiteral("Inregistrare Stearsa"),
-                          3000, 3000);
-            ModulSubrutine::ElibereazaDocument();
-            pornit_ = false;
-            inchide();
-            laLista();
+            iesire(QStringLiteral("Acest document nu contine linii!!"));
             // A validated note is never deleted, lines or not.
             if (!fisa && !validata)
                 legatura().Execute(QStringLiteral("DELETE FROM pNp WHERE Id = ? AND V = 0"), {cheie});

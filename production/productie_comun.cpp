@@ -5,7 +5,6 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/linegrids/colectieranduri.h"
-#include "platform/linegrids/grilaliniibaza.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/stoc.h"
@@ -72,15 +71,6 @@ void miscaStoculLaPornire(QList<LiniePlanificata> &linii)
     }
 }
 
-bool desparteConditiaLiniei(const QString &conditie, ConditieLinie &c)
-{
-    QString coloana;
-    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(conditie, coloana, c.model))
-        return false;
-    c.dupaCod = coloana.startsWith(QLatin1String("[Cod"));
-    return true;
-}
-
 namespace {
 
 QString semne(int n)
@@ -93,10 +83,10 @@ QString semne(int n)
 
 }  // namespace
 
-Interogare interogareProduseLinie(const ConditieLinie &c, const QString &tip, const QString &produsFisa,
+Interogare interogareProduseLinie(const shell::CautareProdus &c, const QString &tip, const QString &produsFisa,
                                   const QVariantList &pePagina)
 {
-    const QString colProdus = c.dupaCod ? QStringLiteral("[Cod Produs]") : QStringLiteral("[Denumire Produs]");
+    const QString colProdus = c.coloana();
     const QString colFisa = c.dupaCod ? QStringLiteral("Cod") : QStringLiteral("Denumire");
     Interogare q;
     q.sql = QStringLiteral(
@@ -127,7 +117,7 @@ Interogare interogareProduseLinie(const ConditieLinie &c, const QString &tip, co
     return q;
 }
 
-Interogare interogareOperatiiLinie(const ConditieLinie &c, const QString &tip, const QVariantList &pePagina)
+Interogare interogareOperatiiLinie(const shell::CautareProdus &c, const QString &tip, const QVariantList &pePagina)
 {
     Interogare q;
     q.sql = QStringLiteral("SELECT Cod, Denumire, ?, 0 FROM pOFT WHERE ") +

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "shell/conditieprodus.h"
+
 namespace platform::db { class Legatura; }
 namespace platform::linegrids { class ColectieRanduri; class RandDocument; }
 
@@ -39,13 +41,6 @@ QList<LiniePlanificata> citesteFisaPlanificata(platform::db::Legatura &legatura,
 // := planned), operations move nothing.
 void miscaStoculLaPornire(QList<LiniePlanificata> &linii);
 
-// A sheet grid's lookup condition taken apart: the column from a fixed list and the pattern.
-struct ConditieLinie {
-    bool dupaCod = true;   // [Cod Produs] / [Cod], else [Denumire Produs] / [Denumire]
-    QString model;
-};
-bool desparteConditiaLiniei(const QString &conditie, ConditieLinie &c);
-
 struct Interogare {
     QString sql;
     QVariantList valori;
@@ -54,10 +49,10 @@ struct Interogare {
 // over its materials and its operations with nru 1; else their month-13 depot-1 Pump; else the
 // average price of their receipts; a zero divisor gives 0): not the sheet's own product, no
 // product whose sheet uses it, none already on the sheet (`pePagina`).
-Interogare interogareProduseLinie(const ConditieLinie &c, const QString &tip, const QString &produsFisa,
+Interogare interogareProduseLinie(const shell::CautareProdus &c, const QString &tip, const QString &produsFisa,
                                   const QVariantList &pePagina);
 // Production operations for an operation line, less those already on the sheet.
-Interogare interogareOperatiiLinie(const ConditieLinie &c, const QString &tip, const QVariantList &pePagina);
+Interogare interogareOperatiiLinie(const shell::CautareProdus &c, const QString &tip, const QVariantList &pePagina);
 
 // The phases editor closed on sheet line `crt`: every phase row of that line goes, and the
 // rows it handed back (none: the line keeps no phases) are added at the end with the line's

@@ -232,17 +232,6 @@ bool NumarRezervat(const QString &text)
     return false;
 }
 
-bool ConditieProdus(const QString &filtru, QString &coloana, QString &model)
-{
-    QString col;
-    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(filtru, col, model))
-        return false;
-    coloana = col.compare(QStringLiteral("[Denumire Produs]"), Qt::CaseInsensitive) == 0
-                  ? QStringLiteral("[Denumire Produs]")
-                  : QStringLiteral("[Cod Produs]");
-    return true;
-}
-
 void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &editor,
                         quint8 tip)
 {

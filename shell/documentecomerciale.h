@@ -93,10 +93,6 @@ void PuneTertul(platform::forms::Forma &editor, const QStringList &celule);
 // A typed number or series that names another kind of document ("NIR", "AVIZ", ...).
 bool NumarRezervat(const QString &text);
 
-// The product lookup's column and pattern from the grid's condition: only the product's code or
-// name is taken as the column. False when the condition is none the grid makes.
-bool ConditieProdus(const QString &filtru, QString &coloana, QString &model);
-
 // Alt+Z in an editor: the partner corrections editor for a new correction of the side's
 // partners (kind 2 clients, 1 suppliers), held in `editor`, over the disabled main window; its
 // close gives the focus back to the screen's active control.

@@ -3,6 +3,7 @@
 #include "platform/components/cutiemesaj.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
@@ -50,6 +51,23 @@ void SalvareDocument::esueaza(const QString &text, int icon, const QString &titl
 {
     incheie();
     ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+}
+
+void IncheieCuEroare(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
+{
+    if (cadruAsteptare)
+        cadruAsteptare->hide();
+    if (aMdiAlba::exists())
+        aMdiAlba::instance().setEnabled(true);
+    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+}
+
+void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
+{
+    ModulSubrutine::ElibereazaDocument();
+    if (cadruAsteptare)
+        cadruAsteptare->hide();
+    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 3000, 3000);
 }
 
 bool SalvareDocument::scrie(const QString &cheie, const std::function<void(ScriereDocument &)> &scrie)

@@ -9,7 +9,6 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/tranzactie.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
@@ -18,10 +17,12 @@
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/stoc.h"
 #include "stock/osinventar.h"
 
@@ -264,7 +265,7 @@ bool OsBonConsum::verificaData()
         if (!rs->Eof())
             validare = QDate::fromString(rs->Fields(0).Value().toString().left(10), Qt::ISODate);
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return false;
     }
     if (!validare.isValid() || ctx().DataDocCurent > validare)
@@ -387,11 +388,9 @@ void OsBonConsum::cautaProdus(const QString &filtru)
 {
     if (shell::ReactiveazaCautarea())
         return;
-    QString coloana, tipar;
-    if (!platform::linegrids::GrilaLiniiBaza::DesparteConditia(filtru, coloana, tipar))
-        return;
     // The column comes from a fixed list; the pattern is bound.
-    if (coloana != QStringLiteral("[Cod Produs]") && coloana != QStringLiteral("[Denumire Produs]"))
+    QString coloana, tipar;
+    if (!shell::ConditieProdus(filtru, coloana, tipar))
         return;
     shell::DeschideCautarea(
         QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], StatisticaProduse.PretDescarcare"
@@ -413,16 +412,7 @@ void OsBonConsum::schimbaCantitatea(bool restituie, const QString &cod, double v
 {
     const QString text = ModulSubrutine::SchimbaCantitatea(restituie, cod, veche, cantitate);
     if (!text.isEmpty())
-        eroare(text);
-}
-
-void OsBonConsum::eroare(const QString &text)
-{
-    if (frmAsteapta)
-        frmAsteapta->hide();
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(true);
-    ModulSubrutine::objMesaj().Arata(text, 16, 0, QStringLiteral("Eroare"), 3000, 3000);
+        shell::IncheieCuEroare(frmAsteapta, text);
 }
 
 bool OsBonConsum::SalveazaDocumentStoc()
@@ -430,39 +420,34 @@ bool OsBonConsum::SalveazaDocumentStoc()
     auto linii = LiniiBon->Linii();
     if (LiniiBon->vizualizeaza() || !linii->Modificat())
         return true;
-    frmAsteapta->show();
     const bool transfer = clasa() == 4;
-    const QString cheie = ctx().DocumentCurent;
-    try {
-        platform::db::Tranzactie t(legatura());
-        legatura().Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {cheie});
+    shell::SalvareDocument salvare(frmAsteapta);
+    const bool scris = salvare.scrie(ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
+        s.legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {s.cheie});
         const QString tabelLinii = transfer ? QStringLiteral("LiniiTransfer") : QStringLiteral("LiniiBonC");
         if (ctx().InModificare)
-            legatura().Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(tabelLinii), {cheie});
-        legatura().Execute(transfer ? QStringLiteral("UPDATE CapTransF SET Valoare = ? WHERE IdTransfer = ?")
+            s.legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(tabelLinii), {s.cheie});
+        s.legatura.Execute(transfer ? QStringLiteral("UPDATE CapTransF SET Valoare = ? WHERE IdTransfer = ?")
                                     : QStringLiteral("UPDATE CapBonConsum SET Valoare = ? WHERE IdBonConsum = ?"),
-                           {txtVAlNET->Valoare(), cheie});
+                           {txtVAlNET->Valoare(), s.cheie});
         for (int i = 1; i <= linii->NumarElemente(); ++i) {
             const auto *r = linii->Element(i);
             if (r->esteGol())
                 continue;
             if (r->CodProdus().isEmpty())
-                legatura().Execute(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, ?)"),
-                                   {cheie, r->Crt(), r->Text()});
+                s.legatura.Execute(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, ?)"),
+                                   {s.cheie, r->Crt(), r->Text()});
             else
-                legatura().Execute(QStringLiteral("INSERT INTO %1 (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
+                s.legatura.Execute(QStringLiteral("INSERT INTO %1 (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
                                                   " Pret, Crt) VALUES (?, ?, ?, ?, ?, ?)")
                                        .arg(tabelLinii),
-                                   {cheie, r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->pretNeconvertit(),
+                                   {s.cheie, r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->pretNeconvertit(),
                                     r->Crt()});
         }
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
-        return false;
-    }
-    linii->setModificat(false);
-    return true;
+    });
+    if (scris)
+        linii->setModificat(false);
+    return scris;
 }
 
 void OsBonConsum::SalveazaSiTipareste()
@@ -478,7 +463,7 @@ void OsBonConsum::SalveazaSiTipareste()
                                             : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
                                {ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
     }
     ModulSubrutine::ElibereazaDocument();
     pornit_ = false;
@@ -509,10 +494,8 @@ void OsBonConsum::IncarcaAviz()
     const bool transfer = clasa() == 4;
     const QString cheie = ctx().DocumentCurent;
     auto iesire = [this](const QString &text, int icon, const QString &titlu) {
-        ModulSubrutine::ElibereazaDocument();
         pornit_ = false;
-        frmAsteapta->hide();
-        ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 3000, 3000);
+        shell::IncarcareOprita(frmAsteapta, text, icon, titlu);
     };
     frmAsteapta->show();
     frmTrans->hide();
@@ -587,7 +570,7 @@ void OsBonConsum::IncarcaAviz()
         }
         LiniiBon->Foc(0);
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
     }
 }
 

@@ -75,7 +75,6 @@ private:
     void cautaSeria();
     void cautaProdus(const QString &filtru);
     void schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate);
-    void eroare(const QString &text);
     void PrinteazaAvizStoc(bool tipareste);
     void inchide();
 

@@ -90,7 +90,6 @@ private:
     void focusLista(platform::controls::ListBox *lista);
     void arataAsteptarea(bool da);
     void arata(const QString &text, int icon, const QString &titlu, int x = 3000, int y = 3000);
-    void eroare(const QString &text);
     void inchide();
 
     bool blocat_ = false;

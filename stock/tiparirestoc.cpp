@@ -25,6 +25,7 @@
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QRegularExpression>
 
@@ -135,6 +136,18 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
             const QDate data = DataInv->Value().date();
             const QString tip = (*txt)(1)->Tag();
             std::shared_ptr<Recordset> rs;
+            // Every goods line (no text line, no empty one) with its product's account and the
+            // document type's account, in the lines' order.
+            auto fiecareMarfa = [&](const auto &rand) {
+                for (int i = 1, n = linii->NumarElemente(); i <= n; ++i) {
+                    const auto *r = linii->Element(i);
+                    if (!r->Text().isEmpty() || r->esteGol())
+                        continue;
+                    const QString produs = contProdus(r->CodProdus());
+                    const QString cont = contDocument(tip);
+                    rand(*r, produs, cont);
+                }
+            };
             const bool bon = forma == QLatin1String("Bon Consum");
             if (bon) {
                 const QString unitatea = societate({QStringLiteral("DenumireS")}).value(0);
@@ -151,27 +164,22 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
                     predator = dupaLinie((*txt)(1)->text());
                     primitor = dupaLinie((*txt)(0)->text());
                 }
-                for (int i = 1, n = linii->NumarElemente(); i <= n; ++i) {
-                    const auto *r = linii->Element(i);
-                    if (!r->Text().isEmpty() || r->esteGol())
-                        continue;
-                    const QString produs = contProdus(r->CodProdus());
-                    const QString cont = contDocument(tip);
-                    const QString um = unitate(r->CodProdus());
+                fiecareMarfa([&](const auto &r, const QString &produs, const QString &cont) {
+                    const QString um = unitate(r.CodProdus());
                     rs->AddNew();
                     const QString valori[] = {unitatea, document, doiDigiti(data.day()), doiDigiti(data.month()),
                                               QString::number(data.year()), QString(), predator, primitor, QString(),
-                                              r->DenumireProdus(),
+                                              r.DenumireProdus(),
                                               ec == 2 ? produs : ec == 3 ? cont : QStringLiteral(" "),
                                               ec == 2 ? cont : ec == 3 ? produs : QStringLiteral(" "),
-                                              r->CodProdus(), um};
+                                              r.CodProdus(), um};
                     for (int k = 0; k < 14; ++k)
                         pune(*rs, k, valori[k]);
-                    rs->Fields(14).setValue(r->Cantitate());
-                    rs->Fields(15).setValue(r->Cantitate());
-                    rs->Fields(16).setValue(r->pretNeconvertit());
+                    rs->Fields(14).setValue(r.Cantitate());
+                    rs->Fields(15).setValue(r.Cantitate());
+                    rs->Fields(16).setValue(r.pretNeconvertit());
                     rs->Update();
-                }
+                });
                 QVariantList args{QStringLiteral("BonConsum"), QVariant::fromValue(rs),
                                   platform::os::formatDate(data, QStringLiteral("dd/mm/yyyy")), QVariant(tipareste),
                                   QVariant::fromValue(quint8(ec))};
@@ -179,20 +187,15 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
             } else {
                 rs = recordsetInMemorie({{"DataOper", adChar, 10}, {"NrDoc", adChar, 50}, {"Explicatie", adChar, 50},
                                 {"Debit", adChar, 50}, {"Credit", adChar, 50}, {"Suma", adDouble, 0}});
-                for (int i = 1, n = linii->NumarElemente(); i <= n; ++i) {
-                    const auto *r = linii->Element(i);
-                    if (!r->Text().isEmpty() || r->esteGol())
-                        continue;
-                    const QString produs = contProdus(r->CodProdus());
-                    const QString cont = contDocument(tip);
+                fiecareMarfa([&](const auto &r, const QString &produs, const QString &cont) {
                     rs->AddNew();
                     const QString valori[] = {platform::os::formatDate(data, QStringLiteral("dd/MM/yyyy")), document,
                                               (*txt)(2)->text(), ec == 2 ? cont : produs, ec == 2 ? produs : cont};
                     for (int k = 0; k < 5; ++k)
                         pune(*rs, k, valori[k]);
-                    rs->Fields(5).setValue(r->pretNeconvertit() * r->Cantitate());
+                    rs->Fields(5).setValue(r.pretNeconvertit() * r.Cantitate());
                     rs->Update();
-                }
+                });
                 QVariantList args{QVariant::fromValue(rs), ec == 2 ? QStringLiteral("INTRARE") : QStringLiteral("IESIRE"),
                                   QVariant(tipareste)};
                 apeleaza(QStringLiteral("RaportMonografie"), QStringLiteral("Apel"), args);
@@ -200,13 +203,11 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
         }
     } catch (const TiparireOprita &o) {
         platform::reports::UrmarireTiparire::oprita();
-        aMdiAlba::instance().setEnabled(true);
-        frmAsteapta->hide();
-        ModulSubrutine::objMesaj().Arata(o.mesaj, 16, 0, QStringLiteral("Tiparire"), 3000, 3000);
+        shell::IncheieCuEroare(frmAsteapta, o.mesaj, 16, QStringLiteral("Tiparire"));
         return;
     } catch (const platform::Eroare &e) {
         platform::reports::UrmarireTiparire::oprita();
-        eroare(e.Descriere);
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
         return;
     }
     aMdiAlba::instance().setEnabled(true);
@@ -231,17 +232,17 @@ void OsBonConsum::PrinteazaAvizStoc(bool tipareste)
                          {"Cantitatea", adDouble, 0}, {"Pret", adVarChar, 20}, {"ValNet", adVarChar, 20},
                          {"Text", adVarChar, 100}, {"Document", adVarChar, 50}});
     QStringList valori(19);
+    // The company's columns, in the order of ColoaneSocietate, go to the header fields given.
+    auto puneSocietatea = [&valori](const QStringList &societate, std::initializer_list<int> campuri) {
+        int k = 0;
+        for (int camp : campuri)
+            valori[camp] = societate.value(k++);
+    };
     QVariant copii = 1;
     if (ec == 2) {
-        const QStringList s = societate(ColoaneSocietate);
+        // A receipt: the company receives.
         valori[0] = (*txt)(1)->text();
-        valori[12] = s[0];
-        valori[8] = s[1];
-        valori[11] = s[2];
-        valori[10] = s[3];
-        valori[9] = s[4];
-        valori[14] = s[5];
-        valori[13] = s[6];
+        puneSocietatea(societate(ColoaneSocietate), {12, 8, 11, 10, 9, 14, 13});
     } else {
         // Series, a blank, the number within the series.
         const int blanc = document.indexOf(u' ');
@@ -267,14 +268,9 @@ void OsBonConsum::PrinteazaAvizStoc(bool tipareste)
                     throw TiparireOprita{QStringLiteral("Felul seriei \"%1\" nu are autorizatie pentru aviz.").arg(fel)};
                 coloane << fel;
             }
+            // An issue: the company sends, with the series' licence when it needs one.
             const QStringList c = societate(coloane);
-            valori[2] = c[0];
-            valori[0] = c[1];
-            valori[1] = c[2];
-            valori[3] = c[3];
-            valori[4] = c[4];
-            valori[5] = c[5];
-            valori[6] = c[6];
+            puneSocietatea(c, {2, 0, 1, 3, 4, 5, 6});
             valori[7] = normal ? QString() : c.value(7);
             valori[8] = (*txt)(1)->text();
         } else {

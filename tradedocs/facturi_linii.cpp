@@ -23,6 +23,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/conditieprodus.h"
 #include "shell/documentecomerciale.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
@@ -138,7 +139,7 @@ void Facturi::CautareProdus(const QString &Filtru)
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
     QString col, model;
-    if (!shell::comert::ConditieProdus(Filtru, col, model))
+    if (!shell::ConditieProdus(Filtru, col, model))
         return;
     const QString data = c.DataDocCurent.toString(QStringLiteral("yyyy-MM-dd"));
 

@@ -1,0 +1,202 @@
+// The stock-taking's save (header and lines in one transaction, a new one numbered and locked
+// there) and the load of a stored one.
+#include "stock/osinventar.h"
+
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/label.h"
+#include "platform/controls/progressbar.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/linegrids/grilaliniinumarare.h"
+#include "platform/os/eroare.h"
+#include "platform/reports/randare.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
+#include "shell/stoc.h"
+
+namespace stock {
+
+namespace {
+
+platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
+ContextDocument &ctx() { return ModulSubrutine::Context(); }
+
+}  // namespace
+
+OSInventar::Salvare OSInventar::SalveazaInventarul()
+{
+    if (LiniiInv->vizualizeaza())
+        return Salvare::NimicDeScris;
+    auto linii = LiniiInv->Linii();
+    const bool nou = !ctx().InModificare;
+    // A new stock-taking is saved even when no count was touched: its list is the document.
+    if (!nou && !(*txt)(0)->DataChanged() && !(*txt)(1)->DataChanged() && !(*txt)(2)->DataChanged() &&
+        !linii->Modificat()) {
+        ModulSubrutine::ElibereazaDocument();
+        blocat_ = false;
+        return Salvare::NimicDeScris;
+    }
+    const int n = linii->NumarElemente();
+    Bar->setValue(0);
+    Bar->setMax(n);
+    const QString cheieVeche = ctx().DocumentCurent;
+    shell::SalvareDocument salvare(frmAsteapta);
+    // A new stock-taking is numbered inside the save, so its key is made there.
+    const bool scris = salvare.scrie(nou ? QString() : cheieVeche, [&](shell::ScriereDocument &s) {
+        auto &c = ctx();
+        if (nou) {
+            const int numar = s.legatura
+                                  .Execute(QStringLiteral("SELECT coalesce(max(CAST(substr(IdInventar, 10) AS INTEGER)) + 1, 0)"
+                                                          " FROM CapInventar WHERE IdInventar LIKE 'INVENTAR %'"))
+                                  ->Fields(0).Value().toInt();
+            c.DocumentCurent = QStringLiteral("INVENTAR %1").arg(numar);
+            // The server's refusal of the lock waits for the rollback and is the save's message.
+            if (ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0) != 0) {
+                const auto &m = s.tranzactie.mesajeAmanate();
+                throw m.isEmpty() ? shell::RefuzSalvare{} : shell::RefuzSalvare{m.last().text, m.last().icon, m.last().titlu};
+            }
+            s.legatura.Execute(
+                QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], EC, Depozit, [Denumire Depozit],"
+                               " Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc], [Diferente Plus],"
+                               " [Diferente Minus]) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {c.DocumentCurent, c.DataDocCurent.toString(Qt::ISODate), int(c.DepozitCurent),
+                 txtCod->text().section(u'-', 1), (*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(),
+                 lblValStoc->Valoare(), lblPlus->Valoare(), lblMinus->Valoare()});
+        } else {
+            s.legatura.Execute(QStringLiteral("UPDATE CapInventar SET Gestionar = ?, Contabilitate = ?,"
+                                              " [Comisie Inventariere] = ?, [Total Stoc] = ?, [Diferente Plus] = ?,"
+                                              " [Diferente Minus] = ? WHERE IdInventar = ?"),
+                               {(*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(), lblValStoc->Valoare(),
+                                lblPlus->Valoare(), lblMinus->Valoare(), s.cheie});
+            s.legatura.Execute(QStringLiteral("DELETE FROM LiniiInv WHERE Document = ?"), {s.cheie});
+        }
+        for (int i = 1; i <= n; ++i) {
+            const auto *r = linii->Element(i);
+            s.legatura.Execute(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
+                                              " [Stoc Scriptic], Crt, Diferente) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {c.DocumentCurent, r->CodProdus(), r->DenumireProdus(), r->Accize(), r->Cantitate(),
+                                r->Crt(), r->Pret() - r->Cantitate()});
+            Bar->setValue(i);
+        }
+    });
+    if (!scris) {
+        // Nothing was stored: the counts stay on the screen for another try.
+        ctx().DocumentCurent = cheieVeche;
+        return Salvare::Esuata;
+    }
+    ModulSubrutine::ElibereazaDocument();
+    blocat_ = false;
+    ctx().InModificare = true;
+    for (int i = 0; i < 3; ++i)
+        (*txt)(i)->setDataChanged(false);
+    linii->setModificat(false);
+    return Salvare::Scrisa;
+}
+
+void OSInventar::SalveazaSiTipareste()
+{
+    const QString cheie = ctx().DocumentCurent;
+    if (SalveazaInventarul() == Salvare::Esuata)
+        return;
+    const platform::reports::UrmarireTiparire urmarire;
+    PrinteazaInventarul(true);
+    try {
+        if (!urmarire.refuzata())
+            legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
+                               {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
+    } catch (const platform::Eroare &e) {
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+    }
+    inchide();
+}
+
+void OSInventar::SalveazaDocument()
+{
+    if (SalveazaInventarul() == Salvare::Esuata)
+        return;
+    inchide();
+}
+
+void OSInventar::Incarca()
+{
+    if (!isLoaded())
+        return;
+    frmAntet->setEnabled(false);
+    arataAsteptarea(true);
+    ctx().InModificare = true;
+    blocat_ = true;
+    const QString cheie = ctx().DocumentCurent;
+    auto iesire = [this](const QString &text) {
+        blocat_ = false;
+        shell::IncarcareOprita(frmAsteapta, text);
+        inchide();
+    };
+    try {
+        auto cap = legatura().Execute(QStringLiteral("SELECT * FROM CapInventar WHERE IdInventar = ?"), {cheie});
+        if (cap->Eof()) {
+            iesire(QStringLiteral("Acest document a fost sters!!"));
+            return;
+        }
+        // The date, depot and depot name are the second, fourth and fifth columns.
+        const QDate data = QDate::fromString(cap->Fields(1).Value().toString().left(10), Qt::ISODate);
+        txtCod->setText(cap->Fields(3).Value().toString() + u'-' + cap->Fields(4).Value().toString());
+        ctx().DepozitCurent = quint8(cap->Fields(3).Value().toInt());
+        ctx().DataDocCurent = data;
+        ctx().DataPlatiiCurenta = data;
+        DataInv->setCaption(data.toString(QStringLiteral("dd/MM/yyyy")));
+        (*txt)(0)->setText(cap->Fields(QStringLiteral("Gestionar")).Value().toString());
+        (*txt)(1)->setText(cap->Fields(QStringLiteral("Contabilitate")).Value().toString());
+        (*txt)(2)->setText(cap->Fields(QStringLiteral("Comisie Inventariere")).Value().toString());
+        const bool validat = cap->Fields(QStringLiteral("Validat")).Value().toInt() != 0;
+        const double minus = cap->Fields(QStringLiteral("Diferente Minus")).Value().toDouble();
+        const double plus = cap->Fields(QStringLiteral("Diferente Plus")).Value().toDouble();
+        const double valoare = cap->Fields(QStringLiteral("Total Stoc")).Value().toDouble();
+        cap->Close();
+        if (validat) {
+            LiniiInv->setVizualizeaza(true);
+            ModulSubrutine::ElibereazaDocument();
+            blocat_ = false;
+            arata(QStringLiteral("Acest Document nu poate fi modificat !"), 48, QStringLiteral("Vizualizare Document"));
+            LiniiInv->Vizul();
+        }
+        auto rs = legatura().Execute(QStringLiteral("SELECT [Cod Produs], [Denumire Produs], [Stoc Scriptic], Diferente, Pret"
+                                                    " FROM LiniiInv WHERE LiniiInv.Document = ? ORDER BY LiniiInv.Crt"),
+                                     {cheie});
+        if (rs->Eof()) {
+            // A header without lines was left by a save that failed half-way in earlier
+            // versions; a validated one is kept all the same.
+            if (!validat)
+                legatura().Execute(QStringLiteral("DELETE FROM CapInventar WHERE IdInventar = ? AND Validat = 0"), {cheie});
+            iesire(QStringLiteral("Acest document este invalid !!"));
+            return;
+        }
+        Bar->setMin(0);
+        Bar->setValue(0);
+        Bar->setMax(rs->RecordCount() + 100);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const double scriptic = rs->Fields(2).Value().toDouble();
+            LiniiInv->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(), scriptic,
+                                rs->Fields(4).Value().toDouble(), scriptic + rs->Fields(3).Value().toDouble());
+            Bar->setValue(Bar->Value() + 1);
+        }
+        LiniiInv->IncheieIncarcarea();
+        LiniiInv->IncheieIncarcarea();
+        // The stored totals are what the header says.
+        lblMinus->setValoare(minus);
+        lblPlus->setValoare(plus);
+        lblValStoc->setValoare(valoare);
+        for (int i = 0; i < 3; ++i)
+            (*txt)(i)->setDataChanged(false);
+        arataAsteptarea(false);
+        LiniiInv->Activeaza(true);
+        LiniiInv->Foc(3);
+    } catch (const platform::Eroare &e) {
+        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+    }
+}
+
+}  // namespace stock
