@@ -732,7 +732,7 @@ void OsProductie::eroare(const QString &text)
 {
     // The print disables the screen itself as well.
     setEnabled(true);
-    shell::IncheieCuEroare(frmAsteapta, text);
+    shell::EsecInAsteptare(frmAsteapta, text);
 }
 
 }  // namespace production

@@ -30,7 +30,8 @@ void IncheieAsteptarea(QWidget *cadruAsteptare)
 {
     if (cadruAsteptare)
         cadruAsteptare->hide();
-    aMdiAlba::instance().setEnabled(true);
+    if (aMdiAlba::exists())
+        aMdiAlba::instance().setEnabled(true);
 }
 
 void EsecInAsteptare(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
@@ -50,15 +51,6 @@ void SalvareDocument::incheie()
 void SalvareDocument::esueaza(const QString &text, int icon, const QString &titlu)
 {
     incheie();
-    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
-}
-
-void IncheieCuEroare(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
-{
-    if (cadruAsteptare)
-        cadruAsteptare->hide();
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(true);
     ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
 }
 

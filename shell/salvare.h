@@ -84,10 +84,6 @@ private:
     bool incheiata_ = false;
 };
 
-// The same failure ending where no save runs (a load, a check read before the user goes on):
-// hides the wait frame (may be null), enables the main window again and shows the text.
-void IncheieCuEroare(QWidget *cadruAsteptare, const QString &text, int icon = 16,
-                     const QString &titlu = QStringLiteral("Eroare"));
 
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
 // validated): the document's lock is released, the wait frame hidden and the text shown.

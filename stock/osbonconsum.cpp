@@ -265,7 +265,7 @@ bool OsBonConsum::verificaData()
         if (!rs->Eof())
             validare = QDate::fromString(rs->Fields(0).Value().toString().left(10), Qt::ISODate);
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return false;
     }
     if (!validare.isValid() || ctx().DataDocCurent > validare)
@@ -412,7 +412,7 @@ void OsBonConsum::schimbaCantitatea(bool restituie, const QString &cod, double v
 {
     const QString text = ModulSubrutine::SchimbaCantitatea(restituie, cod, veche, cantitate);
     if (!text.isEmpty())
-        shell::IncheieCuEroare(frmAsteapta, text);
+        shell::EsecInAsteptare(frmAsteapta, text);
 }
 
 bool OsBonConsum::SalveazaDocumentStoc()
@@ -463,7 +463,7 @@ void OsBonConsum::SalveazaSiTipareste()
                                             : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
                                {ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
     ModulSubrutine::ElibereazaDocument();
     pornit_ = false;
@@ -570,7 +570,7 @@ void OsBonConsum::IncarcaAviz()
         }
         LiniiBon->Foc(0);
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
 }
 

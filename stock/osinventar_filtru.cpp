@@ -68,7 +68,7 @@ void OSInventar::ArataLst()
         data = qMin(dataValidare(rs->Fields(0).Value()),
                     qMin(dataValidare(rs->Fields(1).Value()), dataValidare(rs->Fields(2).Value())));
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     if (data.year() < an) {
@@ -104,7 +104,7 @@ void OSInventar::ArataLst()
             lstGrupa->AddItem(rs->Fields(0).Value().toString());
     } catch (const platform::Eroare &e) {
         inBifare_ = false;
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     for (ListBox *l : {lstTipProdus, lstGrupa})
@@ -145,7 +145,7 @@ void OSInventar::incarcaSubgrupe()
         }
     } catch (const platform::Eroare &e) {
         inBifare_ = guard;
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     for (int i = 1; i < lstSubgrupa->ListCount(); ++i)
@@ -242,7 +242,7 @@ void OSInventar::Accepta()
         linii = stoc.listeaza(ctx().DepozitCurent, ctx().DataDocCurent,
                               DataInv->text() == QDate(an, 1, 1).toString(QStringLiteral("dd/MM/yyyy")), f);
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     if (linii.isEmpty()) {

@@ -109,7 +109,7 @@ void OSInventar::SalveazaSiTipareste()
             legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
                                {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
     inchide();
 }
@@ -195,7 +195,7 @@ void OSInventar::Incarca()
         LiniiInv->Activeaza(true);
         LiniiInv->Foc(3);
     } catch (const platform::Eroare &e) {
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
 }
 

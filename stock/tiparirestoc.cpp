@@ -203,11 +203,11 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
         }
     } catch (const TiparireOprita &o) {
         platform::reports::UrmarireTiparire::oprita();
-        shell::IncheieCuEroare(frmAsteapta, o.mesaj, 16, QStringLiteral("Tiparire"));
+        shell::EsecInAsteptare(frmAsteapta, o.mesaj, 16, QStringLiteral("Tiparire"));
         return;
     } catch (const platform::Eroare &e) {
         platform::reports::UrmarireTiparire::oprita();
-        shell::IncheieCuEroare(frmAsteapta, e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     aMdiAlba::instance().setEnabled(true);
