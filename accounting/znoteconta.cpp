@@ -4,11 +4,9 @@
 #include "accounting/znoteconta.h"
 
 #include "accounting/ferestreconta.h"
-#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editordecontaridiverse.h"
-#include "platform/components/selectorcotatie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -27,6 +25,7 @@
 #include "shell/cautare.h"
 #include "shell/cursvalutar.h"
 #include "shell/ecrane.h"
+#include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/validare.h"
 
@@ -453,16 +452,7 @@ void zNoteConta::txtX_KeyDown(int &KeyCode, int Shift)
 void zNoteConta::cmdAlege_Click()
 {
     txtX->SetFocus();
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("SelectorCotatie")))
-        return;
-    aMdiAlba &main = aMdiAlba::instance();
-    auto *picker = fabrica.create<platform::components::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
-    main.curS = picker;
-    connect(picker, &platform::components::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
-    connect(picker, &platform::components::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
-    main.setEnabled(false);
-    picker->Deschide(main.Legatura(), cmb->Text(), Data->Value().date());
+    shell::DeschideSelectorulDeCurs(cmb->Text(), Data->Value().date());
 }
 
 void zNoteConta::VerificaAntetul()
@@ -534,17 +524,9 @@ void zNoteConta::Form_KeyDown(int &KeyCode, int Shift)
         return;
     }
     if (KeyCode == 68 && Shift == platform::forms::AltMask && jurnalCuTert(TipNotabil) && main.Enabled()) {
-        auto &fabrica = platform::components::ComponentFactory::instance();
-        if (!fabrica.has(QStringLiteral("EditorDecontariDiverse")))
-            return;
-        auto *editor =
-            fabrica.create<platform::components::EditorDecontariDiverse>(QStringLiteral("EditorDecontariDiverse"));
-        Metallica = editor;
-        connect(editor, &platform::components::EditorDecontariDiverse::FaUnload, this, [this] { Metallica_FaUnload(); });
-        main.setEnabled(false);
-        const DateSesiune &s = ModulSubrutine::Sesiune();
         const quint8 fel = TipNotabil.compare(QLatin1String("JC"), Qt::CaseInsensitive) == 0 ? 1 : 2;
-        editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, fel, 0.0, 0, QString(), s.IdUtilizator);
+        Metallica = qobject_cast<platform::components::EditorDecontariDiverse *>(shell::DeschideEditorDocument(
+            QStringLiteral("EditorDecontariDiverse"), fel, 0.0, 0, QString(), this, [this] { Metallica_FaUnload(); }));
     }
 }
 

@@ -8,7 +8,26 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace shell {
+
+namespace {
+
+void ascundeAsteptarea(QWidget *cadru)
+{
+    if (cadru)
+        cadru->hide();
+    aMdiAlba::instance().setEnabled(true);
+}
+
+}  // namespace
+
+void ArataEsecul(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
+{
+    ascundeAsteptarea(cadruAsteptare);
+    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+}
 
 SalvareDocument::SalvareDocument(QWidget *cadruAsteptare) : cadru_(cadruAsteptare)
 {
@@ -30,15 +49,15 @@ void SalvareDocument::incheie()
     if (incheiata_)
         return;
     incheiata_ = true;
-    if (cadru_)
-        cadru_->hide();
-    aMdiAlba::instance().setEnabled(true);
+    if (laIncheiere_)
+        std::exchange(laIncheiere_, {})();
+    ascundeAsteptarea(cadru_);
 }
 
 void SalvareDocument::esueaza(const QString &text, int icon, const QString &titlu)
 {
     incheie();
-    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+    ArataEsecul(nullptr, text, icon, titlu);
 }
 
 bool SalvareDocument::scrie(const QString &cheie, const std::function<void(ScriereDocument &)> &scrie)

@@ -69,11 +69,22 @@ public:
     // Hides the wait frame and enables the main window again; a second call does nothing.
     void incheie();
 
+    // What the save holds outside its transaction (a partner's lock, an open popup) is let go
+    // by `f` when the save ends, before any message of its failure is shown.
+    void laIncheiere(std::function<void()> f) { laIncheiere_ = std::move(f); }
+
     bool incheiata() const { return incheiata_; }
 
 private:
     QWidget *cadru_ = nullptr;
     bool incheiata_ = false;
+    std::function<void()> laIncheiere_;
 };
+
+// The same failure ending for work that is no save (a read behind the wait frame, a list
+// filled on load): hides the frame (may be null), enables the main window again and shows
+// the text.
+void ArataEsecul(QWidget *cadruAsteptare, const QString &text, int icon = 16,
+                 const QString &titlu = QStringLiteral("Eroare"));
 
 }  // namespace shell

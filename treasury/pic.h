@@ -145,6 +145,9 @@ private:
     void incepeTransferul();
     void acceptaTransferul();
     void stergeDinLista();
+    void randDisparut(bool focusLista = true);
+    bool blocheazaTertul(const QString &cheie, const QString &tert);
+    void renuntaLaLista();
     // pic_lista.cpp: the list query; true when it started (its filters are then the list's).
     bool deschideLista(const treasury::Filtre &f);
 

@@ -83,11 +83,24 @@ QString prefixCheie(int tipGrid, const QDate &data)
 Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
                             const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
 {
+    try {
+        platform::db::Tranzactie tranzactie(legatura);
+        const Rezultat r = ScrieDocumentul(legatura, d, alocari, cheieExistenta);
+        if (r.stare == Rezultat::Reusit)
+            tranzactie.commit();
+        return r;
+    } catch (const platform::Eroare &e) {
+        return refuz(Rezultat::Refuzat, e.Descriere);
+    }
+}
+
+Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
+                         const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
+{
     const Tabele f = familie(d.tipGrid);
     const double valoareLei = d.valoare * d.curs;
     Rezultat r;
     try {
-        platform::db::Tranzactie tranzactie(legatura);
         QString cheie = cheieExistenta;
         if (!cheie.isEmpty()) {
             auto rs = legatura.Execute(QStringLiteral("SELECT Validat FROM %1 WHERE Document = ?").arg(f.antet), {cheie});
@@ -194,7 +207,6 @@ Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPano
                 scrie();
         }
         scrie();
-        tranzactie.commit();
         r.cheie = cheie;
         return r;
     } catch (const platform::Eroare &e) {
