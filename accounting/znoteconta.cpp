@@ -489,9 +489,7 @@ void zNoteConta::VerificaAntetul()
 void zNoteConta::txtCautare_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa()) {
         KeyCode = 0;
         return;
     }

@@ -94,6 +94,7 @@ public:
     void txtXPI_KeyDown(int Index, int &KeyCode, int Shift);
 
     void GolesteCampurile();
+    void blocheazaPanoul(bool blocat);
     void DezactiveazaComenzile();
     void ActiveazaComenzile();
     void ModificaDocumentul();

@@ -125,16 +125,8 @@ void Pic::ModificaDocumentul()
     (*txtXPI)(2)->setValoare(v("ValIni").toDouble());
     for (TextBox *t : txtPI->elements())
         t->setDataChanged(false);
-    if (DoarVizualizare) {
-        for (TextBox *t : txtPI->elements())
-            t->setLocked(true);
-        for (CasetaSuma *c : txtXPI->elements())
-            c->setLocked(true);
-        for (ComboBox *c : cmbP->elements())
-            c->setLocked(true);
-        // Locked, not disabled: the panel's keys still lead from the date to "Salveaza " and "Renunta".
-        (*dtaP)(0)->setLocked(true);
-    }
+    if (DoarVizualizare)
+        blocheazaPanoul(true);
     frmPI->show();
     frmPI->raise();
     (*dtaP)(0)->SetFocus();
@@ -172,13 +164,7 @@ void Pic::inchideEditorul(QPointer<QWidget> &editor)
     editor.clear();
     if (!isLoaded())
         return;
-    for (TextBox *t : txtPI->elements())
-        t->setLocked(false);
-    for (CasetaSuma *c : txtXPI->elements())
-        c->setLocked(false);
-    for (ComboBox *c : cmbP->elements())
-        c->setLocked(false);
-    (*dtaP)(0)->setLocked(false);
+    blocheazaPanoul(false);
     if (QWidget *w = ActiveControl())
         w->setFocus();
 }

@@ -218,9 +218,7 @@ void Pic::deschideCautarea(int Index)
 void Pic::txtPI_KeyDown(int Index, int &KeyCode, int Shift)
 {
     (void)Shift;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa()) {
         KeyCode = 0;
         return;
     }
@@ -338,11 +336,8 @@ bool Pic::verificaPanoul()
 
 void Pic::cmdPI_Click(int Index)
 {
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     if (Index == 1 || (DoarVizualizare && !DoarRepartitii)) {
         GolesteCampurile();
         ActiveazaComenzile();
