@@ -27,6 +27,7 @@
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/validare.h"
 
 #include <QFont>
@@ -464,7 +465,7 @@ void zNoteConta::VerificaAntetul()
             bun = shell::VerificaDataValidare(aMdiAlba::instance().Legatura(), s.IdSocietate, TipNotabil.toUpper(),
                                               Data->Value().date());
         } catch (const platform::Eroare &e) {
-            mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+            shell::ArataEsecul(nullptr, e.Descriere);
             bun = false;
         }
         if (!bun) {
