@@ -21,9 +21,15 @@ int ClasaCentre(const QString &jurnal, bool storno)
 
 QString SalveazaNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
 {
-    using namespace platform::db;
-    Tranzactie tranzactie(l);
+    platform::db::Tranzactie tranzactie(l);
+    const QString cheie = ScrieNota(l, nota);
+    tranzactie.commit();
+    return cheie;
+}
 
+QString ScrieNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
+{
+    using namespace platform::db;
     Comanda cmd(&l);
     cmd.setCommandText(QStringLiteral("NotaContabila"));
     cmd.setCommandType(adCmdStoredProc);
@@ -66,7 +72,6 @@ QString SalveazaNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
             l.Execute(ycr, {cheie, r.linie, L.cont, L.explicatie, r.pozitie, r.centru, valoare, L.cont, 1});
         }
     }
-    tranzactie.commit();
     return cheie;
 }
 

@@ -47,8 +47,12 @@ struct NotaDeSalvat {
 // The class of the note's centre rows: 150 "OD" and "JC", 152 "JV"; one more for a reversal.
 int ClasaCentre(const QString &jurnal, bool storno);
 
-// Saves the note in one transaction and returns its new key. Any failure rolls everything
-// back (a re-saved note keeps its old header and rows) and raises platform::Eroare.
+// Writes the note inside the caller's open write transaction and returns its new key; raises
+// platform::Eroare on any failure (the caller's transaction then rolls everything back).
+QString ScrieNota(platform::db::Legatura &legatura, const NotaDeSalvat &nota);
+
+// Saves the note in one transaction of its own and returns its new key. Any failure rolls
+// everything back (a re-saved note keeps its old header and rows) and raises platform::Eroare.
 QString SalveazaNota(platform::db::Legatura &legatura, const NotaDeSalvat &nota);
 
 // One entry of the print: a debit account against a credit account.

@@ -4,11 +4,9 @@
 #include "accounting/znoteconta.h"
 
 #include "accounting/ferestreconta.h"
-#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/dialogcentre.h"
 #include "platform/components/editordecontaridiverse.h"
-#include "platform/components/selectorcotatie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -27,7 +25,9 @@
 #include "shell/cautare.h"
 #include "shell/cursvalutar.h"
 #include "shell/ecrane.h"
+#include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/validare.h"
 
 #include <QFont>
@@ -453,16 +453,7 @@ void zNoteConta::txtX_KeyDown(int &KeyCode, int Shift)
 void zNoteConta::cmdAlege_Click()
 {
     txtX->SetFocus();
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("SelectorCotatie")))
-        return;
-    aMdiAlba &main = aMdiAlba::instance();
-    auto *picker = fabrica.create<platform::components::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
-    main.curS = picker;
-    connect(picker, &platform::components::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
-    connect(picker, &platform::components::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
-    main.setEnabled(false);
-    picker->Deschide(main.Legatura(), cmb->Text(), Data->Value().date());
+    shell::DeschideSelectorulDeCurs(cmb->Text(), Data->Value().date());
 }
 
 void zNoteConta::VerificaAntetul()
@@ -474,7 +465,7 @@ void zNoteConta::VerificaAntetul()
             bun = shell::VerificaDataValidare(aMdiAlba::instance().Legatura(), s.IdSocietate, TipNotabil.toUpper(),
                                               Data->Value().date());
         } catch (const platform::Eroare &e) {
-            mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+            shell::EsecInAsteptare(nullptr, e.Descriere);
             bun = false;
         }
         if (!bun) {
@@ -499,9 +490,7 @@ void zNoteConta::VerificaAntetul()
 void zNoteConta::txtCautare_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa()) {
         KeyCode = 0;
         return;
     }
@@ -534,17 +523,9 @@ void zNoteConta::Form_KeyDown(int &KeyCode, int Shift)
         return;
     }
     if (KeyCode == 68 && Shift == platform::forms::AltMask && jurnalCuTert(TipNotabil) && main.Enabled()) {
-        auto &fabrica = platform::components::ComponentFactory::instance();
-        if (!fabrica.has(QStringLiteral("EditorDecontariDiverse")))
-            return;
-        auto *editor =
-            fabrica.create<platform::components::EditorDecontariDiverse>(QStringLiteral("EditorDecontariDiverse"));
-        Metallica = editor;
-        connect(editor, &platform::components::EditorDecontariDiverse::FaUnload, this, [this] { Metallica_FaUnload(); });
-        main.setEnabled(false);
-        const DateSesiune &s = ModulSubrutine::Sesiune();
         const quint8 fel = TipNotabil.compare(QLatin1String("JC"), Qt::CaseInsensitive) == 0 ? 1 : 2;
-        editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, fel, 0.0, 0, QString(), s.IdUtilizator);
+        Metallica = qobject_cast<platform::components::EditorDecontariDiverse *>(shell::DeschideEditorDocument(
+            QStringLiteral("EditorDecontariDiverse"), fel, 0.0, 0, QString(), this, [this] { Metallica_FaUnload(); }));
     }
 }
 

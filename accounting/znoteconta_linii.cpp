@@ -81,10 +81,8 @@ void zNoteConta::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
 
 void zNoteConta::LiniiConta_CautaCont(const QString &Conditie)
 {
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     // The grid's condition names a column of the chart of accounts; its pattern is bound.
     QString coloana, model;
     if (!platform::linegrids::GrilaLiniiInregistrari::DesparteConditia(Conditie, coloana, model))

@@ -24,6 +24,7 @@
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <cmath>
 
@@ -102,20 +103,15 @@ void zNoteConta::salveaza(int Index)
     if (ctx.InModificare)
         nota.cheieVeche = ctx.DocumentCurent;
 
-    frmAsteapta->show();
-    frmAsteapta->raise();
-    frmAsteapta->Refresh();
+    shell::SalvareDocument salvare(frmAsteapta);
     QString cheie;
-    try {
-        cheie = accounting::SalveazaNota(aMdiAlba::instance().Legatura(), nota);
-    } catch (const platform::Eroare &e) {
+    if (!salvare.scrie(nota.cheieVeche,
+                       [&](shell::ScriereDocument &s) { cheie = accounting::ScrieNota(s.legatura, nota); })) {
         // Nothing was stored (the transaction rolled back): the note stays on the screen as it was.
-        frmAsteapta->hide();
-        mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
         (*cmd)(2)->SetFocus();
         return;
     }
-    frmAsteapta->hide();
+    salvare.incheie();
     if (!nota.centre.isEmpty())
         ctx.EcCurent = quint8(accounting::ClasaCentre(nota.jurnal, nota.storno));
     ctx.DocumentCurent = cheie;
@@ -254,8 +250,7 @@ void zNoteConta::Incarca()
         lblCredit->setValoare(credit);
         lblDEbit->setValoare(debit);
     } catch (const platform::Eroare &e) {
-        frmAsteapta->hide();
-        mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         Inchide();
         return;
     }

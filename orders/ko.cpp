@@ -1,5 +1,6 @@
 #include "orders/ko.h"
 
+#include "orders/comun.h"
 #include "orders/numerotare.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
@@ -21,6 +22,7 @@
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QTimer>
 
@@ -38,21 +40,10 @@ namespace {
 
 const QString FaraDepozit = QStringLiteral("Fara Dep.");
 const QString ListaNormala = QStringLiteral("LP - Normal");
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
-
-platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
-ContextDocument &ctx() { return ModulSubrutine::Context(); }
 
 // What a header box looks up: no wildcard is added, so a bare fragment finds only the name
 // equal to it.
 QString model(const QString &text) { return shell::TiparFiltru(text); }
-
-void activeazaFereastra(bool on)
-{
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(on);
-}
 
 }  // namespace
 
@@ -294,7 +285,7 @@ void KO::Form_Load()
         for (; !valute->Eof(); valute->MoveNext())
             (*cmb)(2)->AddItem(valute->Fields(0).Value().toString());
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
     if ((*cmb)(0)->ListCount() == 0)
         (*cmb)(0)->AddItem(FaraDepozit);
@@ -365,12 +356,6 @@ void KO::Form_Unload(bool &)
 
 void KO::inchide() { Unload(); }
 
-void KO::eroare(const QString &text)
-{
-    frmAsteapta->hide();
-    activeazaFereastra(true);
-    ModulSubrutine::objMesaj().Arata(text, 16, 0, QStringLiteral("Eroare"), 3000, 3000);
-}
 
 // ---- lookups ------------------------------------------------------------------------------
 
@@ -478,7 +463,7 @@ void KO::aleProdusul(const QStringList &c)
             if (!rs->Eof())
                 curs = rs->Fields(0).Value().toDouble();
         } catch (const platform::Eroare &e) {
-            eroare(e.Descriere);
+            shell::EsecInAsteptare(frmAsteapta, e.Descriere);
             return;
         }
         if (curs <= 0) {
@@ -507,7 +492,7 @@ void KO::umpleListaPreturi()
         for (; !rs->Eof(); rs->MoveNext())
             (*cmb)(1)->AddItem(rs->Fields(0).Value().toString() + QStringLiteral(" - ") + rs->Fields(1).Value().toString());
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
     (*cmb)(1)->setListIndex(0);
 }

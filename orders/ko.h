@@ -77,7 +77,6 @@ private:
     void sfarsitLinii();
     void aratameniul();
     Rezultat salveaza();
-    void eroare(const QString &text);
     void inchide();
     void tastaAntet(QWidget *camp, int &KeyCode, int Shift);
 };

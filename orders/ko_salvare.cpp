@@ -1,6 +1,7 @@
 // The order's save, load and print.
 #include "orders/ko.h"
 
+#include "orders/comun.h"
 #include "orders/numerotare.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
@@ -12,7 +13,6 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/tranzactie.h"
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
@@ -20,6 +20,7 @@
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QCoreApplication>
 
@@ -27,23 +28,13 @@ namespace orders {
 
 namespace {
 
-platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
-ContextDocument &ctx() { return ModulSubrutine::Context(); }
-
 const QString PrefixComanda = QStringLiteral("COMANDA ");
-
-void activeazaFereastra(bool on)
-{
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(on);
-}
 
 }  // namespace
 
 KO::Rezultat KO::salveaza()
 {
-    frmAsteapta->show();
-    activeazaFereastra(false);
+    shell::SalvareDocument salvare(frmAsteapta);
     auto linii = LiniiCo->Linii();
     // "Fara Dep." has no number: the order is saved without a depot.
     const QString depozitText = (*cmb)(0)->Text().section(u'-', 0, 0).trimmed();
@@ -55,49 +46,46 @@ KO::Rezultat KO::salveaza()
     const QString data2 = (*Data)(1)->Value().date().toString(Qt::ISODate);
     const QVariant agent = (*txt)(1)->Tag().trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Int))
                                                                   : QVariant((*txt)(1)->Tag().trimmed().toInt());
-    QString document = ctx().DocumentCurent;
+    const bool nou = !ctx().InModificare;
+    QString document;
     bool sters = false;
-    try {
-        // Number, header and lines together: a failure anywhere leaves nothing behind.
-        platform::db::Tranzactie t(legatura());
-        if (!ctx().InModificare) {
-            document = PrefixComanda + QString::number(numarUrmator(legatura(), QStringLiteral("CC"),
+    // Number, header and lines together: a failure anywhere leaves nothing behind.
+    const bool scris = salvare.scrie(nou ? QString() : ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
+        document = s.cheie;
+        if (nou) {
+            document = PrefixComanda + QString::number(numarUrmator(s.legatura, QStringLiteral("CC"),
                                                                     QStringLiteral("Document"), PrefixComanda));
-            legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent,"
+            s.legatura.Execute(QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent,"
                                               " DenumireA, Sold, LP, Data2, Valuta)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                                {document, dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent),
                                 linii->TotalNet(), agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text()});
         } else {
             long atinse = 0;
-            legatura().Execute(QStringLiteral("UPDATE CC SET Depozit = ?, Data = ?, Tert = ?, Denumire = ?, Ec = ?,"
+            s.legatura.Execute(QStringLiteral("UPDATE CC SET Depozit = ?, Data = ?, Tert = ?, Denumire = ?, Ec = ?,"
                                               " Valoare = ?, Agent = ?, DenumireA = ?, LP = ?, Data2 = ?, Valuta = ?"
                                               " WHERE Document = ?"),
                                {dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent), linii->TotalNet(),
                                 agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text(), document},
                                &atinse);
             sters = atinse == 0;
-            if (!sters)
-                legatura().Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {document});
+            if (sters)
+                return;
+            s.legatura.Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {document});
         }
-        if (!sters) {
-            for (int i = 1; i <= linii->NumarElemente(); ++i) {
-                const auto *r = linii->Element(i);
-                // A text line keeps its text where a product's name stands, with no code.
-                const bool text = r->esteText();
-                legatura().Execute(QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document)"
-                                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                   {r->Crt(), text ? QString() : r->CodProdus(), text ? r->Text() : r->DenumireProdus(),
-                                    r->pretNeconvertit(), r->Cantitate(), r->FlagC() != 0 ? 1 : 0, document});
-            }
+        for (int i = 1; i <= linii->NumarElemente(); ++i) {
+            const auto *r = linii->Element(i);
+            // A text line keeps its text where a product's name stands, with no code.
+            const bool text = r->esteText();
+            s.legatura.Execute(QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {r->Crt(), text ? QString() : r->CodProdus(), text ? r->Text() : r->DenumireProdus(),
+                                r->pretNeconvertit(), r->Cantitate(), r->FlagC() != 0 ? 1 : 0, document});
         }
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+    });
+    if (!scris)
         return Rezultat::Eroare;
-    }
-    frmAsteapta->hide();
-    activeazaFereastra(true);
+    salvare.incheie();
     if (sters)
         return Rezultat::Sters;
     ctx().DocumentCurent = document;
@@ -193,7 +181,7 @@ void KO::Incarca()
         }
         LiniiCo->IncheieIncarcarea();
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         inchide();
         return;
     }

@@ -1,5 +1,6 @@
 #include "orders/oslp.h"
 
+#include "orders/comun.h"
 #include "orders/numerotare.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/commandbutton.h"
@@ -10,7 +11,6 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/tranzactie.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniitarif.h"
 #include "platform/os/eroare.h"
@@ -20,6 +20,7 @@
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QTimer>
 
@@ -37,18 +38,7 @@ namespace {
 
 const QString Tot = QStringLiteral("SELECTEAZA TOT");
 const QString PrefixLista = QStringLiteral("LP ");
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
-
-platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
-ContextDocument &ctx() { return ModulSubrutine::Context(); }
 platform::components::CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
-
-void activeazaFereastra(bool on)
-{
-    if (aMdiAlba::exists())
-        aMdiAlba::instance().setEnabled(on);
-}
 
 // The checked entries after "SELECTEAZA TOT".
 QStringList bifate(const ListBox *l)
@@ -277,7 +267,7 @@ void OsLp::Form_Load()
         for (; !rs->Eof(); rs->MoveNext())
             valute << rs->Fields(0).Value().toString();
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
     LiniiLp->PuneValute(valute);
     ctx().DocumentCurent.clear();
@@ -310,12 +300,6 @@ void OsLp::Form_Unload(bool &)
 
 void OsLp::inchide() { Unload(); }
 
-void OsLp::eroare(const QString &text)
-{
-    frmAsteapta->hide();
-    activeazaFereastra(true);
-    mesaj().Arata(text, 16, 0, QStringLiteral("Eroare"), 3000, 3000);
-}
 
 void OsLp::laLinii()
 {
@@ -376,47 +360,44 @@ void OsLp::sfarsitLinii(int v)
 
 bool OsLp::SalveazaListaPreturi()
 {
+    shell::SalvareDocument salvare(frmAsteapta);
     auto linii = LiniiLp->Linii();
-    activeazaFereastra(false);
-    frmAsteapta->show();
-    QString numar = ctx().DocumentCurent;
+    const bool nou = !ctx().InModificare;
     const QString vdl = (*dta)(0)->Value().date().toString(Qt::ISODate);
     const QString vpl = (*dta)(1)->Value().date().toString(Qt::ISODate);
+    QString numar;
     bool sters = false;
-    try {
-        // Number, header and lines together: a failure leaves neither a header without lines
-        // nor a half-written list.
-        platform::db::Tranzactie t(legatura());
-        if (!ctx().InModificare) {
-            numar = PrefixLista + QString::number(numarUrmator(legatura(), QStringLiteral("LP"), QStringLiteral("Lp"),
+    // Number, header and lines together: a failure leaves neither a header without lines nor a
+    // half-written list.
+    const bool scris = salvare.scrie(nou ? QString() : ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
+        numar = s.cheie;
+        if (nou) {
+            numar = PrefixLista + QString::number(numarUrmator(s.legatura, QStringLiteral("LP"), QStringLiteral("Lp"),
                                                                PrefixLista));
-            legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES (?, ?, ?, ?)"),
+            s.legatura.Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES (?, ?, ?, ?)"),
                                {numar, txt->text(), vdl, vpl});
         } else {
             long atinse = 0;
-            legatura().Execute(QStringLiteral("UPDATE LP SET Denumire = ?, VDL = ?, VPL = ? WHERE Lp = ?"),
+            s.legatura.Execute(QStringLiteral("UPDATE LP SET Denumire = ?, VDL = ?, VPL = ? WHERE Lp = ?"),
                                {txt->text(), vdl, vpl, numar}, &atinse);
             sters = atinse == 0;
-            legatura().Execute(QStringLiteral("DELETE FROM LPL WHERE Lp = ?"), {numar});
+            s.legatura.Execute(QStringLiteral("DELETE FROM LPL WHERE Lp = ?"), {numar});
+            if (sters)
+                return;
         }
-        if (!sters) {
-            for (int i = 1; i <= linii->NumarElemente(); ++i) {
-                const auto *r = linii->Element(i);
-                // A line with no currency yet has none stored (not an unknown code).
-                const QVariant valuta = r->Text().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r->Text());
-                legatura().Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt)"
-                                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                                   {numar, r->CodProdus(), r->DenumireProdus(), r->pretNeconvertit(), valuta, r->Crt()});
-            }
+        for (int i = 1; i <= linii->NumarElemente(); ++i) {
+            const auto *r = linii->Element(i);
+            // A line with no currency yet has none stored (not an unknown code).
+            const QVariant valuta = r->Text().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r->Text());
+            s.legatura.Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt)"
+                                              " VALUES (?, ?, ?, ?, ?, ?)"),
+                               {numar, r->CodProdus(), r->DenumireProdus(), r->pretNeconvertit(), valuta, r->Crt()});
         }
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+    });
+    if (!scris)
         return false;
-    }
-    activeazaFereastra(true);
+    salvare.incheie();
     if (sters) {
-        frmAsteapta->hide();
         mesaj().Arata(QStringLiteral("Acest document a fost sters!!"), 16, 0, QStringLiteral("Inregistrare Stearsa"), 3000,
                       3000);
         return false;
@@ -464,7 +445,7 @@ void OsLp::Incarca()
         }
         LiniiLp->IncheieIncarcarea();
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         inchide();
         return;
     }
@@ -498,7 +479,7 @@ void OsLp::ListePredefinite()
         umple(lstSubgrupa, QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus"));
     } catch (const platform::Eroare &e) {
         bifare_ = false;
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     bifare_ = false;
@@ -553,7 +534,7 @@ void OsLp::IncarcaSubgrupe()
         }
     } catch (const platform::Eroare &e) {
         bifare_ = false;
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     for (int i = 1; i < lstSubgrupa->ListCount(); ++i)
@@ -627,7 +608,7 @@ void OsLp::Accepta()
         for (; !rs->Eof(); rs->MoveNext())
             produse.append({rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString()});
     } catch (const platform::Eroare &e) {
-        eroare(e.Descriere);
+        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }
     if (produse.isEmpty()) {

@@ -69,7 +69,6 @@ private:
     void bifa(platform::controls::ListBox *lista, int item);
     void IncarcaSubgrupe();
     void mutaIntreListe(platform::controls::ListBox *din, QWidget *in);
-    void eroare(const QString &text);
     void inchide();
 
     bool bifare_ = false;   // a check set by the rules, not by the user

@@ -114,4 +114,12 @@ bool ReactiveazaCautarea()
     return true;
 }
 
+bool FereastraExternaDeschisa()
+{
+    if (aMdiAlba::instance().Enabled())
+        return false;
+    ReactiveazaCautarea();
+    return true;
+}
+
 }  // namespace shell

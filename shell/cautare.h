@@ -64,4 +64,9 @@ void DeschideAlocarea(const QString &sql, const QString &numeLista, const QStrin
 // popup comes back to the front instead of a new one. False when there is none to bring back.
 bool ReactiveazaCautarea();
 
+// True while the main window is disabled (a lookup popup or an outside window holds the user):
+// the popup, if any, comes back to the front, and the caller does nothing else with its key or
+// click.
+bool FereastraExternaDeschisa();
+
 }  // namespace shell

@@ -1,10 +1,13 @@
 #include "shell/cursvalutar.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/selectorcotatie.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
+#include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 
 namespace shell {
@@ -50,6 +53,21 @@ bool AcceptaCursul(platform::db::Legatura &legatura, const QString &valuta, doub
                QStringLiteral("Valoarea cursului este cu 10% mai mare decat cursul din tablela de curs!\r\n"
                               "Sunteri de acord cu acest lucru ?"),
                16, 4, QStringLiteral("Rata Curs Valutar Gresit"), 3000, 3000) == platform::components::CutieMesaj::Da;
+}
+
+void DeschideSelectorulDeCurs(const QString &valuta, const QDate &data)
+{
+    using platform::components::SelectorCotatie;
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    if (!fabrica.has(QStringLiteral("SelectorCotatie")))
+        return;
+    aMdiAlba &main = aMdiAlba::instance();
+    auto *picker = fabrica.create<SelectorCotatie>(QStringLiteral("SelectorCotatie"));
+    main.curS = picker;
+    QObject::connect(picker, &SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
+    QObject::connect(picker, &SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
+    main.setEnabled(false);
+    picker->Deschide(main.Legatura(), valuta, data);
 }
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 #include "shell/editoareexterne.h"
 
 #include "platform/components/componentfactory.h"
+#include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
 #include "platform/components/editoareproductie.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/editorsabloane.h"
@@ -88,6 +90,29 @@ void DeschideEditorSabloane()
     QObject::connect(editor, &platform::components::EditorSabloane::FaUnload, &main, &aMdiAlba::objConta_FaUnload);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), s.DataLucru, s.IdSocietate, s.IdUtilizator);
+}
+
+platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString &clasa, quint8 tip, double vizualizare,
+                                                                   int editare, const QString &cheie, QObject *context,
+                                                                   std::function<void()> laInchidere)
+{
+    using namespace platform::components;
+    auto &fabrica = ComponentFactory::instance();
+    if (!fabrica.has(clasa))
+        return nullptr;
+    auto *editor = fabrica.create<EditorDocumentSimplu>(clasa);
+    QObject::connect(editor, &EditorDocumentSimplu::FaUnload, context, std::move(laInchidere));
+    auto &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    const auto &s = ModulSubrutine::Sesiune();
+    // Both take the same opening arguments.
+    if (auto *ajustari = qobject_cast<EditorAjustari *>(editor))
+        ajustari->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, vizualizare, editare, cheie,
+                           s.IdUtilizator);
+    else if (auto *decontari = qobject_cast<EditorDecontariDiverse *>(editor))
+        decontari->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, vizualizare, editare, cheie,
+                            s.IdUtilizator);
+    return editor;
 }
 
 }  // namespace shell

@@ -5,6 +5,12 @@
 // asking screen: the user repeats the lookup.
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
+namespace platform::components { class EditorDocumentSimplu; }
+
 namespace shell {
 
 // The settings-list editor on the list `lista` (held in objParametraj).
@@ -21,5 +27,14 @@ void DeschideEditorOrdinLucruNou();
 void InchideCautarea();
 // The predefined-entries editor (held in objConta).
 void DeschideEditorSabloane();
+
+// A one-document editor asked for by a screen (`clasa`: "EditorAjustari" for a balance
+// correction, "EditorDecontariDiverse" for an other payment or receipt) of kind `tip`, opened
+// on the session's year, day, company and user with the main window disabled; its closing
+// calls `laInchidere` in `context`, which enables the main window again. Null, with nothing
+// opened, when the editor is not built into this program.
+platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString &clasa, quint8 tip, double vizualizare,
+                                                                   int editare, const QString &cheie, QObject *context,
+                                                                   std::function<void()> laInchidere);
 
 }  // namespace shell

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace shell {
 
 SalvareDocument::SalvareDocument(QWidget *cadruAsteptare) : cadru_(cadruAsteptare)
@@ -45,13 +47,15 @@ void SalvareDocument::incheie()
     if (incheiata_)
         return;
     incheiata_ = true;
+    if (laIncheiere_)
+        std::exchange(laIncheiere_, {})();
     IncheieAsteptarea(cadru_);
 }
 
 void SalvareDocument::esueaza(const QString &text, int icon, const QString &titlu)
 {
     incheie();
-    ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 0, 0);
+    EsecInAsteptare(nullptr, text, icon, titlu);
 }
 
 void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)

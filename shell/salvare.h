@@ -77,11 +77,16 @@ public:
     // Hides the wait frame and enables the main window again; a second call does nothing.
     void incheie();
 
+    // What the save holds outside its transaction (a partner's lock, an open popup) is let go
+    // by `f` when the save ends, before any message of its failure is shown.
+    void laIncheiere(std::function<void()> f) { laIncheiere_ = std::move(f); }
+
     bool incheiata() const { return incheiata_; }
 
 private:
     QWidget *cadru_ = nullptr;
     bool incheiata_ = false;
+    std::function<void()> laIncheiere_;
 };
 
 

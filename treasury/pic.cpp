@@ -429,13 +429,8 @@ void Pic::GolesteCampurile()
     for (TextBox *t : txtPI->elements()) {
         t->setText(QString());
         t->setTag(QString());
-        t->setLocked(false);
     }
-    for (CasetaSuma *c : txtXPI->elements())
-        c->setLocked(false);
-    for (ComboBox *c : cmbP->elements())
-        c->setLocked(false);
-    (*dtaP)(0)->setLocked(false);
+    blocheazaPanoul(false);
     // An instalment class shown for a stored forecast is not offered for new documents.
     if ((*cmbP)(0)->ListCount() > 5)
         (*cmbP)(0)->RemoveItem(5);
@@ -452,6 +447,19 @@ void Pic::GolesteCampurile()
     // instrument's change gave it: it must be picked again.
     for (int i : {0, 2, 3})
         (*txtPI)(i)->setDataChanged(false);
+}
+
+// A document opened for viewing only has its panel locked, not disabled: the panel's keys still
+// lead from the date to "Salveaza " and "Renunta".
+void Pic::blocheazaPanoul(bool blocat)
+{
+    for (TextBox *t : txtPI->elements())
+        t->setLocked(blocat);
+    for (CasetaSuma *c : txtXPI->elements())
+        c->setLocked(blocat);
+    for (ComboBox *c : cmbP->elements())
+        c->setLocked(blocat);
+    (*dtaP)(0)->setLocked(blocat);
 }
 
 void Pic::DezactiveazaComenzile()
@@ -487,10 +495,8 @@ void Pic::ActiveazaComenzile()
 void Pic::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        // While an outside window holds the user, a key only brings the popup back.
-        shell::ReactiveazaCautarea();
+    // While an outside window holds the user, a key only brings the popup back.
+    if (shell::FereastraExternaDeschisa()) {
         KeyCode = 0;
         return;
     }

@@ -94,6 +94,7 @@ public:
     void txtXPI_KeyDown(int Index, int &KeyCode, int Shift);
 
     void GolesteCampurile();
+    void blocheazaPanoul(bool blocat);
     void DezactiveazaComenzile();
     void ActiveazaComenzile();
     void ModificaDocumentul();
@@ -145,6 +146,9 @@ private:
     void incepeTransferul();
     void acceptaTransferul();
     void stergeDinLista();
+    void randDisparut(bool focusLista = true);
+    bool blocheazaTertul(const QString &cheie, const QString &tert);
+    void renuntaLaLista();
     // pic_lista.cpp: the list query; true when it started (its filters are then the list's).
     bool deschideLista(const treasury::Filtre &f);
 

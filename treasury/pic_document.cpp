@@ -2,10 +2,8 @@
 // forecast into the real document on a chosen day.
 #include "treasury/pic.h"
 
-#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editorajustari.h"
-#include "platform/components/editordecontaridiverse.h"
+#include "platform/components/editordocumentsimplu.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
@@ -23,7 +21,9 @@
 #include "shell/amdialba.h"
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
+#include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/validare.h"
 #include "treasury/moduri.h"
 #include "treasury/salvare.h"
@@ -125,16 +125,8 @@ void Pic::ModificaDocumentul()
     (*txtXPI)(2)->setValoare(v("ValIni").toDouble());
     for (TextBox *t : txtPI->elements())
         t->setDataChanged(false);
-    if (DoarVizualizare) {
-        for (TextBox *t : txtPI->elements())
-            t->setLocked(true);
-        for (CasetaSuma *c : txtXPI->elements())
-            c->setLocked(true);
-        for (ComboBox *c : cmbP->elements())
-            c->setLocked(true);
-        // Locked, not disabled: the panel's keys still lead from the date to "Salveaza " and "Renunta".
-        (*dtaP)(0)->setLocked(true);
-    }
+    if (DoarVizualizare)
+        blocheazaPanoul(true);
     frmPI->show();
     frmPI->raise();
     (*dtaP)(0)->SetFocus();
@@ -143,34 +135,16 @@ void Pic::ModificaDocumentul()
 // Balance corrections live in their outside editor; its closing drops the list.
 void Pic::deschideCorectia(double vizualizare, int editare, const QString &cheie)
 {
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("EditorAjustari")))
-        return;
-    auto *editor = fabrica.create<platform::components::EditorAjustari>(QStringLiteral("EditorAjustari"));
-    ingeriiLuiCharlie = editor;
-    connect(editor, &platform::components::EditorAjustari::FaUnload, this, [this] { ingeriiLuiCharlie_FaUnload(); });
-    aMdiAlba &main = aMdiAlba::instance();
-    main.setEnabled(false);
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, quint8(tipGrid_ == 5 ? 1 : 2), vizualizare,
-                     editare, cheie, s.IdUtilizator);
+    ingeriiLuiCharlie = shell::DeschideEditorDocument(QStringLiteral("EditorAjustari"), quint8(tipGrid_ == 5 ? 1 : 2),
+                                                      vizualizare, editare, cheie, this,
+                                                      [this] { ingeriiLuiCharlie_FaUnload(); });
 }
 
 // Other payments and receipts likewise, in their own outside editor.
 void Pic::deschideDecontarea(double vizualizare, int editare, const QString &cheie)
 {
-    auto &fabrica = platform::components::ComponentFactory::instance();
-    if (!fabrica.has(QStringLiteral("EditorDecontariDiverse")))
-        return;
-    auto *editor =
-        fabrica.create<platform::components::EditorDecontariDiverse>(QStringLiteral("EditorDecontariDiverse"));
-    CApDEPluta = editor;
-    connect(editor, &platform::components::EditorDecontariDiverse::FaUnload, this, [this] { CApDEPluta_FaUnload(); });
-    aMdiAlba &main = aMdiAlba::instance();
-    main.setEnabled(false);
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, quint8(tipGrid_ == 7 ? 1 : 2), vizualizare,
-                     editare, cheie, s.IdUtilizator);
+    CApDEPluta = shell::DeschideEditorDocument(QStringLiteral("EditorDecontariDiverse"), quint8(tipGrid_ == 7 ? 1 : 2),
+                                               vizualizare, editare, cheie, this, [this] { CApDEPluta_FaUnload(); });
 }
 
 void Pic::CApDEPluta_FaUnload() { inchideEditorul(CApDEPluta); }
@@ -190,13 +164,7 @@ void Pic::inchideEditorul(QPointer<QWidget> &editor)
     editor.clear();
     if (!isLoaded())
         return;
-    for (TextBox *t : txtPI->elements())
-        t->setLocked(false);
-    for (CasetaSuma *c : txtXPI->elements())
-        c->setLocked(false);
-    for (ComboBox *c : cmbP->elements())
-        c->setLocked(false);
-    (*dtaP)(0)->setLocked(false);
+    blocheazaPanoul(false);
     if (QWidget *w = ActiveControl())
         w->setFocus();
 }
@@ -233,9 +201,7 @@ void Pic::StergeDocumentul()
             auto rs = main.Legatura().Execute(QStringLiteral("SELECT EC, [Cod Tert] FROM LiniiCorectii WHERE Document = ?"),
                                               {cheie});
             if (rs->Eof()) {
-                mesajStop(Sters, TitluSters);
-                ActiveazaComenzile();
-                Grid->SetFocus();
+                randDisparut();
                 return;
             }
             ctx.InModificare = true;
@@ -273,23 +239,15 @@ void Pic::StergeDocumentul()
             auto rs = main.Legatura().Execute(QStringLiteral("SELECT Tert FROM %1 WHERE Document = ?").arg(antet(tipGrid_)),
                                               {cheie});
             if (rs->Eof()) {
-                mesajStop(Sters, TitluSters);
-                ActiveazaComenzile();
-                Grid->SetFocus();
+                randDisparut();
                 return;
             }
-            ctx.InModificare = true;
-            ctx.DocumentCurent = cheie;
-            if (!ModulSubrutine::BlocheazaTertul(rs->Fields(0).Value().toString())) {
-                ActiveazaComenzile();
-                Grid->SetFocus();
+            if (!blocheazaTertul(cheie, rs->Fields(0).Value().toString()))
                 return;
-            }
             const treasury::Rezultat r = treasury::StergeAntetul(main.Legatura(), tipGrid_, cheie);
             ModulSubrutine::ElibereazaDocument();
             if (r.stare == treasury::Rezultat::Disparut) {
-                mesajStop(Sters, TitluSters);
-                ActiveazaComenzile();
+                randDisparut(false);
                 return;
             }
             if (r.stare != treasury::Rezultat::Reusit)
@@ -299,16 +257,14 @@ void Pic::StergeDocumentul()
         eroare = e.Descriere;
     }
     if (!eroare.isEmpty()) {
-        ModulSubrutine::objMesaj().Arata(eroare, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        shell::EsecInAsteptare(nullptr, eroare);
         ActiveazaComenzile();
         return;
     }
     ctx.InModificare = false;
     ctx.DocumentCurent.clear();
     ActiveazaComenzile();
-    lista_.recordset()->Close();
-    Grid->hide();
-    Grid->setDataSource(nullptr);
+    renuntaLaLista();
 }
 
 // ---- forecast transfer ------------------------------------------------------------------------
@@ -357,9 +313,7 @@ void Pic::acceptaTransferul()
     auto rs = main.Legatura().Execute(QStringLiteral("SELECT Tert, EC FROM %1 WHERE Document = ?").arg(antet(tipGrid_)),
                                       {cheie});
     if (rs->Eof()) {
-        mesajStop(Sters, TitluSters);
-        ActiveazaComenzile();
-        Grid->SetFocus();
+        randDisparut();
         return;
     }
     if (!treasury::ClasaReala(rs->Fields(1).Value().toInt())) {
@@ -368,20 +322,12 @@ void Pic::acceptaTransferul()
         dtaTrans->setFocus();
         return;
     }
-    ContextDocument &ctx = ModulSubrutine::Context();
-    ctx.InModificare = true;
-    ctx.DocumentCurent = cheie;
-    if (!ModulSubrutine::BlocheazaTertul(rs->Fields(0).Value().toString())) {
-        ActiveazaComenzile();
-        Grid->SetFocus();
+    if (!blocheazaTertul(cheie, rs->Fields(0).Value().toString()))
         return;
-    }
     const treasury::Rezultat rez = treasury::TransferaPrevizionarea(main.Legatura(), tipGrid_, cheie, data);
     ModulSubrutine::ElibereazaDocument();
     if (rez.stare == treasury::Rezultat::Disparut) {
-        mesajStop(Sters, TitluSters);
-        ActiveazaComenzile();
-        Grid->SetFocus();
+        randDisparut();
         return;
     }
     if (rez.stare != treasury::Rezultat::Reusit) {
@@ -391,6 +337,37 @@ void Pic::acceptaTransferul()
     }
     ActiveazaComenzile();
     fraData->hide();
+    renuntaLaLista();
+}
+
+// ---- shared endings ---------------------------------------------------------------------------
+
+// The listed document is gone (deleted on another computer): said, and the list's commands back.
+void Pic::randDisparut(bool focusLista)
+{
+    mesajStop(Sters, TitluSters);
+    ActiveazaComenzile();
+    if (focusLista)
+        Grid->SetFocus();
+}
+
+// The listed document's partner locked for the change of `cheie`; false, with the commands back
+// and the focus on the list, when another computer holds it.
+bool Pic::blocheazaTertul(const QString &cheie, const QString &tert)
+{
+    ContextDocument &ctx = ModulSubrutine::Context();
+    ctx.InModificare = true;
+    ctx.DocumentCurent = cheie;
+    if (ModulSubrutine::BlocheazaTertul(tert))
+        return true;
+    ActiveazaComenzile();
+    Grid->SetFocus();
+    return false;
+}
+
+// After a change the list is stale: it is dropped until the user asks for it again.
+void Pic::renuntaLaLista()
+{
     lista_.recordset()->Close();
     Grid->hide();
     Grid->setDataSource(nullptr);

@@ -4,9 +4,7 @@
 // the main window's branch of the allocation list names (ramuri.cpp), which calls Iesire.
 #include "treasury/pic.h"
 
-#include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/selectorcotatie.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -28,6 +26,7 @@
 #include "shell/drepturi.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/validare.h"
 #include "treasury/moduri.h"
 
@@ -219,9 +218,7 @@ void Pic::deschideCautarea(int Index)
 void Pic::txtPI_KeyDown(int Index, int &KeyCode, int Shift)
 {
     (void)Shift;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa()) {
         KeyCode = 0;
         return;
     }
@@ -254,20 +251,11 @@ void Pic::txtPI_KeyDown(int Index, int &KeyCode, int Shift)
 void Pic::txtXPI_KeyDown(int Index, int &KeyCode, int Shift)
 {
     (void)Shift;
-    aMdiAlba &main = aMdiAlba::instance();
     if (Index == 0 && KeyCode == vbKey::A + ('V' - 'A')) {
         // V (with or without Alt) opens the rate picker; its rate goes into this box through
         // the main window's handler, which writes the active control's Valoare.
         KeyCode = 0;
-        auto &fabrica = platform::components::ComponentFactory::instance();
-        if (!fabrica.has(QStringLiteral("SelectorCotatie")))
-            return;
-        auto *picker = fabrica.create<platform::components::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
-        main.curS = picker;
-        connect(picker, &platform::components::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
-        connect(picker, &platform::components::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
-        main.setEnabled(false);
-        picker->Deschide(main.Legatura(), (*cmbP)(1)->Text(), (*dtaP)(0)->Value().date());
+        shell::DeschideSelectorulDeCurs((*cmbP)(1)->Text(), (*dtaP)(0)->Value().date());
         return;
     }
     const bool inainte = KeyCode == vbKey::Return || KeyCode == vbKey::Tab || KeyCode == vbKey::Right ||
@@ -295,7 +283,6 @@ void Pic::txtXPI_KeyDown(int Index, int &KeyCode, int Shift)
     }
     if (Index == 1)
         (*txtXPI)(2)->setValoare((*txtXPI)(1)->Valoare());
-    (void)main;
 }
 
 // A typed rate more than a tenth above the highest stored rate of the currency is questioned.
@@ -349,11 +336,8 @@ bool Pic::verificaPanoul()
 
 void Pic::cmdPI_Click(int Index)
 {
-    aMdiAlba &main = aMdiAlba::instance();
-    if (!main.Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     if (Index == 1 || (DoarVizualizare && !DoarRepartitii)) {
         GolesteCampurile();
         ActiveazaComenzile();
@@ -401,7 +385,7 @@ void Pic::Salveaza()
     } catch (const platform::Eroare &e) {
         // The lock taken above never outlives a failure here.
         ModulSubrutine::ElibereazaDocument();
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        shell::EsecInAsteptare(nullptr, e.Descriere);
         return;
     }
     const QString valuta = (*cmbP)(1)->Text();

@@ -3,7 +3,6 @@
 // allocation popup finishes; and the registration of the window by name.
 #include "treasury/pic.h"
 
-#include "platform/components/cutiemesaj.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/frame.h"
@@ -14,6 +13,7 @@
 #include "shell/documentlock.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "treasury/moduri.h"
 #include "treasury/salvare.h"
 
@@ -57,49 +57,52 @@ void inchidePopup()
     main.GridFiltru.reset();
 }
 
+// What the user is told of a save that did not go through.
+shell::RefuzSalvare refuzul(const treasury::Rezultat &r)
+{
+    switch (r.stare) {
+    case treasury::Rezultat::Disparut:
+        return {QStringLiteral("Acest document a fost sters! Modificarile nu au putut fi salvate!"), 48,
+                QStringLiteral("Numar document unic")};
+    case treasury::Rezultat::NumarDublu:
+        return {QStringLiteral("Numarul documentului trebuie sa fie unic pentru acelasi tert in aceeasi zi!"), 48,
+                QStringLiteral("Numar document unic")};
+    case treasury::Rezultat::Depasire:
+        return {QStringLiteral("Suma repartizata depaseste soldul documentului ") + r.descriere + QStringLiteral(" !"),
+                48, QStringLiteral("Repartizare Incorecta")};
+    default:
+        return {r.descriere};
+    }
+}
+
 // The save of a payment or receipt with the allocation the popup made: one transaction (the
 // header, numbered inside it for a new document, and the allocation rows), the partner lock
-// released whatever the outcome, and only then a message.
+// released and the popup closed whatever the outcome, and only then a message.
 void salveaza(const QString &Deunde)
 {
     Pic &p = pic();
     aMdiAlba &main = aMdiAlba::instance();
     if (!p.isLoaded() || treasury::modAlocare(Deunde) == 0)
         return;
-    main.setEnabled(false);
-    QWidget *asteapta = p.frameAsteptare();
-    asteapta->show();
-    asteapta->repaint();
+    shell::SalvareDocument salvare(p.frameAsteptare());
+    salvare.laIncheiere([] {
+        ModulSubrutine::ElibereazaDocument();
+        inchidePopup();
+    });
     const ContextDocument &ctx = ModulSubrutine::Context();
     std::shared_ptr<platform::components::ListaAlocari> alocari =
         main.GridFiltru ? main.GridFiltru->Alocari() : std::make_shared<platform::components::ListaAlocari>();
-    const treasury::Rezultat r = treasury::SalveazaDocumentul(main.Legatura(), p.documentPanou(), *alocari,
-                                                              ctx.InModificare ? ctx.DocumentCurent : QString());
-    ModulSubrutine::ElibereazaDocument();
-    main.setEnabled(true);
-    asteapta->hide();
-    inchidePopup();
-    auto &mesaj = ModulSubrutine::objMesaj();
-    switch (r.stare) {
-    case treasury::Rezultat::Reusit:
+    const treasury::DocumentPanou document = p.documentPanou();
+    treasury::Rezultat r;
+    const bool scris = salvare.scrie(ctx.InModificare ? ctx.DocumentCurent : QString(), [&](shell::ScriereDocument &s) {
+        r = treasury::ScrieDocumentul(s.legatura, document, *alocari, s.cheie);
+        if (r.stare != treasury::Rezultat::Reusit)
+            throw refuzul(r);
+    });
+    salvare.incheie();
+    if (scris || r.stare == treasury::Rezultat::Disparut) {
         p.Iesire();
         return;
-    case treasury::Rezultat::Disparut:
-        mesaj.Arata(QStringLiteral("Acest document a fost sters! Modificarile nu au putut fi salvate!"), 48, 0,
-                    QStringLiteral("Numar document unic"), 0, 0);
-        p.Iesire();
-        return;
-    case treasury::Rezultat::NumarDublu:
-        mesaj.Arata(QStringLiteral("Numarul documentului trebuie sa fie unic pentru acelasi tert in aceeasi zi!"), 48, 0,
-                    QStringLiteral("Numar document unic"), 0, 0);
-        break;
-    case treasury::Rezultat::Depasire:
-        mesaj.Arata(QStringLiteral("Suma repartizata depaseste soldul documentului ") + r.descriere + QStringLiteral(" !"),
-                    48, 0, QStringLiteral("Repartizare Incorecta"), 0, 0);
-        break;
-    case treasury::Rezultat::Refuzat:
-        mesaj.Arata(r.descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
-        break;
     }
     if (auto *t = (*p.txtPI)(0))
         t->SetFocus();

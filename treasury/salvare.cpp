@@ -8,6 +8,7 @@
 #include "treasury/moduri.h"
 
 #include <QHash>
+#include <functional>
 #include <cmath>
 
 namespace treasury {
@@ -44,6 +45,28 @@ Rezultat refuz(Rezultat::Stare stare, const QString &descriere = {})
     r.stare = stare;
     r.descriere = descriere;
     return r;
+}
+
+Rezultat reusit(const QString &cheie)
+{
+    Rezultat r;
+    r.cheie = cheie;
+    return r;
+}
+
+// Runs `scrie` in one transaction on `legatura`, committed only when it answers Reusit; a
+// database failure anywhere is a refusal with the database's text.
+Rezultat inTranzactie(platform::db::Legatura &legatura, const std::function<Rezultat()> &scrie)
+{
+    try {
+        platform::db::Tranzactie tranzactie(legatura);
+        const Rezultat r = scrie();
+        if (r.stare == Rezultat::Reusit)
+            tranzactie.commit();
+        return r;
+    } catch (const platform::Eroare &e) {
+        return refuz(Rezultat::Refuzat, e.Descriere);
+    }
 }
 
 // The paid documents' Sold as the popup's source gives it, by document number.
@@ -83,11 +106,15 @@ QString prefixCheie(int tipGrid, const QDate &data)
 Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
                             const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
 {
+    return inTranzactie(legatura, [&] { return ScrieDocumentul(legatura, d, alocari, cheieExistenta); });
+}
+
+Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
+                         const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
+{
     const Tabele f = familie(d.tipGrid);
     const double valoareLei = d.valoare * d.curs;
-    Rezultat r;
     try {
-        platform::db::Tranzactie tranzactie(legatura);
         QString cheie = cheieExistenta;
         if (!cheie.isEmpty()) {
             auto rs = legatura.Execute(QStringLiteral("SELECT Validat FROM %1 WHERE Document = ?").arg(f.antet), {cheie});
@@ -194,9 +221,7 @@ Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPano
                 scrie();
         }
         scrie();
-        tranzactie.commit();
-        r.cheie = cheie;
-        return r;
+        return reusit(cheie);
     } catch (const platform::Eroare &e) {
         return refuz(esteNumarDublu(e) ? Rezultat::NumarDublu : Rezultat::Refuzat, e.Descriere);
     }
@@ -205,26 +230,17 @@ Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPano
 Rezultat StergeAntetul(platform::db::Legatura &legatura, int tipGrid, const QString &cheie)
 {
     const Tabele f = familie(tipGrid);
-    try {
-        platform::db::Tranzactie tranzactie(legatura);
+    return inTranzactie(legatura, [&] {
         long n = 0;
         legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(f.antet), {cheie}, &n);
-        if (n == 0)
-            return refuz(Rezultat::Disparut);
-        tranzactie.commit();
-        Rezultat r;
-        r.cheie = cheie;
-        return r;
-    } catch (const platform::Eroare &e) {
-        return refuz(Rezultat::Refuzat, e.Descriere);
-    }
+        return n == 0 ? refuz(Rezultat::Disparut) : reusit(cheie);
+    });
 }
 
 Rezultat TransferaPrevizionarea(platform::db::Legatura &legatura, int tipGrid, const QString &cheie, const QDate &data)
 {
     const Tabele f = familie(tipGrid);
-    try {
-        platform::db::Tranzactie tranzactie(legatura);
+    return inTranzactie(legatura, [&] {
         auto rs = legatura.Execute(QStringLiteral("SELECT EC FROM %1 WHERE Document = ?").arg(f.antet), {cheie});
         if (rs->Eof())
             return refuz(Rezultat::Disparut);
@@ -238,15 +254,8 @@ Rezultat TransferaPrevizionarea(platform::db::Legatura &legatura, int tipGrid, c
         long n = 0;
         legatura.Execute(QStringLiteral("UPDATE %1 SET DataDoc = ?, EC = ? WHERE Document = ? AND EC = ?").arg(f.antet),
                          {data, *reala, cheie, clasa}, &n);
-        if (n == 0)
-            return refuz(Rezultat::Disparut);
-        tranzactie.commit();
-        Rezultat r;
-        r.cheie = cheie;
-        return r;
-    } catch (const platform::Eroare &e) {
-        return refuz(Rezultat::Refuzat, e.Descriere);
-    }
+        return n == 0 ? refuz(Rezultat::Disparut) : reusit(cheie);
+    });
 }
 
 }  // namespace treasury

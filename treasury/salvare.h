@@ -54,6 +54,11 @@ QString prefixCheie(int tipGrid, const QDate &data);
 Rezultat SalveazaDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
                             const platform::components::ListaAlocari &alocari, const QString &cheieExistenta);
 
+// The same writing inside the caller's open write transaction, which the caller commits only
+// on Reusit (any other answer leaves writes behind that must be rolled back).
+Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &d,
+                         const platform::components::ListaAlocari &alocari, const QString &cheieExistenta);
+
 // Deletes the header (its allocation rows follow it through the database). Disparut when the
 // row is gone; Refuzat when the database refuses (validated).
 Rezultat StergeAntetul(platform::db::Legatura &legatura, int tipGrid, const QString &cheie);

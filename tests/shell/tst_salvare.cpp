@@ -1,0 +1,118 @@
+// The one save runner of the document editors: how a save ends (committed, refused, failed on a
+// statement), what the user is shown, and that what the save holds outside its transaction (a
+// partner's lock) is let go before any message of its failure.
+#include "clienttestsupport.h"
+#include "platform/os/eroare.h"
+#include "shell/salvare.h"
+
+#include <QWidget>
+
+class TestSalvare : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void sfarsitulSalvarii_data();
+    void sfarsitulSalvarii();
+    void esecFaraSalvare();
+
+private:
+    std::unique_ptr<clienttest::Client> client_;
+    int randuri();
+};
+
+void TestSalvare::init()
+{
+    client_ = std::make_unique<clienttest::Client>();
+    client_->legatura().Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SalvareProba (Document TEXT)"));
+}
+
+void TestSalvare::cleanup() { client_.reset(); }
+
+int TestSalvare::randuri()
+{
+    return client_->legatura().Execute(QStringLiteral("SELECT COUNT(*) FROM SalvareProba"))->Fields(0).Value().toInt();
+}
+
+void TestSalvare::sfarsitulSalvarii_data()
+{
+    QTest::addColumn<QString>("sfarsit");
+    QTest::addColumn<bool>("scris");
+    QTest::addColumn<int>("randuri");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("titlu");
+    QTest::newRow("committed") << "commit" << true << 1 << QString() << 0 << QString();
+    QTest::newRow("refused") << "refuz" << false << 0 << "Suma repartizata depaseste soldul" << 48
+                             << "Repartizare Incorecta";
+    QTest::newRow("statement failed") << "eroare" << false << 0 << "Operatia nu a putut fi facuta" << 16 << "Eroare";
+}
+
+void TestSalvare::sfarsitulSalvarii()
+{
+    QFETCH(QString, sfarsit);
+    QFETCH(bool, scris);
+    QFETCH(int, randuri);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    QFETCH(QString, titlu);
+    QWidget cadru;
+    QString cheieScrisa;
+    int eliberari = 0;
+    qsizetype mesajeLaEliberare = -1;
+    bool scrieRezultat = false;
+    {
+        shell::SalvareDocument salvare(&cadru);
+        QVERIFY(!aMdiAlba::instance().Enabled());
+        QVERIFY(cadru.isVisible());
+        salvare.laIncheiere([&] {
+            ++eliberari;
+            mesajeLaEliberare = client_->mesaj().calls().size();
+        });
+        scrieRezultat = salvare.scrie(QStringLiteral("DOC 7"), [&](shell::ScriereDocument &s) {
+            cheieScrisa = s.cheie;
+            s.legatura.Execute(QStringLiteral("INSERT INTO SalvareProba (Document) VALUES (?)"), {s.cheie});
+            if (sfarsit == QLatin1String("refuz"))
+                throw shell::RefuzSalvare{QStringLiteral("Suma repartizata depaseste soldul FA1 !"), 48,
+                                          QStringLiteral("Repartizare Incorecta")};
+            if (sfarsit == QLatin1String("eroare"))
+                s.legatura.Execute(QStringLiteral("INSERT INTO TabelInexistent VALUES (1)"));
+        });
+        QCOMPARE(scrieRezultat, scris);
+        // A commit leaves the frame up until the editor ends the save.
+        QCOMPARE(cadru.isVisible(), scris);
+        QCOMPARE(eliberari, scris ? 0 : 1);
+    }
+    QCOMPARE(cheieScrisa, QStringLiteral("DOC 7"));
+    QCOMPARE(this->randuri(), randuri);
+    QVERIFY(!client_->legatura().inTransaction());
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QVERIFY(!cadru.isVisible());
+    // The lock is let go once, before anything is shown.
+    QCOMPARE(eliberari, 1);
+    QCOMPARE(mesajeLaEliberare, qsizetype(0));
+    QCOMPARE(client_->mesaj().calls().size(), qsizetype(text.isEmpty() ? 0 : 1));
+    if (!text.isEmpty()) {
+        QVERIFY2(client_->mesaj().last().text.contains(text), qPrintable(client_->mesaj().last().text));
+        QCOMPARE(client_->mesaj().last().icon, icon);
+        QCOMPARE(client_->mesaj().last().title, titlu);
+    }
+}
+
+void TestSalvare::esecFaraSalvare()
+{
+    // A read behind the wait frame fails: the same ending without any save.
+    QWidget cadru;
+    cadru.show();
+    aMdiAlba::instance().setEnabled(false);
+    shell::EsecInAsteptare(&cadru, QStringLiteral("database is locked"));
+    QVERIFY(!cadru.isVisible());
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QCOMPARE(client_->mesaj().calls().size(), qsizetype(1));
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("database is locked"));
+    QCOMPARE(client_->mesaj().last().icon, 16);
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+}
+
+QTEST_MAIN(TestSalvare)
+#include "tst_salvare.moc"
