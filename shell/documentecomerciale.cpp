@@ -31,6 +31,7 @@
 #include <cmath>
 
 using platform::linegrids::ColectieRanduri;
+using platform::linegrids::RandDocument;
 
 namespace shell::comert {
 
@@ -342,6 +343,19 @@ QList<RandCentru> RanduriCentre(const ColectieRanduri &centre, const ColectieRan
         const auto *linie = n >= 1 && n <= linii.NumarElemente() ? linii.Element(n) : nullptr;
         randuri << RandCentru{n, linie ? linie->CodProdus() : QString(), linie ? linie->DenumireProdus() : QString(),
                               int(r->Cantitate()), r->CodProdus(), r->DenumireProdus(), curs * r->Pret()};
+    }
+    return randuri;
+}
+
+QList<LinieComerciala> LiniiComerciale(const ColectieRanduri &linii,
+                                       const std::function<QVariantList(const RandDocument &)> &alte)
+{
+    QList<LinieComerciala> randuri;
+    for (int i = 1; i <= linii.NumarElemente(); ++i) {
+        const RandDocument *r = linii.Element(i);
+        if (!r->CodProdus().isEmpty())
+            randuri << LinieComerciala{r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Crt(),
+                                       r->Tva(),       r->Discount(),       alte(*r)};
     }
     return randuri;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace platform::components {
@@ -27,7 +28,10 @@ namespace platform::forms {
 class Forma;
 template <class T> class ControlArray;
 }  // namespace platform::forms
-namespace platform::linegrids { class ColectieRanduri; }
+namespace platform::linegrids {
+class ColectieRanduri;
+class RandDocument;
+}  // namespace platform::linegrids
 
 #include "platform/forms/forma.h"
 #include "shell/cautare.h"
@@ -138,6 +142,11 @@ void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &t
 // (1 in lei); the line's code and name come from the document's lines.
 QList<RandCentru> RanduriCentre(const platform::linegrids::ColectieRanduri &centre,
                                 const platform::linegrids::ColectieRanduri &linii, double curs);
+// The goods lines of the document's lines (shell::scrieLiniiComerciale): every line with a
+// product, in grid order; `alte` gives a line's values for the family's own columns.
+QList<LinieComerciala> LiniiComerciale(
+    const platform::linegrids::ColectieRanduri &linii,
+    const std::function<QVariantList(const platform::linegrids::RandDocument &)> &alte);
 // The text lines of the document's lines (shell::scrieLiniiText); a blank line is none.
 QList<LinieText> LiniiText(const platform::linegrids::ColectieRanduri &linii);
 // The stored rows of the document into `centre`, amounts divided by `curs`.
