@@ -131,16 +131,9 @@ bool FurnizoriEFacturi::SalveazaTOT()
         L->SeteazaCurs(1);
     if (!scris) {
         // Rolled back: the document stays open and locked, the attached invoice free again.
-        for (const QString &numar : {blocata, blocataValuta}) {
-            if (numar.isEmpty())
-                continue;
-            try {
-                shell::elibereazaFacturaServicii(aMdiAlba::instance().Legatura(), numar, false,
-                                                 ModulSubrutine::Sesiune().NumeCalculator);
-            } catch (const platform::Eroare &) {
-                // The lock goes with this computer's other rows when its session ends.
-            }
-        }
+        for (const QString &numar : {blocata, blocataValuta})
+            if (!numar.isEmpty())
+                shell::comert::ElibereazaServiciile(numar);
         return false;
     }
     salvare.incheie();

@@ -27,6 +27,8 @@
 #include "shell/fereastraasteptare.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
+#include "platform/os/eroare.h"
 
 #include <cmath>
 
@@ -393,6 +395,53 @@ void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieR
         }
     }
     rs->Close();
+}
+
+bool TertInBlocare(const QString &document, const QString &tert)
+{
+    SalvareDocument salvare(nullptr);
+    return salvare.scrie(document, [&](ScriereDocument &s) {
+        s.legatura.Execute(QStringLiteral("UPDATE Lockup SET Tert = ? WHERE Document = ? AND ComputerName = ?"),
+                           {tert, s.cheie, ModulSubrutine::Sesiune().NumeCalculator});
+    });
+}
+
+std::shared_ptr<platform::components::ListaAlocari> AlocareStocata(bool client, const QString &document,
+                                                                   const QString &tert, double total, double curs,
+                                                                   const QDate &data, int ec)
+{
+    auto lista = std::make_shared<platform::components::ListaAlocari>();
+    SalvareDocument citire(nullptr);
+    const bool citita = citire.ruleaza([&] {
+        auto rs = aMdiAlba::instance().Legatura().Execute(
+            client ? QStringLiteral("SELECT NrDocumentIncasat, Suma, CursF, ValIniF, DataF, EcF FROM IncasariDefalcate"
+                                    " WHERE NrDocumentIncasare = ? AND Magazin = ? ORDER BY Id")
+                   : QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF, ValIniF, DataF, EcF FROM PlatiDefalcate"
+                                    " WHERE NrDocumentPlata = ? AND Furnizor = ? ORDER BY Id"),
+            {document, tert});
+        for (int n = 1; !rs->Eof(); rs->MoveNext(), ++n) {
+            const QVariant dataF = rs->Fields(4).Value();
+            lista->Adauga(n, rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble(),
+                          rs->Fields(2).Value().toDouble(), rs->Fields(3).Value().toDouble(),
+                          dataF.isNull() ? QDate() : QDate::fromString(dataF.toString().left(10), Qt::ISODate),
+                          rs->Fields(5).Value().toInt(), QString());
+        }
+    });
+    if (!citita)
+        return nullptr;
+    if (lista->NumarElemente() == 0)
+        lista->Adauga(1, QStringLiteral("NEREPARTIZAT"), total, curs, total, data, ec, QString());
+    return lista;
+}
+
+void ElibereazaServiciile(const QString &cheie)
+{
+    try {
+        aMdiAlba::instance().Legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                                                {cheie, ModulSubrutine::Sesiune().NumeCalculator});
+    } catch (const platform::Eroare &) {
+        // The lock goes with this computer's other rows when its session ends.
+    }
 }
 
 bool PredaNIR(const PredareNIR &nir, std::shared_ptr<ColectieRanduri> linii)

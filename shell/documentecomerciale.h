@@ -153,6 +153,21 @@ QList<LinieText> LiniiText(const platform::linegrids::ColectieRanduri &linii);
 void IncarcaCentre(platform::db::Legatura &l, const QString &document, platform::linegrids::ColectieRanduri &centre,
                    double curs);
 
+// ---- a return's allocation -------------------------------------------------------------------
+
+// Before a return's allocation opens, its lock row names the partner (this computer's row only),
+// in a short write of its own. False, the error shown, when it failed.
+bool TertInBlocare(const QString &document, const QString &tert);
+// The allocation stored for a return of the client (IncasariDefalcate) or supplier side
+// (PlatiDefalcate) with `tert`, in list order; without rows, one "NEREPARTIZAT" row of the whole
+// `total` at rate `curs`. Null, the error shown, when the read failed.
+std::shared_ptr<platform::components::ListaAlocari> AlocareStocata(bool client, const QString &document,
+                                                                   const QString &tert, double total, double curs,
+                                                                   const QDate &data, int ec);
+// The attached service invoice's lock of this computer, given back after a save that failed;
+// a failing delete is left to the end of the session, which drops this computer's rows.
+void ElibereazaServiciile(const QString &cheie);
+
 // ---- goods receipt note ----------------------------------------------------------------------
 
 // What the receipt-note screen shows of a note a save has just written.

@@ -273,7 +273,6 @@ private:
     // and the commands
     void salveazaComanda();
     bool tipareste(bool tiparire);
-    void eliberaLockupServicii(const QString &cheie);
 
     // facturi_linii.cpp
     void curataProd(int Crt);

@@ -170,7 +170,7 @@ bool Facturi::SalveazaTOT()
         if (cuSesiune && !ModulSubrutine::SesiuneActiva())
             ModulSubrutine::ReiaSesiunea();
         if (p.serviciiBlocate)
-            eliberaLockupServicii(p.facturaServicii);
+            shell::comert::ElibereazaServiciile(p.facturaServicii);
         return false;
     }
     documentPornit_ = false;
@@ -455,16 +455,6 @@ void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
     nir.PuneNIR(p.liniiNir);   // enables the main window once its lines are in
 }
 
-void Facturi::eliberaLockupServicii(const QString &cheie)
-{
-    try {
-        aMdiAlba::instance().Legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
-                                                {cheie, ModulSubrutine::Sesiune().NumeCalculator});
-    } catch (const platform::Eroare &) {
-        // The lock goes with this computer's other rows when its session ends.
-    }
-}
-
 // ---- the commands ------------------------------------------------------------------------------
 
 // The print routine of the class, by name: delivery notes by one, every other class by the
@@ -492,12 +482,9 @@ void Facturi::cmd_Click(int Index)
         // out), then saved.
         const platform::reports::UrmarireTiparire urmarire;
         if (tipareste(true) && !urmarire.refuzata() && tradedocs::clasaClient(c.EcCurent)) {
-            try {
-                aMdiAlba::instance().Legatura().Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"),
-                                                        {c.DocumentCurent});
-            } catch (const platform::Eroare &e) {
-                mesaj(e.Descriere, 16, QStringLiteral("Eroare"));
-            }
+            shell::SalvareDocument(nullptr).scrie(c.DocumentCurent, [](shell::ScriereDocument &s) {
+                s.legatura.Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"), {s.cheie});
+            });
         }
         salveazaComanda();
         return;
@@ -514,7 +501,6 @@ void Facturi::salveazaComanda()
 {
     using namespace tradedocs;
     ContextDocument &c = ModulSubrutine::Context();
-    aMdiAlba &main = aMdiAlba::instance();
     alocareDeschisa_ = false;
     // A document opened only for viewing ends here, giving its lock back.
     if (LiniiFacturi->vizualizeaza() && DinAviz.isEmpty()) {
@@ -538,15 +524,8 @@ void Facturi::salveazaComanda()
     // A return invoice: its lock names the partner, then its value is allocated.
     const bool client = clasaReturClient(ec);
     const QString tert = txtTert->Text();
-    platform::db::Legatura &legatura = main.Legatura();
-    try {
-        platform::db::Tranzactie tranzactie(legatura);
-        legatura.Execute(QStringLiteral("UPDATE Lockup SET Tert = ? WHERE Document = ?"), {tert, c.DocumentCurent});
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        mesaj(e.Descriere, 16, QStringLiteral("Eroare"));
+    if (!shell::comert::TertInBlocare(c.DocumentCurent, tert))
         return;
-    }
     const double total = txtVAlTOT->Valoare();
     if (total == 0) {
         AlocareRetur = std::make_shared<platform::components::ListaAlocari>();
@@ -560,24 +539,9 @@ void Facturi::salveazaComanda()
     std::shared_ptr<platform::components::ListaAlocari> lista;
     if (DinAviz.isEmpty() && c.InModificare) {
         // A stored return reopened for change: its stored allocation, read by column name.
-        lista = std::make_shared<platform::components::ListaAlocari>();
-        try {
-            auto rs = legatura.Execute(
-                client ? QStringLiteral("SELECT NrDocumentIncasat, Suma, CursF, ValIniF, DataF, EcF FROM IncasariDefalcate"
-                                        " WHERE NrDocumentIncasare = ? AND Magazin = ? ORDER BY Id")
-                       : QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF, ValIniF, DataF, EcF FROM PlatiDefalcate"
-                                        " WHERE NrDocumentPlata = ? AND Furnizor = ? ORDER BY Id"),
-                {c.DocumentCurent, tert});
-            for (int n = 1; !rs->Eof(); rs->MoveNext(), ++n)
-                lista->Adauga(n, rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble(),
-                              rs->Fields(2).Value().toDouble(), rs->Fields(3).Value().toDouble(),
-                              dataDinCamp(rs->Fields(4).Value()), rs->Fields(5).Value().toInt(), QString());
-        } catch (const platform::Eroare &e) {
-            mesaj(e.Descriere, 16, QStringLiteral("Eroare"));
+        lista = shell::comert::AlocareStocata(client, c.DocumentCurent, tert, total, 1, c.DataDocCurent, ec);
+        if (!lista)
             return;
-        }
-        if (lista->NumarElemente() == 0)
-            lista->Adauga(1, QStringLiteral("NEREPARTIZAT"), total, 1, total, c.DataDocCurent, ec, QString());
     }
     alocareDeschisa_ = true;
     shell::DeschideAlocarea(client ? QStringLiteral("SELECT * FROM repRetCust(?, ?, ?) ORDER BY DataIso")
