@@ -60,15 +60,11 @@ void FurnizoriEFacturi::CerereMesaj(const QString &Text, int Butoane, bool &Nu)
 // the document's list, else the selling price divided by the rate.
 void FurnizoriEFacturi::CautareCod(const QString &Filtru)
 {
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    QString col, model;
+    if (!shell::comert::CautareProdusPermisa(Filtru, col, model))
         return;
-    }
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    QString col, model;
-    if (!shell::comert::ConditieProdus(Filtru, col, model))
-        return;
     const QString disponibil = QStringLiteral("(coalesce(s.Stoc, 0) - coalesce(s.R, 0))");
     QString coloane3la5, conditie;
     bool stoc = false, cuPret = false;

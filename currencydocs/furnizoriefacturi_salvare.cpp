@@ -45,7 +45,7 @@ using namespace currencydocs;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+using shell::comert::CRLF;
 
 bool felNir(int fel) { return fel == 0 || fel == 3 || fel == 4 || fel == 7 || fel == 8; }
 
@@ -508,15 +508,7 @@ void FurnizoriEFacturi::IncarcaAviz()
                 serie->Close();
             }
         }
-        LiniiFacturi->setNrLiniiDoc(nrLinii);
-        if (vizualizare) {
-            LiniiFacturi->Foc(0);
-            frmAntet->setEnabled(false);
-        } else {
-            txtTert->SetFocus();
-        }
-        LiniiFacturi->IncheieIncarcarea();
-        frmAsteapta->hide();
+        shell::comert::IncheieIncarcarea(*LiniiFacturi, *frmAntet, *txtTert, *frmAsteapta, nrLinii, vizualizare);
     } catch (const platform::Eroare &e) {
         inchide(e.Descriere, QStringLiteral("Eroare"));
     }

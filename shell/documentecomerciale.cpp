@@ -7,7 +7,10 @@
 #include "platform/components/listaalocari.h"
 #include "platform/controls/textbox.h"
 #include "platform/linegrids/grilaliniibaza.h"
+#include "platform/linegrids/grilaliniifactura.h"
 #include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
 #include "platform/db/field.h"
@@ -38,7 +41,6 @@ using platform::linegrids::RandDocument;
 namespace shell::comert {
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
 
 QDate dataDinText(const QVariant &v)
 {
@@ -48,11 +50,6 @@ QDate dataDinText(const QVariant &v)
 
 // ---- the editor's window ---------------------------------------------------------------------
 
-namespace {
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 GriInchis = 0x404040;
-}  // namespace
-
 platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, double x, double y, double w, double h)
 {
     auto *l = new platform::controls::Label(text, parinte);
@@ -60,6 +57,29 @@ platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, doubl
     l->setBackColor(0);
     l->Move(x, y, w, h);
     return l;
+}
+
+CadruSumaLinie CadruSuma(QWidget *host, const char *nume, const QString &eticheta, const char *numeAccepta,
+                         const char *numeRenunta, platform::forms::ControlArray<platform::controls::Label> &z,
+                         int zNeta, int zSuma)
+{
+    using namespace platform::controls;
+    CadruSumaLinie c;
+    c.cadru = Numit(new Frame(host), nume);
+    c.cadru->setBackColor(0);
+    c.cadru->Move(3500, 4000, 5000, 1800);
+    z.add(zNeta, Eticheta(QStringLiteral("Valoare Neta :"), c.cadru, 120, 240, 2400));
+    c.neta = Numit(new AfisajSuma(c.cadru), "lblAccize");
+    c.neta->Move(2600, 210, 2000, 315);
+    z.add(zSuma, Eticheta(eticheta, c.cadru, 120, 660, 2400));
+    c.suma = Numit(new CasetaSuma(c.cadru), "txtAccize");
+    c.suma->Move(2600, 630, 2000, 315);
+    c.accepta = Numit(new CommandButton(QStringLiteral("Accepta"), c.cadru), numeAccepta);
+    c.accepta->Move(600, 1140, 1600, 450);
+    c.renunta = Numit(new CommandButton(QStringLiteral("Renunta"), c.cadru), numeRenunta);
+    c.renunta->Move(2700, 1140, 1600, 450);
+    c.cadru->hide();
+    return c;
 }
 
 platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta)
@@ -395,6 +415,50 @@ void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieR
         }
     }
     rs->Close();
+}
+
+bool NumarSerieRefuzat(int raspuns, platform::controls::TextBox &txtDocument, platform::controls::Label &lblDataDocument,
+                       platform::controls::Label &lblDataPlata, platform::controls::ControlBase &Calendar)
+{
+    if (raspuns != 1 && raspuns != 3 && raspuns != 4 && raspuns != 5)
+        return false;
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent.clear();
+    txtDocument.setText(QString());
+    if (raspuns != 3) {
+        txtDocument.SetFocus();
+        return true;
+    }
+    c.DataDocCurent = DataZero;
+    c.DataPlatiiCurenta = DataZero;
+    lblDataDocument.setCaption(QString());
+    lblDataPlata.setCaption(QString());
+    Calendar.SetFocus();
+    return true;
+}
+
+void IncheieIncarcarea(platform::linegrids::GrilaLiniiFactura &linii, platform::controls::Frame &frmAntet,
+                       platform::controls::TextBox &txtTert, platform::controls::Frame &frmAsteapta, int nrLinii,
+                       bool vizualizare)
+{
+    linii.setNrLiniiDoc(nrLinii);
+    if (vizualizare) {
+        linii.Foc(0);
+        frmAntet.setEnabled(false);
+    } else {
+        txtTert.SetFocus();
+    }
+    linii.IncheieIncarcarea();
+    frmAsteapta.hide();
+}
+
+bool CautareProdusPermisa(const QString &filtru, QString &coloana, QString &model)
+{
+    if (!aMdiAlba::instance().Enabled()) {
+        ReactiveazaCautarea();
+        return false;
+    }
+    return ConditieProdus(filtru, coloana, model);
 }
 
 bool TertInBlocare(const QString &document, const QString &tert)

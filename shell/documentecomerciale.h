@@ -19,6 +19,9 @@ class ListaAlocari;
 }  // namespace platform::components
 namespace platform::controls {
 class AfisajSuma;
+class CasetaSuma;
+class CommandButton;
+class ControlBase;
 class Frame;
 class Label;
 class TextBox;
@@ -30,6 +33,7 @@ template <class T> class ControlArray;
 }  // namespace platform::forms
 namespace platform::linegrids {
 class ColectieRanduri;
+class GrilaLiniiFactura;
 class RandDocument;
 }  // namespace platform::linegrids
 
@@ -39,11 +43,36 @@ class RandDocument;
 
 namespace shell::comert {
 
+// The editors' colours (&HBBGGRR) and the line break of their messages.
+inline constexpr quint32 Verde = 0x00FF00;
+inline constexpr quint32 RosuCuloare = 0x0000FF;
+inline constexpr quint32 GriInchis = 0x404040;
+inline const QString CRLF = QStringLiteral("\r\n");
+
 // ---- the editor's window ---------------------------------------------------------------------
 
 // A green caption on black, placed in twips (the editors' labels).
 platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, double x, double y, double w,
                                     double h = 255);
+// A control given its name (its objectName), as the editors build their forms.
+template <class T> T *Numit(T *w, const char *nume)
+{
+    w->setObjectName(QString::fromLatin1(nume));
+    return w;
+}
+// The hidden frame of a line's net value and the one amount typed against it (the excise of a
+// lei line, the VAT of a currency one), with "Accepta" and "Renunta". Its two captions go into
+// the editor's label array `z` at `zNeta` and `zSuma`.
+struct CadruSumaLinie {
+    platform::controls::Frame *cadru = nullptr;
+    platform::controls::AfisajSuma *neta = nullptr;
+    platform::controls::CasetaSuma *suma = nullptr;
+    platform::controls::CommandButton *accepta = nullptr;
+    platform::controls::CommandButton *renunta = nullptr;
+};
+CadruSumaLinie CadruSuma(QWidget *host, const char *nume, const QString &eticheta, const char *numeAccepta,
+                         const char *numeRenunta, platform::forms::ControlArray<platform::controls::Label> &z,
+                         int zNeta, int zSuma);
 // The hidden "Asteptati Va Rog !!" frame shown while a document loads or saves; its caption is
 // given back for an editor that keeps it in a control array.
 platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta);
@@ -93,6 +122,22 @@ void CautaAgent(const QString &text);
 // A partner picked in "Tert Document" written into the editor in front, by control name: code,
 // fiscal code (where the editor shows one), name, discount, limit, payment term, agent, price list.
 void PuneTertul(platform::forms::Forma &editor, const QStringList &celule);
+
+// Start's refusal of a client series' next number: 1, 4 and 5 clear the number for another
+// series; 3 (the date is refused) also clears both dates and goes back to the calendar. False,
+// nothing done, for any other answer.
+bool NumarSerieRefuzat(int raspuns, platform::controls::TextBox &txtDocument, platform::controls::Label &lblDataDocument,
+                       platform::controls::Label &lblDataPlata, platform::controls::ControlBase &Calendar);
+
+// The end of a stored document's load: the grid's paper size, then a document only shown has
+// its header disabled and the grid's view, any other the focus on the partner.
+void IncheieIncarcarea(platform::linegrids::GrilaLiniiFactura &linii, platform::controls::Frame &frmAntet,
+                       platform::controls::TextBox &txtTert, platform::controls::Frame &frmAsteapta, int nrLinii,
+                       bool vizualizare);
+
+// The product lookup may open: the main window is enabled (else the lookup in front is only
+// brought back) and the grid's condition names a column and pattern (ConditieProdus).
+bool CautareProdusPermisa(const QString &filtru, QString &coloana, QString &model);
 
 // A typed number or series that names another kind of document ("NIR", "AVIZ", ...).
 bool NumarRezervat(const QString &text);

@@ -131,15 +131,11 @@ std::optional<Lista> listaClasei(int ec)
 // filters on; only the product's code or name is taken.
 void Facturi::CautareProdus(const QString &Filtru)
 {
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    QString col, model;
+    if (!shell::comert::CautareProdusPermisa(Filtru, col, model))
         return;
-    }
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    QString col, model;
-    if (!shell::comert::ConditieProdus(Filtru, col, model))
-        return;
     const QString data = c.DataDocCurent.toString(QStringLiteral("yyyy-MM-dd"));
 
     if (ec == 72 || ec == 73) {

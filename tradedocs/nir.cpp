@@ -18,6 +18,7 @@
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
+#include "shell/documentecomerciale.h"
 #include "shell/salvare.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
@@ -33,9 +34,9 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
+using shell::comert::Verde;
 constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriInchis = 0x404040;
+using shell::comert::GriInchis;
 const QString Titlu = QStringLiteral("Note Intrare Receptie");
 
 platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
