@@ -232,29 +232,16 @@ void FurnizoriEFacturi::ModificareLinii(double Suma, int Crt)
 void FurnizoriEFacturi::deschideCentrele(double Suma, int Crt)
 {
     using platform::components::DialogCentre;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (LaMisto)
-        LaMisto->deleteLater();
-    LaMisto = platform::components::ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre"));
-    if (!LaMisto)
-        return;
-    main.setEnabled(false);
-    LinieCentre = Crt;
-    connect(LaMisto, &DialogCentre::FaUnload, this, &FurnizoriEFacturi::LaMisto_FaUnload);
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    LaMisto->Deschide(main.Legatura(), platform::linegrids::RanduriLiniei(*LiniiCentre, Crt), Suma, LiniiFacturi->vizualizeaza(),
-                      s.IdUtilizator, s.IdSocietate);
+    shell::comert::DeschideCentrele(LaMisto, *LiniiCentre, Crt, Suma, LiniiFacturi->vizualizeaza(),
+                                    [this, Crt](DialogCentre &d) {
+                                        LinieCentre = Crt;
+                                        connect(&d, &DialogCentre::FaUnload, this, &FurnizoriEFacturi::LaMisto_FaUnload);
+                                    });
 }
 
 void FurnizoriEFacturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
 {
-    if (LaMisto)
-        LaMisto->deleteLater();
-    LaMisto = nullptr;
-    aMdiAlba::instance().setEnabled(true);
-    if (QWidget *w = ActiveControl())
-        w->setFocus();
-    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, LinieCentre, LiniiCV);
+    shell::comert::InchideCentrele(*this, LaMisto, *LiniiCentre, LinieCentre, LiniiCV);
 }
 
 // ---- end of the lines ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/dialogcentre.h"
 #include "shell/documentlock.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/listaalocari.h"
@@ -354,6 +355,37 @@ void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &t
 }
 
 // ---- cost-centre rows ------------------------------------------------------------------------
+
+QPointer<platform::components::DialogCentre> DeschideCentrele(
+    QPointer<platform::components::DialogCentre> &dialog, const ColectieRanduri &centre, int crt, double suma,
+    bool doarCitire, const std::function<void(platform::components::DialogCentre &)> &leaga)
+{
+    using platform::components::DialogCentre;
+    if (dialog)
+        dialog->deleteLater();
+    dialog = platform::components::ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre"));
+    if (!dialog)
+        return nullptr;
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    leaga(*dialog);
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    dialog->Deschide(main.Legatura(), platform::linegrids::RanduriLiniei(centre, crt), suma, doarCitire, s.IdUtilizator,
+                     s.IdSocietate);
+    return dialog;
+}
+
+void InchideCentrele(platform::forms::Forma &ecran, QPointer<platform::components::DialogCentre> &dialog,
+                     ColectieRanduri &centre, int crt, const std::shared_ptr<ColectieRanduri> &randuri)
+{
+    if (dialog)
+        dialog->deleteLater();
+    dialog = nullptr;
+    aMdiAlba::instance().setEnabled(true);
+    if (QWidget *w = ecran.ActiveControl())
+        w->setFocus();
+    platform::linegrids::InlocuiesteRanduriLiniei(centre, crt, randuri);
+}
 
 QList<RandCentru> RanduriCentre(const ColectieRanduri &centre, const ColectieRanduri &linii, double curs)
 {

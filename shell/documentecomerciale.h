@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace platform::components {
+class DialogCentre;
 class EditorAjustari;
 class ListaAlocari;
 }  // namespace platform::components
@@ -164,6 +165,19 @@ QString MesajUltimaValidare(const QDate &validare, const QDate &aleasa);
 // no stocked product carries a negative price; false (the refusal shown) when one fails.
 bool LiniiCorecte(const platform::linegrids::ColectieRanduri &centre,
                   const platform::linegrids::ColectieRanduri &linii);
+
+// The cost-centre dialog of line `crt` over the disabled main window, with the line's rows of
+// `centre` (read only for a document only shown); `leaga` notes the line and connects its
+// FaUnload before it opens.
+// A dialog still held is let go first. Null when no dialog is registered.
+QPointer<platform::components::DialogCentre> DeschideCentrele(
+    QPointer<platform::components::DialogCentre> &dialog, const platform::linegrids::ColectieRanduri &centre, int crt,
+    double suma, bool doarCitire, const std::function<void(platform::components::DialogCentre &)> &leaga);
+// Its FaUnload: the dialog goes, the main window is enabled again, the focus goes back to the
+// screen's active control and the line's rows take the dialog's.
+void InchideCentrele(platform::forms::Forma &ecran, QPointer<platform::components::DialogCentre> &dialog,
+                     platform::linegrids::ColectieRanduri &centre, int crt,
+                     const std::shared_ptr<platform::linegrids::ColectieRanduri> &randuri);
 
 // ---- stored header ---------------------------------------------------------------------------
 
