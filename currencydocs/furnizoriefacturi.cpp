@@ -207,12 +207,8 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     cmdRac->Move(2700, 780, 1600, 450);
     frmAccize->hide();
 
-    const auto tva = shell::comert::CadruSuma(host, "frmAccize1", QStringLiteral("Valoare TVA:"), "cmdAcc", "cmdRenac", *z, 9, 7);
-    frmAccize1 = tva.cadru;
-    lblAccize = tva.neta;
-    txtAccize = tva.suma;
-    cmdAcc = tva.accepta;
-    cmdRenac = tva.renunta;
+    shell::comert::CadruSuma(host, {frmAccize1, lblAccize, txtAccize, cmdAcc, cmdRenac},
+                             {"frmAccize1", "cmdAcc", "cmdRenac"}, QStringLiteral("Valoare TVA:"), *z, 9, 7);
 
     // ---- transport frame ----
     frmTrans = Numit(new Frame(host), "frmTrans");
@@ -482,8 +478,7 @@ void FurnizoriEFacturi::SetRepart(std::shared_ptr<platform::components::ListaAlo
 
 void FurnizoriEFacturi::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing)
+    if (shell::comert::InchidereRefuzata(UnloadMode))
         Cancel = true;
 }
 
@@ -498,9 +493,7 @@ void FurnizoriEFacturi::Form_Unload(bool &Cancel)
     // A receipt note made by the save is in front: it returns to the browser itself.
     if (c.EcCurent == 64)
         return;
-    ModulSubrutine::GolesteDocumentul();
-    QMetaObject::invokeMethod(
-        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+    shell::comert::RevinoLaBrowser(*this);
 }
 
 // Leaves the editor; the lock of a document it holds goes back first.
@@ -511,11 +504,6 @@ void FurnizoriEFacturi::inchideEditorul()
 
 void FurnizoriEFacturi::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (shell::comert::TastaInstrumente(KeyCode))
-        return;
-    if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
-        const int ec = ModulSubrutine::Context().EcCurent;
-        shell::comert::DeschideCorectiile(*this, ingeriiLuiCharlie,
-                                          clasaClientValuta(ec) ? 2 : clasaFurnizorValuta(ec) ? 1 : 0);
-    }
+    const int ec = ModulSubrutine::Context().EcCurent;
+    shell::comert::TasteEditor(*this, ingeriiLuiCharlie, KeyCode, Shift, clasaClientValuta(ec), clasaFurnizorValuta(ec));
 }

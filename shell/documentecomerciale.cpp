@@ -2,6 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/fereastracautare.h"
 #include "platform/components/dialogcentre.h"
 #include "shell/documentlock.h"
 #include "platform/components/editorajustari.h"
@@ -60,13 +61,11 @@ platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, doubl
     return l;
 }
 
-CadruSumaLinie CadruSuma(QWidget *host, const char *nume, const QString &eticheta, const char *numeAccepta,
-                         const char *numeRenunta, platform::forms::ControlArray<platform::controls::Label> &z,
-                         int zNeta, int zSuma)
+void CadruSuma(QWidget *host, const CadruSumaLinie &c, const std::array<const char *, 3> &nume, const QString &eticheta,
+               platform::forms::ControlArray<platform::controls::Label> &z, int zNeta, int zSuma)
 {
     using namespace platform::controls;
-    CadruSumaLinie c;
-    c.cadru = Numit(new Frame(host), nume);
+    c.cadru = Numit(new Frame(host), nume[0]);
     c.cadru->setBackColor(0);
     c.cadru->Move(3500, 4000, 5000, 1800);
     z.add(zNeta, Eticheta(QStringLiteral("Valoare Neta :"), c.cadru, 120, 240, 2400));
@@ -75,12 +74,11 @@ CadruSumaLinie CadruSuma(QWidget *host, const char *nume, const QString &etichet
     z.add(zSuma, Eticheta(eticheta, c.cadru, 120, 660, 2400));
     c.suma = Numit(new CasetaSuma(c.cadru), "txtAccize");
     c.suma->Move(2600, 630, 2000, 315);
-    c.accepta = Numit(new CommandButton(QStringLiteral("Accepta"), c.cadru), numeAccepta);
+    c.accepta = Numit(new CommandButton(QStringLiteral("Accepta"), c.cadru), nume[1]);
     c.accepta->Move(600, 1140, 1600, 450);
-    c.renunta = Numit(new CommandButton(QStringLiteral("Renunta"), c.cadru), numeRenunta);
+    c.renunta = Numit(new CommandButton(QStringLiteral("Renunta"), c.cadru), nume[2]);
     c.renunta->Move(2700, 1140, 1600, 450);
     c.cadru->hide();
-    return c;
 }
 
 platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta)
@@ -159,7 +157,41 @@ bool TastaInstrumente(int &KeyCode)
     return true;
 }
 
+void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &corectii, int &KeyCode,
+                 int Shift, bool client, bool furnizor)
+{
+    if (TastaInstrumente(KeyCode))
+        return;
+    if (KeyCode == 'Z' && Shift == platform::forms::AltMask)
+        DeschideCorectiile(ecran, corectii, client ? 2 : furnizor ? 1 : 0);
+}
+
+bool InchidereRefuzata(int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    return UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing;
+}
+
+void RevinoLaBrowser(QObject &editor)
+{
+    ModulSubrutine::GolesteDocumentul();
+    QMetaObject::invokeMethod(
+        &editor, [] { DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+}
+
 // ---- the lookups' branches -------------------------------------------------------------------
+
+std::shared_ptr<platform::components::ListaAlocari> PreiaAlocarea()
+{
+    aMdiAlba &main = aMdiAlba::instance();
+    std::shared_ptr<platform::components::ListaAlocari> alocari;
+    if (main.GridFiltru) {
+        alocari = main.GridFiltru->Alocari();
+        main.GridFiltru->Inchide();
+    }
+    main.GridFiltru.reset();
+    return alocari;
+}
 
 double Numar(const RandAles &rand, int k) { return aMdiAlba::TextInNumar(Celula(rand, k)); }
 

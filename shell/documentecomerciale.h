@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -61,19 +62,19 @@ template <class T> T *Numit(T *w, const char *nume)
     w->setObjectName(QString::fromLatin1(nume));
     return w;
 }
-// The hidden frame of a line's net value and the one amount typed against it (the excise of a
-// lei line, the VAT of a currency one), with "Accepta" and "Renunta". Its two captions go into
-// the editor's label array `z` at `zNeta` and `zSuma`.
+// The hidden frame of a line's net value (`neta`) and the one amount typed against it (`suma`:
+// the excise of a lei line, the VAT of a currency one), with "Accepta" and "Renunta". Its two
+// captions go into the editor's label array `z` at `zNeta` and `zSuma`; the controls are named
+// `nume` (the frame, the two buttons), "lblAccize" and "txtAccize".
 struct CadruSumaLinie {
-    platform::controls::Frame *cadru = nullptr;
-    platform::controls::AfisajSuma *neta = nullptr;
-    platform::controls::CasetaSuma *suma = nullptr;
-    platform::controls::CommandButton *accepta = nullptr;
-    platform::controls::CommandButton *renunta = nullptr;
+    QPointer<platform::controls::Frame> &cadru;
+    QPointer<platform::controls::AfisajSuma> &neta;
+    QPointer<platform::controls::CasetaSuma> &suma;
+    QPointer<platform::controls::CommandButton> &accepta;
+    QPointer<platform::controls::CommandButton> &renunta;
 };
-CadruSumaLinie CadruSuma(QWidget *host, const char *nume, const QString &eticheta, const char *numeAccepta,
-                         const char *numeRenunta, platform::forms::ControlArray<platform::controls::Label> &z,
-                         int zNeta, int zSuma);
+void CadruSuma(QWidget *host, const CadruSumaLinie &c, const std::array<const char *, 3> &nume, const QString &eticheta,
+               platform::forms::ControlArray<platform::controls::Label> &z, int zNeta, int zSuma);
 // The hidden "Asteptati Va Rog !!" frame shown while a document loads or saves; its caption is
 // given back for an editor that keeps it in a control array.
 platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta);
@@ -96,8 +97,21 @@ void PregatesteNota();
 void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit);
 // F2 in an editor opens the tools window; true when the key was taken.
 bool TastaInstrumente(int &KeyCode);
+// An editor's form keys: F2 the tools window, Alt+Z the partner corrections of its side
+// (DeschideCorectiile: clients when `client`, suppliers when `furnizor`).
+void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &corectii, int &KeyCode,
+                 int Shift, bool client, bool furnizor);
+// An editor is never closed by the task manager, the main window's close or its owner's: it is
+// left by its own keys, which give its lock back.
+bool InchidereRefuzata(int UnloadMode);
+// After an editor's unload: the session's document is emptied and the document browser opens
+// once the unload is through (never for an editor already gone).
+void RevinoLaBrowser(QObject &editor);
 
 // ---- the lookups' branches -------------------------------------------------------------------
+
+// The allocation the lookup popup ends with (null when none is open), the popup closed.
+std::shared_ptr<platform::components::ListaAlocari> PreiaAlocarea();
 
 // A branch writes only into the editor the pick was asked from (with no screen in front, into
 // the loaded editor).

@@ -1,4 +1,5 @@
 #include "shell/documentlock.h"
+#include "shell/salvare.h"
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/db/comanda.h"

@@ -283,13 +283,8 @@ void Facturi::createControls(QWidget *host)
     frmTrans->hide();
 
     // ---- amount frame ----
-    const auto accize =
-        shell::comert::CadruSuma(host, "frmAccize", QStringLiteral("din care accize :"), "cmdAcA", "cmdRac", *z, 2, 1);
-    frmAccize = accize.cadru;
-    lblAccize = accize.neta;
-    txtAccize = accize.suma;
-    cmdAcA = accize.accepta;
-    cmdRac = accize.renunta;
+    shell::comert::CadruSuma(host, {frmAccize, lblAccize, txtAccize, cmdAcA, cmdRac}, {"frmAccize", "cmdAcA", "cmdRac"},
+                             QStringLiteral("din care accize :"), *z, 2, 1);
 
     // ---- cash receipt frame ----
     fmeChitante = Numit(new Frame(host), "fmeChitante");
@@ -627,9 +622,8 @@ void Facturi::SetRepart(std::shared_ptr<platform::components::ListaAlocari> f) {
 
 void Facturi::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (ModulSubrutine::Context().EcCurent == 64 || UnloadMode == TaskManager || UnloadMode == MdiFrameClosing ||
-        UnloadMode == OwnerClosing)
+    // Behind the receipt note its save opened, the editor waits for the note to close.
+    if (ModulSubrutine::Context().EcCurent == 64 || shell::comert::InchidereRefuzata(UnloadMode))
         Cancel = true;
 }
 
@@ -641,12 +635,10 @@ void Facturi::Form_Unload(bool &Cancel)
     c.EcCurent = quint8(clasaBrowser(c.EcCurent, DinAviz));
     c.InModificare = false;
     EsteStorno = 1;
-    ModulSubrutine::GolesteDocumentul();
     LiniiCentre = std::make_unique<ColectieRanduri>();
     documentPornit_ = false;
-    // The browser lists the class now in EcCurent; it loads once this unload is through.
-    QMetaObject::invokeMethod(
-        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+    // The browser lists the class now in EcCurent.
+    shell::comert::RevinoLaBrowser(*this);
 }
 
 // Leaves the editor: the lock of a document it holds goes back first (a document reserved and
@@ -658,11 +650,6 @@ void Facturi::inchideEditorul()
 
 void Facturi::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (shell::comert::TastaInstrumente(KeyCode))
-        return;
-    if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
-        // The partner corrections editor, on a new correction of this side's partners.
-        const int ec = ModulSubrutine::Context().EcCurent;
-        shell::comert::DeschideCorectiile(*this, ingeriiLuiCharlie, clasaClient(ec) ? 2 : clasaFurnizor(ec) ? 1 : 0);
-    }
+    const int ec = ModulSubrutine::Context().EcCurent;
+    shell::comert::TasteEditor(*this, ingeriiLuiCharlie, KeyCode, Shift, clasaClient(ec), clasaFurnizor(ec));
 }

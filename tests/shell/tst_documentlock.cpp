@@ -9,6 +9,7 @@
 #include "platform/db/fakes/faultinjection.h"
 #include "server/blocare.h"
 #include "shell/documentlock.h"
+#include "shell/salvare.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
