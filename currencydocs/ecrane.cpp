@@ -99,12 +99,8 @@ void facturaCheltuieliExterna(const shell::RandAles &rand)
 // The allocation of a return is finished: the editor saves with it and closes.
 void alocareTerminata(const QString &, platform::forms::Forma *)
 {
-    aMdiAlba &main = aMdiAlba::instance();
     FurnizoriEFacturi &f = editor();
-    std::shared_ptr<platform::components::ListaAlocari> alocari = main.GridFiltru ? main.GridFiltru->Alocari() : nullptr;
-    if (main.GridFiltru)
-        main.GridFiltru->Inchide();
-    main.GridFiltru.reset();
+    const std::shared_ptr<platform::components::ListaAlocari> alocari = shell::comert::PreiaAlocarea();
     if (!f.isLoaded())
         return;
     f.SetRepart(alocari);

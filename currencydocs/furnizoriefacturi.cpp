@@ -70,18 +70,14 @@ using namespace currencydocs;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 RosuCuloare = 0x0000FF;
-constexpr quint32 GriInchis = 0x404040;
+using shell::comert::Verde;
+using shell::comert::RosuCuloare;
+using shell::comert::GriInchis;
 const QString TitluProiectat = QStringLiteral("Facturi Externe Furnizori");
 
 using shell::comert::Eticheta;
 
-template <class T> T *numit(T *w, const char *nume)
-{
-    w->setObjectName(QString::fromLatin1(nume));
-    return w;
-}
+using shell::comert::Numit;
 
 TextBox *caseta(QWidget *parinte, const char *nume = nullptr)
 {
@@ -116,7 +112,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
 
     // ---- header ----
-    frmAntet = numit(new Frame(host), "frmAntet");
+    frmAntet = Numit(new Frame(host), "frmAntet");
     frmAntet->setBackColor(0);
     frmAntet->Move(60, 0, latime - 120, 2760);
     // The partner's labels are wider than drawn at first, so "Denumire Furnizor" shows whole
@@ -126,35 +122,35 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     txtTert = caseta(frmAntet, "txtTert");
     txtTert->Move(ColoanaValori, 210, 1500, 315);
     y->add(22, Eticheta(QStringLiteral("Denumire Client"), frmAntet, 120, 660, LatimeEticheta));
-    txtClient = numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
+    txtClient = Numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
     y->add(14, Eticheta(QStringLiteral("Credit Maxim"), frmAntet, 120, 1080, LatimeEticheta));
-    txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
+    txtCredit = Numit(new AfisajSuma(frmAntet), "txtCredit");
     txtCredit->Move(ColoanaValori, 1050, 1500, 315);
     y->add(10, Eticheta(QStringLiteral(" Agent:"), frmAntet, 120, 1500, LatimeEticheta));
     txtAgent = caseta(frmAntet, "txtAgent");
     txtAgent->Move(ColoanaValori, 1470, 2800, 315);
     y->add(27, Eticheta(QStringLiteral("Tip Valuta:"), frmAntet, 120, 1920, 1300));
-    cmbValuta = numit(new ComboBox(frmAntet), "cmbValuta");
+    cmbValuta = Numit(new ComboBox(frmAntet), "cmbValuta");
     cmbValuta->setListStyle(2);
     cmbValuta->Move(1440, 1890, 1200, 315);
     y->add(17, Eticheta(QStringLiteral("Curs Valutar"), frmAntet, 2800, 1920, 1100));
-    txtX = numit(new CasetaSuma(frmAntet), "txtX");
+    txtX = Numit(new CasetaSuma(frmAntet), "txtX");
     txtX->setZecimale(2);
     txtX->setFormatare(QStringLiteral("Lei"));
     txtX->Move(3900, 1890, 1500, 315);
 
-    Calendar = numit(new MonthView(frmAntet), "Calendar");
+    Calendar = Numit(new MonthView(frmAntet), "Calendar");
     Calendar->Move(5700, 150, 3600, 2460);
     y->add(18, Eticheta(QStringLiteral("Data Documentului:"), frmAntet, 9500, 240, 1800));
-    ShDataD = numit(new Shape(frmAntet), "ShDataD");
+    ShDataD = Numit(new Shape(frmAntet), "ShDataD");
     ShDataD->Move(9500, 510, 1800, 360);
-    lblDataDocument = numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
+    lblDataDocument = Numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
     y->add(19, Eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
-    ShDataF = numit(new Shape(frmAntet), "ShDataF");
+    ShDataF = Numit(new Shape(frmAntet), "ShDataF");
     ShDataF->Move(9500, 1230, 1800, 360);
-    lblDataPlata = numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
+    lblDataPlata = Numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
     y->add(23, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 2340, 1300));
-    cmbDepozit = numit(new ComboBox(frmAntet), "cmbDepozit");
+    cmbDepozit = Numit(new ComboBox(frmAntet), "cmbDepozit");
     cmbDepozit->setListStyle(2);
     cmbDepozit->Move(1440, 2310, 2865, 315);
     y->add(34, Eticheta(QStringLiteral("Seria - Numar Document"), frmAntet, 9500, 1700, 2200));
@@ -172,19 +168,19 @@ void FurnizoriEFacturi::createControls(QWidget *host)
         {33, "Pret", 7500}, {31, "%", 8700}, {26, "Valoare Neta", 9300}, {29, "TVA", 10800}};
     for (const auto &c : coloane)
         y->add(c.i, Eticheta(QString::fromLatin1(c.t), host, c.x, 2820, 1200));
-    LiniiFacturi = numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
+    LiniiFacturi = Numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
     LiniiFacturi->Move(60, 3090, latime - 120, 4200);
-    Dvi = numit(new platform::linegrids::GrilaVamala(host), "Dvi");
+    Dvi = Numit(new platform::linegrids::GrilaVamala(host), "Dvi");
     Dvi->Move(2000, 3300, 8000, 3000);
     Dvi->hide();
 
     // ---- totals ----
-    zFRmJos = numit(new Frame(host), "zFRmJos");
+    zFRmJos = Numit(new Frame(host), "zFRmJos");
     zFRmJos->setBackColor(0);
     zFRmJos->Move(60, 7380, latime - 120, 420);
     zFRmJos->setEnabled(false);
     y->add(28, Eticheta(QStringLiteral("Valoare Neta:"), zFRmJos, 180, 90, 1200));
-    txtVAlNet = numit(new AfisajSuma(zFRmJos), "txtVAlNet");
+    txtVAlNet = Numit(new AfisajSuma(zFRmJos), "txtVAlNet");
     txtVAlNet->setZecimale(2);
     txtVAlNet->Move(1440, 60, 2400, 300);
 
@@ -198,46 +194,34 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     y->add(30, Eticheta(QStringLiteral(" Pentru terminare ESC"), host, 10900, 7880, 1800));
 
     // ---- line pop-ups ----
-    frmAccize = numit(new Frame(host), "frmAccize");
+    frmAccize = Numit(new Frame(host), "frmAccize");
     frmAccize->setBackColor(0);
     frmAccize->Move(3500, 4000, 5000, 1400);
     z->add(6, Eticheta(QStringLiteral("Cod Vamal:"), frmAccize, 120, 240, 1400));
     txtCod = caseta(frmAccize, "txtCod");
     txtCod->Move(1600, 210, 3000, 315);
     txtCod->setMaxLength(50);   // the line's customs code column
-    cmdAcA = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
+    cmdAcA = Numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
     cmdAcA->Move(600, 780, 1600, 450);
-    cmdRac = numit(new CommandButton(QStringLiteral("Renunta"), frmAccize), "cmdRac");
+    cmdRac = Numit(new CommandButton(QStringLiteral("Renunta"), frmAccize), "cmdRac");
     cmdRac->Move(2700, 780, 1600, 450);
     frmAccize->hide();
 
-    frmAccize1 = numit(new Frame(host), "frmAccize1");
-    frmAccize1->setBackColor(0);
-    frmAccize1->Move(3500, 4000, 5000, 1800);
-    z->add(9, Eticheta(QStringLiteral("Valoare Neta :"), frmAccize1, 120, 240, 2400));
-    lblAccize = numit(new AfisajSuma(frmAccize1), "lblAccize");
-    lblAccize->Move(2600, 210, 2000, 315);
-    z->add(7, Eticheta(QStringLiteral("Valoare TVA:"), frmAccize1, 120, 660, 2400));
-    txtAccize = numit(new CasetaSuma(frmAccize1), "txtAccize");
-    txtAccize->Move(2600, 630, 2000, 315);
-    cmdAcc = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize1), "cmdAcc");
-    cmdAcc->Move(600, 1140, 1600, 450);
-    cmdRenac = numit(new CommandButton(QStringLiteral("Renunta"), frmAccize1), "cmdRenac");
-    cmdRenac->Move(2700, 1140, 1600, 450);
-    frmAccize1->hide();
+    shell::comert::CadruSuma(host, {frmAccize1, lblAccize, txtAccize, cmdAcc, cmdRenac},
+                             {"frmAccize1", "cmdAcc", "cmdRenac"}, QStringLiteral("Valoare TVA:"), *z, 9, 7);
 
     // ---- transport frame ----
-    frmTrans = numit(new Frame(host), "frmTrans");
+    frmTrans = Numit(new Frame(host), "frmTrans");
     frmTrans->setBackColor(0);
     frmTrans->Move(2000, 2500, 8400, 6120);
     z->add(28, Eticheta(QStringLiteral("TVA exigibil din :"), frmTrans, 120, 240, 1800));
-    DataInv = numit(new DatePicker(frmTrans), "DataInv");
+    DataInv = Numit(new DatePicker(frmTrans), "DataInv");
     DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
     DataInv->Move(2000, 210, 1500, 315);
-    chk = numit(new CheckBox(QStringLiteral("Tva Neexigibil"), frmTrans), "chk");
+    chk = Numit(new CheckBox(QStringLiteral("Tva Neexigibil"), frmTrans), "chk");
     chk->Move(3700, 210, 1800, 315);
     z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
-    txtXtva = numit(new CasetaSuma(frmTrans), "txtXtva");
+    txtXtva = Numit(new CasetaSuma(frmTrans), "txtXtva");
     txtXtva->setFormatare(QStringLiteral(" Lei"));
     txtXtva->Move(2000, 630, 1800, 315);
     z->add(18, Eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
@@ -257,14 +241,14 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     txt->add(8, caseta(frmTrans))->Move(2000, 2670, 3000, 315);
     z->add(26, Eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
     txt->add(9, caseta(frmTrans))->Move(2000, 3090, 2400, 315);
-    ValServ = numit(new AfisajSuma(frmTrans), "ValServ");
+    ValServ = Numit(new AfisajSuma(frmTrans), "ValServ");
     ValServ->Move(4500, 3090, 1800, 315);
     z->add(1, Eticheta(QStringLiteral("Factura Servicii Ex:"), frmTrans, 120, 3540, 1800));
     txt->add(10, caseta(frmTrans))->Move(2000, 3510, 2400, 315);
     // The service invoices are named by their keys, of 50 characters.
     (*txt)(9)->setMaxLength(50);
     (*txt)(10)->setMaxLength(50);
-    lblExtern = numit(new AfisajSuma(frmTrans), "lblExtern");
+    lblExtern = Numit(new AfisajSuma(frmTrans), "lblExtern");
     lblExtern->setZecimale(2);
     lblExtern->Move(4500, 3510, 1800, 315);
     const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
@@ -494,8 +478,7 @@ void FurnizoriEFacturi::SetRepart(std::shared_ptr<platform::components::ListaAlo
 
 void FurnizoriEFacturi::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing)
+    if (shell::comert::InchidereRefuzata(UnloadMode))
         Cancel = true;
 }
 
@@ -510,9 +493,7 @@ void FurnizoriEFacturi::Form_Unload(bool &Cancel)
     // A receipt note made by the save is in front: it returns to the browser itself.
     if (c.EcCurent == 64)
         return;
-    ModulSubrutine::GolesteDocumentul();
-    QMetaObject::invokeMethod(
-        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+    shell::comert::RevinoLaBrowser(*this);
 }
 
 // Leaves the editor; the lock of a document it holds goes back first.
@@ -523,11 +504,6 @@ void FurnizoriEFacturi::inchideEditorul()
 
 void FurnizoriEFacturi::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (shell::comert::TastaInstrumente(KeyCode))
-        return;
-    if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
-        const int ec = ModulSubrutine::Context().EcCurent;
-        shell::comert::DeschideCorectiile(*this, ingeriiLuiCharlie,
-                                          clasaClientValuta(ec) ? 2 : clasaFurnizorValuta(ec) ? 1 : 0);
-    }
+    const int ec = ModulSubrutine::Context().EcCurent;
+    shell::comert::TasteEditor(*this, ingeriiLuiCharlie, KeyCode, Shift, clasaClientValuta(ec), clasaFurnizorValuta(ec));
 }

@@ -46,6 +46,11 @@ class TextBox;
 
 namespace platform::db { class Legatura; }
 
+namespace shell {
+class SalvareDocument;
+struct ScriereDocument;
+}  // namespace shell
+
 namespace platform::components {
 class DialogCentre;
 class EditorAjustari;
@@ -198,11 +203,19 @@ private:
     void salveazaSiInchide();
     void alocaReturul();
 
-    // furnizoriefacturi_salvare.cpp
-    void scrieAlocarile(platform::db::Legatura &l, const platform::linegrids::ColectieRanduri &linii, double curs);
-    void scrieNIR(platform::db::Legatura &l, platform::linegrids::ColectieRanduri &linii, double curs,
+    // furnizoriefacturi_salvare.cpp: the save's steps, in the order SalveazaTOT runs them
+    QString intrebaDeNota(platform::linegrids::ColectieRanduri &linii);
+    bool blocheazaCheltuielile(shell::SalvareDocument &salvare, const QString &stare, QString &blocata,
+                               QString &blocataValuta);
+    void scrieCentrele(shell::ScriereDocument &s, const platform::linegrids::ColectieRanduri &linii, double curs);
+    bool documentNeschimbat(const platform::linegrids::ColectieRanduri &linii) const;
+    void scrieLiniile(shell::ScriereDocument &s, const platform::linegrids::ColectieRanduri &linii, const QString &stare);
+    void scrieAntetul(shell::ScriereDocument &s, const platform::linegrids::ColectieRanduri &linii, double curs);
+    void predaNota(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, const QString &cheie,
+                   const QString &numar, const double valori[5]);
+    void scrieAlocarile(shell::ScriereDocument &s, const platform::linegrids::ColectieRanduri &linii, double curs);
+    void scrieNIR(shell::ScriereDocument &s, platform::linegrids::ColectieRanduri &linii, double curs,
                   QString &numarNir, double valori[5]);
-    void opresteAsteptarea();
 
     std::shared_ptr<platform::components::ListaAlocari> AlocariRetur;
     std::unique_ptr<platform::linegrids::ColectieRanduri> LiniiCentre;

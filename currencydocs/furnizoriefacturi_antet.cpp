@@ -33,8 +33,8 @@ using namespace currencydocs;
 
 namespace {
 
-constexpr quint32 GriInchis = 0x404040;
-const QString CRLF = QStringLiteral("\r\n");
+using shell::comert::GriInchis;
+using shell::comert::CRLF;
 
 }  // namespace
 
@@ -363,17 +363,7 @@ void FurnizoriEFacturi::SerieAleasa(int IdTop, const QString &TipHartie)
         primaLinie(TipHartie == QLatin1String("A4") ? 200 : 6);
         txtDocument->setText(c.DocumentCurent);
         txtVAlNet->setValoare(0);
-    } else if (r == 1 || r == 4 || r == 5) {
-        c.DocumentCurent.clear();
-        txtDocument->setText(QString());
-        txtDocument->SetFocus();
-    } else if (r == 3) {
-        c.DocumentCurent.clear();
-        c.DataDocCurent = DataZero;
-        c.DataPlatiiCurenta = DataZero;
-        txtDocument->setText(QString());
-        lblDataDocument->setCaption(QString());
-        lblDataPlata->setCaption(QString());
-        Calendar->SetFocus();
+    } else {
+        shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar);
     }
 }

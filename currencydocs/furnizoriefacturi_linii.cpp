@@ -28,6 +28,7 @@
 #include "platform/linegrids/grilavamala.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/salvare.h"
 #include "shell/cautare.h"
 #include "shell/conditieprodus.h"
 #include "shell/documentecomerciale.h"
@@ -60,15 +61,11 @@ void FurnizoriEFacturi::CerereMesaj(const QString &Text, int Butoane, bool &Nu)
 // the document's list, else the selling price divided by the rate.
 void FurnizoriEFacturi::CautareCod(const QString &Filtru)
 {
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    QString col, model;
+    if (!shell::comert::CautareProdusPermisa(Filtru, col, model))
         return;
-    }
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    QString col, model;
-    if (!shell::ConditieProdus(Filtru, col, model))
-        return;
     const QString disponibil = QStringLiteral("(coalesce(s.Stoc, 0) - coalesce(s.R, 0))");
     QString coloane3la5, conditie;
     bool stoc = false, cuPret = false;
@@ -236,29 +233,16 @@ void FurnizoriEFacturi::ModificareLinii(double Suma, int Crt)
 void FurnizoriEFacturi::deschideCentrele(double Suma, int Crt)
 {
     using platform::components::DialogCentre;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (LaMisto)
-        LaMisto->deleteLater();
-    LaMisto = platform::components::ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre"));
-    if (!LaMisto)
-        return;
-    main.setEnabled(false);
-    LinieCentre = Crt;
-    connect(LaMisto, &DialogCentre::FaUnload, this, &FurnizoriEFacturi::LaMisto_FaUnload);
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    LaMisto->Deschide(main.Legatura(), platform::linegrids::RanduriLiniei(*LiniiCentre, Crt), Suma, LiniiFacturi->vizualizeaza(),
-                      s.IdUtilizator, s.IdSocietate);
+    shell::comert::DeschideCentrele(LaMisto, *LiniiCentre, Crt, Suma, LiniiFacturi->vizualizeaza(),
+                                    [this, Crt](DialogCentre &d) {
+                                        LinieCentre = Crt;
+                                        connect(&d, &DialogCentre::FaUnload, this, &FurnizoriEFacturi::LaMisto_FaUnload);
+                                    });
 }
 
 void FurnizoriEFacturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
 {
-    if (LaMisto)
-        LaMisto->deleteLater();
-    LaMisto = nullptr;
-    aMdiAlba::instance().setEnabled(true);
-    if (QWidget *w = ActiveControl())
-        w->setFocus();
-    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, LinieCentre, LiniiCV);
+    shell::comert::InchideCentrele(*this, LaMisto, *LiniiCentre, LinieCentre, LiniiCV);
 }
 
 // ---- end of the lines ------------------------------------------------------------------------
@@ -467,15 +451,9 @@ void FurnizoriEFacturi::cmd_Click(int Index)
         shell::Tipareste(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), {true, valuta});
         if (ec == 13) {
             // The export mark, in a short transaction of its own before the save.
-            try {
-                platform::db::Legatura &l = aMdiAlba::instance().Legatura();
-                platform::db::Tranzactie t(l);
-                l.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'D' WHERE Document = ?"),
-                          {c.DocumentCurent});
-                t.commit();
-            } catch (const platform::Eroare &e) {
-                ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
-            }
+            shell::SalvareDocument(nullptr).scrie(c.DocumentCurent, [](shell::ScriereDocument &s) {
+                s.legatura.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'D' WHERE Document = ?"), {s.cheie});
+            });
         }
         [[fallthrough]];
     }
@@ -505,18 +483,9 @@ void FurnizoriEFacturi::alocaReturul()
 {
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
     const QString tert = txtTert->Text();
-    try {
-        // The lock row names the partner: only this computer's row.
-        platform::db::Tranzactie t(l);
-        l.Execute(QStringLiteral("UPDATE Lockup SET Tert = ? WHERE Document = ? AND ComputerName = ?"),
-                  {tert, c.DocumentCurent, ModulSubrutine::Sesiune().NumeCalculator});
-        t.commit();
-    } catch (const platform::Eroare &e) {
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    if (!shell::comert::TertInBlocare(c.DocumentCurent, tert))
         return;
-    }
     const double T = txtVAlNet->Valoare() + LiniiFacturi->LiniiDocument()->TotalTva();
     const double r = txtX->Valoare();
     using platform::components::ListaAlocari;
@@ -528,21 +497,9 @@ void FurnizoriEFacturi::alocaReturul()
     }
     std::shared_ptr<ListaAlocari> lista;
     if (c.InModificare) {
-        auto rs = ec == 88 ? l.Execute(QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF, ValIniF, DataF, EcF FROM PlatiDefalcate"
-                                                      " WHERE NrDocumentPlata = ? AND Furnizor = ? ORDER BY Id"),
-                                       {c.DocumentCurent, tert})
-                           : l.Execute(QStringLiteral("SELECT NrDocumentIncasat, Suma, CursF, ValIniF, DataF, EcF FROM IncasariDefalcate"
-                                                      " WHERE NrDocumentIncasare = ? AND Magazin = ? ORDER BY Id"),
-                                       {c.DocumentCurent, tert});
-        lista = std::make_shared<ListaAlocari>();
-        if (rs->Eof())
-            lista->Adauga(1, QStringLiteral("NEREPARTIZAT"), T, r, T, c.DataDocCurent, ec, QString());
-        for (int n = 1; !rs->Eof(); rs->MoveNext(), ++n)
-            lista->Adauga(n, rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble(),
-                          rs->Fields(2).Value().toDouble(), rs->Fields(3).Value().toDouble(),
-                          QDate::fromString(rs->Fields(4).Value().toString().left(10), Qt::ISODate),
-                          rs->Fields(5).Value().toInt(), QString());
-        rs->Close();
+        lista = shell::comert::AlocareStocata(ec == 78, c.DocumentCurent, tert, T, r, c.DataDocCurent, ec);
+        if (!lista)
+            return;
         AlocariRetur = lista;
     }
     const QString sql = ec == 78 ? QStringLiteral("SELECT * FROM IncasariValuta(?, ?, ?, ?) ORDER BY [Data Document]")

@@ -31,6 +31,7 @@
 #include "shell/documentecomerciale.h"
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
+#include "shell/salvare.h"
 #include "shell/salvaredocument.h"
 #include "shell/modulsubrutine.h"
 
@@ -44,7 +45,7 @@ using namespace currencydocs;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+using shell::comert::CRLF;
 
 bool felNir(int fel) { return fel == 0 || fel == 3 || fel == 4 || fel == 7 || fel == 8; }
 
@@ -62,40 +63,96 @@ double numarDinText(const QString &text)
 
 }  // namespace
 
-void FurnizoriEFacturi::opresteAsteptarea()
+namespace {
+
+const shell::TabeleComerciale &tabeleValuta()
 {
-    frmAsteapta->hide();
-    aMdiAlba::instance().setEnabled(true);
+    static const shell::TabeleComerciale t{QStringLiteral("CapDocIntE"), QStringLiteral("[Linii DocIntE]"),
+                                           QStringLiteral("Furnizor"), QStringLiteral("[Valoare Taxe]"),
+                                           {QStringLiteral("[Codul Marfurilor]"), QStringLiteral("ValoareTaxe")}};
+    return t;
 }
+
+}  // namespace
 
 bool FurnizoriEFacturi::SalveazaTOT()
 {
-    // 1. a document only shown is never written
+    // a document only shown is never written
     if (LiniiFacturi->vizualizeaza())
         return true;
-    ContextDocument &c = ModulSubrutine::Context();
-    const int ec = c.EcCurent;
-    const QString document = c.DocumentCurent;
-    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
-    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    // The key is read once here; every step of the save is handed it.
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
     const auto L = LiniiFacturi->LiniiDocument();
-    const double curs = txtX->Valoare();
 
-    // 2a. lines entered with a product and none with a quantity: an empty header would be kept,
-    // so the save is refused and the user is taken back to the first such line
+    // lines entered with a product and none with a quantity: an empty header would be kept, so
+    // the save is refused and the user is taken back to the first such line
     if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
             mesaj(text, 48, Caption());
             frmTrans->hide();
         }))
         return false;
 
-    // 3. the status letter; the receipt-note question and the right come before any transaction
+    // the receipt-note question and the right come before any transaction
+    const QString stare = intrebaDeNota(*L);
+    shell::SalvareDocument salvare(frmAsteapta);
+    QString blocata, blocataValuta;
+    if (!blocheazaCheltuielile(salvare, stare, blocata, blocataValuta))
+        return false;
+
+    // from here on the collection gives lei
+    const double curs = txtX->Valoare();
+    L->SeteazaCurs(curs);
+    bool neschimbat = false;
+    std::shared_ptr<ColectieRanduri> liniiNir;
+    QString numarNir;
+    double valoriNir[5] = {};
+    const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
+        scrieCentrele(s, *L, curs);
+        if (neschimbat = documentNeschimbat(*L); neschimbat)
+            return;
+        scrieLiniile(s, *L, stare);
+        scrieAntetul(s, *L, curs);
+        if (stare == QLatin1String("T")) {
+            scrieNIR(s, *L, curs, numarNir, valoriNir);
+            liniiNir = L;
+        }
+        // the attached invoices went into the note (only this computer's lock rows go: another
+        // computer's belongs to it)
+        const bool inNir = stare == QLatin1String("T");
+        const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+        if (!(*txt)(9)->Text().isEmpty() && (inNir || !blocata.isEmpty()))
+            shell::elibereazaFacturaServicii(s.legatura, (*txt)(9)->Text(), inNir, calculator);
+        if (!(*txt)(10)->Text().isEmpty() && (inNir || !blocataValuta.isEmpty()))
+            shell::elibereazaFacturaServiciiValuta(s.legatura, (*txt)(10)->Text(), inNir, calculator);
+        if (ModulSubrutine::Context().EcCurent == 78 || ModulSubrutine::Context().EcCurent == 88)
+            scrieAlocarile(s, *L, curs);
+    });
+    if (!scris || neschimbat)
+        L->SeteazaCurs(1);
+    if (!scris) {
+        // Rolled back: the document stays open and locked, the attached invoice free again.
+        for (const QString &numar : {blocata, blocataValuta})
+            if (!numar.isEmpty())
+                shell::comert::ElibereazaServiciile(numar);
+        return false;
+    }
+    salvare.incheie();
+    if (liniiNir)
+        predaNota(liniiNir, cheie, numarNir, valoriNir);
+    return true;
+}
+
+// The status letter of an import or supplier invoice ("S" nothing for a note, "N" a note
+// possible, "T" the note is written now, "F" no goods); the question is asked here.
+QString FurnizoriEFacturi::intrebaDeNota(ColectieRanduri &L)
+{
+    const int ec = ModulSubrutine::Context().EcCurent;
     QString s;
     bool p = false;
     if (ec == 63 || ec == 87 || ec == 89) {
         s = QStringLiteral("S");
-        for (int i = 1; i <= L->NumarElemente(); ++i) {
-            const auto *r = L->Element(i);
+        for (int i = 1; i <= L.NumarElemente(); ++i) {
+            const auto *r = L.Element(i);
             if (!r->CodProdus().isEmpty() && r->Fel() != 2)
                 p = true;
             if (felNir(r->Fel()) && !r->CodProdus().isEmpty())
@@ -106,180 +163,143 @@ bool FurnizoriEFacturi::SalveazaTOT()
                                                  QStringLiteral("NIR"), 3000, 3000) == 6 &&
                 ModulSubrutine::AreDrept(QStringLiteral("134"), QStringLiteral("A"))) {
                 s = QStringLiteral("T");
-                if (L->NumarElemente() > 0)
-                    L->Element(1)->setNirGenerat(true);
+                if (L.NumarElemente() > 0)
+                    L.Element(1)->setNirGenerat(true);
             }
         }
     }
     if (!p)
         s = QStringLiteral("F");
+    return s;
+}
 
-    // 2. the wait notice
-    aMdiAlba::instance().setEnabled(false);
-    frmAsteapta->show();
-    frmAsteapta->raise();
-    frmAsteapta->repaint();
-
-    // 4. an attached expense invoice goes into the receipt note: locked and checked first
-    QString blocata, blocataValuta;
-    auto refuza = [&](int index, const QString &text) {
-        opresteAsteptarea();
-        mesaj(text, 16, QStringLiteral("Modificare Document"));
-        (*txt)(index)->setText(QString());
-        (*txt)(index)->SetFocus();
-        return false;
-    };
-    try {
-        if (!(*txt)(9)->DataChanged() && s == QLatin1String("T") && ValServ->Valoare() != 0 &&
-            !(*txt)(9)->Text().isEmpty()) {
-            const QString numar = (*txt)(9)->Text();
-            switch (shell::blocheazaFacturaServicii(l, numar, ValServ->Valoare(), TvaServicii, calculator)) {
-            case shell::FacturaServicii::Ocupata:
-                return refuza(9, QStringLiteral("Factura de servicii interne se modifica!") + CRLF + QStringLiteral("Reveniti!"));
-            case shell::FacturaServicii::Modificata:
-                return refuza(9, QStringLiteral("Factura de servicii interne a fost modificata.Reselectati documentul!"));
-            case shell::FacturaServicii::Blocata:
-                blocata = numar;
-                break;
-            }
-        } else if (!(*txt)(10)->DataChanged() && s == QLatin1String("T") && lblExtern->Valoare() != 0 &&
-                   !(*txt)(10)->Text().isEmpty()) {
-            const QString numar = (*txt)(10)->Text();
-            const double netaLei = numarDinText(lblExtern->Tag()) * lblExtern->Valoare();
-            switch (shell::blocheazaFacturaServiciiValuta(l, numar, netaLei, calculator)) {
-            case shell::FacturaServicii::Ocupata:
-                return refuza(10, QStringLiteral("Factura de servicii externe se modifica!") + CRLF + QStringLiteral("Reveniti!"));
-            case shell::FacturaServicii::Modificata:
-                return refuza(10, QStringLiteral("Factura de servicii externe a fost modificata.Reselectati documentul!"));
-            case shell::FacturaServicii::Blocata:
-                blocataValuta = numar;
-                break;
-            }
-        } else if (s != QLatin1String("N")) {
-            (*txt)(9)->setText(QString());
-            ValServ->setValoare(0);
-            TvaServicii = 0;
-            (*txt)(10)->setText(QString());
-            (*txt)(10)->setTag(QString());
-            lblExtern->setValoare(0);
-        }
-    } catch (const platform::Eroare &e) {
-        opresteAsteptarea();
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
-        return false;
+// An attached expense invoice goes into the receipt note: locked and checked before the save's
+// transaction. False: the save ended, refused.
+bool FurnizoriEFacturi::blocheazaCheltuielile(shell::SalvareDocument &salvare, const QString &stare, QString &blocata,
+                                              QString &blocataValuta)
+{
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    const bool cuNir = stare == QLatin1String("T");
+    int index = 0;
+    shell::FacturaServicii r = shell::FacturaServicii::Blocata;
+    if (!(*txt)(9)->DataChanged() && cuNir && ValServ->Valoare() != 0 && !(*txt)(9)->Text().isEmpty()) {
+        index = 9;
+        if (!salvare.ruleaza([&] {
+                r = shell::blocheazaFacturaServicii(l, (*txt)(9)->Text(), ValServ->Valoare(), TvaServicii, calculator);
+            }))
+            return false;
+        if (r == shell::FacturaServicii::Blocata)
+            blocata = (*txt)(9)->Text();
+    } else if (!(*txt)(10)->DataChanged() && cuNir && lblExtern->Valoare() != 0 && !(*txt)(10)->Text().isEmpty()) {
+        index = 10;
+        const double netaLei = numarDinText(lblExtern->Tag()) * lblExtern->Valoare();
+        if (!salvare.ruleaza([&] { r = shell::blocheazaFacturaServiciiValuta(l, (*txt)(10)->Text(), netaLei, calculator); }))
+            return false;
+        if (r == shell::FacturaServicii::Blocata)
+            blocataValuta = (*txt)(10)->Text();
+    } else if (stare != QLatin1String("N")) {
+        (*txt)(9)->setText(QString());
+        ValServ->setValoare(0);
+        TvaServicii = 0;
+        (*txt)(10)->setText(QString());
+        (*txt)(10)->setTag(QString());
+        lblExtern->setValoare(0);
     }
+    if (r == shell::FacturaServicii::Blocata)
+        return true;
+    const QString fel = index == 9 ? QStringLiteral("interne") : QStringLiteral("externe");
+    salvare.esueaza(r == shell::FacturaServicii::Ocupata
+                        ? QStringLiteral("Factura de servicii %1 se modifica!").arg(fel) + CRLF + QStringLiteral("Reveniti!")
+                        : QStringLiteral("Factura de servicii %1 a fost modificata.Reselectati documentul!").arg(fel),
+                    16, QStringLiteral("Modificare Document"));
+    (*txt)(index)->setText(QString());
+    (*txt)(index)->SetFocus();
+    return false;
+}
 
-    // 5. from here on the collection gives lei
-    L->SeteazaCurs(curs);
+// centre rows (their YCR rows go with the yC3 row)
+void FurnizoriEFacturi::scrieCentrele(shell::ScriereDocument &s, const ColectieRanduri &L, double curs)
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    shell::scrieCentre(s.legatura, true,
+                       shell::AntetCentre{s.cheie, c.DataDocCurent, txtTert->Text(), txtClient->Caption(), c.EcCurent,
+                                          LiniiCentre->NumarElemente() > 0
+                                              ? shell::contCategoriePartener(s.legatura, clasaClientValuta(c.EcCurent),
+                                                                             txtTert->Text())
+                                              : QString()},
+                       shell::comert::RanduriCentre(*LiniiCentre, L, curs));
+}
+
+// a new document never touched has nothing more to write than its centre rows
+bool FurnizoriEFacturi::documentNeschimbat(const ColectieRanduri &L) const
+{
     bool h = DataInv->DataChanged();
     for (int i = 2; i <= 8; ++i)
         h = h || (*txt)(i)->DataChanged();
+    return !AlocariRetur && !L.Modificat() && !h && !ModulSubrutine::Context().InModificare;
+}
 
-    QString numarNir;
-    double valoriNir[5] = {};
-    std::shared_ptr<ColectieRanduri> liniiNir;
-    try {
-        platform::db::Tranzactie tranzactie(l);
-        // 7. centre rows (their YCR rows go with the yC3 row)
-        const bool client = clasaClientValuta(ec);
-        shell::scrieCentre(l, true,
-                           shell::AntetCentre{document, c.DataDocCurent, txtTert->Text(), txtClient->Caption(), ec,
-                                              LiniiCentre->NumarElemente() > 0
-                                                  ? shell::contCategoriePartener(l, client, txtTert->Text())
-                                                  : QString()},
-                           shell::comert::RanduriCentre(*LiniiCentre, *L, curs));
-        // 8. a new document never touched: nothing more
-        if (!AlocariRetur && !L->Modificat() && !h && !c.InModificare) {
-            tranzactie.commit();
-            L->SeteazaCurs(1);
-            opresteAsteptarea();
-            return true;
-        }
-        // 9.1 - 9.4 text lines and lines
-        shell::scrieLiniiText(l, document, shell::comert::LiniiText(*L));
-        l.Execute(QStringLiteral("DELETE FROM [Linii DocIntE] WHERE Document = ?"), {document});
-        if (clasaFurnizorValuta(ec))
-            l.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = ? WHERE Document = ?"), {s, document});
-        for (int i = 1; i <= L->NumarElemente(); ++i) {
-            const auto *r = L->Element(i);
-            if (r->CodProdus().isEmpty())
-                continue;
-            l.Execute(QStringLiteral("INSERT INTO [Linii DocIntE] (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
-                                     " Pret, Crt, TVA, Discount, [Codul Marfurilor], ValoareTaxe)"
-                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {document, r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Crt(), r->Tva(),
-                       r->Discount(), r->CodVamal(), r->TaxaVamala()});
-        }
-        // 9.5 the header
-        QStringList transport;
-        const int ultim = (ec == 63 || ec == 87 || ec == 89) ? 10 : 7;
-        for (int i = 2; i <= ultim; ++i)
-            transport << (*txt)(i)->Text();
-        l.Execute(QStringLiteral("UPDATE CapDocIntE SET [Valoare Neta] = ?, [Valoare Taxe] = ?, [Valoare TVA] = ?,"
-                                 " DateFactura = ?, DinData = ?, NrEx = ?, Agent = ?, [Denumire Agent] = ?, Furnizor = ?,"
-                                 " [Denumire Furnizor] = ?, [Tip Valuta] = ?, [Curs Valutar] = ? WHERE Document = ?"),
-                  {curs * txtVAlNet->Valoare(), L->TotalTaxe(), txtXtva->Valoare(),
-                   shell::comert::CompuneDateFactura(transport), DataInv->Value().date().toString(Qt::ISODate),
-                   chk->Value() != 0 ? 1 : 0, txtAgent->Tag().toInt(), txtAgent->Text(), txtTert->Text(),
-                   txtClient->Caption(), cmbValuta->Text(), curs, document});
-        // 9.6 the receipt note
-        if (s == QLatin1String("T")) {
-            scrieNIR(l, *L, curs, numarNir, valoriNir);
-            liniiNir = L;
-        }
-        // 9.7 the attached invoices went into the note
-        // (only this computer's lock rows go: another computer's belongs to it)
-        const bool inNir = s == QLatin1String("T");
-        if (!(*txt)(9)->Text().isEmpty() && (inNir || !blocata.isEmpty()))
-            shell::elibereazaFacturaServicii(l, (*txt)(9)->Text(), inNir, calculator);
-        if (!(*txt)(10)->Text().isEmpty() && (inNir || !blocataValuta.isEmpty()))
-            shell::elibereazaFacturaServiciiValuta(l, (*txt)(10)->Text(), inNir, calculator);
-        // 9.8 a return's allocation
-        if (ec == 78 || ec == 88)
-            scrieAlocarile(l, *L, curs);
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        // Rolled back: the document stays open and locked, the attached invoice free again.
-        L->SeteazaCurs(1);
-        for (const QString &numar : {blocata, blocataValuta}) {
-            if (numar.isEmpty())
-                continue;
-            try {
-                shell::elibereazaFacturaServicii(l, numar, false, calculator);
-            } catch (const platform::Eroare &) {
-            }
-        }
-        opresteAsteptarea();
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
-        return false;
-    }
+// text lines and goods lines; a supplier document also takes its status letter
+void FurnizoriEFacturi::scrieLiniile(shell::ScriereDocument &s, const ColectieRanduri &L, const QString &stare)
+{
+    shell::scrieLiniiText(s.legatura, s.cheie, shell::comert::LiniiText(L));
+    shell::scrieLiniiComerciale(
+        s.legatura, tabeleValuta(), s.cheie, true,
+        clasaFurnizorValuta(ModulSubrutine::Context().EcCurent) ? stare : QString(),
+        shell::comert::LiniiComerciale(L, [](const platform::linegrids::RandDocument &r) {
+            return QVariantList{r.CodVamal(), r.TaxaVamala()};
+        }));
+}
 
-    opresteAsteptarea();
-    // 9.10 the note goes to its screen
-    if (liniiNir) {
-        shell::comert::PredareNIR nir;
-        nir.ecranSursa = QStringLiteral("FurnizoriEFacturi");
-        nir.client = txtClient->Caption();
-        nir.dataDocument = lblDataDocument->Caption();
-        nir.numar = numarNir;
-        nir.depozit = c.DepozitCurent;
-        nir.tipDocument = QStringLiteral("Factura Externa Nr:");
-        nir.document = document;
-        for (int i = 0; i < 5; ++i)
-            nir.valori[i] = valoriNir[i];
-        nir.transport[0] = (*txt)(9)->Text();
-        nir.transport[1] = (*txt)(2)->Text();
-        nir.transport[2] = (*txt)(7)->Text();
-        nir.transport[3] = (*txt)(8)->Text();
-        nir.clasa = quint8(ec);
-        shell::comert::PredaNIR(nir, liniiNir);
-    }
-    return true;
+void FurnizoriEFacturi::scrieAntetul(shell::ScriereDocument &s, const ColectieRanduri &L, double curs)
+{
+    const int ec = ModulSubrutine::Context().EcCurent;
+    QStringList transport;
+    const int ultim = (ec == 63 || ec == 87 || ec == 89) ? 10 : 7;
+    for (int i = 2; i <= ultim; ++i)
+        transport << (*txt)(i)->Text();
+    shell::AntetComercial a;
+    a.valoareNeta = curs * txtVAlNet->Valoare();
+    a.taxe = L.TotalTaxe();
+    a.valoareTva = txtXtva->Valoare();
+    a.dateFactura = shell::comert::CompuneDateFactura(transport);
+    a.dinData = DataInv->Value().date();
+    a.nrEx = chk->Value() != 0 ? 1 : 0;
+    a.agent = txtAgent->Tag().toInt();
+    a.denumireAgent = txtAgent->Text();
+    a.tert = txtTert->Text();
+    a.denumireTert = txtClient->Caption();
+    a.alteColoane = {qMakePair(QStringLiteral("[Tip Valuta]"), QVariant(cmbValuta->Text())),
+                     qMakePair(QStringLiteral("[Curs Valutar]"), QVariant(curs))};
+    shell::scrieAntetComercial(s.legatura, tabeleValuta(), s.cheie, a);
+}
+
+// the note goes to its screen
+void FurnizoriEFacturi::predaNota(std::shared_ptr<ColectieRanduri> linii, const QString &cheie, const QString &numar,
+                                  const double valori[5])
+{
+    shell::comert::PredareNIR nir;
+    nir.ecranSursa = QStringLiteral("FurnizoriEFacturi");
+    nir.client = txtClient->Caption();
+    nir.dataDocument = lblDataDocument->Caption();
+    nir.numar = numar;
+    nir.depozit = ModulSubrutine::Context().DepozitCurent;
+    nir.tipDocument = QStringLiteral("Factura Externa Nr:");
+    nir.document = cheie;
+    for (int i = 0; i < 5; ++i)
+        nir.valori[i] = valori[i];
+    nir.transport[0] = (*txt)(9)->Text();
+    nir.transport[1] = (*txt)(2)->Text();
+    nir.transport[2] = (*txt)(7)->Text();
+    nir.transport[3] = (*txt)(8)->Text();
+    nir.clasa = quint8(ModulSubrutine::Context().EcCurent);
+    shell::comert::PredaNIR(nir, std::move(linii));
 }
 
 // The receipt note of the invoice: its number (the depot's next), its header in lei with the
 // attached expense invoices, and the stock lines; the collection keeps only the note's lines.
-void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, double curs, QString &numarNir,
+void FurnizoriEFacturi::scrieNIR(shell::ScriereDocument &s, ColectieRanduri &L, double curs, QString &numarNir,
                                  double valori[5])
 {
     const ContextDocument &c = ModulSubrutine::Context();
@@ -288,7 +308,7 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
     const double cheltuieli = ValServ->Valoare() + lblExtern->Valoare() * cursExtern;
     const double transport = L.CalculeazaTransport(cheltuieli);
     const double neta = lblExtern->Valoare() * cursExtern + (ValServ->Valoare() + (curs * txtVAlNet->Valoare() - transport));
-    numarNir = shell::numarNirUrmator(l, c.DepozitCurent);
+    numarNir = shell::numarNirUrmator(s.legatura, c.DepozitCurent);
     // The note takes the stock lines; the others leave the collection (the grid is told once).
     QList<shell::LinieNir> linii;
     const int numarInitial = L.NumarElemente();
@@ -305,8 +325,8 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
             }
         }
     }
-    shell::scrieNir(l,
-                    shell::AntetNir{QStringLiteral("FE"), c.DocumentCurent, numarNir, c.DataDocCurent, c.DepozitCurent,
+    shell::scrieNir(s.legatura,
+                    shell::AntetNir{QStringLiteral("FE"), s.cheie, numarNir, c.DataDocCurent, c.DepozitCurent,
                                     txtTert->Text(), txtClient->Caption(), (*txt)(8)->Text(), (*txt)(2)->Text(),
                                     (*txt)(7)->Text(), (*txt)(9)->Text(), neta, tva, transport, L.TotalTaxe()},
                     linii);
@@ -321,14 +341,14 @@ void FurnizoriEFacturi::scrieNIR(platform::db::Legatura &l, ColectieRanduri &L, 
 
 // The return's allocation rows: the stored or chosen allocation, or the whole return left
 // unallocated. The unallocated row is in the document's currency on both sides.
-void FurnizoriEFacturi::scrieAlocarile(platform::db::Legatura &l, const ColectieRanduri &L, double curs)
+void FurnizoriEFacturi::scrieAlocarile(shell::ScriereDocument &s, const ColectieRanduri &L, double curs)
 {
     const ContextDocument &c = ModulSubrutine::Context();
     const double neta = txtVAlNet->Valoare();
     const double tvaValuta = curs == 0 ? 0 : L.TotalTva() / curs;
     // Without an allocation the whole return stays unallocated, in the currency on both sides.
-    shell::scrieAlocareRetur(l,
-                             shell::Retur{c.EcCurent == 78, txtTert->Text(), c.DocumentCurent, c.DataDocCurent,
+    shell::scrieAlocareRetur(s.legatura,
+                             shell::Retur{c.EcCurent == 78, txtTert->Text(), s.cheie, c.DataDocCurent,
                                           c.EcCurent, tvaValuta + neta, cmbValuta->Text(), curs},
                              AlocariRetur.get());
 }
@@ -488,15 +508,7 @@ void FurnizoriEFacturi::IncarcaAviz()
                 serie->Close();
             }
         }
-        LiniiFacturi->setNrLiniiDoc(nrLinii);
-        if (vizualizare) {
-            LiniiFacturi->Foc(0);
-            frmAntet->setEnabled(false);
-        } else {
-            txtTert->SetFocus();
-        }
-        LiniiFacturi->IncheieIncarcarea();
-        frmAsteapta->hide();
+        shell::comert::IncheieIncarcarea(*LiniiFacturi, *frmAntet, *txtTert, *frmAsteapta, nrLinii, vizualizare);
     } catch (const platform::Eroare &e) {
         inchide(e.Descriere, QStringLiteral("Eroare"));
     }

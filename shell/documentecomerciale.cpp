@@ -2,12 +2,17 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/components/dialogcentre.h"
 #include "shell/documentlock.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/textbox.h"
 #include "platform/linegrids/grilaliniibaza.h"
+#include "platform/linegrids/grilaliniifactura.h"
 #include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
 #include "platform/db/field.h"
@@ -27,15 +32,17 @@
 #include "shell/fereastraasteptare.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
+#include "platform/os/eroare.h"
 
 #include <cmath>
 
 using platform::linegrids::ColectieRanduri;
+using platform::linegrids::RandDocument;
 
 namespace shell::comert {
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
 
 QDate dataDinText(const QVariant &v)
 {
@@ -45,11 +52,6 @@ QDate dataDinText(const QVariant &v)
 
 // ---- the editor's window ---------------------------------------------------------------------
 
-namespace {
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 GriInchis = 0x404040;
-}  // namespace
-
 platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, double x, double y, double w, double h)
 {
     auto *l = new platform::controls::Label(text, parinte);
@@ -57,6 +59,26 @@ platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, doubl
     l->setBackColor(0);
     l->Move(x, y, w, h);
     return l;
+}
+
+void CadruSuma(QWidget *host, const CadruSumaLinie &c, const std::array<const char *, 3> &nume, const QString &eticheta,
+               platform::forms::ControlArray<platform::controls::Label> &z, int zNeta, int zSuma)
+{
+    using namespace platform::controls;
+    c.cadru = Numit(new Frame(host), nume[0]);
+    c.cadru->setBackColor(0);
+    c.cadru->Move(3500, 4000, 5000, 1800);
+    z.add(zNeta, Eticheta(QStringLiteral("Valoare Neta :"), c.cadru, 120, 240, 2400));
+    c.neta = Numit(new AfisajSuma(c.cadru), "lblAccize");
+    c.neta->Move(2600, 210, 2000, 315);
+    z.add(zSuma, Eticheta(eticheta, c.cadru, 120, 660, 2400));
+    c.suma = Numit(new CasetaSuma(c.cadru), "txtAccize");
+    c.suma->Move(2600, 630, 2000, 315);
+    c.accepta = Numit(new CommandButton(QStringLiteral("Accepta"), c.cadru), nume[1]);
+    c.accepta->Move(600, 1140, 1600, 450);
+    c.renunta = Numit(new CommandButton(QStringLiteral("Renunta"), c.cadru), nume[2]);
+    c.renunta->Move(2700, 1140, 1600, 450);
+    c.cadru->hide();
 }
 
 platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta)
@@ -135,7 +157,41 @@ bool TastaInstrumente(int &KeyCode)
     return true;
 }
 
+void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &corectii, int &KeyCode,
+                 int Shift, bool client, bool furnizor)
+{
+    if (TastaInstrumente(KeyCode))
+        return;
+    if (KeyCode == 'Z' && Shift == platform::forms::AltMask)
+        DeschideCorectiile(ecran, corectii, client ? 2 : furnizor ? 1 : 0);
+}
+
+bool InchidereRefuzata(int UnloadMode)
+{
+    using namespace platform::forms::UnloadMode;
+    return UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing;
+}
+
+void RevinoLaBrowser(QObject &editor)
+{
+    ModulSubrutine::GolesteDocumentul();
+    QMetaObject::invokeMethod(
+        &editor, [] { DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+}
+
 // ---- the lookups' branches -------------------------------------------------------------------
+
+std::shared_ptr<platform::components::ListaAlocari> PreiaAlocarea()
+{
+    aMdiAlba &main = aMdiAlba::instance();
+    std::shared_ptr<platform::components::ListaAlocari> alocari;
+    if (main.GridFiltru) {
+        alocari = main.GridFiltru->Alocari();
+        main.GridFiltru->Inchide();
+    }
+    main.GridFiltru.reset();
+    return alocari;
+}
 
 double Numar(const RandAles &rand, int k) { return aMdiAlba::TextInNumar(Celula(rand, k)); }
 
@@ -321,6 +377,37 @@ void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &t
 
 // ---- cost-centre rows ------------------------------------------------------------------------
 
+QPointer<platform::components::DialogCentre> DeschideCentrele(
+    QPointer<platform::components::DialogCentre> &dialog, const ColectieRanduri &centre, int crt, double suma,
+    bool doarCitire, const std::function<void(platform::components::DialogCentre &)> &leaga)
+{
+    using platform::components::DialogCentre;
+    if (dialog)
+        dialog->deleteLater();
+    dialog = platform::components::ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre"));
+    if (!dialog)
+        return nullptr;
+    aMdiAlba &main = aMdiAlba::instance();
+    main.setEnabled(false);
+    leaga(*dialog);
+    const DateSesiune &s = ModulSubrutine::Sesiune();
+    dialog->Deschide(main.Legatura(), platform::linegrids::RanduriLiniei(centre, crt), suma, doarCitire, s.IdUtilizator,
+                     s.IdSocietate);
+    return dialog;
+}
+
+void InchideCentrele(platform::forms::Forma &ecran, QPointer<platform::components::DialogCentre> &dialog,
+                     ColectieRanduri &centre, int crt, const std::shared_ptr<ColectieRanduri> &randuri)
+{
+    if (dialog)
+        dialog->deleteLater();
+    dialog = nullptr;
+    aMdiAlba::instance().setEnabled(true);
+    if (QWidget *w = ecran.ActiveControl())
+        w->setFocus();
+    platform::linegrids::InlocuiesteRanduriLiniei(centre, crt, randuri);
+}
+
 QList<RandCentru> RanduriCentre(const ColectieRanduri &centre, const ColectieRanduri &linii, double curs)
 {
     QList<RandCentru> randuri;
@@ -331,6 +418,19 @@ QList<RandCentru> RanduriCentre(const ColectieRanduri &centre, const ColectieRan
         const auto *linie = n >= 1 && n <= linii.NumarElemente() ? linii.Element(n) : nullptr;
         randuri << RandCentru{n, linie ? linie->CodProdus() : QString(), linie ? linie->DenumireProdus() : QString(),
                               int(r->Cantitate()), r->CodProdus(), r->DenumireProdus(), curs * r->Pret()};
+    }
+    return randuri;
+}
+
+QList<LinieComerciala> LiniiComerciale(const ColectieRanduri &linii,
+                                       const std::function<QVariantList(const RandDocument &)> &alte)
+{
+    QList<LinieComerciala> randuri;
+    for (int i = 1; i <= linii.NumarElemente(); ++i) {
+        const RandDocument *r = linii.Element(i);
+        if (!r->CodProdus().isEmpty())
+            randuri << LinieComerciala{r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Crt(),
+                                       r->Tva(),       r->Discount(),       alte(*r)};
     }
     return randuri;
 }
@@ -368,6 +468,97 @@ void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieR
         }
     }
     rs->Close();
+}
+
+bool NumarSerieRefuzat(int raspuns, platform::controls::TextBox &txtDocument, platform::controls::Label &lblDataDocument,
+                       platform::controls::Label &lblDataPlata, platform::controls::ControlBase &Calendar)
+{
+    if (raspuns != 1 && raspuns != 3 && raspuns != 4 && raspuns != 5)
+        return false;
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent.clear();
+    txtDocument.setText(QString());
+    if (raspuns != 3) {
+        txtDocument.SetFocus();
+        return true;
+    }
+    c.DataDocCurent = DataZero;
+    c.DataPlatiiCurenta = DataZero;
+    lblDataDocument.setCaption(QString());
+    lblDataPlata.setCaption(QString());
+    Calendar.SetFocus();
+    return true;
+}
+
+void IncheieIncarcarea(platform::linegrids::GrilaLiniiFactura &linii, platform::controls::Frame &frmAntet,
+                       platform::controls::TextBox &txtTert, platform::controls::Frame &frmAsteapta, int nrLinii,
+                       bool vizualizare)
+{
+    linii.setNrLiniiDoc(nrLinii);
+    if (vizualizare) {
+        linii.Foc(0);
+        frmAntet.setEnabled(false);
+    } else {
+        txtTert.SetFocus();
+    }
+    linii.IncheieIncarcarea();
+    frmAsteapta.hide();
+}
+
+bool CautareProdusPermisa(const QString &filtru, QString &coloana, QString &model)
+{
+    if (!aMdiAlba::instance().Enabled()) {
+        ReactiveazaCautarea();
+        return false;
+    }
+    return ConditieProdus(filtru, coloana, model);
+}
+
+bool TertInBlocare(const QString &document, const QString &tert)
+{
+    SalvareDocument salvare(nullptr);
+    return salvare.scrie(document, [&](ScriereDocument &s) {
+        s.legatura.Execute(QStringLiteral("UPDATE Lockup SET Tert = ? WHERE Document = ? AND ComputerName = ?"),
+                           {tert, s.cheie, ModulSubrutine::Sesiune().NumeCalculator});
+    });
+}
+
+std::shared_ptr<platform::components::ListaAlocari> AlocareStocata(bool client, const QString &document,
+                                                                   const QString &tert, double total, double curs,
+                                                                   const QDate &data, int ec)
+{
+    auto lista = std::make_shared<platform::components::ListaAlocari>();
+    SalvareDocument citire(nullptr);
+    const bool citita = citire.ruleaza([&] {
+        auto rs = aMdiAlba::instance().Legatura().Execute(
+            client ? QStringLiteral("SELECT NrDocumentIncasat, Suma, CursF, ValIniF, DataF, EcF FROM IncasariDefalcate"
+                                    " WHERE NrDocumentIncasare = ? AND Magazin = ? ORDER BY Id")
+                   : QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF, ValIniF, DataF, EcF FROM PlatiDefalcate"
+                                    " WHERE NrDocumentPlata = ? AND Furnizor = ? ORDER BY Id"),
+            {document, tert});
+        for (int n = 1; !rs->Eof(); rs->MoveNext(), ++n) {
+            const QVariant dataF = rs->Fields(4).Value();
+            lista->Adauga(n, rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble(),
+                          rs->Fields(2).Value().toDouble(), rs->Fields(3).Value().toDouble(),
+                          dataF.isNull() ? QDate() : QDate::fromString(dataF.toString().left(10), Qt::ISODate),
+                          rs->Fields(5).Value().toInt(), QString());
+        }
+    });
+    if (!citita)
+        return nullptr;
+    if (lista->NumarElemente() == 0)
+        lista->Adauga(1, QStringLiteral("NEREPARTIZAT"), total, curs, total, data, ec, QString());
+    return lista;
+}
+
+void ElibereazaServiciile(const QString &cheie)
+{
+    try {
+        aMdiAlba::instance().Legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                                                {cheie, ModulSubrutine::Sesiune().NumeCalculator});
+    } catch (const platform::Eroare &) {
+        // The lock goes with this computer's other rows when its session ends.
+    }
 }
 
 bool PredaNIR(const PredareNIR &nir, std::shared_ptr<ColectieRanduri> linii)

@@ -10,14 +10,20 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace platform::components {
+class DialogCentre;
 class EditorAjustari;
 class ListaAlocari;
 }  // namespace platform::components
 namespace platform::controls {
 class AfisajSuma;
+class CasetaSuma;
+class CommandButton;
+class ControlBase;
 class Frame;
 class Label;
 class TextBox;
@@ -27,7 +33,11 @@ namespace platform::forms {
 class Forma;
 template <class T> class ControlArray;
 }  // namespace platform::forms
-namespace platform::linegrids { class ColectieRanduri; }
+namespace platform::linegrids {
+class ColectieRanduri;
+class GrilaLiniiFactura;
+class RandDocument;
+}  // namespace platform::linegrids
 
 #include "platform/forms/forma.h"
 #include "shell/cautare.h"
@@ -35,11 +45,36 @@ namespace platform::linegrids { class ColectieRanduri; }
 
 namespace shell::comert {
 
+// The editors' colours (&HBBGGRR) and the line break of their messages.
+inline constexpr quint32 Verde = 0x00FF00;
+inline constexpr quint32 RosuCuloare = 0x0000FF;
+inline constexpr quint32 GriInchis = 0x404040;
+inline const QString CRLF = QStringLiteral("\r\n");
+
 // ---- the editor's window ---------------------------------------------------------------------
 
 // A green caption on black, placed in twips (the editors' labels).
 platform::controls::Label *Eticheta(const QString &text, QWidget *parinte, double x, double y, double w,
                                     double h = 255);
+// A control given its name (its objectName), as the editors build their forms.
+template <class T> T *Numit(T *w, const char *nume)
+{
+    w->setObjectName(QString::fromLatin1(nume));
+    return w;
+}
+// The hidden frame of a line's net value (`neta`) and the one amount typed against it (`suma`:
+// the excise of a lei line, the VAT of a currency one), with "Accepta" and "Renunta". Its two
+// captions go into the editor's label array `z` at `zNeta` and `zSuma`; the controls are named
+// `nume` (the frame, the two buttons), "lblAccize" and "txtAccize".
+struct CadruSumaLinie {
+    QPointer<platform::controls::Frame> &cadru;
+    QPointer<platform::controls::AfisajSuma> &neta;
+    QPointer<platform::controls::CasetaSuma> &suma;
+    QPointer<platform::controls::CommandButton> &accepta;
+    QPointer<platform::controls::CommandButton> &renunta;
+};
+void CadruSuma(QWidget *host, const CadruSumaLinie &c, const std::array<const char *, 3> &nume, const QString &eticheta,
+               platform::forms::ControlArray<platform::controls::Label> &z, int zNeta, int zSuma);
 // The hidden "Asteptati Va Rog !!" frame shown while a document loads or saves; its caption is
 // given back for an editor that keeps it in a control array.
 platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta);
@@ -62,8 +97,21 @@ void PregatesteNota();
 void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit);
 // F2 in an editor opens the tools window; true when the key was taken.
 bool TastaInstrumente(int &KeyCode);
+// An editor's form keys: F2 the tools window, Alt+Z the partner corrections of its side
+// (DeschideCorectiile: clients when `client`, suppliers when `furnizor`).
+void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &corectii, int &KeyCode,
+                 int Shift, bool client, bool furnizor);
+// An editor is never closed by the task manager, the main window's close or its owner's: it is
+// left by its own keys, which give its lock back.
+bool InchidereRefuzata(int UnloadMode);
+// After an editor's unload: the session's document is emptied and the document browser opens
+// once the unload is through (never for an editor already gone).
+void RevinoLaBrowser(QObject &editor);
 
 // ---- the lookups' branches -------------------------------------------------------------------
+
+// The allocation the lookup popup ends with (null when none is open), the popup closed.
+std::shared_ptr<platform::components::ListaAlocari> PreiaAlocarea();
 
 // A branch writes only into the editor the pick was asked from (with no screen in front, into
 // the loaded editor).
@@ -90,6 +138,22 @@ void CautaAgent(const QString &text);
 // fiscal code (where the editor shows one), name, discount, limit, payment term, agent, price list.
 void PuneTertul(platform::forms::Forma &editor, const QStringList &celule);
 
+// Start's refusal of a client series' next number: 1, 4 and 5 clear the number for another
+// series; 3 (the date is refused) also clears both dates and goes back to the calendar. False,
+// nothing done, for any other answer.
+bool NumarSerieRefuzat(int raspuns, platform::controls::TextBox &txtDocument, platform::controls::Label &lblDataDocument,
+                       platform::controls::Label &lblDataPlata, platform::controls::ControlBase &Calendar);
+
+// The end of a stored document's load: the grid's paper size, then a document only shown has
+// its header disabled and the grid's view, any other the focus on the partner.
+void IncheieIncarcarea(platform::linegrids::GrilaLiniiFactura &linii, platform::controls::Frame &frmAntet,
+                       platform::controls::TextBox &txtTert, platform::controls::Frame &frmAsteapta, int nrLinii,
+                       bool vizualizare);
+
+// The product lookup may open: the main window is enabled (else the lookup in front is only
+// brought back) and the grid's condition names a column and pattern (ConditieProdus).
+bool CautareProdusPermisa(const QString &filtru, QString &coloana, QString &model);
+
 // A typed number or series that names another kind of document ("NIR", "AVIZ", ...).
 bool NumarRezervat(const QString &text);
 
@@ -111,6 +175,19 @@ QString MesajUltimaValidare(const QDate &validare, const QDate &aleasa);
 // no stocked product carries a negative price; false (the refusal shown) when one fails.
 bool LiniiCorecte(const platform::linegrids::ColectieRanduri &centre,
                   const platform::linegrids::ColectieRanduri &linii);
+
+// The cost-centre dialog of line `crt` over the disabled main window, with the line's rows of
+// `centre` (read only for a document only shown); `leaga` notes the line and connects its
+// FaUnload before it opens.
+// A dialog still held is let go first. Null when no dialog is registered.
+QPointer<platform::components::DialogCentre> DeschideCentrele(
+    QPointer<platform::components::DialogCentre> &dialog, const platform::linegrids::ColectieRanduri &centre, int crt,
+    double suma, bool doarCitire, const std::function<void(platform::components::DialogCentre &)> &leaga);
+// Its FaUnload: the dialog goes, the main window is enabled again, the focus goes back to the
+// screen's active control and the line's rows take the dialog's.
+void InchideCentrele(platform::forms::Forma &ecran, QPointer<platform::components::DialogCentre> &dialog,
+                     platform::linegrids::ColectieRanduri &centre, int crt,
+                     const std::shared_ptr<platform::linegrids::ColectieRanduri> &randuri);
 
 // ---- stored header ---------------------------------------------------------------------------
 
@@ -134,11 +211,31 @@ void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &t
 // (1 in lei); the line's code and name come from the document's lines.
 QList<RandCentru> RanduriCentre(const platform::linegrids::ColectieRanduri &centre,
                                 const platform::linegrids::ColectieRanduri &linii, double curs);
+// The goods lines of the document's lines (shell::scrieLiniiComerciale): every line with a
+// product, in grid order; `alte` gives a line's values for the family's own columns.
+QList<LinieComerciala> LiniiComerciale(
+    const platform::linegrids::ColectieRanduri &linii,
+    const std::function<QVariantList(const platform::linegrids::RandDocument &)> &alte);
 // The text lines of the document's lines (shell::scrieLiniiText); a blank line is none.
 QList<LinieText> LiniiText(const platform::linegrids::ColectieRanduri &linii);
 // The stored rows of the document into `centre`, amounts divided by `curs`.
 void IncarcaCentre(platform::db::Legatura &l, const QString &document, platform::linegrids::ColectieRanduri &centre,
                    double curs);
+
+// ---- a return's allocation -------------------------------------------------------------------
+
+// Before a return's allocation opens, its lock row names the partner (this computer's row only),
+// in a short write of its own. False, the error shown, when it failed.
+bool TertInBlocare(const QString &document, const QString &tert);
+// The allocation stored for a return of the client (IncasariDefalcate) or supplier side
+// (PlatiDefalcate) with `tert`, in list order; without rows, one "NEREPARTIZAT" row of the whole
+// `total` at rate `curs`. Null, the error shown, when the read failed.
+std::shared_ptr<platform::components::ListaAlocari> AlocareStocata(bool client, const QString &document,
+                                                                   const QString &tert, double total, double curs,
+                                                                   const QDate &data, int ec);
+// The attached service invoice's lock of this computer, given back after a save that failed;
+// a failing delete is left to the end of the session, which drops this computer's rows.
+void ElibereazaServiciile(const QString &cheie);
 
 // ---- goods receipt note ----------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "shell/documentlock.h"
+#include "shell/salvare.h"
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/db/comanda.h"
@@ -205,6 +206,11 @@ bool BlocheazaTertul(const QString &Tert)
 
 bool ElibereazaDocument()
 {
+    return ElibereazaDocument(Context().DocumentCurent);
+}
+
+bool ElibereazaDocument(const QString &cheie)
+{
     platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
     const QString calculator = Sesiune().NumeCalculator;
     platform::db::Legatura *legatura = nullptr;
@@ -217,7 +223,7 @@ bool ElibereazaDocument()
     auto sterge = [&] {
         legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
         legatura->Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
-                          {Context().DocumentCurent.trimmed(), calculator});
+                          {cheie.trimmed(), calculator});
     };
     // Inside the caller's own save the deletes are part of it, and so is a failure: the
     // caller's guard rolls back and reports.

@@ -44,6 +44,43 @@ void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, 
         legatura.Execute(sql, rand);
 }
 
+// ---- header and lines of a trade document ------------------------------------------------------
+
+void scrieLiniiComerciale(platform::db::Legatura &legatura, const TabeleComerciale &t, const QString &document,
+                          bool rescrie, const QString &stare, const QList<LinieComerciala> &linii)
+{
+    if (rescrie)
+        legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(t.linii), {document});
+    if (!stare.isEmpty())
+        legatura.Execute(QStringLiteral("UPDATE %1 SET Transferat = ? WHERE Document = ?").arg(t.antet), {stare, document});
+    QStringList coloane{QStringLiteral("Document"), QStringLiteral("[Cod Produs]"), QStringLiteral("[Denumire Produs]"),
+                        QStringLiteral("Cantitatea"), QStringLiteral("Pret"), QStringLiteral("Crt"), QStringLiteral("TVA"),
+                        QStringLiteral("Discount")};
+    coloane += t.alteColoaneLinii;
+    QList<QVariantList> randuri;
+    randuri.reserve(linii.size());
+    for (const LinieComerciala &r : linii)
+        randuri.append(QVariantList{document, r.cod, r.denumire, r.cantitate, r.pret, r.crt, r.tva, r.discount} + r.alte);
+    insereazaRanduri(legatura,
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.linii, coloane.join(QStringLiteral(", "))),
+                     randuri);
+}
+
+void scrieAntetComercial(platform::db::Legatura &legatura, const TabeleComerciale &t, const QString &document,
+                         const AntetComercial &a)
+{
+    QString sql = QStringLiteral("UPDATE %1 SET [Valoare Neta] = ?, %2 = ?, [Valoare TVA] = ?, DateFactura = ?, DinData = ?,"
+                                 " NrEx = ?, Agent = ?, [Denumire Agent] = ?, %3 = ?, [Denumire %3] = ?")
+                      .arg(t.antet, t.coloanaTaxe, t.coloanaTert);
+    QVariantList valori{a.valoareNeta, a.taxe, a.valoareTva, a.dateFactura, dataSql(a.dinData), a.nrEx, a.agent,
+                        a.denumireAgent, a.tert, a.denumireTert};
+    for (const auto &[coloana, valoare] : a.alteColoane) {
+        sql += QStringLiteral(", %1 = ?").arg(coloana);
+        valori << valoare;
+    }
+    legatura.Execute(sql + QStringLiteral(" WHERE Document = ?"), valori << document);
+}
+
 // ---- cash receipt ------------------------------------------------------------------------------
 
 QString prefixIncasare(const QDate &data)

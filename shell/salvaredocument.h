@@ -14,7 +14,10 @@
 // controls and line collection and hands them over.
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace platform::db { class Legatura; }
 namespace platform::components { class ListaAlocari; }
@@ -26,6 +29,52 @@ namespace shell {
 // once, runs per row: with row triggers on the table (the stock moves) SQLite copies a
 // many-row VALUES list into a temporary table first, which made it slower than single rows.
 void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, const QList<QVariantList> &randuri);
+
+// ---- header and lines of a trade document ------------------------------------------------------
+
+// Where one family of trade documents keeps its header and lines.
+struct TabeleComerciale {
+    QString antet;               // CAP_IESIRI, CapDocInt, CapDocIntE
+    QString linii;               // Linii_IESIRI, [Linii DocInt], [Linii DocIntE]
+    QString coloanaTert;         // Client or Furnizor (its name column is "[Denumire <it>]")
+    QString coloanaTaxe;         // Accize, or [Valoare Taxe] in foreign currency
+    QStringList alteColoaneLinii;   // the family's own line columns, after the common ones
+};
+
+// A goods line as saved; `alte` holds the values of TabeleComerciale::alteColoaneLinii.
+struct LinieComerciala {
+    QString cod;
+    QString denumire;
+    double cantitate = 0;
+    double pret = 0;
+    int crt = 0;
+    double tva = 0;
+    double discount = 0;
+    QVariantList alte;
+};
+
+// The goods lines of `document`: the stored ones deleted first when `rescrie`; a supplier side
+// (`stare` not empty) marks its receipt-note state on the header before them.
+void scrieLiniiComerciale(platform::db::Legatura &legatura, const TabeleComerciale &tabele, const QString &document,
+                          bool rescrie, const QString &stare, const QList<LinieComerciala> &linii);
+
+// The header values every trade document takes at its save (amounts in lei).
+struct AntetComercial {
+    double valoareNeta = 0;
+    double taxe = 0;             // excise, or customs duties
+    double valoareTva = 0;
+    QString dateFactura;         // the transport pieces, each followed by ":"
+    QDate dinData;               // the VAT date; NULL when not set
+    int nrEx = 0;
+    QVariant agent;              // NULL for none
+    QString denumireAgent;
+    QString tert;
+    QString denumireTert;
+    QList<QPair<QString, QVariant>> alteColoane;   // the family's own header columns
+};
+
+void scrieAntetComercial(platform::db::Legatura &legatura, const TabeleComerciale &tabele, const QString &document,
+                         const AntetComercial &antet);
 
 // ---- cash receipt ------------------------------------------------------------------------------
 

@@ -145,15 +145,9 @@ void produsCustodie(const shell::RandAles &rand)
 void alocareRetur(const QString &, platform::forms::Forma *)
 {
     Facturi &f = editor();
-    aMdiAlba &principala = aMdiAlba::instance();
     if (!f.isLoaded())
         return;
-    std::shared_ptr<platform::components::ListaAlocari> alocari;
-    if (principala.GridFiltru) {
-        alocari = principala.GridFiltru->Alocari();
-        principala.GridFiltru->Inchide();
-    }
-    principala.GridFiltru.reset();
+    const std::shared_ptr<platform::components::ListaAlocari> alocari = shell::comert::PreiaAlocarea();
     f.SetRepart(alocari ? alocari : std::make_shared<platform::components::ListaAlocari>());
     const bool modificat = ModulSubrutine::Context().InModificare;
     if (!f.SalveazaTOT())

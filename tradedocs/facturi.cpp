@@ -110,17 +110,13 @@ using namespace tradedocs;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
-constexpr quint32 RosuCuloare = 0x0000FF;
-constexpr quint32 GriInchis = 0x404040;
+using shell::comert::Verde;
+using shell::comert::RosuCuloare;
+using shell::comert::GriInchis;
 
 using shell::comert::Eticheta;
 
-template <class T> T *numit(T *w, const char *nume)
-{
-    w->setObjectName(QString::fromLatin1(nume));
-    return w;
-}
+using shell::comert::Numit;
 
 }  // namespace
 
@@ -146,24 +142,24 @@ void Facturi::createControls(QWidget *host)
     const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
 
     // ---- header ----
-    frmAntet = numit(new Frame(host), "frmAntet");
+    frmAntet = Numit(new Frame(host), "frmAntet");
     frmAntet->setBackColor(0);
     frmAntet->Move(60, 0, latime - 120, 2760);
     // The partner's labels are wider than drawn at first, so "Denumire Furnizor:" shows whole
     // at our font; their values start after them.
     constexpr double LatimeEticheta = 1600, ColoanaValori = 1740;
     z->add(12, Eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, LatimeEticheta));
-    txtTert = numit(new TextBox(frmAntet), "txtTert");
+    txtTert = Numit(new TextBox(frmAntet), "txtTert");
     txtTert->Move(ColoanaValori, 210, 1300, 315);
     z->add(24, Eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, LatimeEticheta));
-    txtClient = numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
+    txtClient = Numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
     z->add(13, Eticheta(QStringLiteral("Cod Fiscal:"), frmAntet, 3060, 240, 1000));
-    txtCodFiscal = numit(Eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
+    txtCodFiscal = Numit(Eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
     z->add(14, Eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, LatimeEticheta));
-    txtCredit = numit(new AfisajSuma(frmAntet), "txtCredit");
+    txtCredit = Numit(new AfisajSuma(frmAntet), "txtCredit");
     txtCredit->Move(ColoanaValori, 1050, 1500, 315);
     z->add(15, Eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, LatimeEticheta));
-    txtAgent = numit(new TextBox(frmAntet), "txtAgent");
+    txtAgent = Numit(new TextBox(frmAntet), "txtAgent");
     txtAgent->Move(ColoanaValori, 1470, 2800, 315);
     z->add(17, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 1920, 1300));
     cmbDepozit->add(0, new ComboBox(frmAntet))->Move(1440, 1890, 2865, 315);
@@ -172,20 +168,20 @@ void Facturi::createControls(QWidget *host)
     for (ComboBox *c : cmbDepozit->elements())
         c->setListStyle(2);
 
-    Calendar = numit(new MonthView(frmAntet), "Calendar");
+    Calendar = Numit(new MonthView(frmAntet), "Calendar");
     Calendar->Move(5700, 150, 3600, 2460);
     z->add(10, Eticheta(QStringLiteral("Data Document:"), frmAntet, 9500, 240, 1500));
-    ShDataD = numit(new Shape(frmAntet), "ShDataD");
+    ShDataD = Numit(new Shape(frmAntet), "ShDataD");
     ShDataD->Move(9500, 510, 1800, 360);
-    lblDataDocument = numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
+    lblDataDocument = Numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
     z->add(16, Eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
-    ShDataF = numit(new Shape(frmAntet), "ShDataF");
+    ShDataF = Numit(new Shape(frmAntet), "ShDataF");
     ShDataF->Move(9500, 1230, 1800, 360);
-    lblDataPlata = numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
+    lblDataPlata = Numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
     z->add(20, Eticheta(QStringLiteral("Document:"), frmAntet, 9500, 1700, 1500));
-    txtSerie = numit(new TextBox(frmAntet), "txtSerie");
+    txtSerie = Numit(new TextBox(frmAntet), "txtSerie");
     txtSerie->Move(9500 + 0, 1980, 600, 315);
-    txtDocument = numit(new TextBox(frmAntet), "txtDocument");
+    txtDocument = Numit(new TextBox(frmAntet), "txtDocument");
     txtDocument->Move(9500 + 625, 1980, 2005, 315);
     for (QWidget *w : std::initializer_list<QWidget *>{txtTert, txtAgent, txtSerie, txtDocument}) {
         auto *t = static_cast<TextBox *>(w);
@@ -205,25 +201,25 @@ void Facturi::createControls(QWidget *host)
     const double xColoane[] = {120, 600, 2100, 6300, 7500, 8700, 9300, 10800};
     for (int i = 0; i < 8; ++i)
         z->add(40 + i, Eticheta(QString::fromLatin1(coloane[i]), host, xColoane[i], 2820, 1200));
-    LiniiFacturi = numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
+    LiniiFacturi = Numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
     LiniiFacturi->Move(60, 3090, latime - 120, 4200);
 
     // ---- totals ----
-    Rosu = numit(new Shape(host), "Rosu");
+    Rosu = Numit(new Shape(host), "Rosu");
     Rosu->setBorderColor(RosuCuloare);
     Rosu->setBorderWidth(2);
     Rosu->Move(60, 7380, latime - 120, 420);
-    lblValnet = numit(Eticheta(QStringLiteral("Valoare Neta:"), host, 240, 7470, 1200), "lblValnet");
-    txtVAlNet = numit(new AfisajSuma(host), "txtVAlNet");
+    lblValnet = Numit(Eticheta(QStringLiteral("Valoare Neta:"), host, 240, 7470, 1200), "lblValnet");
+    txtVAlNet = Numit(new AfisajSuma(host), "txtVAlNet");
     txtVAlNet->Move(1500, 7440, 1800, 300);
-    lblTva = numit(Eticheta(QStringLiteral("TVA:"), host, 3500, 7470, 600), "lblTva");
-    txtTVA1 = numit(new AfisajSuma(host), "txtTVA1");
+    lblTva = Numit(Eticheta(QStringLiteral("TVA:"), host, 3500, 7470, 600), "lblTva");
+    txtTVA1 = Numit(new AfisajSuma(host), "txtTVA1");
     txtTVA1->Move(4150, 7440, 1600, 300);
-    lblAccizeJos = numit(Eticheta(QStringLiteral("Accize:"), host, 5950, 7470, 800), "lblAccizeJos");
-    txtAccizeJos = numit(new AfisajSuma(host), "txtAccizeJos");
+    lblAccizeJos = Numit(Eticheta(QStringLiteral("Accize:"), host, 5950, 7470, 800), "lblAccizeJos");
+    txtAccizeJos = Numit(new AfisajSuma(host), "txtAccizeJos");
     txtAccizeJos->Move(6800, 7440, 1600, 300);
-    lblValTOT = numit(Eticheta(QStringLiteral("ValoareTotala:"), host, 8600, 7470, 1300), "lblValTOT");
-    txtVAlTOT = numit(new AfisajSuma(host), "txtVAlTOT");
+    lblValTOT = Numit(Eticheta(QStringLiteral("ValoareTotala:"), host, 8600, 7470, 1300), "lblValTOT");
+    txtVAlTOT = Numit(new AfisajSuma(host), "txtVAlTOT");
     txtVAlTOT->Move(9950, 7440, 1800, 300);
 
     // ---- key hints ----
@@ -241,17 +237,17 @@ void Facturi::createControls(QWidget *host)
         lbl->add(i, Eticheta(QString(), (*y)(1), 120 + i * 1900, 120, 1850));
 
     // ---- transport frame ----
-    frmTrans = numit(new Frame(host), "frmTrans");
+    frmTrans = Numit(new Frame(host), "frmTrans");
     frmTrans->setBackColor(0);
     frmTrans->Move(2000, 3100, 8400, 5700);
     z->add(28, Eticheta(QStringLiteral("Venit din data:"), frmTrans, 120, 240, 1800));
-    DataInv = numit(new DatePicker(frmTrans), "DataInv");
+    DataInv = Numit(new DatePicker(frmTrans), "DataInv");
     DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
     DataInv->Move(2000, 210, 1500, 315);
     z->add(29, Eticheta(QStringLiteral("Nr Zile Transfer"), frmTrans, 3700, 240, 1500));
     txt->add(1, new TextBox(frmTrans))->Move(5300, 210, 800, 315);
     z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
-    txtX = numit(new CasetaSuma(frmTrans), "txtX");
+    txtX = Numit(new CasetaSuma(frmTrans), "txtX");
     txtX->Move(2000, 630, 1500, 315);
     z->add(18, Eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
     txt->add(2, new TextBox(frmTrans))->Move(2000, 1050, 3000, 315);
@@ -271,7 +267,7 @@ void Facturi::createControls(QWidget *host)
     txt->add(8, new TextBox(frmTrans))->Move(2000, 2670, 3000, 315);
     z->add(26, Eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
     txt->add(9, new TextBox(frmTrans))->Move(2000, 3090, 2400, 315);
-    ValServ = numit(new AfisajSuma(frmTrans), "ValServ");
+    ValServ = Numit(new AfisajSuma(frmTrans), "ValServ");
     ValServ->Move(4500, 3090, 1500, 315);
     for (TextBox *t : txt->elements()) {
         t->setBackColor(0);
@@ -287,40 +283,28 @@ void Facturi::createControls(QWidget *host)
     frmTrans->hide();
 
     // ---- amount frame ----
-    frmAccize = numit(new Frame(host), "frmAccize");
-    frmAccize->setBackColor(0);
-    frmAccize->Move(3500, 4000, 5000, 1800);
-    z->add(2, Eticheta(QStringLiteral("Valoare Neta :"), frmAccize, 120, 240, 2400));
-    lblAccize = numit(new AfisajSuma(frmAccize), "lblAccize");
-    lblAccize->Move(2600, 210, 2000, 315);
-    z->add(1, Eticheta(QStringLiteral("din care accize :"), frmAccize, 120, 660, 2400));
-    txtAccize = numit(new CasetaSuma(frmAccize), "txtAccize");
-    txtAccize->Move(2600, 630, 2000, 315);
-    cmdAcA = numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
-    cmdAcA->Move(600, 1140, 1600, 450);
-    cmdRac = numit(new CommandButton(QStringLiteral("Renunta"), frmAccize), "cmdRac");
-    cmdRac->Move(2700, 1140, 1600, 450);
-    frmAccize->hide();
+    shell::comert::CadruSuma(host, {frmAccize, lblAccize, txtAccize, cmdAcA, cmdRac}, {"frmAccize", "cmdAcA", "cmdRac"},
+                             QStringLiteral("din care accize :"), *z, 2, 1);
 
     // ---- cash receipt frame ----
-    fmeChitante = numit(new Frame(host), "fmeChitante");
+    fmeChitante = Numit(new Frame(host), "fmeChitante");
     fmeChitante->setBackColor(0);
     fmeChitante->Move(3000, 3600, 6000, 2400);
     Eticheta(QStringLiteral("Informatii despre chitanta:"), fmeChitante, 120, 120, 4000);
     Eticheta(QStringLiteral("Numar chitanta:"), fmeChitante, 120, 540, 1800);
-    txtNumar = numit(new TextBox(fmeChitante), "txtNumar");
+    txtNumar = Numit(new TextBox(fmeChitante), "txtNumar");
     txtNumar->Move(2000, 510, 2000, 315);
     Eticheta(QStringLiteral("Valoare chitanta:"), fmeChitante, 120, 960, 1800);
-    txtValoare = numit(new CasetaSuma(fmeChitante), "txtValoare");
+    txtValoare = Numit(new CasetaSuma(fmeChitante), "txtValoare");
     txtValoare->Move(2000, 930, 2000, 315);
     Eticheta(QStringLiteral("Casierie:"), fmeChitante, 120, 1380, 1800);
-    txtCasierie = numit(new TextBox(fmeChitante), "txtCasierie");
+    txtCasierie = Numit(new TextBox(fmeChitante), "txtCasierie");
     txtCasierie->Move(2000, 1350, 3500, 315);
     for (QWidget *w : std::initializer_list<QWidget *>{txtNumar, txtCasierie}) {
         static_cast<TextBox *>(w)->setBackColor(0);
         static_cast<TextBox *>(w)->setForeColor(Verde);
     }
-    cmdOk = numit(new CommandButton(QStringLiteral("OK"), fmeChitante), "cmdOk");
+    cmdOk = Numit(new CommandButton(QStringLiteral("OK"), fmeChitante), "cmdOk");
     cmdOk->Move(2000, 1800, 1500, 450);
     fmeChitante->hide();
 
@@ -638,9 +622,8 @@ void Facturi::SetRepart(std::shared_ptr<platform::components::ListaAlocari> f) {
 
 void Facturi::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
-    using namespace platform::forms::UnloadMode;
-    if (ModulSubrutine::Context().EcCurent == 64 || UnloadMode == TaskManager || UnloadMode == MdiFrameClosing ||
-        UnloadMode == OwnerClosing)
+    // Behind the receipt note its save opened, the editor waits for the note to close.
+    if (ModulSubrutine::Context().EcCurent == 64 || shell::comert::InchidereRefuzata(UnloadMode))
         Cancel = true;
 }
 
@@ -652,12 +635,10 @@ void Facturi::Form_Unload(bool &Cancel)
     c.EcCurent = quint8(clasaBrowser(c.EcCurent, DinAviz));
     c.InModificare = false;
     EsteStorno = 1;
-    ModulSubrutine::GolesteDocumentul();
     LiniiCentre = std::make_unique<ColectieRanduri>();
     documentPornit_ = false;
-    // The browser lists the class now in EcCurent; it loads once this unload is through.
-    QMetaObject::invokeMethod(
-        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+    // The browser lists the class now in EcCurent.
+    shell::comert::RevinoLaBrowser(*this);
 }
 
 // Leaves the editor: the lock of a document it holds goes back first (a document reserved and
@@ -669,11 +650,6 @@ void Facturi::inchideEditorul()
 
 void Facturi::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (shell::comert::TastaInstrumente(KeyCode))
-        return;
-    if (KeyCode == 'Z' && Shift == platform::forms::AltMask) {
-        // The partner corrections editor, on a new correction of this side's partners.
-        const int ec = ModulSubrutine::Context().EcCurent;
-        shell::comert::DeschideCorectiile(*this, ingeriiLuiCharlie, clasaClient(ec) ? 2 : clasaFurnizor(ec) ? 1 : 0);
-    }
+    const int ec = ModulSubrutine::Context().EcCurent;
+    shell::comert::TasteEditor(*this, ingeriiLuiCharlie, KeyCode, Shift, clasaClient(ec), clasaFurnizor(ec));
 }

@@ -50,6 +50,11 @@ class ColectieRanduri;
 class GrilaLiniiFactura;
 }  // namespace platform::linegrids
 
+namespace shell {
+class SalvareDocument;
+struct ScriereDocument;
+}  // namespace shell
+
 namespace tradedocs {
 
 // The thirty classes the editor serves, by side and kind.
@@ -251,10 +256,23 @@ private:
     void cautaFacturaServicii();
     void cautaCasieria();
 
-    // facturi_salvare.cpp
+    // facturi_salvare.cpp: the save's steps, in the order SalveazaTOT runs them
+    struct PlanSalvare;
+    void intrebaDeNota(PlanSalvare &p);
+    bool blocheazaServiciile(shell::SalvareDocument &salvare, PlanSalvare &p);
+    void scrieCentrele(shell::ScriereDocument &s, const PlanSalvare &p);
+    bool documentNeschimbat() const;
+    void scrieLiniile(shell::ScriereDocument &s, const PlanSalvare &p);
+    QString scrieChitanta(shell::ScriereDocument &s);
+    void scrieAntetul(shell::ScriereDocument &s, const PlanSalvare &p, const QString &cheieChitanta);
+    void inchideAvizeleOriginii(shell::ScriereDocument &s);
+    void scrieNota(shell::ScriereDocument &s, PlanSalvare &p);
+    void scrieAlocareaReturului(shell::ScriereDocument &s, const PlanSalvare &p);
+    void elibereazaCuSalvarea(shell::ScriereDocument &s, const PlanSalvare &p);
+    void predaNota(const PlanSalvare &p, const QString &cheie);
+    // and the commands
     void salveazaComanda();
     bool tipareste(bool tiparire);
-    void eliberaLockupServicii(const QString &cheie);
 
     // facturi_linii.cpp
     void curataProd(int Crt);

@@ -30,8 +30,8 @@ using namespace tradedocs;
 
 namespace {
 
-constexpr quint32 GriInchis = 0x404040;
-const QString CRLF = QStringLiteral("\r\n");
+using shell::comert::GriInchis;
+using shell::comert::CRLF;
 
 }  // namespace
 

@@ -275,15 +275,7 @@ void Facturi::IncarcaAviz()
     // The cost-centre rows, two per split row: the centre code, then the second code.
     shell::comert::IncarcaCentre(l, cheie, *LiniiCentre, 1);
 
-    LiniiFacturi->setNrLiniiDoc(200);
-    if (vizualizare) {
-        LiniiFacturi->Foc(0);
-        frmAntet->setEnabled(false);
-    } else {
-        txtTert->SetFocus();
-    }
-    LiniiFacturi->IncheieIncarcarea();
-    frmAsteapta->hide();
+    shell::comert::IncheieIncarcarea(*LiniiFacturi, *frmAntet, *txtTert, *frmAsteapta, 200, vizualizare);
 }
 
 // ---- origin lines ----------------------------------------------------------------------------
@@ -457,22 +449,8 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
                                                           0, QString(), 0, transferat, QString(), QString(), catreDep,
                                                           QString(), 0)
                          : 0;
-    if (r == 1 || r == 4 || r == 5) {
-        c.DocumentCurent.clear();
-        txtDocument->setText(QString());
-        txtDocument->SetFocus();
+    if (shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar))
         return;
-    }
-    if (r == 3) {
-        c.DocumentCurent.clear();
-        c.DataDocCurent = DataZero;
-        c.DataPlatiiCurenta = DataZero;
-        txtDocument->setText(QString());
-        lblDataDocument->setCaption(QString());
-        lblDataPlata->setCaption(QString());
-        Calendar->SetFocus();
-        return;
-    }
     if (r != 0)
         return;
     documentPornit_ = true;

@@ -132,15 +132,11 @@ std::optional<Lista> listaClasei(int ec)
 // filters on; only the product's code or name is taken.
 void Facturi::CautareProdus(const QString &Filtru)
 {
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    QString col, model;
+    if (!shell::comert::CautareProdusPermisa(Filtru, col, model))
         return;
-    }
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
-    QString col, model;
-    if (!shell::ConditieProdus(Filtru, col, model))
-        return;
     const QString data = c.DataDocCurent.toString(QStringLiteral("yyyy-MM-dd"));
 
     if (ec == 72 || ec == 73) {
@@ -376,30 +372,16 @@ void Facturi::deschideCentrele(double Suma, int Crt)
 {
     using platform::components::DialogCentre;
     const int ec = ModulSubrutine::Context().EcCurent;
-    aMdiAlba &main = aMdiAlba::instance();
-    if (LaMisto)
-        LaMisto->deleteLater();
-    LaMisto = platform::components::ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre"));
-    if (!LaMisto)
-        return;
-    main.setEnabled(false);
-    CrtCentre = Crt;
-    std::shared_ptr<ColectieRanduri> randuri = platform::linegrids::RanduriLiniei(*LiniiCentre, Crt);
     // An invoice being made from delivery notes keeps its split editable in a view-only grid.
     const bool dinAvize = !DinAviz.isEmpty() && (ec == 11 || ec == 12 || ec == 61 || ec == 62);
     const bool doarCitire = dinAvize ? false : LiniiFacturi->vizualizeaza();
-    connect(LaMisto, &DialogCentre::FaUnload, this, &Facturi::LaMisto_FaUnload);
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    LaMisto->Deschide(main.Legatura(), randuri, Suma, doarCitire, s.IdUtilizator, s.IdSocietate);
+    shell::comert::DeschideCentrele(LaMisto, *LiniiCentre, Crt, Suma, doarCitire, [this, Crt](DialogCentre &d) {
+        CrtCentre = Crt;
+        connect(&d, &DialogCentre::FaUnload, this, &Facturi::LaMisto_FaUnload);
+    });
 }
 
 void Facturi::LaMisto_FaUnload(std::shared_ptr<ColectieRanduri> LiniiCV)
 {
-    if (LaMisto)
-        LaMisto->deleteLater();
-    LaMisto = nullptr;
-    aMdiAlba::instance().setEnabled(true);
-    if (QWidget *w = ActiveControl())
-        w->setFocus();
-    platform::linegrids::InlocuiesteRanduriLiniei(*LiniiCentre, CrtCentre, LiniiCV);
+    shell::comert::InchideCentrele(*this, LaMisto, *LiniiCentre, CrtCentre, LiniiCV);
 }

@@ -31,7 +31,9 @@
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/salvaredocument.h"
+#include "shell/documentecomerciale.h"
 #include "shell/tiparire.h"
 
 using namespace platform::controls;
@@ -89,16 +91,6 @@ QString stareTransfer(const ColectieRanduri &linii, int ec, double *tvaNir)
 
 namespace {
 
-// A save the transaction refused on purpose (no free receipt number): rolled back, then told.
-struct Refuz {
-    QString text;
-};
-
-QVariant dataSql(const QDate &d)
-{
-    return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
-}
-
 QVariant agentSql(const QString &tag)
 {
     bool ok = false;
@@ -106,17 +98,37 @@ QVariant agentSql(const QString &tag)
     return ok ? QVariant(a) : QVariant();
 }
 
+const shell::TabeleComerciale &tabele(bool client)
+{
+    static const shell::TabeleComerciale iesiri{QStringLiteral("CAP_IESIRI"), QStringLiteral("Linii_IESIRI"),
+                                                QStringLiteral("Client"), QStringLiteral("Accize"),
+                                                {QStringLiteral("Accize"), QStringLiteral("PretAchizitie")}};
+    static const shell::TabeleComerciale intrari{QStringLiteral("CapDocInt"), QStringLiteral("[Linii DocInt]"),
+                                                 QStringLiteral("Furnizor"), QStringLiteral("Accize"),
+                                                 {QStringLiteral("Accize")}};
+    return client ? iesiri : intrari;
+}
+
 }  // namespace
+
+// What the save settles before its transaction, and what the transaction hands to the note.
+struct Facturi::PlanSalvare {
+    int ec = 0;
+    bool client = false;
+    std::shared_ptr<ColectieRanduri> linii;
+    QString stare;                 // the receipt-note state; "T" when the note is written now
+    double tvaNir = 0;
+    bool cuNir = false;
+    QString facturaServicii;       // the attached service invoice, locked for this save when
+    bool serviciiBlocate = false;  // it goes into the note
+    QString nrNir;
+    std::shared_ptr<ColectieRanduri> liniiNir;
+};
 
 bool Facturi::SalveazaTOT()
 {
-    using namespace tradedocs;
-    aMdiAlba &main = aMdiAlba::instance();
-    ContextDocument &c = ModulSubrutine::Context();
-    const int ec = c.EcCurent;
-    const bool client = clasaClient(ec);
-    const QString cheie = c.DocumentCurent;
-    platform::db::Legatura &legatura = main.Legatura();
+    // The key is read once here; every step of the save is handed it.
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
     alocareDeschisa_ = false;
 
     // Lines entered with a product and none with a quantity: the save would keep an empty
@@ -127,335 +139,320 @@ bool Facturi::SalveazaTOT()
         }))
         return false;
 
-    main.setEnabled(false);
-    frmAsteapta->show();
-    frmAsteapta->raise();
-    frmAsteapta->repaint();
-    const auto gata = [&] {
-        frmAsteapta->hide();
-        main.setEnabled(true);
-    };
-    const auto eroare = [&](const QString &text) {
-        gata();
-        mesaj(text, 16, QStringLiteral("Eroare"));
-    };
+    shell::SalvareDocument salvare(frmAsteapta);
     if ((*txt)(1)->Text().trimmed().isEmpty())
         (*txt)(1)->setText(QStringLiteral("1"));
+    PlanSalvare p;
+    p.ec = ModulSubrutine::Context().EcCurent;
+    p.client = tradedocs::clasaClient(p.ec);
+    p.linii = LiniiFacturi->Linii();
+    intrebaDeNota(p);
+    if (!blocheazaServiciile(salvare, p))
+        return false;
 
-    const std::shared_ptr<ColectieRanduri> linii = LiniiFacturi->Linii();
+    const bool cuSesiune = ModulSubrutine::SesiuneActiva();
+    bool neschimbat = false;
+    const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
+        scrieCentrele(s, p);
+        if (neschimbat = documentNeschimbat(); neschimbat)
+            return;
+        scrieLiniile(s, p);
+        scrieAntetul(s, p, scrieChitanta(s));
+        inchideAvizeleOriginii(s);
+        if (p.cuNir)
+            scrieNota(s, p);
+        scrieAlocareaReturului(s, p);
+        elibereazaCuSalvarea(s, p);
+    });
+    if (!scris) {
+        // Rolled back: the document stays open and locked (its heartbeat goes on), the attached
+        // service invoice free again.
+        if (cuSesiune && !ModulSubrutine::SesiuneActiva())
+            ModulSubrutine::ReiaSesiunea();
+        if (p.serviciiBlocate)
+            shell::comert::ElibereazaServiciile(p.facturaServicii);
+        return false;
+    }
+    documentPornit_ = false;
+    if (neschimbat) {
+        // An unchanged new document: nothing more was written; its lock goes.
+        salvare.incheie();
+        ModulSubrutine::ElibereazaDocument(cheie);
+        return true;
+    }
+    if (!p.cuNir) {
+        // The main window first: the reset's focus on the partner box is lost while it is
+        // disabled.
+        salvare.incheie();
+        DocumentNou();
+        return true;
+    }
+    predaNota(p, cheie);
+    return true;
+}
 
-    // The receipt-note state, and the question, before anything is written.
-    double tvaNir = 0;
-    QString stare = stareTransfer(*linii, ec, &tvaNir);
-    if (stare == QLatin1String("N")) {
+// The receipt-note state, and the question, before anything is written.
+void Facturi::intrebaDeNota(PlanSalvare &p)
+{
+    p.stare = tradedocs::stareTransfer(*p.linii, p.ec, &p.tvaNir);
+    if (p.stare == QLatin1String("N")) {
         const int r = mesaj(QStringLiteral("Doriti generarea NIR-ului ? "), 32, QStringLiteral("NIR"), 4);
         if (r == 6 && ModulSubrutine::AreDrept(QStringLiteral("134"), QStringLiteral("A"))) {
-            stare = QStringLiteral("T");
-            for (int i = 1; i <= linii->NumarElemente(); ++i)
-                if (!linii->Element(i)->CodProdus().isEmpty()) {
-                    linii->Element(i)->setMarcajNIR(true);
+            p.stare = QStringLiteral("T");
+            for (int i = 1; i <= p.linii->NumarElemente(); ++i)
+                if (!p.linii->Element(i)->CodProdus().isEmpty()) {
+                    p.linii->Element(i)->setMarcajNIR(true);
                     break;
                 }
         }
     }
-    const bool cuNir = stare == QLatin1String("T");
+    p.cuNir = p.stare == QLatin1String("T");
+}
 
-    // The attached service invoice: used only when picked from its list and taken into the note.
+// The attached service invoice is used only when picked from its list and taken into the note:
+// it is locked and checked before the save's transaction. False: the save ended, refused.
+bool Facturi::blocheazaServiciile(shell::SalvareDocument &salvare, PlanSalvare &p)
+{
     TextBox *serviciu = (*txt)(9);
-    const QString facturaServicii = serviciu->Text().trimmed();
-    const bool folosita = !serviciu->DataChanged() && cuNir && ValServ->Valoare() != 0 && !facturaServicii.isEmpty();
-    bool blocata = false;
-    if (folosita) {
-        shell::FacturaServicii r;
-        try {
-            r = shell::blocheazaFacturaServicii(legatura, facturaServicii, ValServ->Valoare(), TvaServicii,
-                                                ModulSubrutine::Sesiune().NumeCalculator);
-        } catch (const platform::Eroare &e) {
-            eroare(e.Descriere);
-            return false;
-        }
-        if (r != shell::FacturaServicii::Blocata) {
-            gata();
-            mesaj(r == shell::FacturaServicii::Ocupata
-                      ? QStringLiteral("Factura de servicii se modifica!") + QStringLiteral("\r\n") + QStringLiteral("Reveniti!")
-                      : QStringLiteral("Factura de servicii a fost modificata.Reselectati documentul!"),
-                  16, QStringLiteral("Modificare Document"));
+    p.facturaServicii = serviciu->Text().trimmed();
+    const bool folosita = !serviciu->DataChanged() && p.cuNir && ValServ->Valoare() != 0 && !p.facturaServicii.isEmpty();
+    if (!folosita) {
+        if (p.stare != QLatin1String("N")) {
             serviciu->setText(QString());
-            serviciu->SetFocus();
-            return false;
+            ValServ->setValoare(0);
+            TvaServicii = 0;
         }
-        blocata = true;
-    } else if (stare != QLatin1String("N")) {
-        serviciu->setText(QString());
-        ValServ->setValoare(0);
-        TvaServicii = 0;
-    }
-    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
-
-    const QString tert = txtTert->Text();
-    const QString denumireTert = txtClient->Caption();
-    const QVariant agent = agentSql(txtAgent->Tag());
-    const QString denumireAgent = txtAgent->Text();
-    QString nrNir;
-    std::shared_ptr<ColectieRanduri> liniiNir;
-    // Rolled back: the document stays open and locked (its heartbeat goes on), the attached
-    // service invoice free again.
-    const bool cuSesiune = ModulSubrutine::SesiuneActiva();
-    const auto esuat = [&] {
-        if (cuSesiune && !ModulSubrutine::SesiuneActiva())
-            ModulSubrutine::ReiaSesiunea();
-        if (blocata)
-            eliberaLockupServicii(facturaServicii);
-    };
-    try {
-        platform::db::Tranzactie tranzactie(legatura);
-
-        // Cost centres.
-        {
-            QList<shell::RandCentru> randuri;
-            for (int i = 1; i <= LiniiCentre->NumarElemente(); ++i) {
-                const RandDocument *r = LiniiCentre->Element(i);
-                const int crtLinie = int(r->Accize());
-                const RandDocument *linie =
-                    crtLinie >= 1 && crtLinie <= linii->NumarElemente() ? linii->Element(crtLinie) : nullptr;
-                randuri.append({crtLinie, linie ? linie->CodProdus() : QString(), linie ? linie->DenumireProdus() : QString(),
-                                int(r->Cantitate()), r->CodProdus(), r->DenumireProdus(), r->Pret()});
-            }
-            shell::AntetCentre antet{cheie, c.DataDocCurent, tert, denumireTert, ec,
-                                     randuri.isEmpty() ? QString() : shell::contCategoriePartener(legatura, client, tert)};
-            shell::scrieCentre(legatura, c.InModificare, antet, randuri);
-        }
-
-        // An unchanged new document: nothing more to write.
-        bool schimbat = linii->Modificat() || DataInv->DataChanged();
-        for (int i = 1; i <= 9; ++i)
-            schimbat = schimbat || (*txt)(i)->DataChanged();
-        if (!AlocareRetur && !schimbat && !c.InModificare) {
-            tranzactie.commit();
-            gata();
-            ModulSubrutine::ElibereazaDocument();
-            documentPornit_ = false;
-            return true;
-        }
-
-        // Text and goods lines.
-        QList<shell::LinieText> texte;
-        for (int i = 1; i <= linii->NumarElemente(); ++i) {
-            const RandDocument *r = linii->Element(i);
-            if (r->CodProdus().isEmpty() && !r->esteGol())
-                texte.append({r->Crt(), r->Text()});
-        }
-        shell::scrieLiniiText(legatura, cheie, texte);
-        if (c.InModificare)
-            legatura.Execute(client ? QStringLiteral("DELETE FROM Linii_IESIRI WHERE Document = ?")
-                                    : QStringLiteral("DELETE FROM [Linii DocInt] WHERE Document = ?"),
-                             {cheie});
-        if (!client)
-            legatura.Execute(QStringLiteral("UPDATE CapDocInt SET Transferat = ? WHERE Document = ?"), {stare, cheie});
-        QList<QVariantList> randuri;
-        for (int i = 1; i <= linii->NumarElemente(); ++i) {
-            const RandDocument *r = linii->Element(i);
-            if (r->CodProdus().isEmpty())
-                continue;
-            QVariantList v{cheie, r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Crt(), r->Tva(),
-                           r->Discount(), r->Accize()};
-            if (client)
-                v << r->PretAchizitie();
-            randuri.append(v);
-        }
-        shell::insereazaRanduri(
-            legatura,
-            client ? QStringLiteral("INSERT INTO Linii_IESIRI (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                                    " Crt, TVA, Discount, Accize, PretAchizitie) VALUES ")
-                   : QStringLiteral("INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                                    " Crt, TVA, Discount, Accize) VALUES "),
-            randuri);
-
-        // The cash receipt.
-        QString cheieChitanta;
-        if (CuChitanta) {
-            shell::IncasareFactura inc;
-            inc.cheieVeche = strChitantaId;
-            inc.numar = txtNumar->Text();
-            inc.data = c.DataDocCurent;
-            inc.agent = agent.toInt();
-            inc.denumireAgent = denumireAgent;
-            inc.valoare = txtValoare->Valoare();
-            inc.casierie = strCasierieId.trimmed().toInt();
-            inc.denumireCasierie = txtCasierie->Text();
-            inc.tert = tert;
-            inc.denumireTert = denumireTert;
-            inc.factura = cheie;
-            inc.ecFactura = ec;
-            inc.totalFactura = txtVAlTOT->Valoare();
-            cheieChitanta = shell::scrieIncasarea(legatura, inc);
-            if (cheieChitanta.isEmpty())
-                throw Refuz{QStringLiteral("Nu mai exista numere libere pentru chitantele acestei zile!") +
-                            QStringLiteral("\r\n") + QStringLiteral("Documentul nu a fost salvat.")};
-        }
-
-        // The header.
-        QString dateTransport;
-        for (int i = 0; i <= 5; ++i)
-            dateTransport += (*lbl)(i)->Caption() + QLatin1Char(':');
-        if (!client)
-            dateTransport += (*txt)(8)->Text() + QLatin1Char(':') + serviciu->Text() + QLatin1Char(':');
-        const QVariantList comune{linii->TotalNet(), linii->TotalAccize(), txtX->Valoare(), dateTransport,
-                                  dataSql(DataInv->Value().date()), (*txt)(1)->Text().trimmed().toInt(),
-                                  agent, denumireAgent, tert, denumireTert};
-        if (!client) {
-            legatura.Execute(QStringLiteral("UPDATE CapDocInt SET [Valoare Neta] = ?, Accize = ?, [Valoare TVA] = ?,"
-                                            " DateFactura = ?, DinData = ?, NrEx = ?, Agent = ?, [Denumire Agent] = ?,"
-                                            " Furnizor = ?, [Denumire Furnizor] = ? WHERE Document = ?"),
-                             comune + QVariantList{cheie});
-        } else {
-            int depCust = 0;
-            if (ec == 70 || ec == 71)
-                depCust = (*cmbDepozit)(1)->Text().section(QLatin1Char('-'), 0, 0).trimmed().toInt();
-            QString sql = QStringLiteral("UPDATE CAP_IESIRI SET [Valoare Neta] = ?, Accize = ?, [Valoare TVA] = ?,"
-                                         " DateFactura = ?, DinData = ?, NrEx = ?, Agent = ?, [Denumire Agent] = ?,"
-                                         " Client = ?, [Denumire Client] = ?, DepCust = ?");
-            QVariantList v = comune + QVariantList{depCust};
-            if (CuChitanta) {
-                sql += QStringLiteral(", ChitantaId = ?");
-                v << cheieChitanta;
-            }
-            legatura.Execute(sql + QStringLiteral(" WHERE Document = ?"), v + QVariantList{cheie});
-        }
-
-        // The delivery notes an invoice was made from.
-        if (!DinAviz.isEmpty()) {
-            int clasaNota = 0;
-            if (ec == 11 || ec == 12)
-                clasaNota = ec == 11 ? 7 : 8;
-            else if (ec == 61 || ec == 62)
-                clasaNota = ec == 61 ? 57 : 58;
-            if (clasaNota) {
-                legatura.Execute((ec == 11 || ec == 12) ? QStringLiteral("UPDATE CAP_IESIRI SET EC = ? WHERE Document = ?")
-                                                        : QStringLiteral("UPDATE CapDocInt SET EC = ? WHERE Document = ?"),
-                                 {clasaNota, DinAviz});
-                // A stored invoice saved again keeps its one link.
-                legatura.Execute(QStringLiteral("INSERT OR IGNORE INTO RelatedF (DocP, DocT) VALUES (?, ?)"), {DinAviz, cheie});
-            }
-        }
-
-        // The goods receipt note.
-        if (cuNir) {
-            const double transport = linii->CalculeazaTransport(ValServ->Valoare());
-            nrNir = shell::numarNirUrmator(legatura, c.DepozitCurent);
-            shell::AntetNir antet;
-            antet.tipDocument = (ec == 55 || ec == 80) ? QStringLiteral("A") : QStringLiteral("F");
-            antet.idDocument = cheie;
-            antet.numar = nrNir;
-            antet.dataDocument = c.DataDocCurent;
-            antet.depozit = c.DepozitCurent;
-            antet.furnizor = tert;
-            antet.denumireFurnizor = denumireTert;
-            antet.gestionar = (*txt)(8)->Text();
-            antet.delegat = (*txt)(2)->Text();
-            antet.nrMasina = (*txt)(7)->Text();
-            antet.documentTransport = serviciu->Text();
-            antet.valoareNeta = txtVAlNet->Valoare() - transport + ValServ->Valoare();
-            antet.valoareTva = tvaNir;
-            antet.valoareTransport = transport;
-            // The note's own collection: the grid keeps its lines should anything fail.
-            liniiNir = linii->Copie();
-            QList<shell::LinieNir> randuri;
-            for (int i = liniiNir->NumarElemente(); i >= 1; --i) {
-                const RandDocument *r = liniiNir->Element(i);
-                if (r->CodProdus().isEmpty() || !felNir(r->Fel()))
-                    liniiNir->Elimina(i);
-            }
-            for (int i = 1; i <= liniiNir->NumarElemente(); ++i) {
-                RandDocument *r = liniiNir->Element(i);
-                r->setCrt(i);
-                randuri.append({r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), r->Tva()});
-            }
-            shell::scrieNir(legatura, antet, randuri);
-        }
-
-        if (clasaReturClient(ec) || clasaReturFurnizor(ec)) {
-            shell::Retur retur;
-            retur.client = clasaReturClient(ec);
-            retur.tert = tert;
-            retur.document = cheie;
-            retur.data = c.DataDocCurent;
-            retur.clasa = ec;
-            retur.total = txtVAlTOT->Valoare();
-            shell::scrieAlocareRetur(legatura, retur, AlocareRetur.get());
-        }
-        if (ec == 72 || ec == 73 || ec == 82 || ec == 83)
-            legatura.Execute(QStringLiteral("DELETE FROM Prod WHERE Document = ?"), {cheie});
-        if (blocata)
-            shell::elibereazaFacturaServicii(legatura, facturaServicii, cuNir, calculator);
-        if (!DinAviz.isEmpty())
-            legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
-                             {DinAviz, calculator});
-        // The document's own lock goes with the save: saved and released at once, never one
-        // without the other.
-        ModulSubrutine::ElibereazaDocument();
-        tranzactie.commit();
-    } catch (const Refuz &r) {
-        esuat();
-        eroare(r.text);
-        return false;
-    } catch (const platform::Eroare &e) {
-        esuat();
-        eroare(e.Descriere);
-        return false;
-    }
-    documentPornit_ = false;
-
-    if (!cuNir) {
-        // The main window first: the reset's focus on the partner box is lost while it is
-        // disabled.
-        gata();
-        DocumentNou();
         return true;
     }
-    // The note opens over the hidden editor, which is reset meanwhile for the class the note
-    // gives back when it closes.
+    shell::FacturaServicii r = shell::FacturaServicii::Ocupata;
+    if (!salvare.ruleaza([&] {
+            r = shell::blocheazaFacturaServicii(aMdiAlba::instance().Legatura(), p.facturaServicii, ValServ->Valoare(),
+                                                TvaServicii, ModulSubrutine::Sesiune().NumeCalculator);
+        }))
+        return false;
+    if (r != shell::FacturaServicii::Blocata) {
+        salvare.esueaza(r == shell::FacturaServicii::Ocupata
+                            ? QStringLiteral("Factura de servicii se modifica!") + QStringLiteral("\r\n") + QStringLiteral("Reveniti!")
+                            : QStringLiteral("Factura de servicii a fost modificata.Reselectati documentul!"),
+                        16, QStringLiteral("Modificare Document"));
+        serviciu->setText(QString());
+        serviciu->SetFocus();
+        return false;
+    }
+    p.serviciiBlocate = true;
+    return true;
+}
+
+// An unchanged new document has nothing more to write than its centre rows.
+bool Facturi::documentNeschimbat() const
+{
+    bool schimbat = LiniiFacturi->Linii()->Modificat() || DataInv->DataChanged();
+    for (int i = 1; i <= 9; ++i)
+        schimbat = schimbat || (*txt)(i)->DataChanged();
+    return !AlocareRetur && !schimbat && !ModulSubrutine::Context().InModificare;
+}
+
+void Facturi::scrieCentrele(shell::ScriereDocument &s, const PlanSalvare &p)
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const QList<shell::RandCentru> randuri = shell::comert::RanduriCentre(*LiniiCentre, *p.linii, 1);
+    const QString tert = txtTert->Text();
+    shell::scrieCentre(s.legatura, c.InModificare,
+                       shell::AntetCentre{s.cheie, c.DataDocCurent, tert, txtClient->Caption(), p.ec,
+                                          randuri.isEmpty() ? QString()
+                                                            : shell::contCategoriePartener(s.legatura, p.client, tert)},
+                       randuri);
+}
+
+// Text and goods lines; a supplier document also takes its receipt-note state.
+void Facturi::scrieLiniile(shell::ScriereDocument &s, const PlanSalvare &p)
+{
+    shell::scrieLiniiText(s.legatura, s.cheie, shell::comert::LiniiText(*p.linii));
+    const QList<shell::LinieComerciala> linii = shell::comert::LiniiComerciale(*p.linii, [&](const RandDocument &r) {
+        return p.client ? QVariantList{r.Accize(), r.PretAchizitie()} : QVariantList{r.Accize()};
+    });
+    shell::scrieLiniiComerciale(s.legatura, tabele(p.client), s.cheie, ModulSubrutine::Context().InModificare,
+                                p.client ? QString() : p.stare, linii);
+}
+
+// The cash receipt taken with the invoice: its new key, or empty without one.
+QString Facturi::scrieChitanta(shell::ScriereDocument &s)
+{
+    if (!CuChitanta)
+        return {};
+    const ContextDocument &c = ModulSubrutine::Context();
+    shell::IncasareFactura inc;
+    inc.cheieVeche = strChitantaId;
+    inc.numar = txtNumar->Text();
+    inc.data = c.DataDocCurent;
+    inc.agent = agentSql(txtAgent->Tag()).toInt();
+    inc.denumireAgent = txtAgent->Text();
+    inc.valoare = txtValoare->Valoare();
+    inc.casierie = strCasierieId.trimmed().toInt();
+    inc.denumireCasierie = txtCasierie->Text();
+    inc.tert = txtTert->Text();
+    inc.denumireTert = txtClient->Caption();
+    inc.factura = s.cheie;
+    inc.ecFactura = c.EcCurent;
+    inc.totalFactura = txtVAlTOT->Valoare();
+    const QString cheie = shell::scrieIncasarea(s.legatura, inc);
+    if (cheie.isEmpty())
+        throw shell::RefuzSalvare{QStringLiteral("Nu mai exista numere libere pentru chitantele acestei zile!") +
+                                  QStringLiteral("\r\n") + QStringLiteral("Documentul nu a fost salvat.")};
+    return cheie;
+}
+
+void Facturi::scrieAntetul(shell::ScriereDocument &s, const PlanSalvare &p, const QString &cheieChitanta)
+{
+    QStringList transport;
+    for (int i = 0; i <= 5; ++i)
+        transport << (*lbl)(i)->Caption();
+    if (!p.client)
+        transport << (*txt)(8)->Text() << (*txt)(9)->Text();
+    shell::AntetComercial a;
+    a.valoareNeta = p.linii->TotalNet();
+    a.taxe = p.linii->TotalAccize();
+    a.valoareTva = txtX->Valoare();
+    a.dateFactura = shell::comert::CompuneDateFactura(transport);
+    a.dinData = DataInv->Value().date();
+    a.nrEx = (*txt)(1)->Text().trimmed().toInt();
+    a.agent = agentSql(txtAgent->Tag());
+    a.denumireAgent = txtAgent->Text();
+    a.tert = txtTert->Text();
+    a.denumireTert = txtClient->Caption();
+    if (p.client) {
+        int depCust = 0;
+        if (p.ec == 70 || p.ec == 71)
+            depCust = (*cmbDepozit)(1)->Text().section(QLatin1Char('-'), 0, 0).trimmed().toInt();
+        a.alteColoane << qMakePair(QStringLiteral("DepCust"), QVariant(depCust));
+        if (CuChitanta)
+            a.alteColoane << qMakePair(QStringLiteral("ChitantaId"), QVariant(cheieChitanta));
+    }
+    shell::scrieAntetComercial(s.legatura, tabele(p.client), s.cheie, a);
+}
+
+// The delivery notes an invoice was made from take the invoiced class and the link to it.
+void Facturi::inchideAvizeleOriginii(shell::ScriereDocument &s)
+{
+    if (DinAviz.isEmpty())
+        return;
+    const int ec = ModulSubrutine::Context().EcCurent;
+    int clasaNota = 0;
+    if (ec == 11 || ec == 12)
+        clasaNota = ec == 11 ? 7 : 8;
+    else if (ec == 61 || ec == 62)
+        clasaNota = ec == 61 ? 57 : 58;
+    if (!clasaNota)
+        return;
+    s.legatura.Execute((ec == 11 || ec == 12) ? QStringLiteral("UPDATE CAP_IESIRI SET EC = ? WHERE Document = ?")
+                                              : QStringLiteral("UPDATE CapDocInt SET EC = ? WHERE Document = ?"),
+                       {clasaNota, DinAviz});
+    // A stored invoice saved again keeps its one link.
+    s.legatura.Execute(QStringLiteral("INSERT OR IGNORE INTO RelatedF (DocP, DocT) VALUES (?, ?)"), {DinAviz, s.cheie});
+}
+
+// The goods receipt note: its own collection of the note's lines (the grid keeps its lines
+// should anything fail), numbered 1, 2, 3 ...
+void Facturi::scrieNota(shell::ScriereDocument &s, PlanSalvare &p)
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    const double transport = p.linii->CalculeazaTransport(ValServ->Valoare());
+    p.nrNir = shell::numarNirUrmator(s.legatura, c.DepozitCurent);
+    shell::AntetNir antet;
+    antet.tipDocument = (p.ec == 55 || p.ec == 80) ? QStringLiteral("A") : QStringLiteral("F");
+    antet.idDocument = s.cheie;
+    antet.numar = p.nrNir;
+    antet.dataDocument = c.DataDocCurent;
+    antet.depozit = c.DepozitCurent;
+    antet.furnizor = txtTert->Text();
+    antet.denumireFurnizor = txtClient->Caption();
+    antet.gestionar = (*txt)(8)->Text();
+    antet.delegat = (*txt)(2)->Text();
+    antet.nrMasina = (*txt)(7)->Text();
+    antet.documentTransport = (*txt)(9)->Text();
+    antet.valoareNeta = txtVAlNet->Valoare() - transport + ValServ->Valoare();
+    antet.valoareTva = p.tvaNir;
+    antet.valoareTransport = transport;
+    p.liniiNir = p.linii->Copie();
+    QList<shell::LinieNir> randuri;
+    for (int i = p.liniiNir->NumarElemente(); i >= 1; --i) {
+        const RandDocument *r = p.liniiNir->Element(i);
+        if (r->CodProdus().isEmpty() || !tradedocs::felNir(r->Fel()))
+            p.liniiNir->Elimina(i);
+    }
+    for (int i = 1; i <= p.liniiNir->NumarElemente(); ++i) {
+        RandDocument *r = p.liniiNir->Element(i);
+        r->setCrt(i);
+        randuri.append({r->CodProdus(), r->DenumireProdus(), r->Pret(), r->Cantitate(), r->Tva()});
+    }
+    shell::scrieNir(s.legatura, antet, randuri);
+}
+
+void Facturi::scrieAlocareaReturului(shell::ScriereDocument &s, const PlanSalvare &p)
+{
+    using namespace tradedocs;
+    if (clasaReturClient(p.ec) || clasaReturFurnizor(p.ec)) {
+        shell::Retur retur;
+        retur.client = clasaReturClient(p.ec);
+        retur.tert = txtTert->Text();
+        retur.document = s.cheie;
+        retur.data = ModulSubrutine::Context().DataDocCurent;
+        retur.clasa = p.ec;
+        retur.total = txtVAlTOT->Valoare();
+        shell::scrieAlocareRetur(s.legatura, retur, AlocareRetur.get());
+    }
+    if (p.ec == 72 || p.ec == 73 || p.ec == 82 || p.ec == 83)
+        s.legatura.Execute(QStringLiteral("DELETE FROM Prod WHERE Document = ?"), {s.cheie});
+}
+
+// The locks the save held go with it: the service invoice's, the origin delivery note's and the
+// document's own, saved and released at once, never one without the other.
+void Facturi::elibereazaCuSalvarea(shell::ScriereDocument &s, const PlanSalvare &p)
+{
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    if (p.serviciiBlocate)
+        shell::elibereazaFacturaServicii(s.legatura, p.facturaServicii, p.cuNir, calculator);
+    if (!DinAviz.isEmpty())
+        s.legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                           {DinAviz, calculator});
+    ModulSubrutine::ElibereazaDocument(s.cheie);
+}
+
+// The note opens over the hidden editor, which is reset meanwhile for the class the note gives
+// back when it closes.
+void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
+{
+    ContextDocument &c = ModulSubrutine::Context();
     NIR &nir = platform::forms::instance<NIR>();
     nir.Load();
     nir.setTag(QStringLiteral("Facturi"));
     nir.frmAsteapta->show();
     nir.frmAsteapta->repaint();
-    nir.lblClient->setCaption(denumireTert);
+    nir.lblClient->setCaption(txtClient->Caption());
     nir.lblDataDocument->setCaption(lblDataDocument->Caption());
-    nir.lblNIR->setCaption(nrNir);
+    nir.lblNIR->setCaption(p.nrNir);
     nir.lblNIR->setTag(QString::number(c.DepozitCurent));
-    nir.lblTipDoc->setCaption((ec == 55 || ec == 80) ? QStringLiteral("Aviz") : QStringLiteral("Factura"));
+    nir.lblTipDoc->setCaption((p.ec == 55 || p.ec == 80) ? QStringLiteral("Aviz") : QStringLiteral("Factura"));
     nir.lblDocument->setCaption(cheie);
     (*nir.txt)(0)->setValoare(txtVAlNet->Valoare());
     (*nir.txt)(1)->setValoare(0);
     (*nir.txt)(2)->setValoare(ValServ->Valoare());
     (*nir.txt)(3)->setValoare(txtVAlNet->Valoare() + ValServ->Valoare());
-    (*nir.txt)(4)->setValoare(tvaNir);
-    (*nir.lbl)(0)->setCaption(serviciu->Text());
+    (*nir.txt)(4)->setValoare(p.tvaNir);
+    (*nir.lbl)(0)->setCaption((*txt)(9)->Text());
     (*nir.lbl)(1)->setCaption((*txt)(2)->Text());
     (*nir.lbl)(2)->setCaption((*txt)(7)->Text());
     (*nir.lbl)(3)->setCaption((*txt)(8)->Text());
     nir.frmTip->hide();
     nir.lblDataNIR->setBackColor(0x404040);
     nir.CFTert = txtCodFiscal->Caption();
-    nir.EcV = quint8(ec);
+    nir.EcV = quint8(p.ec);
     DocumentNou();
     c.EcCurent = 64;
     Hide();
     frmAsteapta->hide();
     nir.Show();
-    nir.PuneNIR(liniiNir);   // enables the main window once its lines are in
-    return true;
-}
-
-void Facturi::eliberaLockupServicii(const QString &cheie)
-{
-    try {
-        aMdiAlba::instance().Legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
-                                                {cheie, ModulSubrutine::Sesiune().NumeCalculator});
-    } catch (const platform::Eroare &) {
-        // The lock goes with this computer's other rows when its session ends.
-    }
+    nir.PuneNIR(p.liniiNir);   // enables the main window once its lines are in
 }
 
 // ---- the commands ------------------------------------------------------------------------------
@@ -485,12 +482,9 @@ void Facturi::cmd_Click(int Index)
         // out), then saved.
         const platform::reports::UrmarireTiparire urmarire;
         if (tipareste(true) && !urmarire.refuzata() && tradedocs::clasaClient(c.EcCurent)) {
-            try {
-                aMdiAlba::instance().Legatura().Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"),
-                                                        {c.DocumentCurent});
-            } catch (const platform::Eroare &e) {
-                mesaj(e.Descriere, 16, QStringLiteral("Eroare"));
-            }
+            shell::SalvareDocument(nullptr).scrie(c.DocumentCurent, [](shell::ScriereDocument &s) {
+                s.legatura.Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"), {s.cheie});
+            });
         }
         salveazaComanda();
         return;
@@ -507,7 +501,6 @@ void Facturi::salveazaComanda()
 {
     using namespace tradedocs;
     ContextDocument &c = ModulSubrutine::Context();
-    aMdiAlba &main = aMdiAlba::instance();
     alocareDeschisa_ = false;
     // A document opened only for viewing ends here, giving its lock back.
     if (LiniiFacturi->vizualizeaza() && DinAviz.isEmpty()) {
@@ -531,15 +524,8 @@ void Facturi::salveazaComanda()
     // A return invoice: its lock names the partner, then its value is allocated.
     const bool client = clasaReturClient(ec);
     const QString tert = txtTert->Text();
-    platform::db::Legatura &legatura = main.Legatura();
-    try {
-        platform::db::Tranzactie tranzactie(legatura);
-        legatura.Execute(QStringLiteral("UPDATE Lockup SET Tert = ? WHERE Document = ?"), {tert, c.DocumentCurent});
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        mesaj(e.Descriere, 16, QStringLiteral("Eroare"));
+    if (!shell::comert::TertInBlocare(c.DocumentCurent, tert))
         return;
-    }
     const double total = txtVAlTOT->Valoare();
     if (total == 0) {
         AlocareRetur = std::make_shared<platform::components::ListaAlocari>();
@@ -553,24 +539,9 @@ void Facturi::salveazaComanda()
     std::shared_ptr<platform::components::ListaAlocari> lista;
     if (DinAviz.isEmpty() && c.InModificare) {
         // A stored return reopened for change: its stored allocation, read by column name.
-        lista = std::make_shared<platform::components::ListaAlocari>();
-        try {
-            auto rs = legatura.Execute(
-                client ? QStringLiteral("SELECT NrDocumentIncasat, Suma, CursF, ValIniF, DataF, EcF FROM IncasariDefalcate"
-                                        " WHERE NrDocumentIncasare = ? AND Magazin = ? ORDER BY Id")
-                       : QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF, ValIniF, DataF, EcF FROM PlatiDefalcate"
-                                        " WHERE NrDocumentPlata = ? AND Furnizor = ? ORDER BY Id"),
-                {c.DocumentCurent, tert});
-            for (int n = 1; !rs->Eof(); rs->MoveNext(), ++n)
-                lista->Adauga(n, rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble(),
-                              rs->Fields(2).Value().toDouble(), rs->Fields(3).Value().toDouble(),
-                              dataDinCamp(rs->Fields(4).Value()), rs->Fields(5).Value().toInt(), QString());
-        } catch (const platform::Eroare &e) {
-            mesaj(e.Descriere, 16, QStringLiteral("Eroare"));
+        lista = shell::comert::AlocareStocata(client, c.DocumentCurent, tert, total, 1, c.DataDocCurent, ec);
+        if (!lista)
             return;
-        }
-        if (lista->NumarElemente() == 0)
-            lista->Adauga(1, QStringLiteral("NEREPARTIZAT"), total, 1, total, c.DataDocCurent, ec, QString());
     }
     alocareDeschisa_ = true;
     shell::DeschideAlocarea(client ? QStringLiteral("SELECT * FROM repRetCust(?, ?, ?) ORDER BY DataIso")

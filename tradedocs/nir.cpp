@@ -18,6 +18,8 @@
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
+#include "shell/documentecomerciale.h"
+#include "shell/salvare.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
@@ -32,9 +34,9 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 0x00FF00;
+using shell::comert::Verde;
 constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriInchis = 0x404040;
+using shell::comert::GriInchis;
 const QString Titlu = QStringLiteral("Note Intrare Receptie");
 
 platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
@@ -456,37 +458,31 @@ void NIR::Salveaza()
                               platform::components::CutieMesaj::Da;
     const QString cheie = lblDocument->Caption();
     auto linii = LiniiNir->Linii();
-    QString refuz;
-    try {
-        platform::db::Tranzactie tranzactie(legatura());
-        auto rs = legatura().Execute(QStringLiteral("SELECT Crt FROM [Linii Intrari] WHERE IdDocument = ? ORDER BY Crt"),
-                                     {cheie});
+    shell::SalvareDocument salvare(frmAsteapta);
+    const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
+        auto rs = s.legatura.Execute(QStringLiteral("SELECT Crt FROM [Linii Intrari] WHERE IdDocument = ? ORDER BY Crt"),
+                                     {s.cheie});
         QList<qlonglong> crt;
         for (; !rs->Eof(); rs->MoveNext())
             crt.append(rs->Fields(0).Value().toLongLong());
         rs->Close();
-        if (crt.size() != linii->NumarElemente()) {
-            // Someone changed or deleted the note meanwhile: no price goes to another line.
-            refuz = QStringLiteral("Liniile acestui NIR au fost modificate intre timp.\r\nPreturile nu au fost salvate!");
-        } else {
-            for (int i = 1; i <= linii->NumarElemente(); ++i) {
-                const platform::linegrids::RandDocument *r = linii->Element(i);
-                legatura().Execute(QStringLiteral("UPDATE [Linii Intrari] SET PretV = ? WHERE IdDocument = ? AND Crt = ?"),
-                                   {r->Accize(), cheie, crt.at(i - 1)});
-                if (actualizeaza)
-                    legatura().Execute(QStringLiteral("UPDATE CoduriProdus SET [Pret Vanzare] = ? WHERE [Cod Produs] = ?"),
-                                       {platform::os::roundVB(r->Accize(), 2), r->CodProdus()});
-            }
-            tranzactie.commit();
+        // Someone changed or deleted the note meanwhile: no price goes to another line.
+        if (crt.size() != linii->NumarElemente())
+            throw shell::RefuzSalvare{
+                QStringLiteral("Liniile acestui NIR au fost modificate intre timp.\r\nPreturile nu au fost salvate!"), 16,
+                Caption()};
+        for (int i = 1; i <= linii->NumarElemente(); ++i) {
+            const platform::linegrids::RandDocument *r = linii->Element(i);
+            s.legatura.Execute(QStringLiteral("UPDATE [Linii Intrari] SET PretV = ? WHERE IdDocument = ? AND Crt = ?"),
+                               {r->Accize(), s.cheie, crt.at(i - 1)});
+            if (actualizeaza)
+                s.legatura.Execute(QStringLiteral("UPDATE CoduriProdus SET [Pret Vanzare] = ? WHERE [Cod Produs] = ?"),
+                                   {platform::os::roundVB(r->Accize(), 2), r->CodProdus()});
         }
-    } catch (const platform::Eroare &e) {
-        arataEroarea(e);
+    });
+    if (!scris)
         return;
-    }
-    if (!refuz.isEmpty()) {
-        mesaj(refuz, 16, 0, Caption(), 0, 0);
-        return;
-    }
+    salvare.incheie();
     Unload();
 }
 

@@ -6,6 +6,8 @@
 #include "browser/adocgrid.h"
 #include "shell/tiparire.h"
 #include "platform/forms/msgbox.h"
+#include "platform/db/fakes/faultinjection.h"
+#include "platform/os/eroare.h"
 #include "platform/forms/fakes/inputdriver.h"
 
 #include <QApplication>
@@ -171,6 +173,7 @@ private Q_SLOTS:
     void facturiCheltuieliAtasate();
     void comenzi();
     void returFaraAlocare();
+    void returCuAlocareNecitita();
     void incarcare_data();
     void incarcare();
 
@@ -1121,6 +1124,28 @@ void TestFurnizoriEFacturi::returFaraAlocare()
                                        " FROM PlatiDefalcate WHERE NrDocumentPlata = 'RET 1'"))
                  .toString(),
              QStringLiteral("FE-9 50.0 4.5 4.0"));
+}
+
+// A stored return whose allocation cannot be read: the failure is told, nothing is saved and the
+// editor stays open with the main window usable.
+void TestFurnizoriEFacturi::returCuAlocareNecitita()
+{
+    FurnizoriEFacturi &f = m->document(88, QStringLiteral("RET 2"), 4);
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 100, 0, 0, 19, 5, false);
+    f.TotalLinii(100, 0, 19);
+    ModulSubrutine::Context().InModificare = true;
+    {
+        platform::db::FaultInjection defect(m->legatura());
+        defect.failWhenContains(QStringLiteral("FROM PlatiDefalcate"), platform::err::TimpExpirat, QStringLiteral("Ocupat"));
+        f.cmd_Click(1);
+        QCOMPARE(defect.failuresRaised(), 1);
+    }
+    QCOMPARE(m->mesaj().last().text, QStringLiteral("Ocupat"));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY(f.isLoaded());
+    QVERIFY(aMdiAlba::instance().isEnabled());
+    QVERIFY(!f.alocariRetur());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM PlatiDefalcate WHERE NrDocumentPlata = 'RET 2'")).toInt(), 0);
 }
 
 // ---- load ------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/db/fakes/faultinjection.h"
 #include "server/blocare.h"
 #include "shell/documentlock.h"
+#include "shell/salvare.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -271,6 +272,13 @@ void TestDocumentLock::releaseTouchesOnlyThisComputersRows()
     Context().DocumentCurent = QStringLiteral(" fc 8");
     QVERIFY(ModulSubrutine::ElibereazaDocument());
     QCOMPARE(client_->blocari(), QStringList{"FC 7=PC2"});
+
+    // A save releases the key it wrote, whatever the session's document names meanwhile.
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 9', 'PC1')"));
+    Context().DocumentCurent = QStringLiteral("FC 7");
+    QVERIFY(ModulSubrutine::ElibereazaDocument(QStringLiteral("fc 9 ")));
+    QCOMPARE(client_->blocari(), QStringList{"FC 7=PC2"});
+    QCOMPARE(Context().DocumentCurent, QStringLiteral("FC 7"));
 }
 
 void TestDocumentLock::releaseThatFailsRollsBack()
