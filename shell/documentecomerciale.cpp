@@ -1,5 +1,7 @@
 #include "shell/documentecomerciale.h"
 
+#include "shell/conditieprodus.h"
+
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/fereastracautare.h"
