@@ -25,9 +25,11 @@
 #include "platform/linegrids/grilavamala.h"
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QFont>
 
@@ -294,7 +296,7 @@ void FurnizoriEFacturi::focusGri(QWidget *w, bool primit)
 void FurnizoriEFacturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
-    shell::comert::InchideBrowserul();
+    shell::AscundeBrowserul(*this);
     shell::comert::PregatesteNota();
 
     ContextDocument &c = ModulSubrutine::Context();
@@ -512,7 +514,7 @@ void FurnizoriEFacturi::Form_Unload(bool &Cancel)
         return;
     ModulSubrutine::GolesteDocumentul();
     QMetaObject::invokeMethod(
-        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+        this, [] { shell::DeschideBrowserul(); }, Qt::QueuedConnection);
 }
 
 // Leaves the editor; the lock of a document it holds goes back first.

@@ -20,8 +20,10 @@
 #include "platform/os/eroare.h"
 #include "production/productie_comun.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QTimer>
 
@@ -186,7 +188,7 @@ void OsProductie::Incarca()
     frmTip->hide();
     auto laLista = [this, fisa] {
         if (fisa)
-            shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), 6}});
+            shell::DeschideEcran(shell::numeecrane::aaGrid, {{shell::numeecrane::TipGrid, 6}});
     };
     try {
         auto cap = legatura().Execute(fisa ? QStringLiteral("SELECT Cod, Denumire, Cantitate, Intocmit, Dep, Inactiv, 0, '', 0"
@@ -289,13 +291,7 @@ void OsProductie::Incarca()
             (*txt)(1)->setLocked(true);
             LiniiFt->OpresteEditarea();
             (*txt)(0)->setFocus();
-            if (auto *lista = shell::ecran(QStringLiteral("aaGrid")); lista && lista->isLoaded()) {
-                lista->Hide();
-                QTimer::singleShot(0, this, [this, lista] {
-                    if (isLoaded() && lista->isLoaded() && !lista->Visible())
-                        lista->Unload();
-                });
-            }
+            shell::AscundeLista(*this, shell::numeecrane::aaGrid);
         } else {
             frmAntet->setEnabled(false);
             LiniiNp->ReiaEditarea();

@@ -27,6 +27,7 @@
 #include "shell/fereastraasteptare.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <cmath>
 
@@ -106,15 +107,9 @@ void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &t
     txt.connectEach(&TextBox::LostFocus, [&txt](int i) { txt(i)->setBackColor(0); });
 }
 
-void InchideBrowserul()
-{
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
-        browser->Unload();
-}
-
 void PregatesteNota()
 {
-    if (platform::forms::Forma *nota = shell::ecran(QStringLiteral("NIR")))
+    if (platform::forms::Forma *nota = shell::ecran(shell::numeecrane::NIR))
         nota->PregatesteLaRepaus();
 }
 
@@ -218,7 +213,7 @@ void PuneTertul(platform::forms::Forma &editor, const QStringList &celule)
     agent->setTag(celula(7));
     agent->setText(celula(8));
     agent->setDataChanged(false);
-    editor.setProperty("Lp", celula(9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(9));
+    editor.setProperty(qPrintable(numeecrane::Lp), celula(9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(9));
     agent->SetFocus();
 }
 
@@ -383,7 +378,7 @@ void IncarcaCentre(platform::db::Legatura &l, const QString &document, ColectieR
 
 bool PredaNIR(const PredareNIR &nir, std::shared_ptr<ColectieRanduri> linii)
 {
-    platform::forms::Forma *ecranNir = ecran(QStringLiteral("NIR"));
+    platform::forms::Forma *ecranNir = ecran(shell::numeecrane::NIR);
     auto *primeste = dynamic_cast<PrimesteNIR *>(ecranNir);
     if (!ecranNir || !primeste)
         return false;

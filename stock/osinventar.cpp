@@ -19,8 +19,10 @@
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/stoc.h"
 #include "stock/stocscriptic.h"
 
@@ -319,13 +321,7 @@ void OSInventar::Form_Load()
 {
     // The browser opens this screen from its own key handler: it is hidden now and unloaded
     // once that handler has returned, never under its own feet.
-    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded()) {
-        browser->Hide();
-        QTimer::singleShot(0, this, [this, browser] {
-            if (isLoaded() && browser->isLoaded() && !browser->Visible())
-                browser->Unload();
-        });
-    }
+    shell::AscundeBrowserul(*this);
     ctx().InModificare = false;
     blocat_ = false;
     LiniiInv->setVizualizeaza(false);
@@ -353,7 +349,7 @@ void OSInventar::Form_Unload(bool &)
     ctx().InModificare = false;
     blocat_ = false;
     ModulSubrutine::GolesteDocumentul();
-    shell::DeschideEcran(QStringLiteral("aDocGrid"));
+    shell::DeschideBrowserul();
 }
 
 void OSInventar::inchide() { Unload(); }
@@ -879,7 +875,7 @@ void OSInventar::Incarca()
 
 void inregistreazaEcranulInventar()
 {
-    shell::inregistreazaEcran(QStringLiteral("OSInventar"),
+    shell::inregistreazaEcran(shell::numeecrane::OSInventar,
                               []() -> platform::forms::Forma & { return platform::forms::instance<OSInventar>(); });
     // "Depozite" may be another screen's list too: a pick goes to the stock-taking only when it
     // is in front, otherwise to whoever registered the list before.

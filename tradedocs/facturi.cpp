@@ -23,9 +23,11 @@
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QFont>
 
@@ -345,7 +347,7 @@ void Facturi::focusGri(QWidget *w, bool primit)
 void Facturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
-    shell::comert::InchideBrowserul();
+    shell::AscundeBrowserul(*this);
     shell::comert::PregatesteNota();
 
     ContextDocument &c = ModulSubrutine::Context();
@@ -657,7 +659,7 @@ void Facturi::Form_Unload(bool &Cancel)
     documentPornit_ = false;
     // The browser lists the class now in EcCurent; it loads once this unload is through.
     QMetaObject::invokeMethod(
-        this, [] { shell::DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+        this, [] { shell::DeschideBrowserul(); }, Qt::QueuedConnection);
 }
 
 // Leaves the editor: the lock of a document it holds goes back first (a document reserved and

@@ -18,8 +18,10 @@
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -280,8 +282,7 @@ void NIR::IncarcaNIR()
     (*y)(0)->setEnabled(false);
     setTag(QString());
     frmTip->hide();
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
-        browser->Unload();
+    shell::AscundeBrowserul(*this);
     const QString cheie = ModulSubrutine::Context().DocumentCurent;
     try {
         auto rs = legatura().Execute(
@@ -608,10 +609,10 @@ void NIR::Form_Unload(bool &Cancel)
     if (dinEditor == QLatin1String("Facturi")) {
         c.EcCurent = EcV;
         ModulSubrutine::GolesteDocumentul();
-        if (platform::forms::Forma *editor = shell::ecran(QStringLiteral("Facturi"))) {
+        if (platform::forms::Forma *editor = shell::ecran(shell::numeecrane::Facturi)) {
             editor->Show();
-            if (QWidget *w = editor->control(QStringLiteral("txtTert")))
-                w->setFocus();
+            if (auto *document = dynamic_cast<shell::DocumentNou *>(editor))
+                document->FocusPrimulCamp();
         }
         return;
     }
@@ -621,5 +622,5 @@ void NIR::Form_Unload(bool &Cancel)
     } else {
         c.EcCurent = 64;
     }
-    shell::DeschideEcran(QStringLiteral("aDocGrid"));
+    shell::DeschideBrowserul();
 }
