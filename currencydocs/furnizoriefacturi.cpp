@@ -29,7 +29,6 @@
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
-#include "shell/numeecrane.h"
 
 #include <QFont>
 
@@ -296,7 +295,7 @@ void FurnizoriEFacturi::focusGri(QWidget *w, bool primit)
 void FurnizoriEFacturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
-    shell::AscundeBrowserul(*this);
+    shell::comert::InchideBrowserul();
     shell::comert::PregatesteNota();
 
     ContextDocument &c = ModulSubrutine::Context();

@@ -107,6 +107,12 @@ void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &t
     txt.connectEach(&TextBox::LostFocus, [&txt](int i) { txt(i)->setBackColor(0); });
 }
 
+void InchideBrowserul()
+{
+    if (platform::forms::Forma *browser = shell::ecran(shell::numeecrane::aDocGrid); browser && browser->isLoaded())
+        browser->Unload();
+}
+
 void PregatesteNota()
 {
     if (platform::forms::Forma *nota = shell::ecran(shell::numeecrane::NIR))

@@ -54,6 +54,8 @@ void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &t
 // A document number or series box: ' ; % , " and the blank are never typed. The number is the
 // document's key as typed, so a blank would make "INV 5" a second document beside "INV5".
 void RefuzaInNumar(int &KeyAscii);
+// The document browser goes while an editor is up; the editor's unload brings it back.
+void InchideBrowserul();
 // An editor's save may open the receipt note: its screen is built ahead, while the user types.
 void PregatesteNota();
 // Leaves the editor: the lock of a document it holds goes back first.

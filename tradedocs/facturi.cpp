@@ -27,7 +27,6 @@
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
-#include "shell/numeecrane.h"
 
 #include <QFont>
 
@@ -347,7 +346,7 @@ void Facturi::focusGri(QWidget *w, bool primit)
 void Facturi::Form_Load()
 {
     // The browser goes while the editor is up; the editor's unload brings it back.
-    shell::AscundeBrowserul(*this);
+    shell::comert::InchideBrowserul();
     shell::comert::PregatesteNota();
 
     ContextDocument &c = ModulSubrutine::Context();
