@@ -19,6 +19,7 @@
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/sortaregrila.h"
 
 #include <QFont>
@@ -307,7 +308,7 @@ void Buget::Form_KeyDown(int &KeyCode, int Shift)
 void Buget::IntoarceLaMeniu()
 {
     Hide();
-    shell::DeschideEcran(QStringLiteral("frmBackground"));
+    shell::DeschideEcran(shell::numeecrane::frmBackground);
     Unload();
 }
 
@@ -315,7 +316,7 @@ namespace accounting {
 
 void inregistreazaBuget()
 {
-    shell::inregistreazaEcran(QStringLiteral("Buget"), []() -> platform::forms::Forma & { return platform::forms::instance<Buget>(); });
+    shell::inregistreazaEcran(shell::numeecrane::Buget, []() -> platform::forms::Forma & { return platform::forms::instance<Buget>(); });
 }
 
 }  // namespace accounting

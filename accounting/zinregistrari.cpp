@@ -23,6 +23,7 @@
 #include "shell/ecrane.h"
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
+#include "shell/numeecrane.h"
 #include "shell/sortaregrila.h"
 #include "shell/modulsubrutine.h"
 
@@ -328,12 +329,12 @@ void zInregistrari::ComboInapoi()
 void zInregistrari::DeschideTrezoreria(int tip)
 {
     // The treasury window is another subsystem's: while it is not built the browser stays.
-    if (!shell::ecran(QStringLiteral("Pic"))) {
+    if (!shell::ecran(shell::numeecrane::Pic)) {
         ComboInapoi();
         return;
     }
     Unload();
-    shell::DeschideEcran(QStringLiteral("Pic"), {{QStringLiteral("TipGrid"), tip}});
+    shell::DeschideEcran(shell::numeecrane::Pic, {{shell::numeecrane::TipGrid, tip}});
 }
 
 // ---- busy and ready ---------------------------------------------------------------------

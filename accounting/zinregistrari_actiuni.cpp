@@ -20,9 +20,11 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 namespace Tip = accounting::TipInregistrari;
 namespace vbKey = platform::forms::vbKey;
@@ -67,12 +69,8 @@ void zInregistrari::ArataAlegerea()
     if (drept.isEmpty() || !ModulSubrutine::AreDrept(drept, QStringLiteral("A")))
         return;
     if (TipGrid == Tip::ListePreturi) {
-        if (platform::forms::Forma *lista = shell::ecran(QStringLiteral("OsLp"))) {
-            shell::DeschideEcran(QStringLiteral("OsLp"));
-            if (QWidget *dta = lista->findChild<QWidget *>(QStringLiteral("dta")))
-                dta->setFocus();
+        if (shell::DeschideDocumentNou(shell::numeecrane::OsLp))
             Unload();
-        }
         return;
     }
     if (TipGrid == Tip::Acord) {
@@ -100,18 +98,16 @@ void zInregistrari::cmdREtur_Click() { NotaNoua(true); }
 void zInregistrari::NotaNoua(bool storno)
 {
     // The note window is reached by name; until it is built the chooser only closes.
-    platform::forms::Forma *nota = shell::ecran(QStringLiteral("zNoteConta"));
-    if (!nota) {
+    if (!shell::ecran(shell::numeecrane::zNoteConta)) {
         InchideAlegerea();
         return;
     }
     ModulSubrutine::GolesteDocumentul();
     ModulSubrutine::Context().InModificare = false;
     Hide();
-    shell::DeschideEcran(QStringLiteral("zNoteConta"), {{QStringLiteral("StorneazaDocument"), storno},
-                                                       {QStringLiteral("TipNotabil"), accounting::codJurnal(TipGrid)}});
-    if (QWidget *data = nota->findChild<QWidget *>(QStringLiteral("Data")))
-        data->setFocus();
+    shell::DeschideDocumentNou(shell::numeecrane::zNoteConta,
+                               {{shell::numeecrane::StorneazaDocument, storno},
+                                {shell::numeecrane::TipNotabil, accounting::codJurnal(TipGrid)}});
     Unload();
 }
 
@@ -246,22 +242,22 @@ void zInregistrari::DeschideDocumentul()
         DeschideLucrul(-1, Grid->Value(coloanaCheie(TipGrid)).toString());
         return;
     }
-    const QString ecranNume = esteJurnal(TipGrid) ? QStringLiteral("zNoteConta")
-                              : TipGrid == Tip::ListePreturi ? QStringLiteral("OsLp")
+    const QString ecranNume = esteJurnal(TipGrid) ? shell::numeecrane::zNoteConta
+                              : TipGrid == Tip::ListePreturi ? shell::numeecrane::OsLp
                                                              : QString();
-    platform::forms::Forma *editor = ecranNume.isEmpty() ? nullptr : shell::ecran(ecranNume);
+    auto *editor = ecranNume.isEmpty() ? nullptr : shell::ecranCu<shell::IncarcaDocument>(ecranNume);
     if (!editor)
         return;   // the editor is not built yet: the browser stays as it is
     const QString cheie = Grid->Value(coloanaCheie(TipGrid)).toString();
     Hide();
     QVariantMap proprietati;
     if (esteJurnal(TipGrid))
-        proprietati.insert(QStringLiteral("TipNotabil"), accounting::codJurnal(TipGrid));
+        proprietati.insert(shell::numeecrane::TipNotabil, accounting::codJurnal(TipGrid));
     shell::DeschideEcran(ecranNume, proprietati);
     // The editor's load clears the document context; it is set again before Incarca reads it.
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().InModificare = true;
-    QMetaObject::invokeMethod(editor, "Incarca");
+    editor->Incarca();
 }
 
 // The preview of the stored note of the current row, its entries read from the database; the
@@ -386,7 +382,7 @@ namespace accounting {
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("zInregistrari"),
+    shell::inregistreazaEcran(shell::numeecrane::zInregistrari,
                               [] () -> platform::forms::Forma & { return platform::forms::instance<zInregistrari>(); });
     inregistreazaNoteConta();
     inregistreazaBuget();

@@ -28,6 +28,7 @@
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 #include "shell/validare.h"
 
 #include <QFont>
@@ -562,7 +563,7 @@ void zNoteConta::Inchide()
     const int mod = jurnal == QLatin1String("JV") ? 2 : jurnal == QLatin1String("JC") ? 1 : 3;
     Hide();
     Unload();
-    shell::DeschideEcran(QStringLiteral("zInregistrari"), {{QStringLiteral("TipGrid"), mod}});
+    shell::DeschideEcran(shell::numeecrane::zInregistrari, {{shell::numeecrane::TipGrid, mod}});
 }
 
 void zNoteConta::Form_Unload(bool &Cancel)

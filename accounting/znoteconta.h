@@ -8,6 +8,7 @@
 // the journal browser back in the note's journal.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,7 +34,7 @@ class ColectieRanduri;
 class GrilaLiniiInregistrari;
 }  // namespace platform::linegrids
 
-class zNoteConta : public platform::forms::Forma {
+class zNoteConta : public platform::forms::Forma, public shell::IncarcaDocument, public shell::DocumentNou {
     Q_OBJECT
     Q_PROPERTY(QString TipNotabil MEMBER TipNotabil)
     Q_PROPERTY(bool StorneazaDocument MEMBER StorneazaDocument)
@@ -44,7 +45,8 @@ public:
     QString TipNotabil = QStringLiteral("OD");
     bool StorneazaDocument = false;
     // Loads the stored note whose key is in DocumentCurent.
-    Q_INVOKABLE void Incarca();
+    Q_INVOKABLE void Incarca() override;
+    void FocusPrimulCamp() override;
 
     // The controls, by their names (valid while loaded).
     QPointer<platform::controls::Frame> frmAntet;

@@ -25,6 +25,7 @@
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 
 #include <cmath>
 
@@ -259,7 +260,7 @@ void zNoteConta::Incarca()
         Data->SetFocus();
     else
         (*txt)(0)->SetFocus();
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("zInregistrari")); browser && browser->isLoaded())
+    if (platform::forms::Forma *browser = shell::ecran(shell::numeecrane::zInregistrari); browser && browser->isLoaded())
         browser->Unload();
 }
 
@@ -292,7 +293,7 @@ void ramuraNota(const QString &lista, std::function<void(zNoteConta &, const she
 
 void inregistreazaNoteConta()
 {
-    shell::inregistreazaEcran(QStringLiteral("zNoteConta"),
+    shell::inregistreazaEcran(shell::numeecrane::zNoteConta,
                               []() -> platform::forms::Forma & { return platform::forms::instance<zNoteConta>(); });
 
     ramuraNota(QStringLiteral("Inregistrari Predefinite"), [](zNoteConta &nota, const shell::RandAles &rand) {

@@ -23,6 +23,7 @@
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QTimer>
 
@@ -514,7 +515,7 @@ namespace browser {
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("aDocGrid"),
+    shell::inregistreazaEcran(shell::numeecrane::aDocGrid,
                               []() -> platform::forms::Forma & { return platform::forms::instance<aDocGrid>(); });
 }
 

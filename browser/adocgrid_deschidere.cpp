@@ -100,33 +100,28 @@ void aDocGrid::AdaugaDocumentul()
         arataAlegerea();
         break;
     case 13: case 63: case 79: case 89:
-        if (ed::incarca(ed::FurnizoriEFacturi))
-            ed::focus(ed::FurnizoriEFacturi, QStringLiteral("txtTert"));
+        shell::DeschideDocumentNou(ed::FurnizoriEFacturi);
         break;
     case 74: case 84:
-        if (ed::incarca(ed::Facturi))
-            ed::focus(ed::Facturi, QStringLiteral("txtTert"));
+        shell::DeschideDocumentNou(ed::Facturi);
         break;
     case 2: case 3: case 4:
-        if (ed::incarca(ed::OsBonConsum))
-            ed::focus(ed::OsBonConsum, QStringLiteral("txt"), 0);
+        shell::DeschideDocumentNou(ed::OsBonConsum);
         break;
     case 1: {
         const int r = ModulSubrutine::objMesaj().Arata(
             QStringLiteral("ATENTIE !\r\nData inventarului este corelata cu data validarii documentelor!! \r\n"
                            "Doriti sa continuati ?"),
             32, 4, titlu(), 0, 0);
-        if (r == platform::components::CutieMesaj::Da && ed::incarca(ed::OSInventar))
-            ed::focus(ed::OSInventar, QStringLiteral("txtCod"));
+        if (r == platform::components::CutieMesaj::Da)
+            shell::DeschideDocumentNou(ed::OSInventar);
         break;
     }
     case 160: case 161:
-        if (ed::incarca(ed::KO))
-            ed::focus(ed::KO, QStringLiteral("Data"), 0);
+        shell::DeschideDocumentNou(ed::KO);
         break;
     case 90:
-        if (ed::exista(ed::OsProductie) && ed::incarca(ed::OsProductie, {{QStringLiteral("FisaTEhnologica"), false}}))
-            ed::focus(ed::OsProductie, QStringLiteral("txt"), 0);
+        shell::DeschideDocumentNou(ed::OsProductie, {{shell::numeecrane::FisaTEhnologica, false}});
         break;
     case 91:
         deschideOrdinLucru(false, QString());
@@ -298,9 +293,9 @@ void aDocGrid::ModificaDocumentul()
     ContextDocument &c = ModulSubrutine::Context();
     switch (clasaBrowser_) {
     case 64:
-        if (ed::exista(ed::NIR)) {
+        if (auto *nota = ed::ca<shell::IncarcaNotaReceptie>(ed::NIR)) {
             ed::incarca(ed::NIR);
-            ed::apeleaza(ed::NIR, "IncarcaNIR");
+            nota->IncarcaNIR();
         } else {
             ActiveazaComenzile();
         }
@@ -309,15 +304,17 @@ void aDocGrid::ModificaDocumentul()
         deschideOrdinLucru(true, celula(3).toString());
         return;
     case 160:
-    case 161:
+    case 161: {
         c.DocumentCurent = celula(3).toString().trimmed();
         ActiveazaComenzile();
-        if (!ed::exista(ed::KO))
+        auto *comanda = ed::ca<shell::IncarcaDocument>(ed::KO);
+        if (!comanda)
             return;
         Hide();
         ed::incarca(ed::KO);
-        ed::apeleaza(ed::KO, "Incarca");
+        comanda->Incarca();
         return;
+    }
     default:
         break;
     }
@@ -350,20 +347,25 @@ void aDocGrid::ModificaDocumentul()
 void aDocGrid::IncarcaEditorul()
 {
     ContextDocument &c = ModulSubrutine::Context();
+    auto incarcaAviz = [](const QString &editor) {
+        ed::incarca(editor);
+        if (auto *e = ed::ca<shell::IncarcaAvizul>(editor))
+            e->IncarcaAviz();
+    };
+    auto incarcaDocument = [](const QString &editor, const QVariantMap &moduri = {}) {
+        ed::incarca(editor, moduri);
+        if (auto *e = ed::ca<shell::IncarcaDocument>(editor))
+            e->Incarca();
+    };
     if (clasaComerciala(clasaBrowser_) || browser::esteClasaValuta(clasaBrowser_)) {
         // A browser class lists derived classes too: the editor works in the row's own class.
-        const QString editor = clasaComerciala(clasaBrowser_) ? ed::Facturi : ed::FurnizoriEFacturi;
         c.EcCurent = quint8(celula(3).toInt());
-        ed::incarca(editor);
-        ed::apeleaza(editor, "IncarcaAviz");
+        incarcaAviz(clasaComerciala(clasaBrowser_) ? ed::Facturi : ed::FurnizoriEFacturi);
     } else if (clasaBrowser_ >= 2 && clasaBrowser_ <= 4) {
-        ed::incarca(ed::OsBonConsum);
-        ed::apeleaza(ed::OsBonConsum, "IncarcaAviz");
+        incarcaAviz(ed::OsBonConsum);
     } else if (clasaBrowser_ == 90) {
-        ed::incarca(ed::OsProductie, {{QStringLiteral("FisaTEhnologica"), false}});
-        ed::apeleaza(ed::OsProductie, "Incarca");
+        incarcaDocument(ed::OsProductie, {{shell::numeecrane::FisaTEhnologica, false}});
     } else if (clasaBrowser_ == 1) {
-        ed::incarca(ed::OSInventar);
-        ed::apeleaza(ed::OSInventar, "Incarca");
+        incarcaDocument(ed::OSInventar);
     }
 }

@@ -1,13 +1,11 @@
 // Hand-overs to the invoice editor: an order or a delivery note taken into an invoice, and the
 // reversal of a stored document; and the invoice / return chooser's buttons. The browser reads
 // the row, checks the right and the row's state, loads the editor (which unloads the browser),
-// marks its mode through its public properties and fills its partner block.
+// marks its mode and fills its partner block through what the editor offers (FacturaPredata).
 #include "browser/adocgrid.h"
 #include "browser/editoare.h"
 
 #include "platform/components/cutiemesaj.h"
-#include "platform/controls/afisajsuma.h"
-#include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
@@ -73,38 +71,30 @@ void predaFacturii(aDocGrid &fereastra, const Predare &p, const QDate &data, int
     partener->Close();
 
     (void)fereastra;   // the editor's load unloads the browser: nothing of it is touched below
+    auto *factura = ed::ca<shell::FacturaPredata>(ed::Facturi);
+    if (!factura)
+        return;
     ed::incarca(ed::Facturi);
     if (p.liniiLaIncarcare) {
-        ed::apeleaza(ed::Facturi, "IncarcaLiniiFactura");
-        ed::seteaza(ed::Facturi, "bolAvizTransferat", true);
+        factura->IncarcaLiniiFactura();
+        factura->setAvizTransferat(true);
     }
     c.InModificare = true;
-    ed::seteaza(ed::Facturi, "EsteStorno", p.esteStorno);
-    ed::seteaza(ed::Facturi, "DinAviz", c.DocumentCurent);
+    factura->setEsteStorno(p.esteStorno);
+    factura->setDinAviz(c.DocumentCurent);
 
-    using namespace platform::controls;
-    if (auto *t = qobject_cast<TextBox *>(ed::control(ed::Facturi, QStringLiteral("txtTert"))))
-        t->setText(p.cod);
-    if (auto *l = qobject_cast<Label *>(ed::control(ed::Facturi, QStringLiteral("txtClient"))))
-        l->setCaption(p.denumire);
-    if (auto *cmb = qobject_cast<ComboBox *>(ed::control(ed::Facturi, QStringLiteral("cmbDepozit"), 0))) {
-        cmb->AddItem(QString::number(depozit) + QStringLiteral("-") + p.eticheta);
-        cmb->setListIndex(cmb->ListCount() - 1);
-        if (p.blocheazaDepozitul)
-            cmb->setLocked(true);
-    }
-    if (auto *l = qobject_cast<Label *>(ed::control(ed::Facturi, QStringLiteral("txtCodFiscal"))))
-        l->setCaption(codFiscal.toString());
-    if (auto *s = qobject_cast<AfisajSuma *>(ed::control(ed::Facturi, QStringLiteral("txtCredit"))))
-        s->setValoare(credit.toDouble());
-    if (auto *t = qobject_cast<TextBox *>(ed::control(ed::Facturi, QStringLiteral("txtAgent")))) {
-        t->setTag(agent.toString());
-        t->setText(numeAgent.toString());
-        t->setDataChanged(false);
-        t->SetFocus();
-    }
+    shell::PartenerPredat predat;
+    predat.cod = p.cod;
+    predat.denumire = p.denumire;
+    predat.depozit = QString::number(depozit) + QStringLiteral("-") + p.eticheta;
+    predat.depozitBlocat = p.blocheazaDepozitul;
+    predat.codFiscal = codFiscal.toString();
+    predat.credit = credit.toDouble();
+    predat.agent = agent.toString();
+    predat.numeAgent = numeAgent.toString();
+    factura->PunePartenerul(predat);
     if (p.liniiLaSfarsit)
-        ed::apeleaza(ed::Facturi, "IncarcaLiniiFactura");
+        factura->IncarcaLiniiFactura();
 }
 
 }  // namespace
@@ -113,7 +103,7 @@ void aDocGrid::TransferaComandaInFactura()
 {
     if (!ModulSubrutine::AreDrept(clasaBrowser_ == 160 ? QStringLiteral("131") : QStringLiteral("141"), QStringLiteral("A")))
         return;
-    if (!ed::exista(ed::Facturi))
+    if (!ed::ca<shell::FacturaPredata>(ed::Facturi))
         return;
     Predare p;
     p.clasaNoua = clasaBrowser_ == 160 ? 59 : 9;
@@ -143,7 +133,7 @@ void aDocGrid::TransferaAvizInFactura()
         Grid->SetFocus();
         return;
     }
-    if (!ed::exista(ed::Facturi))
+    if (!ed::ca<shell::FacturaPredata>(ed::Facturi))
         return;
     Predare p;
     switch (ecRand) {
@@ -188,7 +178,7 @@ void aDocGrid::StorneazaDocumentul()
         Grid->SetFocus();
         return;
     }
-    if (!ed::exista(ed::Facturi))
+    if (!ed::ca<shell::FacturaPredata>(ed::Facturi))
         return;
     Predare p;
     p.clasaNoua = clasaBrowser_ + 1;   // 5->6, 9->10, 55->56, 59->60
@@ -207,14 +197,10 @@ void aDocGrid::StorneazaDocumentul()
 
 void aDocGrid::cmdFActura_Click()
 {
-    if (browser::esteClasaValuta(clasaBrowser_)) {
-        if (ed::incarca(ed::FurnizoriEFacturi))
-            ed::focus(ed::FurnizoriEFacturi, QStringLiteral("txtTert"));
-    } else {
-        ed::seteaza(ed::Facturi, "Lp", QStringLiteral("LP"));
-        if (ed::incarca(ed::Facturi))
-            ed::focus(ed::Facturi, QStringLiteral("txtTert"));
-    }
+    if (browser::esteClasaValuta(clasaBrowser_))
+        shell::DeschideDocumentNou(ed::FurnizoriEFacturi);
+    else
+        shell::DeschideDocumentNou(ed::Facturi, {{shell::numeecrane::Lp, QStringLiteral("LP")}});
 }
 
 void aDocGrid::cmdREtur_Click()
@@ -239,8 +225,7 @@ void aDocGrid::cmdREtur_Click()
     if (!ed::exista(editor))
         return;
     ModulSubrutine::Context().EcCurent = quint8(retur);
-    ed::incarca(editor);
-    ed::focus(editor, QStringLiteral("txtTert"));
+    shell::DeschideDocumentNou(editor);
 }
 
 void aDocGrid::alegere_KeyDown(bool factura, int &KeyCode, int Shift)

@@ -1,32 +1,28 @@
 #pragma once
-// The editors the browser opens, reached by name through the screen registry: their modes are
-// public properties set by name, their loading methods are invoked by name, and their header
-// controls are found by name. An editor not built yet is simply not registered: the action that
+// The editors the browser opens, reached through the screen registry and then through what each
+// offers (shell/contracte.h). An editor not built yet is simply not registered: the action that
 // needs it does nothing and changes nothing.
-#include <QString>
-#include <QVariant>
-#include <QVariantMap>
+#include "shell/contracte.h"
+#include "shell/numeecrane.h"
 
-namespace platform::forms { class Forma; }
+#include <QString>
+#include <QVariantMap>
 
 namespace browser::editoare {
 
-inline const QString Facturi = QStringLiteral("Facturi");
-inline const QString FurnizoriEFacturi = QStringLiteral("FurnizoriEFacturi");
-inline const QString NIR = QStringLiteral("NIR");
-inline const QString OsBonConsum = QStringLiteral("OsBonConsum");
-inline const QString OSInventar = QStringLiteral("OSInventar");
-inline const QString OsProductie = QStringLiteral("OsProductie");
-inline const QString KO = QStringLiteral("KO");
+using shell::numeecrane::Facturi;
+using shell::numeecrane::FurnizoriEFacturi;
+using shell::numeecrane::KO;
+using shell::numeecrane::NIR;
+using shell::numeecrane::OsBonConsum;
+using shell::numeecrane::OSInventar;
+using shell::numeecrane::OsProductie;
 
 bool exista(const QString &nume);
-// Sets the properties, then loads (and so shows) the editor; false when it is not registered.
-bool incarca(const QString &nume, const QVariantMap &proprietatiInainte = {});
-void seteaza(const QString &nume, const char *proprietate, const QVariant &valoare);
-void apeleaza(const QString &nume, const char *metoda);
-// Gives the focus to a control of the editor (index -1: not in a control array).
-void focus(const QString &nume, const QString &control, int index = -1);
-// The editor's control, or nullptr.
-QObject *control(const QString &nume, const QString &control, int index = -1);
+// Sets the modes (public properties named in shell/numeecrane.h), then loads (and so shows)
+// the editor; false when it is not registered.
+bool incarca(const QString &nume, const QVariantMap &moduriInainte = {});
+// The editor as the interface I (nullptr when not registered or not offering it).
+template <class I> I *ca(const QString &nume) { return shell::ecranCu<I>(nume); }
 
 }  // namespace browser::editoare

@@ -23,6 +23,7 @@
 //   ecrane.cpp                     the screen by name and its lookup branches
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 
 #include <QDate>
@@ -74,7 +75,10 @@ int clasaBrowserValuta(int ec);      // 78 -> 77, 88 -> 87
 
 }  // namespace currencydocs
 
-class FurnizoriEFacturi : public platform::forms::Forma, public shell::EcranDocument {
+class FurnizoriEFacturi : public platform::forms::Forma,
+                          public shell::EcranDocument,
+                          public shell::IncarcaAvizul,
+                          public shell::DocumentNou {
     Q_OBJECT
     Q_PROPERTY(QString Lp MEMBER Lp)
     Q_PROPERTY(double TvaServicii MEMBER TvaServicii)
@@ -88,7 +92,8 @@ public:
 
     void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
     bool SalveazaTOT();
-    Q_INVOKABLE void IncarcaAviz();
+    Q_INVOKABLE void IncarcaAviz() override;
+    void FocusPrimulCamp() override;
     void LaMisto_FaUnload(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiCV);
 
     // The client series pick of the main window: Start op 4 reserves the series' next number.

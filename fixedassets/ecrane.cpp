@@ -8,6 +8,7 @@
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
+#include "shell/numeecrane.h"
 
 namespace fixedassets {
 
@@ -29,7 +30,7 @@ MF *scrie(int index, const shell::RandAles &rand)
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("MF"), [] () -> platform::forms::Forma & { return platform::forms::instance<MF>(); });
+    shell::inregistreazaEcran(shell::numeecrane::MF, [] () -> platform::forms::Forma & { return platform::forms::instance<MF>(); });
 
     shell::inregistreazaRamuraCautare(QStringLiteral("Grupe Amortizari"), [](const shell::RandAles &rand) {
         if (MF *card = scrie(4, rand)) {

@@ -9,6 +9,7 @@
 // Closed months: a history row may carry a date only in a month after the asset's last closed
 // month (DataPlatiiCurenta while the asset is shown) and not after 31 January of the year after
 // the fiscal year.
+#include "shell/contracte.h"
 #include "shell/fisa.h"
 
 #include <QDate>
@@ -23,15 +24,15 @@ class ListGrid;
 class TextBox;
 }  // namespace platform::controls
 
-class MF : public masterdata::FisaMasterData {
+class MF : public masterdata::FisaMasterData, public shell::FisaInregistrare {
     Q_OBJECT
 public:
     MF();
 
     // Called by the list window (by name) and by the card itself.
-    Q_INVOKABLE void AdaugaProdus();
+    Q_INVOKABLE void AdaugaProdus() override;
     // `Cod` "" keeps pr's current row.
-    Q_INVOKABLE void PreiaCampuri(std::shared_ptr<platform::db::Recordset> pr, QString Cod);
+    Q_INVOKABLE void PreiaCampuri(std::shared_ptr<platform::db::Recordset> pr, QString Cod) override;
     // Shows page 0, 1 or 2 with its titles and arrows.
     void ArataPagina(int index);
     void PermiteEditarea(bool activ) { ActiveazaCampurile(activ); }

@@ -78,9 +78,10 @@ private:
     void TiparesteFisaTehnologica();
     void IntroduceNou();
     void StergeInregistrarea();
-    // Opens a screen of another subsystem (production, fixed assets, payroll) by name and
-    // calls one of its methods; nothing when that subsystem is not built.
-    bool deschideEcranExtern(const QString &nume, const char *metoda, const QVariantMap &proprietati = {});
+    // Opens a screen of another subsystem (production, fixed assets, payroll) in place of the
+    // list and gives it back as what it offers (I); nullptr, and nothing happens, when that
+    // subsystem is not built.
+    template <class I> I *deschideEcranExtern(const QString &nume, const QVariantMap &proprietati = {});
 
     void txt_KeyDown(int Index, int &KeyCode, int Shift);
     void txt_KeyPress(int Index, int &KeyAscii);

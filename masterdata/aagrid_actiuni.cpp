@@ -21,9 +21,11 @@
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/contracte.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 namespace Tip = masterdata::TipNomenclator;
 using platform::components::CutieMesaj;
@@ -54,16 +56,14 @@ void aaGrid::cmdAction_Click(int Index)
     }
 }
 
-bool aaGrid::deschideEcranExtern(const QString &nume, const char *metoda, const QVariantMap &proprietati)
+template <class I> I *aaGrid::deschideEcranExtern(const QString &nume, const QVariantMap &proprietati)
 {
-    platform::forms::Forma *ecran = shell::ecran(nume);
+    I *ecran = shell::ecranCu<I>(nume);
     if (!ecran)
-        return false;
+        return nullptr;
     Hide();
     shell::DeschideEcran(nume, proprietati);
-    if (metoda)
-        QMetaObject::invokeMethod(ecran, metoda);
-    return true;
+    return ecran;
 }
 
 void aaGrid::IntroduceNou()
@@ -118,20 +118,19 @@ void aaGrid::IntroduceNou()
         break;
     }
     case Tip::FiseTehnologice:
-        if (deschideEcranExtern(QStringLiteral("OsProductie"), nullptr, {{QStringLiteral("FisaTEhnologica"), true}})) {
-            if (auto *ecran = shell::ecran(QStringLiteral("OsProductie")))
-                if (QWidget *primul = ecran->control(QStringLiteral("txt"), 0))
-                    primul->setFocus();
+        if (auto *fisa = deschideEcranExtern<shell::DocumentNou>(shell::numeecrane::OsProductie,
+                                                                 {{shell::numeecrane::FisaTEhnologica, true}})) {
+            fisa->FocusPrimulCamp();
             Unload();
         }
         break;
     case Tip::MijloaceFixe:
-        if (deschideEcranExtern(QStringLiteral("MF"), "AdaugaProdus"))
-            Unload();
-        break;
     case Tip::Angajati:
-        if (deschideEcranExtern(QStringLiteral("Sal_pers"), "AdaugaProdus"))
+        if (auto *fisa = deschideEcranExtern<shell::FisaInregistrare>(
+                TipGrid == Tip::MijloaceFixe ? shell::numeecrane::MF : shell::numeecrane::Sal_pers)) {
+            fisa->AdaugaProdus();
             Unload();
+        }
         break;
     default:
         break;
@@ -159,7 +158,10 @@ void aaGrid::DeschideInregistrarea()
         } else if (ModulSubrutine::AreDrept(drept, QStringLiteral("M"))) {
             ModulSubrutine::Context().DocumentCurent = Grid->Value(1).toString();
             // The production editor unloads the list once the sheet shows, or shows it again.
-            if (!deschideEcranExtern(QStringLiteral("OsProductie"), "Incarca", {{QStringLiteral("FisaTEhnologica"), true}}))
+            if (auto *fisa = deschideEcranExtern<shell::IncarcaDocument>(shell::numeecrane::OsProductie,
+                                                                         {{shell::numeecrane::FisaTEhnologica, true}}))
+                fisa->Incarca();
+            else
                 Show();
         }
         return;
@@ -204,11 +206,10 @@ void aaGrid::DeschideInregistrarea()
     }
     case Tip::MijloaceFixe:
     case Tip::Angajati: {
-        const QString nume = TipGrid == Tip::MijloaceFixe ? QStringLiteral("MF") : QStringLiteral("Sal_pers");
+        const QString nume = TipGrid == Tip::MijloaceFixe ? shell::numeecrane::MF : shell::numeecrane::Sal_pers;
         const QString cod = Grid->Value(1).toString();
-        if (deschideEcranExtern(nume, nullptr)) {
-            QMetaObject::invokeMethod(shell::ecran(nume), "PreiaCampuri",
-                                      Q_ARG(std::shared_ptr<platform::db::Recordset>, rs), Q_ARG(QString, cod));
+        if (auto *fisa = deschideEcranExtern<shell::FisaInregistrare>(nume)) {
+            fisa->PreiaCampuri(rs, cod);
             Unload();
         }
         break;

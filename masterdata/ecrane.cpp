@@ -15,6 +15,7 @@
 #include "shell/editoareexterne.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 using platform::controls::TextBox;
 
@@ -78,10 +79,10 @@ int tipFormaDinClasa(int ec)
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("aaGrid"), ecran<aaGrid>);
-    shell::inregistreazaEcran(QStringLiteral("Agenti"), ecran<Agenti>);
-    shell::inregistreazaEcran(QStringLiteral("StocuriDetaliu"), ecran<StocuriDetaliu>);
-    shell::inregistreazaEcran(QStringLiteral("Terti"), ecran<Terti>);
+    shell::inregistreazaEcran(shell::numeecrane::aaGrid, ecran<aaGrid>);
+    shell::inregistreazaEcran(shell::numeecrane::Agenti, ecran<Agenti>);
+    shell::inregistreazaEcran(shell::numeecrane::StocuriDetaliu, ecran<StocuriDetaliu>);
+    shell::inregistreazaEcran(shell::numeecrane::Terti, ecran<Terti>);
 
     // ---- picks ----
     shell::inregistreazaRamuraCautare(QStringLiteral("Articol existent"), [](const shell::RandAles &rand) {

@@ -1,5 +1,7 @@
 #include "menu/actiuni.h"
 
+#include "shell/numeecrane.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -9,39 +11,40 @@ namespace {
 
 struct RandEcran {
     const char *cod;
-    const char *ecran;
+    const QString &ecran;
     EcranOptiune::Mod mod;
     int valoare;
 };
 
 using M = EcranOptiune::Mod;
+namespace ne = shell::numeecrane;
 
 // The screen options: the list windows with their TipGrid, the budgets and payroll windows
 // with none, and the document browser with the document class of each option.
 const RandEcran Ecrane[] = {
-    {"111", "aaGrid", M::TipGrid, 4}, {"112", "aaGrid", M::TipGrid, 3}, {"113", "aaGrid", M::TipGrid, 1},
-    {"121", "aaGrid", M::TipGrid, 2}, {"122", "zInregistrari", M::TipGrid, 4}, {"123", "aaGrid", M::TipGrid, 6},
-    {"135", "Pic", M::TipGrid, 1}, {"136", "Pic", M::TipGrid, 2}, {"144", "Pic", M::TipGrid, 3},
-    {"145", "Pic", M::TipGrid, 4}, {"161", "Pic", M::TipGrid, 6}, {"162", "Pic", M::TipGrid, 5},
-    {"45", "Buget", M::Niciunul, 0},
-    {"71", "aaGrid", M::TipGrid, 5}, {"721", "zInregistrari", M::TipGrid, 1}, {"722", "Pic", M::TipGrid, 7},
-    {"731", "zInregistrari", M::TipGrid, 2}, {"732", "Pic", M::TipGrid, 8}, {"74", "zInregistrari", M::TipGrid, 3},
-    {"75", "aaGrid", M::TipGrid, 7}, {"761", "aaGrid", M::TipGrid, 8}, {"762", "sal_Grid", M::Niciunul, 0},
-    {"763", "zInregistrari", M::TipGrid, 5},
-    {"131", "aDocGrid", M::EcCurent, 160}, {"1321", "aDocGrid", M::EcCurent, 55},
-    {"1322", "aDocGrid", M::EcCurent, 80}, {"1331", "aDocGrid", M::EcCurent, 59},
-    {"1332", "aDocGrid", M::EcCurent, 87}, {"1333", "aDocGrid", M::EcCurent, 82},
-    {"1334", "aDocGrid", M::EcCurent, 84}, {"1335", "aDocGrid", M::EcCurent, 85},
-    {"1336", "aDocGrid", M::EcCurent, 63}, {"1337", "aDocGrid", M::EcCurent, 89},
-    {"134", "aDocGrid", M::EcCurent, 64}, {"141", "aDocGrid", M::EcCurent, 161},
-    {"1421", "aDocGrid", M::EcCurent, 5}, {"1422", "aDocGrid", M::EcCurent, 70},
-    {"1431", "aDocGrid", M::EcCurent, 9}, {"1432", "aDocGrid", M::EcCurent, 77},
-    {"1433", "aDocGrid", M::EcCurent, 72}, {"1434", "aDocGrid", M::EcCurent, 74},
-    {"1435", "aDocGrid", M::EcCurent, 75}, {"1436", "aDocGrid", M::EcCurent, 13},
-    {"1437", "aDocGrid", M::EcCurent, 79}, {"151", "aDocGrid", M::EcCurent, 1},
-    {"152", "aDocGrid", M::EcCurent, 4}, {"153", "aDocGrid", M::EcCurent, 2},
-    {"154", "aDocGrid", M::EcCurent, 3}, {"155", "aDocGrid", M::EcCurent, 91},
-    {"156", "aDocGrid", M::EcCurent, 90},
+    {"111", ne::aaGrid, M::TipGrid, 4}, {"112", ne::aaGrid, M::TipGrid, 3}, {"113", ne::aaGrid, M::TipGrid, 1},
+    {"121", ne::aaGrid, M::TipGrid, 2}, {"122", ne::zInregistrari, M::TipGrid, 4}, {"123", ne::aaGrid, M::TipGrid, 6},
+    {"135", ne::Pic, M::TipGrid, 1}, {"136", ne::Pic, M::TipGrid, 2}, {"144", ne::Pic, M::TipGrid, 3},
+    {"145", ne::Pic, M::TipGrid, 4}, {"161", ne::Pic, M::TipGrid, 6}, {"162", ne::Pic, M::TipGrid, 5},
+    {"45", ne::Buget, M::Niciunul, 0},
+    {"71", ne::aaGrid, M::TipGrid, 5}, {"721", ne::zInregistrari, M::TipGrid, 1}, {"722", ne::Pic, M::TipGrid, 7},
+    {"731", ne::zInregistrari, M::TipGrid, 2}, {"732", ne::Pic, M::TipGrid, 8}, {"74", ne::zInregistrari, M::TipGrid, 3},
+    {"75", ne::aaGrid, M::TipGrid, 7}, {"761", ne::aaGrid, M::TipGrid, 8}, {"762", ne::sal_Grid, M::Niciunul, 0},
+    {"763", ne::zInregistrari, M::TipGrid, 5},
+    {"131", ne::aDocGrid, M::EcCurent, 160}, {"1321", ne::aDocGrid, M::EcCurent, 55},
+    {"1322", ne::aDocGrid, M::EcCurent, 80}, {"1331", ne::aDocGrid, M::EcCurent, 59},
+    {"1332", ne::aDocGrid, M::EcCurent, 87}, {"1333", ne::aDocGrid, M::EcCurent, 82},
+    {"1334", ne::aDocGrid, M::EcCurent, 84}, {"1335", ne::aDocGrid, M::EcCurent, 85},
+    {"1336", ne::aDocGrid, M::EcCurent, 63}, {"1337", ne::aDocGrid, M::EcCurent, 89},
+    {"134", ne::aDocGrid, M::EcCurent, 64}, {"141", ne::aDocGrid, M::EcCurent, 161},
+    {"1421", ne::aDocGrid, M::EcCurent, 5}, {"1422", ne::aDocGrid, M::EcCurent, 70},
+    {"1431", ne::aDocGrid, M::EcCurent, 9}, {"1432", ne::aDocGrid, M::EcCurent, 77},
+    {"1433", ne::aDocGrid, M::EcCurent, 72}, {"1434", ne::aDocGrid, M::EcCurent, 74},
+    {"1435", ne::aDocGrid, M::EcCurent, 75}, {"1436", ne::aDocGrid, M::EcCurent, 13},
+    {"1437", ne::aDocGrid, M::EcCurent, 79}, {"151", ne::aDocGrid, M::EcCurent, 1},
+    {"152", ne::aDocGrid, M::EcCurent, 4}, {"153", ne::aDocGrid, M::EcCurent, 2},
+    {"154", ne::aDocGrid, M::EcCurent, 3}, {"155", ne::aDocGrid, M::EcCurent, 91},
+    {"156", ne::aDocGrid, M::EcCurent, 90},
 };
 
 struct RandFel {
@@ -77,7 +80,7 @@ const Tabele &tabele() {
         for (const RandEcran &r : Ecrane) {
             const QString cod = QString::fromLatin1(r.cod);
             t.fel.insert(cod, FelOptiune::Ecran);
-            t.ecrane.insert(cod, EcranOptiune{QString::fromLatin1(r.ecran), r.mod, r.valoare});
+            t.ecrane.insert(cod, EcranOptiune{r.ecran, r.mod, r.valoare});
         }
         for (const RandFel &r : AlteCoduri) {
             for (const QString &cod : QString::fromLatin1(r.coduri).split(QLatin1Char(' ')))

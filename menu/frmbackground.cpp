@@ -16,6 +16,7 @@
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QEvent>
 #include <QFont>
@@ -329,7 +330,7 @@ void frmBackground::intreabaDeIesire() {
 namespace menu {
 
 void inregistreazaEcranele() {
-    shell::inregistreazaEcran(QStringLiteral("frmBackground"),
+    shell::inregistreazaEcran(shell::numeecrane::frmBackground,
                               []() -> platform::forms::Forma & { return platform::forms::instance<frmBackground>(); });
 }
 

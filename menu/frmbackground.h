@@ -14,6 +14,7 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "platform/os/eroare.h"
+#include "shell/contracte.h"
 
 #include <QList>
 #include <QPointer>
@@ -27,7 +28,7 @@ class Image;
 class Label;
 }  // namespace platform::controls
 
-class frmBackground : public platform::forms::Forma {
+class frmBackground : public platform::forms::Forma, public shell::MeniuPrincipal {
     Q_OBJECT
     Q_PROPERTY(QString TipGestiune MEMBER TipGestiune)
 public:
@@ -36,6 +37,7 @@ public:
     // "FIFO", "LIFO" or "CUMP": Societati.ModalitateCalcul of the company logged into. Written
     // by the login, kept while the screen is unloaded; it names the stock calculation option.
     QString TipGestiune;
+    void setTipGestiune(const QString &tipGestiune) override { TipGestiune = tipGestiune; }
 
     // ---- Sections -----------------------------------------------------------------------------
     // Highlights section k (0 to 5): its label red and its button's highlighted picture.

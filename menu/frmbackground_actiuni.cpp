@@ -14,6 +14,7 @@
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 void frmBackground::ExecutaOptiunea(const QString &cod) {
     bool meniulDescarcat = false;
@@ -54,7 +55,7 @@ void frmBackground::ExecutaOptiunea(const QString &cod) {
             Unload();
             QVariantMap mod;
             if (ecran->mod == menu::EcranOptiune::Mod::TipGrid)
-                mod.insert(QStringLiteral("TipGrid"), ecran->valoare);
+                mod.insert(shell::numeecrane::TipGrid, ecran->valoare);
             else if (ecran->mod == menu::EcranOptiune::Mod::EcCurent)
                 ModulSubrutine::Context().EcCurent = quint8(ecran->valoare);
             shell::DeschideEcran(ecran->ecran, mod);

@@ -3,6 +3,7 @@
 #include "orders/oslp.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/numeecrane.h"
 
 namespace orders {
 
@@ -18,8 +19,8 @@ template <class T> T *incarcat()
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("KO"), []() -> platform::forms::Forma & { return platform::forms::instance<KO>(); });
-    shell::inregistreazaEcran(QStringLiteral("OsLp"),
+    shell::inregistreazaEcran(shell::numeecrane::KO, []() -> platform::forms::Forma & { return platform::forms::instance<KO>(); });
+    shell::inregistreazaEcran(shell::numeecrane::OsLp,
                               []() -> platform::forms::Forma & { return platform::forms::instance<OsLp>(); });
     shell::inregistreazaRamuraCautare(QStringLiteral("Tert Comanda"), [](const shell::RandAles &r) {
         if (auto *e = incarcat<KO>())

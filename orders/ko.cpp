@@ -15,6 +15,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/os/eroare.h"
+#include "shell/contracte.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -254,13 +255,7 @@ void KO::Form_Load()
 {
     // The browser opens this screen from its own key handler: it is hidden now and unloaded
     // once that handler has returned.
-    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded()) {
-        browser->Hide();
-        QTimer::singleShot(0, this, [this, browser] {
-            if (isLoaded() && browser->isLoaded() && !browser->Visible())
-                browser->Unload();
-        });
-    }
+    shell::AscundeBrowserul(*this);
     frmAntet->setEnabled(true);
     const auto &s = ModulSubrutine::Sesiune();
     (*Data)(0)->setMinDate(QDate(s.AnLucru, 1, 1));
@@ -351,7 +346,7 @@ void KO::Form_Unload(bool &)
     ModulSubrutine::GolesteDocumentul();
     ctx().InModificare = false;
     activeazaFereastra(true);
-    shell::DeschideEcran(QStringLiteral("aDocGrid"));
+    shell::DeschideBrowserul();
 }
 
 void KO::inchide() { Unload(); }

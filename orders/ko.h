@@ -7,6 +7,7 @@
 // elsewhere is not written again.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 
 #include <QStringList>
 
@@ -23,7 +24,7 @@ namespace platform::linegrids { class GrilaLiniiComanda; }
 
 namespace orders {
 
-class KO : public platform::forms::Forma {
+class KO : public platform::forms::Forma, public shell::IncarcaDocument, public shell::DocumentNou {
     Q_OBJECT
 public:
     KO();
@@ -34,7 +35,8 @@ public:
     void Form_KeyDown(int &KeyCode, int Shift) override;
 
     // The stored order named by DocumentCurent (the browser sets it and EcCurent first).
-    Q_INVOKABLE void Incarca();
+    Q_INVOKABLE void Incarca() override;
+    void FocusPrimulCamp() override;
     // The form ready for the next new order.
     void PregatesteComandaNoua();
     // The order as the form shows it to the report component: true prints, false previews.

@@ -21,6 +21,7 @@
 #include "shell/fereastraasteptare.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 
 #include <QTimer>
 
@@ -295,7 +296,7 @@ void OsLp::Form_Unload(bool &)
     ModulSubrutine::GolesteDocumentul();
     ctx().InModificare = false;
     activeazaFereastra(true);
-    shell::DeschideEcran(QStringLiteral("zInregistrari"), {{QStringLiteral("TipGrid"), 4}});
+    shell::DeschideEcran(shell::numeecrane::zInregistrari, {{shell::numeecrane::TipGrid, 4}});
 }
 
 void OsLp::inchide() { Unload(); }

@@ -6,6 +6,7 @@
 // the last save of a list wins.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 
 #include <QStringList>
 
@@ -20,7 +21,7 @@ namespace platform::linegrids { class GrilaLiniiTarif; }
 
 namespace orders {
 
-class OsLp : public platform::forms::Forma {
+class OsLp : public platform::forms::Forma, public shell::IncarcaDocument, public shell::DocumentNou {
     Q_OBJECT
 public:
     OsLp();
@@ -31,7 +32,8 @@ public:
     void Form_KeyDown(int &KeyCode, int Shift) override;
 
     // The stored list named by DocumentCurent (the journal browser sets it after the load).
-    Q_INVOKABLE void Incarca();
+    Q_INVOKABLE void Incarca() override;
+    void FocusPrimulCamp() override;
     // Saves the list on screen; false after a failure (rolled back and shown) or when the list
     // was deleted elsewhere (said so).
     bool SalveazaListaPreturi();

@@ -7,15 +7,16 @@
 #include "shell/cautare.h"
 #include "shell/editoareexterne.h"
 #include "shell/ecrane.h"
+#include "shell/numeecrane.h"
 
 namespace payroll {
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("Sal_pers"), [] () -> platform::forms::Forma & {
+    shell::inregistreazaEcran(shell::numeecrane::Sal_pers, [] () -> platform::forms::Forma & {
         return platform::forms::instance<Sal_pers>();
     });
-    shell::inregistreazaEcran(QStringLiteral("sal_Grid"), [] () -> platform::forms::Forma & {
+    shell::inregistreazaEcran(shell::numeecrane::sal_Grid, [] () -> platform::forms::Forma & {
         return platform::forms::instance<sal_Grid>();
     });
     shell::inregistreazaRamuraCautare(QStringLiteral("Grupe De Munca"), [](const shell::RandAles &rand) {

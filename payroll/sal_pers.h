@@ -3,6 +3,7 @@
 // data; contract, pay and bank), with the work-group lookup and, on the second page, the grid
 // of the employee's dependants (sal_intretinere), which the card stores as they are typed. The
 // first dependant of an employee not stored yet stores the employee first.
+#include "shell/contracte.h"
 #include "shell/fisa.h"
 #include "platform/db/recordset.h"
 
@@ -17,14 +18,14 @@ class OptionButton;
 class TextBox;
 }  // namespace platform::controls
 
-class Sal_pers : public masterdata::FisaMasterData {
+class Sal_pers : public masterdata::FisaMasterData, public shell::FisaInregistrare {
     Q_OBJECT
 public:
     Sal_pers();
 
-    Q_INVOKABLE void AdaugaProdus();
+    Q_INVOKABLE void AdaugaProdus() override;
     // `Cod` "" keeps pr's current row.
-    Q_INVOKABLE void PreiaCampuri(std::shared_ptr<platform::db::Recordset> pr, QString Cod);
+    Q_INVOKABLE void PreiaCampuri(std::shared_ptr<platform::db::Recordset> pr, QString Cod) override;
     // 0 page 1, 1 page 2; anything else does nothing.
     void ArataPagina(int pagina);
     int paginaAratata() const;   // 0 or 1

@@ -5,6 +5,7 @@
 #include "printing/ecraneditor.h"
 #include "printing/tiparire.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/tiparire.h"
 
 namespace printing {
@@ -54,7 +55,7 @@ void inregistreazaTiparirile()
         return QVariant();
     });
     shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaBon"), [](const QVariantList &) {
-        EcranEditor ed(QStringLiteral("Facturi"));
+        EcranEditor ed(shell::numeecrane::Facturi);
         if (ed.exista()) {
             const QString mesaj = PrinteazaBon(ed);
             if (!mesaj.isEmpty())

@@ -17,6 +17,7 @@
 #include "printing/tiparire.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/tiparire.h"
 
 #include <QDate>
@@ -97,7 +98,7 @@ QVariantList randuri(Legatura &l, const QString &sql, const QVariantList &valori
 
 void previzualizare(const std::function<QString(Legatura &)> &fa)
 {
-    EcranEditor browser(QStringLiteral("aDocGrid"));
+    EcranEditor browser(shell::numeecrane::aDocGrid);
     QString mesaj, titlu = QStringLiteral("Inregistrare Stearsa");
     {
         GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
@@ -250,7 +251,7 @@ void VizualizeazaAvizStocat(const QString &document, int ec)
         return;
     const bool faraPreturi = ModulSubrutine::objMesaj().Arata(QStringLiteral("Preturi 0 la tiparire ? "), 32, 4,
                                                               QStringLiteral("Tiparire"), 3500, 3500) != 7;
-    EcranEditor browser(QStringLiteral("aDocGrid"));
+    EcranEditor browser(shell::numeecrane::aDocGrid);
     GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
     // As the editor's delivery note: a failing statement is passed over.
     try {

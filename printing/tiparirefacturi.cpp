@@ -18,6 +18,7 @@
 #include "printing/sume.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/setari.h"
 
 #include <QWidget>
@@ -170,7 +171,7 @@ QString PrinteazaBon(EcranEditor &ed)
 
 void PrinteazaFacturaEditor(bool tipareste)
 {
-    EcranEditor ed(QStringLiteral("Facturi"));
+    EcranEditor ed(shell::numeecrane::Facturi);
     if (!ed.exista())
         return;
     QString mesaj;
@@ -202,7 +203,7 @@ void PrinteazaFacturaEditor(bool tipareste)
             const bool retur = client ? intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}})
                                       : intre(ec, {{60, 60}, {62, 62}, {83, 83}, {86, 86}});
             rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatFactura(transport)
-                 << ed.membru(QStringLiteral("DinAviz")) << ed.text(QStringLiteral("lblDataPlata"))
+                 << ed.membru(shell::numeecrane::DinAviz) << ed.text(QStringLiteral("lblDataPlata"))
                  << sumaIntreaga(ed.valoare(QStringLiteral("txtX"))) << QStringLiteral("ROL")
                  << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlNet"))) << sumaIntreaga(ed.valoare(QStringLiteral("txtAccize")))
                  << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlTOT"))) << (retur ? 1 : 0)
@@ -238,7 +239,7 @@ void PrinteazaFacturaEditor(bool tipareste)
                                                 " FROM Casierii c, Magazine m, AdmTessel.Societati s"
                                                 " WHERE c.[Cod Casierie] = ? AND m.Magazin = ? AND s.ID = ?"),
                                  QVariantList{ed.text(QStringLiteral("txtNumar")), platform::os::cstrVB(ed.valoare(QStringLiteral("txtValoare"))),
-                                  ed.text(QStringLiteral("txtCasierie")), txtDocument, ed.membru(QStringLiteral("strCasierieId")),
+                                  ed.text(QStringLiteral("txtCasierie")), txtDocument, ed.membru(shell::numeecrane::strCasierieId),
                                   ed.text(QStringLiteral("txtTert")), QVariant(ModulSubrutine::Sesiune().IdSocietate)});
         }
         const bool returClient = intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}});
@@ -262,7 +263,7 @@ void PrinteazaFacturaEditor(bool tipareste)
 // currency, as the user chose; every failing statement is passed over.
 void PrinteazaFacturaValuta(bool tipareste, bool inValuta)
 {
-    EcranEditor ed(QStringLiteral("FurnizoriEFacturi"));
+    EcranEditor ed(shell::numeecrane::FurnizoriEFacturi);
     if (!ed.exista())
         return;
     GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
@@ -331,7 +332,7 @@ void PrinteazaFacturaValuta(bool tipareste, bool inValuta)
 
 void PrinteazaAvizEditor(bool tipareste)
 {
-    EcranEditor ed(QStringLiteral("Facturi"));
+    EcranEditor ed(shell::numeecrane::Facturi);
     if (!ed.exista())
         return;
     const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));

@@ -14,6 +14,7 @@
 #include "printing/tiparire.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/tiparire.h"
 
 namespace printing {
@@ -32,7 +33,7 @@ QString data103(const QString &coloana) { return QStringLiteral("strftime('%d/%m
 // `fa` returns the message to show once they are given back ("" for none).
 void previzualizare(const std::function<QString(Legatura &)> &fa)
 {
-    EcranEditor browser(QStringLiteral("aDocGrid"));
+    EcranEditor browser(shell::numeecrane::aDocGrid);
     QString mesaj;
     int icon = 16;
     QString titlu = QStringLiteral("Inregistrare Stearsa");
@@ -241,7 +242,7 @@ void VizualizeazaNIR(const QString &cheie)
         if (gol(rs))
             return Sters;
         apeleaza(QStringLiteral("RaportReceptie"), QStringLiteral("NrView"),
-                 {false, set(rs), QVariant::fromValue<QWidget *>(EcranEditor(QStringLiteral("aDocGrid")).control(QStringLiteral("Grid")))});
+                 {false, set(rs), QVariant::fromValue<QWidget *>(EcranEditor(shell::numeecrane::aDocGrid).control(QStringLiteral("Grid")))});
         return {};
     });
 }

@@ -9,6 +9,7 @@
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 namespace production {
 
@@ -33,7 +34,7 @@ void ramura(const char *lista, void (OsProductie::*ale)(const QStringList &))
 void inregistreazaEcranele()
 {
     platform::reports::registerRaportReteta();
-    shell::inregistreazaEcran(QStringLiteral("OsProductie"),
+    shell::inregistreazaEcran(shell::numeecrane::OsProductie,
                               []() -> platform::forms::Forma & { return platform::forms::instance<OsProductie>(); });
     ramura("Coduri Produs - Productie", &OsProductie::aleProdusul);
     ramura("Comenzi", &OsProductie::aleComanda);

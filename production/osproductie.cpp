@@ -21,9 +21,11 @@
 #include "production/productie_comun.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 #include "shell/stoc.h"
 
 #include <QRegularExpression>
@@ -263,13 +265,7 @@ void OsProductie::Form_Load()
 {
     // The browser opens a note from its own key handler: it is hidden now and unloaded once
     // that handler has returned.
-    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded()) {
-        browser->Hide();
-        QTimer::singleShot(0, this, [this, browser] {
-            if (isLoaded() && browser->isLoaded() && !browser->Visible())
-                browser->Unload();
-        });
-    }
+    shell::AscundeBrowserul(*this);
     LiniiNp->setVizualizeaza(false);
     const bool fisa = fisaTehnologica_;
     (*txt)(3)->setVisible(!fisa);
@@ -328,10 +324,10 @@ void OsProductie::Form_Unload(bool &)
     if (LaMisto)
         LaMisto->deleteLater();
     if (fisaTehnologica_) {
-        shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), 6}});
+        shell::DeschideEcran(shell::numeecrane::aaGrid, {{shell::numeecrane::TipGrid, 6}});
     } else {
         ModulSubrutine::Context().EcCurent = 90;
-        shell::DeschideEcran(QStringLiteral("aDocGrid"));
+        shell::DeschideBrowserul();
     }
 }
 

@@ -13,6 +13,7 @@
 // into a column of a fixed list and a bound pattern.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 
 #include <QPointer>
@@ -38,7 +39,10 @@ class GrilaLiniiReteta;
 
 namespace production {
 
-class OsProductie : public platform::forms::Forma, public shell::EcranDocument {
+class OsProductie : public platform::forms::Forma,
+                    public shell::EcranDocument,
+                    public shell::IncarcaDocument,
+                    public shell::DocumentNou {
     Q_OBJECT
     Q_PROPERTY(bool FisaTEhnologica READ FisaTEhnologica WRITE setFisaTEhnologica)
 public:
@@ -53,7 +57,8 @@ public:
     bool DocumentPornit() const override { return pornit_; }
 
     // A stored sheet (DocumentCurent = its product) or note (locked by the browser).
-    Q_INVOKABLE void Incarca();
+    Q_INVOKABLE void Incarca() override;
+    void FocusPrimulCamp() override;
 
     // The lookup picks (cell 0 is the row number; cells as the statements list them).
     void aleProdusul(const QStringList &celule);

@@ -19,9 +19,11 @@
 #include "platform/os/eroare.h"
 #include "production/productie_comun.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 
 #include <QTimer>
 
@@ -182,7 +184,7 @@ void OsProductie::Incarca()
         shell::IncarcareOprita(frmAsteapta, text);
         inchide();
         if (fisa)
-            shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), 6}});
+            shell::DeschideEcran(shell::numeecrane::aaGrid, {{shell::numeecrane::TipGrid, 6}});
     };
     try {
         auto cap = legatura().Execute(fisa ? QStringLiteral("SELECT Cod, Denumire, Cantitate, Intocmit, Dep, Inactiv, 0, '', 0"
@@ -274,13 +276,7 @@ void OsProductie::Incarca()
             (*txt)(1)->setLocked(true);
             LiniiFt->OpresteEditarea();
             (*txt)(0)->setFocus();
-            if (auto *lista = shell::ecran(QStringLiteral("aaGrid")); lista && lista->isLoaded()) {
-                lista->Hide();
-                QTimer::singleShot(0, this, [this, lista] {
-                    if (isLoaded() && lista->isLoaded() && !lista->Visible())
-                        lista->Unload();
-                });
-            }
+            shell::AscundeLista(*this, shell::numeecrane::aaGrid);
         } else {
             frmAntet->setEnabled(false);
             LiniiNp->ReiaEditarea();

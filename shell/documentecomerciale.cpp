@@ -1,6 +1,7 @@
 #include "shell/documentecomerciale.h"
 
 #include "shell/conditieprodus.h"
+#include "shell/contracte.h"
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
@@ -36,6 +37,7 @@
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "platform/os/eroare.h"
+#include "shell/numeecrane.h"
 
 #include <cmath>
 
@@ -132,13 +134,13 @@ void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &t
 
 void InchideBrowserul()
 {
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
+    if (platform::forms::Forma *browser = shell::ecran(shell::numeecrane::aDocGrid); browser && browser->isLoaded())
         browser->Unload();
 }
 
 void PregatesteNota()
 {
-    if (platform::forms::Forma *nota = shell::ecran(QStringLiteral("NIR")))
+    if (platform::forms::Forma *nota = shell::ecran(shell::numeecrane::NIR))
         nota->PregatesteLaRepaus();
 }
 
@@ -178,7 +180,7 @@ void RevinoLaBrowser(QObject &editor)
 {
     ModulSubrutine::GolesteDocumentul();
     QMetaObject::invokeMethod(
-        &editor, [] { DeschideEcran(QStringLiteral("aDocGrid")); }, Qt::QueuedConnection);
+        &editor, [] { DeschideBrowserul(); }, Qt::QueuedConnection);
 }
 
 // ---- the lookups' branches -------------------------------------------------------------------
@@ -276,7 +278,7 @@ void PuneTertul(platform::forms::Forma &editor, const QStringList &celule)
     agent->setTag(celula(7));
     agent->setText(celula(8));
     agent->setDataChanged(false);
-    editor.setProperty("Lp", celula(9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(9));
+    editor.setProperty(qPrintable(numeecrane::Lp), celula(9) == QLatin1String("LP - Normal") ? QStringLiteral("LP") : celula(9));
     agent->SetFocus();
 }
 
@@ -565,7 +567,7 @@ void ElibereazaServiciile(const QString &cheie)
 
 bool PredaNIR(const PredareNIR &nir, std::shared_ptr<ColectieRanduri> linii)
 {
-    platform::forms::Forma *ecranNir = ecran(QStringLiteral("NIR"));
+    platform::forms::Forma *ecranNir = ecran(shell::numeecrane::NIR);
     auto *primeste = dynamic_cast<PrimesteNIR *>(ecranNir);
     if (!ecranNir || !primeste)
         return false;

@@ -1,6 +1,8 @@
 #include "shell/ecrane.h"
 
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
+#include "shell/numeecrane.h"
 
 #include <QHash>
 
@@ -39,7 +41,11 @@ bool DeschideEcran(const QString &nume, const QVariantMap &proprietati) {
 }
 
 void ArataMeniul(const QString &tipGestiune) {
-    DeschideEcran(QStringLiteral("frmBackground"), {{QStringLiteral("TipGestiune"), tipGestiune}});
+    auto *meniu = ecranCu<MeniuPrincipal>(numeecrane::frmBackground);
+    if (!meniu)
+        return;
+    meniu->setTipGestiune(tipGestiune);
+    ecran(numeecrane::frmBackground)->Load();
 }
 
 }  // namespace shell

@@ -17,6 +17,7 @@
 #include "shell/ecrane.h"
 #include "shell/interogareasincrona.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QFont>
 #include <QTableView>
@@ -194,12 +195,12 @@ void InapoiLaMeniu(platform::forms::Forma &fereastra, bool ascunsaIntai)
 {
     if (ascunsaIntai) {
         fereastra.Hide();
-        DeschideEcran(QStringLiteral("frmBackground"));
+        DeschideEcran(numeecrane::frmBackground);
         fereastra.Unload();
         return;
     }
     fereastra.Unload();
-    DeschideEcran(QStringLiteral("frmBackground"));
+    DeschideEcran(numeecrane::frmBackground);
 }
 
 }  // namespace shell

@@ -19,6 +19,7 @@
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QFont>
 #include <cmath>
@@ -374,7 +375,7 @@ void FisaMasterData::Form_Unload(bool &Cancel)
             return;
         }
     }
-    shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), tipLista()}});
+    shell::DeschideEcran(shell::numeecrane::aaGrid, {{shell::numeecrane::TipGrid, tipLista()}});
 }
 
 void FisaMasterData::pasCamp(QWidget *camp, int &KeyCode, int Shift, bool textLaMargine)

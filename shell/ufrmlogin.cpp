@@ -26,9 +26,10 @@
 #include "shell/amdialba.h"
 #include "shell/autentificare.h"
 #include "shell/conexiuneserver.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
-#include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QApplication>
 #include <QDir>
@@ -422,8 +423,8 @@ void ufrmLogin::cmdOk_Click() {
             return;
         }
         // The menu keeps the method from here on, even when the working date is refused below.
-        if (platform::forms::Forma *meniu = shell::ecran(QStringLiteral("frmBackground")))
-            meniu->setProperty("TipGestiune", tipGestiune);
+        if (auto *meniu = shell::ecranCu<shell::MeniuPrincipal>(shell::numeecrane::frmBackground))
+            meniu->setTipGestiune(tipGestiune);
 
         // The working date: from 1 January of the fiscal year to 31 January of the next, both
         // bounds allowed.

@@ -14,6 +14,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/raportmonografie.h"
+#include "shell/contracte.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -23,6 +24,7 @@
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 #include "shell/stoc.h"
 #include "stock/osinventar.h"
 
@@ -216,13 +218,7 @@ void OsBonConsum::Form_Load()
     (*txt)(3)->setTag(QString());
     // The browser opens this screen from its own key handler: it is hidden now and unloaded
     // once that handler has returned, never under its own feet.
-    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded()) {
-        browser->Hide();
-        QTimer::singleShot(0, this, [this, browser] {
-            if (isLoaded() && browser->isLoaded() && !browser->Visible())
-                browser->Unload();
-        });
-    }
+    shell::AscundeBrowserul(*this);
     const auto &s = ModulSubrutine::Sesiune();
     DataInv->setMinDate(QDate(s.AnLucru, 1, 1));
     DataInv->setMaxDate(QDate(s.AnLucru + 1, 1, 31));
@@ -250,7 +246,7 @@ void OsBonConsum::Form_Unload(bool &)
 {
     pornit_ = false;
     ModulSubrutine::GolesteDocumentul();
-    shell::DeschideEcran(QStringLiteral("aDocGrid"));
+    shell::DeschideBrowserul();
 }
 
 void OsBonConsum::inchide() { Unload(); }
@@ -578,7 +574,7 @@ void inregistreazaEcranele()
 {
     inregistreazaEcranulInventar();
     platform::reports::registerRaportMonografie();
-    shell::inregistreazaEcran(QStringLiteral("OsBonConsum"),
+    shell::inregistreazaEcran(shell::numeecrane::OsBonConsum,
                               []() -> platform::forms::Forma & { return platform::forms::instance<OsBonConsum>(); });
     auto ecran = []() -> OsBonConsum * {
         auto &e = platform::forms::instance<OsBonConsum>();

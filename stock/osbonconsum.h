@@ -6,6 +6,7 @@
 // save replaces the lines and writes the value in one transaction and releases the lock.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 
 #include <QStringList>
@@ -22,7 +23,10 @@ namespace platform::linegrids { class GrilaLiniiMiscare; }
 
 namespace stock {
 
-class OsBonConsum : public platform::forms::Forma, public shell::EcranDocument {
+class OsBonConsum : public platform::forms::Forma,
+                    public shell::EcranDocument,
+                    public shell::IncarcaAvizul,
+                    public shell::DocumentNou {
     Q_OBJECT
 public:
     OsBonConsum();
@@ -34,7 +38,8 @@ public:
     bool DocumentPornit() const override { return pornit_; }
 
     // A stored document, locked by the browser before the screen loads: header and lines.
-    Q_INVOKABLE void IncarcaAviz();
+    Q_INVOKABLE void IncarcaAviz() override;
+    void FocusPrimulCamp() override;
 
     // The lookup picks (cells as the statements list them; cell 0 is the row number).
     void aleDepozitPlecare(const QStringList &celule);

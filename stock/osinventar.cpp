@@ -15,8 +15,12 @@
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
+#include "shell/stoc.h"
+#include "stock/stocscriptic.h"
 
 #include <QTimer>
 
@@ -302,13 +306,7 @@ void OSInventar::Form_Load()
 {
     // The browser opens this screen from its own key handler: it is hidden now and unloaded
     // once that handler has returned, never under its own feet.
-    if (auto *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded()) {
-        browser->Hide();
-        QTimer::singleShot(0, this, [this, browser] {
-            if (isLoaded() && browser->isLoaded() && !browser->Visible())
-                browser->Unload();
-        });
-    }
+    shell::AscundeBrowserul(*this);
     ctx().InModificare = false;
     blocat_ = false;
     LiniiInv->setVizualizeaza(false);
@@ -336,7 +334,7 @@ void OSInventar::Form_Unload(bool &)
     ctx().InModificare = false;
     blocat_ = false;
     ModulSubrutine::GolesteDocumentul();
-    shell::DeschideEcran(QStringLiteral("aDocGrid"));
+    shell::DeschideBrowserul();
 }
 
 void OSInventar::inchide() { Unload(); }
@@ -363,7 +361,7 @@ void OSInventar::RevinoLaLinii()
 
 void inregistreazaEcranulInventar()
 {
-    shell::inregistreazaEcran(QStringLiteral("OSInventar"),
+    shell::inregistreazaEcran(shell::numeecrane::OSInventar,
                               []() -> platform::forms::Forma & { return platform::forms::instance<OSInventar>(); });
     // "Depozite" may be another screen's list too: a pick goes to the stock-taking only when it
     // is in front, otherwise to whoever registered the list before.

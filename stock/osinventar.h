@@ -8,6 +8,7 @@
 // stock-taking is opened by the browser (locked first) through Incarca.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 
 namespace platform::controls {
@@ -25,7 +26,10 @@ namespace stock {
 
 struct FiltruProduse;
 
-class OSInventar : public platform::forms::Forma, public shell::EcranDocument {
+class OSInventar : public platform::forms::Forma,
+                   public shell::EcranDocument,
+                   public shell::IncarcaDocument,
+                   public shell::DocumentNou {
     Q_OBJECT
 public:
     OSInventar();
@@ -41,7 +45,8 @@ public:
     // After the depot pick: the date from the validation dates, then the filter lists.
     Q_INVOKABLE void ArataLst();
     // A stored stock-taking, locked by the browser: header and lines.
-    Q_INVOKABLE void Incarca();
+    Q_INVOKABLE void Incarca() override;
+    void FocusPrimulCamp() override;
 
     void aleDepozitul(const QStringList &celule);
     // The filter frame's buttons.

@@ -22,6 +22,7 @@
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/stoc.h"
 #include "tradedocs/facturi.h"
 
@@ -163,7 +164,7 @@ void alocareRetur(const QString &, platform::forms::Forma *)
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("Facturi"), []() -> platform::forms::Forma & { return editor(); });
+    shell::inregistreazaEcran(shell::numeecrane::Facturi, []() -> platform::forms::Forma & { return editor(); });
 
     shell::inregistreazaRamuraCautare(QStringLiteral("Tert Document"), tert);
     shell::inregistreazaRamuraCautare(QStringLiteral("Agenti"), agent);

@@ -23,6 +23,7 @@
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"

@@ -19,6 +19,7 @@
 // control names are part of the editor's interface.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 
 #include <QDate>
@@ -85,7 +86,11 @@ double ConsStore(bool Tip, const QString &Document, const QString &Tert, const Q
 
 }  // namespace tradedocs
 
-class Facturi : public platform::forms::Forma, public shell::EcranDocument {
+class Facturi : public platform::forms::Forma,
+                public shell::EcranDocument,
+                public shell::IncarcaAvizul,
+                public shell::FacturaPredata,
+                public shell::DocumentNou {
     Q_OBJECT
     Q_PROPERTY(QString Lp MEMBER Lp)
     Q_PROPERTY(QString DinAviz MEMBER DinAviz)
@@ -106,7 +111,11 @@ public:
     QString strCasierieId;
 
     int esteStorno() const { return EsteStorno; }
-    void setEsteStorno(int v) { EsteStorno = quint8(v); }
+    void setEsteStorno(int v) override { EsteStorno = quint8(v); }
+    void setDinAviz(const QString &document) override { DinAviz = document; }
+    void setAvizTransferat(bool transferat) override { bolAvizTransferat = transferat; }
+    void PunePartenerul(const shell::PartenerPredat &partener) override;
+    void FocusPrimulCamp() override;
 
     void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
     // Writes the whole open document in one transaction (facturi_salvare.cpp). True: committed
@@ -114,8 +123,8 @@ public:
     // an unchanged new document, left on screen). False: the save refused or failed after its
     // message; nothing was written and the document is still open and locked.
     bool SalveazaTOT();
-    Q_INVOKABLE void IncarcaAviz();
-    Q_INVOKABLE void IncarcaLiniiFactura();
+    Q_INVOKABLE void IncarcaAviz() override;
+    Q_INVOKABLE void IncarcaLiniiFactura() override;
     Q_INVOKABLE void StergeLinii();
 
     // The client series pick of the main window: Start reserves the series' next number.

@@ -20,8 +20,10 @@
 #include "shell/amdialba.h"
 #include "shell/documentecomerciale.h"
 #include "shell/salvare.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -282,8 +284,7 @@ void NIR::IncarcaNIR()
     (*y)(0)->setEnabled(false);
     setTag(QString());
     frmTip->hide();
-    if (platform::forms::Forma *browser = shell::ecran(QStringLiteral("aDocGrid")); browser && browser->isLoaded())
-        browser->Unload();
+    shell::AscundeBrowserul(*this);
     const QString cheie = ModulSubrutine::Context().DocumentCurent;
     try {
         auto rs = legatura().Execute(
@@ -604,10 +605,10 @@ void NIR::Form_Unload(bool &Cancel)
     if (dinEditor == QLatin1String("Facturi")) {
         c.EcCurent = EcV;
         ModulSubrutine::GolesteDocumentul();
-        if (platform::forms::Forma *editor = shell::ecran(QStringLiteral("Facturi"))) {
+        if (platform::forms::Forma *editor = shell::ecran(shell::numeecrane::Facturi)) {
             editor->Show();
-            if (QWidget *w = editor->control(QStringLiteral("txtTert")))
-                w->setFocus();
+            if (auto *document = dynamic_cast<shell::DocumentNou *>(editor))
+                document->FocusPrimulCamp();
         }
         return;
     }
@@ -617,5 +618,5 @@ void NIR::Form_Unload(bool &Cancel)
     } else {
         c.EcCurent = 64;
     }
-    shell::DeschideEcran(QStringLiteral("aDocGrid"));
+    shell::DeschideBrowserul();
 }

@@ -15,6 +15,7 @@
 // the note still has exactly the lines on screen.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentecomerciale.h"
 
 #include <QDate>
@@ -33,7 +34,7 @@ class ColectieRanduri;
 class GrilaLiniiReceptie;
 }  // namespace platform::linegrids
 
-class NIR : public platform::forms::Forma, public shell::comert::PrimesteNIR {
+class NIR : public platform::forms::Forma, public shell::comert::PrimesteNIR, public shell::IncarcaNotaReceptie {
     Q_OBJECT
 public:
     NIR();
@@ -55,7 +56,7 @@ public:
         PuneNIR(std::move(linii));
     }
     // A stored note, the one whose key is DocumentCurent.
-    Q_INVOKABLE void IncarcaNIR();
+    Q_INVOKABLE void IncarcaNIR() override;
 
     // ---- events, public so the tests and the callers can raise them ----
     // Enter in the calendar or a click on a date: the entry date check.

@@ -2,13 +2,14 @@
 
 #include "platform/reports/raportreceptie.h"
 #include "shell/ecrane.h"
+#include "shell/numeecrane.h"
 #include "tradedocs/nir.h"
 
 namespace tradedocs {
 
 void inregistreazaNIR()
 {
-    shell::inregistreazaEcran(QStringLiteral("NIR"), []() -> platform::forms::Forma & { return platform::forms::instance<NIR>(); });
+    shell::inregistreazaEcran(shell::numeecrane::NIR, []() -> platform::forms::Forma & { return platform::forms::instance<NIR>(); });
     platform::reports::registerRaportReceptie();
 }
 

@@ -28,6 +28,7 @@
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 #include "shell/sortaregrila.h"
 #include "treasury/moduri.h"
 
@@ -373,10 +374,10 @@ void Pic::cmb_Click(int Index)
             AranjeazaModul();
         } else {
             // The journal browser opens by name once it is built; until then the window stays.
-            if (!shell::ecran(QStringLiteral("zInregistrari")))
+            if (!shell::ecran(shell::numeecrane::zInregistrari))
                 return;
             Unload();
-            shell::DeschideEcran(QStringLiteral("zInregistrari"), {{QStringLiteral("TipGrid"), f.tipJurnal}});
+            shell::DeschideEcran(shell::numeecrane::zInregistrari, {{shell::numeecrane::TipGrid, f.tipJurnal}});
         }
         return;
     }

@@ -14,6 +14,7 @@
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "shell/numeecrane.h"
 #include "treasury/moduri.h"
 #include "treasury/salvare.h"
 
@@ -114,7 +115,7 @@ namespace treasury {
 
 void inregistreazaEcranele()
 {
-    shell::inregistreazaEcran(QStringLiteral("Pic"), []() -> platform::forms::Forma & { return pic(); });
+    shell::inregistreazaEcran(shell::numeecrane::Pic, []() -> platform::forms::Forma & { return pic(); });
 
     for (const char *lista : {"Casierii", "Banci"})
         ramuraPic(QString::fromLatin1(lista), [](Pic &p, const shell::RandAles &rand) {

@@ -6,6 +6,7 @@
 #include "platform/controls/listbox.h"
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 #include "shell/ecrane.h"
 #include "shell/tiparire.h"
@@ -15,9 +16,9 @@ using platform::components::CutieMesaj;
 
 namespace {
 
-// The trade editor as the browser sees it: its public members and header controls. Its load
-// unloads the browser and starts a new document, as the editor does.
-class FacturiDeTest : public platform::forms::Forma {
+// The trade editor as the browser sees it: its public members, what it offers the browser and its
+// header controls. Its load unloads the browser and starts a new document, as the editor does.
+class FacturiDeTest : public platform::forms::Forma, public shell::IncarcaAvizul, public shell::FacturaPredata {
     Q_OBJECT
     Q_PROPERTY(int EsteStorno MEMBER EsteStorno)
     Q_PROPERTY(QString DinAviz MEMBER DinAviz)
@@ -37,11 +38,30 @@ public:
     QStringList apeluri;
     platform::forms::ControlArray<platform::controls::ComboBox> *cmbDepozit;
 
-    Q_INVOKABLE void IncarcaAviz() { apeluri << QStringLiteral("IncarcaAviz"); }
-    Q_INVOKABLE void IncarcaLiniiFactura()
+    void IncarcaAviz() override { apeluri << QStringLiteral("IncarcaAviz"); }
+    void IncarcaLiniiFactura() override
     {
         apeluri << QStringLiteral("IncarcaLiniiFactura");
         documentLaLinii = ModulSubrutine::Context().DocumentCurent;
+    }
+    void setEsteStorno(int v) override { EsteStorno = v; }
+    void setDinAviz(const QString &document) override { DinAviz = document; }
+    void setAvizTransferat(bool transferat) override { bolAvizTransferat = transferat; }
+    void PunePartenerul(const shell::PartenerPredat &p) override
+    {
+        control<platform::controls::TextBox>(QStringLiteral("txtTert"))->setText(p.cod);
+        control<platform::controls::Label>(QStringLiteral("txtClient"))->setCaption(p.denumire);
+        auto *cmb = (*cmbDepozit)(0);
+        cmb->AddItem(p.depozit);
+        cmb->setListIndex(cmb->ListCount() - 1);
+        if (p.depozitBlocat)
+            cmb->setLocked(true);
+        control<platform::controls::Label>(QStringLiteral("txtCodFiscal"))->setCaption(p.codFiscal);
+        control<platform::controls::AfisajSuma>(QStringLiteral("txtCredit"))->setValoare(p.credit);
+        auto *agent = control<platform::controls::TextBox>(QStringLiteral("txtAgent"));
+        agent->setTag(p.agent);
+        agent->setText(p.numeAgent);
+        agent->setDataChanged(false);
     }
 
 protected:

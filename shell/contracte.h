@@ -1,0 +1,108 @@
+#pragma once
+// What screens ask of each other. A screen of one folder reaches a screen of another through the
+// registry (shell/ecrane.h) and then through one of these interfaces, which the target screen
+// implements: a call that the target does not offer fails to compile, or finds no interface and
+// does nothing, instead of going out by name and vanishing. ecranCu<> joins the two steps.
+#include "shell/ecrane.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+namespace platform::db { class Recordset; }
+namespace platform::forms { class Forma; }
+
+namespace shell {
+
+// The registered screen `nume` as the interface I, or nullptr when it is not registered or does
+// not offer I.
+template <class I> I *ecranCu(const QString &nume)
+{
+    return dynamic_cast<I *>(ecran(nume));
+}
+
+// An editor that opens for change the stored document the context names (DocumentCurent).
+class IncarcaDocument {
+public:
+    virtual ~IncarcaDocument() = default;
+    virtual void Incarca() = 0;
+};
+
+// A trade or stock editor that opens the stored document the context names, of the class in
+// EcCurent (a delivery note, an invoice, a consumption note).
+class IncarcaAvizul {
+public:
+    virtual ~IncarcaAvizul() = default;
+    virtual void IncarcaAviz() = 0;
+};
+
+// The receipt note opening the stored note the context names.
+class IncarcaNotaReceptie {
+public:
+    virtual ~IncarcaNotaReceptie() = default;
+    virtual void IncarcaNIR() = 0;
+};
+
+// An editor opened on a new document: the field typing starts in takes the focus.
+class DocumentNou {
+public:
+    virtual ~DocumentNou() = default;
+    virtual void FocusPrimulCamp() = 0;
+};
+
+// The partner block the browser writes into an invoice made from another document.
+struct PartenerPredat {
+    QString cod;
+    QString denumire;
+    QString depozit;              // the depot box's item, "<n>-<label>"
+    bool depozitBlocat = true;
+    QString codFiscal;
+    double credit = 0;
+    QString agent;                // the agent's id (kept in the agent box's tag)
+    QString numeAgent;
+};
+
+// The invoice editor taking an order, delivery notes or a stored document to reverse from the
+// browser, once it is loaded.
+class FacturaPredata {
+public:
+    virtual ~FacturaPredata() = default;
+    // The lines of the origin document (ContextDocument::DocumentCurent).
+    virtual void IncarcaLiniiFactura() = 0;
+    // 1 plain or from delivery notes, 2 reversal, 3 from an order.
+    virtual void setEsteStorno(int esteStorno) = 0;
+    virtual void setDinAviz(const QString &document) = 0;
+    virtual void setAvizTransferat(bool transferat) = 0;
+    // The partner block filled, the depot added to its box; the focus ends on the agent.
+    virtual void PunePartenerul(const PartenerPredat &partener) = 0;
+};
+
+// A record card opened from its list: empty for a new record, or on the list's record `Cod`.
+class FisaInregistrare {
+public:
+    virtual ~FisaInregistrare() = default;
+    virtual void AdaugaProdus() = 0;
+    virtual void PreiaCampuri(std::shared_ptr<platform::db::Recordset> pr, QString Cod) = 0;
+};
+
+// The main menu: the company's stock valuation method, known from the login on.
+class MeniuPrincipal {
+public:
+    virtual ~MeniuPrincipal() = default;
+    virtual void setTipGestiune(const QString &tipGestiune) = 0;
+};
+
+// Sets the modes, loads the registered screen `nume` on a new document and gives its first field
+// the focus; false, and nothing happens, when the screen is not registered.
+bool DeschideDocumentNou(const QString &nume, const QVariantMap &moduri = {});
+
+// The list window `lista` goes while `editor` is up. Lists open editors from their own key
+// handlers, so the list is hidden now and unloaded once that handler has returned, never under
+// its own feet; by then an editor already gone or a list shown again keeps the list as it is.
+void AscundeLista(platform::forms::Forma &editor, const QString &lista);
+// The same for the document browser, the list of every document editor.
+void AscundeBrowserul(platform::forms::Forma &editor);
+// Back to the document browser once an editor it opened has closed.
+void DeschideBrowserul();
+
+}  // namespace shell
