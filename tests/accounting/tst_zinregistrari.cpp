@@ -297,10 +297,7 @@ void TestZInregistrari::headerSortsStreamTheirFirstPage()
     filtre.ordineSortare = ordine;
     const auto q = accounting::construiesteInterogarea(filtre);
     const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
-    if (ordine > 0)
-        QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
-    else
-        QVERIFY2(!fixtures::sorteazaTot(plan), qPrintable(plan));
+    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
 // The journal's list comes in its order straight from an index (the plan sorts nothing, so the
@@ -336,11 +333,8 @@ void TestZInregistrari::listIsReadInItsOrder()
     filtre.anLucru = 2009;
     filtre.luna = luna;
     const auto q = accounting::construiesteInterogarea(filtre);
-    auto plan = client_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
-    QStringList pasi;
-    for (; !plan->Eof(); plan->MoveNext())
-        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
-    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
+    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
 
     QString toate = QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};

@@ -404,11 +404,8 @@ void TestADocGrid::listStatementsStreamInTheirOrder()
     f.anLucru = 2009;
     f.luna = luna;
     const browser::InterogareLista q = browser::construiesteInterogarea(f);
-    auto plan = b_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
-    QStringList pasi;
-    for (; !plan->Eof(); plan->MoveNext())
-        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
-    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
+    const QString plan = fixtures::planul(b_->legatura(), q.sql, q.valori);
+    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
 }
 
 // A header click's order on each column of the client and supplier documents comes from an
@@ -439,10 +436,7 @@ void TestADocGrid::headerSortsStreamTheirFirstPage()
     f.ordineSortare = ordine;
     const browser::InterogareLista q = browser::construiesteInterogarea(f);
     const QString plan = fixtures::planul(b_->legatura(), q.sql, q.valori);
-    if (ordine > 0)
-        QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
-    else
-        QVERIFY2(!fixtures::sorteazaTot(plan), qPrintable(plan));
+    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestADocGrid)

@@ -487,10 +487,7 @@ void TestTreasurySalvare::listsStreamTheirFirstPage()
     f.ordineSortare = ordine;
     const treasury::Interogare q = treasury::interogareLista(f);
     const QString plan = fixtures::planul(db(), q.sql, q.valori);
-    if (ordine > 0)
-        QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
-    else
-        QVERIFY2(!fixtures::sorteazaTot(plan), qPrintable(plan));
+    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
 QTEST_MAIN(TestTreasurySalvare)
