@@ -14,6 +14,7 @@ struct Mod {
     QString coloanaData;
     QString ordine;
     QString cheie;
+    int coloanaCheie = 0;   // the key's place in the select list (0: not known)
 };
 
 bool mod(int tip, Mod &m)
@@ -28,6 +29,7 @@ bool mod(int tip, Mod &m)
         m.coloanaData = QStringLiteral("DataDocument");
         m.ordine = QStringLiteral(" ORDER BY DataDocument, Jurnal, NumarDocument");
         m.cheie = QStringLiteral("IdDocument");
+        m.coloanaCheie = 3;
         return true;
     case TipInregistrari::ListePreturi:
         m.cap = QStringLiteral("SELECT * FROM LP WHERE ");
@@ -44,6 +46,7 @@ bool mod(int tip, Mod &m)
         m.coloanaData = QStringLiteral("sal_acord.Data");
         m.ordine = QStringLiteral(" ORDER BY sal_acord.Data, PC.cod, sal_acord.Marca, sal_acord.Cod");
         m.cheie = QStringLiteral("sal_acord.IDA");
+        m.coloanaCheie = 1;
         return true;
     default:
         return false;
@@ -82,7 +85,12 @@ InterogareJurnal construiesteInterogarea(const FiltreJurnal &f)
         i.valori << f.panaLa.toInt();
     }
     // The column goes by its number in the select list, so nothing typed reaches the statement.
-    if (f.coloanaSortare > 0)
+    // The key itself has no ties (a second term on it would only make SQLite sort again).
+    if (f.coloanaSortare > 0 && f.coloanaSortare == m.coloanaCheie)
+        i.sql += QStringLiteral(" ORDER BY %1 %2")
+                     .arg(f.coloanaSortare)
+                     .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    else if (f.coloanaSortare > 0)
         i.sql += QStringLiteral(" ORDER BY %1 %2, %3")
                      .arg(f.coloanaSortare)
                      .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), m.cheie);

@@ -6,6 +6,8 @@
 //    of rows is read, the list filling on afterwards), the window binds the grid and the grid
 //    paints its rows. Against sqlite3 stepping the same statement with the same values, on a
 //    read-only connection to the same file, to the last row of that first block;
+//  - a header click on every column of that journal over every period, each direction: the
+//    sorted first page painted, against sqlite3 stepping the sorted statement to its 1,000th row;
 //  - "note save 200 lines": a note of 200 lines and 200 centre rows (400 YCR rows) saved
 //    through the note save (NotaContabila, lines, yC3, YCR, one transaction), against sqlite3
 //    running the same statements in one BEGIN IMMEDIATE transaction.
@@ -46,6 +48,7 @@ constexpr int kRepetari = 15;
 // The rows the list's completion waits for (the asynchronous open's first block).
 constexpr int kPrimulBloc = 1000;
 constexpr int kLuna = 3;
+constexpr int kRepetariSortare = 3;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 sqlite3 *brut = nullptr;
@@ -141,7 +144,43 @@ void primaPagina()
     std::printf("journal first page: %ld rows in the month, %d painted in %.1f ms; raw sqlite to the first block's %d"
                 " rows %.1f ms, to the painted rows %.1f ms (medians)\n",
                 long(f.lista()->RecordCount()), randuriPictate, mediana(noi), kPrimulBloc, mediana(brute), mediana(pagina));
-    rezultate.noteaza(QStringLiteral("journal first page"), noi, brute, false);
+    rezultate.noteaza(QStringLiteral("journal first page"), noi, brute, true);
+
+    // A header click on every column, each direction, over the journal's every period: the
+    // clicks on one column alternate, so each is counted in the direction it gave.
+    (*f.cmb)(3)->setListIndex(0);
+    gata = false;
+    f.cmdFiltreaza_Click();
+    while (!gata)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    double clicMaxim = 0;
+    for (int c = 1; c <= f.Grid->Columns().Count(); ++c) {
+        const QString titlu = f.Grid->Columns(c).Caption().trimmed();
+        std::vector<double> sortate[2], bruteSortate[2];
+        for (int r = 0; r < 2 * kRepetariSortare; ++r) {
+            accounting::FiltreJurnal fs = filtre;
+            fs.luna = 0;
+            fs.coloanaSortare = c;
+            fs.ordineSortare = f.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
+            const int sens = fs.ordineSortare == 1 ? 0 : 1;
+            bruteSortate[sens].push_back(brutPanaLa(accounting::construiesteInterogarea(fs), kPrimulBloc));
+            gata = false;
+            QElapsedTimer t;
+            t.start();
+            Q_EMIT f.Grid->ColumnHeaderClick(c);
+            clicMaxim = std::max(clicMaxim, msDe(t));
+            while (!gata && t.elapsed() < 600000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            suprafata->repaint();
+            sortate[sens].push_back(msDe(t));
+        }
+        for (int sens = 0; sens < 2; ++sens)
+            rezultate.noteaza(QStringLiteral("journal header click, sorted first page, %1 %2")
+                                  .arg(titlu.isEmpty() ? QString::number(c) : titlu,
+                                       sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
+                              sortate[sens], bruteSortate[sens], true);
+    }
+    std::printf("journal header click: control back in %.1f ms at most\n", clicMaxim);
     f.Unload();
 }
 

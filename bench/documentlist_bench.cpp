@@ -3,8 +3,9 @@
 //  - the browser's first page, all periods and the default month: from the Ok button to the
 //    completion (the grid bound to the first block), against stepping the same statement with
 //    its values to its 1,000th row;
-//  - a header click: the time until the window has control again, and the sorted first page
-//    (the click to the completion), against stepping the sorted statement to its 1,000th row;
+//  - a header click on every column, each direction: the time until the window has control
+//    again (the longest), and the sorted first page (the click to the completion), against
+//    stepping the sorted statement to its 1,000th row;
 //  - the lookup popup over 100,000 products: its first open to the rows shown;
 //  - the resident memory with the whole list of all periods shown.
 // Each case runs several times; the ratio is of the medians. The last lines read
@@ -144,27 +145,42 @@ void primaPagina(aDocGrid &f, int luna, const QString &caz)
     rezultate.noteaza(caz, noi, brut, true);
 }
 
+// Every column, each direction a few times: header clicks on one column alternate ascending and
+// descending, so each click is counted in the direction it gave. The previous list's reading
+// is stopped by the click, as in use.
 void sortare(aDocGrid &f)
 {
     f.cmbLuna->setListIndex(0);
     f.cmdFiltreaza_Click();
     asteaptaLista(f);
-    std::vector<double> clic, pagina, brut;
-    for (int r = 0; r < kRepetari; ++r) {
-        browser::FiltreLista fl = filtre(0);
-        fl.coloanaSortare = 5;
-        fl.ordineSortare = f.Grid->Columns(5).SortOrder() == 1 ? -1 : 1;
-        const browser::InterogareLista q = browser::construiesteInterogarea(fl);
-        brut.push_back(brutPanaLa(q.sql, q.valori, 1000));
-        QElapsedTimer t;
-        t.start();
-        f.Grid_ColumnHeaderClick(5);
-        clic.push_back(msDe(t));
-        asteaptaLista(f);
-        pagina.push_back(msDe(t));
+    double clicMaxim = 0;
+    const int coloane = f.Grid->Columns().Count();
+    for (int c = 1; c <= coloane; ++c) {
+        const QString titlu = f.Grid->Columns(c).Caption().trimmed();
+        std::vector<double> pagina[2], brut[2];
+        for (int r = 0; r < 2 * kRepetari; ++r) {
+            browser::FiltreLista fl = filtre(0);
+            fl.coloanaSortare = c;
+            fl.ordineSortare = f.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
+            const int sens = fl.ordineSortare == 1 ? 0 : 1;
+            const browser::InterogareLista q = browser::construiesteInterogarea(fl);
+            brut[sens].push_back(brutPanaLa(q.sql, q.valori, 1000));
+            QElapsedTimer t;
+            t.start();
+            f.Grid_ColumnHeaderClick(c);
+            clicMaxim = std::max(clicMaxim, msDe(t));
+            asteaptaLista(f);
+            pagina[sens].push_back(msDe(t));
+            if (f.Grid->RowCount() == 0)
+                std::printf("sort by %d: no rows shown\n", c);
+        }
+        for (int sens = 0; sens < 2; ++sens)
+            rezultate.noteaza(QStringLiteral("browser header click, sorted first page, %1 %2")
+                                  .arg(titlu.isEmpty() ? QString::number(c) : titlu,
+                                       sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
+                              pagina[sens], brut[sens], true);
     }
-    std::printf("header click: control back in %.1f ms (median)\n", mediana(clic));
-    rezultate.noteaza(QStringLiteral("browser header click, sorted first page"), pagina, brut, true);
+    std::printf("header click: control back in %.1f ms at most\n", clicMaxim);
 }
 
 void memorie(aDocGrid &f)

@@ -2,23 +2,43 @@
 // page (the list windows' path after a query completes), then sorting by one column as a header
 // click does, by a text column and by an amount. The rows come from a real query, so the cells
 // are what the grid meets in use (ISO date texts, REAL amounts, texts).
+//
+// Then the same list filling under a shown grid, as a list window shows it: the grid bound at
+// the completion (the first block), the rest coming in while nothing on screen changes. Measured
+// until the last row is in:
+//  - the GUI thread's share of a core (its CPU time over the filling's wall time), printed as
+//    the milliseconds of GUI-thread time per second of filling (50 ms is 5% of a core);
+//  - input answered: an event posted to the GUI thread every 10 ms, the 99th percentile of
+//    the time until it is handled.
+// Raw SQLite steps the same statement to its last row on its own read-only connection; the
+// ratio on both closing lines is of the filling's wall time over raw SQLite's.
+#include "bench/comparatiebruta.h"
 #include "platform/controls/listgrid.h"
+#include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <ctime>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 1000000;
+const QString kLista = QStringLiteral("SELECT Document, Data, Tert, Denumire, Valoare, Validat FROM Documente");
 
 QString databaseFolder;
 std::shared_ptr<platform::db::Recordset> documents;
@@ -111,6 +131,112 @@ BENCHMARK(BM_BindAndShowFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_SortByAmount)->Unit(benchmark::kMillisecond)->Iterations(4);
 
+double cpuFirMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Notes how late each posted event is handled.
+class Sonda : public QObject {
+public:
+    std::vector<double> intarzieri;
+    QElapsedTimer ceas;
+
+    Sonda() { ceas.start(); }
+    void posteaza() { QCoreApplication::postEvent(this, new Eveniment(bench::msDe(ceas))); }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != tip())
+            return QObject::event(e);
+        intarzieri.push_back(bench::msDe(ceas) - static_cast<Eveniment *>(e)->trimis);
+        return true;
+    }
+
+private:
+    static QEvent::Type tip()
+    {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    struct Eveniment : QEvent {
+        explicit Eveniment(double ms) : QEvent(tip()), trimis(ms) {}
+        double trimis;
+    };
+};
+
+double percentila(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
+}
+
+// The list read asynchronously into a shown grid; the closing lines. False when it did not fill.
+bool umplere() {
+    const QString cale = QDir(databaseFolder).filePath(QStringLiteral("BENCH_2024.sqlite"));
+    const double brut = bench::brutPanaLa(cale, kLista, {}, kRows);
+    platform::db::Legatura legatura;
+    legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(databaseFolder));
+    legatura.setCommandTimeout(0);
+
+    QWidget fereastra;
+    fereastra.resize(1280, 800);
+    auto *grid = new platform::controls::ListGrid(&fereastra);
+    grid->setGeometry(0, 0, 1280, 800);
+    fereastra.show();
+    QApplication::processEvents();
+
+    Sonda sonda;
+    QTimer puls;
+    puls.setInterval(10);
+    QObject::connect(&puls, &QTimer::timeout, &sonda, [&] { sonda.posteaza(); });
+
+    auto rs = std::make_shared<platform::db::Recordset>();
+    QElapsedTimer t;
+    t.start();
+    rs->Open(kLista, &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly, platform::db::adAsyncExecute);
+    while (rs->State() == platform::db::adStateExecuting)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    grid->setDataSource(rs);
+    QCoreApplication::processEvents();
+
+    // From here the page stays as it is while the rest comes in.
+    const double cpuInainte = cpuFirMs();
+    const double umplereInainte = bench::msDe(t);
+    puls.start();
+    QEventLoop bucla;
+    QTimer verifica;
+    QObject::connect(&verifica, &QTimer::timeout, &bucla, [&] {
+        if (grid->RowCount() >= kRows || t.elapsed() > 600000)
+            bucla.quit();
+    });
+    verifica.start(20);
+    bucla.exec();
+    verifica.stop();
+    puls.stop();
+    const double umplere = bench::msDe(t);
+    const double cpu = cpuFirMs() - cpuInainte;
+    if (grid->RowCount() != kRows) {
+        std::printf("the list did not fill: %d rows of %d\n", grid->RowCount(), kRows);
+        return false;
+    }
+
+    const double perSecunda = cpu * 1000.0 / std::max(umplere - umplereInainte, 1.0);
+    const double p99 = percentila(sonda.intarzieri, 0.99);
+    std::printf("list of %d rows filled in %.0f ms (raw sqlite %.0f ms); GUI thread %.0f ms of CPU over %.0f ms,"
+                " %zu events posted, answered within %.1f ms at p99, %.1f ms at most\n",
+                kRows, umplere, brut, cpu, umplere - umplereInainte, sonda.intarzieri.size(), p99,
+                percentila(sonda.intarzieri, 1.0));
+    std::printf("list filling, GUI thread ms per second : raw sqlite = %.2f, %.0f ms\n", umplere / std::max(brut, 1e-6),
+                perSecunda);
+    std::printf("list filling, input answered p99 : raw sqlite = %.2f, %.0f ms\n", umplere / std::max(brut, 1e-6), p99);
+    grid->setDataSource(nullptr);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -126,8 +252,7 @@ int main(int argc, char **argv) {
         platform::db::Legatura legatura;
         legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(databaseFolder));
         documents = std::make_shared<platform::db::Recordset>();
-        documents->Open(QStringLiteral("SELECT Document, Data, Tert, Denumire, Valoare, Validat FROM Documente"),
-                        &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly);
+        documents->Open(kLista, &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly);
         documents->setActiveConnection(nullptr);
     }
 
@@ -135,5 +260,5 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     documents.reset();
-    return 0;
+    return umplere() ? 0 : 1;
 }

@@ -1,15 +1,22 @@
 // The treasury against raw SQLite doing the same work on the same file:
-//  - "lista plati": the supplier payments' list query (blank filters, one month) over
-//    1,000,000 CapPlati rows, fetched whole as the list's client-side recordset takes it,
-//    against sqlite3 stepping the same statement with the same values and reading every column;
+//  - "lista plati": the supplier payments' list (blank filters, one month; and every period)
+//    over 1,000,000 CapPlati rows, opened as the list window opens it (asynchronously, the
+//    completion once the first block of 1,000 rows is read), against sqlite3 stepping the same
+//    statement with the same values to its 1,000th row on a read-only connection of its own;
+//  - a header click's sorted first page of the payments' list, every column and direction;
 //  - "plata 500 facturi": a payment allocated over 500 open invoices saved through the
 //    treasury's save (number, header, balance check, 500 rows, one transaction), against
 //    sqlite3 running the same statements in one BEGIN IMMEDIATE transaction.
-// It prints, last, one line per case: "<case> : raw sqlite = <ratio>, <n> ms".
+// It prints, last, one line per case: "<case> : raw sqlite = <ratio>, <n> ms". The fixture is
+// built with no command time-out, so a loaded machine only makes it slower.
+#include "bench/comparatiebruta.h"
 #include "platform/components/listaalocari.h"
+#include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "server/conexiune.h"
 #include "server/proceduri.h"
+#include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
 #include "treasury/interogare.h"
 #include "treasury/salvare.h"
@@ -20,31 +27,25 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kPlati = 1000000;
+// VELMORA_BENCH_PLATI sets a smaller list on a shared machine.
+const int kPlati = qEnvironmentVariableIsSet("VELMORA_BENCH_PLATI") ? qMax(10000, qEnvironmentVariableIntValue("VELMORA_BENCH_PLATI"))
+                                                                      : 1000000;
 constexpr int kFacturi = 500;
 constexpr int kRepetari = 5;
+constexpr int kPrimulBloc = 1000;   // the rows the list's completion waits for
+constexpr int kColoaneLista = 10;   // the payments' list's columns
 
 double medianaMs(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-void legaValori(sqlite3_stmt *st, const QVariantList &valori)
-{
-    for (int i = 0; i < valori.size(); ++i) {
-        const QVariant &v = valori[i];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(st, i + 1, v.toDouble());
-        else
-            sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    }
 }
 
 }  // namespace
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     server::inregistreazaProceduri();
     platform::db::Legatura l;
     l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server.dir()));
+    l.setCommandTimeout(0);
     l.BeginTrans();
     l.Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
                              " INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Valoare, DenumireTert, Tert,"
@@ -70,44 +72,57 @@ int main(int argc, char **argv)
                              " [Valoare TVA]) SELECT 'FB ' || x, 59, 1, '2009-02-01', 'FB', 10, 0 FROM n"),
               {kFacturi});
     l.CommitTrans();
+    {
+        server::ConexiuneFisier soc(server.caleSocietate());
+        server::optimizeaza(soc.db());
+    }
     const QString cale = l.databasePath();
 
     sqlite3 *raw = nullptr;
     sqlite3_open(cale.toUtf8().constData(), &raw);
     sqlite3_busy_timeout(raw, 30000);
 
-    // ---- the list ----
+    // ---- the lists ----
+    bench::RezultateFataDeSqlite rezultate;
+    const auto primaPagina = [&](const QString &caz, const treasury::Filtre &f) {
+        const treasury::Interogare q = treasury::interogareLista(f);
+        std::vector<double> noi, brute;
+        for (int i = 0; i < kRepetari; ++i) {
+            brute.push_back(bench::brutPanaLa(cale, q.sql, q.valori, kPrimulBloc));
+            auto rs = std::make_shared<platform::db::Recordset>();
+            QElapsedTimer t;
+            t.start();
+            rs->Open(q.sql, q.valori, &l, platform::db::adOpenStatic, platform::db::adLockReadOnly,
+                     platform::db::adAsyncExecute);
+            while (rs->State() == platform::db::adStateExecuting)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            noi.push_back(bench::msDe(t));
+            if (rs->State() != platform::db::adStateOpen || rs->Eof()) {
+                std::fprintf(stderr, "%s: no rows (state %d)\n", qPrintable(caz), rs->State());
+                std::exit(1);
+            }
+            rs->Close();
+        }
+        rezultate.noteaza(caz, noi, brute, true);
+    };
     treasury::Filtre f;
     f.tipGrid = 2;
     f.anLucru = 2009;
     f.luna = 3;
-    const treasury::Interogare q = treasury::interogareLista(f);
-    std::vector<double> noi, brut;
-    int randuri = 0;
-    for (int i = 0; i < kRepetari; ++i) {
-        QElapsedTimer t;
-        t.start();
-        auto rs = l.Execute(q.sql, q.valori);
-        randuri = rs->RecordCount();
-        noi.push_back(t.nsecsElapsed() / 1e6);
-
-        t.restart();
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, q.sql.toUtf8().constData(), -1, &st, nullptr);
-        legaValori(st, q.valori);
-        const int coloane = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < coloane; ++c)
-                sqlite3_column_value(st, c);
-        sqlite3_finalize(st);
-        brut.push_back(t.nsecsElapsed() / 1e6);
+    primaPagina(QStringLiteral("lista plati"), f);
+    f.luna = 0;
+    primaPagina(QStringLiteral("lista plati, every period"), f);
+    for (int c = 1; c <= kColoaneLista; ++c) {
+        for (int sens : {1, -1}) {
+            f.coloanaSortare = c;
+            f.ordineSortare = sens;
+            primaPagina(QStringLiteral("lista plati sorted by column %1 %2").arg(c).arg(sens > 0 ? "ascending" : "descending"),
+                        f);
+        }
     }
-    const double listaNoi = medianaMs(noi);
-    const double listaBrut = medianaMs(brut);
 
     // ---- the save ----
-    noi.clear();
-    brut.clear();
+    std::vector<double> noi, brut;
     for (int i = 0; i < kRepetari; ++i) {
         platform::components::ListaAlocari alocari;
         for (int k = 1; k <= kFacturi; ++k)
@@ -176,9 +191,8 @@ int main(int argc, char **argv)
     const double plataBrut = medianaMs(brut);
     sqlite3_close(raw);
 
-    out << "rows listed: " << randuri << '\n';
-    out << "lista plati : raw sqlite = " << QString::number(listaNoi / listaBrut, 'f', 2) << ", "
-        << QString::number(listaNoi, 'f', 1) << " ms\n";
+    out.flush();
+    rezultate.tipareste();
     out << "plata 500 facturi : raw sqlite = " << QString::number(plataNoi / plataBrut, 'f', 2) << ", "
         << QString::number(plataNoi, 'f', 1) << " ms\n";
     return 0;

@@ -11,7 +11,7 @@ namespace server {
 // Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 12;
+inline constexpr int VersiuneSchemaSocietate = 13;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -26,7 +26,9 @@ inline constexpr int VersiuneSchemaSocietate = 12;
 // note-line prices and the per-depot triggers of every subsystem; 10 the stock-taking tables in
 // their full shape, the header delete triggers of the stock documents and the packaging accounts
 // of the series; 11 the index of the journal browser's list; 12 the
-// stock moves of open documents (MiscariDeschise). A rebuild is recognised by the
+// stock moves of open documents (MiscariDeschise); 13 the indexes of the lists' header-click
+// sorts, of the treasury list's orders and of the browser's orders of stock takes and
+// production. A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 void creeazaSchemaSocietate(const QSqlDatabase &db);

@@ -3,6 +3,7 @@
 // and YCR, of the trade-document group, which runs before this one).
 #include "server/executie.h"
 #include "server/schema.h"
+#include "server/schema_reguli.h"
 
 namespace server::schema {
 
@@ -36,6 +37,18 @@ void accounting(const QSqlDatabase &db)
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS zConta_CapInregistrari_Centre AFTER DELETE ON zConta_CapInregistrari"
                        " BEGIN DELETE FROM yC3 WHERE Document = OLD.IdDocument; END"),
     });
+    // The journal browser's header-click sorts, read within the journal listed. The journal's
+    // own column is one value there: its sort is the key's order.
+    executaToate(db, indexuriSortare(QStringLiteral("zConta_CapInregistrari"), QStringLiteral("zConta_CapInregistrari"),
+                                     QStringLiteral("Jurnal"), QStringLiteral("IdDocument"),
+                                     {{"DataDocument", "DataDocument", true},
+                                      {"NumarDocument", "NumarDocument"},
+                                      {"ExplicatieDoc", "ExplicatieDoc"},
+                                      {"TipValuta", "TipValuta", true},
+                                      {"Validat", "Validat", true},
+                                      {"RataCurs", "RataCurs", true}}));
+    executaToate(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS zConta_CapInregistrari_Sort_Jurnal ON zConta_CapInregistrari"
+                                     " (Jurnal, IdDocument)")});
 }
 
 }  // namespace server::schema

@@ -92,6 +92,17 @@ void documenteFurnizori(const QSqlDatabase &db)
                        " PRIMARY KEY (DocP, DocT))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS RelatedF_DocT ON RelatedF (DocT)"),
     });
+    // The document browser's header-click sorts of supplier documents.
+    executaToate(db, indexuriSortare(QStringLiteral("CapDocInt"), QStringLiteral("CapDocInt"), {}, QStringLiteral("Document"),
+                                     {{"Data", "[Data Documentului]", true},
+                                      {"EC", "EC", true},
+                                      {"Furnizor", "Furnizor"},
+                                      {"DenumireFurnizor", "[Denumire Furnizor]"},
+                                      {"Depozit", "Depozit", true},
+                                      {"ValoareTotala", "([Valoare Neta] + [Valoare TVA])"},
+                                      {"ValoareNeta", "[Valoare Neta]"},
+                                      {"Validat", "Validat", true},
+                                      {"Transferat", "Transferat", true}}));
 }
 
 // Goods receipt notes (one per source document) and stock-taking.
@@ -159,6 +170,8 @@ void comenziSiProductie(const QSqlDatabase &db)
                            " Cantitate REAL,"
                            " Intocmit TEXT,"
                            " IdSup TEXT COLLATE NOCASE)"),
+        // The document browser's orders of production orders and notes (date, product, key).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS pC_DataDoc_Cod ON pC (DataDoc, Cod, Id)"),
         // A production order that a note uses cannot be deleted: the browser relies on the refusal.
         QStringLiteral("CREATE TABLE IF NOT EXISTS pNp (") + cheie("Id") +
             QStringLiteral(","
@@ -172,6 +185,7 @@ void comenziSiProductie(const QSqlDatabase &db)
                            " pc TEXT COLLATE NOCASE REFERENCES pC (Id) ON DELETE RESTRICT,"
                            " V INTEGER NOT NULL DEFAULT 0,"
                            " Ec INTEGER NOT NULL DEFAULT 90)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS pNp_Data_Cod ON pNp (Data, Cod, Id)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS pNpL ("
                        " Id TEXT NOT NULL COLLATE NOCASE REFERENCES pNp (Id) ON DELETE CASCADE,"
                        " Crt INTEGER NOT NULL,"

@@ -188,6 +188,18 @@ void tabeleAntete(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapBonConsum_Data_Depozit ON CapBonConsum (Data, Depozit, IdBonConsum)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapTransF_Data_Depozit ON CapTransF (Data, Depozit, IdTransfer)"),
     });
+    // The document browser's header-click sorts of client documents (the key and the list's
+    // own order have their indexes above).
+    executaToate(db, indexuriSortare(QStringLiteral("CAP_IESIRI"), QStringLiteral("CAP_IESIRI"), {}, QStringLiteral("Document"),
+                                     {{"Data", "[Data Documentului]", true},
+                                      {"EC", "EC", true},
+                                      {"Client", "Client"},
+                                      {"DenumireClient", "[Denumire Client]"},
+                                      {"Depozit", "Depozit", true},
+                                      {"ValoareTotala", "([Valoare Neta] + [Valoare TVA])"},
+                                      {"ValoareNeta", "[Valoare Neta]"},
+                                      {"Validat", "Validat", true},
+                                      {"Printat", "Printat", true}}));
 }
 
 // CapPlati and CapIncasari have the same 18 columns, inserted by position. The unnamed 10th
@@ -332,6 +344,24 @@ void tabeleTrezorerie(const QSqlDatabase &db)
                        ")"),
     });
 
+    // The treasury list's own orders (the date of the mode, then the partner) read from an index,
+    // and its header-click sorts: the rows of a list stream in order instead of being sorted
+    // whole before the first one.
+    for (const QString tabel : {QStringLiteral("CapPlati"), QStringLiteral("CapIncasari")}) {
+        executaToate(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS %1_DataDoc_Tert ON %1 (DataDoc, Tert, Document)").arg(tabel),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_DataPreviziune_Tert ON %1 (DataPreviziune, Tert, Document)")
+                              .arg(tabel)});
+        executaToate(db, indexuriSortare(tabel, tabel, {}, QStringLiteral("Document"),
+                                         {{"DataDoc", "DataDoc", true},
+                                          {"DataPreviziune", "DataPreviziune", true},
+                                          {"DocumentTert", "DocumentTert"},
+                                          {"Tert", "Tert"},
+                                          {"DenumireTert", "DenumireTert"},
+                                          {"ValIni", "ValIni"},
+                                          {"ValutaIni", "ValutaIni", true},
+                                          {"Validat", "Validat", true},
+                                          {"CursValutar", "CursValutar", true}}));
+    }
     executaToate(db, declansatoareRepartizare(QStringLiteral("PlatiDefalcate"), QStringLiteral("PlatiDef"),
                                               QStringLiteral("CapPlati"), QStringLiteral("NrDocumentPlata"),
                                               QStringLiteral("NrDocumentPlatit"), QStringLiteral("P")));

@@ -131,6 +131,8 @@ void stock(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS Linii_Text_Document ON [Linii_Text] (Document, Crt)"),
         capInventar(QStringLiteral("CapInventar")),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapInventar_Data ON CapInventar ([Data Inventar], Depozit)"),
+        // The document browser's order of the stock takes (date, depot, key), read in order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapInventar_Data_Depozit ON CapInventar ([Data Inventar], Depozit, IdInventar)"),
         liniiInv(QStringLiteral("LiniiInv"), QStringLiteral("CapInventar")),
     });
     executaToate(db, liniiInainteaAntetului("CapBonConsum", "IdBonConsum", "LiniiBonC"));

@@ -70,6 +70,8 @@ void tabele(const QSqlDatabase &db)
                            " Cont TEXT COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Document ON LiniiCorectii (Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_EC_Data ON LiniiCorectii (EC, Data)"),
+        // The treasury list's order of the corrections, read in order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Data_Tert ON LiniiCorectii (Data, [Cod Tert])"),
         // Validated rows are shown, never removed.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_LiniiCorectii_valid_bd"),
         QStringLiteral("CREATE TRIGGER trg_LiniiCorectii_valid_bd BEFORE DELETE ON LiniiCorectii"

@@ -31,6 +31,8 @@ void treasury(const QSqlDatabase &db)
                            " Validat INTEGER NOT NULL DEFAULT 0"
                            ")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapApi_EC_DataDoc ON CapApi (EC, DataDoc)"),
+        // The treasury list's order of these documents, read in order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapApi_DataDoc_Banca ON CapApi (DataDoc, DenumireBanca, Document)"),
         // A validated document is shown, never deleted: the list's plain DELETE is refused by
         // the database when the row was validated after the list was read.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_CapApi_valid_bd"),

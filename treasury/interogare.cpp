@@ -54,7 +54,7 @@ Sablon sablon(int tipGrid)
                                " LiniiCorectii.[Tip Valuta],"
                                " CASE WHEN LiniiCorectii.EC IN (200, 202) THEN 'D' WHEN LiniiCorectii.EC IN (201, 203) THEN 'C' END AS [C/D],"
                                " LiniiCorectii.Validat AS V, LiniiCorectii.[Curs Valutar] FROM LiniiCorectii"
-                               " WHERE LiniiCorectii.EC IN (%2) AND")
+                               " WHERE +LiniiCorectii.EC IN (%2) AND")
                     .arg(tipGrid == 5 ? QStringLiteral(" AS ValoareDoc") : QStringLiteral(" AS Valoare"),
                          tipGrid == 5 ? QStringLiteral("202, 203") : QStringLiteral("200, 201")),
                 QStringLiteral("LiniiCorectii.DenumireTert"), QStringLiteral("LiniiCorectii.Document"),
@@ -97,7 +97,10 @@ Interogare interogareLista(const Filtre &f)
             QStringLiteral(" LIKE ? AND ") + s.coloanaNumar + QStringLiteral(" LIKE ?");
     q.valori << shell::TiparFiltru(f.denumire) << shell::TiparFiltru(f.numar);
 
-    // The period as a range of ISO dates, so the date index serves it.
+    // The period as a range of ISO dates, so the date index serves it. The classes of a mode are
+    // nearly every row: their conditions below carry a unary "+", which keeps SQLite from
+    // reading the list through the class index and sorting it all before the first row, where
+    // the index of the list's own order streams the rows in that order.
     QDate inceput;
     QDate sfarsit;
     if (f.luna >= 1 && f.luna <= 12) {
@@ -134,11 +137,11 @@ Interogare interogareLista(const Filtre &f)
             q.valori << prima + poz;
         } else if (f.tipGrid == 1 || f.tipGrid == 3) {
             // Instalment forecasts have no instrument: listed only with the empty instrument.
-            q.sql += QStringLiteral(" AND %1.EC IN (%2, %3, %4, %5, %6, %7)")
+            q.sql += QStringLiteral(" AND +%1.EC IN (%2, %3, %4, %5, %6, %7)")
                          .arg(t).arg(prima).arg(prima + 1).arg(prima + 2).arg(prima + 3).arg(prima + 4)
                          .arg(f.tipGrid == 1 ? 121 : 122);
         } else {
-            q.sql += QStringLiteral(" AND %1.EC BETWEEN %2 AND %3").arg(t).arg(prima).arg(prima + 4);
+            q.sql += QStringLiteral(" AND +%1.EC BETWEEN %2 AND %3").arg(t).arg(prima).arg(prima + 4);
         }
         break;
     }
@@ -149,7 +152,7 @@ Interogare interogareLista(const Filtre &f)
             q.sql += QStringLiteral(" AND CapApi.EC = ?");
             q.valori << prima + poz;
         }
-        q.sql += QStringLiteral(" AND CapApi.EC BETWEEN %1 AND %2").arg(prima).arg(prima + 4);
+        q.sql += QStringLiteral(" AND +CapApi.EC BETWEEN %1 AND %2").arg(prima).arg(prima + 4);
         break;
     }
     default:

@@ -34,6 +34,62 @@ ListGridView::ListGridView(QWidget *parent) : QTableView(parent) {
     header->setMinimumSectionSize(0);
 }
 
+void ListGridView::setModel(QAbstractItemModel *model) {
+    pending_ = Pending::Other;
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    // Whatever else the model does re-lays the page out as usual.
+    const auto other = [this] { pending_ = Pending::Other; };
+    connect(model, &QAbstractItemModel::layoutChanged, this, other);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, other);
+    connect(model, &QAbstractItemModel::rowsMoved, this, other);
+    connect(model, &QAbstractItemModel::columnsInserted, this, other);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, other);
+    connect(model, &QAbstractItemModel::columnsMoved, this, other);
+}
+
+void ListGridView::reset() {
+    pending_ = Pending::Other;
+    QTableView::reset();
+}
+
+bool ListGridView::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        pending_ = Pending::Other;
+        break;
+    default:
+        break;
+    }
+    return QTableView::event(event);
+}
+
+void ListGridView::rowsInserted(const QModelIndex &parent, int start, int end) {
+    QTableView::rowsInserted(parent, start, end);
+    // The row count the table already knows includes the new rows: a page whose last line
+    // is still a row from before was full before them, so nothing on it changes.
+    const int lastOnPage = rowAt(viewport()->height() - 1);
+    const bool belowFullPage = !parent.isValid() && model() && end == model()->rowCount() - 1 && lastOnPage >= 0 &&
+                               lastOnPage < start;
+    if (!belowFullPage)
+        pending_ = Pending::Other;
+    else if (pending_ == Pending::Nothing)
+        pending_ = Pending::RowsBelowPage;
+}
+
+void ListGridView::doItemsLayout() {
+    const Pending pending = pending_;
+    pending_ = Pending::Nothing;
+    if (pending == Pending::RowsBelowPage) {
+        updateGeometries();   // the scroll range
+        return;
+    }
+    QTableView::doItemsLayout();
+}
+
 bool ListGridView::isGroupLine(int line) const {
     return model() && line >= 0 && model()->index(line, 0).data(ListGridModel::GroupLevelRole).isValid();
 }

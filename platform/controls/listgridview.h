@@ -3,6 +3,10 @@
 // lines are painted across the whole row (an arrow for expanded or collapsed, then the group's
 // text, indented by its level); a click on the arrow or a double click on the line opens or
 // closes the group. A double click on a record line is the grid's DblClick.
+//
+// A list still being read grows below the page by a block at a time: rows appended under a full
+// page change the scroll range only, so the view then lays out its scroll bars and leaves the
+// page as painted (a million rows would otherwise repaint the unchanged page at every block).
 #include <QTableView>
 
 namespace platform::controls {
@@ -16,6 +20,10 @@ public:
     explicit ListGridView(QWidget *parent = nullptr);
 
     bool isGroupLine(int line) const;
+
+    void setModel(QAbstractItemModel *model) override;
+    void doItemsLayout() override;
+    void reset() override;
     // A cell editor is open.
     bool editing() const { return state() == EditingState; }
 
@@ -26,6 +34,8 @@ Q_SIGNALS:
     void focusLeft(Qt::FocusReason reason);
 
 protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -34,6 +44,10 @@ protected:
 
 private:
     void paintGroupLine(QPainter &painter, int line);
+    // What waits for the next layout: nothing, only rows appended below a full page, or
+    // anything else (which lays out and repaints the page as the table always does).
+    enum class Pending { Nothing, RowsBelowPage, Other };
+    Pending pending_ = Pending::Other;
 };
 
 }  // namespace platform::controls

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -171,19 +172,33 @@ void track(const std::shared_ptr<AsyncQuery> &q, bool add) {
         r.push_back(q);
 }
 
+// The GUI thread takes in a list's blocks at most this often: every intake grows the grid under
+// the rows shown, and a block at a time would keep the GUI thread busy while a long list fills.
+constexpr int kAbsorbEveryMs = 100;
+
+// Takes in the blocks on the GUI thread, or, when the last intake was too recent, again once
+// the interval is over (the request stays posted meanwhile, so the worker posts no more).
+void absorbOnGui(const std::shared_ptr<AsyncQuery> &query, const std::weak_ptr<RowStore> &store) {
+    auto s = store.lock();
+    if (!s)
+        return;
+    const qint64 since = query->lastAbsorb.isValid() ? query->lastAbsorb.elapsed() : kAbsorbEveryMs;
+    if (since < kAbsorbEveryMs) {
+        QTimer::singleShot(int(kAbsorbEveryMs - since), QCoreApplication::instance(),
+                           [query, store] { absorbOnGui(query, store); });
+        return;
+    }
+    query->lastAbsorb.start();
+    query->absorbPosted = false;
+    s->absorb();
+}
+
 // Asks the GUI thread to take in the blocks the worker has finished (once per batch).
 void postAbsorb(const std::shared_ptr<AsyncQuery> &q, const std::weak_ptr<RowStore> &store) {
     if (!QCoreApplication::instance() || q->absorbPosted.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [query = q, store] {
-            if (auto s = store.lock()) {
-                query->absorbPosted = false;
-                s->absorb();
-            }
-        },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(), [query = q, store] { absorbOnGui(query, store); }, Qt::QueuedConnection);
 }
 
 // Runs the statement; `complete` is called exactly once, when the completion may go out.

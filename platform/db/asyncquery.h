@@ -7,6 +7,7 @@
 #include "platform/db/rowstore.h"
 #include "platform/os/eroare.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariantList>
 #include <atomic>
@@ -57,6 +58,7 @@ struct AsyncQuery {
     bool isDone();
     // A GUI turn that takes in the blocks is already asked for.
     std::atomic<bool> absorbPosted{false};
+    QElapsedTimer lastAbsorb;   // GUI thread only: when the blocks were last taken in
 
     // GUI thread only.
     Recordset *recordset = nullptr;     // the recordset waiting; null once it is gone

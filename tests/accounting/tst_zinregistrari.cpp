@@ -20,6 +20,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
 #include "server/demo.h"
+#include "tests/fixtures/planinterogare.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
 #include "server/schema.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void emptyResultHidesTheGrid();
     void headerClickSortsThroughSql();
     void listIsReadInItsOrder_data();
+    void headerSortsStreamTheirFirstPage_data();
+    void headerSortsStreamTheirFirstPage();
     void listIsReadInItsOrder();
     void olderFileGainsTheListIndex();
     void chooserPerJournal();
@@ -271,6 +274,32 @@ void TestZInregistrari::headerClickSortsThroughSql()
     QCOMPARE(f.Grid->SortKeys().Count(), 1);
 }
 
+// A header click's order on each column of a journal comes from an index within the journal:
+// ascending sorts nothing, descending at most the ties of one value as they come, so the first
+// page never waits for the journal's notes to be sorted.
+void TestZInregistrari::headerSortsStreamTheirFirstPage_data()
+{
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<int>("ordine");
+    for (int coloana = 1; coloana <= 8; ++coloana)
+        for (int ordine : {1, -1})
+            QTest::addRow("column %d %s", coloana, ordine > 0 ? "ascending" : "descending") << coloana << ordine;
+}
+
+void TestZInregistrari::headerSortsStreamTheirFirstPage()
+{
+    QFETCH(int, coloana);
+    QFETCH(int, ordine);
+    accounting::FiltreJurnal filtre;
+    filtre.mod = accounting::TipInregistrari::JC;
+    filtre.anLucru = 2009;
+    filtre.coloanaSortare = coloana;
+    filtre.ordineSortare = ordine;
+    const auto q = accounting::construiesteInterogarea(filtre);
+    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
+}
+
 // The journal's list comes in its order straight from an index (the plan sorts nothing, so the
 // first rows never wait for a day's or a month's notes to be sorted), and its rows are those
 // of the order asked over the whole table: by date, then document number (none first), equal
@@ -304,11 +333,8 @@ void TestZInregistrari::listIsReadInItsOrder()
     filtre.anLucru = 2009;
     filtre.luna = luna;
     const auto q = accounting::construiesteInterogarea(filtre);
-    auto plan = client_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
-    QStringList pasi;
-    for (; !plan->Eof(); plan->MoveNext())
-        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
-    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
+    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
 
     QString toate = QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};

@@ -9,6 +9,7 @@
 #include "platform/controls/image.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/fakes/testmain.h"
+#include "tests/fixtures/planinterogare.h"
 
 #include <QSqlDatabase>
 #include <algorithm>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void headerClicksSortAndReverseGroups();
     void listStatementsStreamInTheirOrder_data();
     void listStatementsStreamInTheirOrder();
+    void headerSortsStreamTheirFirstPage_data();
+    void headerSortsStreamTheirFirstPage();
 
 private:
     std::unique_ptr<Browser> b_;
@@ -386,7 +389,7 @@ void TestADocGrid::listStatementsStreamInTheirOrder_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<int>("luna");
-    for (int ec : {9, 55, 13, 64, 2, 4, 160}) {
+    for (int ec : {9, 55, 13, 64, 2, 4, 160, 1, 90, 91}) {
         QTest::addRow("class %d, all periods", ec) << ec << 0;
         QTest::addRow("class %d, one month", ec) << ec << 3;
     }
@@ -401,11 +404,39 @@ void TestADocGrid::listStatementsStreamInTheirOrder()
     f.anLucru = 2009;
     f.luna = luna;
     const browser::InterogareLista q = browser::construiesteInterogarea(f);
-    auto plan = b_->legatura().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.valori);
-    QStringList pasi;
-    for (; !plan->Eof(); plan->MoveNext())
-        pasi << plan->Fields(QStringLiteral("detail")).Value().toString();
-    QVERIFY2(!pasi.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(pasi.join(QLatin1Char('|'))));
+    const QString plan = fixtures::planul(b_->legatura(), q.sql, q.valori);
+    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+}
+
+// A header click's order on each column of the client and supplier documents comes from an
+// index: ascending sorts nothing, descending at most the ties of one value as they come, so the
+// first page never waits for the whole list to be sorted.
+void TestADocGrid::headerSortsStreamTheirFirstPage_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<int>("ordine");
+    // 9 and 59 show the total value, 5 and 55 the net one.
+    for (int ec : {9, 5, 55, 59})
+        for (int coloana = 1; coloana <= 9; ++coloana)
+            for (int ordine : {1, -1})
+                QTest::addRow("class %d, column %d %s", ec, coloana, ordine > 0 ? "ascending" : "descending")
+                    << ec << coloana << ordine;
+}
+
+void TestADocGrid::headerSortsStreamTheirFirstPage()
+{
+    QFETCH(int, ec);
+    QFETCH(int, coloana);
+    QFETCH(int, ordine);
+    browser::FiltreLista f;
+    f.ec = ec;
+    f.anLucru = 2009;
+    f.coloanaSortare = coloana;
+    f.ordineSortare = ordine;
+    const browser::InterogareLista q = browser::construiesteInterogarea(f);
+    const QString plan = fixtures::planul(b_->legatura(), q.sql, q.valori);
+    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestADocGrid)

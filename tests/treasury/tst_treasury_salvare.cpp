@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "shell/documentlock.h"
 #include "shell/validare.h"
+#include "tests/fixtures/planinterogare.h"
 #include "tests/shell/clienttestsupport.h"
 #include "treasury/moduri.h"
 #include "treasury/interogare.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void validationDate();
     void twoComputersPayingOneInvoice();
     void demoListsEveryModeAndValidateClosesAPeriod();
+    void listsStreamTheirFirstPage_data();
+    void listsStreamTheirFirstPage();
 
 private:
     platform::db::Legatura &db() { return client_->legatura(); }
@@ -446,6 +449,45 @@ void TestTreasurySalvare::demoListsEveryModeAndValidateClosesAPeriod()
     QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Plati = NULL --", "2009-03-31"}), 1);
     QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Incasari", "31/03/2009"}), 1);
     QVERIFY(!shell::DataUltimeiValidari(l, demo.IdSocietate, QStringLiteral("Incasari")).isValid());
+}
+
+// Every mode's list in its own order, and a header click's order on each column of the
+// payments' and receipts' lists, come from an index: the first page never waits for the whole
+// list to be sorted. The list's own order and an ascending column sort nothing at all; a
+// descending column at most the ties of one value, as they come.
+void TestTreasurySalvare::listsStreamTheirFirstPage_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<int>("luna");
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<int>("ordine");
+    for (int mod = 1; mod <= 8; ++mod) {
+        QTest::addRow("mode %d, all periods", mod) << mod << 0 << 0 << 1;
+        QTest::addRow("mode %d, one month", mod) << mod << 3 << 0 << 1;
+    }
+    // Column 7 is the instrument's name, computed from the class.
+    for (int mod : {1, 2, 3, 4})
+        for (int coloana : {1, 2, 3, 4, 5, 6, 8, 9, 10})
+            for (int ordine : {1, -1})
+                QTest::addRow("mode %d, column %d %s", mod, coloana, ordine > 0 ? "ascending" : "descending")
+                    << mod << 0 << coloana << ordine;
+}
+
+void TestTreasurySalvare::listsStreamTheirFirstPage()
+{
+    QFETCH(int, mod);
+    QFETCH(int, luna);
+    QFETCH(int, coloana);
+    QFETCH(int, ordine);
+    treasury::Filtre f;
+    f.tipGrid = mod;
+    f.anLucru = 2009;
+    f.luna = luna;
+    f.coloanaSortare = coloana;
+    f.ordineSortare = ordine;
+    const treasury::Interogare q = treasury::interogareLista(f);
+    const QString plan = fixtures::planul(db(), q.sql, q.valori);
+    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
 QTEST_MAIN(TestTreasurySalvare)

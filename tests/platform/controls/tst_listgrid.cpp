@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace platform;
 using namespace platform::controls;
@@ -93,6 +96,24 @@ private:
     }
 };
 
+// Calls `painted` at every paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted) : painted_(std::move(painted)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted_();
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
+};
+
 int errorNumberOf(const std::function<void()> &f) {
     try {
         f();
@@ -147,6 +168,38 @@ private Q_SLOTS:
         QVERIFY(grid.RowCount() > 0);
         rs->Close();
         QCOMPARE(grid.RowCount(), 0);
+    }
+
+    // While a list is still being read the page is painted for the rows that land on it, and
+    // no more once it is full: the blocks arriving below it change only the scroll range.
+    void aFullPageIsNotRepaintedWhileTheListFills() {
+        dbtest::TempServer server;
+        server.create(QStringLiteral("LISTA_2024"));
+        auto legatura = server.open(QStringLiteral("LISTA_2024"));
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        auto rs = std::make_shared<Recordset>();
+        // Rows slow enough to come in many turns of the event loop.
+        rs->Open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 600)"
+                                " SELECT x, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 5000 + x)"
+                                " SELECT count(*) FROM m) AS Greu FROM n"),
+                 legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+
+        ListWindow w;
+        std::vector<int> rowsAtPaint;
+        PaintWatch watch(w.Grid->view()->viewport(), [&] { rowsAtPaint.push_back(w.Grid->RowCount()); });
+        w.Grid->setDataSource(rs);
+        w.QWidget::show();
+        QTRY_COMPARE_WITH_TIMEOUT(w.Grid->RowCount(), 600, 60000);
+        QCoreApplication::processEvents();
+
+        const int page = w.Grid->view()->viewport()->height() / w.Grid->view()->rowHeight(0);
+        QVERIFY(page > 10 && page < 100);
+        QVERIFY(!rowsAtPaint.empty());
+        QVERIFY2(*std::max_element(rowsAtPaint.begin(), rowsAtPaint.end()) >= page, "the rows of the page were shown");
+        for (int rows : rowsAtPaint)
+            QVERIFY2(rows < page + 100, qPrintable(QStringLiteral("painted again at %1 rows").arg(rows)));
     }
 
     // A query's columns come in the order of its select list, captioned with the field names;
