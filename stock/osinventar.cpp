@@ -17,6 +17,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
@@ -582,9 +583,16 @@ void OSInventar::Accepta()
             return;
         }
         const int an = ModulSubrutine::Sesiune().AnLucru;
+        // The build shows its progress in Bar and stops on Escape or "Renunta".
+        shell::AsteptareAnulabila asteptare(frmAsteapta, Bar);
         linii = stoc.listeaza(ctx().DepozitCurent, ctx().DataDocCurent,
-                              DataInv->text() == QDate(an, 1, 1).toString(QStringLiteral("dd/MM/yyyy")), f);
+                              DataInv->text() == QDate(an, 1, 1).toString(QStringLiteral("dd/MM/yyyy")), f,
+                              [&asteptare](int facute, int total) { return asteptare.continua(facute, total); });
     } catch (const platform::Eroare &e) {
+        if (shell::AsteptareAnulabila::esteAnulare(e)) {
+            arataAsteptarea(false);   // stopped by the user: the filter stays as it was
+            return;
+        }
         eroare(e.Descriere);
         return;
     }
