@@ -25,7 +25,8 @@ errors="$(mktemp)"
 trap 'rm -f "$errors"' EXIT
 for b in "${BENCHES[@]}"; do
   set +e
-  "$BUILD/bench/$b" 2>"$errors" | grep -a ' : raw sqlite = '
+  # Google Benchmark colours its console; the closing lines go out plain.
+  "$BUILD/bench/$b" 2>"$errors" | sed 's/\x1b\[[0-9;]*m//g' | grep -a ' : raw sqlite = '
   status=${PIPESTATUS[0]}
   set -e
   if [ "$status" -ne 0 ]; then
