@@ -5,6 +5,7 @@
 // editor is filled before each timed save (not timed). The two sides take turns, round after
 // round; prints, last, "currency save, 200 lines : raw sqlite = <ratio>, <n> ms" (the ratio of
 // the medians, the time the editor's median).
+#include "bench/faraecran.h"
 #include "bench/comparatiebruta.h"
 #include "currencydocs/ecrane.h"
 #include "currencydocs/furnizoriefacturi.h"
@@ -245,7 +246,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     std::vector<double> editor, brute;

@@ -2,6 +2,7 @@
 // and its plan computed and inserted by the card's plan writer inside one transaction, beside
 // raw SQLite inserting the same rows through one prepared statement on the same file, and one
 // creation with its own commit (what a user's Accepta costs).
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "fixedassets/planamortizare.h"
 #include "platform/db/legatura.h"
@@ -113,6 +114,7 @@ BENCHMARK(BM_OCreareCuCommit)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char **argv)
 {
+    bench::desenFaraEcran();
     QCoreApplication app(argc, argv);
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();

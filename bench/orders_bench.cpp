@@ -1,6 +1,7 @@
 // Saving a new order of 200 lines through the order screen's save (number, header and lines in
 // one transaction), beside raw SQLite running the same statements through prepared statements
 // on the same file, in the same run.
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "orders/ko.h"
 #include "platform/controls/label.h"
@@ -96,7 +97,7 @@ BENCHMARK(BM_ComandaSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     QApplication app(argc, argv);
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     clienttest::conecteaza(serverBench->dir(), QStringLiteral("PC1"));

@@ -3,6 +3,7 @@
 // on every page, page foots), beside a bare QPainter loop drawing the same cell texts on as many
 // pages of a PDF, same run. Prints "invoice of 600 lines to PDF : raw sqlite = <ratio>, <n> ms"
 // (the comparison here is the bare QPainter loop; the line keeps the benchmarks' one format).
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/recordset.h"
 #include "platform/reports/randare.h"
@@ -78,8 +79,7 @@ BENCHMARK(BM_FacturaQPainterBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;

@@ -6,6 +6,7 @@
 // made its first check. Each iteration's sheet is deleted again outside the timing.
 // That first check on a connection walks every sheet: it is timed on its own, each time on a
 // new connection, beside raw SQLite reading every sheet and its material lines.
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
@@ -29,9 +30,9 @@ std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<platform::db::Legatura> legatura;
 platform::linegrids::ColectieRanduri linii, etape;
 
-// The rows a circular check reads: the sheets and their material lines.
-constexpr const char *kSqlMuchii = "SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT WHERE Tip = 'P'";
-constexpr const char *kSqlFise = "SELECT Cod, Cantitate, Inactiv FROM pFT WHERE 1";
+// The statements a circular check reads: the sheets and their material lines.
+constexpr const char *kSqlFise = "SELECT Cod, Cantitate FROM pFT";
+constexpr const char *kSqlMuchii = "SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'";
 
 QString cod(int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); }
 
@@ -137,11 +138,10 @@ void BM_SalvareFisaSqliteDirect(benchmark::State &state)
         // and their material lines.
         const std::string atinse = "(WITH RECURSIVE r(cod) AS (SELECT 'NOU' UNION SELECT upper(l.Cod) FROM r"
                                    " JOIN pLFT l ON l.CodP = r.cod WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)";
-        sqlite3_prepare_v2(db, (std::string(kSqlFise) + " AND Cod IN " + atinse + " ORDER BY Cod").c_str(), -1, &f, nullptr);
+        sqlite3_prepare_v2(db, (std::string(kSqlFise) + " WHERE Cod IN " + atinse).c_str(), -1, &f, nullptr);
         while (sqlite3_step(f) == SQLITE_ROW) {
         }
-        sqlite3_prepare_v2(db, (std::string(kSqlMuchii) + " AND CodP IN " + atinse + " ORDER BY CodP, Crt").c_str(), -1, &m,
-                           nullptr);
+        sqlite3_prepare_v2(db, (std::string(kSqlMuchii) + " AND CodP IN " + atinse).c_str(), -1, &m, nullptr);
         while (sqlite3_step(m) == SQLITE_ROW) {
         }
         for (sqlite3_stmt *s : {l, e, f, m})
@@ -179,10 +179,10 @@ void BM_PrimaVerificareSqliteDirect(benchmark::State &state)
         sqlite3_open(legatura->databasePath().toUtf8().constData(), &db);
         state.ResumeTiming();
         sqlite3_stmt *f = nullptr, *m = nullptr;
-        sqlite3_prepare_v2(db, (std::string(kSqlFise) + " ORDER BY Cod").c_str(), -1, &f, nullptr);
+        sqlite3_prepare_v2(db, kSqlFise, -1, &f, nullptr);
         while (sqlite3_step(f) == SQLITE_ROW) {
         }
-        sqlite3_prepare_v2(db, (std::string(kSqlMuchii) + " ORDER BY CodP, Crt").c_str(), -1, &m, nullptr);
+        sqlite3_prepare_v2(db, kSqlMuchii, -1, &m, nullptr);
         while (sqlite3_step(m) == SQLITE_ROW) {
         }
         sqlite3_finalize(f);
@@ -198,6 +198,7 @@ BENCHMARK(BM_PrimaVerificareSqliteDirect)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
+    bench::desenFaraEcran();
     QApplication app(argc, argv);
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();

@@ -4,6 +4,7 @@
 // same file with the same pragmas. Run with the store's flush setting (synchronous=FULL) and
 // with NORMAL, where the disk's flush is not the bound. Prints, last,
 // "<case> : raw sqlite = <ratio>, <n> ms" for both.
+#include "bench/faraecran.h"
 #include "platform/db/legatura.h"
 #include "platform/forms/application.h"
 #include "platform/os/screen.h"
@@ -112,7 +113,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     benchmark::Initialize(&argc, argv);

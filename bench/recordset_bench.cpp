@@ -2,6 +2,7 @@
 // the raw sqlite3 API reading every column, once opened as a platform Recordset (every row
 // materialised in its row store). Prints "recordset of 100000 rows : raw sqlite = X" at the end,
 // X the ratio of the medians of seven repetitions.
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
 
@@ -109,6 +110,7 @@ BENCHMARK(BM_PlatformRecordset)->Unit(benchmark::kMillisecond)->Repetitions(7);
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::desenFaraEcran();
     QCoreApplication app(argc, argv);  // Qt's SQL driver is a plugin: it needs the application
     QTemporaryDir folder;
     if (!folder.isValid())

@@ -7,6 +7,7 @@
 // and header only) beside raw SQLite's same writes. The sides take turns, round after round;
 // prints, last, "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same
 // "with note" (the ratio of the medians, the time the editor's median).
+#include "bench/faraecran.h"
 #include "bench/comparatiebruta.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
@@ -201,7 +202,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     std::vector<double> faraNota, brutFaraNota, cuNota, brutCuNota;

@@ -4,6 +4,7 @@
 // beside raw SQLite running the same aggregation on the same file; and the save of a
 // 5,000-line stock-taking from the screen (numbering, lock, header and lines in one
 // transaction). Prints, last, "<case> : raw sqlite = <ratio>, <n> ms" and the save's time.
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
@@ -161,7 +162,7 @@ BENCHMARK(BM_SalvareInventar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();

@@ -17,6 +17,8 @@
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/keycodes.h"
+#include "platform/os/eroare.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/amdialba.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"

@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/modulsubrutine.h"
 
 #include <optional>
@@ -151,8 +152,14 @@ bool MF::salveazaNou()
                    (*txtX)(3)->Valoare()});
         plan = fixedassets::CalculeazaPlan((*cmb)(1)->ListIndex(), (*txtX)(1)->Valoare(), (*txtX)(2)->Valoare(),
                                            (*txtX)(3)->Valoare(), dataInt);
-        fixedassets::ScriePlan(l, cod, plan);
+        // A long plan counts its rows in the wait frame and stops on Escape or "Renunta".
+        shell::AsteptareAnulabila asteptare(frmAsteapta, nullptr, frmAsteapta->findChild<platform::controls::Label *>());
+        fixedassets::ScriePlan(l, cod, plan, [&asteptare](int scrise, int total) { return asteptare.continua(scrise, total); });
     });
+    if (eroare && *eroare == shell::AsteptareAnulabila::Anulare().Descriere) {
+        txtCodProdus->SetFocus();   // stopped by the user: nothing written, nothing to say
+        return false;
+    }
     if (eroare) {
         mesaj(QStringLiteral("Au aparut erori la salvare !!") + *eroare, 16, 0, titlu());
         txtCodProdus->SetFocus();

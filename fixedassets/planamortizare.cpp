@@ -2,6 +2,7 @@
 
 #include "platform/db/legatura.h"
 #include "platform/os/eroare.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/modulsubrutine.h"
 
 #include <cmath>
@@ -99,7 +100,8 @@ std::vector<RandPlan> CalculeazaPlan(int metoda, double vi, double ani, double f
     return plan;
 }
 
-void ScriePlan(platform::db::Legatura &l, const QString &cod, const std::vector<RandPlan> &randuri)
+void ScriePlan(platform::db::Legatura &l, const QString &cod, const std::vector<RandPlan> &randuri,
+               const std::function<bool(int scrise, int total)> &continua)
 {
     // Three values a row; 300 rows keep a statement well under SQLite's bound-value limit.
     constexpr size_t Bucata = 300;
@@ -114,6 +116,8 @@ void ScriePlan(platform::db::Legatura &l, const QString &cod, const std::vector<
             valori << cheie << randuri[i].Data.toString(Qt::ISODate) << randuri[i].ValoareA;
         }
         l.Execute(sql, valori);
+        if (continua && !continua(int(sfarsit), int(randuri.size())))
+            throw shell::AsteptareAnulabila::Anulare();
     }
 }
 

@@ -8,6 +8,7 @@
 // as 27.7777777777778); they are never rounded to cents. Row and year counts are whole.
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace platform::db { class Legatura; }
@@ -42,7 +43,10 @@ bool DurataPotrivita(int metoda, double ani, double functionare);
 std::vector<RandPlan> CalculeazaPlan(int metoda, double vi, double ani, double functionare, const QDate &dataInt);
 
 // Inserts the rows of asset `cod` on the connection, inside the caller's transaction, through
-// one multi-row insert (a few for a very long plan) with every value bound.
-void ScriePlan(platform::db::Legatura &l, const QString &cod, const std::vector<RandPlan> &randuri);
+// one multi-row insert (a few for a very long plan) with every value bound. After each insert
+// `continua`, when given, hears the rows written and their count; false stops the writing with
+// shell::AsteptareAnulabila's Anulare, for the caller's transaction to roll back.
+void ScriePlan(platform::db::Legatura &l, const QString &cod, const std::vector<RandPlan> &randuri,
+               const std::function<bool(int scrise, int total)> &continua = {});
 
 }  // namespace fixedassets

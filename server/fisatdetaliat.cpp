@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -78,20 +81,14 @@ void parcurge(SursaFise &sursa, const QString &cod, double multiplicator, bool d
 
 }  // namespace
 
-FiseInMemorie::FiseInMemorie(const Citire &citeste, const Filtru &filtru)
+FiseInMemorie::FiseInMemorie(const Citire &citeste)
 {
-    const auto doar = [](const QString &conditie) {
-        return conditie.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditie;
-    };
-    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT") + doar(filtru.fise) + QStringLiteral(" ORDER BY Cod"),
-            [this](const QVariantList &r) {
+    citeste(QStringLiteral("SELECT Cod, Cantitate, Inactiv FROM pFT ORDER BY Cod"), [this](const QVariantList &r) {
         const QString cod = r.value(0).toString();
         ordine_ << cod;
         fise_.insert(cod.toUpper(), {r.value(1).toDouble(), r.value(2).toInt() == 0, {}});
     });
-    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT") + doar(filtru.linii) +
-                QStringLiteral(" ORDER BY CodP, Crt"),
-            [this](const QVariantList &r) {
+    citeste(QStringLiteral("SELECT CodP, Cod, Tip, Cantitate, Pret FROM pLFT ORDER BY CodP, Crt"), [this](const QVariantList &r) {
         auto it = fise_.find(r.value(0).toString().toUpper());
         if (it != fise_.end())
             it->linii.append({r.value(1).toString(), r.value(2).toString().toUpper(), r.value(3).toDouble(), r.value(4)});
@@ -119,20 +116,6 @@ FiseInMemorie::FiseInMemorie(QSqlDatabase &db)
               rand(r);
           }
       })
-{
-}
-
-FiseInMemorie::FiseInMemorie(platform::db::Legatura &legatura, const Filtru &filtru)
-    : FiseInMemorie([&legatura](const QString &sql, const std::function<void(const QVariantList &)> &rand) {
-          auto rs = legatura.Execute(sql);
-          const int n = rs->Fields().Count();
-          for (; !rs->Eof(); rs->MoveNext()) {
-              QVariantList r;
-              for (int i = 0; i < n; ++i)
-                  r << rs->Fields(i).Value();
-              rand(r);
-          }
-      }, filtru)
 {
 }
 
@@ -187,25 +170,6 @@ QList<QVariantList> OPStrFisaT(QSqlDatabase &db, const QVariantList &argumente)
     return randuri;
 }
 
-bool fiseCirculare(FiseInMemorie &sursa)
-{
-    // A sheet walked to its end without meeting its path again holds no cycle: it is not
-    // walked again from another root.
-    QSet<QString> terminate;
-    bool ciclu = false;
-    for (const QString &cod : sursa.coduri()) {
-        if (ciclu)
-            break;
-        if (terminate.contains(cod.toUpper()))
-            continue;
-        parcurgeFisa(sursa, cod, false, [&](const QString &, const LinieFisa &, double, PasFisa pas) {
-            if (pas == PasFisa::Ciclu)
-                ciclu = true;
-        }, &terminate);
-    }
-    return ciclu;
-}
-
 namespace {
 
 // The highest line identity (pLFT.IdL) the connection's previous check saw, kept in the
@@ -213,6 +177,151 @@ namespace {
 // it. Line identities only rise, so the sheets written since are those of the lines above the
 // mark, and a cycle that a save closes runs through one of them.
 constexpr auto ReperFise = "ReperFise";
+
+// The sheets as a graph of small numbers, built from two plain readings: a product code
+// (compared without regard to case) gets its number when its sheet is read; a sheet's material
+// lines are its edges. A check reads every line of every sheet, so codes are kept back to back
+// in one buffer and found through an open-addressed table, without an allocation per code.
+class GrafFise {
+public:
+    void puneFisa(QByteArrayView cod, double cantitate)
+    {
+        // A sheet of quantity 0 is none: nothing is walked through it.
+        if (cantitate == 0)
+            return;
+        Majuscule m(cod);
+        size_t loc = locul(m.text);
+        if (sloturi_[loc] >= 0)
+            return;
+        if (2 * (coduri_.size() + 1) > sloturi_.size()) {
+            mareste();
+            loc = locul(m.text);
+        }
+        sloturi_[loc] = int(coduri_.size());
+        coduri_.push_back({text_.size(), size_t(m.text.size())});
+        text_.append(m.text.data(), size_t(m.text.size()));
+    }
+
+    // A material line of sheet `fisa`: an edge when both it and the material have a sheet.
+    void puneMaterial(QByteArrayView fisa, QByteArrayView material)
+    {
+        if (material.isEmpty())
+            return;
+        const int din = numar(fisa), spre = din < 0 ? -1 : numar(material);
+        if (spre >= 0)
+            muchii_.push_back({din, spre});
+    }
+
+    // Depth first from every sheet not yet finished; an edge back to a sheet on the current path
+    // closes a cycle.
+    bool areCiclu() const
+    {
+        const size_t n = coduri_.size();
+        // The edges grouped by sheet: those of sheet i are catre[inceput[i] .. inceput[i + 1]).
+        std::vector<size_t> inceput(n + 1, 0);
+        for (const auto &[din, spre] : muchii_)
+            ++inceput[size_t(din) + 1];
+        for (size_t i = 0; i < n; ++i)
+            inceput[i + 1] += inceput[i];
+        std::vector<int> catre(muchii_.size());
+        std::vector<size_t> urmatorul(inceput.begin(), inceput.end() - 1);
+        for (const auto &[din, spre] : muchii_)
+            catre[urmatorul[size_t(din)]++] = spre;
+
+        enum : char { Nevizitat, PeDrum, Terminat };
+        std::vector<char> stare(n, Nevizitat);
+        std::vector<std::pair<size_t, size_t>> drum;   // the sheet and its next edge
+        for (size_t radacina = 0; radacina < n; ++radacina) {
+            if (stare[radacina] != Nevizitat)
+                continue;
+            stare[radacina] = PeDrum;
+            drum.push_back({radacina, inceput[radacina]});
+            while (!drum.empty()) {
+                auto &[fisa, muchie] = drum.back();
+                if (muchie == inceput[fisa + 1]) {
+                    stare[fisa] = Terminat;
+                    drum.pop_back();
+                    continue;
+                }
+                const size_t material = size_t(catre[muchie++]);
+                if (stare[material] == PeDrum)
+                    return true;
+                if (stare[material] == Nevizitat) {
+                    stare[material] = PeDrum;
+                    drum.push_back({material, inceput[material]});
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    // A code in capitals: in place for a short ASCII code, else through Unicode's rules.
+    struct Majuscule {
+        explicit Majuscule(QByteArrayView cod)
+        {
+            if (cod.size() <= qsizetype(sizeof local)) {
+                bool ascii = true;
+                for (qsizetype i = 0; i < cod.size() && ascii; ++i) {
+                    const char c = cod[i];
+                    ascii = (static_cast<unsigned char>(c) & 0x80) == 0;
+                    local[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+                }
+                if (ascii) {
+                    text = QByteArrayView(local, cod.size());
+                    return;
+                }
+            }
+            lung = QString::fromUtf8(cod).toUpper().toUtf8();
+            text = lung;
+        }
+        char local[64];
+        QByteArray lung;
+        QByteArrayView text;
+    };
+
+    static size_t dispersie(QByteArrayView t)
+    {
+        size_t h = 1469598103934665603ull;   // FNV-1a
+        for (const char c : t)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return h;
+    }
+
+    // The slot that holds `t`, or the empty one where it would go.
+    size_t locul(QByteArrayView t) const
+    {
+        const size_t masca = sloturi_.size() - 1;
+        for (size_t i = dispersie(t) & masca;; i = (i + 1) & masca) {
+            const int nr = sloturi_[i];
+            if (nr < 0)
+                return i;
+            const auto &[inceput, lungime] = coduri_[size_t(nr)];
+            if (QByteArrayView(text_.data() + inceput, qsizetype(lungime)) == t)
+                return i;
+        }
+    }
+
+    void mareste()
+    {
+        sloturi_.assign(sloturi_.size() * 2, -1);
+        for (size_t nr = 0; nr < coduri_.size(); ++nr) {
+            const auto &[inceput, lungime] = coduri_[nr];
+            sloturi_[locul(QByteArrayView(text_.data() + inceput, qsizetype(lungime)))] = int(nr);
+        }
+    }
+
+    int numar(QByteArrayView cod) const
+    {
+        Majuscule m(cod);
+        return sloturi_[locul(m.text)];
+    }
+
+    std::string text_;
+    std::vector<std::pair<size_t, size_t>> coduri_;   // where each code lies in text_
+    std::vector<int> sloturi_ = std::vector<int>(1024, -1);
+    std::vector<std::pair<int, int>> muchii_;
+};
 
 // False when the connection has no mark yet (its first check).
 bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
@@ -236,18 +345,21 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     const bool areReper = citesteReperul(legatura, reper);
     const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
     // A cycle runs only over material lines, so no other line is read.
-    FiseInMemorie::Filtru filtru{QString(), QStringLiteral("Tip = 'P'")};
+    QString fise = QStringLiteral("SELECT Cod, Cantitate FROM pFT");
+    QString linii = QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'");
     if (areReper && ultima > reper) {
         // The written sheets and every sheet their materials reach.
         const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT upper(CodP) FROM pLFT WHERE IdL > %1"
                                               " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
                                               " WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)")
                                    .arg(reper);
-        filtru.fise = QStringLiteral("Cod IN ") + atinse;
-        filtru.linii += QStringLiteral(" AND CodP IN ") + atinse;
+        fise += QStringLiteral(" WHERE Cod IN ") + atinse;
+        linii += QStringLiteral(" AND CodP IN ") + atinse;
     }
-    FiseInMemorie sursa(legatura, filtru);
-    const bool ciclu = fiseCirculare(sursa);
+    GrafFise graf;
+    legatura.Parcurge(fise, {}, [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
+    legatura.Parcurge(linii, {}, [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1)); });
+    const bool ciclu = graf.areCiclu();
     legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
     apel.puneRaspuns(ciclu ? 1 : 0);
 }

@@ -18,7 +18,8 @@
 // StrFisaT: 1 when some product contains itself through the sheets of its materials
 // ("Produsul A contine produsul B, iar produsul B contine produsul A"), else 0. Only material
 // lines ('P') whose product has a sheet, active or not, are edges; residues and operations are
-// not. It reads the connection's uncommitted rows, so a save calls it before its commit. It
+// not; a sheet of quantity 0 counts as none. A cycle through any number of sheets is found.
+// It reads the connection's uncommitted rows, so a save calls it before its commit. It
 // answers only through its return value; a failure is an error, never 1. Every sheet is
 // walked on a connection's first call; after that only from the sheets that gained lines
 // since its previous call (a cycle a save closes passes through one of them), or every sheet
@@ -55,13 +56,8 @@ class FiseInMemorie : public SursaFise {
 public:
     // Runs a statement and hands each row over.
     using Citire = std::function<void(const QString &sql, const std::function<void(const QVariantList &)> &rand)>;
-    // Which rows are read: a condition on pFT and one on pLFT (empty: every row).
-    struct Filtru {
-        QString fise, linii;
-    };
-    explicit FiseInMemorie(const Citire &citeste, const Filtru &filtru = {});
+    explicit FiseInMemorie(const Citire &citeste);
     explicit FiseInMemorie(QSqlDatabase &db);
-    explicit FiseInMemorie(platform::db::Legatura &legatura, const Filtru &filtru = {});
     double fisa(const QString &cod, QList<LinieFisa> &linii, bool doarActiva) override;
     QStringList coduri() const { return ordine_; }
 
@@ -88,7 +84,5 @@ void parcurgeFisa(SursaFise &sursa, const QString &cod, bool doarActive, const V
 QList<QVariantList> fisatdetaliat(QSqlDatabase &db, const QVariantList &argumente);
 QList<QVariantList> OPStrFisaT(QSqlDatabase &db, const QVariantList &argumente);
 void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
-// The same answer over sheets already read.
-bool fiseCirculare(FiseInMemorie &sursa);
 
 }  // namespace server

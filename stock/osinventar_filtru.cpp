@@ -13,6 +13,7 @@
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/cautare.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
@@ -239,9 +240,16 @@ void OSInventar::Accepta()
             return;
         }
         const int an = ModulSubrutine::Sesiune().AnLucru;
+        // The build shows its progress in Bar and stops on Escape or "Renunta".
+        shell::AsteptareAnulabila asteptare(frmAsteapta, Bar);
         linii = stoc.listeaza(ctx().DepozitCurent, ctx().DataDocCurent,
-                              DataInv->text() == QDate(an, 1, 1).toString(QStringLiteral("dd/MM/yyyy")), f);
+                              DataInv->text() == QDate(an, 1, 1).toString(QStringLiteral("dd/MM/yyyy")), f,
+                              [&asteptare](int facute, int total) { return asteptare.continua(facute, total); });
     } catch (const platform::Eroare &e) {
+        if (shell::AsteptareAnulabila::esteAnulare(e)) {
+            arataAsteptarea(false);   // stopped by the user: the filter stays as it was
+            return;
+        }
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }

@@ -3,8 +3,10 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "shell/asteptareanulabila.h"
 
 #include <QScopeGuard>
+#include <iterator>
 
 namespace stock {
 
@@ -103,7 +105,7 @@ int StocScriptic::numaraProduse(const FiltruProduse &filtru)
 }
 
 QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, bool redeschidere,
-                                                const FiltruProduse &filtru)
+                                                const FiltruProduse &filtru, const Continuare &continua)
 {
     // A table left behind by a failed build would make the create fail.
     legatura_.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.InvTemp"));
@@ -119,8 +121,10 @@ QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, 
     QVariantList valori;
     QString lista;
     if (!redeschidere) {
-        QStringList parti;
-        for (const Sursa &s : Surse) {
+        // One statement per source, so a long build shows its progress and can stop between them.
+        const int surse = int(std::size(Surse));
+        for (int i = 0; i < surse; ++i) {
+            const Sursa &s = Surse[i];
             QString where = conditieFiltru(filtru, valori);
             where += QStringLiteral("%1 < ? AND p.Inactiv = 0").arg(QLatin1String(s.data));
             valori << ziua;
@@ -130,14 +134,15 @@ QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, 
                 where += QStringLiteral(" AND ") + QLatin1String(s.conditie);
             where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(s.depozit));
             valori << depozit;
-            parti << QStringLiteral("SELECT %1, SUM(%2) FROM %3%4 WHERE %5 GROUP BY %1")
-                         .arg(QLatin1String(s.cod), QLatin1String(s.cantitate), QLatin1String(s.din),
-                              JoinProduse.arg(QLatin1String(s.cod)), where);
+            legatura_.Execute(QStringLiteral("INSERT INTO temp.InvTemp ([Cod Produs], Stoc) SELECT %1, SUM(%2) FROM %3%4"
+                                             " WHERE %5 GROUP BY %1")
+                                  .arg(QLatin1String(s.cod), QLatin1String(s.cantitate), QLatin1String(s.din),
+                                       JoinProduse.arg(QLatin1String(s.cod)), where),
+                              valori);
+            valori.clear();
+            if (continua && !continua(i + 1, surse + 1))
+                throw shell::AsteptareAnulabila::Anulare();
         }
-        legatura_.Execute(QStringLiteral("INSERT INTO temp.InvTemp ([Cod Produs], Stoc) ") +
-                              parti.join(QStringLiteral(" UNION ALL ")),
-                          valori);
-        valori.clear();
         lista = QStringLiteral("SELECT p.[Cod Produs], p.[Denumire Produs], coalesce(SUM(i.Stoc), 0), avg(st.Pump)"
                                " FROM CoduriProdus p"
                                " INNER JOIN StatisticaProduse st ON st.[Cod Produs] = p.[Cod Produs]"

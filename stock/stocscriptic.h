@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform::db { class Legatura; }
 
@@ -41,8 +42,13 @@ public:
 
     // How many products the filter lets through (before the depot and month are looked at).
     int numaraProduse(const FiltruProduse &filtru);
-    // The list; throws platform::Eroare on a database error, temp.InvTemp dropped in every case.
-    QList<LinieStocScriptic> listeaza(int depozit, const QDate &data, bool redeschidere, const FiltruProduse &filtru);
+    // Called between the blocks of the build (one per movement source) with the blocks done and
+    // their count; false stops the build.
+    using Continuare = std::function<bool(int facute, int total)>;
+    // The list; throws platform::Eroare on a database error, and shell::AsteptareAnulabila's
+    // Anulare when `continua` stopped it; temp.InvTemp dropped in every case.
+    QList<LinieStocScriptic> listeaza(int depozit, const QDate &data, bool redeschidere, const FiltruProduse &filtru,
+                                      const Continuare &continua = {});
 
 private:
     platform::db::Legatura &legatura_;

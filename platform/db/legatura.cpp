@@ -197,7 +197,8 @@ int Legatura::effectiveTimeout(int commandTimeout) const {
 }
 
 detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVariantList &values,
-                                                int timeoutSeconds, bool addRowKey) {
+                                                int timeoutSeconds, bool addRowKey,
+                                                const std::function<void(const RandCitit &)> *eachRow) {
     ensureOpen();
     const auto observers = observers_;
     detail::StatementOutcome outcome;
@@ -207,6 +208,8 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
         detail::RunOptions options;
         options.timeoutSeconds = timeoutSeconds;
         options.addRowKey = addRowKey;
+        if (eachRow)
+            options.eachRow = [eachRow](sqlite3_stmt *st) { (*eachRow)(RandCitit(st)); };
         outcome = detail::runStatements(*connection_, sql, values, options);
     } catch (const Eroare &e) {
         for (StatementObserver *o : observers)
@@ -216,6 +219,11 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
     for (StatementObserver *o : observers)
         o->afterStatement(sql, values, outcome.recordsAffected, nullptr);
     return outcome;
+}
+
+void Legatura::Parcurge(const QString &sql, const QVariantList &values,
+                        const std::function<void(const RandCitit &)> &rand) {
+    runStatement(sql, values, effectiveTimeout(-1), false, &rand);
 }
 
 detail::StatementOutcome Legatura::runQuiet(const QString &sql, const QVariantList &values) {

@@ -9,6 +9,7 @@
 // and report back through ExecuteComplete on the GUI thread (see Recordset::Open).
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
+#include "platform/db/randcitit.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 
@@ -106,6 +107,12 @@ public:
     std::shared_ptr<Recordset> Execute(const QString &sql, const QVariantList &values,
                                        long *recordsAffected = nullptr);
 
+    // Runs a reading and hands each row to `rand` as SQLite steps it, keeping none: for work
+    // that needs every row of a large reading once (a server procedure walking a whole table),
+    // where a recordset would hold them all. Observers, time-out and errors as Execute; no
+    // ExecuteComplete, as no recordset is filled.
+    void Parcurge(const QString &sql, const QVariantList &values, const std::function<void(const RandCitit &)> &rand);
+
     // The database file (":memory:" for an in-memory one) and the attached catalogue; empty
     // when closed or not attached.
     QString databasePath() const;
@@ -152,7 +159,8 @@ private:
     int effectiveTimeout(int commandTimeout) const;
     // Every statement goes through here: observers, SQLite, errors.
     detail::StatementOutcome runStatement(const QString &sql, const QVariantList &values,
-                                          int timeoutSeconds, bool addRowKey = false);
+                                          int timeoutSeconds, bool addRowKey = false,
+                                          const std::function<void(const RandCitit &)> *eachRow = nullptr);
     // Reads a statement for the platform's own use (no observers).
     detail::StatementOutcome runQuiet(const QString &sql, const QVariantList &values = {});
     void runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds);

@@ -470,7 +470,12 @@ void runOne(SqliteConnection &c, sqlite3_stmt *st, bool rowKey, bool last, const
 
     int rc;
     if (sqlite3_column_count(st) > 0) {
-        if (!outcome.rows) {
+        if (options.eachRow) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                options.eachRow(st);
+            if (rc != SQLITE_DONE)
+                throwError(c, rc);
+        } else if (!outcome.rows) {
             outcome.rows = readRows(c, st, rowKey, options);
         } else {
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -520,8 +525,9 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
     sqlite3 *h = c.handle();
     clearPendingBodyError();
     LimitScope limits(c, options.timeoutSeconds, options.cancel);
-    // A progressive reading hands its rows over while it goes, so it could not be run again.
-    StatementCache *cache = options.feed ? nullptr : &c.statements();
+    // A progressive or walked reading hands its rows over while it goes, so it could not be
+    // run again.
+    StatementCache *cache = (options.feed || options.eachRow) ? nullptr : &c.statements();
     if (cache) {
         bool rowKey = false;
         if (Statement st{cache->take(sql, options.addRowKey, &rowKey)}) {

@@ -31,6 +31,9 @@ struct RunOptions {
     int blockRows = 1000;
     std::function<void(std::shared_ptr<RowStore>)> firstBlock;
     std::function<void()> blockReady;
+    // A walked reading: each row goes to `eachRow` while the statement steps and none is kept
+    // (the outcome has no rows).
+    std::function<void(sqlite3_stmt *)> eachRow;
 };
 
 struct StatementOutcome {

@@ -2,9 +2,16 @@
 // first and last dates, the lives the methods refuse, a degressive plan over an entry value of
 // 0, and the demo's plans against what the card would write for the same assets.
 #include "fixedassets/planamortizare.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
 #include "server/demo.h"
+#include "server/proceduri.h"
+#include "shell/asteptareanulabila.h"
+#include "tests/fixtures/fixtures.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -43,6 +50,8 @@ private Q_SLOTS:
     void durate();
     void degresivaFaraValoare();
     void planurileDemoului();
+    void scriereaOprita_data();
+    void scriereaOprita();
 };
 
 void TestPlanAmortizare::planuri_data()
@@ -188,6 +197,49 @@ void TestPlanAmortizare::planurileDemoului()
         QCOMPARE(i, asteptat.size());
     }
     QVERIFY(numar >= 4);
+}
+
+void TestPlanAmortizare::scriereaOprita_data()
+{
+    QTest::addColumn<int>("opritLa");   // the rows written when the writing is stopped; 0: never
+    QTest::addColumn<QString>("pasi");
+    QTest::addColumn<int>("randuri");   // plan rows stored afterwards
+    QTest::newRow("not stopped") << 0 << "300/700 600/700 700/700" << 700;
+    QTest::newRow("stopped after the first insert") << 300 << "300/700" << 0;
+    QTest::newRow("stopped after the last insert") << 700 << "300/700 600/700 700/700" << 0;
+}
+
+void TestPlanAmortizare::scriereaOprita()
+{
+    QFETCH(int, opritLa);
+    QFETCH(QString, pasi);
+    QFETCH(int, randuri);
+    fixtures::ServerDeTest server;
+    server::inregistreazaProceduri();
+    platform::db::Legatura l;
+    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server.dir()));
+    QStringList vazute;
+    bool oprita = false;
+    try {
+        platform::db::Tranzactie t(l);
+        l.Execute(QStringLiteral("INSERT INTO mf_Coduri (Cod, Descriere, TipMF, TipAmo, Ani, VI, VA, DataInt, DataA, Functionare)"
+                                 " VALUES ('A1', 'Activ', 'Mijloc Fix', 'Liniara', 700, 7000, 7000, '2009-03-15',"
+                                 " '2009-03-15', 0)"));
+        fixedassets::ScriePlan(l, QStringLiteral("A1"),
+                               fixedassets::CalculeazaPlan(Metoda::Liniara, 7000, 700, 0, QDate(2009, 3, 15)),
+                               [&](int scrise, int total) {
+                                   vazute << QStringLiteral("%1/%2").arg(scrise).arg(total);
+                                   return scrise != opritLa;
+                               });
+        t.commit();
+    } catch (const platform::Eroare &e) {
+        oprita = shell::AsteptareAnulabila::esteAnulare(e);
+    }
+    QCOMPARE(vazute.join(QLatin1Char(' ')), pasi);
+    QCOMPARE(oprita, opritLa != 0);
+    // Stopped: neither the asset nor any of its rows stays.
+    QCOMPARE(l.Execute(QStringLiteral("SELECT count(*) FROM mf_amortizari"))->Fields(0).Value().toInt(), randuri);
+    QCOMPARE(l.Execute(QStringLiteral("SELECT count(*) FROM mf_Coduri"))->Fields(0).Value().toInt(), opritLa ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestPlanAmortizare)

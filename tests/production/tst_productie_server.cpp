@@ -25,6 +25,8 @@ private Q_SLOTS:
     void referinteCirculare();
     void referinteCirculareLaSalvare_data();
     void referinteCirculareLaSalvare();
+    void referintaCircularaLunga_data();
+    void referintaCircularaLunga();
     void componenteleFiselor();
     void stergereaNoteiInverseazaStocul();
     void depozitNouPrimesteTriggerii();
@@ -250,6 +252,27 @@ void TestProductieServer::referinteCirculareLaSalvare()
     // Rolled back: what was stored before holds no cycle, whatever the refused save wrote.
     QCOMPARE(strFisaT(), 0);
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM pLFT WHERE CodP = 'A' AND Cod = 'B'")).toInt(), 1);
+}
+
+void TestProductieServer::referintaCircularaLunga_data()
+{
+    QTest::addColumn<bool>("inchisa");
+    QTest::addColumn<int>("raspuns");
+    QTest::newRow("the last of 30 sheets holds the first") << true << 1;
+    QTest::newRow("a chain of 30 sheets") << false << 0;
+}
+
+void TestProductieServer::referintaCircularaLunga()
+{
+    QFETCH(bool, inchisa);
+    QFETCH(int, raspuns);
+    // S00 > S01 > ... > S29, deeper than any explosion of a sheet goes.
+    const auto cod = [](int i) { return QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < 30; ++i) {
+        const QString material = i < 29 ? cod(i + 1) : (inchisa ? cod(0) : QStringLiteral("P1"));
+        fisa(cod(i), 1, {{"P", material, "1"}});
+    }
+    QCOMPARE(strFisaT(), raspuns);
 }
 
 void TestProductieServer::componenteleFiselor()
