@@ -6,6 +6,7 @@
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/datepicker.h"
+#include "platform/controls/frame.h"
 #include "platform/controls/label.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/field.h"
