@@ -33,12 +33,6 @@ FurnizoriEFacturi *tinta(const shell::RandAles &rand) { return shell::comert::Ti
 using shell::comert::Celula;
 using shell::comert::Numar;
 
-void tert(const shell::RandAles &rand)
-{
-    if (FurnizoriEFacturi *f = tinta(rand))
-        shell::comert::PuneTertul(*f, rand.celule);
-}
-
 void agent(const shell::RandAles &rand)
 {
     FurnizoriEFacturi *f = tinta(rand);
@@ -46,12 +40,6 @@ void agent(const shell::RandAles &rand)
         return;
     shell::comert::PuneAgentul(*f->txtAgent, rand);
     f->cmbValuta->SetFocus();
-}
-
-void serie(const shell::RandAles &rand)
-{
-    if (FurnizoriEFacturi *f = tinta(rand))
-        f->SerieAleasa(int(platform::os::valVB(Celula(rand, 7))), Celula(rand, 6));
 }
 
 void produs(const shell::RandAles &rand)
@@ -74,10 +62,7 @@ void facturaCheltuieli(const shell::RandAles &rand)
     FurnizoriEFacturi *f = tinta(rand);
     if (!f)
         return;
-    (*f->txt)(9)->setText(Celula(rand, 2));
-    f->ValServ->setValoare(Numar(rand, 4));
-    f->TvaServicii = Numar(rand, 5);
-    (*f->txt)(9)->setDataChanged(false);
+    shell::comert::PuneFacturaCheltuieli(*f, f->TvaServicii, rand);
     (*f->txt)(10)->SetFocus();
 }
 
@@ -115,9 +100,10 @@ void alocareTerminata(const QString &, platform::forms::Forma *)
 void inregistreazaEcranele()
 {
     shell::inregistreazaEcran(Nume, []() -> platform::forms::Forma & { return editor(); });
-    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Tert Document"), tert);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Tert Document"), shell::comert::RamuraTert<FurnizoriEFacturi>);
     shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Agenti"), agent);
-    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Documente de iesire"), serie);
+    shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Documente de iesire"),
+                                      shell::comert::RamuraSerie<FurnizoriEFacturi>);
     shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Coduri Produse"), produs);
     shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Facturi Cheltuieli"), facturaCheltuieli);
     shell::inregistreazaRamuraCautare(Nume, QStringLiteral("Facturi Cheltuieli Externe"), facturaCheltuieliExterna);

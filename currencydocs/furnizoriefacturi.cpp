@@ -26,6 +26,7 @@
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
+#include "shell/controaleeditor.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
@@ -80,15 +81,7 @@ using shell::comert::Eticheta;
 
 using shell::comert::Numit;
 
-TextBox *caseta(QWidget *parinte, const char *nume = nullptr)
-{
-    auto *t = new TextBox(parinte);
-    if (nume)
-        t->setObjectName(QString::fromLatin1(nume));
-    t->setBackColor(0);
-    t->setForeColor(Verde);
-    return t;
-}
+using shell::comert::Caseta;
 
 }  // namespace
 
@@ -98,10 +91,8 @@ FurnizoriEFacturi::FurnizoriEFacturi() : Forma(QStringLiteral("FurnizoriEFacturi
     setKeyPreview(true);
     setCaption(TitluProiectat);
     y = new platform::forms::ControlArray<Label>(QStringLiteral("y"), this);
-    z = new platform::forms::ControlArray<Label>(QStringLiteral("z"), this);
+    shell::comert::CreeazaMatricele(this, *this);
     yb = new platform::forms::ControlArray<Frame>(QStringLiteral("yb"), this);
-    txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
-    cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     LiniiCentre = std::make_unique<ColectieRanduri>();
 }
 
@@ -113,64 +104,41 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
 
     // ---- header ----
-    frmAntet = Numit(new Frame(host), "frmAntet");
-    frmAntet->setBackColor(0);
-    frmAntet->Move(60, 0, latime - 120, 2760);
+    shell::comert::ControaleTert(host, *this, latime, 1500);
     // The partner's labels are wider than drawn at first, so "Denumire Furnizor" shows whole
-    // at our font; their values start after them.
-    constexpr double LatimeEticheta = 1600, ColoanaValori = 1740;
-    y->add(13, Eticheta(QStringLiteral("Cod Client"), frmAntet, 120, 240, LatimeEticheta));
-    txtTert = caseta(frmAntet, "txtTert");
-    txtTert->Move(ColoanaValori, 210, 1500, 315);
-    y->add(22, Eticheta(QStringLiteral("Denumire Client"), frmAntet, 120, 660, LatimeEticheta));
-    txtClient = Numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
-    y->add(14, Eticheta(QStringLiteral("Credit Maxim"), frmAntet, 120, 1080, LatimeEticheta));
-    txtCredit = Numit(new AfisajSuma(frmAntet), "txtCredit");
-    txtCredit->Move(ColoanaValori, 1050, 1500, 315);
-    y->add(10, Eticheta(QStringLiteral(" Agent:"), frmAntet, 120, 1500, LatimeEticheta));
-    txtAgent = caseta(frmAntet, "txtAgent");
-    txtAgent->Move(ColoanaValori, 1470, 2800, 315);
-    y->add(27, Eticheta(QStringLiteral("Tip Valuta:"), frmAntet, 120, 1920, 1300));
+    // at our font.
+    constexpr double LatimeEticheta = 1600;
+    shell::comert::Etichete(*y, frmAntet,
+                            {{13, "Cod Client", 120, 240, LatimeEticheta},
+                             {22, "Denumire Client", 120, 660, LatimeEticheta},
+                             {14, "Credit Maxim", 120, 1080, LatimeEticheta},
+                             {10, " Agent:", 120, 1500, LatimeEticheta},
+                             {27, "Tip Valuta:", 120, 1920, 1300},
+                             {17, "Curs Valutar", 2800, 1920, 1100}});
     cmbValuta = Numit(new ComboBox(frmAntet), "cmbValuta");
     cmbValuta->setListStyle(2);
     cmbValuta->Move(1440, 1890, 1200, 315);
-    y->add(17, Eticheta(QStringLiteral("Curs Valutar"), frmAntet, 2800, 1920, 1100));
     txtX = Numit(new CasetaSuma(frmAntet), "txtX");
     txtX->setZecimale(2);
     txtX->setFormatare(QStringLiteral("Lei"));
     txtX->Move(3900, 1890, 1500, 315);
 
-    Calendar = Numit(new MonthView(frmAntet), "Calendar");
-    Calendar->Move(5700, 150, 3600, 2460);
-    y->add(18, Eticheta(QStringLiteral("Data Documentului:"), frmAntet, 9500, 240, 1800));
-    ShDataD = Numit(new Shape(frmAntet), "ShDataD");
-    ShDataD->Move(9500, 510, 1800, 360);
-    lblDataDocument = Numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
-    y->add(19, Eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
-    ShDataF = Numit(new Shape(frmAntet), "ShDataF");
-    ShDataF->Move(9500, 1230, 1800, 360);
-    lblDataPlata = Numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
-    y->add(23, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 2340, 1300));
+    shell::comert::ControaleDate(*this);
+    shell::comert::Etichete(*y, frmAntet,
+                            {{18, "Data Documentului:", 9500, 240, 1800},
+                             {19, "Data Platii:", 9500, 960, 1800},
+                             {23, "Depozit:", 120, 2340, 1300},
+                             {34, "Seria - Numar Document", 9500, 1700, 2200}});
     cmbDepozit = Numit(new ComboBox(frmAntet), "cmbDepozit");
     cmbDepozit->setListStyle(2);
     cmbDepozit->Move(1440, 2310, 2865, 315);
-    y->add(34, Eticheta(QStringLiteral("Seria - Numar Document"), frmAntet, 9500, 1700, 2200));
-    txtDocument = caseta(frmAntet, "txtDocument");
+    txtDocument = Caseta(frmAntet, "txtDocument");
     txtDocument->Move(9500, 1980, 2625, 315);
-    // The partner's code, the agent's name and the document's key go to the header's columns of
-    // 12 and 50 characters: a longer text is refused as typed, never at the start.
-    txtTert->setMaxLength(12);
-    txtAgent->setMaxLength(50);
+    // The document's key goes to the header's column of 50 characters.
     txtDocument->setMaxLength(50);
 
     // ---- lines ----
-    const struct { int i; const char *t; double x; } coloane[] = {
-        {16, "Crt", 120}, {15, "Cod Produs", 600}, {21, "Denumire Produs", 2100}, {12, "Cantitate", 6300},
-        {33, "Pret", 7500}, {31, "%", 8700}, {26, "Valoare Neta", 9300}, {29, "TVA", 10800}};
-    for (const auto &c : coloane)
-        y->add(c.i, Eticheta(QString::fromLatin1(c.t), host, c.x, 2820, 1200));
-    LiniiFacturi = Numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
-    LiniiFacturi->Move(60, 3090, latime - 120, 4200);
+    shell::comert::GrilaLiniilor(host, *this, latime, *y, {16, 15, 21, 12, 33, 31, 26, 29});
     Dvi = Numit(new platform::linegrids::GrilaVamala(host), "Dvi");
     Dvi->Move(2000, 3300, 8000, 3000);
     Dvi->hide();
@@ -186,11 +154,12 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     txtVAlNet->Move(1440, 60, 2400, 300);
 
     // ---- key hints ----
-    const struct { int i; const char *t; double x; } indicii[] = {
-        {8, "Linii  text  Alt+T", 120}, {30, "Centre Cost/Venit Alt+C", 1900}, {2, "Cod Vamal Alt+D", 4000},
-        {5, "Corectii Terti Alt+Z", 5700}, {23, "Valoare TVA  Alt+M", 9200}};
-    for (const auto &h : indicii)
-        z->add(h.i, Eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
+    shell::comert::Etichete(*z, host,
+                            {{8, "Linii  text  Alt+T", 120, 7880, 2000},
+                             {30, "Centre Cost/Venit Alt+C", 1900, 7880, 2000},
+                             {2, "Cod Vamal Alt+D", 4000, 7880, 2000},
+                             {5, "Corectii Terti Alt+Z", 5700, 7880, 2000},
+                             {23, "Valoare TVA  Alt+M", 9200, 7880, 2000}});
     Eticheta(QStringLiteral("Cautare Curs Valutar Alt + V "), host, 7400, 7880, 1800)->setObjectName(QStringLiteral("zT1"));
     y->add(30, Eticheta(QStringLiteral(" Pentru terminare ESC"), host, 10900, 7880, 1800));
 
@@ -199,7 +168,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     frmAccize->setBackColor(0);
     frmAccize->Move(3500, 4000, 5000, 1400);
     z->add(6, Eticheta(QStringLiteral("Cod Vamal:"), frmAccize, 120, 240, 1400));
-    txtCod = caseta(frmAccize, "txtCod");
+    txtCod = Caseta(frmAccize, "txtCod");
     txtCod->Move(1600, 210, 3000, 315);
     txtCod->setMaxLength(50);   // the line's customs code column
     cmdAcA = Numit(new CommandButton(QStringLiteral("Accepta"), frmAccize), "cmdAcA");
@@ -212,52 +181,23 @@ void FurnizoriEFacturi::createControls(QWidget *host)
                              {"frmAccize1", "cmdAcc", "cmdRenac"}, QStringLiteral("Valoare TVA:"), *z, 9, 7);
 
     // ---- transport frame ----
-    frmTrans = Numit(new Frame(host), "frmTrans");
-    frmTrans->setBackColor(0);
-    frmTrans->Move(2000, 2500, 8400, 6120);
-    z->add(28, Eticheta(QStringLiteral("TVA exigibil din :"), frmTrans, 120, 240, 1800));
-    DataInv = Numit(new DatePicker(frmTrans), "DataInv");
-    DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
-    DataInv->Move(2000, 210, 1500, 315);
+    shell::comert::CadruTransport(host, *this, 2500, 6120, QStringLiteral("TVA exigibil din :"));
     chk = Numit(new CheckBox(QStringLiteral("Tva Neexigibil"), frmTrans), "chk");
     chk->Move(3700, 210, 1800, 315);
     z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
     txtXtva = Numit(new CasetaSuma(frmTrans), "txtXtva");
     txtXtva->setFormatare(QStringLiteral(" Lei"));
     txtXtva->Move(2000, 630, 1800, 315);
-    z->add(18, Eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
-    txt->add(2, caseta(frmTrans))->Move(2000, 1050, 3000, 315);
-    yb->add(0, new Frame(QStringLiteral("BI"), frmTrans))->Move(120, 1440, 8100, 700);
-    (*yb)(0)->setBackColor(0);
-    const struct { int z; const char *t; } bi[] = {{0, "Seria"}, {3, "Nr"}, {4, "Eliberat"}};
-    for (int i = 0; i < 3; ++i) {
-        z->add(bi[i].z, Eticheta(QString::fromLatin1(bi[i].t), (*yb)(0), 120 + i * 2700, 300, 600));
-        txt->add(3 + i, caseta((*yb)(0)))->Move(750 + i * 2700, 270, 1800, 315);
-    }
-    z->add(11, Eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
-    txt->add(6, caseta(frmTrans))->Move(2000, 2250, 2400, 315);
-    z->add(22, Eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
-    txt->add(7, caseta(frmTrans))->Move(6100, 2250, 2100, 315);
-    z->add(27, Eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
-    txt->add(8, caseta(frmTrans))->Move(2000, 2670, 3000, 315);
-    z->add(26, Eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
-    txt->add(9, caseta(frmTrans))->Move(2000, 3090, 2400, 315);
-    ValServ = Numit(new AfisajSuma(frmTrans), "ValServ");
-    ValServ->Move(4500, 3090, 1800, 315);
+    shell::comert::RanduriTransport(*this, *yb, true, 1800);
     z->add(1, Eticheta(QStringLiteral("Factura Servicii Ex:"), frmTrans, 120, 3540, 1800));
-    txt->add(10, caseta(frmTrans))->Move(2000, 3510, 2400, 315);
-    // The service invoices are named by their keys, of 50 characters.
-    (*txt)(9)->setMaxLength(50);
+    txt->add(10, Caseta(frmTrans))->Move(2000, 3510, 2400, 315);
+    // The foreign service invoice is named by its key, of 50 characters.
     (*txt)(10)->setMaxLength(50);
     lblExtern = Numit(new AfisajSuma(frmTrans), "lblExtern");
     lblExtern->setZecimale(2);
     lblExtern->Move(4500, 3510, 1800, 315);
-    const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
-                             "       Revino la document"};
     // cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
-    for (int i = 0; i < 4; ++i)
-        cmd->add(i, new CommandButton(QString::fromLatin1(comenzi[i]), frmTrans))
-            ->Move(120 + (i / 2) * 4100, 4635 + (i % 2) * 735, 4000, 600);
+    shell::comert::ComenziTransport(*this, 4635, false);
     frmTrans->hide();
 
     y->add(6, shell::comert::FereastraAsteptare(host, frmAsteapta));

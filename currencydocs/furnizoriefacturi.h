@@ -24,6 +24,7 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "shell/contracte.h"
+#include "shell/controaleeditor.h"
 #include "shell/documentlock.h"
 
 #include <QDate>
@@ -32,17 +33,8 @@
 #include <memory>
 
 namespace platform::controls {
-class AfisajSuma;
-class CasetaSuma;
 class CheckBox;
 class ComboBox;
-class CommandButton;
-class DatePicker;
-class Frame;
-class Label;
-class MonthView;
-class Shape;
-class TextBox;
 }  // namespace platform::controls
 
 namespace platform::db { class Legatura; }
@@ -60,7 +52,6 @@ class ListaAlocari;
 
 namespace platform::linegrids {
 class ColectieRanduri;
-class GrilaLiniiFactura;
 class GrilaVamala;
 class TotaluriVamale;
 }  // namespace platform::linegrids
@@ -78,7 +69,8 @@ int clasaBrowserValuta(int ec);      // 78 -> 77, 88 -> 87
 class FurnizoriEFacturi : public platform::forms::Forma,
                           public shell::EcranDocument,
                           public shell::IncarcaAvizul,
-                          public shell::DocumentNou {
+                          public shell::DocumentNou,
+                          public shell::comert::ControaleEditor {
     Q_OBJECT
     Q_PROPERTY(QString Lp MEMBER Lp)
     Q_PROPERTY(double TvaServicii MEMBER TvaServicii)
@@ -101,48 +93,22 @@ public:
 
     bool DocumentPornit() const override { return documentPornit_; }
 
-    // ---- controls (valid while loaded) ----
-    QPointer<platform::controls::Frame> frmAntet;
-    QPointer<platform::controls::TextBox> txtTert;
-    QPointer<platform::controls::Label> txtClient;
-    QPointer<platform::controls::TextBox> txtAgent;
+    // ---- controls (valid while loaded; those both editors have come with ControaleEditor) ----
     QPointer<platform::controls::ComboBox> cmbValuta;
-    QPointer<platform::controls::CasetaSuma> txtX;
-    QPointer<platform::controls::AfisajSuma> txtCredit;
-    QPointer<platform::controls::MonthView> Calendar;
-    QPointer<platform::controls::Label> lblDataDocument;
-    QPointer<platform::controls::Label> lblDataPlata;
-    QPointer<platform::controls::Shape> ShDataD;
-    QPointer<platform::controls::Shape> ShDataF;
     QPointer<platform::controls::ComboBox> cmbDepozit;
-    QPointer<platform::controls::TextBox> txtDocument;
     platform::forms::ControlArray<platform::controls::Label> *y;
-    QPointer<platform::linegrids::GrilaLiniiFactura> LiniiFacturi;
     QPointer<platform::linegrids::GrilaVamala> Dvi;
     QPointer<platform::controls::Frame> zFRmJos;
-    QPointer<platform::controls::AfisajSuma> txtVAlNet;
-    QPointer<platform::controls::Frame> frmAsteapta;
-    platform::forms::ControlArray<platform::controls::Label> *z;
     // line pop-ups
-    QPointer<platform::controls::Frame> frmAccize;
     QPointer<platform::controls::TextBox> txtCod;
-    QPointer<platform::controls::CommandButton> cmdAcA;
-    QPointer<platform::controls::CommandButton> cmdRac;
     QPointer<platform::controls::Frame> frmAccize1;
-    QPointer<platform::controls::CasetaSuma> txtAccize;
-    QPointer<platform::controls::AfisajSuma> lblAccize;
     QPointer<platform::controls::CommandButton> cmdAcc;
     QPointer<platform::controls::CommandButton> cmdRenac;
     // transport frame
-    QPointer<platform::controls::Frame> frmTrans;
-    QPointer<platform::controls::DatePicker> DataInv;
     QPointer<platform::controls::CheckBox> chk;
     QPointer<platform::controls::CasetaSuma> txtXtva;
     platform::forms::ControlArray<platform::controls::Frame> *yb;
-    platform::forms::ControlArray<platform::controls::TextBox> *txt;
-    QPointer<platform::controls::AfisajSuma> ValServ;
     QPointer<platform::controls::AfisajSuma> lblExtern;
-    platform::forms::ControlArray<platform::controls::CommandButton> *cmd;
 
     // ---- events, public so the main window's branches and the tests can raise them ----
     void txtTert_KeyDown(int &KeyCode, int Shift);
@@ -193,6 +159,7 @@ private:
 
     // furnizoriefacturi_antet.cpp
     void reseteazaAntetul();
+    void renuntaLaAntet();
     bool tastaPas(int &KeyCode);
     bool cursAcceptat();
     void rezervaNumarFurnizor();

@@ -63,15 +63,22 @@ void FurnizoriEFacturi::reseteazaAntetul()
     txtTert->SetFocus();
 }
 
+// Escape in the header: a stored document is left, a new one asks for its partner again.
+void FurnizoriEFacturi::renuntaLaAntet()
+{
+    if (ModulSubrutine::Context().InModificare)
+        inchideEditorul();
+    else
+        reseteazaAntetul();
+}
+
 // ---- partner and agent -----------------------------------------------------------------------
 
 void FurnizoriEFacturi::txtTert_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     const ContextDocument &c = ModulSubrutine::Context();
     if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
         KeyCode = 0;
@@ -85,10 +92,8 @@ void FurnizoriEFacturi::txtTert_KeyDown(int &KeyCode, int Shift)
 void FurnizoriEFacturi::txtAgent_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
         KeyCode = 0;
         if (txtAgent->DataChanged())
@@ -97,10 +102,7 @@ void FurnizoriEFacturi::txtAgent_KeyDown(int &KeyCode, int Shift)
             cmbValuta->SetFocus();
     } else if (KeyCode == vbKey::Escape) {
         KeyCode = 0;
-        if (ModulSubrutine::Context().InModificare)
-            inchideEditorul();
-        else
-            reseteazaAntetul();
+        renuntaLaAntet();
     }
 }
 
@@ -114,10 +116,7 @@ void FurnizoriEFacturi::cmbValuta_KeyDown(int &KeyCode, int Shift)
         txtX->SetFocus();
     } else if (KeyCode == vbKey::Escape) {
         KeyCode = 0;
-        if (ModulSubrutine::Context().InModificare)
-            inchideEditorul();
-        else
-            reseteazaAntetul();
+        renuntaLaAntet();
     }
 }
 
@@ -293,10 +292,8 @@ void FurnizoriEFacturi::cmbDepozit_KeyDown(int &KeyCode, int Shift)
 void FurnizoriEFacturi::txtDocument_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     const int ec = ModulSubrutine::Context().EcCurent;
     if (!tastaPas(KeyCode))
         return;

@@ -336,10 +336,8 @@ void FurnizoriEFacturi::inchideTransportul()
 
 void FurnizoriEFacturi::txt_KeyDown(int Index, int &KeyCode, int Shift)
 {
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     if ((Index == 9 || Index == 10) && KeyCode == vbKey::Return && (*txt)(Index)->DataChanged()) {
         KeyCode = 0;
         cautaFacturaCheltuieli(Index);

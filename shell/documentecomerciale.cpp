@@ -206,6 +206,17 @@ void PuneAgentul(platform::controls::TextBox &txtAgent, const RandAles &rand)
     txtAgent.setDataChanged(false);
 }
 
+void PuneFacturaCheltuieli(ControaleEditor &editor, double &tvaServicii, const RandAles &rand)
+{
+    platform::controls::TextBox &factura = *(*editor.txt)(9);
+    factura.setText(Celula(rand, 2));
+    editor.ValServ->setValoare(Numar(rand, 4));
+    tvaServicii = Numar(rand, 5);
+    factura.setDataChanged(false);
+}
+
+int IdSerie(const RandAles &rand) { return int(platform::os::valVB(Celula(rand, 7))); }
+
 // ---- lines ---------------------------------------------------------------------------------
 
 bool LiniiCorecte(const ColectieRanduri &centre, const ColectieRanduri &linii)

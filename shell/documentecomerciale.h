@@ -41,6 +41,7 @@ class RandDocument;
 
 #include "platform/forms/forma.h"
 #include "shell/cautare.h"
+#include "shell/controaleeditor.h"
 #include "shell/salvaredocument.h"
 
 namespace shell::comert {
@@ -124,6 +125,11 @@ inline QString Celula(const RandAles &rand, int k) { return rand.celule.value(k)
 double Numar(const RandAles &rand, int k);
 // An agent picked in "Agenti": its id in the tag, its name as the text, not a change.
 void PuneAgentul(platform::controls::TextBox &txtAgent, const RandAles &rand);
+// An expense invoice picked in "Facturi Cheltuieli": its key into txt(9), its net value and its
+// VAT (`tvaServicii`), not a change.
+void PuneFacturaCheltuieli(ControaleEditor &editor, double &tvaServicii, const RandAles &rand);
+// The series id of a client series picked in "Documente de iesire".
+int IdSerie(const RandAles &rand);
 
 // ---- header ----------------------------------------------------------------------------------
 
@@ -137,6 +143,19 @@ void CautaAgent(const QString &text);
 // A partner picked in "Tert Document" written into the editor in front, by control name: code,
 // fiscal code (where the editor shows one), name, discount, limit, payment term, agent, price list.
 void PuneTertul(platform::forms::Forma &editor, const QStringList &celule);
+
+// The branches both editors take alike: a partner picked in "Tert Document", a client series in
+// "Documente de iesire" (Start reserves its next number).
+template <class E> void RamuraTert(const RandAles &rand)
+{
+    if (E *f = Tinta<E>(rand))
+        PuneTertul(*f, rand.celule);
+}
+template <class E> void RamuraSerie(const RandAles &rand)
+{
+    if (E *f = Tinta<E>(rand))
+        f->SerieAleasa(IdSerie(rand), Celula(rand, 6));
+}
 
 // Start's refusal of a client series' next number: 1, 4 and 5 clear the number for another
 // series; 3 (the date is refused) also clears both dates and goes back to the calendar. False,

@@ -39,12 +39,6 @@ Facturi *tinta(const shell::RandAles &rand) { return shell::comert::Tinta<Factur
 using shell::comert::Celula;
 using shell::comert::Numar;
 
-void tert(const shell::RandAles &rand)
-{
-    if (Facturi *f = tinta(rand))
-        shell::comert::PuneTertul(*f, rand.celule);
-}
-
 void agent(const shell::RandAles &rand)
 {
     Facturi *f = tinta(rand);
@@ -75,10 +69,7 @@ void facturaCheltuieli(const shell::RandAles &rand)
     Facturi *f = tinta(rand);
     if (!f)
         return;
-    (*f->txt)(9)->setText(Celula(rand, 2));
-    f->ValServ->setValoare(Numar(rand, 4));
-    f->TvaServicii = Numar(rand, 5);
-    (*f->txt)(9)->setDataChanged(false);
+    shell::comert::PuneFacturaCheltuieli(*f, f->TvaServicii, rand);
     (*f->cmd)(0)->SetFocus();
 }
 
@@ -95,12 +86,6 @@ void angajat(const shell::RandAles &rand)
         (*f->txt)(8)->SetFocus();
     else
         (*f->cmd)(0)->SetFocus();
-}
-
-void serie(const shell::RandAles &rand)
-{
-    if (Facturi *f = tinta(rand))
-        f->SerieAleasa(int(platform::os::valVB(Celula(rand, 7))), Celula(rand, 6));
 }
 
 void produs(const shell::RandAles &rand)
@@ -166,12 +151,12 @@ void inregistreazaEcranele()
 {
     shell::inregistreazaEcran(shell::numeecrane::Facturi, []() -> platform::forms::Forma & { return editor(); });
 
-    shell::inregistreazaRamuraCautare(QStringLiteral("Tert Document"), tert);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Tert Document"), shell::comert::RamuraTert<Facturi>);
     shell::inregistreazaRamuraCautare(QStringLiteral("Agenti"), agent);
     shell::inregistreazaRamuraCautare(QStringLiteral("Casierie"), casierie);
     shell::inregistreazaRamuraCautare(QStringLiteral("Facturi Cheltuieli"), facturaCheltuieli);
     shell::inregistreazaRamuraCautare(QStringLiteral("Angajati"), angajat);
-    shell::inregistreazaRamuraCautare(QStringLiteral("Documente de iesire"), serie);
+    shell::inregistreazaRamuraCautare(QStringLiteral("Documente de iesire"), shell::comert::RamuraSerie<Facturi>);
     shell::inregistreazaRamuraCautare(QStringLiteral("Coduri Produse - Iesiri"), produs);
     shell::inregistreazaRamuraCautare(QStringLiteral("Coduri Produse - Intrari"), produs);
     shell::inregistreazaRamuraCautare(QStringLiteral("Produse Custodie"), produsCustodie);

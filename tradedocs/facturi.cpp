@@ -24,6 +24,7 @@
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
+#include "shell/controaleeditor.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
@@ -126,11 +127,9 @@ Facturi::Facturi() : Forma(QStringLiteral("Facturi"))
     setBackColor(0);
     setKeyPreview(true);
     cmbDepozit = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmbDepozit"), this);
-    z = new platform::forms::ControlArray<Label>(QStringLiteral("z"), this);
+    shell::comert::CreeazaMatricele(this, *this);
     y = new platform::forms::ControlArray<Frame>(QStringLiteral("y"), this);
     lbl = new platform::forms::ControlArray<Label>(QStringLiteral("lbl"), this);
-    txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
-    cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     LiniiCentre = std::make_unique<ColectieRanduri>();
     conecteazaEvenimentele();
 }
@@ -143,92 +142,71 @@ void Facturi::createControls(QWidget *host)
     const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
 
     // ---- header ----
-    frmAntet = Numit(new Frame(host), "frmAntet");
-    frmAntet->setBackColor(0);
-    frmAntet->Move(60, 0, latime - 120, 2760);
+    shell::comert::ControaleTert(host, *this, latime, 1300);
     // The partner's labels are wider than drawn at first, so "Denumire Furnizor:" shows whole
-    // at our font; their values start after them.
-    constexpr double LatimeEticheta = 1600, ColoanaValori = 1740;
-    z->add(12, Eticheta(QStringLiteral("Cod Client:"), frmAntet, 120, 240, LatimeEticheta));
-    txtTert = Numit(new TextBox(frmAntet), "txtTert");
-    txtTert->Move(ColoanaValori, 210, 1300, 315);
-    z->add(24, Eticheta(QStringLiteral("Denumire Client:"), frmAntet, 120, 660, LatimeEticheta));
-    txtClient = Numit(Eticheta(QString(), frmAntet, ColoanaValori, 660, 3600), "txtClient");
-    z->add(13, Eticheta(QStringLiteral("Cod Fiscal:"), frmAntet, 3060, 240, 1000));
+    // at our font.
+    constexpr double LatimeEticheta = 1600;
+    shell::comert::Etichete(*z, frmAntet,
+                            {{12, "Cod Client:", 120, 240, LatimeEticheta},
+                             {24, "Denumire Client:", 120, 660, LatimeEticheta},
+                             {13, "Cod Fiscal:", 3060, 240, 1000},
+                             {14, "Credit Maxim:", 120, 1080, LatimeEticheta},
+                             {15, "Agent:", 120, 1500, LatimeEticheta},
+                             {17, "Depozit:", 120, 1920, 1300}});
     txtCodFiscal = Numit(Eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
-    z->add(14, Eticheta(QStringLiteral("Credit Maxim:"), frmAntet, 120, 1080, LatimeEticheta));
-    txtCredit = Numit(new AfisajSuma(frmAntet), "txtCredit");
-    txtCredit->Move(ColoanaValori, 1050, 1500, 315);
-    z->add(15, Eticheta(QStringLiteral("Agent:"), frmAntet, 120, 1500, LatimeEticheta));
-    txtAgent = Numit(new TextBox(frmAntet), "txtAgent");
-    txtAgent->Move(ColoanaValori, 1470, 2800, 315);
-    z->add(17, Eticheta(QStringLiteral("Depozit:"), frmAntet, 120, 1920, 1300));
     cmbDepozit->add(0, new ComboBox(frmAntet))->Move(1440, 1890, 2865, 315);
     z->add(25, Eticheta(QStringLiteral("Dep Custodie:"), frmAntet, 2250, 1920, 1100));
     cmbDepozit->add(1, new ComboBox(frmAntet))->Move(3360, 1890, 1500, 315);
     for (ComboBox *c : cmbDepozit->elements())
         c->setListStyle(2);
 
-    Calendar = Numit(new MonthView(frmAntet), "Calendar");
-    Calendar->Move(5700, 150, 3600, 2460);
-    z->add(10, Eticheta(QStringLiteral("Data Document:"), frmAntet, 9500, 240, 1500));
-    ShDataD = Numit(new Shape(frmAntet), "ShDataD");
-    ShDataD->Move(9500, 510, 1800, 360);
-    lblDataDocument = Numit(Eticheta(QString(), frmAntet, 9560, 560, 1680), "lblDataDocument");
-    z->add(16, Eticheta(QStringLiteral("Data Platii:"), frmAntet, 9500, 960, 1800));
-    ShDataF = Numit(new Shape(frmAntet), "ShDataF");
-    ShDataF->Move(9500, 1230, 1800, 360);
-    lblDataPlata = Numit(Eticheta(QString(), frmAntet, 9560, 1280, 1680), "lblDataPlata");
-    z->add(20, Eticheta(QStringLiteral("Document:"), frmAntet, 9500, 1700, 1500));
-    txtSerie = Numit(new TextBox(frmAntet), "txtSerie");
+    shell::comert::ControaleDate(*this);
+    shell::comert::Etichete(*z, frmAntet,
+                            {{10, "Data Document:", 9500, 240, 1500},
+                             {16, "Data Platii:", 9500, 960, 1800},
+                             {20, "Document:", 9500, 1700, 1500}});
+    txtSerie = shell::comert::Caseta(frmAntet, "txtSerie");
     txtSerie->Move(9500 + 0, 1980, 600, 315);
-    txtDocument = Numit(new TextBox(frmAntet), "txtDocument");
+    txtDocument = shell::comert::Caseta(frmAntet, "txtDocument");
     txtDocument->Move(9500 + 625, 1980, 2005, 315);
-    for (QWidget *w : std::initializer_list<QWidget *>{txtTert, txtAgent, txtSerie, txtDocument}) {
-        auto *t = static_cast<TextBox *>(w);
-        t->setBackColor(0);
-        t->setForeColor(Verde);
-    }
-    // The partner's code, the agent's name and the document's key ("series number") go to the
-    // header's columns of 12 and 50 characters: a longer text is refused as typed, never at the
-    // start. Series and number each leave room for the blank and at least one character.
-    txtTert->setMaxLength(12);
-    txtAgent->setMaxLength(50);
+    // The document's key ("series number") goes to the header's column of 50 characters: series
+    // and number each leave room for the blank and at least one character.
     txtSerie->setMaxLength(48);
     txtDocument->setMaxLength(48);
 
     // ---- lines ----
-    const char *coloane[] = {"Crt", "Cod Produs", "Denumire Produs", "Cantitate", "Pret", "%", "Valoare Neta", "TVA"};
-    const double xColoane[] = {120, 600, 2100, 6300, 7500, 8700, 9300, 10800};
-    for (int i = 0; i < 8; ++i)
-        z->add(40 + i, Eticheta(QString::fromLatin1(coloane[i]), host, xColoane[i], 2820, 1200));
-    LiniiFacturi = Numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
-    LiniiFacturi->Move(60, 3090, latime - 120, 4200);
+    shell::comert::GrilaLiniilor(host, *this, latime, *z, {40, 41, 42, 43, 44, 45, 46, 47});
 
     // ---- totals ----
     Rosu = Numit(new Shape(host), "Rosu");
     Rosu->setBorderColor(RosuCuloare);
     Rosu->setBorderWidth(2);
     Rosu->Move(60, 7380, latime - 120, 420);
-    lblValnet = Numit(Eticheta(QStringLiteral("Valoare Neta:"), host, 240, 7470, 1200), "lblValnet");
-    txtVAlNet = Numit(new AfisajSuma(host), "txtVAlNet");
-    txtVAlNet->Move(1500, 7440, 1800, 300);
-    lblTva = Numit(Eticheta(QStringLiteral("TVA:"), host, 3500, 7470, 600), "lblTva");
-    txtTVA1 = Numit(new AfisajSuma(host), "txtTVA1");
-    txtTVA1->Move(4150, 7440, 1600, 300);
-    lblAccizeJos = Numit(Eticheta(QStringLiteral("Accize:"), host, 5950, 7470, 800), "lblAccizeJos");
-    txtAccizeJos = Numit(new AfisajSuma(host), "txtAccizeJos");
-    txtAccizeJos->Move(6800, 7440, 1600, 300);
-    lblValTOT = Numit(Eticheta(QStringLiteral("ValoareTotala:"), host, 8600, 7470, 1300), "lblValTOT");
-    txtVAlTOT = Numit(new AfisajSuma(host), "txtVAlTOT");
-    txtVAlTOT->Move(9950, 7440, 1800, 300);
+    const struct {
+        QPointer<Label> &eticheta;
+        const char *numeEticheta, *text;
+        double xText, wText;
+        QPointer<AfisajSuma> &suma;
+        const char *numeSuma;
+        double x, w;
+    } totaluri[] = {{lblValnet, "lblValnet", "Valoare Neta:", 240, 1200, txtVAlNet, "txtVAlNet", 1500, 1800},
+                    {lblTva, "lblTva", "TVA:", 3500, 600, txtTVA1, "txtTVA1", 4150, 1600},
+                    {lblAccizeJos, "lblAccizeJos", "Accize:", 5950, 800, txtAccizeJos, "txtAccizeJos", 6800, 1600},
+                    {lblValTOT, "lblValTOT", "ValoareTotala:", 8600, 1300, txtVAlTOT, "txtVAlTOT", 9950, 1800}};
+    for (const auto &t : totaluri) {
+        t.eticheta = Numit(Eticheta(QString::fromLatin1(t.text), host, t.xText, 7470, t.wText), t.numeEticheta);
+        t.suma = Numit(new AfisajSuma(host), t.numeSuma);
+        t.suma->Move(t.x, 7440, t.w, 300);
+    }
 
     // ---- key hints ----
-    const struct { int i; const char *t; double x; } indicii[] = {
-        {8, "Linii  text  Alt+T", 120}, {9, "Accize Alt+D", 1900}, {30, "Centre Cost/Venit Alt+C", 3300},
-        {33, "Corectii Terti Alt+Z", 5500}, {23, "Valoare TVA  Alt+M", 7500}, {34, "Pret achizitie  retururi Alt+P", 9300}};
-    for (const auto &h : indicii)
-        z->add(h.i, Eticheta(QString::fromLatin1(h.t), host, h.x, 7880, 2000));
+    shell::comert::Etichete(*z, host,
+                            {{8, "Linii  text  Alt+T", 120, 7880, 2000},
+                             {9, "Accize Alt+D", 1900, 7880, 2000},
+                             {30, "Centre Cost/Venit Alt+C", 3300, 7880, 2000},
+                             {33, "Corectii Terti Alt+Z", 5500, 7880, 2000},
+                             {23, "Valoare TVA  Alt+M", 7500, 7880, 2000},
+                             {34, "Pret achizitie  retururi Alt+P", 9300, 7880, 2000}});
 
     // ---- delegate labels at the foot, always disabled ----
     y->add(1, new Frame(host))->Move(60, 8200, latime - 120, 450);
@@ -238,49 +216,15 @@ void Facturi::createControls(QWidget *host)
         lbl->add(i, Eticheta(QString(), (*y)(1), 120 + i * 1900, 120, 1850));
 
     // ---- transport frame ----
-    frmTrans = Numit(new Frame(host), "frmTrans");
-    frmTrans->setBackColor(0);
-    frmTrans->Move(2000, 3100, 8400, 5700);
-    z->add(28, Eticheta(QStringLiteral("Venit din data:"), frmTrans, 120, 240, 1800));
-    DataInv = Numit(new DatePicker(frmTrans), "DataInv");
-    DataInv->setCustomFormat(QStringLiteral("dd/MMM/yy"));
-    DataInv->Move(2000, 210, 1500, 315);
+    shell::comert::CadruTransport(host, *this, 3100, 5700, QStringLiteral("Venit din data:"));
     z->add(29, Eticheta(QStringLiteral("Nr Zile Transfer"), frmTrans, 3700, 240, 1500));
-    txt->add(1, new TextBox(frmTrans))->Move(5300, 210, 800, 315);
+    txt->add(1, shell::comert::Caseta(frmTrans))->Move(5300, 210, 800, 315);
     z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));
     txtX = Numit(new CasetaSuma(frmTrans), "txtX");
     txtX->Move(2000, 630, 1500, 315);
-    z->add(18, Eticheta(QStringLiteral("Nume Delegat:"), frmTrans, 120, 1080, 1800));
-    txt->add(2, new TextBox(frmTrans))->Move(2000, 1050, 3000, 315);
+    shell::comert::RanduriTransport(*this, *y, false, 1500);
     z->add(19, Eticheta(QStringLiteral("Pentru Lista Soferi Apasati \"/ &  Enter\""), frmTrans, 5100, 1080, 3200));
-    y->add(0, new Frame(QStringLiteral("BI"), frmTrans))->Move(120, 1440, 8100, 700);
-    (*y)(0)->setBackColor(0);
-    const char *bi[] = {"Seria", "Nr", "Eliberat"};
-    for (int i = 0; i < 3; ++i) {
-        Eticheta(QString::fromLatin1(bi[i]), (*y)(0), 120 + i * 2700, 300, 600);
-        txt->add(3 + i, new TextBox((*y)(0)))->Move(750 + i * 2700, 270, 1800, 315);
-    }
-    z->add(11, Eticheta(QStringLiteral("Mijloc Transport:"), frmTrans, 120, 2280, 1800));
-    txt->add(6, new TextBox(frmTrans))->Move(2000, 2250, 2400, 315);
-    z->add(22, Eticheta(QStringLiteral("Nr Mijloc Trans:"), frmTrans, 4500, 2280, 1500));
-    txt->add(7, new TextBox(frmTrans))->Move(6100, 2250, 2100, 315);
-    z->add(27, Eticheta(QStringLiteral("Nume Gestionar:"), frmTrans, 120, 2700, 1800));
-    txt->add(8, new TextBox(frmTrans))->Move(2000, 2670, 3000, 315);
-    z->add(26, Eticheta(QStringLiteral("Factura  Servicii:"), frmTrans, 120, 3120, 1800));
-    txt->add(9, new TextBox(frmTrans))->Move(2000, 3090, 2400, 315);
-    ValServ = Numit(new AfisajSuma(frmTrans), "ValServ");
-    ValServ->Move(4500, 3090, 1500, 315);
-    for (TextBox *t : txt->elements()) {
-        t->setBackColor(0);
-        t->setForeColor(Verde);
-    }
-    // The service invoice is named by its key, of 50 characters.
-    (*txt)(9)->setMaxLength(50);
-    const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
-                             "       Revino la document"};
-    for (int i = 0; i < 4; ++i)
-        cmd->add(i, new CommandButton(QString::fromLatin1(comenzi[i]), frmTrans))
-            ->Move(120 + (i % 2) * 4100, 4425 + (i / 2) * 735, 4000, 600);
+    shell::comert::ComenziTransport(*this, 4425, true);
     frmTrans->hide();
 
     // ---- amount frame ----
@@ -293,18 +237,14 @@ void Facturi::createControls(QWidget *host)
     fmeChitante->Move(3000, 3600, 6000, 2400);
     Eticheta(QStringLiteral("Informatii despre chitanta:"), fmeChitante, 120, 120, 4000);
     Eticheta(QStringLiteral("Numar chitanta:"), fmeChitante, 120, 540, 1800);
-    txtNumar = Numit(new TextBox(fmeChitante), "txtNumar");
+    txtNumar = shell::comert::Caseta(fmeChitante, "txtNumar");
     txtNumar->Move(2000, 510, 2000, 315);
     Eticheta(QStringLiteral("Valoare chitanta:"), fmeChitante, 120, 960, 1800);
     txtValoare = Numit(new CasetaSuma(fmeChitante), "txtValoare");
     txtValoare->Move(2000, 930, 2000, 315);
     Eticheta(QStringLiteral("Casierie:"), fmeChitante, 120, 1380, 1800);
-    txtCasierie = Numit(new TextBox(fmeChitante), "txtCasierie");
+    txtCasierie = shell::comert::Caseta(fmeChitante, "txtCasierie");
     txtCasierie->Move(2000, 1350, 3500, 315);
-    for (QWidget *w : std::initializer_list<QWidget *>{txtNumar, txtCasierie}) {
-        static_cast<TextBox *>(w)->setBackColor(0);
-        static_cast<TextBox *>(w)->setForeColor(Verde);
-    }
     cmdOk = Numit(new CommandButton(QStringLiteral("OK"), fmeChitante), "cmdOk");
     cmdOk->Move(2000, 1800, 1500, 450);
     fmeChitante->hide();

@@ -20,6 +20,7 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "shell/contracte.h"
+#include "shell/controaleeditor.h"
 #include "shell/documentlock.h"
 
 #include <QDate>
@@ -28,16 +29,7 @@
 #include <memory>
 
 namespace platform::controls {
-class AfisajSuma;
-class CasetaSuma;
 class ComboBox;
-class CommandButton;
-class DatePicker;
-class Frame;
-class Label;
-class MonthView;
-class Shape;
-class TextBox;
 }  // namespace platform::controls
 
 namespace platform::components {
@@ -48,7 +40,6 @@ class ListaAlocari;
 
 namespace platform::linegrids {
 class ColectieRanduri;
-class GrilaLiniiFactura;
 }  // namespace platform::linegrids
 
 namespace shell {
@@ -90,7 +81,8 @@ class Facturi : public platform::forms::Forma,
                 public shell::EcranDocument,
                 public shell::IncarcaAvizul,
                 public shell::FacturaPredata,
-                public shell::DocumentNou {
+                public shell::DocumentNou,
+                public shell::comert::ControaleEditor {
     Q_OBJECT
     Q_PROPERTY(QString Lp MEMBER Lp)
     Q_PROPERTY(QString DinAviz MEMBER DinAviz)
@@ -137,54 +129,26 @@ public:
     // releases it and saves nothing.
     bool DocumentPornit() const override { return documentPornit_ && !alocareDeschisa_; }
 
-    // ---- controls (valid while loaded) ----
-    QPointer<platform::controls::Frame> frmAntet;
-    QPointer<platform::controls::TextBox> txtTert;
-    QPointer<platform::controls::Label> txtClient;
+    // ---- controls (valid while loaded; those both editors have come with ControaleEditor) ----
     QPointer<platform::controls::Label> txtCodFiscal;
-    QPointer<platform::controls::AfisajSuma> txtCredit;
-    QPointer<platform::controls::TextBox> txtAgent;
     platform::forms::ControlArray<platform::controls::ComboBox> *cmbDepozit;
-    QPointer<platform::controls::MonthView> Calendar;
-    QPointer<platform::controls::Shape> ShDataD;
-    QPointer<platform::controls::Shape> ShDataF;
-    QPointer<platform::controls::Label> lblDataDocument;
-    QPointer<platform::controls::Label> lblDataPlata;
     QPointer<platform::controls::TextBox> txtSerie;
-    QPointer<platform::controls::TextBox> txtDocument;
-    QPointer<platform::linegrids::GrilaLiniiFactura> LiniiFacturi;
     QPointer<platform::controls::Shape> Rosu;
     QPointer<platform::controls::Label> lblValnet;
     QPointer<platform::controls::Label> lblTva;
     QPointer<platform::controls::Label> lblValTOT;
     QPointer<platform::controls::Label> lblAccizeJos;
-    QPointer<platform::controls::AfisajSuma> txtVAlNet;
     QPointer<platform::controls::AfisajSuma> txtTVA1;
     QPointer<platform::controls::AfisajSuma> txtVAlTOT;
     QPointer<platform::controls::AfisajSuma> txtAccizeJos;
-    platform::forms::ControlArray<platform::controls::Label> *z;
     platform::forms::ControlArray<platform::controls::Frame> *y;
     platform::forms::ControlArray<platform::controls::Label> *lbl;
-    // transport frame
-    QPointer<platform::controls::Frame> frmTrans;
-    platform::forms::ControlArray<platform::controls::TextBox> *txt;
-    QPointer<platform::controls::DatePicker> DataInv;
-    QPointer<platform::controls::CasetaSuma> txtX;
-    QPointer<platform::controls::AfisajSuma> ValServ;
-    platform::forms::ControlArray<platform::controls::CommandButton> *cmd;
-    // amount frame
-    QPointer<platform::controls::Frame> frmAccize;
-    QPointer<platform::controls::CasetaSuma> txtAccize;
-    QPointer<platform::controls::AfisajSuma> lblAccize;
-    QPointer<platform::controls::CommandButton> cmdAcA;
-    QPointer<platform::controls::CommandButton> cmdRac;
     // cash receipt frame
     QPointer<platform::controls::Frame> fmeChitante;
     QPointer<platform::controls::TextBox> txtNumar;
     QPointer<platform::controls::CasetaSuma> txtValoare;
     QPointer<platform::controls::TextBox> txtCasierie;
     QPointer<platform::controls::CommandButton> cmdOk;
-    QPointer<platform::controls::Frame> frmAsteapta;
 
     // ---- events, public so the main window's branches and the tests can raise them ----
     void txtTert_KeyDown(int &KeyCode, int Shift);
@@ -251,10 +215,16 @@ private:
     // facturi_antet.cpp
     void cautaTert();
     void cautaAgent();
+    bool tastaAntet(int &KeyCode);
     bool dataDocumentului(const QDate &ales);
     void dataPlatii(const QDate &ales);
     void rezervaNumarFurnizor();
     void DocumentGol();
+    // Start for the header as typed: reserves and locks the document's number; its answer.
+    int pornesteDocumentul(int operatiune, int IdTop, const QString &transferat, int catreDep);
+    // Start said yes: the document is held, and a new one starts empty while one made from
+    // another document takes its origin's lines.
+    void documentRezervat();
     void IncepeLiniile(int NrLinii);
 
     // facturi_cadre.cpp

@@ -40,10 +40,8 @@ using shell::comert::CRLF;
 void Facturi::txtTert_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
         cautaTert();
     } else if (KeyCode == vbKey::Escape) {
@@ -64,10 +62,8 @@ void Facturi::cautaTert()
 void Facturi::txtAgent_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     const ContextDocument &c = ModulSubrutine::Context();
     if (KeyCode == vbKey::Tab || KeyCode == vbKey::Return) {
         if (txtAgent->DataChanged()) {
@@ -91,15 +87,21 @@ void Facturi::cautaAgent() { shell::comert::CautaAgent(txtAgent->Text()); }
 
 // ---- depot -----------------------------------------------------------------------------------
 
-void Facturi::cmbDepozit_KeyDown(int Index, int &KeyCode, int Shift)
+// Escape in the depot or the calendar leaves the header for a new document; Return goes on.
+bool Facturi::tastaAntet(int &KeyCode)
 {
-    (void)Shift;
     if (KeyCode == vbKey::Escape) {
         KeyCode = 0;
         DocumentNou();
-        return;
+        return false;
     }
-    if (KeyCode != vbKey::Return)
+    return KeyCode == vbKey::Return;
+}
+
+void Facturi::cmbDepozit_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!tastaAntet(KeyCode))
         return;
     if (!(*cmbDepozit)(Index)->Text().contains(QLatin1Char('-'))) {
         mesaj(QStringLiteral("Nu exista depozite valide!"), 16, Caption());
@@ -125,12 +127,7 @@ void Facturi::Calendar_DateClick(const QDate &data)
 void Facturi::Calendar_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        DocumentNou();
-        return;
-    }
-    if (KeyCode != vbKey::Return)
+    if (!tastaAntet(KeyCode))
         return;
     const QDate ales = Calendar->Value();
     if (lblDataDocument->Caption().isEmpty())
@@ -287,10 +284,8 @@ void Facturi::txtDocument_KeyPress(int &KeyAscii)
 void Facturi::txtDocument_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (!aMdiAlba::instance().Enabled()) {
-        shell::ReactiveazaCautarea();
+    if (shell::FereastraExternaDeschisa())
         return;
-    }
     const int ec = ModulSubrutine::Context().EcCurent;
     if (KeyCode == vbKey::Left && txtDocument->cursorPosition() == 0 && txtSerie->isVisible()) {
         txtSerie->SetFocus();
@@ -343,9 +338,7 @@ void Facturi::rezervaNumarFurnizor()
         operatiune = 6;
         transferat = DinAviz;
     }
-    const int r = ModulSubrutine::IncepeDocument(operatiune, 0, txtTert->Text(), txtClient->Caption(),
-                                                 txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(), 0,
-                                                 QString(), 0, transferat, QString(), QString(), 0, QString(), 0);
+    const int r = pornesteDocumentul(operatiune, 0, transferat, 0);
     if (r == 1 || r == 5) {
         txtDocument->SetFocus();
         return;
@@ -358,10 +351,22 @@ void Facturi::rezervaNumarFurnizor()
     }
     if (r != 0)
         return;
+    documentRezervat();
+    IncepeLiniile(200);
+}
+
+int Facturi::pornesteDocumentul(int operatiune, int IdTop, const QString &transferat, int catreDep)
+{
+    return ModulSubrutine::IncepeDocument(operatiune, IdTop, txtTert->Text(), txtClient->Caption(),
+                                          txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(), 0, QString(),
+                                          0, transferat, QString(), QString(), catreDep, QString(), 0);
+}
+
+void Facturi::documentRezervat()
+{
     documentPornit_ = true;
-    if (!c.InModificare)
+    if (!ModulSubrutine::Context().InModificare)
         DocumentGol();
     else
         PreiaLiniileOriginii();
-    IncepeLiniile(200);
 }

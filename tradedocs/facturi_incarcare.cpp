@@ -444,20 +444,12 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
     } else if (EsteStorno != 2 && EsteStorno != 3) {
         cerere = false;
     }
-    const int r = cerere ? ModulSubrutine::IncepeDocument(operatiune, IdTop, txtTert->Text(), txtClient->Caption(),
-                                                          txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(),
-                                                          0, QString(), 0, transferat, QString(), QString(), catreDep,
-                                                          QString(), 0)
-                         : 0;
+    const int r = cerere ? pornesteDocumentul(operatiune, IdTop, transferat, catreDep) : 0;
     if (shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar))
         return;
     if (r != 0)
         return;
-    documentPornit_ = true;
-    if (!c.InModificare)
-        DocumentGol();
-    else
-        PreiaLiniileOriginii();
+    documentRezervat();
     txtDocument->setText(c.DocumentCurent);
     IncepeLiniile(TipHartie == QLatin1String("A4") ? 200 : 6);
 }

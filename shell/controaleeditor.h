@@ -1,0 +1,104 @@
+#pragma once
+// The controls the two trade editors (lei and currency) both build, under the names the main
+// window's lookup branches and the shared header code reach them by, and the pieces of their
+// windows they place alike. Each editor derives from ControaleEditor and builds the rest itself.
+#include <QPointer>
+#include <QString>
+#include <initializer_list>
+
+namespace platform::controls {
+class AfisajSuma;
+class CasetaSuma;
+class CommandButton;
+class DatePicker;
+class Frame;
+class Label;
+class MonthView;
+class Shape;
+class TextBox;
+}  // namespace platform::controls
+namespace platform::forms {
+template <class T> class ControlArray;
+}  // namespace platform::forms
+namespace platform::linegrids {
+class GrilaLiniiFactura;
+}  // namespace platform::linegrids
+
+class QObject;
+class QWidget;
+
+namespace shell::comert {
+
+struct ControaleEditor {
+    // header
+    QPointer<platform::controls::Frame> frmAntet;
+    QPointer<platform::controls::TextBox> txtTert;
+    QPointer<platform::controls::Label> txtClient;
+    QPointer<platform::controls::AfisajSuma> txtCredit;
+    QPointer<platform::controls::TextBox> txtAgent;
+    QPointer<platform::controls::MonthView> Calendar;
+    QPointer<platform::controls::Shape> ShDataD;
+    QPointer<platform::controls::Shape> ShDataF;
+    QPointer<platform::controls::Label> lblDataDocument;
+    QPointer<platform::controls::Label> lblDataPlata;
+    QPointer<platform::controls::TextBox> txtDocument;
+    QPointer<platform::controls::CasetaSuma> txtX;
+    // lines and totals
+    QPointer<platform::linegrids::GrilaLiniiFactura> LiniiFacturi;
+    QPointer<platform::controls::AfisajSuma> txtVAlNet;
+    // the amount frame of a line and the lei editor's excise / the currency editor's customs code
+    QPointer<platform::controls::Frame> frmAccize;
+    QPointer<platform::controls::CasetaSuma> txtAccize;
+    QPointer<platform::controls::AfisajSuma> lblAccize;
+    QPointer<platform::controls::CommandButton> cmdAcA;
+    QPointer<platform::controls::CommandButton> cmdRac;
+    // transport frame
+    QPointer<platform::controls::Frame> frmTrans;
+    QPointer<platform::controls::DatePicker> DataInv;
+    QPointer<platform::controls::AfisajSuma> ValServ;
+    QPointer<platform::controls::Frame> frmAsteapta;
+    // the captions, the transport text boxes and the transport frame's commands, by index
+    platform::forms::ControlArray<platform::controls::Label> *z = nullptr;
+    platform::forms::ControlArray<platform::controls::TextBox> *txt = nullptr;
+    platform::forms::ControlArray<platform::controls::CommandButton> *cmd = nullptr;
+};
+
+// The control arrays z, txt and cmd of the editor `forma`.
+void CreeazaMatricele(QObject *forma, ControaleEditor &c);
+
+// An editor's text box: green on black, named when `nume` is given.
+platform::controls::TextBox *Caseta(QWidget *parinte, const char *nume = nullptr);
+
+// A caption placed in twips and kept at index `i` of a label array.
+struct EtichetaPlasata {
+    int i;
+    const char *text;
+    double x, y, w;
+};
+void Etichete(platform::forms::ControlArray<platform::controls::Label> &etichete, QWidget *parinte,
+              std::initializer_list<EtichetaPlasata> lista);
+
+// The header frame across the window and the partner's controls down its left side: code
+// (`latimeTert` wide), name, credit limit and agent. The captions are the editor's own.
+void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert);
+// The calendar in the header and the two dates right of it (document date over payment date).
+void ControaleDate(ControaleEditor &c);
+// The line grid under the header with the captions of its eight columns, kept in `etichete` at
+// the given indexes.
+void GrilaLiniilor(QWidget *host, ControaleEditor &c, double latime,
+                   platform::forms::ControlArray<platform::controls::Label> &etichete, const int (&indici)[8]);
+
+// The hidden transport frame at height `sus`, `inaltime` tall, and its first row: the date
+// (DataInv) under `etichetaData`, caption z(28).
+void CadruTransport(QWidget *host, ControaleEditor &c, double sus, double inaltime, const QString &etichetaData);
+// The transport rows both editors show: delegate txt(2), the identity card frame at cadre(0)
+// (series, number, issuer: txt(3) to txt(5), their captions into z at 0, 3 and 4 when
+// `eticheteBiInZ`), vehicle and its number txt(6), txt(7), storekeeper txt(8), the attached
+// expense invoice txt(9) with its net value ValServ (`latimeValServ` wide).
+void RanduriTransport(ControaleEditor &c, platform::forms::ControlArray<platform::controls::Frame> &cadre,
+                      bool eticheteBiInZ, double latimeValServ);
+// The transport frame's four commands (print and save, save, view, back to the document) in two
+// rows from `sus`; `peRanduri` puts cmd(0) and cmd(1) on the upper row, else cmd(0) and cmd(2).
+void ComenziTransport(ControaleEditor &c, double sus, bool peRanduri);
+
+}  // namespace shell::comert
