@@ -23,7 +23,6 @@
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/linegrids/grilavamala.h"
-#include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
 #include "shell/controaleeditor.h"
@@ -31,7 +30,6 @@
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
-#include <QFont>
 
 using namespace platform::controls;
 namespace vbKey = platform::forms::vbKey;
@@ -100,8 +98,7 @@ FurnizoriEFacturi::~FurnizoriEFacturi() = default;
 
 void FurnizoriEFacturi::createControls(QWidget *host)
 {
-    host->setFont(QFont(QStringLiteral("Arial"), 9));
-    const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
+    const double latime = shell::comert::FereastraEditorului(host);
 
     // ---- header ----
     shell::comert::ControaleTert(host, *this, latime, 1500);

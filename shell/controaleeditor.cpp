@@ -11,7 +11,11 @@
 #include "platform/controls/textbox.h"
 #include "platform/forms/controlarray.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/screen.h"
 #include "shell/documentecomerciale.h"
+
+#include <QFont>
+#include <algorithm>
 
 using namespace platform::controls;
 using platform::forms::ControlArray;
@@ -46,6 +50,12 @@ void Etichete(ControlArray<Label> &etichete, QWidget *parinte, std::initializer_
 {
     for (const EtichetaPlasata &e : lista)
         etichete.add(e.i, Eticheta(QString::fromLatin1(e.text), parinte, e.x, e.y, e.w));
+}
+
+double FereastraEditorului(QWidget *host)
+{
+    host->setFont(QFont(QStringLiteral("Arial"), 9));
+    return std::max(12000.0, platform::os::screenWidthTwips() - 100);
 }
 
 void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert)

@@ -78,6 +78,8 @@ struct EtichetaPlasata {
 void Etichete(platform::forms::ControlArray<platform::controls::Label> &etichete, QWidget *parinte,
               std::initializer_list<EtichetaPlasata> lista);
 
+// The editors' font on `host`; the window's width in twips, never under 12000.
+double FereastraEditorului(QWidget *host);
 // The header frame across the window and the partner's controls down its left side: code
 // (`latimeTert` wide), name, credit limit and agent. The captions are the editor's own.
 void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert);

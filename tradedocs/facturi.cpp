@@ -21,7 +21,6 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
-#include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
 #include "shell/controaleeditor.h"
@@ -29,7 +28,6 @@
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 
-#include <QFont>
 
 using namespace platform::controls;
 namespace vbKey = platform::forms::vbKey;
@@ -138,8 +136,7 @@ Facturi::~Facturi() = default;
 
 void Facturi::createControls(QWidget *host)
 {
-    host->setFont(QFont(QStringLiteral("Arial"), 9));
-    const double latime = std::max(12000.0, platform::os::screenWidthTwips() - 100);
+    const double latime = shell::comert::FereastraEditorului(host);
 
     // ---- header ----
     shell::comert::ControaleTert(host, *this, latime, 1300);
