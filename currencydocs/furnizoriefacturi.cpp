@@ -101,16 +101,10 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     const double latime = shell::comert::FereastraEditorului(host);
 
     // ---- header ----
-    shell::comert::ControaleTert(host, *this, latime, 1500);
-    // The partner's labels are wider than drawn at first, so "Denumire Furnizor" shows whole
-    // at our font.
-    constexpr double LatimeEticheta = 1600;
+    shell::comert::ControaleTert(host, *this, latime, 1500, *y,
+                                 {{13, "Cod Client"}, {22, "Denumire Client"}, {14, "Credit Maxim"}, {10, " Agent:"}});
     shell::comert::Etichete(*y, frmAntet,
-                            {{13, "Cod Client", 120, 240, LatimeEticheta},
-                             {22, "Denumire Client", 120, 660, LatimeEticheta},
-                             {14, "Credit Maxim", 120, 1080, LatimeEticheta},
-                             {10, " Agent:", 120, 1500, LatimeEticheta},
-                             {27, "Tip Valuta:", 120, 1920, 1300},
+                            {{27, "Tip Valuta:", 120, 1920, 1300},
                              {17, "Curs Valutar", 2800, 1920, 1100}});
     cmbValuta = Numit(new ComboBox(frmAntet), "cmbValuta");
     cmbValuta->setListStyle(2);

@@ -58,11 +58,16 @@ double FereastraEditorului(QWidget *host)
     return std::max(12000.0, platform::os::screenWidthTwips() - 100);
 }
 
-void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert)
+void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert, ControlArray<Label> &etichete,
+                   const EtichetaTert (&captiuni)[4])
 {
     c.frmAntet = Numit(new Frame(host), "frmAntet");
     c.frmAntet->setBackColor(0);
     c.frmAntet->Move(60, 0, latime - 120, 2760);
+    // The captions are wider than drawn at first, so "Denumire Furnizor:" shows whole at our font.
+    for (int k = 0; k < 4; ++k)
+        etichete.add(captiuni[k].i,
+                     Eticheta(QString::fromLatin1(captiuni[k].text), c.frmAntet, 120, 240 + k * 420, 1600));
     c.txtTert = Caseta(c.frmAntet, "txtTert");
     c.txtTert->Move(ColoanaValori, 210, latimeTert, 315);
     c.txtClient = Numit(Eticheta(QString(), c.frmAntet, ColoanaValori, 660, 3600), "txtClient");

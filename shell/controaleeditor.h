@@ -81,8 +81,15 @@ void Etichete(platform::forms::ControlArray<platform::controls::Label> &etichete
 // The editors' font on `host`; the window's width in twips, never under 12000.
 double FereastraEditorului(QWidget *host);
 // The header frame across the window and the partner's controls down its left side: code
-// (`latimeTert` wide), name, credit limit and agent. The captions are the editor's own.
-void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert);
+// (`latimeTert` wide), name, credit limit and agent, under the editor's own captions, kept in
+// `etichete` at their indexes.
+struct EtichetaTert {
+    int i;
+    const char *text;
+};
+void ControaleTert(QWidget *host, ControaleEditor &c, double latime, double latimeTert,
+                   platform::forms::ControlArray<platform::controls::Label> &etichete,
+                   const EtichetaTert (&captiuni)[4]);
 // The calendar in the header and the two dates right of it (document date over payment date).
 void ControaleDate(ControaleEditor &c);
 // The line grid under the header with the captions of its eight columns, kept in `etichete` at

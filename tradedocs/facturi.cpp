@@ -139,17 +139,9 @@ void Facturi::createControls(QWidget *host)
     const double latime = shell::comert::FereastraEditorului(host);
 
     // ---- header ----
-    shell::comert::ControaleTert(host, *this, latime, 1300);
-    // The partner's labels are wider than drawn at first, so "Denumire Furnizor:" shows whole
-    // at our font.
-    constexpr double LatimeEticheta = 1600;
-    shell::comert::Etichete(*z, frmAntet,
-                            {{12, "Cod Client:", 120, 240, LatimeEticheta},
-                             {24, "Denumire Client:", 120, 660, LatimeEticheta},
-                             {13, "Cod Fiscal:", 3060, 240, 1000},
-                             {14, "Credit Maxim:", 120, 1080, LatimeEticheta},
-                             {15, "Agent:", 120, 1500, LatimeEticheta},
-                             {17, "Depozit:", 120, 1920, 1300}});
+    shell::comert::ControaleTert(host, *this, latime, 1300, *z,
+                                 {{12, "Cod Client:"}, {24, "Denumire Client:"}, {14, "Credit Maxim:"}, {15, "Agent:"}});
+    shell::comert::Etichete(*z, frmAntet, {{13, "Cod Fiscal:", 3060, 240, 1000}, {17, "Depozit:", 120, 1920, 1300}});
     txtCodFiscal = Numit(Eticheta(QString(), frmAntet, 4080, 240, 1500), "txtCodFiscal");
     cmbDepozit->add(0, new ComboBox(frmAntet))->Move(1440, 1890, 2865, 315);
     z->add(25, Eticheta(QStringLiteral("Dep Custodie:"), frmAntet, 2250, 1920, 1100));
