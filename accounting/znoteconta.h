@@ -34,7 +34,10 @@ class ColectieRanduri;
 class GrilaLiniiInregistrari;
 }  // namespace platform::linegrids
 
-class zNoteConta : public platform::forms::Forma, public shell::IncarcaDocument, public shell::DocumentNou {
+class zNoteConta : public platform::forms::Forma,
+                   public shell::IncarcaDocument,
+                   public shell::DocumentNou,
+                   public shell::RevenireLaLinii {
     Q_OBJECT
     Q_PROPERTY(QString TipNotabil MEMBER TipNotabil)
     Q_PROPERTY(bool StorneazaDocument MEMBER StorneazaDocument)
@@ -47,6 +50,7 @@ public:
     // Loads the stored note whose key is in DocumentCurent.
     Q_INVOKABLE void Incarca() override;
     void FocusPrimulCamp() override;
+    bool RevinoLaLinii() override;
 
     // The controls, by their names (valid while loaded).
     QPointer<platform::controls::Frame> frmAntet;

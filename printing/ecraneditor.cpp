@@ -1,11 +1,16 @@
 #include "printing/ecraneditor.h"
 
+#include "platform/components/cutiemesaj.h"
+#include "platform/db/legatura.h"
 #include "platform/forms/forma.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+#include "shell/numeecrane.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -84,6 +89,23 @@ GardaTiparire::~GardaTiparire()
         editor_->setEnabled(true);
     if (asteptare_)
         asteptare_->setVisible(false);
+}
+
+void previzualizare(const std::function<QString(platform::db::Legatura &)> &fa)
+{
+    EcranEditor browser(shell::numeecrane::aDocGrid);
+    QString mesaj, titlu = QStringLiteral("Inregistrare Stearsa");
+    {
+        GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
+        try {
+            mesaj = fa(aMdiAlba::instance().Legatura());
+        } catch (const platform::Eroare &e) {
+            mesaj = e.Descriere.isEmpty() ? QStringLiteral("Eroare %1").arg(e.Numar) : e.Descriere;
+            titlu = QStringLiteral("Eroare");
+        }
+    }
+    if (!mesaj.isEmpty())
+        ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, titlu, 3000, 3000);
 }
 
 }  // namespace printing

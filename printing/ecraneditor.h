@@ -6,9 +6,11 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
+namespace platform::db { class Legatura; }
 namespace platform::forms { class Forma; }
 namespace platform::linegrids { class ColectieRanduri; }
 
@@ -48,5 +50,10 @@ private:
     QPointer<QWidget> asteptare_;
     platform::forms::Forma *editor_;
 };
+
+// One preview of a stored document from the browser: the browser's wait frame and the main
+// window held while `fa` reads and calls; `fa` returns the message to show once they are given
+// back ("" for none). An error it raises is shown under the title "Eroare".
+void previzualizare(const std::function<QString(platform::db::Legatura &)> &fa);
 
 }  // namespace printing

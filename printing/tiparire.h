@@ -35,5 +35,7 @@ void PrinteazaFacturaEditor(bool tipareste);
 void PrinteazaAvizEditor(bool tipareste);
 void PrinteazaFacturaValuta(bool tipareste, bool inValuta);
 QString coloanaAutorizatie(const QString &tip, bool client);
+// The SQL that reads a date column as dd/mm/yyyy, as the reports print it.
+inline QString data103(const QString &coloana) { return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(coloana); }
 
 }  // namespace printing

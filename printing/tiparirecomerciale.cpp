@@ -70,8 +70,6 @@ QString partiSql(const Caz &c, const QString &tip)
         .arg(c.denumirePartener);
 }
 
-QString data103(const QString &coloana) { return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(coloana); }
-
 // The amount text of a currency document: x / rate (or x) with two decimals, no grouping, and
 // the code in currency mode.
 QString sumaValuta(double x, double curs, bool inValuta, const QString &cod)
@@ -94,23 +92,6 @@ QVariantList randuri(Legatura &l, const QString &sql, const QVariantList &valori
         r << QVariant(rand);
     }
     return r;
-}
-
-void previzualizare(const std::function<QString(Legatura &)> &fa)
-{
-    EcranEditor browser(shell::numeecrane::aDocGrid);
-    QString mesaj, titlu = QStringLiteral("Inregistrare Stearsa");
-    {
-        GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
-        try {
-            mesaj = fa(aMdiAlba::instance().Legatura());
-        } catch (const Eroare &e) {
-            mesaj = e.Descriere.isEmpty() ? QStringLiteral("Eroare %1").arg(e.Numar) : e.Descriere;
-            titlu = QStringLiteral("Eroare");
-        }
-    }
-    if (!mesaj.isEmpty())
-        ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, titlu, 3000, 3000);
 }
 
 }  // namespace

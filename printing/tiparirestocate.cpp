@@ -27,29 +27,6 @@ namespace {
 const QString Sters = QStringLiteral("Acest document a fost sters!");
 const QString StersAnulat = QStringLiteral("Acest document a fost sters sau este anulat!");
 
-QString data103(const QString &coloana) { return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(coloana); }
-
-// One preview: the browser's wait frame and the main window held while `fa` reads and calls;
-// `fa` returns the message to show once they are given back ("" for none).
-void previzualizare(const std::function<QString(Legatura &)> &fa)
-{
-    EcranEditor browser(shell::numeecrane::aDocGrid);
-    QString mesaj;
-    int icon = 16;
-    QString titlu = QStringLiteral("Inregistrare Stearsa");
-    {
-        GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
-        try {
-            mesaj = fa(aMdiAlba::instance().Legatura());
-        } catch (const Eroare &e) {
-            mesaj = e.Descriere.isEmpty() ? QStringLiteral("Eroare %1").arg(e.Numar) : e.Descriere;
-            titlu = QStringLiteral("Eroare");
-        }
-    }
-    if (!mesaj.isEmpty())
-        ModulSubrutine::objMesaj().Arata(mesaj, icon, 0, titlu, 3000, 3000);
-}
-
 bool gol(const Set &rs) { return rs->Bof() && rs->Eof(); }
 
 QVariant set(const Set &rs) { return QVariant::fromValue(rs); }

@@ -1,5 +1,5 @@
 // What the production editor offers the screens of other folders: the first field of a new
-// note or technical sheet.
+// note or technical sheet, and the order field once the production-order editor has closed.
 #include "production/osproductie.h"
 
 #include "platform/controls/textbox.h"
@@ -10,6 +10,11 @@ void OsProductie::FocusPrimulCamp()
 {
     if (isLoaded() && txt)
         (*txt)(0)->setFocus();
+}
+
+QWidget *OsProductie::CampComandaProductie() const
+{
+    return txt ? txt->at(3) : nullptr;
 }
 
 }  // namespace production

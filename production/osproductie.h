@@ -42,7 +42,8 @@ namespace production {
 class OsProductie : public platform::forms::Forma,
                     public shell::EcranDocument,
                     public shell::IncarcaDocument,
-                    public shell::DocumentNou {
+                    public shell::DocumentNou,
+                    public shell::CampComanda {
     Q_OBJECT
     Q_PROPERTY(bool FisaTEhnologica READ FisaTEhnologica WRITE setFisaTEhnologica)
 public:
@@ -55,6 +56,7 @@ public:
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
     void Form_Unload(bool &Cancel) override;
     bool DocumentPornit() const override { return pornit_; }
+    QWidget *CampComandaProductie() const override;
 
     // A stored sheet (DocumentCurent = its product) or note (locked by the browser).
     Q_INVOKABLE void Incarca() override;

@@ -4,16 +4,17 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
+#include "platform/controls/casetasuma.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/computer.h"
 #include "shell/asteptareblocare.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
 #include <QCoreApplication>
-#include <QMetaMethod>
 #include <QPointer>
 
 using platform::forms::Forma;
@@ -134,10 +135,8 @@ void aMdiAlba::curS_IesireCuCurs(double cursVal) {
     // Meant for the screen's rate box; any other control (or none) is left alone.
     try {
         Forma *form = ActiveForm();
-        QWidget *control = form ? form->ActiveControl() : nullptr;
-        if (!control || control->metaObject()->indexOfProperty("Valoare") < 0)
-            return;
-        control->setProperty("Valoare", cursVal);
+        if (auto *caseta = qobject_cast<platform::controls::CasetaSuma *>(form ? form->ActiveControl() : nullptr))
+            caseta->setValoare(cursVal);
     } catch (const std::exception &) {
     }
 }
@@ -171,20 +170,10 @@ void aMdiAlba::objConta_FaUnload() {
 
 void aMdiAlba::Contite_FaUnload() {
     setEnabled(true);
-    Forma *form = ActiveForm();
-    QWidget *linii = form && form->Name() == QLatin1String("zNoteConta") ? form->control(QStringLiteral("LiniiConta"))
-                                                                          : nullptr;
-    if (linii) {
-        // The accounting note goes back to its line grid, on the first column.
-        if (linii->metaObject()->indexOfMethod(QMetaObject::normalizedSignature("Foc(int)")) >= 0) {
-            linii->window()->activateWindow();
-            QMetaObject::invokeMethod(linii, "Foc", Qt::DirectConnection, Q_ARG(int, 0));
-        }
-        else
-            daFocus(linii);
-    } else {
+    // The accounting note in front goes back to its line grid; any other screen to its control.
+    auto *nota = dynamic_cast<shell::RevenireLaLinii *>(ActiveForm());
+    if (!nota || !nota->RevinoLaLinii())
         focusControlulActiv();
-    }
     Contite.reset();
 }
 
@@ -194,8 +183,8 @@ void aMdiAlba::pcc_FaUnload() {
     // control that had it does.
     QWidget *comanda = nullptr;
     for (Forma *form : Forma::loadedForms()) {
-        if (form->Name() == QLatin1String("OsProductie"))
-            comanda = form->control(QStringLiteral("txt"), 3);
+        if (const auto *nota = dynamic_cast<const shell::CampComanda *>(form))
+            comanda = nota->CampComandaProductie();
     }
     if (comanda)
         daFocus(comanda);

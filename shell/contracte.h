@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class QWidget;
 namespace platform::db { class Recordset; }
 namespace platform::forms { class Forma; }
 
@@ -48,6 +49,22 @@ class DocumentNou {
 public:
     virtual ~DocumentNou() = default;
     virtual void FocusPrimulCamp() = 0;
+};
+
+// The accounting note, once the account window it opened has closed: its line grid takes the
+// focus again, on the first column. False when the grid is not there (the note not loaded).
+class RevenireLaLinii {
+public:
+    virtual ~RevenireLaLinii() = default;
+    virtual bool RevinoLaLinii() = 0;
+};
+
+// The production note, once the production-order editor it opened has closed: the order field
+// that takes the focus back (nullptr while the note is not loaded).
+class CampComanda {
+public:
+    virtual ~CampComanda() = default;
+    virtual QWidget *CampComandaProductie() const = 0;
 };
 
 // The partner block the browser writes into an invoice made from another document.

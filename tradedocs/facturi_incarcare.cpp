@@ -307,9 +307,8 @@ void Facturi::IncarcaLiniiFactura()
 
 void Facturi::StergeLinii()
 {
-    const auto linii = LiniiFacturi->Linii();
-    for (int i = linii->NumarElemente(); i >= 1; --i)
-        linii->Scoate(i);
+    // In one step: the grid lays itself out once, not once a line.
+    LiniiFacturi->Linii()->Goleste();
 }
 
 // The lines of the document this one is made from, once its number is reserved: a delivery

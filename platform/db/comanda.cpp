@@ -25,6 +25,10 @@ Parametru Comanda::CreateParameter(const QString &name, int type, int direction,
     return Parametru(name, type, direction, size, value);
 }
 
+void Comanda::AdaugaIntrare(const QString &name, int type, int size, const QVariant &value) {
+    parameters_.Append(CreateParameter(name, type, adParamInput, size, value));
+}
+
 std::shared_ptr<Recordset> Comanda::Execute(long *recordsAffected, int options) {
     if (!connection_)
         throw Eroare(err::ObiectInchis, QStringLiteral("Comanda nu are o conexiune activa."),

@@ -37,6 +37,8 @@ public:
     // The types and directions of adoconstants.h; `size` is advisory (texts are passed whole).
     Parametru CreateParameter(const QString &name, int type, int direction, int size = 0,
                               const QVariant &value = {}) const;
+    // Appends an input parameter: a stored procedure's arguments, one call each, in its order.
+    void AdaugaIntrare(const QString &name, int type, int size, const QVariant &value);
 
     // Runs the command. A stored procedure returns a closed recordset; a statement returns what
     // Legatura::Execute returns, its input parameters bound to its "?" in order. Failures raise

@@ -6,7 +6,7 @@
 
 namespace platform::linegrids {
 
-GrilaLiniiNumarare::GrilaLiniiNumarare(QWidget *parent) : GrilaLiniiBaza(parent)
+GrilaLiniiNumarare::GrilaLiniiNumarare(QWidget *parent) : GrilaLiniiIncarcate(parent)
 {
     setColoane({
         {Camp::Cod, QStringLiteral("Cod Produs"), 100, false, 0},
@@ -27,10 +27,7 @@ void GrilaLiniiNumarare::PuneLinie(const QString &CodProdus, const QString &Denu
                                    double PretUnitar, double StocFaptic)
 {
     inregistreaza(QStringLiteral("PuneLinie"), {CodProdus, DenumireProdus, StocScriptic, PretUnitar, StocFaptic});
-    incarcare_ = true;
-    puneLinie(CodProdus, DenumireProdus, StocScriptic, StocFaptic, StocFaptic - StocScriptic, PretUnitar, 0, 0, true);
-    incarcare_ = false;
-    semnaleazaTotaluri();
+    puneRandIncarcat(CodProdus, DenumireProdus, StocScriptic, StocFaptic, StocFaptic - StocScriptic, PretUnitar);
 }
 
 GrilaLiniiNumarare::Sume GrilaLiniiNumarare::sume() const

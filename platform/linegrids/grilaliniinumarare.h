@@ -14,11 +14,11 @@
 // SfarsitLinii(-1) when the Alt+F search text typed in the cell cannot be used (a refused
 // character, nothing typed, or no product whose code or name begins with it; "/" stands for any
 // text). The grid moves no stock.
-#include "platform/linegrids/grilaliniibaza.h"
+#include "platform/linegrids/grilaliniiincarcate.h"
 
 namespace platform::linegrids {
 
-class GrilaLiniiNumarare : public GrilaLiniiBaza {
+class GrilaLiniiNumarare : public GrilaLiniiIncarcate {
     Q_OBJECT
 public:
     explicit GrilaLiniiNumarare(QWidget *parent = nullptr);
@@ -41,13 +41,9 @@ protected:
     void totaluri() override;
     void sfarsitLinii(bool &refuz) override;
     bool tastaAlt(QChar litera) override;
-    int semnStoc(const RandDocument &rand) const override { (void)rand; return 0; }
-    bool cuTextLinii() const override { return false; }
-    bool liniiFixe() const override { return !incarcare_; }
 
 private:
     bool cauta(const QString &text);
-    bool incarcare_ = false;
 };
 
 }  // namespace platform::linegrids

@@ -2,7 +2,7 @@
 
 namespace platform::linegrids {
 
-GrilaLiniiReceptie::GrilaLiniiReceptie(QWidget *parent) : GrilaLiniiBaza(parent)
+GrilaLiniiReceptie::GrilaLiniiReceptie(QWidget *parent) : GrilaLiniiIncarcate(parent)
 {
     setColoane({
         {Camp::Cod, QStringLiteral("Cod Produs"), 90, false, 0},
@@ -25,11 +25,7 @@ void GrilaLiniiReceptie::PuneLinie(const QString &CodProdus, const QString &Denu
                                    double PretAchizitie, double PretVanzare)
 {
     inregistreaza(QStringLiteral("PuneLinie"), {CodProdus, DenumireProdus, Cantitate, PretAchizitie, PretVanzare});
-    incarcare_ = true;
-    puneLinie(CodProdus, DenumireProdus, Cantitate, PretAchizitie, Adaos(PretAchizitie, PretVanzare), PretVanzare, 0,
-              0, true);
-    incarcare_ = false;
-    semnaleazaTotaluri();
+    puneRandIncarcat(CodProdus, DenumireProdus, Cantitate, PretAchizitie, Adaos(PretAchizitie, PretVanzare), PretVanzare);
 }
 
 void GrilaLiniiReceptie::Porneste()

@@ -11,11 +11,11 @@
 // Totaluri(net purchase value, mark-up value) is raised after every line put in and every
 // selling price typed; SfarsitLinii on Escape, in view-only mode too, so a validated note can
 // still be closed. The grid moves no stock: the note's stock comes in with its stored rows.
-#include "platform/linegrids/grilaliniibaza.h"
+#include "platform/linegrids/grilaliniiincarcate.h"
 
 namespace platform::linegrids {
 
-class GrilaLiniiReceptie : public GrilaLiniiBaza {
+class GrilaLiniiReceptie : public GrilaLiniiIncarcate {
     Q_OBJECT
 public:
     explicit GrilaLiniiReceptie(QWidget *parent = nullptr);
@@ -36,12 +36,7 @@ Q_SIGNALS:
 protected:
     void totaluri() override;
     void sfarsitLinii(bool &refuz) override;
-    int semnStoc(const RandDocument &rand) const override { (void)rand; return 0; }
-    bool cuTextLinii() const override { return false; }
-    bool liniiFixe() const override { return !incarcare_; }
 
-private:
-    bool incarcare_ = false;
 };
 
 }  // namespace platform::linegrids

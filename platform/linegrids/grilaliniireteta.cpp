@@ -29,9 +29,29 @@ void TotaluriProductie(const ColectieRanduri &linii, double &materiale, double &
     }
 }
 
+// ---- what both grids share ----
+
+void GrilaLiniiProductie::ReiaEditarea()
+{
+    inregistreaza(QStringLiteral("ReiaEditarea"), {});
+    Activeaza(true);
+}
+
+bool GrilaLiniiProductie::linieGoala(const RandDocument &rand) const
+{
+    return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
+}
+
+void GrilaLiniiProductie::totaluri()
+{
+    double m = 0, o = 0, r = 0;
+    TotaluriProductie(*Linii(), m, o, r);
+    Q_EMIT Totaluri(m, o, r);
+}
+
 // ---- technical-sheet lines ----
 
-GrilaLiniiReteta::GrilaLiniiReteta(QWidget *parent) : GrilaLiniiBaza(parent)
+GrilaLiniiReteta::GrilaLiniiReteta(QWidget *parent) : GrilaLiniiProductie(parent)
 {
     setColoane({
         {Camp::Text, QStringLiteral("Tip"), 40, true, 0},
@@ -58,21 +78,10 @@ void GrilaLiniiReteta::PuneLinie(const QString &Tip, const QString &Cod, const Q
     }
 }
 
-void GrilaLiniiReteta::ReiaEditarea()
-{
-    inregistreaza(QStringLiteral("ReiaEditarea"), {});
-    Activeaza(true);
-}
-
 void GrilaLiniiReteta::OpresteEditarea()
 {
     inregistreaza(QStringLiteral("OpresteEditarea"), {});
     Activeaza(false);
-}
-
-bool GrilaLiniiReteta::linieGoala(const RandDocument &rand) const
-{
-    return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
 }
 
 bool GrilaLiniiReteta::normalizeazaText(const RandDocument &, QString &text) const
@@ -108,13 +117,6 @@ void GrilaLiniiReteta::cautaProdus(const QString &filtru)
     Q_EMIT CautaProdus(conditie, tip);
 }
 
-void GrilaLiniiReteta::totaluri()
-{
-    double m = 0, o = 0, r = 0;
-    TotaluriProductie(*Linii(), m, o, r);
-    Q_EMIT Totaluri(m, o, r);
-}
-
 void GrilaLiniiReteta::sfarsitLinii(bool &refuz)
 {
     Q_EMIT SfarsitLinii();
@@ -132,7 +134,7 @@ bool GrilaLiniiReteta::tastaAlt(QChar litera)
 
 // ---- production-note lines ----
 
-GrilaLiniiFabricatie::GrilaLiniiFabricatie(QWidget *parent) : GrilaLiniiBaza(parent)
+GrilaLiniiFabricatie::GrilaLiniiFabricatie(QWidget *parent) : GrilaLiniiProductie(parent)
 {
     setColoane({
         {Camp::Text, QStringLiteral("Tip"), 40, false, 0},
@@ -168,17 +170,6 @@ void GrilaLiniiFabricatie::PuneLinie(const QString &Tip, const QString &Cod, con
     semnaleazaTotaluri();
 }
 
-void GrilaLiniiFabricatie::ReiaEditarea()
-{
-    inregistreaza(QStringLiteral("ReiaEditarea"), {});
-    Activeaza(true);
-}
-
-bool GrilaLiniiFabricatie::linieGoala(const RandDocument &rand) const
-{
-    return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
-}
-
 bool GrilaLiniiFabricatie::celulaEditabila(const RandDocument &rand, int col) const
 {
     const Camp camp = coloana(col).camp;
@@ -205,13 +196,6 @@ void GrilaLiniiFabricatie::cereMesaj(const QString &text, int butoane, bool &nu)
     (void)butoane;
     nu = false;
     platform::forms::MsgBox(text, 48);
-}
-
-void GrilaLiniiFabricatie::totaluri()
-{
-    double m = 0, o = 0, r = 0;
-    TotaluriProductie(*Linii(), m, o, r);
-    Q_EMIT Totaluri(m, o, r);
 }
 
 void GrilaLiniiFabricatie::sfarsitLinii(bool &refuz)

@@ -21,7 +21,27 @@
 
 namespace platform::linegrids {
 
-class GrilaLiniiReteta : public GrilaLiniiBaza {
+// What the two production grids share: the kind letter, the blank line, the totals by kind,
+// resuming the line work.
+class GrilaLiniiProductie : public GrilaLiniiBaza {
+    Q_OBJECT
+public:
+    using GrilaLiniiBaza::GrilaLiniiBaza;
+
+    void ReiaEditarea();
+
+Q_SIGNALS:
+    void Totaluri(double Materiale, double Operatii, double Reziduri);
+    void SfarsitLinii();
+
+protected:
+    void totaluri() override;
+    bool cuTextLinii() const override { return false; }
+    bool linieDeText(const RandDocument &) const override { return false; }
+    bool linieGoala(const RandDocument &rand) const override;
+};
+
+class GrilaLiniiReteta : public GrilaLiniiProductie {
     Q_OBJECT
 public:
     explicit GrilaLiniiReteta(QWidget *parent = nullptr);
@@ -29,51 +49,37 @@ public:
     // `LinieNoua` true appends; false fills the current blank line (a pick).
     void PuneLinie(const QString &Tip, const QString &Cod, const QString &Denumire, double Cantitate, double Pret,
                    double Faza, bool LinieNoua);
-    void ReiaEditarea();
     void OpresteEditarea();
 
 Q_SIGNALS:
-    void Totaluri(double Materiale, double Operatii, double Reziduri);
-    void SfarsitLinii();
     void CautaProdus(const QString &Conditie, const QString &Tip);
     void CereEtape(int Crt);
 
 protected:
     void cautaProdus(const QString &filtru) override;
-    void totaluri() override;
     void sfarsitLinii(bool &refuz) override;
     bool tastaAlt(QChar litera) override;
     bool celulaEditabila(const RandDocument &rand, int col) const override;
     int semnStoc(const RandDocument &) const override { return 0; }
-    bool cuTextLinii() const override { return false; }
-    bool linieDeText(const RandDocument &) const override { return false; }
-    bool linieGoala(const RandDocument &rand) const override;
     bool normalizeazaText(const RandDocument &rand, QString &text) const override;
 };
 
-class GrilaLiniiFabricatie : public GrilaLiniiBaza {
+class GrilaLiniiFabricatie : public GrilaLiniiProductie {
     Q_OBJECT
 public:
     explicit GrilaLiniiFabricatie(QWidget *parent = nullptr);
 
     void PuneLinie(const QString &Tip, const QString &Cod, const QString &Denumire, double Cantitate, double Pret,
                    double PretPlanificat, double CantitatePlanificata);
-    void ReiaEditarea();
 
 Q_SIGNALS:
     void SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate);
-    void Totaluri(double Materiale, double Operatii, double Reziduri);
-    void SfarsitLinii();
 
 protected:
     void schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate, int crt) override;
-    void totaluri() override;
     void sfarsitLinii(bool &refuz) override;
     bool celulaEditabila(const RandDocument &rand, int col) const override;
     int semnStoc(const RandDocument &rand) const override;
-    bool cuTextLinii() const override { return false; }
-    bool linieDeText(const RandDocument &) const override { return false; }
-    bool linieGoala(const RandDocument &rand) const override;
     bool liniiFixe() const override { return true; }
     QString refuzNegativ(Camp camp) const override { return refuzNegativPeStoc(camp); }
     // The note's screen hears no message request: the grid tells the user itself.

@@ -2,6 +2,7 @@
 // treasury class IaECPI, the exit handlers of the outside windows (enable, focus back, release
 // or keep), the modality rule, and the image list's keys.
 #include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/controls/casetasuma.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/fakes/inputdriver.h"
@@ -11,6 +12,7 @@
 #include "platform/os/fakes/fakeos.h"
 #include "platform/os/program.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
@@ -55,12 +57,19 @@ public:
     }
 };
 
-class NotaContabila : public Forma {
+class NotaContabila : public Forma, public shell::RevenireLaLinii {
     Q_OBJECT
 public:
     NotaContabila() : Forma(QStringLiteral("zNoteConta")) {}
     QPointer<TextBox> explicatie;
     QPointer<LiniiTest> linii;
+    bool RevinoLaLinii() override {
+        if (!linii)
+            return false;
+        linii->window()->activateWindow();
+        linii->Foc(0);
+        return true;
+    }
 
 protected:
     void createControls(QWidget *host) override {
@@ -72,13 +81,14 @@ protected:
     }
 };
 
-class NotaProductie : public Forma {
+class NotaProductie : public Forma, public shell::CampComanda {
     Q_OBJECT
 public:
     NotaProductie() : Forma(QStringLiteral("OsProductie")) {
         txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     }
     platform::forms::ControlArray<TextBox> *txt;
+    QWidget *CampComandaProductie() const override { return txt->at(3); }
 
 protected:
     void createControls(QWidget *host) override {
@@ -88,13 +98,7 @@ protected:
 };
 
 // The rate box of a screen: a numeric box with Valoare.
-class CasetaCurs : public TextBox {
-    Q_OBJECT
-    Q_PROPERTY(double Valoare MEMBER valoare)
-public:
-    using TextBox::TextBox;
-    double valoare = 0;
-};
+using CasetaCurs = platform::controls::CasetaSuma;
 
 class EcranCuCurs : public Forma {
     Q_OBJECT
@@ -321,12 +325,12 @@ private Q_SLOTS:
         QVERIFY(platform::forms::showActive(&main()));
         QVERIFY(platform::forms::focusOn(ecran.curs));
         main().curS_IesireCuCurs(4.5);
-        QCOMPARE(ecran.curs->valoare, 4.5);
+        QCOMPARE(ecran.curs->Valoare(), 4.5);
 
         QVERIFY(platform::forms::focusOn(ecran.text));
         main().curS_IesireCuCurs(7.25);
         QVERIFY(!ecran.text->property("Valoare").isValid());
-        QCOMPARE(ecran.curs->valoare, 4.5);
+        QCOMPARE(ecran.curs->Valoare(), 4.5);
     }
 
     // While the main window is disabled the screens keep their look and their focus yet take no
