@@ -43,6 +43,9 @@ bool BlocheazaTertul(const QString &Tert);
 // shown under "Eroare". Called inside the caller's open transaction, the deletes join it and a
 // failure is raised to the caller, whose guard rolls back.
 bool ElibereazaDocument();
+// The same for the lock of `cheie`: a save releases the key it wrote, whatever the session's
+// current document names meanwhile.
+bool ElibereazaDocument(const QString &cheie);
 
 // Starts the heartbeat again for the lock DocumentCurent still holds: a caller whose own
 // transaction released the lock (ElibereazaDocument inside it) and then rolled back.

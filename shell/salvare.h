@@ -26,12 +26,6 @@ class QWidget;
 
 namespace platform::db { class Legatura; }
 
-namespace ModulSubrutine {
-// ElibereazaDocument (shell/documentlock.h) for the lock of `cheie`: a save releases the key it
-// wrote, whatever the session's current document names meanwhile.
-bool ElibereazaDocument(const QString &cheie);
-}  // namespace ModulSubrutine
-
 namespace shell {
 
 class TranzactieStoc;
