@@ -1,0 +1,316 @@
+#include "platform/db/traducere.h"
+
+#include <vector>
+
+namespace platform::db::pg {
+
+namespace {
+
+enum class Tip { Cuvant, NumeCitat, Text, Numar, Parametru, Spatiu, Semn };
+
+struct Jeton {
+    Tip tip;
+    QString text;    // as written (for NumeCitat: the name without its quotes)
+};
+
+bool incepeCuvant(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool inCuvant(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+std::vector<Jeton> imparte(const QString &s) {
+    std::vector<Jeton> jetoane;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const qsizetype start = i;
+        if (c.isSpace()) {
+            while (i < n && s.at(i).isSpace())
+                ++i;
+            jetoane.push_back({Tip::Spatiu, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && s.at(i) != QLatin1Char('\n'))
+                ++i;
+            jetoane.push_back({Tip::Spatiu, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            jetoane.push_back({Tip::Spatiu, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('\'')) {
+            ++i;
+            while (i < n) {
+                if (s.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && s.at(i + 1) == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            jetoane.push_back({Tip::Text, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = s.indexOf(QLatin1Char(']'), i + 1);
+            i = end < 0 ? n : end + 1;
+            jetoane.push_back({Tip::NumeCitat, s.mid(start + 1, (end < 0 ? n : end) - start - 1)});
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            QString nume;
+            ++i;
+            while (i < n) {
+                if (s.at(i) == c) {
+                    if (i + 1 < n && s.at(i + 1) == c) {
+                        nume += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                nume += s.at(i++);
+            }
+            jetoane.push_back({Tip::NumeCitat, nume});
+        } else if (c == QLatin1Char('?')) {
+            ++i;
+            jetoane.push_back({Tip::Parametru, QStringLiteral("?")});
+        } else if (incepeCuvant(c)) {
+            while (i < n && inCuvant(s.at(i)))
+                ++i;
+            jetoane.push_back({Tip::Cuvant, s.mid(start, i - start)});
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
+            while (i < n && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('.')))
+                ++i;
+            jetoane.push_back({Tip::Numar, s.mid(start, i - start)});
+        } else {
+            ++i;
+            jetoane.push_back({Tip::Semn, QString(c)});
+        }
+    }
+    return jetoane;
+}
+
+bool este(const Jeton &j, const char *cuvant) {
+    return j.tip == Tip::Cuvant && j.text.compare(QLatin1String(cuvant), Qt::CaseInsensitive) == 0;
+}
+
+// A GLOB pattern as an anchored regular expression: * any run, ? one character, [...] a class
+// ([^...] negated as in GLOB), everything else literal.
+QString globInRegex(const QString &glob) {
+    QString r = QStringLiteral("^");
+    for (qsizetype i = 0; i < glob.size(); ++i) {
+        const QChar c = glob.at(i);
+        if (c == QLatin1Char('*')) {
+            r += QLatin1String(".*");
+        } else if (c == QLatin1Char('?')) {
+            r += QLatin1Char('.');
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = glob.indexOf(QLatin1Char(']'), i + 2);
+            if (end < 0) {
+                r += QLatin1String("\\[");
+                continue;
+            }
+            r += glob.mid(i, end - i + 1);
+            i = end;
+        } else if (QStringLiteral("\\.^$+(){}|").contains(c)) {
+            r += QLatin1Char('\\');
+            r += c;
+        } else {
+            r += c;
+        }
+    }
+    return r + QLatin1Char('$');
+}
+
+QString literalText(const QString &literal) {   // 'it''s' -> it's
+    return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+}
+
+QString caLiteral(const QString &text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+bool esteDefinitie(const std::vector<Jeton> &j) {
+    std::vector<const Jeton *> primele;
+    for (const Jeton &t : j) {
+        if (t.tip == Tip::Spatiu)
+            continue;
+        primele.push_back(&t);
+        if (primele.size() == 4)
+            break;
+    }
+    if (primele.size() < 2)
+        return false;
+    if (este(*primele[0], "ALTER") && este(*primele[1], "TABLE"))
+        return true;
+    if (!este(*primele[0], "CREATE"))
+        return false;
+    for (std::size_t k = 1; k < primele.size(); ++k)
+        if (este(*primele[k], "TABLE"))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString numePg(const QString &nume) {
+    QString r = nume;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return r;
+}
+
+QString numeCitat(const QString &nume) {
+    return QLatin1Char('"') + numePg(nume).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString Traducere::numeColoana(const QString &numePg) const {
+    return numeScrise.value(numePg, numePg);
+}
+
+Traducere traduce(const QString &sql) {
+    Traducere t;
+    std::vector<Jeton> j = imparte(sql);
+    const bool definitie = esteDefinitie(j);
+
+    // The next / previous token that is not blank.
+    const auto urmator = [&](std::size_t i) {
+        for (++i; i < j.size(); ++i)
+            if (j[i].tip != Tip::Spatiu)
+                return i;
+        return j.size();
+    };
+
+    QString out;
+    out.reserve(sql.size() + 16);
+    // In a table definition: where the current column's TEXT type word was written in `out`,
+    // so a later COLLATE NOCASE of the same column turns it into citext.
+    qsizetype pozitieText = -1;
+    int adancime = 0;
+    // The last word written and where, for "NOT GLOB".
+    qsizetype pozitieUltimCuvant = -1;
+    QString ultimCuvant;
+
+    const auto noteaza = [&](const QString &scris) {
+        const QString mic = numePg(scris);
+        if (mic != scris)
+            t.numeScrise.insert(mic, scris);
+    };
+
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const Jeton &x = j[i];
+        switch (x.tip) {
+        case Tip::Parametru:
+            out += QLatin1Char('$') + QString::number(++t.parametri);
+            continue;
+        case Tip::NumeCitat:
+            noteaza(x.text);
+            out += numeCitat(x.text);
+            continue;
+        case Tip::Semn:
+            if (definitie) {
+                if (x.text == QLatin1String("("))
+                    ++adancime;
+                else if (x.text == QLatin1String(")"))
+                    --adancime;
+                if ((x.text == QLatin1String(",") && adancime == 1) || (x.text == QLatin1String("(") && adancime == 1))
+                    pozitieText = -1;
+            }
+            out += x.text;
+            continue;
+        case Tip::Cuvant:
+            break;
+        default:
+            out += x.text;
+            continue;
+        }
+
+        // A word.
+        const QString sus = x.text.toUpper();
+        if (sus == QLatin1String("LIKE")) {
+            out += QLatin1String("ILIKE");
+        } else if (sus == QLatin1String("GLOB")) {
+            const std::size_t k = urmator(i);
+            if (k < j.size() && j[k].tip == Tip::Text) {
+                const bool negat = pozitieUltimCuvant >= 0 && ultimCuvant.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0;
+                if (negat)
+                    out.truncate(pozitieUltimCuvant);
+                out += negat ? QLatin1String("!~ ") : QLatin1String("~ ");
+                out += caLiteral(globInRegex(literalText(j[k].text)));
+                i = k;
+            } else {
+                out += x.text;   // no common spelling for a bound pattern
+            }
+        } else if (sus == QLatin1String("COLLATE")) {
+            const std::size_t k = urmator(i);
+            const bool faraMajuscule = k < j.size() &&
+                (este(j[k], "NOCASE") || este(j[k], "NOCASE_RTRIM") || este(j[k], "RTRIM") || este(j[k], "BINARY"));
+            if (!faraMajuscule) {
+                out += x.text;
+            } else {
+                if (definitie && pozitieText >= 0 && !este(j[k], "BINARY"))
+                    out.replace(pozitieText, 4, QLatin1String("citext"));
+                // Drop the blank written before COLLATE as well.
+                while (!out.isEmpty() && out.back().isSpace())
+                    out.chop(1);
+                i = k;
+            }
+        } else if (sus == QLatin1String("DBO") && !out.isEmpty() && out.back() == QLatin1Char('.') &&
+                   i + 1 < j.size() && j[i + 1].tip == Tip::Semn && j[i + 1].text == QLatin1String(".")) {
+            ++i;   // X.dbo.Y -> X.Y
+        } else if (sus == QLatin1String("REAL")) {
+            out += QLatin1String("double precision");
+        } else if (definitie && sus == QLatin1String("BLOB")) {
+            out += QLatin1String("bytea");
+        } else if (definitie && sus == QLatin1String("TEXT")) {
+            pozitieText = out.size();
+            out += QLatin1String("text");
+        } else if (definitie && sus == QLatin1String("INTEGER") && este(j[urmator(i)], "PRIMARY")) {
+            const std::size_t cheie = urmator(urmator(i));
+            out += QLatin1String("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+            i = cheie;
+            if (urmator(i) < j.size() && este(j[urmator(i)], "AUTOINCREMENT"))
+                i = urmator(i);
+        } else if (definitie && sus == QLatin1String("AUTOINCREMENT")) {
+            // only after INTEGER PRIMARY KEY, handled there
+        } else if (definitie && sus == QLatin1String("WITHOUT") && este(j[urmator(i)], "ROWID")) {
+            i = urmator(i);
+        } else {
+            noteaza(x.text);
+            pozitieUltimCuvant = out.size();
+            ultimCuvant = x.text;
+            out += x.text;
+            continue;
+        }
+        pozitieUltimCuvant = -1;
+        ultimCuvant.clear();
+    }
+    t.text = out;
+    return t;
+}
+
+QStringList instructiuni(const QString &sql) {
+    QStringList rezultat;
+    QString curenta;
+    bool areCuvinte = false;   // a statement of comments and blanks only is none
+    const auto incheie = [&] {
+        if (areCuvinte)
+            rezultat << curenta.trimmed();
+        curenta.clear();
+        areCuvinte = false;
+    };
+    for (const Jeton &x : imparte(sql)) {
+        if (x.tip == Tip::Semn && x.text == QLatin1String(";")) {
+            incheie();
+            continue;
+        }
+        if (x.tip != Tip::Spatiu)
+            areCuvinte = true;
+        else if (!areCuvinte)
+            continue;   // leading comments and blanks
+        curenta += x.tip == Tip::NumeCitat ? QLatin1Char('[') + x.text + QLatin1Char(']') : x.text;
+    }
+    incheie();
+    return rezultat;
+}
+
+}  // namespace platform::db::pg

@@ -1,0 +1,60 @@
+#pragma once
+// The one place where a statement written for both engines becomes PostgreSQL's text. The
+// program writes every statement once, in the form SQLite and PostgreSQL both accept; what still
+// differs is mended here, and only here:
+//   - the "?" placeholders become $1, $2, ...;
+//   - names: PostgreSQL folds unquoted names to lower case and keeps quoted ones, so every name
+//     is lower case there. "[Cod Produs]" and "\"Cod Produs\"" become "cod produs" (quoted, for
+//     the blanks); unquoted names fold by themselves. The spelling the statement wrote is kept,
+//     so a result column shows its title as written (`Traducere::numeColoana`);
+//   - "X.dbo.Y" names the schema X;
+//   - LIKE ignores the case of letters on SQLite: it becomes ILIKE;
+//   - COLLATE NOCASE / NOCASE_RTRIM: codes are citext columns on PostgreSQL, so outside a table
+//     definition the clause goes; in CREATE TABLE / ALTER TABLE a TEXT column with it becomes
+//     citext;
+//   - GLOB 'pattern' becomes a regular expression match (~ or !~);
+//   - in table definitions the storage types: REAL (a 4-byte float on PostgreSQL) becomes double
+//     precision everywhere, BLOB bytea, INTEGER PRIMARY KEY [AUTOINCREMENT] an identity key,
+//     WITHOUT ROWID goes.
+// The functions the system registers on SQLite (GETDATE, NEWID, YEAR, ...) exist on PostgreSQL
+// under the same names (the server tool creates them), so they pass unchanged.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+
+// The engine a connection runs on.
+enum class Motor { SQLite, PostgreSQL };
+
+namespace pg {
+
+struct Traducere {
+    QString text;            // the statement for PostgreSQL
+    int parametri = 0;       // how many $n it takes
+    // Lower-case name -> the spelling the statement wrote (only names that differ).
+    QHash<QString, QString> numeScrise;
+
+    // The title of a result column PostgreSQL reports as `numePg`: the statement's own spelling
+    // of that name when it wrote one, else the name as reported.
+    QString numeColoana(const QString &numePg) const;
+};
+
+// Translates one statement (or several separated by ";": the placeholders number on through
+// the whole text, as the values bind in order).
+Traducere traduce(const QString &sql);
+
+// The statements of a text, split at the ";" that end them (not at one inside a literal, a
+// quoted name or a comment); blank statements are dropped.
+QStringList instructiuni(const QString &sql);
+
+// A name as PostgreSQL keeps it: ASCII letters in lower case (as its own folding does), the rest
+// unchanged. Schemas of company-years ("ALFA_2026" -> "alfa_2026") and the catalogue use it.
+QString numePg(const QString &nume);
+
+// A name quoted for PostgreSQL ("cod produs"), lower case.
+QString numeCitat(const QString &nume);
+
+}  // namespace pg
+}  // namespace platform::db
