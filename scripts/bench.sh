@@ -7,7 +7,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-mapfile -t BENCHES < <(sed -n 's/^add_executable(\([A-Za-z0-9_]*\) .*/\1/p' "$ROOT/bench/CMakeLists.txt")
+# Every *_bench of bench/ (the load tool beside them runs for minutes and is started by hand).
+mapfile -t BENCHES < <(sed -n 's/^add_executable(\([A-Za-z0-9_]*_bench\) .*/\1/p' "$ROOT/bench/CMakeLists.txt")
 if [ $# -gt 0 ]; then
   chosen=()
   for b in "${BENCHES[@]}"; do

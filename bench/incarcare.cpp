@@ -1,0 +1,371 @@
+// Load: many computers entering and saving client invoices on one server at once.
+//
+// Each simulated computer is a process of its own with its own connection and computer name. In
+// a loop until the time is up it numbers a client invoice from one series (Start, as the browser
+// asks it), enters 20 lines over a shared set of products - every line moving the depot's live
+// stock as the line grid does when a quantity is typed - and saves it through the trade editor
+// (SalveazaTOT), timing the save. At the end the server is checked: the series' numbers are
+// consecutive, none twice, one header and no lock left per number; every product's live stock
+// moved exactly as much as the book stock rebuilt from the saved documents; no lock and no open
+// stock move is left. Prints saves per second, the median and the 99th percentile of the save.
+//
+//   incarcare [--calculatoare N] [--secunde S] [--produse P]
+//
+// The server is a fresh test server (tests/fixtures): a folder, or with
+// VELMORA_TEST_ENGINE=postgresql a database on the PG* server. Without arguments it runs the
+// folder with 8 computers, and, when VELMORA_TEST_ENGINE=postgresql is set, first the PostgreSQL
+// server with 50. Not run by the tests or by scripts/bench.sh: it takes minutes.
+#include "bench/faraecran.h"
+
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/controls/afisajsuma.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/label.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+#include "platform/forms/application.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/os/screen.h"
+#include "server/proc_recalculeaza_stocuri.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+#include "tests/fixtures/fixtures.h"
+#include "tradedocs/ecrane.h"
+#include "tradedocs/facturi.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int LiniiPeFactura = 20;
+const QDate Ziua(2009, 3, 15);
+platform::components::FakeCutieMesaj *mesaj = nullptr;   // this computer's message box
+
+QString conexiune(const QString &server) { return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server); }
+
+QString codProdus(int i) { return QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')); }
+
+// ---- one simulated computer ------------------------------------------------------------------
+
+struct Calculator {
+    QString server;
+    QString nume;
+    int idSocietate = 0;
+    int idUtilizator = 0;
+    int secunde = 60;
+    int produse = 1000;
+};
+
+void pregatesteClientul(const Calculator &c)
+{
+    platform::os::ScreenMetrics m;
+    m.widthTwips = 15360;
+    m.heightTwips = 11520;
+    platform::os::setScreenMetricsOverride(m);
+    server::inregistreazaProceduri();
+    auto legatura = std::make_unique<platform::db::Legatura>();
+    legatura->Open(conexiune(c.server));
+    aMdiAlba::instance().setLegatura(std::move(legatura));
+    mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+    mesaj->setDefaultAnswer(platform::components::CutieMesaj::Nu);
+    ModulSubrutine::setObjMesaj(mesaj);
+    DateSesiune &s = ModulSubrutine::Sesiune();
+    s.NumeCalculator = c.nume;
+    s.AnLucru = 2009;
+    s.DataLucru = Ziua;
+    s.IdUtilizator = c.idUtilizator;
+    s.IdSocietate = c.idSocietate;
+    tradedocs::inregistreazaEcranele();
+    platform::forms::showActive(&aMdiAlba::instance());
+}
+
+// One invoice: numbered, 20 lines entered (each moving the stock), saved. Returns the save's
+// milliseconds, or a negative number when any step was refused (printed on stderr).
+double oFactura(QRandomGenerator &aleator, int produse)
+{
+    Facturi &f = platform::forms::instance<Facturi>();
+    ContextDocument &c = ModulSubrutine::Context();
+    if (f.isLoaded()) {
+        c.EcCurent = 9;
+        f.Unload();
+    }
+    c = ContextDocument{};
+    c.EcCurent = 9;
+    f.Lp = QStringLiteral("LP");
+    f.Load();
+    c.DepozitCurent = 1;
+    c.DataDocCurent = Ziua;
+    c.DataPlatiiCurenta = Ziua;
+    const int raspuns = ModulSubrutine::IncepeDocument(0, 1, QStringLiteral("C1"), QStringLiteral("Alfa SRL"), 5,
+                                                       QStringLiteral("Mihai"), 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+    if (raspuns != 0) {
+        std::fprintf(stderr, "Start answered %d\n", raspuns);
+        return -1;
+    }
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtClient->setCaption(QStringLiteral("Alfa SRL"));
+    f.txtAgent->setText(QStringLiteral("Mihai"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.lblDataDocument->setCaption(Ziua.toString(QStringLiteral("dd/MM/yyyy")));
+    auto linii = f.LiniiFacturi->Linii();
+    linii->Goleste();
+    double net = 0;
+    for (int crt = 1; crt <= LiniiPeFactura; ++crt) {
+        const QString cod = codProdus(1 + int(aleator.bounded(produse)));
+        double cantitate = 1 + aleator.bounded(3);
+        f.SchimbareCantitate(false, cod, 0, cantitate, crt);   // what the grid does on a typed quantity
+        linii->Adauga(crt, {}, cod, QStringLiteral("Produs ") + cod, cantitate, 10, 0, 19, 3, 0, {});
+        net += cantitate * 10;
+    }
+    linii->setModificat(true);
+    f.txtVAlNet->setValoare(net);
+    f.txtX->setValoare(net * 0.19);
+    f.txtVAlTOT->setValoare(net * 1.19);
+    QElapsedTimer t;
+    t.start();
+    const bool salvat = f.SalveazaTOT();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (!salvat) {
+        std::fprintf(stderr, "save refused: %s\n", qPrintable(mesaj->last().text));
+        return -1;
+    }
+    return ms;
+}
+
+// The offscreen platform's notes about window calls it cannot honour, 50 computers over,
+// would bury the tool's own lines.
+void faraNoteDePlatforma(QtMsgType tip, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")) || text.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(tip, context, text)));
+}
+
+int ruleazaCalculator(const Calculator &c)
+{
+    pregatesteClientul(c);
+    QRandomGenerator aleator(quint32(qHash(c.nume)));
+    std::printf("gata\n");
+    std::fflush(stdout);
+    char linie[16];
+    if (!std::fgets(linie, sizeof linie, stdin))
+        return 1;
+    const QDeadlineTimer sfarsit(qint64(c.secunde) * 1000);
+    QElapsedTimer bucla;
+    bucla.start();
+    int refuzuri = 0;
+    while (!sfarsit.hasExpired()) {
+        const double ms = oFactura(aleator, c.produse);
+        if (ms < 0)
+            ++refuzuri;
+        else
+            std::printf("%.3f\n", ms);
+    }
+    std::printf("durata %lld\n", bucla.elapsed());
+    std::fflush(stdout);
+    Facturi &f = platform::forms::instance<Facturi>();
+    if (f.isLoaded())
+        f.Unload();
+    aMdiAlba::instance().elibereazaLegatura();
+    return refuzuri == 0 ? 0 : 3;
+}
+
+// ---- the server and the run ------------------------------------------------------------------
+
+void pregatesteServerul(const fixtures::ServerDeTest &s, int produse)
+{
+    platform::db::Legatura l;
+    l.Open(conexiune(s.dir()));
+    platform::db::Tranzactie t(l);
+    // The fixture may already hold some of these rows: they are added when missing.
+    for (const char *sql : {
+             "INSERT INTO Agenti (Agent, [Denumire Agent], Inactiv) VALUES (5, 'Mihai', 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('PF', 3) ON CONFLICT DO NOTHING",
+             "INSERT INTO GrupeProdus ([Grupa Produs], Discount) VALUES ('G1', 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('SG1', 'G1') ON CONFLICT DO NOTHING",
+             "INSERT INTO Magazine (Magazin, [Denumire Magazin], [Cod Fiscal], Discount, Credit, [Termen De Plata],"
+             " Agent, Inactiv, Lp) VALUES ('C1', 'Alfa SRL', 'RO1', 0, 0, 30, 5, 0, 'LP - Normal') ON CONFLICT DO NOTHING",
+             "INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc, TipHartie,"
+             " TipFactura) VALUES (1, 'Facturi', 'FC', 'F', 1, 99999999, NULL, 'A4', 'Normal') ON CONFLICT DO NOTHING",
+         })
+        l.Execute(QString::fromLatin1(sql));
+    for (int i = 1; i <= produse; ++i) {
+        l.Execute(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs],"
+                                 " TVA, [Pret Vanzare], Inactiv) VALUES (?, ?, 'PF', 'SG1', 19, 10, 0)"),
+                  {codProdus(i), QStringLiteral("Produs ") + codProdus(i)});
+        // A new product may already have its depot rows (made with it).
+        long schimbate = 0;
+        l.Execute(QStringLiteral("UPDATE [1] SET Stoc = 1000000, R = 0 WHERE COD = ?"), {codProdus(i)}, &schimbate);
+        if (schimbate == 0)
+            l.Execute(QStringLiteral("INSERT INTO [1] (COD, Stoc, R) VALUES (?, 1000000, 0)"), {codProdus(i)});
+    }
+    t.commit();
+}
+
+QHash<QString, double> stocul(platform::db::Legatura &l)
+{
+    QHash<QString, double> s;
+    for (auto rs = l.Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
+        s.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
+    return s;
+}
+
+// The book stock as the rebuild from the saved documents gives it, nothing kept.
+QHash<QString, double> stoculScriptic(platform::db::Legatura &l)
+{
+    platform::db::Tranzactie t(l);
+    server::recalculeazaStocurile(l, 0);
+    QHash<QString, double> s = stocul(l);
+    t.rollback();
+    return s;
+}
+
+qint64 numar(platform::db::Legatura &l, const QString &sql)
+{
+    auto rs = l.Execute(sql);
+    return rs->Eof() ? 0 : rs->Fields(0).Value().toLongLong();
+}
+
+struct Rezultat {
+    int salvari = 0;
+    double secunde = 0;
+    double mediana = 0;
+    double p99 = 0;
+    QStringList greseli;
+};
+
+Rezultat ruleaza(int calculatoare, int secunde, int produse)
+{
+    Rezultat r;
+    fixtures::ServerDeTest s;
+    pregatesteServerul(s, produse);
+    platform::db::Legatura l;
+    l.Open(conexiune(s.dir()));
+    const QHash<QString, double> viuInainte = stocul(l);
+    const QHash<QString, double> scripticInainte = stoculScriptic(l);
+
+    std::vector<std::unique_ptr<QProcess>> procese;
+    for (int i = 0; i < calculatoare; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("INC%1").arg(i));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--calculator"), s.dir(), QStringLiteral("INC%1").arg(i), QString::number(s.IdSocietate),
+                  QString::number(s.IdUtilizator), QString::number(secunde), QString::number(produse)});
+        procese.push_back(std::move(p));
+    }
+    for (auto &p : procese)
+        if (!p->waitForReadyRead(120000) || p->readLine().trimmed() != "gata")
+            r.greseli << QStringLiteral("a computer did not start");
+    for (auto &p : procese)
+        p->write("start\n");
+    for (auto &p : procese)   // written now, not when the event loop next runs
+        p->waitForBytesWritten(10000);
+    std::vector<double> timpi;
+    for (auto &p : procese) {
+        p->waitForFinished(qint64(secunde) * 1000 + 300000);
+        if (p->exitCode() != 0)
+            r.greseli << QStringLiteral("a computer ended with %1").arg(p->exitCode());
+        for (const QByteArray &linie : p->readAllStandardOutput().split('\n')) {
+            if (linie.startsWith("durata "))
+                r.secunde = std::max(r.secunde, linie.mid(7).toDouble() / 1000);
+            else if (!linie.trimmed().isEmpty())
+                timpi.push_back(linie.toDouble());
+        }
+    }
+    r.salvari = int(timpi.size());
+    std::sort(timpi.begin(), timpi.end());
+    if (!timpi.empty()) {
+        r.mediana = timpi[timpi.size() / 2];
+        r.p99 = timpi[std::min(timpi.size() - 1, timpi.size() * 99 / 100)];
+    }
+
+    // The numbers: FC 1 .. FC n, each once, each a saved invoice, none locked.
+    const qint64 facturi = numar(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE EC = 9"));
+    const qint64 distincte = numar(l, QStringLiteral("SELECT count(DISTINCT Document) FROM CAP_IESIRI WHERE EC = 9"));
+    const qint64 ultimul = numar(l, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1"));
+    const qint64 maxim = numar(l, QStringLiteral("SELECT max(CAST(substr(Document, 4) AS INTEGER)) FROM CAP_IESIRI WHERE EC = 9"));
+    if (facturi != distincte || facturi != ultimul || maxim != ultimul)
+        r.greseli << QStringLiteral("numbers: %1 headers, %2 distinct, series at %3, highest %4")
+                         .arg(facturi).arg(distincte).arg(ultimul).arg(maxim);
+    if (facturi < r.salvari)
+        r.greseli << QStringLiteral("%1 saves but %2 headers").arg(r.salvari).arg(facturi);
+    const qint64 blocari = numar(l, QStringLiteral("SELECT count(*) FROM Lockup"));
+    const qint64 deschise = numar(l, QStringLiteral("SELECT count(*) FROM MiscariDeschise"));
+    if (blocari || deschise)
+        r.greseli << QStringLiteral("%1 locks and %2 open stock moves left").arg(blocari).arg(deschise);
+
+    // Every product's live stock moved exactly as its book stock did.
+    const QHash<QString, double> viu = stocul(l);
+    const QHash<QString, double> scriptic = stoculScriptic(l);
+    int diferite = 0;
+    for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
+        const double miscareVie = it.value() - viuInainte.value(it.key());
+        const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
+        if (qAbs(miscareVie - miscareScriptica) > 1e-6)
+            ++diferite;
+    }
+    if (diferite)
+        r.greseli << QStringLiteral("%1 products whose live stock differs from the book stock").arg(diferite);
+    return r;
+}
+
+void tipareste(const char *motor, int calculatoare, const Rezultat &r)
+{
+    std::printf("%s, %d computers: %d saves in %.1f s = %.1f saves/s, save median %.1f ms, p99 %.1f ms; %s\n", motor,
+                calculatoare, r.salvari, r.secunde, r.secunde > 0 ? r.salvari / r.secunde : 0.0, r.mediana, r.p99,
+                r.greseli.isEmpty() ? "numbers, stock and locks exact" : qPrintable(r.greseli.join(QStringLiteral("; "))));
+    std::fflush(stdout);
+}
+
+int argument(const QStringList &a, const QString &nume, int implicit)
+{
+    const int i = a.indexOf(nume);
+    return i >= 0 && i + 1 < a.size() ? a.at(i + 1).toInt() : implicit;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    bench::desenFaraEcran();
+    qInstallMessageHandler(faraNoteDePlatforma);
+    platform::forms::Application app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() >= 8 && a.at(1) == QLatin1String("--calculator")) {
+        Calculator c{a.at(2), a.at(3), a.at(4).toInt(), a.at(5).toInt(), a.at(6).toInt(), a.at(7).toInt()};
+        return ruleazaCalculator(c);
+    }
+    const int secunde = argument(a, QStringLiteral("--secunde"), 60);
+    const int produse = argument(a, QStringLiteral("--produse"), 1000);
+    const int ales = argument(a, QStringLiteral("--calculatoare"), 0);
+    bool bun = true;
+    if (qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("postgresql")) {
+        const int n = ales > 0 ? ales : 50;
+        const Rezultat r = ruleaza(n, secunde, produse);
+        tipareste("postgresql", n, r);
+        bun = bun && r.greseli.isEmpty();
+        qunsetenv("VELMORA_TEST_ENGINE");
+    }
+    const int n = ales > 0 ? ales : 8;
+    const Rezultat r = ruleaza(n, secunde, produse);
+    tipareste("sqlite folder", n, r);
+    bun = bun && r.greseli.isEmpty();
+    return bun ? 0 : 1;
+}
