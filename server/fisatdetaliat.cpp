@@ -327,12 +327,13 @@ private:
 bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
 {
     const QString tabel = QLatin1String(ReperFise);
-    if (l.Execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {tabel})->Eof()) {
-        l.Execute(QStringLiteral("CREATE TEMP TABLE %1 (IdL INTEGER NOT NULL)").arg(tabel));
+    l.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (IdL INTEGER NOT NULL)").arg(tabel));
+    auto rs = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel));
+    if (rs->Eof()) {
         l.Execute(QStringLiteral("INSERT INTO %1 (IdL) VALUES (0)").arg(tabel));
         return false;
     }
-    reper = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel))->Fields(0).Value().toLongLong();
+    reper = rs->Fields(0).Value().toLongLong();
     return true;
 }
 
