@@ -75,7 +75,7 @@ InterogareJurnal construiesteInterogarea(const FiltreJurnal &f)
         i.valori << iso(de) << iso(panaLa);
     }
     // The day bounds hold for the day of the month alone, in whatever month passes.
-    const QString zi = QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(m.coloanaData);
+    const QString zi = QStringLiteral("CAST(substr(%1, 9, 2) AS INTEGER)").arg(m.coloanaData);
     if (!f.deLa.isEmpty()) {
         i.sql += QStringLiteral(" AND ") + zi + QStringLiteral(" >= ?");
         i.valori << f.deLa.toInt();

@@ -186,20 +186,20 @@ void VizualizeazaNota(platform::db::Legatura &l, const QString &cheie)
             "(SELECT Document, Cont, TitluCont FROM zContaLinii_I WHERE Document = ? AND %1 <> 0"
             " AND (SELECT COUNT(*) FROM zContaLinii_I WHERE Document = ? AND %1 <> 0) = 1)");
         intrari = l.Execute(
-            QStringLiteral("SELECT strftime('%d/%m/%Y', c.DataDocument), IFNULL(c.NumarDocument, '') || ' - ' ||"
-                           " IFNULL(c.ExplicatieDoc, ''), l.TitluCont, IFNULL(d.Cont, l.Cont), IFNULL(k.Cont, l.Cont),"
-                           " ABS(l.Debit - l.Credit) / c.RataCurs, IFNULL(d.TitluCont, IFNULL(k.TitluCont, l.TitluCont))"
+            QStringLiteral("SELECT fmt_date103(c.DataDocument), COALESCE(c.NumarDocument, '') || ' - ' ||"
+                           " COALESCE(c.ExplicatieDoc, ''), l.TitluCont, COALESCE(d.Cont, l.Cont), COALESCE(k.Cont, l.Cont),"
+                           " ABS(l.Debit - l.Credit) / c.RataCurs, COALESCE(d.TitluCont, COALESCE(k.TitluCont, l.TitluCont))"
                            " FROM zConta_CapInregistrari c INNER JOIN zContaLinii_I l ON c.IdDocument = l.Document"
                            " LEFT JOIN ") + unic.arg(QStringLiteral("Debit")) +
                 QStringLiteral(" d ON d.Document = c.IdDocument LEFT JOIN ") + unic.arg(QStringLiteral("Credit")) +
                 QStringLiteral(" k ON k.Document = c.IdDocument"
-                               " WHERE c.IdDocument = ? AND l.Cont <> IFNULL(d.Cont, '') AND l.Cont <> IFNULL(k.Cont, '')"
+                               " WHERE c.IdDocument = ? AND l.Cont <> COALESCE(d.Cont, '') AND l.Cont <> COALESCE(k.Cont, '')"
                                " ORDER BY l.Crt"),
             {cheie, cheie, cheie, cheie, cheie});
     } else {
         intrari = l.Execute(
-            QStringLiteral("SELECT strftime('%d/%m/%Y', cap.DataDocument), IFNULL(cap.NumarDocument, '') || ' - ' ||"
-                           " IFNULL(cap.ExplicatieDoc, ''), d.TitluCont, d.Cont, c.Cont,"
+            QStringLiteral("SELECT fmt_date103(cap.DataDocument), COALESCE(cap.NumarDocument, '') || ' - ' ||"
+                           " COALESCE(cap.ExplicatieDoc, ''), d.TitluCont, d.Cont, c.Cont,"
                            " ABS(d.Debit - d.Credit) / cap.RataCurs, c.TitluCont"
                            " FROM zConta_CapInregistrari cap INNER JOIN zContaLinii_I d ON cap.IdDocument = d.Document"
                            " INNER JOIN zContaLinii_I c ON cap.IdDocument = c.Document"

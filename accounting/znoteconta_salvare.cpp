@@ -303,7 +303,7 @@ void inregistreazaNoteConta()
         if (!ok)
             throw platform::Eroare(13, QStringLiteral("Type mismatch"), QStringLiteral("Inregistrari Predefinite"));
         auto rs = aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("SELECT Cont, DEnum FROM ZConta_LiniiDef WHERE CrtInreg = ? ORDER BY Ordine, rowid"), {id});
+            QStringLiteral("SELECT Cont, DEnum FROM ZConta_LiniiDef WHERE CrtInreg = ? ORDER BY Ordine, Cont"), {id});
         if (rs->Eof()) {
             nota.LiniiConta->PuneLinie(QString(), QString(), 0, 0, false);
         } else {

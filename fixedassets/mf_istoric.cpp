@@ -92,7 +92,7 @@ void MF::IncarcaIstoric(const QString &cod)
     GridT->prepareBinding();
     GridT->clearColumns();
     GridT->setDataSource(deschide(QStringLiteral("SELECT Cod, Document, Data, ContD, ContC, Valoare, Tip, Observatii,"
-                                                 " rowid FROM mf_tranzactii WHERE Cod = ? ORDER BY Data"),
+                                                 " Document AS Cheie FROM mf_tranzactii WHERE Cod = ? ORDER BY Data"),
                                   cod));
     coloana(GridT, 1, nullptr, 0, nullptr, 0);
     coloana(GridT, 2, "Document", 0, nullptr, ListGridColumn::AlignLeft);
@@ -217,7 +217,7 @@ void MF::citesteReziduala()
     const QDate inchisa = ModulSubrutine::Context().DataPlatiiCurenta;
     const QDate sfarsit(inchisa.year(), inchisa.month(), inchisa.daysInMonth());
     auto rs = aMdiAlba::instance().Legatura().Execute(
-        QStringLiteral("SELECT IFNULL(SUM(ValoareA), 0) FROM mf_amortizari WHERE Cod = ? AND Data > ?"),
+        QStringLiteral("SELECT COALESCE(SUM(ValoareA), 0) FROM mf_amortizari WHERE Cod = ? AND Data > ?"),
         {txtCodProdus->Text(), iso(sfarsit)});
     lblX->setValoare(rs->Eof() ? 0 : rs->Fields(0).Value().toDouble());
 }
@@ -319,7 +319,7 @@ bool MF::StergeRandCurent(ListGrid *grid)
     const QVariant cheie = reevaluare ? grid->Value(1) : grid->Value(9);
     const std::optional<QString> eroare = scrieInTranzactie([&](platform::db::Legatura &l) {
         l.Execute(reevaluare ? QStringLiteral("DELETE FROM mf_reevaluari WHERE id = ?")
-                             : QStringLiteral("DELETE FROM mf_tranzactii WHERE rowid = ?"),
+                             : QStringLiteral("DELETE FROM mf_tranzactii WHERE Document = ?"),
                   {cheie});
     });
     IncarcaIstoric(txtCodProdus->Text());

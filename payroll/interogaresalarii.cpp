@@ -47,8 +47,8 @@ Instructiune listaSalarii(const FiltruSalarii &filtru)
 Instructiune totaluriSalarii(const FiltruSalarii &filtru)
 {
     Instructiune c = conditie(filtru);
-    c.sql = QStringLiteral("SELECT IFNULL(SUM(SI), 0) AS SI, IFNULL(SUM(%1 + INDCIC), 0) AS SB, IFNULL(SUM(%2), 0) AS SNnet,"
-                           " IFNULL(SUM(AVANS), 0), IFNULL(SUM(%3), 0) AS Rest FROM sal_sal")
+    c.sql = QStringLiteral("SELECT COALESCE(SUM(SI), 0) AS SI, COALESCE(SUM(%1 + INDCIC), 0) AS SB, COALESCE(SUM(%2), 0) AS SNnet,"
+                           " COALESCE(SUM(AVANS), 0), COALESCE(SUM(%3), 0) AS Rest FROM sal_sal")
                 .arg(Brut, Net, RestPlata) +
             c.sql;
     return c;

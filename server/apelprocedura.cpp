@@ -229,7 +229,8 @@ PunctSalvare::~PunctSalvare()
     if (!deschis_ || !legatura_.inTransaction())
         return;
     try {
-        legatura_.Execute(QStringLiteral("ROLLBACK TO procedura; RELEASE procedura"));
+        legatura_.Execute(QStringLiteral("ROLLBACK TO procedura"));
+        legatura_.Execute(QStringLiteral("RELEASE procedura"));
     } catch (...) {
         // The caller's transaction is rolled back by its own guard.
     }

@@ -2,7 +2,10 @@
 
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
 #include "server/depozite.h"
+
+#include <QDateTime>
 
 #include <atomic>
 
@@ -40,9 +43,15 @@ void setPragBlocareSecunde(int secunde)
 
 bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator)
 {
-    auto rs = legatura.Execute(QStringLiteral("SELECT COUNT(*) FROM Crashed"
-                                              " WHERE ComputerName = ? AND Data >= datetime('now', ?)"),
-                               {calculator, QStringLiteral("-%1 seconds").arg(pragBlocareSecunde())});
+    // The oldest heartbeat that still counts, from the server's clock: the computers' own
+    // clocks may disagree with it and with each other.
+    const QString acum = legatura.Execute(QStringLiteral("SELECT GETDATE()"))->Fields(0).Value().toString();
+    const QDateTime ceasServer = QDateTime::fromString(acum.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!ceasServer.isValid())
+        throw platform::Eroare(platform::err::TipNepotrivit,
+                               QStringLiteral("Ora serverului nu se poate citi: %1").arg(acum), QStringLiteral("Blocare"));
+    auto rs = legatura.Execute(QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = ? AND Data >= ?"),
+                               {calculator, ceasServer.addSecs(-pragBlocareSecunde())});
     return rs->Fields(0).Value().toInt() > 0;
 }
 
@@ -88,7 +97,7 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
 
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
 {
-    legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now'))"
+    legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETDATE())"
                                     " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"),
                      {calculator});
 }
@@ -102,7 +111,7 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
                                         " VALUES (?, ?, ?, ?)"),
                          {document, depozit, textSauNul(tert), calculator});
     } else if (detinator.compare(calculator, Qt::CaseInsensitive) == 0) {
-        legatura.Execute(QStringLiteral("UPDATE Lockup SET DataBlocare = datetime('now'), Tert = COALESCE(?, Tert)"
+        legatura.Execute(QStringLiteral("UPDATE Lockup SET DataBlocare = GETDATE(), Tert = COALESCE(?, Tert)"
                                         " WHERE Document = ?"),
                          {textSauNul(tert), document});
     } else if (calculatorActiv(legatura, detinator)) {

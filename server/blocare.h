@@ -8,8 +8,8 @@
 // the default of 120 seconds allows three missed beats and fails on the fourth). A lock whose
 // owner is not live belongs to a client that died without releasing it.
 //
-// Time is SQLite's datetime('now') inside the statements, in UTC: one clock for every process
-// on the host, whatever each computer's own clock says.
+// Time is the server's GETDATE() inside the statements: one clock for every computer, whatever
+// each computer's own clock says.
 #include <QString>
 
 namespace platform::db { class Legatura; }

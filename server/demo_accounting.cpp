@@ -26,9 +26,9 @@ void accounting(const QSqlDatabase &db, int an)
         {"NOTA CONTABILA 6", "OD", "2", 2, 28, "Salarii februarie", "ROL", 1, 0, 0},
     };
     for (const Nota &n : note)
-        executa(db, QStringLiteral("INSERT OR IGNORE INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument,"
+        executa(db, QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument,"
                                    " DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno, Validat)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                 {QString::fromLatin1(n.id), QString::fromLatin1(n.jurnal), QString::fromLatin1(n.numar),
                  data(n.luna, n.zi), QString::fromLatin1(n.explicatie), QString::fromLatin1(n.valuta), n.curs,
                  n.storno, n.validat});
@@ -50,25 +50,28 @@ void accounting(const QSqlDatabase &db, int an)
         {"NOTA CONTABILA 6", 1, "641", "Salarii", 2000, 0},  {"NOTA CONTABILA 6", 2, "421", "Personal salarii", 0, 2000},
     };
     for (const Linie &l : linii)
-        executa(db, QStringLiteral("INSERT OR IGNORE INTO zContaLinii_I (Document, Crt, Cont, TitluCont, Debit, Credit)"
-                                   " VALUES (?, ?, ?, ?, ?, ?)"),
+        executa(db, QStringLiteral("INSERT INTO zContaLinii_I (Document, Crt, Cont, TitluCont, Debit, Credit)"
+                                   " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                 {QString::fromLatin1(l.doc), l.crt, QString::fromLatin1(l.cont), QString::fromLatin1(l.titlu),
                  l.debit, l.credit});
     // The euro invoice's service and the client reversal's revenue spread over the demo centres
     // (each row twice: the group with Tip 0, the centre with Tip 1).
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES"
+        QStringLiteral("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES"
                        " ('NOTA CONTABILA 2', '%1', 'JC', 'Furnizor Demo SRL', 150, '628'),"
-                       " ('NOTA CONTABILA 4', '%2', 'JV', 'Client Demo SA', 153, '707')").arg(data(2, 3), data(2, 20)),
-        QStringLiteral("INSERT OR IGNORE INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip, Cont) VALUES"
+                       " ('NOTA CONTABILA 4', '%2', 'JV', 'Client Demo SA', 153, '707')"
+                       " ON CONFLICT DO NOTHING").arg(data(2, 3), data(2, 20)),
+        QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip, Cont) VALUES"
                        " ('NOTA CONTABILA 2', 1, '628', 'Alte servicii', 1, 'VANZ', 450, 0, '628'),"
                        " ('NOTA CONTABILA 2', 1, '628', 'Alte servicii', 1, 'MAG1', 450, 1, '628'),"
                        " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'VANZ', -100, 0, '707'),"
-                       " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'MAG1', -100, 1, '707')"),
+                       " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'MAG1', -100, 1, '707')"
+                       " ON CONFLICT DO NOTHING"),
         QStringLiteral("UPDATE yCB SET V = 1000 * LI, C = 600 * LI WHERE CodC = 'MAG1'"),
-        QStringLiteral("INSERT OR IGNORE INTO PC (ID, cod, Denumire) VALUES (1, 'CP 1', 'Comanda productie demo')"),
-        QStringLiteral("INSERT OR IGNORE INTO sal_acord (IDA, Data, Comanda, Cant, Marca, Cod, V) VALUES"
-                       " (1, '%1', '1', 25, '10', 'TAIERE', 0)").arg(data(2, 10)),
+        QStringLiteral("INSERT INTO PC (ID, cod, Denumire) VALUES (1, 'CP 1', 'Comanda productie demo')"
+                       " ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO sal_acord (IDA, Data, Comanda, Cant, Marca, Cod, V) VALUES"
+                       " (1, '%1', '1', 25, '10', 'TAIERE', 0) ON CONFLICT DO NOTHING").arg(data(2, 10)),
     });
 }
 

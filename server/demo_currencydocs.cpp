@@ -14,11 +14,13 @@ void currencydocs(const QSqlDatabase &db, int an)
     const auto zi = [an](int luna, int ziua) {
         return QStringLiteral("%1-%2-%3").arg(an).arg(luna, 2, 10, QLatin1Char('0')).arg(ziua, 2, 10, QLatin1Char('0'));
     };
-    executa(db, QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97), ('USD', 4.60)"));
+    executa(db, QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97), ('USD', 4.60)"
+                               " ON CONFLICT DO NOTHING"));
     executa(db,
-            QStringLiteral("INSERT OR IGNORE INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc,"
+            QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc,"
                            " CurrentDoc, DataDoc, TipHartie, TipFactura, Casierie, NumarCopii) VALUES"
-                           " (5, 'Facturi valuta', 'VAL', 'F', 1, 9999, 2, ?, 'A4', 'Normal', 0, 2)"),
+                           " (5, 'Facturi valuta', 'VAL', 'F', 1, 9999, 2, ?, 'A4', 'Normal', 0, 2)"
+                           " ON CONFLICT DO NOTHING"),
             {zi(3, 3)});
 
     // Headers in lei at their rate: the import (goods with customs codes, status 'N'), the export

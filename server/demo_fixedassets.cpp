@@ -31,24 +31,27 @@ void fixedassets(const QSqlDatabase &db, int an)
 {
     const QString inceput = QDate(an, 1, 1).toString(Qt::ISODate);
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO mf_Grupe (Cod, Descriere, Amortizare) VALUES"
-                       " ('2.1.24', 'Masini unelte', 5), ('2.2.9', 'Calculatoare', 3), ('3.1', 'Mobilier', 2)"),
-        QStringLiteral("INSERT OR IGNORE INTO mf_SECTII (Sectie, Descriere) VALUES ('ATELIER', 'Atelierul de productie')"),
-        QStringLiteral("INSERT OR IGNORE INTO zContaGrupa (Grupa, Denumire) VALUES ('1', 'Conturi de capitaluri'),"
-                       " ('2', 'Conturi de imobilizari')"),
-        QStringLiteral("INSERT OR IGNORE INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES"
+        QStringLiteral("INSERT INTO mf_Grupe (Cod, Descriere, Amortizare) VALUES"
+                       " ('2.1.24', 'Masini unelte', 5), ('2.2.9', 'Calculatoare', 3), ('3.1', 'Mobilier', 2)"
+                       " ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO mf_SECTII (Sectie, Descriere) VALUES ('ATELIER', 'Atelierul de productie')"
+                       " ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO zContaGrupa (Grupa, Denumire) VALUES ('1', 'Conturi de capitaluri'),"
+                       " ('2', 'Conturi de imobilizari') ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES"
                        " ('10', '1', 'Capital si rezerve'), ('21', '2', 'Imobilizari corporale'),"
                        " ('28', '2', 'Amortizari privind imobilizarile'), ('30', '3', 'Stocuri de materii si materiale'),"
-                       " ('68', '6', 'Cheltuieli cu amortizarile')"),
+                       " ('68', '6', 'Cheltuieli cu amortizarile') ON CONFLICT DO NOTHING"),
     });
     executa(db,
-            QStringLiteral("INSERT OR IGNORE INTO zConta_Plan (Cont, [Titlu Cont], Observatii, Inactiv, Data, SubGrupa) VALUES"
+            QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], Observatii, Inactiv, Data, SubGrupa) VALUES"
                            " ('105', 'Rezerve din reevaluare', '', 0, ?, '10'),"
                            " ('2131', 'Echipamente tehnologice', '', 0, ?, '21'),"
                            " ('2813', 'Amortizarea instalatiilor', '', 0, ?, '28'),"
                            " ('303', 'Materiale de natura obiectelor de inventar', '', 0, ?, '30'),"
                            " ('603', 'Cheltuieli privind obiectele de inventar', '', 0, ?, '60'),"
-                           " ('6811', 'Cheltuieli de exploatare privind amortizarea', '', 0, ?, '68')"),
+                           " ('6811', 'Cheltuieli de exploatare privind amortizarea', '', 0, ?, '68')"
+                           " ON CONFLICT DO NOTHING"),
             {inceput, inceput, inceput, inceput, inceput, inceput});
 
     const QString insert = QStringLiteral(

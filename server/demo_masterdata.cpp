@@ -72,9 +72,12 @@ void masterdata(const QSqlDatabase &db, int an)
                        " ('K1', 'Detergent vechi', ' ', ' ', ' ', 'MARFA', '', 'CURATENIE', 19, '', 15, 'BUC', 20,"
                        " '34022090', 'CASA', 1)"),
         // The products' trigger made the rows with zeros; these two carry January's figures.
-        QStringLiteral("INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
+        QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
                        " PretDescarcare, Pump) VALUES"
-                       " ('P1', 1, 1, 1000, 1000, 5, 5), ('P1', 1, 2, 100, 100, 5.2, 5.4)"),
+                       " ('P1', 1, 1, 1000, 1000, 5, 5), ('P1', 1, 2, 100, 100, 5.2, 5.4)"
+                       " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET"
+                       " [SI Luna Cantitativ] = excluded.[SI Luna Cantitativ], [Stoc Cantitativ] = excluded.[Stoc Cantitativ],"
+                       " PretDescarcare = excluded.PretDescarcare, Pump = excluded.Pump"),
     });
 
     executa(db,

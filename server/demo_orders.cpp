@@ -12,7 +12,8 @@ void orders(const QSqlDatabase &db, int an)
         return QStringLiteral("%1-%2-%3").arg(an).arg(luna, 2, 10, QLatin1Char('0')).arg(ziua, 2, 10, QLatin1Char('0'));
     };
     // The lei are always a rate; the euro may already be there from the trade documents.
-    executa(db, QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('ROL', 1), ('EUR', 4.97)"));
+    executa(db, QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('ROL', 1), ('EUR', 4.97)"
+                               " ON CONFLICT DO NOTHING"));
     executa(db,
             QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
                            " LP, Data2, Valuta) VALUES"

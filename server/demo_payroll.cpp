@@ -14,7 +14,7 @@ void salarii(const QSqlDatabase &db, int an)
 {
     const QString angajat = QStringLiteral("%1-01-01").arg(an - 3, 4, 10, QLatin1Char('0'));
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO sal_pers (Cod, Nume, Prenume, DataNasterii, CNP, Localitate, Telefon,"
+        QStringLiteral("INSERT INTO sal_pers (Cod, Nume, Prenume, DataNasterii, CNP, Localitate, Telefon,"
                        " Departament, Functie, GrupaMunca, Meserie, Tip, DataAngajarii, Salariu, Valuta, Timp,"
                        " Invaliditate, Inactiv, DataPrimeiAngajari, NrContract, DataC, Durata, Sex) VALUES"
                        " ('M1', 'Popescu', 'Ion', '1980-05-12', '1800512080011', 'Brasov', '0722000001', 'Vanzari',"
@@ -25,10 +25,10 @@ void salarii(const QSqlDatabase &db, int an)
                        "  '%1', 0, 1),"
                        " ('M3', 'Georgescu', 'Vasile', '1990-01-20', '1900120080033', 'Codlea', '0722000003', 'Productie',"
                        "  'Muncitor', 'PRODUCTIE', 'Lacatus', 'Salariu Fix', '%1', 3500, 'ROL', 8, 0, 0, '%1', '13',"
-                       "  '%1', 0, 0)")
+                       "  '%1', 0, 0) ON CONFLICT DO NOTHING")
             .arg(angajat),
-        QStringLiteral("INSERT OR IGNORE INTO sal_intretinere (idPers, Nume, Prenume, CNP, Calitate, Invaliditate, Cod)"
-                       " VALUES (1, 'Ionescu', 'Andrei', '5150601080044', 'Copii <=2', 0, 'M2')"),
+        QStringLiteral("INSERT INTO sal_intretinere (idPers, Nume, Prenume, CNP, Calitate, Invaliditate, Cod)"
+                       " VALUES (1, 'Ionescu', 'Andrei', '5150601080044', 'Copii <=2', 0, 'M2') ON CONFLICT DO NOTHING"),
     });
     ::server::salarii::Sql sql;
     sql.randuri = [&db](const QString &s, const QVariantList &valori) {

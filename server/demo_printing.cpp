@@ -12,16 +12,17 @@ void printing(const QSqlDatabase &db, int an)
 {
     const QString data = QStringLiteral("%1-03-05").arg(an);
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, TipHartie,"
+        QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, TipHartie,"
                        " TipFactura, Casierie, NumarCopii, nrlinfactura) VALUES"
                        " (20, 'Facturi demo', 'FC', 'F', 1, 99, 'A4', 'Normal', 0, 1, 31),"
                        " (21, 'Avize demo', 'AV', 'A', 1, 99, 'A5', 'Normal', 0, 1, 0),"
-                       " (22, 'Facturi casa de marcat', 'DMB', 'F', 1, 9999, 'A4', 'Normal', 1, 1, 0)"),
+                       " (22, 'Facturi casa de marcat', 'DMB', 'F', 1, 9999, 'A4', 'Normal', 1, 1, 0)"
+                       " ON CONFLICT DO NOTHING"),
         // The client currency invoice "FEC 1" is the first of its series.
-        QStringLiteral("INSERT OR IGNORE INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc,"
+        QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc,"
                        " DataDoc, TipHartie, TipFactura, Casierie, NumarCopii, nrlinfactura)"
                        " SELECT 23, 'Facturi valuta demo', 'FEC', 'F', 1, 99, 1, [Data Documentului], 'A4', 'Normal', 0, 1, 31"
-                       " FROM CapDocIntE WHERE Document = 'FEC 1'"),
+                       " FROM CapDocIntE WHERE Document = 'FEC 1' ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text])"
                        " SELECT 'FC 2', 2, 'Marfa livrata la sediul clientului'"
                        " WHERE EXISTS (SELECT 1 FROM CAP_IESIRI WHERE Document = 'FC 2')"

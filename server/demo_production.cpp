@@ -29,7 +29,7 @@ void notaCozonac(const QSqlDatabase &db, int an)
                                " VALUES ('PRODUCTIE 1', ?, 'PF1', 'Cozonac', 2, 1, 'Demo', NULL, 0, 90)"),
             {data});
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO [1] (COD) VALUES ('PF1')"),
+        QStringLiteral("INSERT INTO [1] (COD) VALUES ('PF1') ON CONFLICT DO NOTHING"),
         QStringLiteral("UPDATE [1] SET Stoc = Stoc + 2 WHERE COD = 'PF1'"),
         QStringLiteral("INSERT INTO pNpL (Crt, Cod, Denumire, Cantitate, Pret, Scriptic, PretScriptic, Tip, Id)"
                        " SELECT l.Crt, l.Cod, l.Denumire, 2 * l.Cantitate, l.Pret, 2 * l.Cantitate, l.Pret, l.Tip,"
@@ -60,22 +60,23 @@ void production(const QSqlDatabase &db, int an)
         executa(db, QStringLiteral("UPDATE [1] SET Stoc = Stoc + ? WHERE COD = 'M1'"), {lipsa});
     }
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Cod Bare Articol],"
+        QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Cod Bare Articol],"
                        " [Cod Bare Carton], [Cod Bare Palet], [Tip Produs], AC, [Subgrupa Produs], TVA, Ad, [Pret Vanzare],"
                        " [Unitate de Vanzare], [Bucati La Bax], [Cod Vamal], P, Inactiv) VALUES"
                        " ('SF1', 'Aluat cozonac', ' ', ' ', ' ', 'PRODUS FINIT', '', 'PANIFICATIE', 9, '', 8, 'KG', 1,"
                        " '19059090', 'CASA', 0),"
                        " ('R1', 'Tarate', ' ', ' ', ' ', 'MATERII', '', 'PANIFICATIE', 9, '', 1, 'KG', 1, '19059090',"
-                       " 'CASA', 0)"),
-        QStringLiteral("INSERT OR IGNORE INTO [1] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0)"),
-        QStringLiteral("INSERT OR IGNORE INTO [2] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0)"),
-        QStringLiteral("INSERT OR IGNORE INTO pOFT (Cod, Denumire, nru) VALUES ('CUPT', 'Coacere cuptor', 1)"),
-        QStringLiteral("INSERT OR IGNORE INTO Sal_AcordCod (Cod, Descriere) VALUES ('A01', 'Framantare'),"
-                       " ('A02', 'Coacere'), ('A03', NULL)"),
-        QStringLiteral("INSERT OR REPLACE INTO pRegie (T, regie, luna) VALUES (1, 10, 'Ianuarie'), (2, 10, 'Februarie'),"
+                       " 'CASA', 0) ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO [1] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0) ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO [2] (COD, Stoc) VALUES ('SF1', 0), ('R1', 0) ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO pOFT (Cod, Denumire, nru) VALUES ('CUPT', 'Coacere cuptor', 1)"
+                       " ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO Sal_AcordCod (Cod, Descriere) VALUES ('A01', 'Framantare'),"
+                       " ('A02', 'Coacere'), ('A03', NULL) ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO pRegie (T, regie, luna) VALUES (1, 10, 'Ianuarie'), (2, 10, 'Februarie'),"
                        " (3, 10, 'Martie'), (4, 10, 'Aprilie'), (5, 10, 'Mai'), (6, 10, 'Iunie'), (7, 10, 'Iulie'),"
                        " (8, 10, 'August'), (9, 10, 'Septembrie'), (10, 10, 'Octombrie'), (11, 10, 'Noiembrie'),"
-                       " (12, 10, 'Decembrie')"),
+                       " (12, 10, 'Decembrie') ON CONFLICT (T) DO UPDATE SET regie = excluded.regie, luna = excluded.luna"),
         // Month 13 (the year's figures) in depot 1, priced at the first month's Pump, on the rows
         // the products' trigger left at zero (the two products above).
         QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
@@ -88,9 +89,9 @@ void production(const QSqlDatabase &db, int an)
                        " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET PretDescarcare = excluded.PretDescarcare,"
                        " Pump = excluded.Pump WHERE coalesce(StatisticaProduse.PretDescarcare, 0) = 0"
                        " AND coalesce(StatisticaProduse.Pump, 0) = 0"),
-        QStringLiteral("INSERT OR IGNORE INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv) VALUES"
+        QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv) VALUES"
                        " ('SF1', 'Aluat cozonac', 10, 2.5, 1, 'Demo', 0),"
-                       " ('PF1', 'Cozonac', 1, 18.5, 1, 'Demo', 0)"),
+                       " ('PF1', 'Cozonac', 1, 18.5, 1, 'Demo', 0) ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip) VALUES"
                        " ('SF1', 1, 'M1', 'Faina 50kg', 0.5, 20, 1, 'P'),"
                        " ('SF1', 2, 'P1', 'Lapte 1L', 3, 5, 1, 'P'),"

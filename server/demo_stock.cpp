@@ -18,13 +18,13 @@ void stock(const QSqlDatabase &db, int an)
     const bool existau = valoareScalara(db, QStringLiteral("SELECT count(*) FROM CapBonConsum WHERE IdBonConsum = 'SOLD INITIAL 1'"))
                              .toInt() > 0;
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec) VALUES"
+        QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec) VALUES"
                        " (11, 'Bon de intrare', 'Bon Consum', '371', 2),"
                        " (12, 'Bon de consum', 'Bon Consum', '602', 3),"
                        " (13, 'Bon de transfer', 'Bon Consum', '371', 4),"
                        " (14, 'Aviz de iesire', 'Aviz', '371', 3),"
                        " (15, 'Aviz de transfer', 'Aviz', '371', 4),"
-                       " (16, 'Nota de consum', 'Nota contabila', '602', 3)"),
+                       " (16, 'Nota de consum', 'Nota contabila', '602', 3) ON CONFLICT DO NOTHING"),
         // The issue price of a month is January's, else the product's list price. The products'
         // trigger made every row with zeros: those get the prices, rows with figures are kept.
         QStringLiteral("WITH RECURSIVE luni(l) AS (SELECT 1 UNION ALL SELECT l + 1 FROM luni WHERE l < 13)"

@@ -20,15 +20,16 @@ void tradedocs(const QSqlDatabase &db, int an)
     // Series: invoices paid on the spot (cash desk 1) and custody notes, numbered from 1; the
     // custody note below is the first number of its series.
     executa(db,
-            QStringLiteral("INSERT OR IGNORE INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc,"
+            QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc,"
                            " CurrentDoc, DataDoc, TipHartie, TipFactura, Casierie, NumarCopii) VALUES"
                            " (3, 'Facturi cu chitanta', 'DMC', 'F', 1, 9999, NULL, NULL, 'A4', 'Cu chitante', 1, 2),"
-                           " (4, 'Avize custodie', 'DMT', 'A', 1, 9999, 1, ?, 'A4', 'Normal', 0, 1)"),
+                           " (4, 'Avize custodie', 'DMT', 'A', 1, 9999, 1, ?, 'A4', 'Normal', 0, 1)"
+                           " ON CONFLICT DO NOTHING"),
             {zi(2, 10)});
 
     // A price list of the whole working window, partly in euro, and the client who buys from it.
     executaToate(db, {
-        QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97), ('USD', 4.60)"),
+        QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97), ('USD', 4.60) ON CONFLICT DO NOTHING"),
     });
     executa(db, QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 0', 'Lista standard', ?, ?)"),
             {zi(1, 1), sfarsit});

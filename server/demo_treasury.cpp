@@ -14,8 +14,9 @@ void treasury(const QSqlDatabase &db, int an)
         return QStringLiteral("%1-%2-%3").arg(an).arg(luna, 2, 10, QLatin1Char('0')).arg(ziua, 2, 10, QLatin1Char('0'));
     };
 
-    executa(db, QStringLiteral("INSERT OR IGNORE INTO [Curs Valutar] (Data, Sursa, EUR, USD) VALUES"
-                               " (?, 'BNR', 4.95, 4.55), (?, 'BNR', 4.97, 4.56), (?, 'BNR', 4.98, 4.52)"),
+    executa(db, QStringLiteral("INSERT INTO [Curs Valutar] (Data, Sursa, EUR, USD) VALUES"
+                               " (?, 'BNR', 4.95, 4.55), (?, 'BNR', 4.97, 4.56), (?, 'BNR', 4.98, 4.52)"
+                               " ON CONFLICT DO NOTHING"),
             {zi(1, 2), zi(2, 1), zi(3, 1)});
 
     // Invoices in euro (amounts in lei at the invoice's rate): 200 EUR from a supplier, 100 EUR

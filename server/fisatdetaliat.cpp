@@ -327,12 +327,13 @@ private:
 bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
 {
     const QString tabel = QLatin1String(ReperFise);
-    if (l.Execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {tabel})->Eof()) {
-        l.Execute(QStringLiteral("CREATE TEMP TABLE %1 (IdL INTEGER NOT NULL)").arg(tabel));
+    l.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (IdL INTEGER NOT NULL)").arg(tabel));
+    auto rs = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel));
+    if (rs->Eof()) {
         l.Execute(QStringLiteral("INSERT INTO %1 (IdL) VALUES (0)").arg(tabel));
         return false;
     }
-    reper = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel))->Fields(0).Value().toLongLong();
+    reper = rs->Fields(0).Value().toLongLong();
     return true;
 }
 
@@ -349,8 +350,10 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     QString linii = QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'");
     if (areReper && ultima > reper) {
         // The written sheets and every sheet their materials reach.
-        const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT upper(CodP) FROM pLFT WHERE IdL > %1"
-                                              " UNION SELECT upper(l.Cod) FROM r JOIN pLFT l ON l.CodP = r.cod"
+        // The codes stay as stored: their own comparison ignores case on both engines, where an
+        // upper-cased text would be compared with them case by case on one.
+        const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT CodP FROM pLFT WHERE IdL > %1"
+                                              " UNION SELECT l.Cod FROM r JOIN pLFT l ON l.CodP = r.cod"
                                               " WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)")
                                    .arg(reper);
         fise += QStringLiteral(" WHERE Cod IN ") + atinse;

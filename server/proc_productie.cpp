@@ -31,7 +31,7 @@ int pornesteNotaProductie(platform::db::Legatura &l, ApelProcedura &apel, const 
                cantitate, depozit, apel.text(QStringLiteral("Primitor")),
                comanda.isEmpty() ? QVariant() : QVariant(comanda)});
     // The product made enters the depot with the note (its book stock counts from the start).
-    l.Execute(QStringLiteral("INSERT OR IGNORE INTO %1 (COD) VALUES (?)").arg(stoc), {produs});
+    l.Execute(QStringLiteral("INSERT INTO %1 (COD) VALUES (?) ON CONFLICT DO NOTHING").arg(stoc), {produs});
     l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(stoc), {cantitate, produs});
     apel.puneIesire(QStringLiteral("IntoarceDocument"), cheie);
     return 0;
@@ -63,13 +63,14 @@ void LiniiFt(platform::db::Legatura &l, platform::db::Parametri &parametri)
     const QString tip = apel.text(QStringLiteral("tText")).toUpper();
     const double cantitate = apel.real(QStringLiteral("Cantiate"));
     const double pret = apel.real(QStringLiteral("Pret"));
-    l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {fisa, apel.intreg(QStringLiteral("Key")), cod, apel.text(QStringLiteral("Denumire")), cantitate, pret,
-               apel.intreg(QStringLiteral("Accize")), tip});
-    // The row's IdL, read apart: a RETURNING clause costs each insert a scratch table. A
-    // trigger's own inserts do not change what the connection reports once it has run.
-    const qint64 id = l.Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toLongLong();
+    // The row's own IdL comes back with the insert, whatever the triggers it fires insert.
+    const qint64 id = l.Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
+                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING IdL"),
+                                {fisa, apel.intreg(QStringLiteral("Key")), cod, apel.text(QStringLiteral("Denumire")),
+                                 cantitate, pret, apel.intreg(QStringLiteral("Accize")), tip})
+                          ->Fields(0)
+                          .Value()
+                          .toLongLong();
     if (da) {
         // A zero sheet quantity cannot be stored (pFT checks it); the guard keeps a NULL out.
         l.Execute(QStringLiteral("UPDATE pNpL SET PretScriptic = ?,"

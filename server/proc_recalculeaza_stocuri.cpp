@@ -161,8 +161,11 @@ void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
     QVariantList valori;
     const QString miscari = miscariDepozit(legatura, depozit, valori);
     if (!miscari.isEmpty()) {
-        // Products that have lines but no row yet get one first.
-        legatura.Execute(QStringLiteral("INSERT OR IGNORE INTO %1 (COD) SELECT DISTINCT COD FROM (%2)").arg(stoc, miscari),
+        // Products that have lines but no row yet get one first; a code the depot table cannot
+        // hold (none, or blanks around it) gets no row and is not counted.
+        legatura.Execute(QStringLiteral("INSERT INTO %1 (COD) SELECT DISTINCT m.COD FROM (%2) m"
+                                        " WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD) ON CONFLICT DO NOTHING")
+                             .arg(stoc, miscari),
                          valori);
         legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = coalesce((SELECT sum(m.Q) FROM (%2) m WHERE m.COD = %1.COD), 0)")
                              .arg(stoc, miscari),

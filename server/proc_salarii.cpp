@@ -98,8 +98,8 @@ int calculeaza(const Sql &sql, int an, int t, const QString &luna)
                     {luna, a[0], text(1), text(2), a[4].toDouble() * zile, si, si, r.cass, r.som, r.pens,
                      rotunjeste(c.deducere), r.impozit, text(5), text(6), text(7), text(8), text(9), text(10), t});
     }
-    sql.executa(QStringLiteral("INSERT OR IGNORE INTO sal_para (T, Luna, Grupa, V)"
-                               " SELECT DISTINCT T, ?, GrupaMunca, 0 FROM sal_sal WHERE T = ?"),
+    sql.executa(QStringLiteral("INSERT INTO sal_para (T, Luna, Grupa, V)"
+                               " SELECT DISTINCT T, ?, GrupaMunca, 0 FROM sal_sal WHERE T = ? ON CONFLICT DO NOTHING"),
                 {luna, t});
     return 0;
 }
@@ -111,8 +111,9 @@ void valideaza(const Sql &sql, int t)
         sql.executa(QStringLiteral("UPDATE sal_para SET V = 1 WHERE T = ?"), {t});
         return;
     }
-    sql.executa(QStringLiteral("INSERT OR IGNORE INTO sal_para (T, Luna, Grupa, V)"
-                               " SELECT T, MIN(Luna), GrupaMunca, 1 FROM sal_sal WHERE T = ? GROUP BY T, GrupaMunca"),
+    sql.executa(QStringLiteral("INSERT INTO sal_para (T, Luna, Grupa, V)"
+                               " SELECT T, MIN(Luna), GrupaMunca, 1 FROM sal_sal WHERE T = ? GROUP BY T, GrupaMunca"
+                               " ON CONFLICT DO NOTHING"),
                 {t});
 }
 
@@ -121,7 +122,7 @@ void recalculeaza(const Sql &sql, int an, const QString &cod, int t)
     verificaLuna(t, "sal_modi");
     const auto rand = sql.randuri(
         QStringLiteral("SELECT s.IdSal, s.SI, s.OreLucrate, s.OreN, s.OreS, s.ZileCO, s.SV, s.AlteSporuri, s.Stimulente,"
-                       " s.IndCMF, s.INDCMS, s.P, s.DPB, s.CP, s.DSUP, IFNULL(p.Timp, 0)"
+                       " s.IndCMF, s.INDCMS, s.P, s.DPB, s.CP, s.DSUP, COALESCE(p.Timp, 0)"
                        " FROM sal_sal s LEFT JOIN sal_pers p ON p.Cod = s.Cod"
                        " WHERE s.Cod = ? AND s.T = ? AND NOT EXISTS (SELECT 1 FROM sal_para v"
                        "   WHERE v.T = s.T AND v.Grupa = s.GrupaMunca AND v.V <> 0)"),

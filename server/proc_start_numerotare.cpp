@@ -245,12 +245,12 @@ void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie)
     const QVariant id = serie.idSerie;
     legatura.Execute(
         QStringLiteral("UPDATE SeriiDocumente SET"
-                       " CurrentDoc = CASE WHEN ? <= FirstDoc THEN NULL ELSE ? END,"
+                       " CurrentDoc = CASE WHEN ? <= FirstDoc THEN NULL ELSE CAST(? AS INTEGER) END,"
                        " DataDoc = (SELECT max(d) FROM ("
                        "  SELECT [Data Documentului] AS d FROM CAP_IESIRI WHERE IdSerie = ?"
                        "  UNION ALL SELECT [Data Documentului] FROM CapDocIntE WHERE IdSerie = ?"
                        "  UNION ALL SELECT Data FROM CapBonConsum WHERE IdSerie = ?"
-                       "  UNION ALL SELECT Data FROM CapTransF WHERE IdSerie = ?))"
+                       "  UNION ALL SELECT Data FROM CapTransF WHERE IdSerie = ?) datele)"
                        " WHERE IdSerie = ?"),
         {serie.numar, serie.numar - 1, id, id, id, id, id});
 }

@@ -150,7 +150,7 @@ bool platitDeAltul(platform::db::Legatura &legatura, const ClasaStearsa &c, cons
 {
     if (c.antet == QLatin1String("CAP_IESIRI")) {
         auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM IncasariDefalcate WHERE NrDocumentIncasat = ?"
-                                                  " AND NrDocumentIncasare IS NOT (SELECT ChitantaId FROM CAP_IESIRI"
+                                                  " AND NrDocumentIncasare IS DISTINCT FROM (SELECT ChitantaId FROM CAP_IESIRI"
                                                   " WHERE Document = ?)"),
                                    {document, document});
         return rs->Fields(0).Value().toInt() > 0;

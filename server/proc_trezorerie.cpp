@@ -28,20 +28,20 @@ struct Sursa {
 };
 
 constexpr Sursa Furnizori{"CapDocInt", "Furnizor", "59, 82, 84, 85",
-                          "IFNULL(d.[Valoare Neta], 0) + IFNULL(d.[Valoare TVA], 0) + IFNULL(d.Accize, 0)", "1",
+                          "COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare TVA], 0) + COALESCE(d.Accize, 0)", "1",
                           nullptr, "PlatiDefalcate", "NrDocumentPlata", "NrDocumentPlatit"};
 constexpr Sursa Clienti{"CAP_IESIRI", "Client", "9, 11, 72, 74, 75",
-                        "IFNULL(d.[Valoare Neta], 0) + IFNULL(d.[Valoare TVA], 0) + IFNULL(d.Accize, 0)", "1",
+                        "COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare TVA], 0) + COALESCE(d.Accize, 0)", "1",
                         nullptr, "IncasariDefalcate", "NrDocumentIncasare", "NrDocumentIncasat"};
 // Foreign-currency documents keep their amounts in lei; the value in the currency is the
 // amount over the document's rate.
 constexpr Sursa FurnizoriValuta{"CapDocIntE", "Furnizor", "63, 87, 88, 89",
-                                "(IFNULL(d.[Valoare Neta], 0) + IFNULL(d.[Valoare Taxe], 0) + IFNULL(d.[Valoare TVA], 0))"
+                                "(COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare Taxe], 0) + COALESCE(d.[Valoare TVA], 0))"
                                 " / d.[Curs Valutar]",
                                 "d.[Curs Valutar]", "d.[Tip Valuta]", "PlatiDefalcate", "NrDocumentPlata",
                                 "NrDocumentPlatit"};
 constexpr Sursa ClientiValuta{"CapDocIntE", "Furnizor", "13, 77, 78, 79",
-                              "(IFNULL(d.[Valoare Neta], 0) + IFNULL(d.[Valoare Taxe], 0) + IFNULL(d.[Valoare TVA], 0))"
+                              "(COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare Taxe], 0) + COALESCE(d.[Valoare TVA], 0))"
                               " / d.[Curs Valutar]",
                               "d.[Curs Valutar]", "d.[Tip Valuta]", "IncasariDefalcate", "NrDocumentIncasare",
                               "NrDocumentIncasat"};
@@ -61,7 +61,7 @@ QList<QVariantList> documenteDeschise(QSqlDatabase &db, const Sursa &s, const QV
     const QString document = argumente.value(2).toString().trimmed();
     // The table, column and class names are this file's constants; every value is bound.
     QString sql = QStringLiteral("SELECT d.Document, d.[Data Documentului], d.EC, %1, %2,"
-                                 " (SELECT IFNULL(SUM(a.Suma), 0) FROM %3 a"
+                                 " (SELECT COALESCE(SUM(a.Suma), 0) FROM %3 a"
                                  "   WHERE a.%4 = d.Document AND a.%5 <> ?)"
                                  " FROM %6 d WHERE d.%7 = ? AND d.EC IN (%8)"
                                  " AND CAST(substr(d.[Data Documentului], 1, 4) AS INTEGER) <= ?")

@@ -37,7 +37,7 @@ void AdaugaValuta(platform::db::Legatura &legatura, platform::db::Parametri &par
     PunctSalvare punct(legatura);
     // The same column form as the table's own currencies (server/schema_treasury.cpp).
     legatura.Execute(QStringLiteral("ALTER TABLE [Curs Valutar] ADD COLUMN %1 REAL CHECK (%1 IS NULL OR %1 > 0)").arg(valuta));
-    legatura.Execute(QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES (?, 1)"), {valuta});
+    legatura.Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES (?, 1) ON CONFLICT DO NOTHING"), {valuta});
     punct.elibereaza();
 }
 
