@@ -83,7 +83,7 @@ void stergeFurnizor(Legatura &l, const QString &cod)
     if (folosit(l,
                 {{"CapDocInt", "Furnizor"}, {"CapDocIntE", "Furnizor", "EC IN (63, 87, 88, 89)"}, {"Cap INTRARI", "Furnizor"},
                  {"CapPlati", "Tert"}, {"PlatiDefalcate", "Furnizor"}, {"CC", "Tert", "EC = 160"},
-                 {"LiniiCorectii", "[Cod Tert]", "Ec IN (202, 203)"}},
+                 {"LiniiCorectii", "Cod Tert", "Ec IN (202, 203)"}},
                 cod))
         refuza("Furnizorul are documente si nu poate fi sters!");
     l.Execute(QStringLiteral("DELETE FROM Furnizori WHERE Furnizor = ?"), {cod});
@@ -96,7 +96,7 @@ void stergeClient(Legatura &l, const QString &cod)
     if (folosit(l,
                 {{"CAP_IESIRI", "Client"}, {"CapDocIntE", "Furnizor", "EC IN (13, 77, 78, 79)"}, {"CapIncasari", "Tert"},
                  {"IncasariDefalcate", "Magazin"}, {"CC", "Tert", "EC = 161"},
-                 {"LiniiCorectii", "[Cod Tert]", "Ec IN (200, 201)"}},
+                 {"LiniiCorectii", "Cod Tert", "Ec IN (200, 201)"}},
                 cod))
         refuza("Clientul are documente si nu poate fi sters!");
     l.Execute(QStringLiteral("DELETE FROM Magazine WHERE Magazin = ?"), {cod});

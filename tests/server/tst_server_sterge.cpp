@@ -86,7 +86,11 @@ void TestSterge::init()
              "INSERT INTO pLFT (CodP, Crt, Cod, Cantitate, Tip) VALUES ('PF', 1, 'P4', 2, 'P')",
              "INSERT INTO Magazine (Magazin, [Denumire Magazin], Agent) VALUES ('C100', 'Client folosit', 5),"
              " ('C200', 'Client liber', NULL)",
-             "INSERT INTO Furnizori (Furnizor, [Denumire Furnizor]) VALUES ('F100', 'Furnizor liber')",
+             "INSERT INTO Furnizori (Furnizor, [Denumire Furnizor]) VALUES ('F100', 'Furnizor liber'),"
+             " ('F300', 'Furnizor cu corectii')",
+             "INSERT INTO Magazine (Magazin, [Denumire Magazin]) VALUES ('C300', 'Client cu corectii')",
+             "INSERT INTO LiniiCorectii (Document, Crt, Data, [Cod Tert], Valoare, EC) VALUES"
+             " ('COR 1', 1, '2009-01-05', 'F300', 5, 202), ('COR 2', 1, '2009-01-05', 'C300', 5, 200)",
              "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
              " ('FC 1', 5, 1, '2009-01-05', 'C100')",
              "INSERT INTO zContaGrupa (Grupa) VALUES ('4')",
@@ -125,6 +129,10 @@ void TestSterge::refusesWhatIsInUse_data()
     QTest::newRow("product on a price list") << 3 << 0 << "P6"
                                              << "Produsul este folosit in documente sau are stoc si nu poate fi sters!"
                                              << "SELECT COUNT(*) FROM CoduriProdus WHERE [Cod Produs] = 'P6'";
+    QTest::newRow("supplier with a balance correction") << 1 << 0 << "F300" << "Furnizorul are documente si nu poate fi sters!"
+                                                       << "SELECT COUNT(*) FROM Furnizori WHERE Furnizor = 'F300'";
+    QTest::newRow("client with a balance correction") << 2 << 0 << "C300" << "Clientul are documente si nu poate fi sters!"
+                                                     << "SELECT COUNT(*) FROM Magazine WHERE Magazin = 'C300'";
     QTest::newRow("account of a category") << 4 << 0 << "4111" << "Contul este folosit si nu poate fi sters!"
                                            << "SELECT COUNT(*) FROM zConta_Plan WHERE Cont = '4111'";
 }
@@ -155,7 +163,7 @@ void TestSterge::deletesWhatIsFree_data()
     QTest::addColumn<QString>("gone");
     QTest::newRow("agent") << 0 << 7 << " " << "SELECT COUNT(*) FROM Agenti WHERE Agent = 7";
     QTest::newRow("client, other case") << 2 << 0 << "c200 " << "SELECT COUNT(*) FROM Magazine WHERE Magazin = 'C200'";
-    QTest::newRow("supplier") << 1 << 0 << "F100" << "SELECT COUNT(*) FROM Furnizori";
+    QTest::newRow("supplier") << 1 << 0 << "F100" << "SELECT COUNT(*) FROM Furnizori WHERE Furnizor = 'F100'";
     QTest::newRow("account") << 4 << 0 << "401" << "SELECT COUNT(*) FROM zConta_Plan WHERE Cont = '401'";
     QTest::newRow("sheet with its lines") << 8 << 0 << "PF" << "SELECT (SELECT COUNT(*) FROM pFT) + (SELECT COUNT(*) FROM pLFT)";
     QTest::newRow("missing agent") << 0 << 99 << " " << "SELECT COUNT(*) FROM Agenti WHERE Agent = 99";
