@@ -352,16 +352,16 @@ void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
     const QString model = QString((*txt)(Index)->Text()).replace(QLatin1Char('/'), QLatin1Char('%'));
     if (Index == 9)
         shell::DeschideCautarea(
-            QStringLiteral("SELECT strftime('%d/%m/%Y', d.[Data Documentului]) AS [Data Document], d.Document,"
-                           " d.[Denumire Furnizor], printf('%.2f', d.[Valoare Neta]) AS [Valoare Neta Factura],"
+            QStringLiteral("SELECT fmt_date103(d.[Data Documentului]) AS [Data Document], d.Document,"
+                           " d.[Denumire Furnizor], ltrim(STR(coalesce(d.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
                            " d.[Valoare TVA] FROM CapDocInt d WHERE d.[Denumire Furnizor] LIKE ?"
                            " AND d.EC IN (59, 61) AND d.Transferat = 'S' AND d.NC = 0"),
             QStringLiteral("Facturi Cheltuieli"), {model});
     else
         // Column 7 is the invoice's VAT in lei, as the load reads it back.
         shell::DeschideCautarea(
-            QStringLiteral("SELECT strftime('%d/%m/%Y', d.[Data Documentului]) AS [Data Document], d.Document,"
-                           " d.[Denumire Furnizor], printf('%.2f', d.[Valoare Neta] / d.[Curs Valutar]) AS [Valoare Neta Factura],"
+            QStringLiteral("SELECT fmt_date103(d.[Data Documentului]) AS [Data Document], d.Document,"
+                           " d.[Denumire Furnizor], ltrim(STR(coalesce(d.[Valoare Neta] / NULLIF(d.[Curs Valutar], 0), 0), 20, 2)) AS [Valoare Neta Factura],"
                            " d.[Tip Valuta] AS Valuta, d.[Curs Valutar], d.[Valoare TVA] FROM CapDocIntE d"
                            " WHERE d.[Denumire Furnizor] LIKE ? AND d.EC = 63 AND d.Transferat = 'S' AND d.NC = 0"),
             QStringLiteral("Facturi Cheltuieli Externe"), {model});
