@@ -264,7 +264,7 @@ void aDocGrid::StergeNIR()
             QStringLiteral("CREATE TEMP TABLE FACT (Crt INTEGER, [Cod Produs] TEXT, [Denumire Produs] TEXT, Document TEXT,"
                            " Cantitatea REAL, Pret REAL, Discount REAL, TVA REAL, ") +
             (valuta ? QStringLiteral("[Codul Marfurilor] TEXT, ValoareTaxe REAL)") : QStringLiteral("Accize REAL)")));
-        legatura().Execute(QStringLiteral("INSERT INTO temp.FACT (%1) SELECT %1 FROM %2 WHERE Document = ?").arg(coloane, linii),
+        legatura().Execute(QStringLiteral("INSERT INTO FACT (%1) SELECT %1 FROM %2 WHERE Document = ?").arg(coloane, linii),
                            {document});
         legatura().Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(linii), {document});
         auto rs = legatura().Execute(QStringLiteral("SELECT DateFactura FROM %1 WHERE Document = ?").arg(antet), {document});
@@ -280,15 +280,15 @@ void aDocGrid::StergeNIR()
                                {campuri.at(8).trimmed()});
         legatura().Execute(QStringLiteral("UPDATE CapDocInt SET Transferat = 'S' WHERE Document = ?"),
                            {campuri.at(7).trimmed()});
-        legatura().Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM temp.FACT").arg(linii, coloane));
-        legatura().Execute(QStringLiteral("DROP TABLE temp.FACT"));
+        legatura().Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM FACT").arg(linii, coloane));
+        legatura().Execute(QStringLiteral("DROP TABLE FACT"));
         t.commit();
     } catch (const platform::Eroare &e) {
         eroare = e.Descriere;
     }
     // A rolled-back CREATE TEMP TABLE is gone with the rest; drop what a failed drop left.
     try {
-        legatura().Execute(QStringLiteral("DROP TABLE IF EXISTS temp.FACT"));
+        legatura().Execute(QStringLiteral("DROP TABLE IF EXISTS FACT"));
     } catch (const platform::Eroare &) {
     }
     if (!eroare.isEmpty()) {

@@ -138,7 +138,7 @@ bool FurnizoriEFacturi::cursAcceptat()
     double maxim = 0;
     if (gasita) {
         auto rs = aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("SELECT ifnull(max([%1]), 0) FROM [Curs Valutar]").arg(valuta));
+            QStringLiteral("SELECT coalesce(max([%1]), 0) FROM [Curs Valutar]").arg(valuta));
         maxim = std::nearbyint(rs->Fields(0).Value().toDouble());
         rs->Close();
     }
@@ -309,7 +309,7 @@ void FurnizoriEFacturi::txtDocument_KeyDown(int &KeyCode, int Shift)
     QString sql = QStringLiteral("SELECT s.Descriere, s.Serie, s.CurrentDoc AS [Document in curs],"
                                  " s.LastDoc AS [Ultimul document], s.DataDoc, s.TipHartie, s.IdSerie"
                                  " FROM SeriiDocumente s WHERE (s.Tip = 'F')"
-                                 " AND ((s.CurrentDoc IS NULL) OR (s.CurrentDoc <> s.LastDoc)) AND ifnull(s.Casierie, 0) = 0");
+                                 " AND ((s.CurrentDoc IS NULL) OR (s.CurrentDoc <> s.LastDoc)) AND coalesce(s.Casierie, 0) = 0");
     QVariantList valori;
     if (!txtDocument->Text().trimmed().isEmpty()) {
         sql += QStringLiteral(" AND (s.Descriere LIKE ?)");

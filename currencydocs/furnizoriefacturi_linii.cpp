@@ -107,16 +107,18 @@ void FurnizoriEFacturi::CautareCod(const QString &Filtru)
         const QString data = c.DataDocCurent.toString(QStringLiteral("yyyy-MM-dd"));
         join = QStringLiteral(" INNER JOIN Subgrupeprodus sg ON p.[Subgrupa Produs] = sg.[Subgrupa Produs]"
                               " INNER JOIN GrupeProdus g ON sg.[Grupa Produs] = g.[Grupa Produs]"
-                              " LEFT JOIN (SELECT LpL.Cod AS Cod, round(LpL.Pret * LpVal.Curs / ?, 2) AS Pret,"
+                              " LEFT JOIN (SELECT LpL.Cod AS Cod,"
+                              "  round(CAST(LpL.Pret * LpVal.Curs / ? AS NUMERIC), 2) AS Pret,"
                               "  Magazine.Discount AS Discount FROM LpL INNER JOIN LP ON LpL.Lp = LP.Lp"
                               "  INNER JOIN LpVal ON LpL.Valuta = LpVal.Valuta INNER JOIN Magazine ON Magazine.LPS = LP.Lp"
                               "  WHERE Magazine.Magazin = ? AND ? BETWEEN LP.VDL AND LP.VPL) ts ON p.[Cod Produs] = ts.Cod");
         valori << curs << txtTert->Text() << data;
         if (Lp == QLatin1String("LP")) {
-            pret = QStringLiteral("coalesce(ts.Pret, round(p.[Pret Vanzare] / ?, 2))");
+            pret = QStringLiteral("coalesce(ts.Pret, round(CAST(p.[Pret Vanzare] / ? AS NUMERIC), 2))");
         } else {
             join += QStringLiteral(" LEFT JOIN (SELECT LpL.Cod AS Cod,"
-                                   "  round(LpL.Pret * CASE WHEN LpL.Valuta <> 'ROL' THEN LpVal.Curs ELSE 1 END / ?, 2) AS Pret"
+                                   "  round(CAST(LpL.Pret * CASE WHEN LpL.Valuta <> 'ROL' THEN LpVal.Curs ELSE 1 END / ?"
+                                   "  AS NUMERIC), 2) AS Pret"
                                    "  FROM LpL INNER JOIN LP ON LpL.Lp = LP.Lp INNER JOIN LpVal ON LpL.Valuta = LpVal.Valuta"
                                    "  WHERE LP.Lp = ? AND ? BETWEEN LP.VDL AND LP.VPL) t ON p.[Cod Produs] = t.Cod");
             valori << curs << Lp << data;
@@ -352,16 +354,19 @@ void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
     const QString model = QString((*txt)(Index)->Text()).replace(QLatin1Char('/'), QLatin1Char('%'));
     if (Index == 9)
         shell::DeschideCautarea(
-            QStringLiteral("SELECT strftime('%d/%m/%Y', d.[Data Documentului]) AS [Data Document], d.Document,"
-                           " d.[Denumire Furnizor], printf('%.2f', d.[Valoare Neta]) AS [Valoare Neta Factura],"
+            QStringLiteral("SELECT fmt_date103(d.[Data Documentului]) AS [Data Document], d.Document,"
+                           " d.[Denumire Furnizor],"
+                           " ltrim(STR(coalesce(d.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
                            " d.[Valoare TVA] FROM CapDocInt d WHERE d.[Denumire Furnizor] LIKE ?"
                            " AND d.EC IN (59, 61) AND d.Transferat = 'S' AND d.NC = 0"),
             QStringLiteral("Facturi Cheltuieli"), {model});
     else
         // Column 7 is the invoice's VAT in lei, as the load reads it back.
         shell::DeschideCautarea(
-            QStringLiteral("SELECT strftime('%d/%m/%Y', d.[Data Documentului]) AS [Data Document], d.Document,"
-                           " d.[Denumire Furnizor], printf('%.2f', d.[Valoare Neta] / d.[Curs Valutar]) AS [Valoare Neta Factura],"
+            QStringLiteral("SELECT fmt_date103(d.[Data Documentului]) AS [Data Document], d.Document,"
+                           " d.[Denumire Furnizor],"
+                           " ltrim(STR(coalesce(d.[Valoare Neta] / NULLIF(d.[Curs Valutar], 0), 0), 20, 2))"
+                           " AS [Valoare Neta Factura],"
                            " d.[Tip Valuta] AS Valuta, d.[Curs Valutar], d.[Valoare TVA] FROM CapDocIntE d"
                            " WHERE d.[Denumire Furnizor] LIKE ? AND d.EC = 63 AND d.Transferat = 'S' AND d.NC = 0"),
             QStringLiteral("Facturi Cheltuieli Externe"), {model});

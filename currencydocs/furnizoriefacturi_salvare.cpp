@@ -469,7 +469,7 @@ void FurnizoriEFacturi::IncarcaAviz()
                            " FROM [Linii DocIntE] d INNER JOIN CoduriProdus p ON d.[Cod Produs] = p.[Cod Produs]"
                            " INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs] WHERE d.Document = ?"
                            " UNION ALL SELECT t.Crt, t.[Text], '', 0, 0, 0, 0, '', 0, 8, 1 FROM [Linii_Text] t"
-                           " WHERE t.Document = ?) ORDER BY Crt"),
+                           " WHERE t.Document = ?) linii ORDER BY Crt"),
             {cheie, cheie});
         if (rs->Eof()) {
             rs->Close();

@@ -20,7 +20,7 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
     switch (tipGrid) {
     case TipNomenclator::Agenti:
         q.sql = QStringLiteral("SELECT Agent, [Denumire Agent], [Telefon Acasa], [Telefon Serviciu], [De La], Oras"
-                               " FROM Agenti WHERE IFNULL(Oras, '') LIKE ? AND IFNULL([Denumire Agent], '') LIKE ?");
+                               " FROM Agenti WHERE COALESCE(Oras, '') LIKE ? AND COALESCE([Denumire Agent], '') LIKE ?");
         q.valori = {m2, m1};
         // The code is a number and an exact match; the box takes digits only, so a text that
         // is not a whole number can only come from code, and then matches nothing.
@@ -38,15 +38,15 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
         // key's own index hands the rows over in code order.
         q.sql = QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], CoduriProdus.[Tip Produs],"
                                " CoduriProdus.[Pret Vanzare] FROM CoduriProdus"
-                               " WHERE IFNULL(CoduriProdus.[Cod Produs], '') LIKE ? AND IFNULL(CoduriProdus.[Denumire Produs], '') LIKE ?"
-                               " AND IFNULL(CoduriProdus.[Tip Produs], '') LIKE ?");
+                               " WHERE COALESCE(CoduriProdus.[Cod Produs], '') LIKE ? AND COALESCE(CoduriProdus.[Denumire Produs], '') LIKE ?"
+                               " AND COALESCE(CoduriProdus.[Tip Produs], '') LIKE ?");
         q.valori = {m0, m1, m2};
         inactiv(" AND CoduriProdus.Inactiv = 0");
         q.sql += QStringLiteral(" ORDER BY CoduriProdus.[Cod Produs]");
         break;
     case TipNomenclator::Clienti:
         q.sql = QStringLiteral("SELECT [Tip Client], Magazin, [Denumire Magazin], [Cod Fiscal], [Persoana Contact], Telefon"
-                               " FROM Magazine WHERE IFNULL([Tip Client], '') LIKE ? AND IFNULL([Denumire Magazin], '') LIKE ? AND IFNULL(Magazin, '') LIKE ?");
+                               " FROM Magazine WHERE COALESCE([Tip Client], '') LIKE ? AND COALESCE([Denumire Magazin], '') LIKE ? AND COALESCE(Magazin, '') LIKE ?");
         q.valori = {m2, m1, m0};
         inactiv(" AND Inactiv = 0");
         q.sql += QStringLiteral(" ORDER BY [Denumire Magazin], Magazin");
@@ -54,7 +54,7 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
     case TipNomenclator::Furnizori:
         q.sql = QStringLiteral("SELECT [Tip Furnizor], Furnizor, [Denumire Furnizor], [Cod Fiscal], [Persoana Contact],"
                                " Telefon FROM Furnizori"
-                               " WHERE IFNULL([Tip Furnizor], '') LIKE ? AND IFNULL([Denumire Furnizor], '') LIKE ? AND IFNULL(Furnizor, '') LIKE ?");
+                               " WHERE COALESCE([Tip Furnizor], '') LIKE ? AND COALESCE([Denumire Furnizor], '') LIKE ? AND COALESCE(Furnizor, '') LIKE ?");
         q.valori = {m2, m1, m0};
         inactiv(" AND Inactiv = 0");
         q.sql += QStringLiteral(" ORDER BY [Denumire Furnizor], Furnizor");
@@ -65,22 +65,22 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
                                " zConta_Plan.[Titlu Cont], zConta_Plan.Observatii, zConta_Plan.Inactiv, zConta_Plan.Data"
                                " FROM zConta_Plan INNER JOIN zContaSubGrupa ON zConta_Plan.SubGrupa = zContaSubGrupa.SubGrupa"
                                " INNER JOIN zContaGrupa ON zContaSubGrupa.Grupa = zContaGrupa.Grupa"
-                               " WHERE IFNULL(zConta_Plan.Cont, '') LIKE ? AND IFNULL(zConta_Plan.[Titlu Cont], '') LIKE ?"
-                               " AND IFNULL(zConta_Plan.Observatii, '') LIKE ?");
+                               " WHERE COALESCE(zConta_Plan.Cont, '') LIKE ? AND COALESCE(zConta_Plan.[Titlu Cont], '') LIKE ?"
+                               " AND COALESCE(zConta_Plan.Observatii, '') LIKE ?");
         q.valori = {m0, m1, m2};
         inactiv(" AND zConta_Plan.Inactiv = 0");
         q.sql += QStringLiteral(" ORDER BY zContaGrupa.Grupa, zContaSubGrupa.SubGrupa, zConta_Plan.Cont");
         break;
     case TipNomenclator::FiseTehnologice:
         q.sql = QStringLiteral("SELECT Cod, Denumire, Cantitate, Pret, Cantitate * Pret, Intocmit FROM pFT"
-                               " WHERE IFNULL(Intocmit, '') LIKE ? AND IFNULL(Denumire, '') LIKE ? AND IFNULL(Cod, '') LIKE ?");
+                               " WHERE COALESCE(Intocmit, '') LIKE ? AND COALESCE(Denumire, '') LIKE ? AND COALESCE(Cod, '') LIKE ?");
         q.valori = {m2, m1, m0};
         inactiv(" AND Inactiv = 0");
         q.sql += QStringLiteral(" ORDER BY Cod");
         break;
     case TipNomenclator::MijloaceFixe:
         q.sql = QStringLiteral("SELECT Cod, Descriere, VA, Sectie, TipMF, Stare FROM mf_Coduri"
-                               " WHERE IFNULL(Sectie, '') LIKE ? AND IFNULL(Descriere, '') LIKE ? AND IFNULL(Cod, '') LIKE ?");
+                               " WHERE COALESCE(Sectie, '') LIKE ? AND COALESCE(Descriere, '') LIKE ? AND COALESCE(Cod, '') LIKE ?");
         q.valori = {m2, m1, m0};
         // A NULL state is not scrapped: NOT IN alone would leave it out.
         inactiv(" AND (Stare IS NULL OR Stare NOT IN ('Casat'))");
@@ -88,7 +88,7 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
         break;
     case TipNomenclator::Angajati:
         q.sql = QStringLiteral("SELECT Cod, Nume, Prenume, Telefon, Localitate, Departament, Functie FROM sal_pers"
-                               " WHERE IFNULL(Prenume, '') LIKE ? AND IFNULL(Nume, '') LIKE ? AND IFNULL(Cod, '') LIKE ?");
+                               " WHERE COALESCE(Prenume, '') LIKE ? AND COALESCE(Nume, '') LIKE ? AND COALESCE(Cod, '') LIKE ?");
         q.valori = {m2, m1, m0};
         inactiv(" AND Inactiv = 0");
         q.sql += QStringLiteral(" ORDER BY Cod");

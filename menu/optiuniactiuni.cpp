@@ -115,15 +115,15 @@ void diferenteCurs(frmBackground &, const QString &)
         platform::db::Tranzactie tranzactie(main.Legatura());
         main.Legatura().Execute(QStringLiteral(
             "UPDATE IncasariDefalcate SET Suma = Suma WHERE TipV <> 'ROL'"
-            " AND DataI > (SELECT ifnull(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
+            " AND DataI > (SELECT coalesce(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
             "  WHERE Jurnal IN ('GI', 'GD') AND Validat = 1)"
-            " AND DataF > (SELECT ifnull(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
+            " AND DataF > (SELECT coalesce(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
             "  WHERE Jurnal IN ('GV', 'GD') AND Validat = 1)"));
         main.Legatura().Execute(QStringLiteral(
             "UPDATE PlatiDefalcate SET Suma = Suma WHERE TipV <> 'ROL'"
-            " AND DataP > (SELECT ifnull(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
+            " AND DataP > (SELECT coalesce(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
             "  WHERE Jurnal IN ('GP', 'GD') AND Validat = 1)"
-            " AND DataF > (SELECT ifnull(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
+            " AND DataF > (SELECT coalesce(max(DataDocument), '1980-01-01') FROM zConta_CapInregistrari"
             "  WHERE Jurnal IN ('GC', 'GD') AND Validat = 1)"));
         tranzactie.commit();
     }

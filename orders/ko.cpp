@@ -16,6 +16,7 @@
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/os/eroare.h"
 #include "shell/contracte.h"
+#include "shell/cursvalutar.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -275,10 +276,8 @@ void KO::Form_Load()
         for (; !rs->Eof(); rs->MoveNext())
             (*cmb)(0)->AddItem(rs->Fields(0).Value().toString() + u'-' + rs->Fields(1).Value().toString());
         // The currencies are the rate table's columns from the third on.
-        auto valute = legatura().Execute(QStringLiteral("SELECT name FROM pragma_table_info('Curs Valutar') WHERE cid >= 2"
-                                                        " ORDER BY cid"));
-        for (; !valute->Eof(); valute->MoveNext())
-            (*cmb)(2)->AddItem(valute->Fields(0).Value().toString());
+        for (const QString &valuta : shell::ValuteTabel(legatura()))
+            (*cmb)(2)->AddItem(valuta);
     } catch (const platform::Eroare &e) {
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
@@ -395,7 +394,7 @@ void KO::cautaProdusul(const QString &filtru)
         // The highest price on the product's lines dated on its last purchase date; 0 never bought.
         shell::DeschideCautarea(
             QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs],"
-                           " ifnull(MAX(l.Pret), 0) AS Pret FROM CoduriProdus"
+                           " COALESCE(MAX(l.Pret), 0) AS Pret FROM CoduriProdus"
                            " LEFT JOIN LastPrice ON LastPrice.[Cod Produs] = CoduriProdus.[Cod Produs]"
                            " LEFT JOIN ([Linii DocInt] l INNER JOIN CapDocInt c ON c.Document = l.Document)"
                            " ON l.[Cod Produs] = LastPrice.[Cod Produs] AND c.[Data Documentului] = LastPrice.DataMax") +
@@ -419,7 +418,7 @@ void KO::cautaProdusul(const QString &filtru)
     }
     // The list's price in lei, when the list is valid on the delivery date; 0 otherwise.
     shell::DeschideCautarea(
-        QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], ifnull(t.Pret, 0)"
+        QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], COALESCE(t.Pret, 0)"
                        " FROM CoduriProdus INNER JOIN TipuriProduse ON CoduriProdus.[Tip Produs] = TipuriProduse.[Tip Produs]"
                        " LEFT JOIN (SELECT LPL.Cod AS Cod, LPL.Pret * LpVal.Curs AS Pret FROM LPL"
                        " INNER JOIN LP ON LPL.Lp = LP.Lp INNER JOIN LpVal ON LPL.Valuta = LpVal.Valuta"

@@ -16,6 +16,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/cursvalutar.h"
 #include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
@@ -262,14 +263,7 @@ void OsLp::Form_Load()
     setCaption(QStringLiteral("Lista Preturi"));
     ctx().InModificare = false;
     QStringList valute{QStringLiteral("ROL")};
-    try {
-        auto rs = legatura().Execute(QStringLiteral("SELECT name FROM pragma_table_info('Curs Valutar') WHERE cid >= 2"
-                                                    " ORDER BY cid"));
-        for (; !rs->Eof(); rs->MoveNext())
-            valute << rs->Fields(0).Value().toString();
-    } catch (const platform::Eroare &e) {
-        shell::EsecInAsteptare(frmAsteapta, e.Descriere);
-    }
+    valute << shell::ValuteTabel(legatura());
     LiniiLp->PuneValute(valute);
     ctx().DocumentCurent.clear();
     ctx().InModificare = false;

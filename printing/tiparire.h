@@ -36,6 +36,6 @@ void PrinteazaAvizEditor(bool tipareste);
 void PrinteazaFacturaValuta(bool tipareste, bool inValuta);
 QString coloanaAutorizatie(const QString &tip, bool client);
 // The SQL that reads a date column as dd/mm/yyyy, as the reports print it.
-inline QString data103(const QString &coloana) { return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(coloana); }
+inline QString data103(const QString &coloana) { return QStringLiteral("fmt_date103(%1)").arg(coloana); }
 
 }  // namespace printing

@@ -121,8 +121,9 @@ void VizualizeazaFacturaStocata(const QString &document, int ec)
             QStringLiteral("SELECT %1, H.Document, %2, H.DateFactura, coalesce(R.DocP, ''), %3,"
                            " H.[Valoare TVA], %4, H.[Valoare Neta], %5, H.[Valoare TVA] + H.[Valoare Neta],"
                            " CASE WHEN ? THEN 1 ELSE 0 END, ?, %6, %4"
-                           " FROM %7 H INNER JOIN %8 M ON M.%9 = H.%10, AdmTessel.Societati A"
-                           " LEFT JOIN RelatedF R ON R.DocT = H.Document WHERE A.ID = ? AND H.Document = ?")
+                           " FROM %7 H INNER JOIN %8 M ON M.%9 = H.%10"
+                           " LEFT JOIN RelatedF R ON R.DocT = H.Document, AdmTessel.Societati A"
+                           " WHERE A.ID = ? AND H.Document = ?")
                 .arg(partiSql(*caz, tip.isEmpty() ? QStringLiteral("Normal") : tip), data103(QStringLiteral("H.[Data Documentului]")),
                      data103(QStringLiteral("H.[Data Platii]")), cod, taxe, curs,
                      caz->antet, caz->partener, caz->partener == QLatin1String("Magazine") ? QStringLiteral("Magazin") : QStringLiteral("Furnizor"),

@@ -60,8 +60,8 @@ QString voucherSql(int clasa)
                                           : QStringLiteral("C.Primitor");
     const QString debit = transfer ? QStringLiteral("' '") : clasa == 2 ? QStringLiteral("TP.Cont") : QStringLiteral("T.Cont");
     const QString credit = transfer ? QStringLiteral("' '") : clasa == 2 ? QStringLiteral("T.Cont") : QStringLiteral("TP.Cont");
-    return QStringLiteral("SELECT %1 AS Unitatea, ? AS NumarDoc, CAST(strftime('%d', C.Data) AS INTEGER) AS Zi,"
-                          " CAST(strftime('%m', C.Data) AS INTEGER) AS Luna, CAST(strftime('%Y', C.Data) AS INTEGER) AS An,"
+    return QStringLiteral("SELECT %1 AS Unitatea, ? AS NumarDoc, DAY(C.Data) AS Zi,"
+                          " MONTH(C.Data) AS Luna, YEAR(C.Data) AS An,"
                           " ' ' AS Comanda, %2 AS Predator, %3 AS Primitor, ' ' AS NrComanda,"
                           " L.[Denumire Produs] AS DenProdus, %4 AS Debitor, %5 AS Creditor, L.[Cod Produs] AS CodProdus,"
                           " P.[Unitate De Vanzare] AS UM, L.Cantitatea AS CantNecesar, L.Cantitatea AS CantElib, L.Pret AS Pret"
@@ -169,7 +169,7 @@ void VizualizeazaNotaProductie(const QString &cheie)
                            " pNpL.Scriptic * pNpL.PretScriptic AS ValoareFT, pNpL.Cantitate AS TimpNP, pNpL.Pret AS PretNP,"
                            " pNpL.Pret * pNpL.Cantitate AS ValoareNP, pRegie.regie AS regie, pRegie.luna AS luna"
                            " FROM pNp INNER JOIN pNpL ON pNpL.Id = pNp.Id"
-                           " INNER JOIN pRegie ON pRegie.T = CAST(strftime('%m', pNp.Data) AS INTEGER)"
+                           " INNER JOIN pRegie ON pRegie.T = MONTH(pNp.Data)"
                            " WHERE pNp.Id = ?")
                 .arg(data103(QStringLiteral("pNp.Data"))),
             {cheie});

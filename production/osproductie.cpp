@@ -409,7 +409,7 @@ void OsProductie::cautaComanda()
     // left to make for this product.
     const QString produs = (*txt)(0)->text();
     shell::DeschideCautarea(
-        QStringLiteral("SELECT strftime('%d/%m/%Y', pC.DataDoc) AS Data, pC.Id AS Document, pC.Cod, pC.Denumire"
+        QStringLiteral("SELECT fmt_date103(pC.DataDoc) AS Data, pC.Id AS Document, pC.Cod, pC.Denumire"
                        " FROM pC LEFT OUTER JOIN pNp ON pC.Id = pNp.pc AND pC.Cod = pNp.Cod"
                        " WHERE pC.Id LIKE ? AND (pC.Cod = ? OR pC.Cod IN (SELECT CodPF FROM OPStrFisaT('') WHERE CodS = ?))"
                        " GROUP BY pC.Id, pC.DataDoc, pC.Cod, pC.Denumire"

@@ -247,7 +247,7 @@ void OsProductie::Incarca()
                 LiniiFt->PuneLinie(tip, f(0).toString(), f(1).toString(), f(2).toDouble(), f(3).toDouble(),
                                    f(4).toDouble(), true);
                 auto etape = legatura().Execute(QStringLiteral("SELECT CrtL, Crt, Cod, Minu, Faza FROM sal_liniiFT"
-                                                               " WHERE IdL = ? ORDER BY rowid"),
+                                                               " WHERE IdL = ? ORDER BY Crt"),
                                                 {f(6)});
                 for (; !etape->Eof(); etape->MoveNext())
                     adaugaEtapa(*LiniiEtape, f(7).toInt(), f(0).toString(), etape->Fields(2).Value().toString(),

@@ -32,7 +32,7 @@ double CursMaximTabel(platform::db::Legatura &legatura, const QString &valuta)
         for (const QString &coloana : ValuteTabel(legatura)) {
             if (coloana.compare(valuta, Qt::CaseInsensitive) != 0)
                 continue;
-            maxim = legatura.Execute(QStringLiteral("SELECT IFNULL(MAX([%1]), 0) FROM [Curs Valutar]").arg(coloana))
+            maxim = legatura.Execute(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) FROM [Curs Valutar]").arg(coloana))
                         ->Fields(0)
                         .Value()
                         .toDouble();

@@ -249,7 +249,7 @@ void ReimprospateazaSesiunea()
 {
     try {
         aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("UPDATE Crashed SET Data = datetime('now') WHERE ComputerName = ?"),
+            QStringLiteral("UPDATE Crashed SET Data = GETDATE() WHERE ComputerName = ?"),
             {Sesiune().NumeCalculator});
     } catch (const platform::Eroare &e) {
         qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));

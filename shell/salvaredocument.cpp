@@ -230,7 +230,8 @@ FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const
     return blocheazaSiVerifica(legatura, cheie, calculator, [&] {
         return numar(legatura,
                      QStringLiteral("SELECT COUNT(*) FROM CapDocInt WHERE Document = ? AND Transferat = 'S'"
-                                    " AND round([Valoare Neta], 2) = ? AND round(IFNULL([Valoare TVA], 0), 2) = ?"),
+                                    " AND round(CAST([Valoare Neta] AS NUMERIC), 2) = ?"
+                                    " AND round(CAST(COALESCE([Valoare TVA], 0) AS NUMERIC), 2) = ?"),
                      {cheie, laBani(valoareNeta), laBani(tva)}) > 0;
     });
 }

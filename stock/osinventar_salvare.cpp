@@ -49,8 +49,11 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
     const bool scris = salvare.scrie(nou ? QString() : cheieVeche, [&](shell::ScriereDocument &s) {
         auto &c = ctx();
         if (nou) {
+            // A key whose number is not all digits counts as 0: only digits are converted.
             const int numar = s.legatura
-                                  .Execute(QStringLiteral("SELECT coalesce(max(CAST(substr(IdInventar, 10) AS INTEGER)) + 1, 0)"
+                                  .Execute(QStringLiteral("SELECT coalesce(max(CASE WHEN substr(IdInventar, 10) <> ''"
+                                                          " AND substr(IdInventar, 10) NOT GLOB '*[^0-9]*'"
+                                                          " THEN CAST(substr(IdInventar, 10) AS INTEGER) ELSE 0 END) + 1, 0)"
                                                           " FROM CapInventar WHERE IdInventar LIKE 'INVENTAR %'"))
                                   ->Fields(0).Value().toInt();
             c.DocumentCurent = QStringLiteral("INVENTAR %1").arg(numar);

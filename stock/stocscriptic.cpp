@@ -108,14 +108,14 @@ QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, 
                                                 const FiltruProduse &filtru, const Continuare &continua)
 {
     // A table left behind by a failed build would make the create fail.
-    legatura_.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.InvTemp"));
+    legatura_.Execute(QStringLiteral("DROP TABLE IF EXISTS InvTemp"));
     const auto sterge = qScopeGuard([this] {
         try {
-            legatura_.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.InvTemp"));
+            legatura_.Execute(QStringLiteral("DROP TABLE IF EXISTS InvTemp"));
         } catch (...) {
         }
     });
-    legatura_.Execute(QStringLiteral("CREATE TABLE temp.InvTemp ([Cod Produs] TEXT COLLATE NOCASE, Stoc REAL)"));
+    legatura_.Execute(QStringLiteral("CREATE TEMP TABLE InvTemp ([Cod Produs] TEXT COLLATE NOCASE, Stoc REAL)"));
 
     const QString ziua = data.toString(Qt::ISODate);
     QVariantList valori;
@@ -134,7 +134,7 @@ QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, 
                 where += QStringLiteral(" AND ") + QLatin1String(s.conditie);
             where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(s.depozit));
             valori << depozit;
-            legatura_.Execute(QStringLiteral("INSERT INTO temp.InvTemp ([Cod Produs], Stoc) SELECT %1, SUM(%2) FROM %3%4"
+            legatura_.Execute(QStringLiteral("INSERT INTO InvTemp ([Cod Produs], Stoc) SELECT %1, SUM(%2) FROM %3%4"
                                              " WHERE %5 GROUP BY %1")
                                   .arg(QLatin1String(s.cod), QLatin1String(s.cantitate), QLatin1String(s.din),
                                        JoinProduse.arg(QLatin1String(s.cod)), where),
@@ -148,7 +148,7 @@ QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, 
                                " INNER JOIN StatisticaProduse st ON st.[Cod Produs] = p.[Cod Produs]"
                                " INNER JOIN Subgrupeprodus s ON s.[Subgrupa Produs] = p.[Subgrupa Produs]"
                                " INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
-                               " LEFT OUTER JOIN temp.InvTemp i ON i.[Cod Produs] = st.[Cod Produs] WHERE ") +
+                               " LEFT OUTER JOIN InvTemp i ON i.[Cod Produs] = st.[Cod Produs] WHERE ") +
                 conditieFiltru(filtru, valori) +
                 QStringLiteral("st.IdDepozit = ? AND t.Fel IN (0,1,3,4,7,8) AND p.Inactiv = 0 AND st.Luna = ?"
                                " GROUP BY p.[Cod Produs], p.[Denumire Produs] ORDER BY p.[Cod Produs]");

@@ -4,7 +4,8 @@
 // custody notes into their custody depot, earlier stock-takings' differences, other receipts
 // and issues, supplier documents, currency documents, receipt notes, transfers out and in,
 // production notes and their material and residue lines). The sums are gathered on the
-// connection in temp.InvTemp, which exists only while StocScriptic::listeaza runs.
+// connection in the temporary table InvTemp (unqualified: both engines look among the
+// connection's temporary tables first), which exists only while StocScriptic::listeaza runs.
 //
 // Only active products of the stock kinds (0, 1, 3, 4, 7, 8) that pass the filter and have a
 // statistics row for the depot in the month of the date are listed, ordered by code, with their
@@ -46,7 +47,7 @@ public:
     // their count; false stops the build.
     using Continuare = std::function<bool(int facute, int total)>;
     // The list; throws platform::Eroare on a database error, and shell::AsteptareAnulabila's
-    // Anulare when `continua` stopped it; temp.InvTemp dropped in every case.
+    // Anulare when `continua` stopped it; InvTemp dropped in every case.
     QList<LinieStocScriptic> listeaza(int depozit, const QDate &data, bool redeschidere, const FiltruProduse &filtru,
                                       const Continuare &continua = {});
 

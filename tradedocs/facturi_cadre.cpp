@@ -238,7 +238,7 @@ void Facturi::cautaFacturaServicii()
     shell::DeschideCautarea(
         QStringLiteral("SELECT substr(CapDocInt.[Data Documentului], 9, 2) || '/' || substr(CapDocInt.[Data Documentului], 6, 2)"
                        " || '/' || substr(CapDocInt.[Data Documentului], 1, 4) AS [Data Document], CapDocInt.Document,"
-                       " CapDocInt.[Denumire Furnizor], printf('%.2f', CapDocInt.[Valoare Neta]) AS [Valoare Neta Factura],"
+                       " CapDocInt.[Denumire Furnizor], ltrim(STR(coalesce(CapDocInt.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
                        " CapDocInt.[Valoare TVA] FROM CapDocInt"
                        " WHERE (CapDocInt.[Denumire Furnizor] LIKE ? AND (CapDocInt.EC = 59 OR CapDocInt.EC = 61)"
                        " AND CapDocInt.Transferat = 'S' AND CapDocInt.NC = 0)"),

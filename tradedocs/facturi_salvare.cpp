@@ -348,7 +348,7 @@ void Facturi::inchideAvizeleOriginii(shell::ScriereDocument &s)
                                               : QStringLiteral("UPDATE CapDocInt SET EC = ? WHERE Document = ?"),
                        {clasaNota, DinAviz});
     // A stored invoice saved again keeps its one link.
-    s.legatura.Execute(QStringLiteral("INSERT OR IGNORE INTO RelatedF (DocP, DocT) VALUES (?, ?)"), {DinAviz, s.cheie});
+    s.legatura.Execute(QStringLiteral("INSERT INTO RelatedF (DocP, DocT) VALUES (?, ?) ON CONFLICT DO NOTHING"), {DinAviz, s.cheie});
 }
 
 // The goods receipt note: its own collection of the note's lines (the grid keeps its lines

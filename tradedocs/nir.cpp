@@ -26,8 +26,8 @@
 #include "shell/numeecrane.h"
 
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QStringList>
+#include <algorithm>
 
 using namespace platform::controls;
 using platform::linegrids::ColectieRanduri;
@@ -243,22 +243,28 @@ void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
 {
     try {
         const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNir);
-        // Every line's sale price in one statement, a row per line in the lines' order; each
-        // code is compared as the product's own key compares it. A product without a row, or
-        // without a price, proposes 0.
-        QJsonArray coduri;
-        for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i)
-            coduri.append(LiniiNirului->Element(i)->CodProdus());
-        auto rs = legatura().Execute(
-            QStringLiteral("SELECT (SELECT p.[Pret Vanzare] FROM CoduriProdus p WHERE p.[Cod Produs] = c.value)"
-                           " FROM json_each(?) c ORDER BY c.key"),
-            {QString::fromUtf8(QJsonDocument(coduri).toJson(QJsonDocument::Compact))});
-        for (int i = 1; i <= LiniiNirului->NumarElemente() && !rs->Eof(); ++i, rs->MoveNext()) {
-            platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
-            r->setAccize(numar(rs->Fields(0).Value()));
-            LiniiNir->PuneLinie(r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Accize());
+        // Every line's sale price, a column per line, a few hundred lines to a statement. Each
+        // code is compared with the product's key itself, so it compares as that key compares
+        // (a code carried through a list of values would compare as plain text). A product
+        // without a row, or without a price, proposes 0.
+        constexpr int LiniiPeInstructiune = 500;
+        const int linii = LiniiNirului->NumarElemente();
+        for (int prima = 1; prima <= linii; prima += LiniiPeInstructiune) {
+            const int ultima = std::min(linii, prima + LiniiPeInstructiune - 1);
+            QStringList preturi;
+            QVariantList coduri;
+            for (int i = prima; i <= ultima; ++i) {
+                preturi << QStringLiteral("(SELECT p.[Pret Vanzare] FROM CoduriProdus p WHERE p.[Cod Produs] = ?)");
+                coduri << LiniiNirului->Element(i)->CodProdus();
+            }
+            auto rs = legatura().Execute(QStringLiteral("SELECT ") + preturi.join(QStringLiteral(", ")), coduri);
+            for (int i = prima; i <= ultima; ++i) {
+                platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
+                r->setAccize(numar(rs->Fields(i - prima).Value()));
+                LiniiNir->PuneLinie(r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Accize());
+            }
+            rs->Close();
         }
-        rs->Close();
     } catch (const platform::Eroare &e) {
         arataEroarea(e);
     }

@@ -75,8 +75,11 @@ bool EditorDocumentSimplu::incepeSalvarea()
 QString EditorDocumentSimplu::urmatoareaCheie(const QString &tabel, const QString &prefix)
 {
     // `tabel` is one of the editors' own constants, never typed by the user.
-    auto rs = legatura_->Execute(QStringLiteral("SELECT COALESCE(MAX(CAST(substr(Document, ?) AS INTEGER)), 0) + 1 FROM ") +
-                                     tabel + QStringLiteral(" WHERE Document LIKE ?"),
+    // Only numbers of digits count: a key like "prefix12a" is no number.
+    auto rs = legatura_->Execute(QStringLiteral("SELECT COALESCE(MAX(CAST(n AS INTEGER)), 0) + 1"
+                                                " FROM (SELECT substr(Document, ?) AS n FROM ") +
+                                     tabel +
+                                     QStringLiteral(" WHERE Document LIKE ?) d WHERE n <> '' AND n NOT GLOB '*[^0-9]*'"),
                                  {prefix.size() + 1, prefix + QStringLiteral("%")});
     return prefix + QString::number(rs->Fields(0).Value().toLongLong());
 }

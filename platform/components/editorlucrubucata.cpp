@@ -109,9 +109,13 @@ bool EditorLucruBucata::Salveaza(const Inregistrare &r)
         const QVariantList valori{r.data.toString(Qt::ISODate), r.comanda.trimmed(), r.cod.trimmed(), r.cantitate,
                                   r.marca.trimmed()};
         if (cheie.isEmpty()) {
-            legatura_->Execute(QStringLiteral("INSERT INTO sal_acord (Data, Comanda, Cod, Cant, Marca, V) VALUES (?, ?, ?, ?, ?, 0)"),
-                               valori);
-            cheie = legatura_->Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toString();
+            cheie = legatura_
+                        ->Execute(QStringLiteral("INSERT INTO sal_acord (Data, Comanda, Cod, Cant, Marca, V)"
+                                                 " VALUES (?, ?, ?, ?, ?, 0) RETURNING IDA"),
+                                  valori)
+                        ->Fields(0)
+                        .Value()
+                        .toString();
         } else {
             // Validated or deleted since it was read: nothing is written.
             auto rs = legatura_->Execute(QStringLiteral("SELECT V FROM sal_acord WHERE IDA = ?"), {cheie});

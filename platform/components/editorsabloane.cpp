@@ -99,7 +99,7 @@ QList<EditorSabloane::Linie> EditorSabloane::Linii(int numar) const
     if (!legatura_)
         return linii;
     for (auto rs = legatura_->Execute(QStringLiteral("SELECT Cont, DEnum FROM ZConta_LiniiDef WHERE CrtInreg = ?"
-                                                     " ORDER BY Ordine, rowid"),
+                                                     " ORDER BY Ordine"),
                                       {numar});
          !rs->Eof(); rs->MoveNext())
         linii << qMakePair(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString());
@@ -164,8 +164,12 @@ int EditorSabloane::Salveaza(int numar, const QString &denumire, const QList<Lin
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
         if (numar == 0) {
-            legatura_->Execute(QStringLiteral("INSERT INTO zConta_IDef (Descriere) VALUES (?)"), {denumire.trimmed()});
-            scris = legatura_->Execute(QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).Value().toInt();
+            scris = legatura_
+                        ->Execute(QStringLiteral("INSERT INTO zConta_IDef (Descriere) VALUES (?) RETURNING IdInregistrare"),
+                                  {denumire.trimmed()})
+                        ->Fields(0)
+                        .Value()
+                        .toInt();
         } else {
             long schimbate = 0;
             legatura_->Execute(QStringLiteral("UPDATE zConta_IDef SET Descriere = ? WHERE IdInregistrare = ?"),
