@@ -1,6 +1,7 @@
 // Provisioning and the login check: who gets in, which short names become files, and which
 // numbers may name a depot stock table.
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
 #include "server/depozite.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void addCompanyLeavesNothingHalfMade();
     void initServerRefusesANewerCatalogue();
     void maintainMigratesAnOlderFileKeepingItsRows();
+    void newerSchemaIsRefused_data();
+    void newerSchemaIsRefused();
     void depotStockTable_data();
     void depotStockTable();
 
@@ -243,6 +246,8 @@ void TestProvisioning::depotStockTable()
 // "maintain", keeps its rows and gets planner statistics; a file of a newer version is refused.
 void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
 {
+    if (server::esteServerPostgres(server_->dir()))
+        QSKIP("Files of older versions exist only in a server folder: a PostgreSQL server starts at this version");
     fixtures::ServerDeTest srv;
     const char *indexuri[] = {"CAP_IESIRI_Data_Client", "CapDocInt_Data_Furnizor", "Magazine_Denumire"};
     const auto numar = [](server::ConexiuneFisier &c, const QString &sql) {
@@ -275,6 +280,36 @@ void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
         server::executa(soc.db(), QStringLiteral("PRAGMA user_version = %1").arg(server::VersiuneSchemaSocietate + 1));
     }
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::maintainServer(srv.dir()));
+}
+
+// A database made by a newer program is left alone, on either engine: maintain stops with a
+// message instead of bringing it "up" to an older schema.
+void TestProvisioning::newerSchemaIsRefused_data()
+{
+    QTest::addColumn<bool>("catalog");
+    QTest::newRow("catalogue") << true;
+    QTest::newRow("company-year") << false;
+}
+
+void TestProvisioning::newerSchemaIsRefused()
+{
+    QFETCH(bool, catalog);
+    fixtures::ServerDeTest srv;
+    const QString cale = catalog ? srv.caleCatalog() : srv.caleSocietate();
+    const int versiune = catalog ? server::VersiuneSchemaCatalog : server::VersiuneSchemaSocietate;
+    {
+        server::ConexiuneFisier c(cale);
+        QCOMPARE(server::versiuneSchema(c.db()), versiune);
+        server::puneVersiuneSchema(c.db(), versiune + 1);
+    }
+    try {
+        server::maintainServer(srv.dir());
+        QFAIL("a newer schema was taken");
+    } catch (const platform::Eroare &e) {
+        QVERIFY2(e.Descriere.contains(QStringLiteral("versiune mai noua")), qPrintable(e.Descriere));
+    }
+    server::ConexiuneFisier c(cale);
+    QCOMPARE(server::versiuneSchema(c.db()), versiune + 1);
 }
 
 QTEST_GUILESS_MAIN(TestProvisioning)

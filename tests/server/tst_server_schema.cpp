@@ -2,6 +2,7 @@
 // constraints that keep keys comparable as on the old server, and the triggers of the treasury
 // and header tables.
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
@@ -9,15 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList coloane(const QSqlDatabase &db, const QString &tabel)
-{
-    QSqlQuery q = server::executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabel});
-    QStringList rez;
-    while (q.next())
-        rez << q.value(0).toString();
-    return rez;
-}
 
 int numar(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
 {
@@ -83,8 +75,8 @@ void TestSchema::init()
 {
     soc_ = std::make_unique<server::ConexiuneFisier>(server_->caleSocietate());
     cat_ = server_->deschideCatalog();
-    server::executa(soc_->db(), QStringLiteral("BEGIN IMMEDIATE"));
-    server::executa(cat_->db(), QStringLiteral("BEGIN IMMEDIATE"));
+    server::executa(soc_->db(), QStringLiteral("BEGIN"));
+    server::executa(cat_->db(), QStringLiteral("BEGIN"));
 }
 
 void TestSchema::cleanup()
@@ -97,8 +89,8 @@ void TestSchema::cleanup()
 
 void TestSchema::versions()
 {
-    QCOMPARE(numar(cat_->db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaCatalog);
-    QCOMPARE(numar(soc_->db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
+    QCOMPARE(server::versiuneSchema(cat_->db()), server::VersiuneSchemaCatalog);
+    QCOMPARE(server::versiuneSchema(soc_->db()), server::VersiuneSchemaSocietate);
 }
 
 // Readers take these columns by position (SELECT *, inserts without a column list), so the
@@ -160,7 +152,12 @@ void TestSchema::columnOrder()
     QFETCH(bool, catalog);
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
-    QCOMPARE(coloane(catalog ? cat_->db() : soc_->db(), table), columns);
+    const QSqlDatabase &db = catalog ? cat_->db() : soc_->db();
+    // PostgreSQL keeps every name in lower case; the order is what readers rely on.
+    if (server::estePostgres(db))
+        for (QString &c : columns)
+            c = c.toLower();
+    QCOMPARE(server::coloaneTabel(db, table), columns);
 }
 
 // Keys are stored trimmed and compared without case, as the old server compared them; dates
