@@ -16,12 +16,17 @@ int numar(const QSqlDatabase &db, const QString &sql, const QVariantList &valori
     return server::valoareScalara(db, sql, valori).toInt();
 }
 
+// Whether the statement is taken. A refused one undoes only itself, as on SQLite, so the test's
+// transaction goes on (PostgreSQL would otherwise abort it whole).
 bool reuseste(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
 {
+    server::executa(db, QStringLiteral("SAVEPOINT incercare"));
     try {
         server::executa(db, sql, valori);
+        server::executa(db, QStringLiteral("RELEASE SAVEPOINT incercare"));
         return true;
     } catch (const platform::Eroare &) {
+        server::executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT incercare"));
         return false;
     }
 }
@@ -403,7 +408,13 @@ void TestSchema::companyConnectionReadsTheCatalogueOnly()
     QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM AdmTessel.Useri WHERE Id = ?"),
                    {server_->IdUtilizator}),
              1);
-    QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Useri")));
+    // A folder's company connection attaches the catalogue file read-only; on PostgreSQL the
+    // roles the administrator grants decide who writes it.
+    if (!server::estePostgres(soc->db())) {
+        server::executa(soc->db(), QStringLiteral("BEGIN"));
+        QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Useri")));
+        server::executa(soc->db(), QStringLiteral("ROLLBACK"));
+    }
     QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"),
                    {server_->IdUtilizator, server_->IdSocietate}),
              2);
