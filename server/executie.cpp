@@ -5,6 +5,7 @@
 #include "server/conexiune.h"
 #include "server/schema_pg.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace server {
@@ -41,10 +42,21 @@ int numarPostgres(const QString &sqlstate)
     return platform::err::EroareSql;
 }
 
+// The server's own message: PostgreSQL's text starts with its severity and goes on with the
+// statement's line and the SQLSTATE, where a trigger's refusal is only its message.
+QString mesajPostgres(const QString &text)
+{
+    QString mesaj = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severitate(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    mesaj.remove(severitate);
+    return mesaj;
+}
+
 platform::Eroare eroareDin(const QSqlDatabase &db, const QSqlError &e)
 {
-    const int numar = estePostgres(db) ? numarPostgres(e.nativeErrorCode()) : numarSqlite(e.nativeErrorCode());
-    QString text = e.databaseText().trimmed();
+    const bool postgres = estePostgres(db);
+    const int numar = postgres ? numarPostgres(e.nativeErrorCode()) : numarSqlite(e.nativeErrorCode());
+    QString text = postgres ? mesajPostgres(e.databaseText()) : e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text();
     return platform::Eroare(numar, text, QStringLiteral("server"));

@@ -361,6 +361,16 @@ void TestSchema::deletingAPaymentOrReceipt()
     QVERIFY(!reuseste(db, QStringLiteral("DELETE FROM %1 WHERE Document = 'DOC VALIDAT'").arg(header)));
     QVERIFY(!reuseste(db, QStringLiteral("DELETE FROM %1 WHERE %2 = 'DOC VALIDAT'").arg(allocations, payer)));
     QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(header)), 1);
+    // The refusal reaches the user as the trigger's own words.
+    server::executa(db, QStringLiteral("SAVEPOINT refuz"));
+    try {
+        server::executa(db, QStringLiteral("DELETE FROM %1 WHERE Document = 'DOC VALIDAT'").arg(header));
+        QFAIL("the validated document was deleted");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Descriere, QStringLiteral("Document validat, stergere imposibila !"));
+        QCOMPARE(e.Numar, platform::err::IncalcareIntegritate);
+    }
+    server::executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT refuz"));
     QCOMPARE(randuri("DOC VALIDAT"), 2);
 
     // ...except while the flag is raised.
