@@ -1,4 +1,5 @@
-// velmora-server: sets up a server folder (catalogue, company-years, users, demo data).
+// velmora-server: sets up a server, a folder or a PostgreSQL database (catalogue, company-years,
+// users, demo data).
 #include "server/linie_comanda.h"
 
 #include <QCoreApplication>

@@ -47,7 +47,7 @@ void adaugaDepozit(const QSqlDatabase &db, int depozit, const QString &denumire,
             QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit], Custodie) VALUES (?, ?, ?)"),
             {depozit, denumire, custodie ? 1 : 0});
     creeazaTabelStocDepozit(db, depozit);
-    executaToate(db, declansatoareDepozit(depozit, [&db](const QString &tabel) { return tabelExistaDb(db, tabel); }));
+    executaToate(db, declansatoareDepozit(depozit, [&db](const QString &tabel) { return tabelExista(db, tabel); }));
 }
 
 namespace {
@@ -64,13 +64,6 @@ QString felCustodie(const QString &cod)
 
 }  // namespace
 
-bool tabelExistaDb(const QSqlDatabase &db, const QString &tabel)
-{
-    QSqlQuery q = executa(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                          {tabel});
-    return q.next() && q.value(0).toInt() > 0;
-}
-
 QStringList declansatoareDepozit(int depozit, const std::function<bool(const QString &tabel)> &tabelExista)
 {
     const QString t = numeTabelStocDepozit(depozit);
@@ -81,26 +74,27 @@ QStringList declansatoareDepozit(int depozit, const std::function<bool(const QSt
         // trigger, the products already there (the depot is new, or the file older than the
         // trigger) get theirs here. Rows already there, with their figures, are kept.
         sql << QStringLiteral("CREATE TRIGGER trg_stoc_%1_prod AFTER INSERT ON CoduriProdus BEGIN"
-                              " INSERT OR IGNORE INTO %2 (COD) VALUES (new.[Cod Produs]); END")
+                              " INSERT INTO %2 (COD) VALUES (new.[Cod Produs]) ON CONFLICT DO NOTHING; END")
                    .arg(n, t)
-            << QStringLiteral("INSERT OR IGNORE INTO %1 (COD) SELECT [Cod Produs] FROM CoduriProdus").arg(t);
+            << QStringLiteral("INSERT INTO %1 (COD) SELECT [Cod Produs] FROM CoduriProdus WHERE true ON CONFLICT DO NOTHING").arg(t);
         // Likewise the depot's statistics rows, one per product and period (trg_CoduriProdus_ai
         // makes them for a product added later).
         if (tabelExista(QStringLiteral("StatisticaProduse")))
-            sql << QStringLiteral("INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit,"
+            sql << QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit,"
                                   " [SI Luna Cantitativ], [Stoc Cantitativ], PretDescarcare, Pump)"
-                                  " SELECT p.[Cod Produs], l.column1, %1, 0, 0, 0, 0 FROM CoduriProdus p CROSS JOIN (%2) l")
+                                  " SELECT p.[Cod Produs], l.column1, %1, 0, 0, 0, 0 FROM CoduriProdus p CROSS JOIN (%2) l"
+                                  " WHERE true ON CONFLICT DO NOTHING")
                        .arg(n, schema::perioadeStatistica());
     }
     if (tabelExista(QStringLiteral("Cap INTRARI")) && tabelExista(QStringLiteral("Linii Intrari"))) {
         const QString cond = QStringLiteral("(SELECT h.Depozit FROM [Cap INTRARI] h WHERE h.IdDocument = %1.IdDocument) = ") + n;
         sql << QStringLiteral("CREATE TRIGGER trg_nir_%1_ai AFTER INSERT ON [Linii Intrari] WHEN %2 BEGIN"
-                              " INSERT OR IGNORE INTO %3 (COD) VALUES (new.[Cod Produs]);"
+                              " INSERT INTO %3 (COD) VALUES (new.[Cod Produs]) ON CONFLICT DO NOTHING;"
                               " UPDATE %3 SET Stoc = Stoc + coalesce(new.Cantitatea, 0) WHERE COD = new.[Cod Produs];"
                               " END")
                    .arg(n, cond.arg(QStringLiteral("new")), t)
             << QStringLiteral("CREATE TRIGGER trg_nir_%1_ad AFTER DELETE ON [Linii Intrari] WHEN %2 BEGIN"
-                              " INSERT OR IGNORE INTO %3 (COD) VALUES (old.[Cod Produs]);"
+                              " INSERT INTO %3 (COD) VALUES (old.[Cod Produs]) ON CONFLICT DO NOTHING;"
                               " UPDATE %3 SET Stoc = Stoc - coalesce(old.Cantitatea, 0) WHERE COD = old.[Cod Produs];"
                               " END")
                    .arg(n, cond.arg(QStringLiteral("old")), t);
@@ -113,13 +107,13 @@ QStringList declansatoareDepozit(int depozit, const std::function<bool(const QSt
                                             " FROM CAP_IESIRI h WHERE h.Document = %2.Document)");
         sql << QStringLiteral("CREATE TRIGGER trg_cust_%1_ai AFTER INSERT ON Linii_IESIRI"
                               " WHEN %2 <> 0 AND %4 BEGIN"
-                              " INSERT OR IGNORE INTO %3 (COD) VALUES (new.[Cod Produs]);"
+                              " INSERT INTO %3 (COD) VALUES (new.[Cod Produs]) ON CONFLICT DO NOTHING;"
                               " UPDATE %3 SET Stoc = Stoc + %2 * coalesce(new.Cantitatea, 0) WHERE COD = new.[Cod Produs];"
                               " END")
                    .arg(n, semn.arg(n, QStringLiteral("new")), t, felCustodie(QStringLiteral("new.[Cod Produs]")))
             << QStringLiteral("CREATE TRIGGER trg_cust_%1_ad AFTER DELETE ON Linii_IESIRI"
                               " WHEN %2 <> 0 AND %4 BEGIN"
-                              " INSERT OR IGNORE INTO %3 (COD) VALUES (old.[Cod Produs]);"
+                              " INSERT INTO %3 (COD) VALUES (old.[Cod Produs]) ON CONFLICT DO NOTHING;"
                               " UPDATE %3 SET Stoc = Stoc - %2 * coalesce(old.Cantitatea, 0) WHERE COD = old.[Cod Produs];"
                               " END")
                    .arg(n, semn.arg(n, QStringLiteral("old")), t, felCustodie(QStringLiteral("old.[Cod Produs]")));
@@ -130,11 +124,11 @@ QStringList declansatoareDepozit(int depozit, const std::function<bool(const QSt
         const QString semnH = QStringLiteral("CASE %1.EC WHEN 70 THEN 1 WHEN 71 THEN -1 ELSE 0 END");
         const QString inDepozit = QStringLiteral("%1.DepCust = %2 AND %1.EC IN (70, 71)");
         sql << QStringLiteral("CREATE TRIGGER trg_cust_%1_au AFTER UPDATE OF DepCust, EC ON CAP_IESIRI"
-                              " WHEN (%2 OR %3) AND NOT (old.DepCust IS new.DepCust AND old.EC IS new.EC) BEGIN"
+                              " WHEN (%2 OR %3) AND NOT (old.DepCust IS NOT DISTINCT FROM new.DepCust AND old.EC IS NOT DISTINCT FROM new.EC) BEGIN"
                               " UPDATE %4 SET Stoc = Stoc - (%5) * %6"
                               "  WHERE %2 AND COD IN (SELECT [Cod Produs] FROM Linii_IESIRI WHERE Document = old.Document);"
-                              " INSERT OR IGNORE INTO %4 (COD) SELECT [Cod Produs] FROM Linii_IESIRI"
-                              "  WHERE Document = new.Document AND %3;"
+                              " INSERT INTO %4 (COD) SELECT [Cod Produs] FROM Linii_IESIRI"
+                              "  WHERE Document = new.Document AND %3 ON CONFLICT DO NOTHING;"
                               " UPDATE %4 SET Stoc = Stoc + (%7) * %8"
                               "  WHERE %3 AND COD IN (SELECT [Cod Produs] FROM Linii_IESIRI WHERE Document = new.Document);"
                               " END")
@@ -162,13 +156,13 @@ QStringList stergeDeclansatoareDepozit(int depozit)
 
 void creeazaDeclansatoareDepozite(const QSqlDatabase &db)
 {
-    if (!tabelExistaDb(db, QStringLiteral("Depozite")))
+    if (!tabelExista(db, QStringLiteral("Depozite")))
         return;
     QList<int> depozite;
     QSqlQuery q = executa(db, QStringLiteral("SELECT Depozit FROM Depozite"));
     while (q.next())
         depozite << q.value(0).toInt();
-    const auto exista = [&db](const QString &tabel) { return tabelExistaDb(db, tabel); };
+    const auto exista = [&db](const QString &tabel) { return tabelExista(db, tabel); };
     for (int d : depozite) {
         if (!depozitValid(d))
             continue;

@@ -41,8 +41,6 @@ namespace server {
 QStringList declansatoareDepozit(int depozit, const std::function<bool(const QString &tabel)> &tabelExista);
 QStringList stergeDeclansatoareDepozit(int depozit);
 
-bool tabelExistaDb(const QSqlDatabase &db, const QString &tabel);
-
 // Makes the stock table and the triggers of every depot in Depozite (at schema application, for
 // depots made before a trigger existed).
 void creeazaDeclansatoareDepozite(const QSqlDatabase &db);

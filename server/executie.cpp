@@ -1,7 +1,11 @@
 #include "server/executie.h"
 
+#include "platform/db/traducere.h"
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
+#include "server/schema_pg.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace server {
@@ -12,18 +16,47 @@ namespace {
 constexpr int SqliteBusy = 5;
 constexpr int SqliteConstraint = 19;
 
-platform::Eroare eroareDin(const QSqlError &e)
+int numarSqlite(const QString &cod)
 {
     // The driver reports SQLite's result code as text; extended codes keep the primary code
     // in their low byte.
     bool ok = false;
-    const int cod = e.nativeErrorCode().toInt(&ok) & 0xff;
-    int numar = platform::err::EroareSql;
-    if (ok && cod == SqliteConstraint)
-        numar = platform::err::IncalcareIntegritate;
-    else if (ok && cod == SqliteBusy)
-        numar = platform::err::TimpExpirat;
-    QString text = e.databaseText();
+    const int primar = cod.toInt(&ok) & 0xff;
+    if (ok && primar == SqliteConstraint)
+        return platform::err::IncalcareIntegritate;
+    if (ok && primar == SqliteBusy)
+        return platform::err::TimpExpirat;
+    return platform::err::EroareSql;
+}
+
+// PostgreSQL's SQLSTATE: class 23 a broken constraint, P0001 a trigger's own refusal (SQLite's
+// RAISE(ABORT) is a constraint failure too), lock and statement time-outs and deadlocks a wait
+// that ran out.
+int numarPostgres(const QString &sqlstate)
+{
+    if (sqlstate.startsWith(QLatin1String("23")) || sqlstate == QLatin1String("P0001"))
+        return platform::err::IncalcareIntegritate;
+    if (sqlstate == QLatin1String("55P03") || sqlstate == QLatin1String("57014") ||
+        sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("40001"))
+        return platform::err::TimpExpirat;
+    return platform::err::EroareSql;
+}
+
+// The server's own message: PostgreSQL's text starts with its severity and goes on with the
+// statement's line and the SQLSTATE, where a trigger's refusal is only its message.
+QString mesajPostgres(const QString &text)
+{
+    QString mesaj = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severitate(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    mesaj.remove(severitate);
+    return mesaj;
+}
+
+platform::Eroare eroareDin(const QSqlDatabase &db, const QSqlError &e)
+{
+    const bool postgres = estePostgres(db);
+    const int numar = postgres ? numarPostgres(e.nativeErrorCode()) : numarSqlite(e.nativeErrorCode());
+    QString text = postgres ? mesajPostgres(e.databaseText()) : e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text();
     return platform::Eroare(numar, text, QStringLiteral("server"));
@@ -31,17 +64,44 @@ platform::Eroare eroareDin(const QSqlError &e)
 
 }  // namespace
 
-QSqlQuery executa(const QSqlDatabase &db, const QString &sql, const QVariantList &valori)
+QString textPentru(const QSqlDatabase &db, const QString &sql)
+{
+    return estePostgres(db) ? platform::db::pg::traduce(sql).text : sql;
+}
+
+QSqlQuery executaNetradus(const QSqlDatabase &db, const QString &sql, const QVariantList &valori)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // Qt's PostgreSQL driver prepares with PREPARE, which takes no definition or setting: a
+    // statement without values runs as it is.
+    if (valori.isEmpty() && estePostgres(db)) {
+        if (!q.exec(sql))
+            throw eroareDin(db, q.lastError());
+        return q;
+    }
     if (!q.prepare(sql))
-        throw eroareDin(q.lastError());
+        throw eroareDin(db, q.lastError());
     for (const QVariant &v : valori)
         q.addBindValue(v);
     if (!q.exec())
-        throw eroareDin(q.lastError());
+        throw eroareDin(db, q.lastError());
     return q;
+}
+
+QSqlQuery executa(const QSqlDatabase &db, const QString &sql, const QVariantList &valori)
+{
+    if (estePostgres(db)) {
+        // A trigger's definition becomes PostgreSQL's function and trigger.
+        const QStringList declansator = schema::declansatorPostgres(sql);
+        if (!declansator.isEmpty()) {
+            QSqlQuery q;
+            for (const QString &instructiune : declansator)
+                q = executaNetradus(db, instructiune);
+            return q;
+        }
+    }
+    return executaNetradus(db, textPentru(db, sql), valori);
 }
 
 void executaToate(const QSqlDatabase &db, const QStringList &instructiuni)
@@ -56,8 +116,60 @@ QVariant valoareScalara(const QSqlDatabase &db, const QString &sql, const QVaria
     return q.next() ? q.value(0) : QVariant();
 }
 
+bool tabelExista(const QSqlDatabase &db, const QString &tabel)
+{
+    if (estePostgres(db))
+        return valoareScalara(db,
+                              QStringLiteral("SELECT count(*) FROM information_schema.tables"
+                                             " WHERE table_schema = current_schema() AND table_name = ?"),
+                              {platform::db::pg::numePg(tabel)})
+                   .toInt() > 0;
+    return valoareScalara(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                          {tabel})
+               .toInt() > 0;
+}
+
+bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
+{
+    if (estePostgres(db))
+        return valoareScalara(db,
+                              QStringLiteral("SELECT count(*) FROM information_schema.columns"
+                                             " WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"),
+                              {platform::db::pg::numePg(tabel), platform::db::pg::numePg(coloana)})
+                   .toInt() > 0;
+    // Names compare without regard to case, as SQLite resolves them.
+    return valoareScalara(db,
+                          QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                          {tabel, coloana})
+               .toInt() > 0;
+}
+
+QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel)
+{
+    QSqlQuery q = estePostgres(db)
+                      ? executa(db,
+                                QStringLiteral("SELECT column_name FROM information_schema.columns"
+                                               " WHERE table_schema = current_schema() AND table_name = ?"
+                                               " ORDER BY ordinal_position"),
+                                {platform::db::pg::numePg(tabel)})
+                      : executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabel});
+    QStringList coloane;
+    while (q.next())
+        coloane << q.value(0).toString();
+    return coloane;
+}
+
 TranzactieScriere::TranzactieScriere(const QSqlDatabase &db) : db_(db)
 {
+    if (estePostgres(db_)) {
+        executa(db_, QStringLiteral("BEGIN"));
+        deschisa_ = true;
+        // The company's writer lock, the one a folder's file takes with BEGIN IMMEDIATE: the
+        // client's write transactions take the same key, so numbering and stock stay exact.
+        executa(db_, QStringLiteral("SET LOCAL lock_timeout = '30s'"));
+        executa(db_, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmora:' || current_schema()))"));
+        return;
+    }
     executa(db_, QStringLiteral("BEGIN IMMEDIATE"));
     deschisa_ = true;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Running statements on a server file: one statement at a time, every outside value bound, and
-// every failure turned into the platform's error so callers handle one kind of failure.
+// Running statements on a server's database: one statement at a time, every outside value bound,
+// and every failure turned into the platform's error so callers handle one kind of failure. On
+// PostgreSQL every statement is first translated (platform/db/traducere.h), so the text is the
+// one written for both engines.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -12,14 +14,29 @@ namespace server {
 // The returned query is positioned before the first row.
 QSqlQuery executa(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {});
 
+// The statement as the connection's engine runs it.
+QString textPentru(const QSqlDatabase &db, const QString &sql);
+
+// Runs a text the engine takes as it is (PostgreSQL's own definitions of functions and triggers).
+QSqlQuery executaNetradus(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {});
+
 // Runs several statements in order (Qt's SQLite driver takes one statement per call).
 void executaToate(const QSqlDatabase &db, const QStringList &instructiuni);
 
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant valoareScalara(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {});
 
-// A write transaction opened with BEGIN IMMEDIATE, so the write lock is taken at the start and a
-// concurrent writer waits instead of failing midway. Rolled back unless committed.
+// Whether the connection's database has the table / the table has the column (names as the
+// statements write them).
+bool tabelExista(const QSqlDatabase &db, const QString &tabel);
+bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana);
+// The table's columns in their declared order, named as the engine keeps them (lower case on
+// PostgreSQL).
+QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel);
+
+// A write transaction that takes the database's write lock at the start, so a concurrent writer
+// waits instead of failing midway: BEGIN IMMEDIATE on a folder's file, the company's advisory
+// writer lock on PostgreSQL. Rolled back unless committed.
 class TranzactieScriere {
 public:
     explicit TranzactieScriere(const QSqlDatabase &db);

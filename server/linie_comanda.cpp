@@ -19,6 +19,12 @@ namespace {
 
 constexpr char Utilizare[] =
     "Usage:\n"
+    "  DIR is a server folder, or a PostgreSQL server in libpq's forms: a URI\n"
+    "  postgresql://HOST[:PORT]/DATABASE or a keyword string such as service=NAME. On\n"
+    "  PostgreSQL the database must exist; the catalogue and each company-year become its\n"
+    "  schemas (admtessel, shortname_year), and the files named below are those schemas.\n"
+    "  No password is ever given here: libpq's password file, service file or environment\n"
+    "  supply it.\n"
     "  velmora-server init DIR\n"
     "      Create the server folder DIR (if missing) and its catalogue AdmTessel.sqlite. On an\n"
     "      existing folder, bring the catalogue and every company-year file up to this\n"

@@ -34,28 +34,15 @@ void verificaNumeSocietate(const QString &societate)
                    .arg(societate));
 }
 
-int versiuneSchema(const QSqlDatabase &db)
-{
-    return valoareScalara(db, QStringLiteral("PRAGMA user_version")).toInt();
-}
-
 // The catalogue of an initialised folder; a clear answer when the folder was never set up.
 std::unique_ptr<ConexiuneFisier> deschideCatalog(const QString &dir)
 {
     const QString cale = caleCatalog(dir);
-    if (!QFileInfo(cale).isFile())
+    if (!bazaExista(cale))
         refuza(QStringLiteral("Serverul nu este initializat (lipseste %1); rulati mai intai: velmora-server init %2")
                    .arg(cale, dir),
                platform::err::EroareConectare);
     return std::make_unique<ConexiuneFisier>(cale);
-}
-
-void stergeFisierBaza(const QString &cale)
-{
-    // WAL mode leaves its two companion files beside the database.
-    QFile::remove(cale);
-    QFile::remove(cale + QStringLiteral("-wal"));
-    QFile::remove(cale + QStringLiteral("-shm"));
 }
 
 void creeazaFisierSocietate(const QString &cale)
@@ -63,7 +50,8 @@ void creeazaFisierSocietate(const QString &cale)
     ConexiuneFisier soc(cale, ConexiuneFisier::Mod::Creeaza);
     // Several processes share the file: readers do not wait for the writer in WAL mode. The
     // setting is kept in the file.
-    executa(soc.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!estePostgres(soc.db()))
+        executa(soc.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
     creeazaSchemaSocietate(soc.db());
     optimizeaza(soc.db());
 }
@@ -72,13 +60,13 @@ void creeazaFisierSocietate(const QString &cale)
 
 QString caleCatalog(const QString &dir)
 {
-    return QDir(dir).filePath(QLatin1String(NumeFisierCatalog));
+    return adresaBaza(dir, QLatin1String(NumeCatalog));
 }
 
 QString caleBazaSocietate(const QString &dir, const QString &societate, int exercitiu)
 {
     verificaNumeSocietate(societate);
-    return QDir(dir).filePath(QStringLiteral("%1_%2.sqlite").arg(societate).arg(exercitiu));
+    return adresaBaza(dir, QStringLiteral("%1_%2").arg(societate).arg(exercitiu));
 }
 
 bool numeSocietateValid(const QString &societate)
@@ -90,6 +78,9 @@ bool numeSocietateValid(const QString &societate)
 
 void protejeazaFolderServer(const QString &dir)
 {
+    // A PostgreSQL server's own roles and pg_hba decide who reads it.
+    if (esteServerPostgres(dir))
+        return;
     const QByteArray folder = QFile::encodeName(dir);
     struct stat st {};
     if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -111,7 +102,7 @@ void protejeazaFolderServer(const QString &dir)
 
 void initServer(const QString &dir)
 {
-    if (!QDir().mkpath(dir))
+    if (!esteServerPostgres(dir) && !QDir().mkpath(dir))
         refuza(QStringLiteral("Directorul serverului nu poate fi creat: %1").arg(dir), platform::err::EroareConectare);
     ConexiuneFisier cat(caleCatalog(dir), ConexiuneFisier::Mod::Creeaza);
     if (versiuneSchema(cat.db()) > VersiuneSchemaCatalog)
@@ -119,7 +110,8 @@ void initServer(const QString &dir)
                platform::err::EroareConectare);
     // In WAL mode the tool can write the catalogue while clients, which attach it read-only,
     // are inside their own transactions.
-    executa(cat.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!estePostgres(cat.db()))
+        executa(cat.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
     creeazaSchemaCatalog(cat.db());
 }
 
@@ -135,7 +127,7 @@ QStringList actualizeazaSocietatile(const QString &dir)
     QStringList fisiere;
     for (const auto &[societate, exercitiu] : societati) {
         const QString cale = caleBazaSocietate(dir, societate, exercitiu);
-        if (!QFileInfo(cale).isFile())
+        if (!bazaExista(cale))
             continue;
         ConexiuneFisier soc(cale);
         creeazaSchemaSocietate(soc.db());
@@ -163,26 +155,26 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
         refuza(QStringLiteral("Societatea %1 are deja exercitiul %2").arg(shortName).arg(year),
                platform::err::IncalcareIntegritate);
 
-    // A file without a catalogue row is left over from elsewhere; it may hold data, so it is
+    // A database without a catalogue row is left over from elsewhere; it may hold data, so it is
     // never overwritten.
     const QString cale = caleBazaSocietate(dir, shortName, year);
-    if (QFileInfo::exists(cale))
+    if (bazaExista(cale))
         refuza(QStringLiteral("Fisierul %1 exista deja").arg(cale), platform::err::IncalcareIntegritate);
 
-    QSqlQuery ins = executa(cat->db(),
+    const int id = valoareScalara(cat->db(),
                             QStringLiteral("INSERT INTO Societati (Societate, Exercitiu, ModalitateCalcul, DenumireS,"
                                            " Adresa, Orasul, Judetul, CodFiscal, J, Banca, ContBanca, Alcool, Cafea,"
-                                           " Tigari) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                           " Tigari) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
                             {shortName, year, metoda, date.DenumireS, date.Adresa, date.Orasul, date.Judetul,
-                             date.CodFiscal, date.J, date.Banca, date.ContBanca, date.Alcool, date.Cafea, date.Tigari});
-    const int id = ins.lastInsertId().toInt();
+                             date.CodFiscal, date.J, date.Banca, date.ContBanca, date.Alcool, date.Cafea, date.Tigari})
+                       .toInt();
 
     // The catalogue row and the file come together: a failure on either side undoes both.
     try {
         creeazaFisierSocietate(cale);
         t.commit();
     } catch (...) {
-        stergeFisierBaza(cale);
+        stergeBaza(cale);
         throw;
     }
     return id;
@@ -223,11 +215,11 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
             .isValid())
         refuza(QStringLiteral("Utilizatorul %1 exista deja la societatea %2").arg(utilizator).arg(companyId),
                platform::err::IncalcareIntegritate);
-    QSqlQuery ins = executa(cat->db(),
+    const int id = valoareScalara(cat->db(),
                             QStringLiteral("INSERT INTO Useri (UserName, Password, IdSocietate, nume, prenume, cnp,"
-                                           " Administrator) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {utilizator, hash, companyId, nume, prenume, cnp, administrator ? 1 : 0});
-    const int id = ins.lastInsertId().toInt();
+                                           " Administrator) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING Id"),
+                            {utilizator, hash, companyId, nume, prenume, cnp, administrator ? 1 : 0})
+                       .toInt();
     t.commit();
     return id;
 }

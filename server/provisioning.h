@@ -1,6 +1,8 @@
 #pragma once
-// Setting up a server folder: the catalogue AdmTessel.sqlite, one <Societate>_<Exercitiu>.sqlite
-// per company and fiscal year, users (in the catalogue) and their rights (in the company-year).
+// Setting up a server: the catalogue AdmTessel, one <Societate>_<Exercitiu> database per company
+// and fiscal year, users (in the catalogue) and their rights (in the company-year). A folder
+// keeps each in its .sqlite file, a PostgreSQL server each in a schema of its database (`dir`
+// may name either; see server/conexiune.h).
 // Used by velmora-server and the tests.
 // Every function throws platform::Eroare with a description the tool can print.
 #include "server/parole.h"
@@ -10,7 +12,8 @@
 
 namespace server {
 
-inline constexpr char NumeFisierCatalog[] = "AdmTessel.sqlite";
+// The catalogue's database: AdmTessel.sqlite in a folder, the schema admtessel on PostgreSQL.
+inline constexpr char NumeCatalog[] = "AdmTessel";
 
 QString caleCatalog(const QString &dir);
 QString caleBazaSocietate(const QString &dir, const QString &societate, int exercitiu);

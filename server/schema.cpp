@@ -1,25 +1,16 @@
 #include "server/schema.h"
 
+#include "platform/db/traducere.h"
+
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
 #include "server/depozite.h"
 #include "server/executie.h"
+#include "server/schema_pg.h"
 
 namespace server {
 
 namespace {
-
-void puneVersiunea(const QSqlDatabase &db, int versiune)
-{
-    // PRAGMA takes no bound value; the number is a compile-time constant.
-    executa(db, QStringLiteral("PRAGMA user_version = %1").arg(versiune));
-}
-
-bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
-{
-    return valoareScalara(db, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"),
-                          {tabel, coloana})
-               .toInt() > 0;
-}
 
 // The order lines take the order form's columns. SQLite cannot rename several
 // columns and add defaults in place, so the table is built anew beside the old one, the rows are
@@ -52,8 +43,8 @@ void migreazaLaAntetComanda(const QSqlDatabase &db)
         QStringLiteral("DROP TABLE IF EXISTS temp.CL_pastrat"),
         QStringLiteral("CREATE TEMP TABLE CL_pastrat AS SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM CL"),
         QStringLiteral("DROP TABLE CL"),
-        QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) SELECT DISTINCT trim(Valuta), 1 FROM CC"
-                       " WHERE trim(coalesce(Valuta, '')) <> ''"),
+        QStringLiteral("INSERT INTO LpVal (Valuta, Curs) SELECT DISTINCT trim(Valuta), 1 FROM CC"
+                       " WHERE trim(coalesce(Valuta, '')) <> '' ON CONFLICT DO NOTHING"),
         QStringLiteral("DROP TABLE IF EXISTS CC_nou"),
         schema::tabelCC(QStringLiteral("CC_nou")),
         QStringLiteral("INSERT INTO CC_nou (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
@@ -75,26 +66,49 @@ void migreazaLaAntetComanda(const QSqlDatabase &db)
 
 }  // namespace
 
+int versiuneSchema(const QSqlDatabase &db)
+{
+    if (estePostgres(db))
+        return valoareScalara(db, QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace"
+                                                 " WHERE nspname = current_schema()"))
+            .toInt();
+    return valoareScalara(db, QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void puneVersiuneSchema(const QSqlDatabase &db, int versiune)
+{
+    // Neither PRAGMA nor COMMENT takes a bound value; the number is a compile-time constant.
+    if (estePostgres(db)) {
+        const QString schema = valoareScalara(db, QStringLiteral("SELECT current_schema()")).toString();
+        executa(db, QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(platform::db::pg::numeCitat(schema)).arg(versiune));
+        return;
+    }
+    executa(db, QStringLiteral("PRAGMA user_version = %1").arg(versiune));
+}
+
 void creeazaSchemaCatalog(const QSqlDatabase &db)
 {
     TranzactieScriere t(db);
+    // The functions every company's statements call live once per server, beside the catalogue.
+    if (estePostgres(db))
+        executaToate(db, schema::functiiPostgres());
     schema::catalog(db);
-    puneVersiunea(db, VersiuneSchemaCatalog);
+    puneVersiuneSchema(db, VersiuneSchemaCatalog);
     t.commit();
 }
 
 void creeazaSchemaSocietate(const QSqlDatabase &db)
 {
     TranzactieScriere t(db);
-    const int versiune = valoareScalara(db, QStringLiteral("PRAGMA user_version")).toInt();
-    if (versiune > VersiuneSchemaSocietate)
+    if (versiuneSchema(db) > VersiuneSchemaSocietate)
         throw platform::Eroare(platform::err::EroareConectare,
                                QStringLiteral("Baza de date a fost creata de o versiune mai noua a programului"),
                                QStringLiteral("server"));
     migreazaLaLiniiComanda(db);
-    // Group order matters: a later group's tables and triggers may refer to earlier ones.
-    schema::shell(db);
+    // Group order matters: a later group's tables and triggers may refer to earlier ones, and
+    // PostgreSQL wants a referenced table made first (the settings lists of group 2 are).
     schema::meniu(db);
+    schema::shell(db);
     schema::masterdata(db);
     schema::browser(db);
     schema::setari(db);
@@ -109,12 +123,16 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::printing(db);
     // Last, once every group's tables exist: each depot's triggers, also for older depots.
     creeazaDeclansatoareDepozite(db);
-    puneVersiunea(db, VersiuneSchemaSocietate);
+    puneVersiuneSchema(db, VersiuneSchemaSocietate);
     t.commit();
 }
 
 void optimizeaza(const QSqlDatabase &db)
 {
+    if (estePostgres(db)) {
+        executa(db, QStringLiteral("ANALYZE"));
+        return;
+    }
     // A bounded sample per index keeps this quick on a large file.
     executa(db, QStringLiteral("PRAGMA analysis_limit = 1000"));
     // Only the connection's own file: an attached catalogue is read-only there.

@@ -8,7 +8,7 @@
 
 namespace server {
 
-// Stored in PRAGMA user_version. Raise the number when a group adds or changes a table, so a
+// Stored in PRAGMA user_version on a folder's file, as the schema's comment on PostgreSQL. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
 inline constexpr int VersiuneSchemaSocietate = 13;
@@ -31,6 +31,9 @@ inline constexpr int VersiuneSchemaSocietate = 13;
 // production. A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
+// The schema version the connection's database holds (0 for a new one), and setting it.
+int versiuneSchema(const QSqlDatabase &db);
+void puneVersiuneSchema(const QSqlDatabase &db, int versiune);
 void creeazaSchemaSocietate(const QSqlDatabase &db);
 // Gathers the statistics the query planner chooses its indexes by (ANALYZE, then PRAGMA
 // optimize). Outside any transaction.
@@ -47,6 +50,9 @@ void masterdata(const QSqlDatabase &db);   // group 3: agents, products, partner
 void browser(const QSqlDatabase &db);      // group 4: document headers and orders the browser lists
 void setari(const QSqlDatabase &db);       // group 2b: the other settings lists of the menu
 void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres, price lists, custody views
+// The currencies' table, which the order headers (group 4) refer to: made by whichever group
+// comes first.
+void tabelLpVal(const QSqlDatabase &db);
 
 // The CREATE statements of the order headers and lines under the given name (a migration builds
 // the new table beside the old one).

@@ -241,6 +241,7 @@ QString tabelCL(const QString &nume)
 
 void browser(const QSqlDatabase &db)
 {
+    tabelLpVal(db);
     documenteFurnizori(db);
     receptiiSiInventare(db);
     comenziSiProductie(db);

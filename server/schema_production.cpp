@@ -5,6 +5,7 @@
 //
 // pFT, pLFT (group 3) and pNp, pNpL (group 4) are older than this group; a file made before
 // them gains the new columns here, rows kept.
+#include "server/conexiune.h"
 #include "server/depozite.h"
 #include "server/executie.h"
 #include "server/schema.h"
@@ -15,17 +16,13 @@ namespace server::schema {
 
 namespace {
 
-bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
-{
-    return valoareScalara(db, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                          {tabel, coloana})
-               .toInt() > 0;
-}
-
 // A pLFT made before kind "T" was admitted is built anew with the wider check. No phase row
 // refers to it yet (they come with this group), so the rows move as they are.
 void migreazaLiniiFisa(const QSqlDatabase &db)
 {
+    // A PostgreSQL server's databases were all made in today's shape.
+    if (estePostgres(db))
+        return;
     const QString sql = valoareScalara(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'pLFT'"))
                             .toString();
     if (sql.isEmpty() || sql.contains(QStringLiteral("'T'")))

@@ -1,6 +1,9 @@
 #pragma once
 // The column rules every group's DDL repeats, written once so the tables read as their lists
 // of columns. Arguments are column names from the DDL itself, never data.
+#include "server/conexiune.h"
+
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +23,13 @@ inline QString checkData(const QString &coloana)
 inline QString checkDataOra(const QString &coloana)
 {
     return QStringLiteral("CHECK (%1 IS NULL OR datetime(%1, '+0 days') = %1)").arg(coloana);
+}
+
+// A column's default of now, in UTC, as checkDataOra takes it.
+inline QString acumUtc(const QSqlDatabase &db)
+{
+    return estePostgres(db) ? QStringLiteral("(to_char(timezone('UTC', now()), 'YYYY-MM-DD HH24:MI:SS'))")
+                            : QStringLiteral("(datetime('now'))");
 }
 
 // Keys and codes are stored trimmed: the old server ignored trailing blanks when comparing,

@@ -2,6 +2,7 @@
 // makes for the lookups of the main window, custody and consignment bookings, payments and
 // receipts with their allocations, and the users' rights. Column order is kept as declared: several readers take
 // columns by position and the treasury inserts its headers without a column list.
+#include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
 #include "server/schema_reguli.h"
@@ -24,7 +25,7 @@ void tabeleBlocari(const QSqlDatabase &db)
             QStringLiteral(","
                            " ComputerName TEXT NOT NULL COLLATE NOCASE ") + checkCod("ComputerName") +
             QStringLiteral(","
-                           " DataBlocare TEXT NOT NULL DEFAULT (datetime('now')) ") + checkDataOra("DataBlocare") +
+                           " DataBlocare TEXT NOT NULL DEFAULT ") + acumUtc(db) + QStringLiteral(" ") + checkDataOra("DataBlocare") +
             QStringLiteral(")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Lockup_ComputerName ON Lockup (ComputerName)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Lockup_Tert ON Lockup (Tert)"),
@@ -277,7 +278,7 @@ QStringList declansatoareRepartizare(const QString &tabel, const QString &scurt,
     const QString difCurs =
         QStringLiteral("UPDATE %1 SET DifCurs = CASE"
                        " WHEN new.TipV COLLATE NOCASE = 'ROL' OR new.%2 COLLATE NOCASE = 'NEREPARTIZAT' THEN 0"
-                       " ELSE IFNULL(round(new.Suma * (new.Curs%3 - new.CursF), 2), 0) END"
+                       " ELSE COALESCE(round(new.Suma * (new.Curs%3 - new.CursF), 2), 0) END"
                        " WHERE Id = new.Id;")
             .arg(tabel, platit, s);
     return {
@@ -291,7 +292,7 @@ QStringList declansatoareRepartizare(const QString &tabel, const QString &scurt,
         // treasury save re-writes them with an.camp = 1.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_%1_guard").arg(scurt),
         QStringLiteral("CREATE TRIGGER trg_%1_guard BEFORE DELETE ON %2"
-                       " WHEN IFNULL((SELECT camp FROM an), 0) = 0"
+                       " WHEN COALESCE((SELECT camp FROM an), 0) = 0"
                        " AND EXISTS (SELECT 1 FROM %3 WHERE Document = old.%4 AND Validat <> 0)"
                        " BEGIN SELECT RAISE(ABORT, 'Document validat: repartizarile nu se pot modifica!'); END")
             .arg(scurt, tabel, antet, platitor),
@@ -337,12 +338,18 @@ void tabeleTrezorerie(const QSqlDatabase &db)
                        " CHECK (M <> '' AND M NOT GLOB '*[^0-9]*' AND M NOT GLOB '0*')"
                        ")"),
 
-        // One row: 1 while the treasury save re-writes the allocations of a validated payment.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS an ("
-                       " camp INTEGER NOT NULL DEFAULT 0,"
-                       " CHECK (rowid = 1)"
-                       ")"),
     });
+    // One row: 1 while the treasury save re-writes the allocations of a validated payment. A
+    // second row is refused by the row key on a folder's file, by a unique index on a constant
+    // on PostgreSQL (it has no row key).
+    if (estePostgres(db))
+        executaToate(db, {QStringLiteral("CREATE TABLE IF NOT EXISTS an (camp INTEGER NOT NULL DEFAULT 0)"),
+                          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS an_un_rand ON an ((1))")});
+    else
+        executa(db, QStringLiteral("CREATE TABLE IF NOT EXISTS an ("
+                                   " camp INTEGER NOT NULL DEFAULT 0,"
+                                   " CHECK (rowid = 1)"
+                                   ")"));
 
     // The treasury list's own orders (the date of the mode, then the partner) read from an index,
     // and its header-click sorts: the rows of a list stream in order instead of being sorted
@@ -410,8 +417,8 @@ void randuriFixe(const QSqlDatabase &db)
 {
     executaToate(db, {
         QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 999)"
-                       " INSERT OR IGNORE INTO NR (M) SELECT CAST(x AS TEXT) FROM n"),
-        QStringLiteral("INSERT OR IGNORE INTO an (rowid, camp) VALUES (1, 0)"),
+                       " INSERT INTO NR (M) SELECT CAST(x AS TEXT) FROM n WHERE true ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO an (camp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM an)"),
     });
 }
 

@@ -61,20 +61,12 @@ QString liniiInv(const QString &nume, const QString &antet)
         .arg(nume, antet);
 }
 
-bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
-{
-    return valoareScalara(db, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"),
-                          {tabel, coloana})
-               .toInt() > 0;
-}
-
 // Files made before the stock-taking screen existed have a short CapInventar (no Contabilitate)
 // and lines with Scriptic/Faptic. They are rebuilt in the full shape, rows kept: the difference
 // is what was counted less the book stock.
 void migreazaInventarul(const QSqlDatabase &db)
 {
-    if (valoareScalara(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'CapInventar'"))
-                .toInt() == 0 ||
+    if (!tabelExista(db, QStringLiteral("CapInventar")) ||
         coloanaExista(db, QStringLiteral("CapInventar"), QStringLiteral("Contabilitate")))
         return;
     executaToate(db, {
@@ -144,9 +136,10 @@ void stock(const QSqlDatabase &db)
     executaToate(db, {
         QStringLiteral("DROP TRIGGER IF EXISTS trg_CoduriProdus_ai"),
         QStringLiteral("CREATE TRIGGER trg_CoduriProdus_ai AFTER INSERT ON CoduriProdus BEGIN"
-                       " INSERT OR IGNORE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
+                       " INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
                        " [Stoc Cantitativ], PretDescarcare, Pump)"
-                       " SELECT new.[Cod Produs], l.column1, d.Depozit, 0, 0, 0, 0 FROM Depozite d CROSS JOIN (%1) l; END")
+                       " SELECT new.[Cod Produs], l.column1, d.Depozit, 0, 0, 0, 0 FROM Depozite d CROSS JOIN (%1) l"
+                       " WHERE true ON CONFLICT DO NOTHING; END")
             .arg(perioadeStatistica()),
     });
 }

@@ -10,10 +10,24 @@
 
 namespace server::schema {
 
+// Currencies of price lists and orders with their rate in lei. The order and price-list queries
+// join it, so it always holds the lei themselves.
+void tabelLpVal(const QSqlDatabase &db)
+{
+    executaToate(db, {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS LpVal ("
+                       " Valuta TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod(QStringLiteral("Valuta")) +
+            QStringLiteral(","
+                           " Curs REAL NOT NULL CHECK (Curs > 0))"),
+        QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('ROL', 1) ON CONFLICT DO NOTHING"),
+    });
+}
+
 namespace {
 
 void tabele(const QSqlDatabase &db)
 {
+    tabelLpVal(db);
     executaToate(db, {
         // Free-text lines of any document (trade, currency, stock). Goods lines and text lines
         // share one numbering, so Crt is unique per document across both. No foreign key: the
@@ -77,14 +91,6 @@ void tabele(const QSqlDatabase &db)
         QStringLiteral("CREATE TRIGGER trg_LiniiCorectii_valid_bd BEFORE DELETE ON LiniiCorectii"
                        " WHEN old.Validat <> 0 BEGIN"
                        " SELECT RAISE(ABORT, 'Document validat, stergere imposibila !'); END"),
-
-        // Currencies of price lists and orders with their rate in lei. The order and price-list
-        // queries join it, so it always holds the lei themselves.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS LpVal ("
-                       " Valuta TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod(QStringLiteral("Valuta")) +
-            QStringLiteral(","
-                           " Curs REAL NOT NULL CHECK (Curs > 0))"),
-        QStringLiteral("INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('ROL', 1)"),
 
         // Price lists ("LP n"); the first four columns are read by position.
         QStringLiteral("CREATE TABLE IF NOT EXISTS LP ("

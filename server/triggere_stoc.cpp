@@ -34,7 +34,7 @@ QStringList triggereStocDepozit(int depozit)
                                      .arg(adauga ? QStringLiteral("ai") : QStringLiteral("ad"));
             // The row is made when missing, so a product added after the depot still moves.
             instructiuni << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 = %5 BEGIN"
-                                           " INSERT OR IGNORE INTO %6 (COD) VALUES (%7.[Cod Produs]);"
+                                           " INSERT INTO %6 (COD) VALUES (%7.[Cod Produs]) ON CONFLICT DO NOTHING;"
                                            " UPDATE %6 SET Stoc = Stoc %8 %9 WHERE COD = %7.[Cod Produs]; END")
                                 .arg(nume, adauga ? QStringLiteral("INSERT") : QStringLiteral("DELETE"),
                                      QLatin1String(t.linii), QString::fromLatin1(t.conditie).arg(rand))

@@ -3,6 +3,7 @@
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
+#include "tests/fixtures/fixtures.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -53,53 +54,12 @@ QByteArray continutFolder(const QString &dir)
     return tot;
 }
 
-}  // namespace
-
-class TestServerCli : public QObject {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void initTestCase();
-    void demoMakesTheFolder();
-    void addCompanyAndUser();
-    void refusals_data();
-    void refusals();
-};
-
-void TestServerCli::initTestCase()
+// What the demo leaves on a server, on either engine: the user demo of the company,
+// administrator, every right, and only a hash stored; depots with stock; the documents a new
+// user starts from.
+void verificaDemo(const QString &dir, int an)
 {
-    QVERIFY2(QFileInfo(programServer()).isExecutable(), qPrintable(programServer()));
-}
-
-void TestServerCli::demoMakesTheFolder()
-{
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString dir = tmp.filePath(QStringLiteral("servers/demo"));   // made when missing
-    const int an = QDate::currentDate().year();
-
-    const Rezultat r = ruleaza({QStringLiteral("demo"), dir});
-    QVERIFY2(r.cod == 0, qPrintable(r.erori));
     const QString societate = server::caleBazaSocietate(dir, QStringLiteral("DEMO"), an);
-    QCOMPARE(r.iesire, societate);
-    QVERIFY(QFileInfo(server::caleCatalog(dir)).isFile());
-    QVERIFY(QFileInfo(societate).isFile());
-
-    // Other local users can neither read nor list it; the folder's group works in it.
-    struct stat folder {};
-    QCOMPARE(::stat(QFile::encodeName(dir).constData(), &folder), 0);
-    QCOMPARE(folder.st_mode & 0777, mode_t(0770));
-    QVERIFY(folder.st_mode & S_ISGID);   // new files (WAL companions) take the folder's group
-    const QStringList fisiere = QDir(dir).entryList(QDir::Files);
-    QVERIFY(fisiere.size() >= 2);
-    for (const QString &nume : fisiere) {
-        struct stat f {};
-        QCOMPARE(::stat(QFile::encodeName(QDir(dir).filePath(nume)).constData(), &f), 0);
-        QVERIFY2((f.st_mode & 0777) == 0660, qPrintable(nume + QStringLiteral(" %1").arg(f.st_mode & 0777, 0, 8)));
-        QCOMPARE(f.st_gid, folder.st_gid);
-    }
-
-    // The user demo of the company, administrator, every right, and only a hash stored.
     server::ConexiuneFisier cat(server::caleCatalog(dir));
     QSqlQuery q = server::executa(cat.db(),
                                   QStringLiteral("SELECT u.Id, u.Password, u.Administrator, s.ID, s.ModalitateCalcul"
@@ -139,22 +99,99 @@ void TestServerCli::demoMakesTheFolder()
         QStringLiteral("SELECT count(*) FROM CoduriProdus p JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
                        " WHERE t.Fel = 5"),
         QStringLiteral("SELECT count(*) FROM LP l JOIN Magazine m ON m.Lp = l.Lp JOIN LPL x ON x.Lp = l.Lp"
-                       " JOIN LpVal v ON v.Valuta = x.Valuta WHERE v.Valuta <> 'ROL' AND date('now') BETWEEN l.VDL AND l.VPL"),
+                       " JOIN LpVal v ON v.Valuta = x.Valuta WHERE v.Valuta <> 'ROL' AND ? BETWEEN l.VDL AND l.VPL"),
         QStringLiteral("SELECT count(*) FROM SeriiDocumente WHERE TipFactura = 'Cu chitante'"),
         QStringLiteral("SELECT count(*) FROM Custodie WHERE DepCust = 3 AND [Ramas de facturat1] > 0"),
         QStringLiteral("SELECT count(*) FROM Consign WHERE [Ramas de facturat1] > 0"),
         QStringLiteral("SELECT count(*) FROM CapDocInt WHERE EC = 55"),
         QStringLiteral("SELECT count(*) FROM CC JOIN CL ON CL.Document = CC.Document WHERE CC.Ec = 161"
-                       " AND CC.Data2 >= date('now')"),
+                       " AND CC.Data2 >= ?"),
         QStringLiteral("SELECT count(DISTINCT Tip) FROM SeriiDocumente WHERE CurrentDoc IS NULL OR CurrentDoc < LastDoc"),
     };
+    const QString azi = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
     for (const QString &sql : verificari)
-        QVERIFY2(server::valoareScalara(soc.db(), sql).toInt() > 0, qPrintable(sql));
+        QVERIFY2(server::valoareScalara(soc.db(), sql, QVariantList(sql.count(QLatin1Char('?')), azi)).toInt() > 0,
+                 qPrintable(sql));
+
+}
+
+}  // namespace
+
+class TestServerCli : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void demoMakesTheFolder();
+    void demoOnPostgres();
+    void addCompanyAndUser();
+    void refusals_data();
+    void refusals();
+};
+
+void TestServerCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(programServer()).isExecutable(), qPrintable(programServer()));
+}
+
+void TestServerCli::demoMakesTheFolder()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.filePath(QStringLiteral("servers/demo"));   // made when missing
+    const int an = QDate::currentDate().year();
+
+    const Rezultat r = ruleaza({QStringLiteral("demo"), dir});
+    QVERIFY2(r.cod == 0, qPrintable(r.erori));
+    const QString societate = server::caleBazaSocietate(dir, QStringLiteral("DEMO"), an);
+    QCOMPARE(r.iesire, societate);
+    QVERIFY(QFileInfo(server::caleCatalog(dir)).isFile());
+    QVERIFY(QFileInfo(societate).isFile());
+
+    // Other local users can neither read nor list it; the folder's group works in it.
+    struct stat folder {};
+    QCOMPARE(::stat(QFile::encodeName(dir).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 0777, mode_t(0770));
+    QVERIFY(folder.st_mode & S_ISGID);   // new files (WAL companions) take the folder's group
+    const QStringList fisiere = QDir(dir).entryList(QDir::Files);
+    QVERIFY(fisiere.size() >= 2);
+    for (const QString &nume : fisiere) {
+        struct stat f {};
+        QCOMPARE(::stat(QFile::encodeName(QDir(dir).filePath(nume)).constData(), &f), 0);
+        QVERIFY2((f.st_mode & 0777) == 0660, qPrintable(nume + QStringLiteral(" %1").arg(f.st_mode & 0777, 0, 8)));
+        QCOMPARE(f.st_gid, folder.st_gid);
+    }
+
+    server::ConexiuneFisier cat(server::caleCatalog(dir));
+    verificaDemo(dir, an);
+    if (QTest::currentTestFailed())
+        return;
 
     // A second run finds the company-year there and refuses, changing nothing.
     const Rezultat doi = ruleaza({QStringLiteral("demo"), dir});
     QCOMPARE(doi.cod, 1);
     QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri")).toInt(), 1);
+}
+
+// The demo on the run's PostgreSQL server, beside the companies already there: the same demo as
+// in a folder, and a second run refused.
+void TestServerCli::demoOnPostgres()
+{
+    fixtures::ServerDeTest srv;
+    if (!server::esteServerPostgres(srv.dir()))
+        QSKIP("The run's engine is the folder (demoMakesTheFolder)");
+    const int an = QDate::currentDate().year();
+    const Rezultat r = ruleaza({QStringLiteral("demo"), srv.dir()});
+    QVERIFY2(r.cod == 0, qPrintable(r.erori));
+    QCOMPARE(r.iesire, server::caleBazaSocietate(srv.dir(), QStringLiteral("DEMO"), an));
+    verificaDemo(srv.dir(), an);
+    if (QTest::currentTestFailed())
+        return;
+
+    const Rezultat doi = ruleaza({QStringLiteral("demo"), srv.dir()});
+    QCOMPARE(doi.cod, 1);
+    server::ConexiuneFisier cat(server::caleCatalog(srv.dir()));
+    QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri WHERE UserName = 'demo'")).toInt(), 1);
 }
 
 void TestServerCli::addCompanyAndUser()

@@ -19,6 +19,7 @@
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -60,20 +61,41 @@ private:
         auto rs = l_->Execute(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod});
         return rs->Eof() ? 0 : rs->Fields(0).Value().toDouble();
     }
+    bool pePostgres() const { return server::esteServerPostgres(server_->dir()); }
+    QStringList nume(const QString &sql)
+    {
+        QStringList n;
+        for (auto rs = l_->Execute(sql); !rs->Eof(); rs->MoveNext())
+            n << rs->Fields(0).Value().toString();
+        return n;
+    }
+    // The company's triggers whose names match a wildcard model.
     int declansatoare(const QString &model)
     {
-        return l_->Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name GLOB ?"),
-                           {model})
-            ->Fields(0).Value().toInt();
+        const QStringList toate =
+            pePostgres() ? nume(QStringLiteral("SELECT g.tgname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
+                                               " WHERE c.relnamespace = current_schema()::regnamespace AND NOT g.tgisinternal"))
+                         : nume(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+        const QRegularExpression potrivire(QRegularExpression::wildcardToRegularExpression(model),
+                                           QRegularExpression::CaseInsensitiveOption);
+        return int(toate.filter(potrivire).size());
+    }
+    bool tabelExista(const QString &tabel)
+    {
+        return pePostgres() ? !nume(QStringLiteral("SELECT table_name FROM information_schema.tables"
+                                                   " WHERE table_schema = current_schema() AND table_name = '%1'")
+                                        .arg(tabel.toLower()))
+                                   .isEmpty()
+                            : !nume(QStringLiteral("SELECT name FROM sqlite_master WHERE name = '%1'").arg(tabel)).isEmpty();
     }
 
+    // The rate table's columns, named as the engine keeps them (lower case on PostgreSQL).
     QStringList coloaneCurs()
     {
-        QStringList c;
-        for (auto rs = l_->Execute(QStringLiteral("SELECT name FROM pragma_table_info('Curs Valutar') ORDER BY cid"));
-             !rs->Eof(); rs->MoveNext())
-            c << rs->Fields(0).Value().toString();
-        return c;
+        return pePostgres() ? nume(QStringLiteral("SELECT column_name FROM information_schema.columns"
+                                                  " WHERE table_schema = current_schema() AND table_name = 'curs valutar'"
+                                                  " ORDER BY ordinal_position"))
+                            : nume(QStringLiteral("SELECT name FROM pragma_table_info('Curs Valutar') ORDER BY cid"));
     }
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -231,7 +253,7 @@ void TestDepozite::produsNouInFiecareDepozit()
     // The depot still goes, rows and trigger with it, and products are still added after.
     l_->Execute(QStringLiteral("exec StergeDepozit 7"));
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE IdDepozit = 7")), 0);
-    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '7'")), 0);
+    QVERIFY(!tabelExista(QStringLiteral("7")));
     l_->Execute(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA)"
                                " VALUES ('N2', 'Alt nou', 'MARFA', 'S', 19)"));
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM StatisticaProduse WHERE [Cod Produs] = 'N2'")), 26);
@@ -303,7 +325,7 @@ void TestDepozite::valutaNoua()
         QCOMPARE(coloaneCurs(), inainte);
         return;
     }
-    QCOMPARE(coloaneCurs(), inainte + QStringList{coloana});
+    QCOMPARE(coloaneCurs(), inainte + QStringList{pePostgres() ? coloana.toLower() : coloana});
     const double curs = l_->Execute(QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = ?"), {coloana})
                             ->Fields(0).Value().toDouble();
     QCOMPARE(curs, coloana == QLatin1String("CHF") ? 4.5 : 1.0);

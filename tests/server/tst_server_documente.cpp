@@ -91,7 +91,7 @@ void TestDocumente::initTestCase()
 void TestDocumente::init()
 {
     soc_ = std::make_unique<server::ConexiuneFisier>(server_->caleSocietate());
-    server::executa(soc_->db(), QStringLiteral("BEGIN IMMEDIATE"));
+    server::executa(soc_->db(), QStringLiteral("BEGIN"));
 }
 
 void TestDocumente::cleanup()
@@ -228,6 +228,8 @@ void TestDocumente::lastPurchaseDate()
 // rebuilds the table with the order form's columns and keeps every row.
 void TestDocumente::olderFileKeepsItsOrderLines()
 {
+    if (server::esteServerPostgres(server_->dir()))
+        QSKIP("Files of older versions exist only in a server folder: a PostgreSQL server starts at this version");
     fixtures::ServerDeTest folder;
     {
         server::ConexiuneFisier f(folder.caleSocietate());
@@ -273,6 +275,8 @@ void TestDocumente::olderFileKeepsItsOrderLines()
 // did not know is added to it rather than the order lost.
 void TestDocumente::olderFileKeepsItsOrderHeaders()
 {
+    if (server::esteServerPostgres(server_->dir()))
+        QSKIP("Files of older versions exist only in a server folder: a PostgreSQL server starts at this version");
     fixtures::ServerDeTest folder;
     {
         server::ConexiuneFisier f(folder.caleSocietate());

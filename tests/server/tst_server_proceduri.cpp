@@ -6,10 +6,12 @@
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "server/blocare.h"
+#include "server/conexiune.h"
 #include "server/proceduri.h"
 #include "server/provisioning.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QDateTime>
 #include <QtTest>
 
 using namespace platform::db;
@@ -33,15 +35,21 @@ Q_DECLARE_METATYPE(QList<BlocareStrain>)
 
 namespace {
 
+// The time `secunde` from now (UTC), as Crashed keeps a heartbeat.
+QString acumUtc(int secunde = 0)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(secunde).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 void puneBlocari(Legatura &l, const QList<BlocareStrain> &blocari)
 {
     for (const BlocareStrain &b : blocari) {
         l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName, Tert) VALUES (?, ?, ?)"),
                   {b.document, b.calculator, b.tert.isEmpty() ? QVariant() : QVariant(b.tert)});
         if (b.secundeDeLaPuls >= 0)
-            l.Execute(QStringLiteral("INSERT OR REPLACE INTO Crashed (ComputerName, Data)"
-                                     " VALUES (?, datetime('now', ?))"),
-                      {b.calculator, QStringLiteral("-%1 seconds").arg(b.secundeDeLaPuls)});
+            l.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, ?)"
+                                     " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"),
+                      {b.calculator, acumUtc(-b.secundeDeLaPuls)});
     }
 }
 
@@ -363,7 +371,7 @@ void TestProceduri::alteDoc()
     QCOMPARE(apelAlteDoc(*l_, Eu, document, partner), answer);
     QCOMPARE(blocari(*l_), locksAfter);
     if (answer == 0) {
-        auto rs = l_->Execute(QStringLiteral("SELECT IFNULL(Tert, '') FROM Lockup WHERE Document = ?"), {document});
+        auto rs = l_->Execute(QStringLiteral("SELECT COALESCE(Tert, '') FROM Lockup WHERE Document = ?"), {document});
         QCOMPARE(rs->Fields(0).Value().toString(), partner);
         QVERIFY(calculatoareCuPuls(*l_).contains(Eu));
     }
@@ -497,13 +505,15 @@ void TestProceduri::failuresSayWhatToChange()
         else if (cale == QLatin1String("nul"))
             l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 1', NULL)"));
         else if (cale == QLatin1String("plin")) {
+            if (server::esteServerPostgres(server_->dir()))
+                QSKIP("A full disk is simulated by a folder's file that may not grow");
             // No page left to grow into, as on a full disk.
             l_->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Umplutura (Text TEXT)"));
             const int pagini = l_->Execute(QStringLiteral("PRAGMA page_count"))->Fields(0).Value().toInt();
             l_->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagini));
             l_->Execute(QStringLiteral("INSERT INTO Umplutura (Text) VALUES (?)"), {QString(200000, QLatin1Char('D'))});
         } else {
-            l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now'))"), {Eu});
+            l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, ?)"), {Eu, acumUtc()});
         }
         QFAIL("the failure did not happen");
     } catch (const platform::Eroare &e) {

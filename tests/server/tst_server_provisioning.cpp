@@ -1,6 +1,7 @@
 // Provisioning and the login check: who gets in, which short names become files, and which
 // numbers may name a depot stock table.
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
 #include "server/depozite.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void addCompanyLeavesNothingHalfMade();
     void initServerRefusesANewerCatalogue();
     void maintainMigratesAnOlderFileKeepingItsRows();
+    void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
 
@@ -239,14 +241,28 @@ void TestProvisioning::depotStockTable()
     QCOMPARE(coloane, (QStringList{"COD", "Stoc", "R", "C"}));
 }
 
-// A company-year file of the first version (without the list indexes) gains them through
-// "maintain", keeps its rows and gets planner statistics; a file of a newer version is refused.
+// A company-year database of the first version (without the list indexes) gains them through
+// "maintain", keeps its rows and gets planner statistics; one of a newer version is refused.
 void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
 {
     fixtures::ServerDeTest srv;
+    const bool postgres = server::esteServerPostgres(srv.dir());
     const char *indexuri[] = {"CAP_IESIRI_Data_Client", "CapDocInt_Data_Furnizor", "Magazine_Denumire"};
-    const auto numar = [](server::ConexiuneFisier &c, const QString &sql) {
-        return server::valoareScalara(c.db(), sql).toInt();
+    const auto numar = [](server::ConexiuneFisier &c, const QString &sql, const QVariantList &valori = {}) {
+        return server::valoareScalara(c.db(), sql, valori).toInt();
+    };
+    const auto areIndex = [&](server::ConexiuneFisier &c, const char *index) {
+        return postgres ? numar(c, QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema()"
+                                                  " AND indexname = ?"),
+                                {QString::fromLatin1(index).toLower()})
+                        : numar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                {QString::fromLatin1(index)});
+    };
+    // The planner's statistics of the headers' table.
+    const auto areStatistici = [&](server::ConexiuneFisier &c) {
+        return postgres ? numar(c, QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE schemaname = current_schema()"
+                                                  " AND tablename = 'cap_iesiri'")) > 0
+                        : numar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) == 1;
     };
     int inainte = 0;
     {
@@ -255,8 +271,9 @@ void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
                                                  " Client, [Denumire Client]) VALUES ('FC 7', 9, 1, '2009-02-03', 'C1', 'Alfa')"));
         for (const char *i : indexuri)
             server::executa(soc.db(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(i)));
-        server::executa(soc.db(), QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
-        server::executa(soc.db(), QStringLiteral("PRAGMA user_version = 1"));
+        if (!postgres)
+            server::executa(soc.db(), QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+        server::puneVersiuneSchema(soc.db(), 1);
         inainte = numar(soc, QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI"));
     }
     const QStringList facute = server::maintainServer(srv.dir());
@@ -264,17 +281,35 @@ void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
     QVERIFY(facute.contains(srv.caleSocietateBeta()));
     {
         server::ConexiuneFisier soc(srv.caleSocietate());
-        QCOMPARE(numar(soc, QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
+        QCOMPARE(server::versiuneSchema(soc.db()), server::VersiuneSchemaSocietate);
         for (const char *i : indexuri)
-            QCOMPARE(numar(soc, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
-                                    .arg(QLatin1String(i))),
-                     1);
+            QCOMPARE(areIndex(soc, i), 1);
         QCOMPARE(numar(soc, QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI")), inainte);
         QCOMPARE(numar(soc, QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI WHERE Document = 'FC 7'")), 1);
-        QVERIFY(numar(soc, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) == 1);
-        server::executa(soc.db(), QStringLiteral("PRAGMA user_version = %1").arg(server::VersiuneSchemaSocietate + 1));
+        QVERIFY(areStatistici(soc));
+        server::puneVersiuneSchema(soc.db(), server::VersiuneSchemaSocietate + 1);
     }
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::maintainServer(srv.dir()));
+}
+
+// A catalogue made by a newer program is left alone on either engine: maintain stops with a
+// message instead of bringing it "up" to an older schema.
+void TestProvisioning::newerCatalogueIsRefused()
+{
+    fixtures::ServerDeTest srv;
+    {
+        server::ConexiuneFisier c(srv.caleCatalog());
+        QCOMPARE(server::versiuneSchema(c.db()), server::VersiuneSchemaCatalog);
+        server::puneVersiuneSchema(c.db(), server::VersiuneSchemaCatalog + 1);
+    }
+    try {
+        server::maintainServer(srv.dir());
+        QFAIL("a newer catalogue was taken");
+    } catch (const platform::Eroare &e) {
+        QVERIFY2(e.Descriere.contains(QStringLiteral("versiune mai noua")), qPrintable(e.Descriere));
+    }
+    server::ConexiuneFisier c(srv.caleCatalog());
+    QCOMPARE(server::versiuneSchema(c.db()), server::VersiuneSchemaCatalog + 1);
 }
 
 QTEST_GUILESS_MAIN(TestProvisioning)

@@ -66,8 +66,12 @@ void sterge(Legatura &l, int what, const QString &cheie)
 void angajati(Legatura &l)
 {
     for (const QString &sql : {
-             QStringLiteral("INSERT OR REPLACE INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
-                            " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"),
+             QStringLiteral("INSERT INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
+                            " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"
+                            " ON CONFLICT (Id) DO UPDATE SET CotaCASS = excluded.CotaCASS, CotaSomaj = excluded.CotaSomaj,"
+                            " CotaPensie = excluded.CotaPensie, CotaImpozit = excluded.CotaImpozit,"
+                            " DeducerePersonala = excluded.DeducerePersonala, SporNoapte = excluded.SporNoapte,"
+                            " SporOreSup = excluded.SporOreSup"),
              QStringLiteral("INSERT INTO sal_pers (Cod, Nume, Prenume, GrupaMunca, Tip, Localitate, Functie, Meserie,"
                             " Departament, DataAngajarii, Salariu, Timp, Inactiv) VALUES"
                             " ('A1', 'Pop', 'Ion', 'TESA', 'Salariu Fix', 'Brasov', 'Sef', 'Ing', 'Adm', '2008-01-01', 4000, 8, 0),"

@@ -2,6 +2,7 @@
 // constraints that keep keys comparable as on the old server, and the triggers of the treasury
 // and header tables.
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
@@ -10,26 +11,22 @@
 
 namespace {
 
-QStringList coloane(const QSqlDatabase &db, const QString &tabel)
-{
-    QSqlQuery q = server::executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabel});
-    QStringList rez;
-    while (q.next())
-        rez << q.value(0).toString();
-    return rez;
-}
-
 int numar(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
 {
     return server::valoareScalara(db, sql, valori).toInt();
 }
 
+// Whether the statement is taken. A refused one undoes only itself, as on SQLite, so the test's
+// transaction goes on (PostgreSQL would otherwise abort it whole).
 bool reuseste(const QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
 {
+    server::executa(db, QStringLiteral("SAVEPOINT incercare"));
     try {
         server::executa(db, sql, valori);
+        server::executa(db, QStringLiteral("RELEASE SAVEPOINT incercare"));
         return true;
     } catch (const platform::Eroare &) {
+        server::executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT incercare"));
         return false;
     }
 }
@@ -83,8 +80,8 @@ void TestSchema::init()
 {
     soc_ = std::make_unique<server::ConexiuneFisier>(server_->caleSocietate());
     cat_ = server_->deschideCatalog();
-    server::executa(soc_->db(), QStringLiteral("BEGIN IMMEDIATE"));
-    server::executa(cat_->db(), QStringLiteral("BEGIN IMMEDIATE"));
+    server::executa(soc_->db(), QStringLiteral("BEGIN"));
+    server::executa(cat_->db(), QStringLiteral("BEGIN"));
 }
 
 void TestSchema::cleanup()
@@ -97,8 +94,8 @@ void TestSchema::cleanup()
 
 void TestSchema::versions()
 {
-    QCOMPARE(numar(cat_->db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaCatalog);
-    QCOMPARE(numar(soc_->db(), QStringLiteral("PRAGMA user_version")), server::VersiuneSchemaSocietate);
+    QCOMPARE(server::versiuneSchema(cat_->db()), server::VersiuneSchemaCatalog);
+    QCOMPARE(server::versiuneSchema(soc_->db()), server::VersiuneSchemaSocietate);
 }
 
 // Readers take these columns by position (SELECT *, inserts without a column list), so the
@@ -160,7 +157,12 @@ void TestSchema::columnOrder()
     QFETCH(bool, catalog);
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
-    QCOMPARE(coloane(catalog ? cat_->db() : soc_->db(), table), columns);
+    const QSqlDatabase &db = catalog ? cat_->db() : soc_->db();
+    // PostgreSQL keeps every name in lower case; the order is what readers rely on.
+    if (server::estePostgres(db))
+        for (QString &c : columns)
+            c = c.toLower();
+    QCOMPARE(server::coloaneTabel(db, table), columns);
 }
 
 // Keys are stored trimmed and compared without case, as the old server compared them; dates
@@ -359,6 +361,16 @@ void TestSchema::deletingAPaymentOrReceipt()
     QVERIFY(!reuseste(db, QStringLiteral("DELETE FROM %1 WHERE Document = 'DOC VALIDAT'").arg(header)));
     QVERIFY(!reuseste(db, QStringLiteral("DELETE FROM %1 WHERE %2 = 'DOC VALIDAT'").arg(allocations, payer)));
     QCOMPARE(numar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(header)), 1);
+    // The refusal reaches the user as the trigger's own words.
+    server::executa(db, QStringLiteral("SAVEPOINT refuz"));
+    try {
+        server::executa(db, QStringLiteral("DELETE FROM %1 WHERE Document = 'DOC VALIDAT'").arg(header));
+        QFAIL("the validated document was deleted");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Descriere, QStringLiteral("Document validat, stergere imposibila !"));
+        QCOMPARE(e.Numar, platform::err::IncalcareIntegritate);
+    }
+    server::executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT refuz"));
     QCOMPARE(randuri("DOC VALIDAT"), 2);
 
     // ...except while the flag is raised.
@@ -406,7 +418,13 @@ void TestSchema::companyConnectionReadsTheCatalogueOnly()
     QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM AdmTessel.Useri WHERE Id = ?"),
                    {server_->IdUtilizator}),
              1);
-    QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Useri")));
+    // A folder's company connection attaches the catalogue file read-only; on PostgreSQL the
+    // roles the administrator grants decide who writes it.
+    if (!server::estePostgres(soc->db())) {
+        server::executa(soc->db(), QStringLiteral("BEGIN"));
+        QVERIFY(!reuseste(soc->db(), QStringLiteral("DELETE FROM AdmTessel.Useri")));
+        server::executa(soc->db(), QStringLiteral("ROLLBACK"));
+    }
     QCOMPARE(numar(soc->db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"),
                    {server_->IdUtilizator, server_->IdSocietate}),
              2);

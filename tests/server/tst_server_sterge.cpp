@@ -81,7 +81,9 @@ void TestSterge::init()
              "INSERT INTO CL (Document, Crt, Cod, Cantitate) VALUES ('COMANDA 0', 1, 'P5', 2)",
              "INSERT INTO LP (Lp, Denumire) VALUES ('LP 0', 'Lista')",
              "INSERT INTO LPL (Lp, Cod, Pret, Valuta, Crt) VALUES ('LP 0', 'P6', 3, 'ROL', 1)",
-             "INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit) VALUES ('P9', 1, 1), ('P9', 2, 1)",
+             "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit) VALUES ('P9', 1, 1), ('P9', 2, 1)"
+             " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET [SI Luna Cantitativ] = NULL,"
+             " [Stoc Cantitativ] = NULL, PretDescarcare = NULL, Pump = NULL",
              "INSERT INTO pFT (Cod, Denumire, Cantitate) VALUES ('PF', 'Fisa', 1)",
              "INSERT INTO pLFT (CodP, Crt, Cod, Cantitate, Tip) VALUES ('PF', 1, 'P4', 2, 'P')",
              "INSERT INTO Magazine (Magazin, [Denumire Magazin], Agent) VALUES ('C100', 'Client folosit', 5),"
@@ -181,7 +183,8 @@ void TestSterge::deletesWhatIsFree()
 
 void TestSterge::productGoesWithItsStockRows()
 {
-    l_->Execute(QStringLiteral("INSERT OR REPLACE INTO [1] (COD, Stoc) VALUES ('P9', 0)"));
+    l_->Execute(QStringLiteral("INSERT INTO [1] (COD, Stoc) VALUES ('P9', 0)"
+                               " ON CONFLICT (COD) DO UPDATE SET Stoc = 0, R = 0, C = 0"));
     sterge(*l_, 3, 0, QStringLiteral("P9"));
     QCOMPARE(numara(*l_, QStringLiteral("SELECT COUNT(*) FROM CoduriProdus WHERE [Cod Produs] = 'P9'")), 0L);
     QCOMPARE(numara(*l_, QStringLiteral("SELECT COUNT(*) FROM StatisticaProduse WHERE [Cod Produs] = 'P9'")), 0L);

@@ -1,0 +1,160 @@
+#include "server/schema_pg.h"
+
+#include "platform/db/traducere.h"
+#include "platform/os/eroare.h"
+
+#include <QRegularExpression>
+
+namespace server::schema {
+
+namespace {
+
+using platform::db::pg::traduce;
+
+QString tradus(const QString &sql)
+{
+    return traduce(sql).text;
+}
+
+[[noreturn]] void definitieNecunoscuta(const QString &sql)
+{
+    throw platform::Eroare(platform::err::EroareSql,
+                           QStringLiteral("Declansatorul nu poate fi definit pe PostgreSQL: ") + sql.left(200),
+                           QStringLiteral("server"));
+}
+
+// One statement of a trigger's body as PL/pgSQL: SQLite's "SELECT RAISE(ABORT, 'text') [FROM
+// ... WHERE ...]" refuses the change with that text; any other statement runs as written.
+QString instructiunePlpgsql(const QString &sql)
+{
+    static const QRegularExpression ridica(
+        QStringLiteral(R"(^SELECT\s+RAISE\s*\(\s*ABORT\s*,\s*('(?:[^']|'')*')\s*\)\s*(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = ridica.match(sql);
+    if (!m.hasMatch())
+        return tradus(sql) + QLatin1Char(';');
+    const QString refuz = QStringLiteral("RAISE EXCEPTION USING MESSAGE = %1;").arg(m.captured(1));
+    const QString rest = m.captured(2).trimmed();
+    if (rest.isEmpty())
+        return refuz;
+    return QStringLiteral("IF EXISTS (SELECT 1 %1) THEN %2 END IF;").arg(tradus(rest), refuz);
+}
+
+QStringList stergeDeclansator(const QString &nume)
+{
+    // A trigger is dropped by its table on PostgreSQL; the name alone finds it in this schema.
+    const QString numePg = platform::db::pg::numePg(nume);
+    return {QStringLiteral("DO $sterge$ DECLARE t text; BEGIN"
+                           " SELECT c.relname INTO t FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
+                           " WHERE g.tgname = '%1' AND c.relnamespace = current_schema()::regnamespace;"
+                           " IF t IS NOT NULL THEN EXECUTE format('DROP TRIGGER %I ON %I', '%1', t); END IF;"
+                           " END $sterge$")
+                .arg(numePg),
+            QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(numePg)};
+}
+
+}  // namespace
+
+QStringList declansatorPostgres(const QString &sqlite)
+{
+    static const QRegularExpression sterge(QStringLiteral(R"(^\s*DROP\s+TRIGGER\s+(?:IF\s+EXISTS\s+)?(\w+)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression creeaza(
+        QStringLiteral(R"(^\s*CREATE\s+TRIGGER\s+(?:IF\s+NOT\s+EXISTS\s+)?(\w+)\s+(BEFORE|AFTER)\s+)"
+                       R"((INSERT|DELETE|UPDATE(?:\s+OF\s+.+?)?)\s+ON\s+(\[[^\]]+\]|\S+)\s+(?:FOR\s+EACH\s+ROW\s+)?)"
+                       R"((?:WHEN\s+(.+?)\s+)?BEGIN\s+(.*)\bEND\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+
+    if (const QRegularExpressionMatch m = sterge.match(sqlite); m.hasMatch())
+        return stergeDeclansator(m.captured(1));
+    if (!sqlite.trimmed().startsWith(QLatin1String("CREATE TRIGGER"), Qt::CaseInsensitive))
+        return {};
+    const QRegularExpressionMatch m = creeaza.match(sqlite);
+    if (!m.hasMatch())
+        definitieNecunoscuta(sqlite);
+
+    const QString nume = platform::db::pg::numePg(m.captured(1));
+    const QString moment = m.captured(2).toUpper();
+    const QString eveniment = tradus(m.captured(3));
+    const QString tabel = tradus(m.captured(4));
+    const QString conditie = m.captured(5);
+    // What the function gives back: an AFTER trigger's answer is ignored; a BEFORE trigger lets
+    // the change through only with the row.
+    QString rand = QStringLiteral("NULL");
+    if (moment == QLatin1String("BEFORE"))
+        rand = m.captured(3).startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive) ? QStringLiteral("OLD")
+                                                                                        : QStringLiteral("NEW");
+
+    QString corp;
+    if (!conditie.isEmpty())
+        corp += QStringLiteral(" IF NOT coalesce((%1), false) THEN RETURN %2; END IF;").arg(tradus(conditie), rand);
+    for (const QString &instructiune : platform::db::pg::instructiuni(m.captured(6)))
+        corp += QLatin1Char(' ') + instructiunePlpgsql(instructiune);
+    corp += QStringLiteral(" RETURN %1;").arg(rand);
+
+    QStringList sql = stergeDeclansator(nume);
+    sql << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $corp$ BEGIN%2 END $corp$")
+               .arg(nume, corp)
+        << QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1()")
+               .arg(nume, moment, eveniment, tabel);
+    return sql;
+}
+
+QStringList functiiPostgres()
+{
+    return {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext WITH SCHEMA public"),
+        // The server's clock, as the system's text dates hold it.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql VOLATILE AS"
+                       " $f$ SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS') $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.newid() RETURNS text LANGUAGE sql VOLATILE AS"
+                       " $f$ SELECT upper(gen_random_uuid()::text) $f$"),
+        // The parts of a text date 'yyyy-MM-dd[ ...]'; NULL for anything else.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.year(d text) RETURNS integer LANGUAGE sql IMMUTABLE AS"
+                       " $f$ SELECT CASE WHEN d ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN substr(d, 1, 4)::integer END $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.month(d text) RETURNS integer LANGUAGE sql IMMUTABLE AS"
+                       " $f$ SELECT CASE WHEN d ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN substr(d, 6, 2)::integer END $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.day(d text) RETURNS integer LANGUAGE sql IMMUTABLE AS"
+                       " $f$ SELECT CASE WHEN d ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN substr(d, 9, 2)::integer END $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.fmt_date103(d text) RETURNS text LANGUAGE sql IMMUTABLE AS"
+                       " $f$ SELECT CASE WHEN d ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}'"
+                       " THEN substr(d, 9, 2) || '/' || substr(d, 6, 2) || '/' || substr(d, 1, 4) END $f$"),
+        // Trailing blanks do not count.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.len(s text) RETURNS integer LANGUAGE sql IMMUTABLE AS"
+                       " $f$ SELECT length(rtrim(s, ' ')) $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.fmt_money1(x double precision) RETURNS text LANGUAGE sql"
+                       " IMMUTABLE AS $f$ SELECT to_char(round(x::numeric, 2), 'FM999,999,999,999,999,990.00') $f$"),
+        // STR(number [, length = 10 [, decimals = 0]]): right-aligned, rounded half away from
+        // zero; fewer decimals when they do not fit, `length` asterisks when the whole part
+        // does not.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.str(x double precision, lungime integer DEFAULT 10,"
+                       " zecimale integer DEFAULT 0) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$"
+                       " DECLARE s text; intreg integer; BEGIN"
+                       " IF x IS NULL OR lungime <= 0 THEN RETURN NULL; END IF;"
+                       " s := round(x::numeric, least(greatest(zecimale, 0), 16))::text;"
+                       " IF length(s) > lungime THEN"
+                       "  intreg := coalesce(nullif(position('.' in s), 0) - 1, length(s));"
+                       "  IF intreg > lungime THEN RETURN repeat('*', lungime); END IF;"
+                       "  s := round(x::numeric, greatest(lungime - intreg - 1, 0))::text;"
+                       " END IF;"
+                       " RETURN lpad(s, lungime, ' '); END $f$"),
+        // SQLite's round(x, n) on a float; PostgreSQL rounds a float only to a whole number.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.round(x double precision, zecimale integer)"
+                       " RETURNS double precision LANGUAGE sql IMMUTABLE AS"
+                       " $f$ SELECT round(x::numeric, zecimale)::double precision $f$"),
+        // The date columns' checks: SQLite's date(d, '+N days') normalises a date, so a day that
+        // does not exist differs from itself; here such a day (or any other text) gives ''.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.date(d text, modificator text) RETURNS text"
+                       " LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN"
+                       " IF d !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN RETURN ''; END IF;"
+                       " RETURN to_char(to_date(substr(d, 1, 10), 'YYYY-MM-DD') + modificator::interval, 'YYYY-MM-DD');"
+                       " EXCEPTION WHEN others THEN RETURN ''; END $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.datetime(d text, modificator text) RETURNS text"
+                       " LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN"
+                       " IF d !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' THEN RETURN ''; END IF;"
+                       " RETURN to_char(d::timestamp + modificator::interval, 'YYYY-MM-DD HH24:MI:SS');"
+                       " EXCEPTION WHEN others THEN RETURN ''; END $f$"),
+    };
+}
+
+}  // namespace server::schema

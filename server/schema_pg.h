@@ -1,0 +1,22 @@
+#pragma once
+// What a PostgreSQL server needs beside the statements written for both engines: the shared
+// functions and extension in `public`, and the triggers as PL/pgSQL. A trigger is defined once,
+// in SQLite's form (CREATE TRIGGER ... WHEN ... BEGIN ...; END), next to its tables; its
+// PostgreSQL form is made from that definition: one trigger function per trigger, in the
+// company's schema, whose body runs the same statements (translated as every statement is) after
+// the WHEN condition, since PostgreSQL's WHEN takes no subquery.
+#include <QString>
+#include <QStringList>
+
+namespace server::schema {
+
+// citext and the system's SQL functions (getdate, newid, year, month, day, len, str,
+// fmt_date103, fmt_money1) and the date checks' date(text, '+N days') / datetime(text, ...),
+// created in `public`. Safe to run again.
+QStringList functiiPostgres();
+
+// The PostgreSQL statements for one "CREATE TRIGGER ..." or "DROP TRIGGER [IF EXISTS] name"
+// text; empty for any other statement.
+QStringList declansatorPostgres(const QString &sqlite);
+
+}  // namespace server::schema
