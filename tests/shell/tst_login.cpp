@@ -340,6 +340,33 @@ private Q_SLOTS:
         }
     }
 
+    // The Data Source a tessel.ini name stands for: a folder under the servers folder, or a
+    // PostgreSQL server's own text, blanks around it dropped; "" for a name that cannot be one.
+    void serverNameToDataSource_data() {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<QString>("sursa");
+        QTest::newRow("folder name") << QStringLiteral("SRV1") << srv1;
+        QTest::newRow("URI") << QStringLiteral("postgresql://db.birou:5433/velmora?sslmode=verify-full")
+                             << QStringLiteral("postgresql://db.birou:5433/velmora?sslmode=verify-full");
+        QTest::newRow("short scheme") << QStringLiteral("postgres://db.birou/velmora")
+                                      << QStringLiteral("postgres://db.birou/velmora");
+        QTest::newRow("service, blanks around") << QStringLiteral("  service=velmora \t") << QStringLiteral("service=velmora");
+        QTest::newRow("keywords keep their blanks") << QStringLiteral("host=db.birou dbname=velmora")
+                                                    << QStringLiteral("host=db.birou dbname=velmora");
+        QTest::newRow("user without password") << QStringLiteral("postgresql://ion@db.birou/velmora")
+                                               << QStringLiteral("postgresql://ion@db.birou/velmora");
+        QTest::newRow("IPv6 host and port") << QStringLiteral("postgresql://ion@[::1]:5433/velmora")
+                                            << QStringLiteral("postgresql://ion@[::1]:5433/velmora");
+        QTest::newRow("';' would end the connection text") << QStringLiteral("service=velmora;Initial Catalog=x")
+                                                           << QString();
+        QTest::newRow("password in the URI") << QStringLiteral("postgresql://ion:p1@[::1]/velmora") << QString();
+    }
+    void serverNameToDataSource() {
+        QFETCH(QString, nume);
+        QFETCH(QString, sursa);
+        QCOMPARE(ConexiuneServer::SursaDate(nume), sursa);
+    }
+
     // A PostgreSQL server the catalogue cannot be reached on (run on the PG* server of the tests,
     // with VELMORA_TEST_ENGINE=postgresql): the usual two lines, then the connection's reason,
     // which names the server; no connection held, the program stays on the login and tessel.ini
