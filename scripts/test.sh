@@ -18,9 +18,11 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$logs/
 
 echo "== Tests on a PostgreSQL server (throwaway cluster)"
 # -t keeps the cluster in a temporary folder when run as root too; as another user it is
-# always there. The cluster takes the first free port from 5432. It serves no TLS, so the login's
-# test of a server name that requires TLS sees the refusal.
-pg_virtualenv -t -o ssl=off env VELMORA_TEST_ENGINE=postgresql \
+# always there. The cluster takes the first free port from 5432 (a PGPORT of the caller's would
+# be taken as its port, so the caller's PG* settings are left out). It serves no TLS, so the
+# login's test of a server name that requires TLS sees the refusal.
+env -u PGHOST -u PGPORT -u PGUSER -u PGPASSWORD -u PGDATABASE -u PGSERVICE -u PGSSLMODE \
+    pg_virtualenv -t -o ssl=off env VELMORA_TEST_ENGINE=postgresql \
     ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" -L postgresql "$@" 2>&1 | tee "$logs/postgresql" ||
     status=1
 

@@ -49,11 +49,12 @@ QString SursaDate(const QString &numeServer) {
     return name;
 }
 
-QString MotivServerIndisponibil(const QString &folder, const QString &eroare) {
-    if (folder.isEmpty())
+QString MotivServerIndisponibil(const QString &sursa, const QString &eroare) {
+    if (sursa.isEmpty())
         return QStringLiteral("Numele serverului nu este valid.");
-    if (platform::db::esteServerPostgres(folder))
-        return eroare.contains(folder) ? eroare : QStringLiteral("Serverul PostgreSQL %1: %2").arg(folder, eroare);
+    if (platform::db::esteServerPostgres(sursa))
+        return eroare.contains(sursa) ? eroare : QStringLiteral("Serverul PostgreSQL %1: %2").arg(sursa, eroare);
+    const QString &folder = sursa;
     const QFileInfo dir(folder);
     if (!dir.exists())
         return QStringLiteral("Folderul serverului %1 nu exista.").arg(folder);
