@@ -1,11 +1,12 @@
 # Shared by run.sh and test.sh: install what the build needs from Debian's packages, then build.
+# postgresql brings the server the tests' second pass runs on (pg_virtualenv) and its tools.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VELMORA_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
           libqt6sql6-sqlite libsqlite3-dev libsodium-dev libbenchmark-dev poppler-utils
-          fonts-liberation)
+          fonts-liberation libpq-dev libqt6sql6-psql postgresql)
 
 install_packages() {
   local missing=()

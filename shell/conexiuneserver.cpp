@@ -3,6 +3,7 @@
 #include "shell/setari.h"
 
 #include "platform/db/legatura.h"
+#include "platform/db/motor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,9 +24,37 @@ QString FolderServer(const QString &numeServer) {
     return QDir::cleanPath(Setari::FolderServere() + QLatin1Char('/') + name);
 }
 
-QString MotivServerIndisponibil(const QString &folder, const QString &eroare) {
-    if (folder.isEmpty())
+namespace {
+
+// A password in a URI's user part ("user:secret@host") or as a parameter or key ("password=").
+bool poartaParola(const QString &server) {
+    if (server.contains(QLatin1String("password="), Qt::CaseInsensitive))
+        return true;
+    const qsizetype schema = server.indexOf(QLatin1String("://"));
+    if (schema < 0)
+        return false;
+    const QString autoritate = server.mid(schema + 3).section(QLatin1Char('/'), 0, 0).section(QLatin1Char('?'), 0, 0);
+    const qsizetype at = autoritate.lastIndexOf(QLatin1Char('@'));
+    return at >= 0 && autoritate.left(at).contains(QLatin1Char(':'));
+}
+
+}  // namespace
+
+QString SursaDate(const QString &numeServer) {
+    const QString name = numeServer.trimmed();
+    if (!platform::db::esteServerPostgres(name))
+        return FolderServer(name);
+    if (name.contains(QLatin1Char(';')) || poartaParola(name))
+        return {};
+    return name;
+}
+
+QString MotivServerIndisponibil(const QString &sursa, const QString &eroare) {
+    if (sursa.isEmpty())
         return QStringLiteral("Numele serverului nu este valid.");
+    if (platform::db::esteServerPostgres(sursa))
+        return eroare.contains(sursa) ? eroare : QStringLiteral("Serverul PostgreSQL %1: %2").arg(sursa, eroare);
+    const QString &folder = sursa;
     const QFileInfo dir(folder);
     if (!dir.exists())
         return QStringLiteral("Folderul serverului %1 nu exista.").arg(folder);
@@ -54,8 +83,8 @@ QString MotivServerIndisponibil(const QString &folder, const QString &eroare) {
     return eroare;
 }
 
-QString SirConexiuneCatalog(const QString &folder) {
-    return QStringLiteral("Data Source=") + folder + QStringLiteral(";Initial Catalog=") +
+QString SirConexiuneCatalog(const QString &sursa) {
+    return QStringLiteral("Data Source=") + sursa + QStringLiteral(";Initial Catalog=") +
            QLatin1String(NumeCatalog);
 }
 
@@ -63,8 +92,8 @@ QString NumeBazaSocietate(const QString &societate, int exercitiu) {
     return societate + QLatin1Char('_') + QString::number(exercitiu);
 }
 
-QString SirConexiuneSocietate(const QString &folder, const QString &societate, int exercitiu) {
-    return QStringLiteral("Data Source=") + folder + QStringLiteral(";Initial Catalog=") +
+QString SirConexiuneSocietate(const QString &sursa, const QString &societate, int exercitiu) {
+    return QStringLiteral("Data Source=") + sursa + QStringLiteral(";Initial Catalog=") +
            NumeBazaSocietate(societate, exercitiu);
 }
 

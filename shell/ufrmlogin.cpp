@@ -304,11 +304,11 @@ void ufrmLogin::ConecteazaCatalogul() {
         auto legatura = std::make_unique<platform::db::Legatura>();
         legatura->setCursorLocation(platform::db::adUseClient);
         main.setLegatura(std::move(legatura));
-        const QString folder = ConexiuneServer::FolderServer(NumeServer);
-        if (folder.isEmpty())
+        const QString sursa = ConexiuneServer::SursaDate(NumeServer);
+        if (sursa.isEmpty())
             throw Eroare(platform::err::EroareConectare, QStringLiteral("Numele serverului nu este valid."),
                          Name());
-        main.Legatura().Open(ConexiuneServer::SirConexiuneCatalog(folder));
+        main.Legatura().Open(ConexiuneServer::SirConexiuneCatalog(sursa));
 
         auto societati = std::make_shared<platform::db::Recordset>();
         societati->setCursorLocation(platform::db::adUseClient);
@@ -338,7 +338,7 @@ void ufrmLogin::ConecteazaCatalogul() {
         // The reason on a line of its own after the usual text.
         platform::forms::MsgBox(QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
                                                "Contactati administratorul de retea  sau reconfigurati serverul!\r\n") +
-                                    ConexiuneServer::MotivServerIndisponibil(ConexiuneServer::FolderServer(NumeServer),
+                                    ConexiuneServer::MotivServerIndisponibil(ConexiuneServer::SursaDate(NumeServer),
                                                                              eroare.Descriere),
                                 16, QStringLiteral("Eroare la conectare"));
         Grid->hide();
@@ -451,7 +451,7 @@ void ufrmLogin::cmdOk_Click() {
         legaturaSocietate->setCursorLocation(platform::db::adUseClient);
         legaturaSocietate->setConnectionTimeout(300);
         try {
-            legaturaSocietate->Open(ConexiuneServer::SirConexiuneSocietate(ConexiuneServer::FolderServer(NumeServer),
+            legaturaSocietate->Open(ConexiuneServer::SirConexiuneSocietate(ConexiuneServer::SursaDate(NumeServer),
                                                                            societate, exercitiu));
         } catch (const Eroare &eroare) {
             mesaj(QStringLiteral("Baza de date ") + baza + QStringLiteral(" nu poate fi deschisa !\r\n") +

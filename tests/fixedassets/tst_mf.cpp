@@ -23,12 +23,12 @@
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
 #include "server/demo.h"
+#include "tests/fixtures/servergol.h"
 
 #include <QTableView>
 #include <QApplication>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using platform::components::CutieMesaj;
@@ -805,11 +805,11 @@ void TestMF::douaCalculatoareAcelasiCod()
 // month, a change, and a new asset of the demo's group, location and accounts.
 void TestMF::demonstratia()
 {
-    QTemporaryDir dir;
+    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
     const int an = 2009;
-    server::createDemo(dir.path(), an);
+    server::createDemo(dir.nume(), an);
     auto demo = std::make_unique<platform::db::Legatura>();
-    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.nume()).arg(an));
     demo->setAsyncMode(platform::db::AsyncMode::Manual);
     aMdiAlba::instance().setLegatura(std::move(demo));
     const auto inapoi = qScopeGuard([this] {

@@ -722,11 +722,11 @@ void TestKO::tiparireFaraComponenta()
 // and printed; the supplier order loaded; a price list added.
 void TestKO::demonstratia()
 {
-    QTemporaryDir dir;
+    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
     const int an = QDate::currentDate().year();
-    server::createDemo(dir.path(), an);
+    server::createDemo(dir.nume(), an);
     auto demo = std::make_unique<platform::db::Legatura>();
-    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.nume()).arg(an));
     demo->setAsyncMode(platform::db::AsyncMode::Manual);
     aMdiAlba::instance().setLegatura(std::move(demo));
     const auto sesiune = ModulSubrutine::Sesiune();

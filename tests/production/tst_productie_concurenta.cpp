@@ -15,10 +15,10 @@
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
+#include "tests/fixtures/servergol.h"
 
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -82,10 +82,10 @@ private Q_SLOTS:
 
 void TestProductieConcurenta::douaCalculatoare()
 {
-    QTemporaryDir dir;
-    server::createDemo(dir.path(), 2009);
+    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
+    server::createDemo(dir.nume(), 2009);
     platform::db::Legatura l;
-    l.Open(conexiune(dir.path()));
+    l.Open(conexiune(dir.nume()));
     auto valoare = [&](const QString &sql, const QVariantList &v = {}) { return l.Execute(sql, v)->Fields(0).Value(); };
     // P2 from M1 (taken, 6 a piece) and R1 (given back, 1 a piece); 20 wanted, 10 free.
     l.Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep) VALUES ('P2', 'Paine', 1, 0, 1)"));
@@ -103,7 +103,7 @@ void TestProductieConcurenta::douaCalculatoare()
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--nota"), dir.path(), QStringLiteral("2")});
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--nota"), dir.nume(), QStringLiteral("2")});
         procese.push_back(std::move(p));
     }
     QStringList chei;

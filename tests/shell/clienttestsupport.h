@@ -1,6 +1,6 @@
 #pragma once
-// The client as the tests of the shared services need it: a fresh server folder (company-year
-// ALFA 2009 of tests/fixtures) with the server's procedures registered, the main window holding
+// The client as the tests of the shared services need it: a fresh server on the run's engine
+// (company-year ALFA 2009 of tests/fixtures) with the server's procedures registered, the main window holding
 // a connection to it, a message box that records, and window timers the test fires by hand.
 // Also what a second computer needs when a test starts this same program again as another
 // process.

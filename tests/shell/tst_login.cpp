@@ -1,5 +1,5 @@
 // The login, driven on the real screen: tessel.ini read, asked for and written; the catalogue
-// reached or not; the user check (wrong password, another company's user, injection attempts);
+// reached or not (a server folder, or a PostgreSQL server when the run has one); the user check (wrong password, another company's user, injection attempts);
 // the working-date window; what a login sets and opens; the keys of its key table; placement,
 // rounded window and focus colours; and the failures the system left open (company-year file
 // missing, company without a stock method, tessel.ini that cannot be written).
@@ -32,6 +32,7 @@
 #include "shell/conexiuneserver.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
+#include "tests/fixtures/servergol.h"
 
 #include <QApplication>
 #include <QDir>
@@ -305,6 +306,13 @@ private Q_SLOTS:
                                                              " (fisier deteriorat).").arg(corupt);
         QTest::newRow("relative name leaving the servers folder") << QStringLiteral("../servers/SRV1") << QByteArray("-")
                                                                   << QStringLiteral("Numele serverului nu este valid.");
+        // A PostgreSQL server named with its password: refused before any connection is tried.
+        QTest::newRow("PostgreSQL URI with a password") << QStringLiteral("postgresql://ion:secret@db.local/velmora")
+                                                        << QByteArray("-") << QStringLiteral("Numele serverului nu este valid.");
+        QTest::newRow("PostgreSQL password parameter") << QStringLiteral("postgres://db.local/velmora?password=secret")
+                                                       << QByteArray("-") << QStringLiteral("Numele serverului nu este valid.");
+        QTest::newRow("PostgreSQL keyword password") << QStringLiteral("host=db.local dbname=velmora password=secret")
+                                                     << QByteArray("-") << QStringLiteral("Numele serverului nu este valid.");
     }
     void badServerFolders() {
         QFETCH(QString, folder);
@@ -330,6 +338,69 @@ private Q_SLOTS:
             QCOMPARE(f.readAll(), catalog);   // untouched: not made into a database
             QVERIFY(!QFile::exists(cale + QStringLiteral("-wal")));
         }
+    }
+
+    // The Data Source a tessel.ini name stands for: a folder under the servers folder, or a
+    // PostgreSQL server's own text, blanks around it dropped; "" for a name that cannot be one.
+    void serverNameToDataSource_data() {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<QString>("sursa");
+        QTest::newRow("folder name") << QStringLiteral("SRV1") << srv1;
+        QTest::newRow("URI") << QStringLiteral("postgresql://db.birou:5433/velmora?sslmode=verify-full")
+                             << QStringLiteral("postgresql://db.birou:5433/velmora?sslmode=verify-full");
+        QTest::newRow("short scheme") << QStringLiteral("postgres://db.birou/velmora")
+                                      << QStringLiteral("postgres://db.birou/velmora");
+        QTest::newRow("service, blanks around") << QStringLiteral("  service=velmora \t") << QStringLiteral("service=velmora");
+        QTest::newRow("keywords keep their blanks") << QStringLiteral("host=db.birou dbname=velmora")
+                                                    << QStringLiteral("host=db.birou dbname=velmora");
+        QTest::newRow("user without password") << QStringLiteral("postgresql://ion@db.birou/velmora")
+                                               << QStringLiteral("postgresql://ion@db.birou/velmora");
+        QTest::newRow("IPv6 host and port") << QStringLiteral("postgresql://ion@[::1]:5433/velmora")
+                                            << QStringLiteral("postgresql://ion@[::1]:5433/velmora");
+        QTest::newRow("';' would end the connection text") << QStringLiteral("service=velmora;Initial Catalog=x")
+                                                           << QString();
+        QTest::newRow("password in the URI") << QStringLiteral("postgresql://ion:p1@[::1]/velmora") << QString();
+    }
+    void serverNameToDataSource() {
+        QFETCH(QString, nume);
+        QFETCH(QString, sursa);
+        QCOMPARE(ConexiuneServer::SursaDate(nume), sursa);
+    }
+
+    // A PostgreSQL server the catalogue cannot be reached on (run on the PG* server of the tests,
+    // with VELMORA_TEST_ENGINE=postgresql): the usual two lines, then the connection's reason,
+    // which names the server; no connection held, the program stays on the login and tessel.ini
+    // keeps the name.
+    void badPostgresServers_data() {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("closed port") << QStringLiteral("postgresql://127.0.0.1:1/velmora");
+        QTest::newRow("no such database")
+            << QStringLiteral("postgresql:///velmora_lipsa_%1").arg(QCoreApplication::applicationPid());
+        QTest::newRow("authentication refused") << QStringLiteral("postgresql://velmora_nimeni@/postgres");
+        // The tests' server serves no TLS (scripts/test.sh, and the development cluster).
+        QTest::newRow("TLS required") << QStringLiteral("postgresql:///postgres?sslmode=require");
+    }
+    void badPostgresServers() {
+        if (!fixtures::pePostgres())
+            QSKIP("PostgreSQL only (VELMORA_TEST_ENGINE=postgresql)");
+        QFETCH(QString, server);
+        scrieIni(server.toUtf8() + "\r\n");
+        deschide();
+        QCOMPARE(msgBox->calls().size(), 1);
+        const QString text = msgBox->last().text;
+        const QString inceput = QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
+                                               "Contactati administratorul de retea  sau reconfigurati serverul!\r\n");
+        QVERIFY2(text.startsWith(inceput), qPrintable(text));
+        QVERIFY2(text.mid(inceput.size()).contains(server), qPrintable(text));
+        QCOMPARE(msgBox->last().title, QStringLiteral("Eroare la conectare"));
+        QCOMPARE(c<Label>(QStringLiteral("z"), 2)->Caption(), server);
+        QVERIFY(grid()->isHidden());
+        QVERIFY(!main().areLegatura());
+        c<CommandButton>(QStringLiteral("cmdOk"))->click();
+        QVERIFY(login().isLoaded());
+        QCOMPARE(sesiune().IdSocietate, 0);
+        QCOMPARE(sfarsituri, 0);
+        QCOMPARE(citesteIni(), server.toUtf8() + "\r\n");
     }
 
     // The folders whose reason is the user's rights, and a full disk. The rights are judged as

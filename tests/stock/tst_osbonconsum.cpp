@@ -14,10 +14,10 @@
 #include "stock/osbonconsum.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/raportdocumente.h"
+#include "tests/fixtures/servergol.h"
 
 #include <QApplication>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include "server/demo.h"
 
 using platform::components::CutieMesaj;
@@ -503,11 +503,11 @@ void TestOsBonConsum::tiparireAviz()
 
 void TestOsBonConsum::demonstratia()
 {
-    QTemporaryDir dir;
+    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
     const int an = 2009;
-    server::createDemo(dir.path(), an);
+    server::createDemo(dir.nume(), an);
     auto demo = std::make_unique<platform::db::Legatura>();
-    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.path()).arg(an));
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.nume()).arg(an));
     demo->setAsyncMode(platform::db::AsyncMode::Manual);
     aMdiAlba::instance().setLegatura(std::move(demo));
     const auto inapoi = qScopeGuard([this] {

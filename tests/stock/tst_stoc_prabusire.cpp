@@ -16,11 +16,11 @@
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
+#include "tests/fixtures/servergol.h"
 
 #include <QApplication>
 #include <QMap>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <cstdio>
@@ -169,10 +169,10 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
 {
     QFETCH(QString, familie);
     QFETCH(bool, repornire);
-    QTemporaryDir dir;
-    server::createDemo(dir.path(), 2009);
+    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
+    server::createDemo(dir.nume(), 2009);
     platform::db::Legatura l;
-    l.Open(conexiune(dir.path()));
+    l.Open(conexiune(dir.nume()));
     auto numar = [&](const QString &sql) { return l.Execute(sql, {Mort})->Fields(0).Value().toInt(); };
     // P2 is made from M1 (taken) and gives R1 (a residue, given).
     l.Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep) VALUES ('P2', 'Paine', 1, 0, 1)"));
@@ -180,7 +180,7 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
                              " ('P2', 1, 'M1', 'Faina', 2, 2, 0, 'P'), ('P2', 2, 'R1', 'Tarate', 1, 1, 0, 'R')"));
     const QMap<QString, double> inainte = stocViu(l);
 
-    QProcess *mort = porneste(this, {QStringLiteral("--deschide"), dir.path(), familie});
+    QProcess *mort = porneste(this, {QStringLiteral("--deschide"), dir.nume(), familie});
     if (!mort->waitForReadyRead(60000))
         QFAIL(qPrintable(QStringLiteral("the computer ended before its document was open (%1)").arg(mort->exitCode())));
     const QString cheie = QString::fromUtf8(mort->readLine()).trimmed();
@@ -190,7 +190,7 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     QVERIFY(mort->waitForFinished(10000));
 
     if (repornire) {
-        QProcess *din = porneste(this, {QStringLiteral("--reporneste"), dir.path()});
+        QProcess *din = porneste(this, {QStringLiteral("--reporneste"), dir.nume()});
         QVERIFY(din->waitForFinished(60000));
         QCOMPARE(din->exitCode(), 0);
     } else {

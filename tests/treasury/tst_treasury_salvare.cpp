@@ -426,10 +426,10 @@ void TestTreasurySalvare::twoComputersPayingOneInvoice()
 // of both sides and both currencies wait for payments; `validate` then closes a period.
 void TestTreasurySalvare::demoListsEveryModeAndValidateClosesAPeriod()
 {
-    QTemporaryDir dir;
-    const server::DemoCreat demo = server::createDemo(dir.path(), 2009);
+    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
+    const server::DemoCreat demo = server::createDemo(dir.nume(), 2009);
     platform::db::Legatura l;
-    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(dir.path()));
+    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(dir.nume()));
     for (int mod = 1; mod <= 8; ++mod) {
         treasury::Filtre f;
         f.tipGrid = mod;
@@ -444,10 +444,10 @@ void TestTreasurySalvare::demoListsEveryModeAndValidateClosesAPeriod()
     QVERIFY(deschise(QStringLiteral("SELECT * FROM IncasariValuta(?, 2009, '', 'EUR')"), {"C100"}));
 
     const QString id = QString::number(demo.IdSocietate);
-    QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Plati", "2009-03-31"}), 0);
+    QCOMPARE(server::executaLinieComanda({"validate", dir.nume(), id, "Plati", "2009-03-31"}), 0);
     QCOMPARE(shell::DataUltimeiValidari(l, demo.IdSocietate, QStringLiteral("Plati")), QDate(2009, 3, 31));
-    QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Plati = NULL --", "2009-03-31"}), 1);
-    QCOMPARE(server::executaLinieComanda({"validate", dir.path(), id, "Incasari", "31/03/2009"}), 1);
+    QCOMPARE(server::executaLinieComanda({"validate", dir.nume(), id, "Plati = NULL --", "2009-03-31"}), 1);
+    QCOMPARE(server::executaLinieComanda({"validate", dir.nume(), id, "Incasari", "31/03/2009"}), 1);
     QVERIFY(!shell::DataUltimeiValidari(l, demo.IdSocietate, QStringLiteral("Incasari")).isValid());
 }
 
