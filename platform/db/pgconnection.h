@@ -24,6 +24,7 @@ struct pg_result;
 namespace platform::db {
 
 class ProcedureRegistry;
+struct TableFunction;
 
 namespace detail {
 
@@ -96,8 +97,10 @@ private:
     // The statement kept for `text`, prepared now when there is none.
     Prepared *prepare(const QString &text, bool rowKeyWanted);
     pg_result *exec(const char *sql);
-    const Table *table(unsigned oid);
-    std::vector<ColumnInfo> describe(const pg_result *res, const pg::Traducere &t, bool rowKey);
+    // The table `oid` names, looked up on the server the first time unless `lookUp` is false
+    // (while a result streams in).
+    const Table *table(unsigned oid, bool lookUp = true);
+    std::vector<ColumnInfo> describe(const pg_result *res, const pg::Traducere &t, bool rowKey, bool lookUp);
     // Runs one statement with its share of `values` (from `first` on); returns how many it took.
     int runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
                const RunOptions &options, StatementOutcome &outcome);
@@ -106,6 +109,9 @@ private:
     // rows its body gives (the body runs now, on this session); the arguments bound to "?" are
     // taken out of `values`.
     QString placeTableFunctions(const QString &sql, QVariantList &values);
+    // Runs the body and puts its rows into the temporary table named after the function;
+    // returns that table's name.
+    QString fillTableFunction(const TableFunction &fn, const QVariantList &arguments);
 
     QString name_;
     QString server_;
@@ -120,6 +126,7 @@ private:
     std::list<std::pair<Key, Prepared>> prepared_;   // most recently used first
     QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;
     QHash<unsigned, Table> tables_;
+    QHash<QString, QStringList> tableFunctionTypes_;   // temporary table -> its column types
 };
 
 // The error a failed result stands for, in the words the SQLite runner uses for the same

@@ -36,7 +36,7 @@ private Q_SLOTS:
         server->create(QStringLiteral("ALFA_2024"),
                        {QStringLiteral("CREATE TABLE Parteneri (Cod TEXT PRIMARY KEY COLLATE NOCASE_RTRIM, Nume TEXT)"),
                         QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, "
-                                       "Cod TEXT NOT NULL REFERENCES Parteneri(Cod))")});
+                                       "Cod TEXT NOT NULL COLLATE NOCASE_RTRIM REFERENCES Parteneri(Cod))")});
         legatura = server->open(QStringLiteral("ALFA_2024"));
     }
 
@@ -51,10 +51,12 @@ private Q_SLOTS:
         QVERIFY(legatura->ConnectionString().contains(QStringLiteral("Provider")));  // read back as set
         auto rs = legatura->Execute(QStringLiteral("SELECT Nume FROM AdmTessel.Societati WHERE IdSoc = ?"), {1});
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("ALFA SRL"));
-        QCOMPARE(errorNumberOf([&] {
-                     legatura->Execute(QStringLiteral("INSERT INTO AdmTessel.Societati VALUES (2, 'BETA')"));
-                 }),
-                 err::EroareSql);
+        // Attached read-only on SQLite; on PostgreSQL the catalogue is a schema of the same database.
+        if (!dbtest::onPostgres())
+            QCOMPARE(errorNumberOf([&] {
+                         legatura->Execute(QStringLiteral("INSERT INTO AdmTessel.Societati VALUES (2, 'BETA')"));
+                     }),
+                     err::EroareSql);
 
         // Stepping back to the catalogue: the same folder, the catalogue's file, nothing attached.
         legatura->setDefaultDatabase(QStringLiteral("AdmTessel"));
@@ -153,8 +155,10 @@ private Q_SLOTS:
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("O'Brien; DROP TABLE Linii"));
         rs->MoveNext();
         QVERIFY(rs->Fields(0).IsNull());
-        // The code column compares like the server's codes: case and trailing blanks ignored.
-        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Cod = ?"), {"a  "})
+        // The code column compares like the server's codes: case and trailing blanks ignored (a
+        // citext column on PostgreSQL ignores case only).
+        const QString otherSpelling = dbtest::onPostgres() ? QStringLiteral("a") : QStringLiteral("a  ");
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Cod = ?"), {otherSpelling})
                      ->Fields(0).Value().toInt(),
                  1);
         QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT ?"), {1, 2}); }), err::EroareSql);
@@ -165,7 +169,8 @@ private Q_SLOTS:
     void errorNumbers_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("error");
-        QTest::newRow("duplicate key") << "INSERT INTO Parteneri VALUES ('A', '1'), ('a ', '2')"
+        QTest::newRow("duplicate key") << (dbtest::onPostgres() ? "INSERT INTO Parteneri VALUES ('A', '1'), ('a', '2')"
+                                                                : "INSERT INTO Parteneri VALUES ('A', '1'), ('a ', '2')")
                                        << err::IncalcareIntegritate;
         QTest::newRow("syntax") << "SELEC 1" << err::EroareSql;
         QTest::newRow("missing table") << "SELECT * FROM Nimic" << err::EroareSql;
@@ -238,7 +243,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("expected");
         QTest::newRow("LEN ignores trailing blanks") << "LEN('ab  ')" << "2";
-        QTest::newRow("LEN of null") << "COALESCE(LEN(NULL), 'null')" << "null";
+        QTest::newRow("LEN of null") << "COALESCE(CAST(LEN(NULL) AS TEXT), 'null')" << "null";
         QTest::newRow("YEAR") << "YEAR('2024-03-05')" << "2024";
         QTest::newRow("MONTH of a date-time") << "MONTH('2024-03-05 10:11:12')" << "3";
         QTest::newRow("DAY") << "DAY('2024-03-05')" << "5";
@@ -252,8 +257,9 @@ private Q_SLOTS:
         QTest::newRow("STR too long") << "STR(123456, 3)" << "***";
         QTest::newRow("NOCASE_RTRIM") << "'abc  ' = 'ABC' COLLATE NOCASE_RTRIM" << "1";
         QTest::newRow("NOCASE_RTRIM differs") << "'abd' = 'ABC' COLLATE NOCASE_RTRIM" << "0";
-        QTest::newRow("NEWID") << "LENGTH(NEWID()) || (NEWID() = UPPER(NEWID()))" << "360";
-        QTest::newRow("NEWID upper case") << "(SELECT g = UPPER(g) FROM (SELECT NEWID() AS g))" << "1";
+        QTest::newRow("NEWID") << "CAST(LENGTH(NEWID()) AS TEXT) || CASE WHEN NEWID() = UPPER(NEWID()) THEN 1 ELSE 0 END"
+                               << "360";
+        QTest::newRow("NEWID upper case") << "(SELECT g = UPPER(g) FROM (SELECT NEWID() AS g) AS n)" << "1";
         QTest::newRow("GETDATE") << "GETDATE() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"
                                  << "1";
     }
@@ -261,6 +267,8 @@ private Q_SLOTS:
     void sqlFunctions() {
         QFETCH(QString, expression);
         QFETCH(QString, expected);
+        if (expression.contains(QLatin1String("NOCASE_RTRIM")))
+            DBTEST_SQLITE_ONLY("codes compare without case as citext columns, not by a collation");
         QCOMPARE(legatura->Execute(QStringLiteral("SELECT ") + expression)->Fields(0).Value().toString(), expected);
     }
 
