@@ -16,6 +16,9 @@ namespace pg {
 const std::vector<const char *> &functiiSistem() {
     static const std::vector<const char *> functii = {
         "CREATE EXTENSION IF NOT EXISTS citext",
+        // How the table definitions spelled their names (every name is lower case on the
+        // server): a reading that spells no name of its own ("SELECT *") shows its columns so.
+        "CREATE TABLE IF NOT EXISTS public.velmora_nume_scrise (nume text PRIMARY KEY, scris text NOT NULL)",
         // The date a stored value names, or NULL.
         R"(CREATE OR REPLACE FUNCTION public.velmora_data(t text) RETURNS date
 LANGUAGE plpgsql IMMUTABLE AS $f$

@@ -8,6 +8,7 @@
 #include "platform/db/rowreader.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
@@ -190,6 +191,12 @@ bool columnsFollowTheTable(const QString &statement) {
     return star.match(statement).hasMatch();
 }
 
+bool controlsTransaction(const QString &word) {
+    return word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") || word == QLatin1String("END") ||
+           word == QLatin1String("BEGIN") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE") ||
+           word == QLatin1String("ABORT");
+}
+
 bool changesSchema(const QString &word) {
     return word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP");
 }
@@ -332,6 +339,7 @@ void PgConnection::open(const OpenRequest &request) {
         limits_ = RunLimits{};
         limits_.waitHook = request.waitHook;
         timeoutSet_ = -1;
+        loadSpellings();
         useCatalog(request.catalog);
     } catch (...) {
         close();
@@ -520,13 +528,74 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
     return &prepared_.front().second;
 }
 
-const PgConnection::Table *PgConnection::table(unsigned oid, bool lookUp) {
+void PgConnection::loadSpellings() {
+    spellings_.clear();
+    Result r(exec("SELECT nume, scris FROM public.velmora_nume_scrise WHERE to_regclass('public.velmora_nume_scrise') "
+                  "IS NOT NULL"));
+    spellingsKept_ = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+    for (int i = 0; spellingsKept_ && i < PQntuples(r.get()); ++i)
+        spellings_.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+}
+
+void PgConnection::keepSpellings(const pg::Traducere &definition) {
+    static const QRegularExpression table(QStringLiteral("^\\s*(CREATE\\s+(TEMP\\w*\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // The words of the definition's own language are no names.
+    static const QSet<QString> keywords = [] {
+        QSet<QString> k;
+        for (const char *w : {"create", "temp", "temporary", "table", "alter", "add", "column", "drop", "rename", "to",
+                              "if", "not", "exists", "text", "integer", "int", "bigint", "smallint", "tinyint", "real",
+                              "float", "double", "numeric", "decimal", "money", "varchar", "char", "nvarchar", "nchar",
+                              "date", "datetime", "time", "timestamp", "blob", "bit", "boolean", "primary", "key",
+                              "null", "default", "unique", "check", "collate", "nocase", "nocase_rtrim", "references",
+                              "on", "delete", "update", "cascade", "restrict", "set", "no", "action", "constraint",
+                              "foreign", "autoincrement", "without", "rowid", "and", "or", "in", "is", "as", "like",
+                              "between", "deferrable", "initially", "deferred", "current_timestamp", "true", "false",
+                              "generated", "always", "stored", "virtual", "asc", "desc", "getdate"})
+            k.insert(QString::fromLatin1(w));
+        return k;
+    }();
+    if (!spellingsKept_ || !table.match(definition.text).hasMatch())
+        return;
+    QStringList names;
+    QStringList written;
+    for (auto it = definition.numeScrise.cbegin(); it != definition.numeScrise.cend(); ++it) {
+        if (keywords.contains(it.key()))
+            continue;
+        names << it.key();
+        written << it.value();
+        spellings_.insert(it.key(), it.value());
+    }
+    if (names.isEmpty())
+        return;
+    // Two text arrays: one statement whatever the number of names.
+    const auto array = [](const QStringList &l) {
+        QStringList q;
+        for (QString v : l)
+            q << QLatin1Char('"') + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+                     QLatin1Char('"');
+        return (QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+    };
+    const QByteArray a = array(names);
+    const QByteArray b = array(written);
+    const char *values[] = {a.constData(), b.constData()};
+    PQclear(PQexecParams(conn_,
+                         "INSERT INTO public.velmora_nume_scrise (nume, scris) "
+                         "SELECT * FROM unnest($1::text[], $2::text[]) ON CONFLICT (nume) DO NOTHING",
+                         2, nullptr, values, nullptr, nullptr, 0));
+}
+
+const PgConnection::Table *PgConnection::table(unsigned oid, bool lookUp, int column) {
     if (oid == 0)
         return nullptr;
-    if (const auto found = tables_.constFind(oid); found != tables_.cend())
+    const auto found = tables_.constFind(oid);
+    if (found != tables_.cend() && (column <= 0 || found->columns.contains(column) || !lookUp))
         return &found.value();
     if (!lookUp)
         return nullptr;
+    // A table not seen yet, or one another connection has changed since: its columns anew, and
+    // the spellings its definition left.
+    loadSpellings();
     const QByteArray id = QByteArray::number(oid);
     const char *values[] = {id.constData()};
     Result r(PQexecParams(conn_,
@@ -550,9 +619,8 @@ std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Tr
     std::vector<ColumnInfo> columns(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c) {
         ColumnInfo &info = columns[std::size_t(c)];
-        info.name = t.numeColoana(QString::fromUtf8(PQfname(res, c)));
         info.type = adTip(PQftype(res, c), PQfmod(res, c), &info.definedSize);
-        if (const Table *origin = table(PQftable(res, c), lookUp)) {
+        if (const Table *origin = table(PQftable(res, c), lookUp, PQftablecol(res, c))) {
             const QString column = origin->columns.value(PQftablecol(res, c));
             if (!column.isEmpty()) {
                 info.baseDatabase = origin->schema;
@@ -560,6 +628,9 @@ std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Tr
                 info.baseColumn = column;
             }
         }
+        // After the origin: looking a table up brings the spellings its definition left.
+        const QString reported = QString::fromUtf8(PQfname(res, c));
+        info.name = t.numeScrise.value(reported, spellings_.value(reported, reported));
     }
     if (rowKey && n > 0) {
         ColumnInfo &key = columns.front();
@@ -608,8 +679,9 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
                          const RunOptions &options, StatementOutcome &outcome) {
     const QString word = firstWord(statement);
     const bool viaPrepared = preparable(word) && !columnsFollowTheTable(statement);
-    // A walked or progressive reading goes row by row (single-row mode); any other whole.
-    const bool rowByRow = options.eachRow || options.feed;
+    // A progressive reading goes row by row (single-row mode); any other whole. A walked one
+    // too: the walker may run statements of its own on this session between rows.
+    const bool rowByRow = bool(options.feed);
     Prepared once;
     Prepared *p = nullptr;
     if (viaPrepared) {
@@ -633,10 +705,62 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
                    : PQsendQueryParams(conn_, translated.constData(), count, nullptr, valori.pointeri.data(), nullptr,
                                        nullptr, 0);
     };
-    if (!send())
-        throw pgEroare(nullptr, conn_, server_, false);
+    // Inside a transaction a failed statement must leave the transaction as it was (as on
+    // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
+    // inside a savepoint, sent with it in one round trip.
+    const bool guarded = !rowByRow && !options.eachRow && PQtransactionStatus(conn_) == PQTRANS_INTRANS &&
+                         !controlsTransaction(word);
+    if (guarded) {
+        PQenterPipelineMode(conn_);
+        PQsendQueryParams(conn_, "SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    if (!send()) {
+        const Eroare e = pgEroare(nullptr, conn_, server_, false);
+        if (guarded)
+            endPipeline(false);
+        throw e;
+    }
+    if (guarded) {
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn_);
+        PQclear(PQgetResult(conn_));   // the savepoint's
+        PQgetResult(conn_);            // and the end of its results
+    }
     if (rowByRow)
         PQsetSingleRowMode(conn_);
+    if (!guarded)
+        return readResults(statement, word, p, options, outcome, count, rowByRow);
+    try {
+        const int taken = readResults(statement, word, p, options, outcome, count, rowByRow);
+        endPipeline(true);
+        return taken;
+    } catch (...) {
+        endPipeline(false);
+        throw;
+    }
+}
+
+void PgConnection::endPipeline(bool succeeded) {
+    // The release's result (refused when the statement failed), then the end of the pipeline.
+    for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+        PGresult *r = PQgetResult(conn_);
+        if (!r) {
+            ++idle;   // between the results of two statements; never more than a few in a row
+            continue;
+        }
+        idle = 0;
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (!succeeded && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        PQclear(exec("ROLLBACK TO SAVEPOINT velmora_instructiune; RELEASE SAVEPOINT velmora_instructiune"));
+}
+
+int PgConnection::readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
+                              StatementOutcome &outcome, int count, bool rowByRow) {
     PGresult *current = PQgetResult(conn_);
     const auto drain = [&] {
         while (PGresult *r = PQgetResult(conn_))
@@ -656,6 +780,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (changesSchema(word)) {
         PQclear(current);
         drain();
+        keepSpellings(p->traducere);
         // The kept statements may read the changed tables as they were; the origins too.
         forgetPrepared();
         tables_.clear();
@@ -671,21 +796,13 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     }
     // A reading: PGRES_TUPLES_OK (whole), or PGRES_SINGLE_TUPLE rows then an empty TUPLES_OK.
     if (options.eachRow || outcome.rows) {
-        while (current) {
-            status = PQresultStatus(current);
-            if (status == PGRES_SINGLE_TUPLE) {
-                if (options.eachRow && !outcome.rows)
-                    options.eachRow(RandCitit(current, 0));
-            } else if (status == PGRES_TUPLES_OK) {
-                if (options.eachRow && !outcome.rows)
-                    for (int r = 0; r < PQntuples(current); ++r)
-                        options.eachRow(RandCitit(current, r));
-            } else {
-                failCurrent();
-            }
-            PQclear(current);
-            current = PQgetResult(conn_);
-        }
+        // The whole result first: the session is free again before the walker sees a row.
+        Result whole(current);
+        current = nullptr;
+        drain();
+        if (options.eachRow && !outcome.rows)
+            for (int r = 0; r < PQntuples(whole.get()); ++r)
+                options.eachRow(RandCitit(whole.get(), r));
         return count;
     }
     const int n = PQnfields(current);

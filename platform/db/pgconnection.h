@@ -99,11 +99,17 @@ private:
     pg_result *exec(const char *sql);
     // The table `oid` names, looked up on the server the first time unless `lookUp` is false
     // (while a result streams in).
-    const Table *table(unsigned oid, bool lookUp = true);
+    // A `column` the table is not known to have makes it looked up again.
+    const Table *table(unsigned oid, bool lookUp = true, int column = 0);
     std::vector<ColumnInfo> describe(const pg_result *res, const pg::Traducere &t, bool rowKey, bool lookUp);
     // Runs one statement with its share of `values` (from `first` on); returns how many it took.
     int runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
                const RunOptions &options, StatementOutcome &outcome);
+    // Reads what the statement sent gave: its rows, or the rows it changed; returns `count`.
+    int readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
+                    StatementOutcome &outcome, int count, bool rowByRow);
+    // Ends the pipeline of a statement run inside its savepoint; a failed one is rolled back to it.
+    void endPipeline(bool succeeded);
     [[noreturn]] void fail(pg_result *res);
     // Replaces a table function named in the statement's FROM by a temporary table holding the
     // rows its body gives (the body runs now, on this session); the arguments bound to "?" are
@@ -127,6 +133,12 @@ private:
     QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;
     QHash<unsigned, Table> tables_;
     QHash<QString, QStringList> tableFunctionTypes_;   // temporary table -> its column types
+    // The names as the table definitions spelled them (lower case -> written), when the server
+    // keeps them (pg::functiiSistem).
+    void loadSpellings();
+    void keepSpellings(const pg::Traducere &definition);
+    bool spellingsKept_ = false;
+    QHash<QString, QString> spellings_;
 };
 
 // The error a failed result stands for, in the words the SQLite runner uses for the same

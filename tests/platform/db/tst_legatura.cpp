@@ -106,6 +106,75 @@ private Q_SLOTS:
         QCOMPARE(last, error);
     }
 
+    // The Data Source decides the engine: libpq's URI and keyword forms name a PostgreSQL
+    // server, anything else a folder.
+    void serverKind_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("folder") << "/srv/velmora" << false;
+        QTest::newRow("windows folder") << "C:\\Velmora\\Date" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("uri") << "postgresql://srv:5432/velmora" << true;
+        QTest::newRow("short uri") << "postgres:///velmora" << true;
+        QTest::newRow("service") << "service=velmora" << true;
+        QTest::newRow("keywords") << "host=srv dbname=velmora" << true;
+    }
+
+    void serverKind() {
+        QFETCH(QString, server);
+        QFETCH(bool, postgres);
+        QCOMPARE(esteServerPostgres(server), postgres);
+        QCOMPARE(motorPentru(server), postgres ? Motor::PostgreSQL : Motor::SQLite);
+    }
+
+    // A server nobody answers on: the message names it, and the connection stays closed.
+    void unreachableServerIsNamed() {
+        const QString server = QStringLiteral("postgresql://127.0.0.1:1/velmora");
+        Legatura l;
+        try {
+            l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2024").arg(server));
+            QFAIL("opened a server that does not answer");
+        } catch (const platform::Eroare &e) {
+            QCOMPARE(e.Numar, err::EroareConectare);
+            QVERIFY2(e.Descriere.contains(server), qPrintable(e.Descriere));
+        }
+        QCOMPARE(l.State(), adStateClosed);
+    }
+
+    // A second writer waits for the first one's write lock: the wait hook hears of the wait,
+    // may give it up, and the time-out ends it; once the first commits, the second gets it.
+    void secondWriterWaitsThroughTheHook() {
+        auto second = server->open(QStringLiteral("ALFA_2024"));
+        second->setCommandTimeout(1);
+        int calls = 0;
+        bool keepWaiting = true;
+        second->setAsteptareBlocare([&](int) {
+            ++calls;
+            return keepWaiting;
+        });
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(errorNumberOf([&] { second->BeginTrans(); }), err::TimpExpirat);
+        QVERIFY(timer.elapsed() >= 900);
+        QVERIFY(calls > 0);
+        QVERIFY(!second->inTransaction());
+
+        keepWaiting = false;
+        calls = 0;
+        QCOMPARE(errorNumberOf([&] { second->BeginTrans(); }), err::OperatieAnulata);
+        QCOMPARE(calls, 1);
+        QVERIFY(!second->inTransaction());
+
+        legatura->CommitTrans();
+        second->BeginTrans();
+        second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+        second->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
     void guardWithoutCommitRollsBack() {
         {
             Tranzactie tranzactie(*legatura);

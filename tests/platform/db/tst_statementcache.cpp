@@ -25,20 +25,11 @@ QVariantList column(Recordset &rs, int index) {
     return values;
 }
 
-// The field names of a SELECT *: as the table declared them on SQLite; PostgreSQL keeps every
-// name in lower case, so only the names the statement spells itself come back as written.
 QStringList names(Recordset &rs) {
     QStringList n;
     for (int i = 0; i < rs.Fields().Count(); ++i)
-        n.append(dbtest::onPostgres() ? rs.Fields(i).Name().toLower() : rs.Fields(i).Name());
+        n.append(rs.Fields(i).Name());
     return n;
-}
-
-QStringList declared(QStringList written) {
-    if (dbtest::onPostgres())
-        for (QString &name : written)
-            name = name.toLower();
-    return written;
 }
 
 const QString kInsert = QStringLiteral("INSERT INTO Stoc (Cod, Cant) VALUES (?, ?)");
@@ -171,19 +162,19 @@ private Q_SLOTS:
     void schemaChangesBetweenRuns() {
         const QString all = QStringLiteral("SELECT * FROM Stoc ORDER BY Cod");
         legatura->Execute(kInsert, {QStringLiteral("A"), 1});
-        QCOMPARE(names(*legatura->Execute(all)), declared({QStringLiteral("Cod"), QStringLiteral("Cant")}));
+        QCOMPARE(names(*legatura->Execute(all)), QStringList({QStringLiteral("Cod"), QStringLiteral("Cant")}));
 
         // A column added by this connection, then by another one.
         legatura->Execute(QStringLiteral("ALTER TABLE Stoc ADD COLUMN Pret REAL DEFAULT 7"));
         auto rs = legatura->Execute(all);
-        QCOMPARE(names(*rs), declared({QStringLiteral("Cod"), QStringLiteral("Cant"), QStringLiteral("Pret")}));
+        QCOMPARE(names(*rs), QStringList({QStringLiteral("Cod"), QStringLiteral("Cant"), QStringLiteral("Pret")}));
         QCOMPARE(rs->Fields(2).Value().toDouble(), 7.0);
         {
             auto other = server->open(QStringLiteral("ALFA_2024"));
             other->Execute(QStringLiteral("ALTER TABLE Stoc ADD COLUMN Lot TEXT DEFAULT 'L1'"));
         }
         rs = legatura->Execute(all);
-        QCOMPARE(names(*rs).last(), declared({QStringLiteral("Lot")}).first());
+        QCOMPARE(names(*rs).last(), QStringLiteral("Lot"));
         QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("L1"));
         QCOMPARE(legatura->Execute(all)->Fields().Count(), 4);
 
@@ -193,7 +184,7 @@ private Q_SLOTS:
         legatura->Execute(QStringLiteral("CREATE TABLE Stoc (Cod TEXT PRIMARY KEY, Cant INTEGER, Den TEXT)"));
         legatura->Execute(kInsert, {QStringLiteral("B"), 2});
         rs = legatura->Execute(all);
-        QCOMPARE(names(*rs), declared({QStringLiteral("Cod"), QStringLiteral("Cant"), QStringLiteral("Den")}));
+        QCOMPARE(names(*rs), QStringList({QStringLiteral("Cod"), QStringLiteral("Cant"), QStringLiteral("Den")}));
         QCOMPARE(column(*rs, 0), QVariantList({QStringLiteral("B")}));
         QCOMPARE(rs->Fields(1).Type(), adInteger);
 
