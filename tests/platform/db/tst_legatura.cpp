@@ -136,7 +136,8 @@ private Q_SLOTS:
             QFAIL("opened a server that does not answer");
         } catch (const platform::Eroare &e) {
             QCOMPARE(e.Numar, err::EroareConectare);
-            QVERIFY2(e.Descriere.contains(server), qPrintable(e.Descriere));
+            QVERIFY2(e.Descriere.contains(server) && e.Descriere.contains(QLatin1String("nu poate fi contactat")),
+                     qPrintable(e.Descriere));
         }
         QCOMPARE(l.State(), adStateClosed);
     }
@@ -173,6 +174,35 @@ private Q_SLOTS:
         second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
         second->CommitTrans();
         QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
+    // A refused statement inside a transaction refuses only itself: what was written before it
+    // stays, and the transaction goes on.
+    void failedStatementLeavesTheTransactionUsable() {
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Dublu')")); }),
+                 err::IncalcareIntegritate);
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT * FROM Nimic")); }), err::EroareSql);
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+        QVERIFY(legatura->inTransaction());
+        legatura->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
+    // The code walking a reading may run statements of its own on the connection between rows.
+    void walkerRunsStatementsBetweenRows() {
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('A', 'x'), ('B', 'x'), ('C', 'x')"));
+        QStringList seen;
+        legatura->Parcurge(QStringLiteral("SELECT Cod, 7 FROM Parteneri ORDER BY Cod"), {}, [&](const RandCitit &rand) {
+            const QString cod = QString::fromUtf8(rand.text(0).toByteArray());
+            seen << cod + QString::number(rand.intreg(1));
+            legatura->Execute(QStringLiteral("UPDATE Parteneri SET Nume = ? WHERE Cod = ?"), {cod.toLower(), cod});
+        });
+        QCOMPARE(seen, QStringList({"A7", "B7", "C7"}));
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Nume = LOWER(Cod)"))
+                     ->Fields(0).Value().toInt(),
+                 3);
     }
 
     void guardWithoutCommitRollsBack() {
