@@ -203,11 +203,35 @@ void postAbsorb(const std::shared_ptr<AsyncQuery> &q, const std::weak_ptr<RowSto
         QCoreApplication::instance(), [query = q, store] { absorbOnGui(query, store); }, Qt::QueuedConnection);
 }
 
+// Runs the reading as every asynchronous list reads: the first block goes out as the completion,
+// the later ones reach the GUI thread as they fill.
+void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, const bool &completed,
+              const std::function<StatementOutcome(const RunOptions &)> &reading) {
+    AsyncQuery &q = *query;
+    std::weak_ptr<RowStore> handed;
+    RunOptions options;
+    options.timeoutSeconds = q.timeoutSeconds;
+    options.cancel = &q.cancelled;
+    options.addRowKey = q.addRowKey;
+    options.feed = q.feed;
+    options.blockRows = q.blockRows;
+    options.firstBlock = [&](std::shared_ptr<RowStore> store) {
+        handed = store;
+        q.rows = std::move(store);
+        completeOnce();
+    };
+    options.blockReady = [&] { postAbsorb(query, handed); };
+    StatementOutcome outcome = reading(options);
+    if (!completed) {
+        q.rows = std::move(outcome.rows);
+        q.recordsAffected = outcome.recordsAffected;
+    }
+}
+
 // The reading on PostgreSQL: a session of the worker's own, opened for this query (same server,
 // same search_path), the rows streamed in single-row mode.
 void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed) {
     AsyncQuery &q = *query;
-    std::weak_ptr<RowStore> handed;
     PgConnection connection;
     try {
         PgConnection::OpenRequest request;
@@ -220,23 +244,8 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
             std::lock_guard lock(q.handleMutex);
             q.pgCancel = PQgetCancel(connection.handle());
         }
-        RunOptions options;
-        options.timeoutSeconds = q.timeoutSeconds;
-        options.cancel = &q.cancelled;
-        options.addRowKey = q.addRowKey;
-        options.feed = q.feed;
-        options.blockRows = q.blockRows;
-        options.firstBlock = [&](std::shared_ptr<RowStore> store) {
-            handed = store;
-            q.rows = std::move(store);
-            completeOnce();
-        };
-        options.blockReady = [&] { postAbsorb(query, handed); };
-        StatementOutcome outcome = connection.run(q.sql, q.values, options);
-        if (!completed) {
-            q.rows = std::move(outcome.rows);
-            q.recordsAffected = outcome.recordsAffected;
-        }
+        readList(query, completeOnce, completed,
+                 [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
     } catch (const Eroare &e) {
         if (!completed)
             q.error = e;
@@ -273,7 +282,6 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
     }
     const qsizetype tableFunctions = tableFunctionsOf(q.registry);
     std::unique_ptr<SqliteConnection> pooled = takeConnection(q, tableFunctions);
-    std::weak_ptr<RowStore> handed;
     try {
         if (!pooled) {
             pooled = std::make_unique<SqliteConnection>();
@@ -291,23 +299,8 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
             std::lock_guard lock(q.handleMutex);
             q.handle = connection.handle();
         }
-        RunOptions options;
-        options.timeoutSeconds = q.timeoutSeconds;
-        options.cancel = &q.cancelled;
-        options.addRowKey = q.addRowKey;
-        options.feed = q.feed;
-        options.blockRows = q.blockRows;
-        options.firstBlock = [&](std::shared_ptr<RowStore> store) {
-            handed = store;
-            q.rows = std::move(store);
-            completeOnce();
-        };
-        options.blockReady = [&] { postAbsorb(query, handed); };
-        StatementOutcome outcome = runStatements(connection, q.sql, q.values, options);
-        if (!completed) {
-            q.rows = std::move(outcome.rows);
-            q.recordsAffected = outcome.recordsAffected;
-        }
+        readList(query, completeOnce, completed,
+                 [&](const RunOptions &options) { return runStatements(connection, q.sql, q.values, options); });
     } catch (const Eroare &e) {
         if (!completed)
             q.error = e;

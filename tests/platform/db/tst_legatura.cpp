@@ -142,6 +142,24 @@ private Q_SLOTS:
         QCOMPARE(l.State(), adStateClosed);
     }
 
+    // The server ends the session (restarted, or the network gone): the statement says which
+    // server was lost, and nothing more runs on it.
+    void lostServerIsNamed() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        const int pid = legatura->Execute(QStringLiteral("SELECT pg_backend_pid()"))->Fields(0).Value().toInt();
+        server->open(QStringLiteral("ALFA_2024"))->Execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        for (const QString &sql : {QStringLiteral("SELECT COUNT(*) FROM Parteneri"), QStringLiteral("SELECT 1")}) {
+            try {
+                legatura->Execute(sql);
+                QFAIL("a statement ran on a lost session");
+            } catch (const platform::Eroare &e) {
+                QCOMPARE(e.Numar, err::EroareConectare);
+                QVERIFY2(e.Descriere.contains(server->folder()), qPrintable(e.Descriere));
+            }
+        }
+    }
+
     // A second writer waits for the first one's write lock: the wait hook hears of the wait,
     // may give it up, and the time-out ends it; once the first commits, the second gets it.
     void secondWriterWaitsThroughTheHook() {
