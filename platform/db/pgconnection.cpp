@@ -914,27 +914,13 @@ QString typeFor(const QVariantList &values) {
     for (const QVariant &v : values) {
         if (!v.isValid() || v.isNull())
             continue;
-        QString t;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
+        QString t = QStringLiteral("text");
+        if (isWholeNumber(v) || v.typeId() == QMetaType::Bool)
             t = QStringLiteral("bigint");
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
             t = QStringLiteral("double precision");
-            break;
-        case QMetaType::QByteArray:
+        else if (v.typeId() == QMetaType::QByteArray)
             t = QStringLiteral("bytea");
-            break;
-        default:
-            t = QStringLiteral("text");
-        }
         if (type.isEmpty() || type == t)
             type = t;
         else if ((type == QLatin1String("bigint") && t == QLatin1String("double precision")) ||
