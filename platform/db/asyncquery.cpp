@@ -1,5 +1,6 @@
 #include "platform/db/asyncquery.h"
 
+#include "platform/db/pgconnection.h"
 #include "platform/db/procedureregistry.h"
 #include "platform/db/sqliteconnection.h"
 #include "platform/db/sqlstatement.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <libpq-fe.h>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
@@ -201,6 +203,59 @@ void postAbsorb(const std::shared_ptr<AsyncQuery> &q, const std::weak_ptr<RowSto
         QCoreApplication::instance(), [query = q, store] { absorbOnGui(query, store); }, Qt::QueuedConnection);
 }
 
+// Runs the reading as every asynchronous list reads: the first block goes out as the completion,
+// the later ones reach the GUI thread as they fill.
+void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, const bool &completed,
+              const std::function<StatementOutcome(const RunOptions &)> &reading) {
+    AsyncQuery &q = *query;
+    std::weak_ptr<RowStore> handed;
+    RunOptions options;
+    options.timeoutSeconds = q.timeoutSeconds;
+    options.cancel = &q.cancelled;
+    options.addRowKey = q.addRowKey;
+    options.feed = q.feed;
+    options.blockRows = q.blockRows;
+    options.firstBlock = [&](std::shared_ptr<RowStore> store) {
+        handed = store;
+        q.rows = std::move(store);
+        completeOnce();
+    };
+    options.blockReady = [&] { postAbsorb(query, handed); };
+    StatementOutcome outcome = reading(options);
+    if (!completed) {
+        q.rows = std::move(outcome.rows);
+        q.recordsAffected = outcome.recordsAffected;
+    }
+}
+
+// The reading on PostgreSQL: a session of the worker's own, opened for this query (same server,
+// same search_path), the rows streamed in single-row mode.
+void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed) {
+    AsyncQuery &q = *query;
+    PgConnection connection;
+    try {
+        PgConnection::OpenRequest request;
+        request.server = q.server;
+        request.catalog = q.catalog;
+        request.registry = q.registry;
+        request.connectionPrefix = QStringLiteral("velmora_async_pg");
+        connection.open(request);
+        {
+            std::lock_guard lock(q.handleMutex);
+            q.pgCancel = PQgetCancel(connection.handle());
+        }
+        readList(query, completeOnce, completed,
+                 [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
+    } catch (const Eroare &e) {
+        if (!completed)
+            q.error = e;
+    }
+    std::lock_guard lock(q.handleMutex);
+    if (q.pgCancel)
+        PQfreeCancel(q.pgCancel);
+    q.pgCancel = nullptr;
+}
+
 // Runs the statement; `complete` is called exactly once, when the completion may go out.
 void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
@@ -217,9 +272,16 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
         completeOnce();
         return;
     }
+    if (!q.server.isEmpty()) {
+        runOnServer(query, completeOnce, completed);
+        if (!completed && q.cancelled && !q.error)
+            q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
+                             QStringLiteral("PostgreSQL"));
+        completeOnce();
+        return;
+    }
     const qsizetype tableFunctions = tableFunctionsOf(q.registry);
     std::unique_ptr<SqliteConnection> pooled = takeConnection(q, tableFunctions);
-    std::weak_ptr<RowStore> handed;
     try {
         if (!pooled) {
             pooled = std::make_unique<SqliteConnection>();
@@ -237,23 +299,8 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
             std::lock_guard lock(q.handleMutex);
             q.handle = connection.handle();
         }
-        RunOptions options;
-        options.timeoutSeconds = q.timeoutSeconds;
-        options.cancel = &q.cancelled;
-        options.addRowKey = q.addRowKey;
-        options.feed = q.feed;
-        options.blockRows = q.blockRows;
-        options.firstBlock = [&](std::shared_ptr<RowStore> store) {
-            handed = store;
-            q.rows = std::move(store);
-            completeOnce();
-        };
-        options.blockReady = [&] { postAbsorb(query, handed); };
-        StatementOutcome outcome = runStatements(connection, q.sql, q.values, options);
-        if (!completed) {
-            q.rows = std::move(outcome.rows);
-            q.recordsAffected = outcome.recordsAffected;
-        }
+        readList(query, completeOnce, completed,
+                 [&](const RunOptions &options) { return runStatements(connection, q.sql, q.values, options); });
     } catch (const Eroare &e) {
         if (!completed)
             q.error = e;
@@ -285,6 +332,10 @@ void AsyncQuery::cancel() {
     std::lock_guard lock(handleMutex);
     if (handle)
         sqlite3_interrupt(handle);
+    if (pgCancel) {
+        char buffer[256];
+        PQcancel(pgCancel, buffer, sizeof buffer);
+    }
 }
 
 void AsyncQuery::markDone() {

@@ -1,7 +1,8 @@
 #pragma once
 // One asynchronous list query: the statement runs on a worker thread over a read-only connection
 // of its own to the same file (WAL lets it read committed data while the user's connection
-// writes), and the rows come back to the GUI thread whole. The object is shared by the worker,
+// writes), or a session of its own on the same PostgreSQL server, and the rows come back to the
+// GUI thread block by block. The object is shared by the worker,
 // the connection that delivers the completion and the recordset that waits for it, so any of
 // them may go away first. Private to platform/db.
 #include "platform/db/rowstore.h"
@@ -18,6 +19,7 @@
 #include <optional>
 
 struct sqlite3;
+struct pg_cancel;
 
 namespace platform::db {
 
@@ -27,7 +29,10 @@ class ProcedureRegistry;
 namespace detail {
 
 struct AsyncQuery {
-    // What to run (set before the start, read-only afterwards).
+    // What to run (set before the start, read-only afterwards). On PostgreSQL the worker opens
+    // its own session to `server` on `catalog`'s schema; on SQLite it reads `databasePath`.
+    QString server;
+    QString catalog;
     QString databasePath;
     QString cataloguePath;
     QString sql;
@@ -69,6 +74,7 @@ struct AsyncQuery {
     // Worker side: the handle to interrupt while the statement runs.
     std::mutex handleMutex;
     sqlite3 *handle = nullptr;
+    pg_cancel *pgCancel = nullptr;
 
 private:
     std::mutex doneMutex_;

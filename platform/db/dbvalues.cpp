@@ -66,6 +66,25 @@ std::optional<QDate> dateOf(const QVariant &v) {
     }
 }
 
+bool isWholeNumber(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant toStorageValue(const QVariant &v) {
     if (!v.isValid() || v.isNull())
         return {};

@@ -27,6 +27,9 @@ std::optional<QDate> dateOf(const QVariant &v);
 // Day 0 = 1899-12-30, as a date passed as a double counts.
 QDate fromOleDate(double serial);
 
+// Whether the value is a whole number of any width (a bool is not).
+bool isWholeNumber(const QVariant &v);
+
 // The value as SQLite should receive it: dates as ISO text, booleans as 1/0, the rest unchanged.
 QVariant toStorageValue(const QVariant &v);
 

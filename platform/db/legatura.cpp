@@ -3,6 +3,7 @@
 #include "platform/db/asyncquery.h"
 #include "platform/db/connectionstring.h"
 #include "platform/db/execcall.h"
+#include "platform/db/pgconnection.h"
 #include "platform/db/procedureregistry.h"
 #include "platform/db/sqliteconnection.h"
 #include "platform/db/sqlstatement.h"
@@ -38,12 +39,23 @@ Legatura::~Legatura() {
         }
     }
     pending_.clear();
-    if (connection_->isOpen()) {
-        detail::closeReadConnections(connection_->path());
-        if (inTransaction())
-            sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        connection_->close();
+    if (isOpen())
+        closeConnection();
+}
+
+bool Legatura::isOpen() const {
+    return motor_ == Motor::PostgreSQL ? pg_ && pg_->isOpen() : connection_->isOpen();
+}
+
+void Legatura::closeConnection() {
+    if (motor_ == Motor::PostgreSQL) {
+        pg_->close();
+        return;
     }
+    detail::closeReadConnections(connection_->path());
+    if (inTransaction())
+        sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    connection_->close();
 }
 
 void Legatura::setConnectionTimeout(int seconds) {
@@ -58,16 +70,16 @@ void Legatura::setCommandTimeout(int seconds) {
 }
 
 int Legatura::State() const {
-    return connection_->isOpen() ? adStateOpen : adStateClosed;
+    return isOpen() ? adStateOpen : adStateClosed;
 }
 
 void Legatura::ensureOpen() const {
-    if (!connection_->isOpen())
+    if (!isOpen())
         throw Eroare(err::ObiectInchis, QStringLiteral("Conexiunea este inchisa."), kSource);
 }
 
 void Legatura::Open(const QString &connectionString) {
-    if (connection_->isOpen())
+    if (isOpen())
         throw Eroare(err::ObiectDejaDeschis, QStringLiteral("Conexiunea este deja deschisa."), kSource);
     if (!connectionString.isEmpty())
         connectionString_ = connectionString;
@@ -77,7 +89,26 @@ void Legatura::Open(const QString &connectionString) {
         throw Eroare(err::EroareConectare,
                      QStringLiteral("Sirul de conectare trebuie sa numeasca Data Source si Initial Catalog."),
                      kSource);
-    openFile(parts.dataSource, parts.initialCatalog);
+    if (esteServerPostgres(parts.dataSource))
+        openServer(parts.dataSource, parts.initialCatalog);
+    else
+        openFile(parts.dataSource, parts.initialCatalog);
+}
+
+void Legatura::openServer(const QString &server, const QString &catalog) {
+    if (!pg_)
+        pg_ = std::make_unique<detail::PgConnection>();
+    detail::PgConnection::OpenRequest request;
+    request.server = server;
+    request.catalog = catalog;
+    request.connectTimeoutSeconds = connectionTimeout_;
+    request.waitHook = asteptareBlocare_;
+    request.registry = &procedureRegistry();
+    request.connectionPrefix = QStringLiteral("velmora_legatura_pg");
+    motor_ = Motor::PostgreSQL;
+    pg_->open(request);
+    folder_ = server;
+    catalog_ = catalog;
 }
 
 bool esteBazaDeDate(const QString &path) {
@@ -109,6 +140,7 @@ void Legatura::openFile(const QString &folder, const QString &catalog) {
     request.registry = &procedureRegistry();
     request.connectionPrefix = QStringLiteral("velmora_legatura");
     request.waitHook = asteptareBlocare_;
+    motor_ = Motor::SQLite;
     connection_->open(request);
     folder_ = folder;
     catalog_ = catalog;
@@ -117,31 +149,40 @@ void Legatura::openFile(const QString &folder, const QString &catalog) {
 void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {
     asteptareBlocare_ = std::move(asteptare);
     connection_->limits().waitHook = asteptareBlocare_;
+    if (pg_)
+        pg_->setWaitHook(asteptareBlocare_);
 }
 
 void Legatura::Close() {
     ensureOpen();
-    detail::closeReadConnections(connection_->path());
-    if (inTransaction())
-        sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    connection_->close();
+    closeConnection();
 }
 
 QString Legatura::DefaultDatabase() const {
-    if (connection_->isOpen())
+    if (isOpen())
         return catalog_;
     return detail::parseConnectionString(connectionString_).initialCatalog;
 }
 
 void Legatura::setDefaultDatabase(const QString &name) {
     connectionString_ = detail::withInitialCatalog(connectionString_, name);
-    if (!connection_->isOpen() || catalog_.compare(name, Qt::CaseInsensitive) == 0)
+    if (!isOpen() || catalog_.compare(name, Qt::CaseInsensitive) == 0)
         return;
+    if (motor_ == Motor::PostgreSQL) {
+        // The same session, another schema first on its path.
+        if (pg_->inTransaction())
+            pg_->rollbackQuietly();
+        pg_->useCatalog(name);
+        catalog_ = name;
+        return;
+    }
     Close();
     openFile(folder_, name);
 }
 
 bool Legatura::inTransaction() const {
+    if (motor_ == Motor::PostgreSQL)
+        return pg_ && pg_->inTransaction();
     return connection_->isOpen() && !sqlite3_get_autocommit(connection_->handle());
 }
 
@@ -168,10 +209,16 @@ void Legatura::RollbackTrans() {
 }
 
 QString Legatura::databasePath() const {
+    if (motor_ == Motor::PostgreSQL)
+        return isOpen() ? pg_->server() + QLatin1Char('#') + pg_->schema() : QString();
     return connection_->isOpen() ? connection_->path() : QString();
 }
 
 QString Legatura::cataloguePath() const {
+    if (motor_ == Motor::PostgreSQL)
+        return isOpen() && pg_->schema() != QLatin1String(pg::kSchemaCatalog)
+                   ? pg_->server() + QLatin1Char('#') + QLatin1String(pg::kSchemaCatalog)
+                   : QString();
     return connection_->isOpen() ? connection_->cataloguePath() : QString();
 }
 
@@ -209,8 +256,9 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
         options.timeoutSeconds = timeoutSeconds;
         options.addRowKey = addRowKey;
         if (eachRow)
-            options.eachRow = [eachRow](sqlite3_stmt *st) { (*eachRow)(RandCitit(st)); };
-        outcome = detail::runStatements(*connection_, sql, values, options);
+            options.eachRow = *eachRow;
+        outcome = motor_ == Motor::PostgreSQL ? pg_->run(sql, values, options)
+                                              : detail::runStatements(*connection_, sql, values, options);
     } catch (const Eroare &e) {
         for (StatementObserver *o : observers)
             o->afterStatement(sql, values, -1, &e);
@@ -230,10 +278,14 @@ detail::StatementOutcome Legatura::runQuiet(const QString &sql, const QVariantLi
     ensureOpen();
     detail::RunOptions options;
     options.timeoutSeconds = effectiveTimeout(-1);
+    if (motor_ == Motor::PostgreSQL)
+        return pg_->run(sql, values, options);
     return detail::runStatements(*connection_, sql, values, options);
 }
 
 qint64 Legatura::lastInsertRowId() const {
+    if (motor_ == Motor::PostgreSQL)
+        return 0;   // the write-back reads a new row's key with RETURNING
     return connection_->isOpen() ? sqlite3_last_insert_rowid(connection_->handle()) : 0;
 }
 
@@ -343,8 +395,13 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
                                                          const QVariantList &values, bool addRowKey) {
     ensureOpen();
     auto q = std::make_shared<detail::AsyncQuery>();
-    q->databasePath = connection_->path();
-    q->cataloguePath = connection_->cataloguePath();
+    if (motor_ == Motor::PostgreSQL) {
+        q->server = pg_->server();
+        q->catalog = pg_->catalog();
+    } else {
+        q->databasePath = connection_->path();
+        q->cataloguePath = connection_->cataloguePath();
+    }
     q->sql = sql;
     q->values = values;
     q->timeoutSeconds = effectiveTimeout(-1);
@@ -365,7 +422,7 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
     try {
         for (StatementObserver *o : std::vector<StatementObserver *>(observers_))
             o->beforeStatement(sql, values);
-        if (q->databasePath == QLatin1String(":memory:"))
+        if (motor_ == Motor::SQLite && q->databasePath == QLatin1String(":memory:"))
             throw Eroare(err::EroareSql,
                          QStringLiteral("O interogare asincrona cere o baza de date intr-un fisier."),
                          kSource);

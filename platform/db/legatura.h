@@ -9,6 +9,7 @@
 // and report back through ExecuteComplete on the GUI thread (see Recordset::Open).
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
+#include "platform/db/motor.h"
 #include "platform/db/randcitit.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
@@ -27,6 +28,7 @@ class Tranzactie;
 class WriteBack;
 
 namespace detail {
+class PgConnection;
 class SqliteConnection;
 struct AsyncQuery;
 struct StatementOutcome;
@@ -77,12 +79,16 @@ public:
     // Empty: the wait blocks, as SQLite's own busy time-out.
     void setAsteptareBlocare(std::function<bool(int msAsteptate)> asteptare);
 
-    // Opens <Data Source>/<Initial Catalog>.sqlite (which must exist); failure raises
-    // -2147467259. `connectionString` replaces ConnectionString when given.
+    // Opens <Data Source>/<Initial Catalog>.sqlite (which must exist), or, when the Data Source
+    // names a PostgreSQL server (esteServerPostgres), a session on it with the Initial
+    // Catalog's schema first on its search_path; failure raises -2147467259. `connectionString`
+    // replaces ConnectionString when given.
     void Open(const QString &connectionString = {});
     // Rolls back an open transaction and closes; recordsets keep the rows they hold.
     void Close();
     int State() const;  // adStateClosed or adStateOpen
+    // The engine of the server the connection is open on (or will open on).
+    Motor motor() const { return motor_; }
 
     // The database the connection is on. Setting another name closes the file and opens that
     // one in the same folder (used to step back to the catalogue before a change of company).
@@ -114,7 +120,7 @@ public:
     void Parcurge(const QString &sql, const QVariantList &values, const std::function<void(const RandCitit &)> &rand);
 
     // The database file (":memory:" for an in-memory one) and the attached catalogue; empty
-    // when closed or not attached.
+    // when closed or not attached. On PostgreSQL: "<server>#<schema>", and the catalogue's.
     QString databasePath() const;
     QString cataloguePath() const;
 
@@ -152,8 +158,12 @@ private:
     friend class Tranzactie;
     friend class WriteBack;
 
+    bool isOpen() const;
     void ensureOpen() const;
     void openFile(const QString &folder, const QString &catalog);
+    void openServer(const QString &server, const QString &catalog);
+    // Rolls back an open transaction and closes whichever connection is open.
+    void closeConnection();
     // The time-out a statement gets: its command's own, else the running procedure's, else the
     // connection's.
     int effectiveTimeout(int commandTimeout) const;
@@ -178,6 +188,8 @@ private:
     void deliver(const std::shared_ptr<detail::AsyncQuery> &query);
 
     std::unique_ptr<detail::SqliteConnection> connection_;
+    std::unique_ptr<detail::PgConnection> pg_;   // made on the first open on PostgreSQL
+    Motor motor_ = Motor::SQLite;
     QString connectionString_;
     QString folder_;
     QString catalog_;

@@ -4,12 +4,11 @@
 // registered on the native handle, the catalogue attached, and a progress handler that stops a
 // statement at its deadline or when it is cancelled. Legatura owns one; an asynchronous query
 // opens its own, read-only, on the worker thread. Private to platform/db.
+#include "platform/db/runlimits.h"
 #include "platform/db/statementcache.h"
 
 #include <QSqlDatabase>
 #include <QString>
-#include <atomic>
-#include <chrono>
 #include <functional>
 
 struct sqlite3;
@@ -19,20 +18,6 @@ namespace platform::db {
 class ProcedureRegistry;
 
 namespace detail {
-
-// What stops the statement that is running: a deadline (CommandTimeout) and a cancel flag.
-// The progress handler reads it; it records which of the two fired so the error says so.
-struct RunLimits {
-    bool hasDeadline = false;
-    std::chrono::steady_clock::time_point deadline;
-    const std::atomic<bool> *cancel = nullptr;
-    bool timedOut = false;
-    bool cancelled = false;
-    int busyTimeoutMs = 0;
-    // The busy handler's state: when the current wait for a lock began, and who may end it.
-    std::chrono::steady_clock::time_point busySince;
-    std::function<bool(int)> waitHook;
-};
 
 class SqliteConnection {
 public:

@@ -2,6 +2,8 @@
 
 #include "platform/db/adoconstants.h"
 #include "platform/db/dbvalues.h"
+#include "platform/db/erorimotor.h"
+#include "platform/db/rowreader.h"
 #include "platform/db/sqliteconnection.h"
 #include "platform/db/tablefunctions.h"
 #include "platform/os/eroare.h"
@@ -20,74 +22,49 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-// The engine's words name tables, columns and constraints; the user reads what to change. The
-// engine's text stays in Detaliu (for the log and for code that tells failures apart).
-[[noreturn]] void throwFor(int numar, const QString &pentruUtilizator, const QString &motor) {
-    Eroare e(numar, pentruUtilizator, QStringLiteral("SQLite"));
-    e.Detaliu = motor;
-    throw e;
-}
-
 [[noreturn]] void throwError(SqliteConnection &c, int rc) {
     int numar = 0;
     QString descriere;
+    const QString sursa = QStringLiteral("SQLite");
     if (takePendingBodyError(&numar, &descriere))
-        throw Eroare(numar, descriere, QStringLiteral("SQLite"));
+        throw Eroare(numar, descriere, sursa);
     const QString message = QString::fromUtf8(sqlite3_errmsg(c.handle()));
     const RunLimits &limits = c.limits();
     switch (rc & 0xff) {
     case SQLITE_INTERRUPT:
         if (limits.timedOut && !limits.cancelled)
-            throw Eroare(err::TimpExpirat, QStringLiteral("Timpul de executie al comenzii a expirat."),
-                         QStringLiteral("SQLite"));
-        throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
-                     QStringLiteral("SQLite"));
+            throw erori::timpExpirat(sursa);
+        throw erori::anulata(sursa);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         if (limits.cancelled)   // the user gave up waiting for the other computer
-            throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
-                         QStringLiteral("SQLite"));
-        throwFor(err::TimpExpirat,
-                 QStringLiteral("Timpul de asteptare a expirat: baza de date este folosita de alt calculator. "
-                                "Asteptati putin si incercati din nou."),
-                 message);
+            throw erori::anulata(sursa);
+        throw erori::ocupat(message, sursa);
     case SQLITE_CONSTRAINT: {
-        const int extins = sqlite3_extended_errcode(c.handle());
-        switch (extins) {
+        using erori::Incalcare;
+        switch (sqlite3_extended_errcode(c.handle())) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
         case SQLITE_CONSTRAINT_UNIQUE:
-            throwFor(err::IncalcareIntegritate, QStringLiteral("codul exista deja"), message);
+            throw erori::incalcare(Incalcare::Unicitate, message, sursa);
         case SQLITE_CONSTRAINT_TRIGGER:
             // The server's own rules (its triggers) already speak to the user.
-            throw Eroare(err::IncalcareIntegritate, message, QStringLiteral("SQLite"));
+            throw Eroare(err::IncalcareIntegritate, message, sursa);
         case SQLITE_CONSTRAINT_FOREIGNKEY:
-            throwFor(err::IncalcareIntegritate,
-                     QStringLiteral("Documentul foloseste un cod care nu exista (sau a fost sters) in baza de date. "
-                                    "Alegeti codul din lista si incercati din nou."),
-                     message);
+            throw erori::incalcare(Incalcare::CheieStraina, message, sursa);
         case SQLITE_CONSTRAINT_NOTNULL:
-            throwFor(err::IncalcareIntegritate,
-                     QStringLiteral("Lipseste o valoare obligatorie. Completati toate campurile si incercati din nou."),
-                     message);
+            throw erori::incalcare(Incalcare::Nul, message, sursa);
         default:
-            throwFor(err::IncalcareIntegritate,
-                     QStringLiteral("O valoare introdusa nu este acceptata. Corectati datele si incercati din nou."),
-                     message);
+            throw erori::incalcare(Incalcare::Alta, message, sursa);
         }
     }
     case SQLITE_FULL:
-        throwFor(err::EroareSql,
-                 QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou."), message);
+        throw erori::discPlin(message, sursa);
     case SQLITE_TOOBIG:
-        throwFor(err::ValoarePreaLunga,
-                 QStringLiteral("Un text introdus este prea lung. Scurtati-l si incercati din nou."), message);
+        throw erori::preaLung(message, sursa);
     default:
         // Not a failure the user caused or can mend: the engine's words go to the log as well.
         qWarning("SQLite: %s", qPrintable(message));
-        throwFor(err::EroareSql,
-                 QStringLiteral("Operatia nu a putut fi facuta in baza de date. Incercati din nou; daca se repeta, "
-                                "anuntati administratorul."),
-                 message);
+        throw erori::generala(message, sursa);
     }
 }
 
@@ -119,20 +96,11 @@ void bindValue(sqlite3_stmt *st, int index, const QVariant &value) {
         sqlite3_bind_null(st, index);
         return;
     }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
+    if (isWholeNumber(v)) {
         sqlite3_bind_int64(st, index, v.toLongLong());
-        break;
+        return;
+    }
+    switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(st, index, v.toDouble());
@@ -154,19 +122,6 @@ bool onlyBlanks(const char *p, const char *end) {
         if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';')
             return false;
     return true;
-}
-
-// A SELECT whose rows each stand for one row of one table: no grouping, no aggregate, no
-// DISTINCT, no compound. Anything else keeps its text (a join is refused by SQLite itself,
-// since "rowid" is then ambiguous).
-bool mayAddRowKey(const QString &statement) {
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression blockers(
-        QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|HAVING)\\b|"
-                       "\\b(count|sum|avg|min|max|total|group_concat)\\s*\\("),
-        QRegularExpression::CaseInsensitiveOption);
-    return select.match(statement).hasMatch() && !blockers.match(statement).hasMatch();
 }
 
 // Prepares `statement` with "rowid" as its first column when that names one row of one table.
@@ -253,6 +208,38 @@ inline void packRow(sqlite3_stmt *st, CellBlock &b, int row, CellPacker &packer,
     }
 }
 
+// Reads every row of a prepared statement into a new store (see fillStore).
+std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey, const RunOptions &options) {
+    const int n = sqlite3_column_count(st);
+    std::vector<ColumnInfo> columns;
+    columns.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        columns.push_back(describeColumn(st, i));
+    // The store keeps hidden columns last: the added key (statement column 0) is read last.
+    std::vector<int> source(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        source[std::size_t(i)] = firstIsRowKey ? (i == n - 1 ? 0 : i + 1) : i;
+    if (firstIsRowKey) {
+        columns[0].hidden = true;
+        columns[0].type = adBigInt;
+    }
+    return fillStore(
+        std::move(columns), options,
+        [&](CellBlock &block, int row, CellPacker &packer) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                packRow(st, block, row, packer, source);
+                return true;
+            }
+            if (rc != SQLITE_DONE)
+                throwError(c, rc);
+            return false;
+        },
+        QStringLiteral("SQLite"));
+}
+
+}  // namespace
+
 // Computed columns have no declared type: take it from the first value they hold in `b`.
 void typeUntyped(std::vector<int> &types, const CellBlock &b) {
     for (std::size_t col = 0; col < types.size(); ++col) {
@@ -268,116 +255,18 @@ void typeUntyped(std::vector<int> &types, const CellBlock &b) {
     }
 }
 
-// Reads every row of a prepared statement into a new store. With a feed, the store is handed
-// over (through `first`) as soon as its first block is full, and the later blocks go through the
-// feed while the reading goes on.
-std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey, const RunOptions &options) {
-    const int n = sqlite3_column_count(st);
-    std::vector<ColumnInfo> columns;
-    columns.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        columns.push_back(describeColumn(st, i));
-    // The store keeps hidden columns last: the added key (statement column 0) is read last.
-    std::vector<int> source(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        source[std::size_t(i)] = firstIsRowKey ? (i == n - 1 ? 0 : i + 1) : i;
-    if (firstIsRowKey) {
-        columns[0].hidden = true;
-        columns[0].type = adBigInt;
-    }
-    RowFeed *feed = options.feed.get();
-    const int blockRows = feed ? std::max(1, options.blockRows) : 1024;
-    auto store = std::make_shared<RowStore>(std::move(columns), blockRows);
-    std::vector<int> types(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        types[std::size_t(i)] = store->column(i).type;
-    // The texts' arena lives as long as the reading does, even when whoever shows the list lets
-    // it go: after the hand-over the reader keeps no hold on the store, so the last holder
-    // dropping it stops the reading.
-    const std::shared_ptr<TextArena> arena = store->sharedArena();
-    CellPacker packer(*arena, n);
-    bool handedOver = false;
-    std::weak_ptr<RowStore> shown;
-    const auto handOver = [&] {
-        for (int i = 0; i < n; ++i)
-            store->setColumnType(i, types[std::size_t(i)]);
-        store->attachFeed(options.feed);
-        handedOver = true;
-        shown = store;
-        options.firstBlock(std::move(store));
-    };
-    auto block = std::make_unique<CellBlock>(blockRows, n);
-    const auto finishBlock = [&] {
-        typeUntyped(types, *block);
-        if (!feed) {
-            store->appendBlock(std::move(block));
-        } else {
-            if (!handedOver) {
-                store->appendBlock(std::move(block));
-                handOver();
-            } else {
-                std::lock_guard lock(feed->mutex);
-                feed->readyRows += block->rows;
-                feed->ready.push_back(std::move(block));
-            }
-            feed->changed.notify_all();
-            if (options.blockReady)
-                options.blockReady();
-        }
-    };
-    // No block follows: the reading ended (or failed) after the store was handed over.
-    const auto closeFeed = [&](bool failed) {
-        {
-            std::lock_guard lock(feed->mutex);
-            if (failed)
-                feed->failed = true;
-            else
-                feed->finalTypes = types;
-            feed->finished = true;
-        }
-        feed->changed.notify_all();
-        if (options.blockReady)
-            options.blockReady();
-    };
-    try {
-        for (;;) {
-            const int rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                packRow(st, *block, block->rows, packer, source);
-                if (++block->rows == blockRows) {
-                    finishBlock();
-                    block = std::make_unique<CellBlock>(blockRows, n);
-                }
-            } else if (rc == SQLITE_DONE) {
-                break;
-            } else {
-                throwError(c, rc);
-            }
-        }
-    } catch (...) {
-        // A list already shown is cut short: the GUI drops what it holds of it.
-        if (handedOver)
-            closeFeed(true);
-        throw;
-    }
-    if (block->rows > 0 || !handedOver)
-        finishBlock();
-    for (int i = 0; i < n; ++i)
-        if (types[std::size_t(i)] == 0)
-            types[std::size_t(i)] = adVarWChar;
-    if (feed) {
-        closeFeed(false);
-        store = shown.lock();
-        if (!store)   // dropped while read: nobody wants the rest of the statement
-            throw Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."), QStringLiteral("SQLite"));
-    } else {
-        for (int i = 0; i < n; ++i)
-            store->setColumnType(i, types[std::size_t(i)]);
-    }
-    return store;
+// A SELECT whose rows each stand for one row of one table: no grouping, no aggregate, no
+// DISTINCT, no compound. Anything else keeps its text (a join is refused by SQLite itself,
+// since "rowid" is then ambiguous).
+bool mayAddRowKey(const QString &statement) {
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blockers(
+        QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|HAVING)\\b|"
+                       "\\b(count|sum|avg|min|max|total|group_concat)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    return select.match(statement).hasMatch() && !blockers.match(statement).hasMatch();
 }
-
-}  // namespace
 
 QString selectAllFrom(const QString &table) {
     QString name = table.trimmed();
@@ -424,9 +313,9 @@ int typeFromDeclaration(const char *declaration, long *definedSize) {
     return 0;
 }
 
-LimitScope::LimitScope(SqliteConnection &connection, int timeoutSeconds, const std::atomic<bool> *cancel)
-    : connection_(connection) {
-    RunLimits &l = connection.limits();
+LimitScope::LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<bool> *cancel)
+    : limits_(limits) {
+    RunLimits &l = limits;
     savedBusy_ = l.busyTimeoutMs;
     savedHasDeadline_ = l.hasDeadline;
     savedDeadline_ = l.deadline;
@@ -446,7 +335,7 @@ LimitScope::LimitScope(SqliteConnection &connection, int timeoutSeconds, const s
 }
 
 LimitScope::~LimitScope() {
-    RunLimits &l = connection_.limits();
+    RunLimits &l = limits_;
     l.busyTimeoutMs = savedBusy_;
     l.hasDeadline = savedHasDeadline_;
     l.deadline = savedDeadline_;
@@ -472,7 +361,7 @@ void runOne(SqliteConnection &c, sqlite3_stmt *st, bool rowKey, bool last, const
     if (sqlite3_column_count(st) > 0) {
         if (options.eachRow) {
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                options.eachRow(st);
+                options.eachRow(RandCitit(st));
             if (rc != SQLITE_DONE)
                 throwError(c, rc);
         } else if (!outcome.rows) {
@@ -524,7 +413,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
                                const RunOptions &options) {
     sqlite3 *h = c.handle();
     clearPendingBodyError();
-    LimitScope limits(c, options.timeoutSeconds, options.cancel);
+    LimitScope limits(c.limits(), options.timeoutSeconds, options.cancel);
     // A progressive or walked reading hands its rows over while it goes, so it could not be
     // run again.
     StatementCache *cache = (options.feed || options.eachRow) ? nullptr : &c.statements();

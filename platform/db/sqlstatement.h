@@ -3,7 +3,9 @@
 // the rows straight into a RowStore (no intermediate query object, so a large result costs little
 // more than SQLite's own stepping). It also reads, for every result column, the table and column
 // the value came from, which the write-back of updatable recordsets needs. Private to platform/db.
+#include "platform/db/randcitit.h"
 #include "platform/db/rowstore.h"
+#include "platform/db/runlimits.h"
 
 #include <QString>
 #include <QVariantList>
@@ -33,7 +35,7 @@ struct RunOptions {
     std::function<void()> blockReady;
     // A walked reading: each row goes to `eachRow` while the statement steps and none is kept
     // (the outcome has no rows).
-    std::function<void(sqlite3_stmt *)> eachRow;
+    std::function<void(const RandCitit &)> eachRow;
 };
 
 struct StatementOutcome {
@@ -47,22 +49,9 @@ struct StatementOutcome {
 StatementOutcome runStatements(SqliteConnection &connection, const QString &sql,
                                const QVariantList &values, const RunOptions &options);
 
-// Sets the deadline, cancel flag and busy wait of the statements run while it lives, and puts
-// back the outer ones afterwards (statements nest: a procedure's own, a table function's reads).
-class LimitScope {
-public:
-    LimitScope(SqliteConnection &connection, int timeoutSeconds, const std::atomic<bool> *cancel);
-    ~LimitScope();
-    LimitScope(const LimitScope &) = delete;
-    LimitScope &operator=(const LimitScope &) = delete;
-
-private:
-    SqliteConnection &connection_;
-    int savedBusy_;
-    bool savedHasDeadline_;
-    std::chrono::steady_clock::time_point savedDeadline_;
-    const std::atomic<bool> *savedCancel_;
-};
+// A SELECT whose rows each stand for one row of one table (no grouping, aggregate, DISTINCT or
+// compound): the only kind a recordset that writes back gets the table's row key added to.
+bool mayAddRowKey(const QString &statement);
 
 // "SELECT * FROM [name]" for a table opened by name (adCmdTable).
 QString selectAllFrom(const QString &table);

@@ -1,5 +1,6 @@
 #include "platform/db/tablefunctions.h"
 
+#include "platform/db/dbvalues.h"
 #include "platform/db/procedureregistry.h"
 #include "platform/db/sqliteconnection.h"
 #include "platform/os/eroare.h"
@@ -175,19 +176,13 @@ void resultValue(sqlite3_context *ctx, const QVariant &v) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (isWholeNumber(v)) {
+        sqlite3_result_int64(ctx, v.toLongLong());
+        return;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
         sqlite3_result_int(ctx, v.toBool() ? 1 : 0);
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        sqlite3_result_int64(ctx, v.toLongLong());
         break;
     case QMetaType::Double:
     case QMetaType::Float:

@@ -18,15 +18,14 @@
 //     WITHOUT ROWID goes.
 // The functions the system registers on SQLite (GETDATE, NEWID, YEAR, ...) exist on PostgreSQL
 // under the same names (the server tool creates them), so they pass unchanged.
+#include "platform/db/motor.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace platform::db {
-
-// The engine a connection runs on.
-enum class Motor { SQLite, PostgreSQL };
 
 namespace pg {
 

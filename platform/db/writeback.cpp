@@ -2,6 +2,7 @@
 
 #include "platform/db/dbvalues.h"
 #include "platform/db/legatura.h"
+#include "platform/db/pgconnection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlstatement.h"
 #include "platform/db/tranzactie.h"
@@ -21,8 +22,17 @@ QString quoted(const QString &name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString tableRef(const WritePlan::Table &t) {
+QString tableRef(const WritePlan::Table &t, Motor motor) {
+    // On PostgreSQL a table declared without its schema is the one the search_path finds.
+    if (motor == Motor::PostgreSQL && (t.database.isEmpty() || t.database == QLatin1String("main")))
+        return quoted(t.table);
     return quoted(t.database) + QLatin1Char('.') + quoted(t.table);
+}
+
+// "column IS value", null matching null: SQLite's IS takes a value, PostgreSQL's only NULL.
+QString sameAs(const QString &column, Motor motor) {
+    return quoted(column) + (motor == Motor::PostgreSQL ? QStringLiteral(" IS NOT DISTINCT FROM ?")
+                                                        : QStringLiteral(" IS ?"));
 }
 
 [[noreturn]] void noKey(const WritePlan::Table &t) {
@@ -43,6 +53,8 @@ QString tableRef(const WritePlan::Table &t) {
 
 // The primary key of a table, in key order.
 QStringList WriteBack::primaryKey(Legatura &legatura, const QString &database, const QString &table) {
+    if (legatura.motor() == Motor::PostgreSQL)
+        return legatura.pg_->primaryKey(database, table);
     QStringList key;
     auto outcome = legatura.runQuiet(
         QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {table, database});
@@ -155,20 +167,28 @@ void WriteBack::writeRow(Recordset &rs, int row) {
             throw Eroare(adErrFeatureNotAvailable,
                          QStringLiteral("Randul nou nu are o tabela in care sa fie scris."), kSource);
         const WritePlan::Table &t = p.tables[std::size_t(*target)];
-        const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableRef(t))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(tableRef(t), names.join(QStringLiteral(", ")),
-                                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        legatura.runStatement(sql, values, legatura.effectiveTimeout(-1));
-        // The new row's key, so it can be changed or deleted again from this recordset.
-        const qint64 id = legatura.lastInsertRowId();
-        if (t.keys.size() == 1) {
+        const Motor motor = legatura.motor();
+        QString sql = names.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableRef(t, motor))
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tableRef(t, motor), names.join(QStringLiteral(", ")),
+                                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        // The new row's key, so it can be changed or deleted again from this recordset: on
+        // PostgreSQL the insert returns it.
+        const bool oneKey = t.keys.size() == 1;
+        if (motor == Motor::PostgreSQL && oneKey)
+            sql += QStringLiteral(" RETURNING ") + quoted(t.keys.front().second);
+        auto outcome = legatura.runStatement(sql, values, legatura.effectiveTimeout(-1));
+        if (oneKey) {
             const int k = t.keys.front().first;
             const int type = store.column(k).type;
-            if (!store.value(row, k).isValid() &&
-                (store.column(k).hidden || type == adInteger || type == adBigInt))
-                store.setValue(row, k, qlonglong(id));
+            if (motor == Motor::PostgreSQL) {
+                if (!store.value(row, k).isValid() && outcome.rows && outcome.rows->rowCount() == 1)
+                    store.setValue(row, k, outcome.rows->value(0, 0));
+            } else if (!store.value(row, k).isValid() &&
+                       (store.column(k).hidden || type == adInteger || type == adBigInt)) {
+                store.setValue(row, k, qlonglong(legatura.lastInsertRowId()));
+            }
         }
         return;
     }
@@ -191,6 +211,7 @@ void WriteBack::writeRow(Recordset &rs, int row) {
     std::optional<Tranzactie> own;
     if (byTable.size() > 1 && !legatura.inTransaction())
         own.emplace(legatura);
+    const Motor motor = legatura.motor();
     for (const auto &[ti, columns] : byTable) {
         const WritePlan::Table &t = p.tables[std::size_t(ti)];
         if (t.keys.empty())
@@ -207,12 +228,22 @@ void WriteBack::writeRow(Recordset &rs, int row) {
             values.append(change->original[std::size_t(c)]);
         }
         for (int c : columns) {
-            where.append(quoted(p.baseColumn[std::size_t(c)]) + QStringLiteral(" IS ?"));
+            where.append(sameAs(p.baseColumn[std::size_t(c)], motor));
             values.append(change->original[std::size_t(c)]);
         }
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                .arg(tableRef(t), sets.join(QStringLiteral(", ")),
-                                     where.join(QStringLiteral(" AND ")));
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(tableRef(t, motor), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        // A row found by its ctid gets a new one with every update: the row keeps it.
+        const bool byCtid = t.keys.size() == 1 && store.column(t.keys.front().first).hidden &&
+                            t.keys.front().second == QLatin1String("ctid");
+        if (motor == Motor::PostgreSQL && byCtid) {
+            sql += QStringLiteral(" RETURNING ctid");
+            auto outcome = legatura.runStatement(sql, values, legatura.effectiveTimeout(-1));
+            if (!outcome.rows || outcome.rows->rowCount() == 0)
+                changedMeanwhile();
+            store.setValue(row, t.keys.front().first, outcome.rows->value(0, 0));
+            continue;
+        }
         if (legatura.runStatement(sql, values, legatura.effectiveTimeout(-1)).recordsAffected == 0)
             changedMeanwhile();
     }
@@ -235,8 +266,8 @@ void WriteBack::deleteRow(Recordset &rs, const std::vector<QVariant> &asRead) {
         where.append(quoted(base) + QStringLiteral(" = ?"));
         values.append(asRead[std::size_t(c)]);
     }
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableRef(t), where.join(QStringLiteral(" AND ")));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(tableRef(t, legatura.motor()), where.join(QStringLiteral(" AND ")));
     if (legatura.runStatement(sql, values, legatura.effectiveTimeout(-1)).recordsAffected == 0)
         changedMeanwhile();
 }

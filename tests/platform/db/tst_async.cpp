@@ -282,7 +282,7 @@ private Q_SLOTS:
         const std::shared_ptr<RowStore> first = rs.rows();
         rs.Close();
         rs.Open(QStringLiteral("SELECT x, 'B' AS Nume FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL"
-                               " SELECT x + 1 FROM n WHERE x < 55) SELECT x FROM n)"),
+                               " SELECT x + 1 FROM n WHERE x < 55) SELECT x FROM n) AS lista"),
                 legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
         legatura->deliverCompletions();
         QTest::qWait(50);   // blocks of the first list still in flight are dropped with it
@@ -297,6 +297,7 @@ private Q_SLOTS:
     // connection: lists in a row reuse it (no descriptor more per list) and a closed connection
     // leaves no file of the folder open.
     void workerConnectionsLiveAsLongAsTheUsersConnection() {
+        DBTEST_SQLITE_ONLY("counts the open files of the server folder");
         legatura->setAsyncMode(AsyncMode::Manual);
         const auto list = [&](const QString &sql, long expected) {
             Recordset rs;

@@ -36,7 +36,7 @@ private Q_SLOTS:
         server->create(QStringLiteral("ALFA_2024"),
                        {QStringLiteral("CREATE TABLE Parteneri (Cod TEXT PRIMARY KEY COLLATE NOCASE_RTRIM, Nume TEXT)"),
                         QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, "
-                                       "Cod TEXT NOT NULL REFERENCES Parteneri(Cod))")});
+                                       "Cod TEXT NOT NULL COLLATE NOCASE_RTRIM REFERENCES Parteneri(Cod))")});
         legatura = server->open(QStringLiteral("ALFA_2024"));
     }
 
@@ -51,10 +51,12 @@ private Q_SLOTS:
         QVERIFY(legatura->ConnectionString().contains(QStringLiteral("Provider")));  // read back as set
         auto rs = legatura->Execute(QStringLiteral("SELECT Nume FROM AdmTessel.Societati WHERE IdSoc = ?"), {1});
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("ALFA SRL"));
-        QCOMPARE(errorNumberOf([&] {
-                     legatura->Execute(QStringLiteral("INSERT INTO AdmTessel.Societati VALUES (2, 'BETA')"));
-                 }),
-                 err::EroareSql);
+        // Attached read-only on SQLite; on PostgreSQL the catalogue is a schema of the same database.
+        if (!dbtest::onPostgres())
+            QCOMPARE(errorNumberOf([&] {
+                         legatura->Execute(QStringLiteral("INSERT INTO AdmTessel.Societati VALUES (2, 'BETA')"));
+                     }),
+                     err::EroareSql);
 
         // Stepping back to the catalogue: the same folder, the catalogue's file, nothing attached.
         legatura->setDefaultDatabase(QStringLiteral("AdmTessel"));
@@ -102,6 +104,123 @@ private Q_SLOTS:
             });
         }
         QCOMPARE(last, error);
+    }
+
+    // The Data Source decides the engine: libpq's URI and keyword forms name a PostgreSQL
+    // server, anything else a folder.
+    void serverKind_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("folder") << "/srv/velmora" << false;
+        QTest::newRow("windows folder") << "C:\\Velmora\\Date" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("uri") << "postgresql://srv:5432/velmora" << true;
+        QTest::newRow("short uri") << "postgres:///velmora" << true;
+        QTest::newRow("service") << "service=velmora" << true;
+        QTest::newRow("keywords") << "host=srv dbname=velmora" << true;
+    }
+
+    void serverKind() {
+        QFETCH(QString, server);
+        QFETCH(bool, postgres);
+        QCOMPARE(esteServerPostgres(server), postgres);
+        QCOMPARE(motorPentru(server), postgres ? Motor::PostgreSQL : Motor::SQLite);
+    }
+
+    // A server nobody answers on: the message names it, and the connection stays closed.
+    void unreachableServerIsNamed() {
+        const QString server = QStringLiteral("postgresql://127.0.0.1:1/velmora");
+        Legatura l;
+        try {
+            l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2024").arg(server));
+            QFAIL("opened a server that does not answer");
+        } catch (const platform::Eroare &e) {
+            QCOMPARE(e.Numar, err::EroareConectare);
+            QVERIFY2(e.Descriere.contains(server) && e.Descriere.contains(QLatin1String("nu poate fi contactat")),
+                     qPrintable(e.Descriere));
+        }
+        QCOMPARE(l.State(), adStateClosed);
+    }
+
+    // The server ends the session (restarted, or the network gone): the statement says which
+    // server was lost, and nothing more runs on it.
+    void lostServerIsNamed() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        const int pid = legatura->Execute(QStringLiteral("SELECT pg_backend_pid()"))->Fields(0).Value().toInt();
+        server->open(QStringLiteral("ALFA_2024"))->Execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        for (const QString &sql : {QStringLiteral("SELECT COUNT(*) FROM Parteneri"), QStringLiteral("SELECT 1")}) {
+            try {
+                legatura->Execute(sql);
+                QFAIL("a statement ran on a lost session");
+            } catch (const platform::Eroare &e) {
+                QCOMPARE(e.Numar, err::EroareConectare);
+                QVERIFY2(e.Descriere.contains(server->folder()), qPrintable(e.Descriere));
+            }
+        }
+    }
+
+    // A second writer waits for the first one's write lock: the wait hook hears of the wait,
+    // may give it up, and the time-out ends it; once the first commits, the second gets it.
+    void secondWriterWaitsThroughTheHook() {
+        auto second = server->open(QStringLiteral("ALFA_2024"));
+        second->setCommandTimeout(1);
+        int calls = 0;
+        bool keepWaiting = true;
+        second->setAsteptareBlocare([&](int) {
+            ++calls;
+            return keepWaiting;
+        });
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(errorNumberOf([&] { second->BeginTrans(); }), err::TimpExpirat);
+        QVERIFY(timer.elapsed() >= 900);
+        QVERIFY(calls > 0);
+        QVERIFY(!second->inTransaction());
+
+        keepWaiting = false;
+        calls = 0;
+        QCOMPARE(errorNumberOf([&] { second->BeginTrans(); }), err::OperatieAnulata);
+        QCOMPARE(calls, 1);
+        QVERIFY(!second->inTransaction());
+
+        legatura->CommitTrans();
+        second->BeginTrans();
+        second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+        second->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
+    // A refused statement inside a transaction refuses only itself: what was written before it
+    // stays, and the transaction goes on.
+    void failedStatementLeavesTheTransactionUsable() {
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Dublu')")); }),
+                 err::IncalcareIntegritate);
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT * FROM Nimic")); }), err::EroareSql);
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+        QVERIFY(legatura->inTransaction());
+        legatura->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
+    // The code walking a reading may run statements of its own on the connection between rows.
+    void walkerRunsStatementsBetweenRows() {
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('A', 'x'), ('B', 'x'), ('C', 'x')"));
+        QStringList seen;
+        legatura->Parcurge(QStringLiteral("SELECT Cod, 7 FROM Parteneri ORDER BY Cod"), {}, [&](const RandCitit &rand) {
+            const QString cod = QString::fromUtf8(rand.text(0).toByteArray());
+            seen << cod + QString::number(rand.intreg(1));
+            legatura->Execute(QStringLiteral("UPDATE Parteneri SET Nume = ? WHERE Cod = ?"), {cod.toLower(), cod});
+        });
+        QCOMPARE(seen, QStringList({"A7", "B7", "C7"}));
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Nume = LOWER(Cod)"))
+                     ->Fields(0).Value().toInt(),
+                 3);
     }
 
     void guardWithoutCommitRollsBack() {
@@ -153,8 +272,10 @@ private Q_SLOTS:
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("O'Brien; DROP TABLE Linii"));
         rs->MoveNext();
         QVERIFY(rs->Fields(0).IsNull());
-        // The code column compares like the server's codes: case and trailing blanks ignored.
-        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Cod = ?"), {"a  "})
+        // The code column compares like the server's codes: case and trailing blanks ignored (a
+        // citext column on PostgreSQL ignores case only).
+        const QString otherSpelling = dbtest::onPostgres() ? QStringLiteral("a") : QStringLiteral("a  ");
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri WHERE Cod = ?"), {otherSpelling})
                      ->Fields(0).Value().toInt(),
                  1);
         QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT ?"), {1, 2}); }), err::EroareSql);
@@ -165,7 +286,8 @@ private Q_SLOTS:
     void errorNumbers_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("error");
-        QTest::newRow("duplicate key") << "INSERT INTO Parteneri VALUES ('A', '1'), ('a ', '2')"
+        QTest::newRow("duplicate key") << (dbtest::onPostgres() ? "INSERT INTO Parteneri VALUES ('A', '1'), ('a', '2')"
+                                                                : "INSERT INTO Parteneri VALUES ('A', '1'), ('a ', '2')")
                                        << err::IncalcareIntegritate;
         QTest::newRow("syntax") << "SELEC 1" << err::EroareSql;
         QTest::newRow("missing table") << "SELECT * FROM Nimic" << err::EroareSql;
@@ -238,7 +360,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("expected");
         QTest::newRow("LEN ignores trailing blanks") << "LEN('ab  ')" << "2";
-        QTest::newRow("LEN of null") << "COALESCE(LEN(NULL), 'null')" << "null";
+        QTest::newRow("LEN of null") << "COALESCE(CAST(LEN(NULL) AS TEXT), 'null')" << "null";
         QTest::newRow("YEAR") << "YEAR('2024-03-05')" << "2024";
         QTest::newRow("MONTH of a date-time") << "MONTH('2024-03-05 10:11:12')" << "3";
         QTest::newRow("DAY") << "DAY('2024-03-05')" << "5";
@@ -252,8 +374,9 @@ private Q_SLOTS:
         QTest::newRow("STR too long") << "STR(123456, 3)" << "***";
         QTest::newRow("NOCASE_RTRIM") << "'abc  ' = 'ABC' COLLATE NOCASE_RTRIM" << "1";
         QTest::newRow("NOCASE_RTRIM differs") << "'abd' = 'ABC' COLLATE NOCASE_RTRIM" << "0";
-        QTest::newRow("NEWID") << "LENGTH(NEWID()) || (NEWID() = UPPER(NEWID()))" << "360";
-        QTest::newRow("NEWID upper case") << "(SELECT g = UPPER(g) FROM (SELECT NEWID() AS g))" << "1";
+        QTest::newRow("NEWID") << "CAST(LENGTH(NEWID()) AS TEXT) || CASE WHEN NEWID() = UPPER(NEWID()) THEN 1 ELSE 0 END"
+                               << "360";
+        QTest::newRow("NEWID upper case") << "(SELECT g = UPPER(g) FROM (SELECT NEWID() AS g) AS n)" << "1";
         QTest::newRow("GETDATE") << "GETDATE() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"
                                  << "1";
     }
@@ -261,6 +384,8 @@ private Q_SLOTS:
     void sqlFunctions() {
         QFETCH(QString, expression);
         QFETCH(QString, expected);
+        if (expression.contains(QLatin1String("NOCASE_RTRIM")))
+            DBTEST_SQLITE_ONLY("codes compare without case as citext columns, not by a collation");
         QCOMPARE(legatura->Execute(QStringLiteral("SELECT ") + expression)->Fields(0).Value().toString(), expected);
     }
 

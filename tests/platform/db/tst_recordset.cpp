@@ -13,6 +13,7 @@ namespace err = platform::err;
 class TestRecordset : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<dbtest::TempServer> server;   // PostgreSQL only: SQLite reads in memory
     std::unique_ptr<Legatura> legatura;
 
     std::shared_ptr<Recordset> produse() {
@@ -22,7 +23,13 @@ class TestRecordset : public QObject {
 private Q_SLOTS:
     void init() {
         legatura = std::make_unique<Legatura>();
-        legatura->Open(QStringLiteral("Data Source=:memory:"));
+        if (dbtest::onPostgres()) {
+            server = std::make_unique<dbtest::TempServer>();
+            server->create(QStringLiteral("ALFA_2024"));
+            legatura = server->open(QStringLiteral("ALFA_2024"));
+        } else {
+            legatura->Open(QStringLiteral("Data Source=:memory:"));
+        }
         legatura->Execute(QStringLiteral(
             "CREATE TABLE Produse (Cod VARCHAR(10) PRIMARY KEY, Denumire VARCHAR(50), Pret REAL, Stoc INTEGER, "
             "Ordine INTEGER)"));

@@ -190,6 +190,8 @@ private Q_SLOTS:
 
         // Closing lets go of the file: the last connection out removes the write-ahead log.
         legatura->Close();
+        if (dbtest::onPostgres())
+            return;   // no file
         QVERIFY(!QFileInfo::exists(server->path(QStringLiteral("ALFA_2024")) + QStringLiteral("-wal")));
     }
 };

@@ -77,8 +77,8 @@ private Q_SLOTS:
         // Only the columns this recordset changed are compared: another column is still free.
         rs.Fields(QStringLiteral("Den")).setValue(QStringLiteral("UNU"));
         rs.Update();
-        QCOMPARE(read(QStringLiteral("SELECT Den || '/' || PretV FROM Linii WHERE Crt = 1")).toString(),
-                 QStringLiteral("UNU/11.0"));
+        QCOMPARE(read(QStringLiteral("SELECT Den FROM Linii WHERE Crt = 1")).toString(), QStringLiteral("UNU"));
+        QCOMPARE(read(QStringLiteral("SELECT PretV FROM Linii WHERE Crt = 1")).toDouble(), 11.0);
 
         // A row deleted by someone else cannot be updated either.
         rs.MoveNext();
@@ -103,9 +103,11 @@ private Q_SLOTS:
         log.clear();
         rs.UpdateBatch();
 
-        QCOMPARE(read(QStringLiteral("SELECT group_concat(PretV, ',') FROM (SELECT PretV FROM Linii ORDER BY Crt)"))
-                     .toString(),
-                 QStringLiteral("100.0,20.0,300.0"));
+        QList<double> prices;
+        for (auto all = other->Execute(QStringLiteral("SELECT PretV FROM Linii ORDER BY Crt")); !all->Eof();
+             all->MoveNext())
+            prices << all->Fields(0).Value().toDouble();
+        QCOMPARE(prices, QList<double>({100.0, 20.0, 300.0}));
         QStringList kinds;
         for (const QString &sql : log.texts())
             kinds << sql.section(QLatin1Char(' '), 0, 0);

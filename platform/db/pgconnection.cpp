@@ -1,0 +1,1131 @@
+#include "platform/db/pgconnection.h"
+
+#include "platform/db/adoconstants.h"
+#include "platform/db/dbvalues.h"
+#include "platform/db/erorimotor.h"
+#include "platform/db/pgtipuri.h"
+#include "platform/db/procedureregistry.h"
+#include "platform/db/rowreader.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <thread>
+
+namespace platform::db::detail {
+
+namespace {
+
+const QString kSursa = QStringLiteral("PostgreSQL");
+constexpr int kPreparedKept = 96;
+std::atomic<int> connectionCounter{0};
+
+struct ResultDeleter {
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// ---- values ----
+
+// The values of one statement as libpq takes them: text, type left to the server.
+struct Valori {
+    std::vector<QByteArray> texte;
+    std::vector<const char *> pointeri;
+
+    Valori(const QVariantList &values, qsizetype first, int count) {
+        texte.resize(std::size_t(count));
+        pointeri.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            bool nul = false;
+            texte[std::size_t(i)] = text(values.at(first + i), &nul);
+            pointeri[std::size_t(i)] = nul ? nullptr : texte[std::size_t(i)].constData();
+        }
+    }
+
+    // Dates go as "yyyy-MM-dd" (and " HH:mm:ss"), booleans as 1 / 0, as on SQLite.
+    static QByteArray text(const QVariant &value, bool *nul) {
+        const QVariant v = toStorageValue(value);
+        if (!v.isValid() || v.isNull()) {
+            *nul = true;
+            return {};
+        }
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            return v.toString().toUtf8();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QByteArray::number(v.toDouble(), 'g', 17);
+        case QMetaType::Bool:
+            return v.toBool() ? "1" : "0";
+        case QMetaType::QByteArray:
+            return "\\x" + v.toByteArray().toHex();
+        default:
+            return v.toString().toUtf8();
+        }
+    }
+};
+
+// ---- result columns ----
+
+enum class Fel : char { Intreg, Boolean, Real, Binar, Text };
+
+Fel felDupaTip(unsigned oid) {
+    switch (oid) {
+    case pgoid::Int2:
+    case pgoid::Int4:
+    case pgoid::Int8:
+    case pgoid::Oid:
+        return Fel::Intreg;
+    case pgoid::Bool:
+        return Fel::Boolean;
+    case pgoid::Float4:
+    case pgoid::Float8:
+    case pgoid::Numeric:
+        return Fel::Real;
+    case pgoid::Bytea:
+        return Fel::Binar;
+    default:
+        return Fel::Text;
+    }
+}
+
+// The ad* type of a result column, and the declared size of a text column.
+int adTip(unsigned oid, int modificator, long *definedSize) {
+    *definedSize = 0;
+    switch (oid) {
+    case pgoid::Bool:
+        return adBoolean;
+    case pgoid::Int2:
+        return adSmallInt;
+    case pgoid::Int4:
+        return adInteger;
+    case pgoid::Int8:
+    case pgoid::Oid:
+        return adBigInt;
+    case pgoid::Float4:
+    case pgoid::Float8:
+        return adDouble;
+    case pgoid::Numeric:
+        return adNumeric;
+    case pgoid::Bytea:
+        return adLongVarBinary;
+    case pgoid::Date:
+    case pgoid::Time:
+    case pgoid::Timestamp:
+    case pgoid::Timestamptz:
+        return adDBTimeStamp;
+    case pgoid::Bpchar:
+    case pgoid::Varchar:
+        if (modificator > 4)
+            *definedSize = modificator - 4;
+        return oid == pgoid::Bpchar ? adWChar : adVarWChar;
+    default:
+        return adVarWChar;   // text, citext and every other type read as text
+    }
+}
+
+// Copies row `r` of `res` into row `row` of the block, the columns in `source` order.
+void packRow(const PGresult *res, int r, CellBlock &b, int row, CellPacker &packer, const std::vector<int> &source,
+             const std::vector<Fel> &feluri) {
+    const int n = int(source.size());
+    for (int i = 0; i < n; ++i) {
+        const int c = source[std::size_t(i)];
+        const std::size_t cell = b.cell(row, i);
+        if (PQgetisnull(res, r, c)) {
+            packer.putNull(b, cell);
+            continue;
+        }
+        const char *v = PQgetvalue(res, r, c);
+        switch (feluri[std::size_t(c)]) {
+        case Fel::Intreg:
+            packer.putInteger(b, cell, std::strtoll(v, nullptr, 10));
+            break;
+        case Fel::Boolean:
+            packer.putInteger(b, cell, *v == 't' ? 1 : 0);
+            break;
+        case Fel::Real:
+            packer.putReal(b, cell, std::strtod(v, nullptr));
+            break;
+        case Fel::Binar: {
+            std::size_t size = 0;
+            unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &size);
+            packer.putBlob(b, cell, reinterpret_cast<const char *>(bytes), size);
+            PQfreemem(bytes);
+            break;
+        }
+        case Fel::Text:
+            packer.putText(b, cell, i, v, std::size_t(PQgetlength(res, r, c)));
+            break;
+        }
+    }
+}
+
+// ---- statements ----
+
+QString firstWord(const QString &statement) {
+    static const QRegularExpression word(QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*([A-Za-z]+)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const auto m = word.match(statement);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+// Statements the server keeps prepared; the rest (definitions, transaction control, SET) run
+// once as they come.
+bool preparable(const QString &word) {
+    return word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") ||
+           word == QLatin1String("DELETE") || word == QLatin1String("WITH") || word == QLatin1String("VALUES");
+}
+
+// A reading whose columns are the table's as they are now ("SELECT *", "t.*"): the server would
+// refuse a kept one once a column is added, so it is planned anew each time.
+bool columnsFollowTheTable(const QString &statement) {
+    static const QRegularExpression star(QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?\\*|\\.\\s*\\*|,\\s*\\*"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return star.match(statement).hasMatch();
+}
+
+bool controlsTransaction(const QString &word) {
+    return word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") || word == QLatin1String("END") ||
+           word == QLatin1String("BEGIN") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE") ||
+           word == QLatin1String("ABORT");
+}
+
+bool changesSchema(const QString &word) {
+    return word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP");
+}
+
+QString quotedIdent(const QString &name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString catalogueSchema() { return QString::fromLatin1(pg::kSchemaCatalog); }
+
+// libpq's words on a failed connection, told as the user should read them.
+Eroare openError(const QString &server, const QString &libpq) {
+    const QString t = libpq.toLower();
+    QString text;
+    if (t.contains(QLatin1String("does not exist")) && t.contains(QLatin1String("database")))
+        text = QStringLiteral("Baza de date de pe serverul %1 nu exista. Verificati numele bazei de date din "
+                              "setarile serverului.");
+    else if (t.contains(QLatin1String("ssl")) || t.contains(QLatin1String("encryption")) ||
+             t.contains(QLatin1String("gssapi")))
+        text = QStringLiteral("Serverul %1 cere o legatura criptata (TLS). Cereti administratorului setarile "
+                              "de conectare (sslmode) si incercati din nou.");
+    else if (t.contains(QLatin1String("authentication")) || t.contains(QLatin1String("password")) ||
+             t.contains(QLatin1String("pg_hba.conf")) || t.contains(QLatin1String("role")))
+        text = QStringLiteral("Serverul %1 a refuzat autentificarea. Verificati utilizatorul si parola din "
+                              "fisierul de parole sau din serviciul de conectare.");
+    else
+        text = QStringLiteral("Serverul %1 nu poate fi contactat. Verificati ca serverul PostgreSQL este "
+                              "pornit si ca reteaua il ajunge.");
+    Eroare e(err::EroareConectare, text.arg(server), kSursa);
+    e.Detaliu = libpq;
+    return e;
+}
+
+}  // namespace
+
+Eroare pgEroare(const PGresult *res, const PGconn *conn, const QString &server, bool timedOut) {
+    const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const QString sqlstate = QString::fromLatin1(state ? state : "");
+    const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+    using erori::Incalcare;
+    if ((conn && PQstatus(conn) == CONNECTION_BAD) || sqlstate.startsWith(QLatin1String("08"))) {
+        Eroare e(err::EroareConectare,
+                 QStringLiteral("Legatura cu serverul %1 s-a pierdut. Ce nu a fost salvat nu s-a scris; verificati "
+                                "reteaua si deschideti din nou baza de date.")
+                     .arg(server),
+                 kSursa);
+        e.Detaliu = message;
+        return e;
+    }
+    if (sqlstate == QLatin1String("23505"))
+        return erori::incalcare(Incalcare::Unicitate, message, kSursa);
+    if (sqlstate == QLatin1String("23503"))
+        return erori::incalcare(Incalcare::CheieStraina, message, kSursa);
+    if (sqlstate == QLatin1String("23502"))
+        return erori::incalcare(Incalcare::Nul, message, kSursa);
+    if (sqlstate.startsWith(QLatin1String("23")))
+        return erori::incalcare(Incalcare::Alta, message, kSursa);
+    if (sqlstate == QLatin1String("P0001"))   // the server's own rules already speak to the user
+        return Eroare(err::IncalcareIntegritate, message, kSursa);
+    if (sqlstate == QLatin1String("57014")) {
+        if (timedOut || message.contains(QLatin1String("statement timeout")))
+            return erori::timpExpirat(kSursa);
+        return erori::anulata(kSursa);
+    }
+    if (sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("40001") ||
+        sqlstate == QLatin1String("55P03"))
+        return erori::ocupat(message, kSursa);
+    if (sqlstate == QLatin1String("22001"))
+        return erori::preaLung(message, kSursa);
+    if (sqlstate == QLatin1String("53100"))
+        return erori::discPlin(message, kSursa);
+    qWarning("PostgreSQL: %s %s", qPrintable(sqlstate), qPrintable(message));
+    return erori::generala(message, kSursa);
+}
+
+PgConnection::~PgConnection() {
+    close();
+}
+
+void PgConnection::open(const OpenRequest &request) {
+    close();
+    name_ = QStringLiteral("%1_%2").arg(request.connectionPrefix).arg(++connectionCounter);
+    server_ = request.server.trimmed();
+    registry_ = request.registry;
+    char *parseError = nullptr;
+    PQconninfoOption *options = PQconninfoParse(server_.toUtf8().constData(), &parseError);
+    if (!options) {
+        const Eroare e = openError(server_, QString::fromUtf8(parseError ? parseError : ""));
+        PQfreemem(parseError);
+        Eroare scris(err::EroareConectare,
+                     QStringLiteral("Numele serverului %1 nu este scris corect.").arg(server_), kSursa);
+        scris.Detaliu = e.Detaliu;
+        throw scris;
+    }
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    // QPSQL builds its own connection string from these; the rest of the conninfo follows as
+    // its options. No password is ever written here: libpq's password file and service do it.
+    QStringList extra;
+    bool timeoutGiven = false;
+    for (const PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        if (key == QLatin1String("host"))
+            db_.setHostName(value);
+        else if (key == QLatin1String("port"))
+            db_.setPort(value.toInt());
+        else if (key == QLatin1String("dbname"))
+            db_.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            db_.setUserName(value);
+        else if (key == QLatin1String("password"))
+            db_.setPassword(value);
+        else {
+            QString v = value;
+            v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+            extra << QStringLiteral("%1='%2'").arg(key, v);
+            timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
+        }
+    }
+    PQconninfoFree(options);
+    if (!timeoutGiven && request.connectTimeoutSeconds > 0)
+        extra << QStringLiteral("connect_timeout=%1").arg(std::max(2, request.connectTimeoutSeconds));
+    db_.setConnectOptions(extra.join(QLatin1Char(';')));
+    try {
+        if (!db_.open())
+            throw openError(server_, db_.lastError().databaseText().isEmpty() ? db_.lastError().text()
+                                                                             : db_.lastError().databaseText());
+        const QVariant v = db_.driver() ? db_.driver()->handle() : QVariant();
+        // The driver names the type by its struct ("pg_conn*") or by libpq's typedef.
+        const bool pgconn = v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0);
+        if (!pgconn || !*static_cast<PGconn *const *>(v.constData()))
+            throw Eroare(err::EroareConectare, QStringLiteral("Driverul QPSQL nu ofera conexiunea PostgreSQL."),
+                         kSursa);
+        conn_ = *static_cast<PGconn *const *>(v.constData());
+        limits_ = RunLimits{};
+        limits_.waitHook = request.waitHook;
+        timeoutSet_ = -1;
+        loadSpellings();
+        useCatalog(request.catalog);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void PgConnection::useCatalog(const QString &catalog) {
+    const QString schema = catalog.isEmpty() ? catalogueSchema() : pg::numePg(catalog);
+    const QByteArray name = schema.toUtf8();
+    const char *values[] = {name.constData()};
+    Result r(PQexecParams(conn_, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, values, nullptr,
+                          nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw pgEroare(r.get(), conn_, server_, false);
+    if (PQntuples(r.get()) == 0)
+        throw Eroare(err::EroareConectare,
+                     QStringLiteral("Baza de date %1 nu exista pe serverul %2.").arg(catalog, server_), kSursa);
+    schema_ = schema;
+    catalog_ = catalog;
+    setSearchPath();
+}
+
+void PgConnection::setSearchPath() {
+    QString path = quotedIdent(schema_);
+    if (schema_ != catalogueSchema())
+        path += QStringLiteral(", ") + catalogueSchema();
+    path += QStringLiteral(", public");
+    Result r(exec(QStringLiteral("SET search_path TO %1").arg(path).toUtf8().constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        throw pgEroare(r.get(), conn_, server_, false);
+    // Names in the kept statements were resolved on the former path.
+    forgetPrepared();
+    tables_.clear();
+}
+
+void PgConnection::close() {
+    if (name_.isEmpty())
+        return;
+    if (conn_) {
+        if (inTransaction())
+            rollbackQuietly();
+    }
+    prepared_.clear();
+    preparedIndex_.clear();
+    tables_.clear();
+    conn_ = nullptr;
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+}
+
+PGresult *PgConnection::exec(const char *sql) {
+    return PQexec(conn_, sql);
+}
+
+bool PgConnection::inTransaction() const {
+    if (!conn_)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(conn_);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void PgConnection::rollbackQuietly() {
+    PQclear(exec("ROLLBACK"));
+    timeoutSet_ = -1;   // a SET made in the transaction went with it
+}
+
+void PgConnection::begin(int timeoutSeconds) {
+    Result r(exec("BEGIN"));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        throw pgEroare(r.get(), conn_, server_, false);
+    const QByteArray key = QStringLiteral("velmora:%1").arg(schema_).toUtf8();
+    const char *values[] = {key.constData()};
+    const auto since = std::chrono::steady_clock::now();
+    const qint64 limit = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : LLONG_MAX;
+    for (int attempt = 0;; ++attempt) {
+        Result lock(PQexecParams(conn_, "SELECT pg_try_advisory_xact_lock(hashtext($1))", 1, nullptr, values,
+                                 nullptr, nullptr, 0));
+        if (PQresultStatus(lock.get()) != PGRES_TUPLES_OK) {
+            const Eroare e = pgEroare(lock.get(), conn_, server_, false);
+            rollbackQuietly();
+            throw e;
+        }
+        if (*PQgetvalue(lock.get(), 0, 0) == 't')
+            return;
+        const qint64 waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+        const bool cancelled = limits_.cancel && limits_.cancel->load(std::memory_order_relaxed);
+        if (cancelled || (limits_.waitHook && !limits_.waitHook(int(std::min<qint64>(waited, INT_MAX))))) {
+            rollbackQuietly();
+            throw erori::anulata(kSursa);
+        }
+        if (waited >= limit) {
+            rollbackQuietly();
+            throw erori::ocupat(QStringLiteral("pg_advisory_xact_lock: %1").arg(QString::fromUtf8(key)), kSursa);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 10));
+    }
+}
+
+void PgConnection::setTimeout(int timeoutSeconds) {
+    const int wanted = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0;
+    if (wanted == timeoutSet_)
+        return;
+    Result r(exec(QStringLiteral("SET statement_timeout = %1").arg(wanted).toUtf8().constData()));
+    timeoutSet_ = PQresultStatus(r.get()) == PGRES_COMMAND_OK ? wanted : -1;
+}
+
+void PgConnection::forgetPrepared() {
+    if (prepared_.empty())
+        return;
+    // In a failed transaction the server refuses even this; the names are never used again.
+    PQclear(exec("DEALLOCATE ALL"));
+    prepared_.clear();
+    preparedIndex_.clear();
+}
+
+[[noreturn]] void PgConnection::fail(PGresult *res) {
+    const Eroare e = pgEroare(res, conn_, server_, false);
+    PQclear(res);
+    if (inTransaction())
+        timeoutSet_ = -1;   // a SET made in a failed transaction goes with it
+    throw e;
+}
+
+PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWanted) {
+    const Key key(text, rowKeyWanted);
+    if (const auto found = preparedIndex_.find(key); found != preparedIndex_.end()) {
+        prepared_.splice(prepared_.begin(), prepared_, found.value());
+        return &prepared_.front().second;
+    }
+    Prepared p;
+    p.traducere = pg::traduce(text);
+    const int parametri = p.traducere.parametri;
+    const auto tryPrepare = [&](const QString &statement) {
+        p.name = "velmora_" + QByteArray::number(++nextStatement_);
+        return Result(PQprepare(conn_, p.name.constData(), statement.toUtf8().constData(), parametri, nullptr));
+    };
+    if (rowKeyWanted && mayAddRowKey(p.traducere.text)) {
+        // A reading that writes back gets the row's ctid as its first column, when that names one
+        // row of one table; a failed try must not spoil the caller's transaction.
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QString keyed = p.traducere.text;
+        keyed.insert(select.match(keyed).capturedEnd(), QStringLiteral("ctid, "));
+        const bool guard = inTransaction();
+        if (guard)
+            PQclear(exec("SAVEPOINT velmora_cheie"));
+        Result r = tryPrepare(keyed);
+        bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        if (ok) {
+            Result d(PQdescribePrepared(conn_, p.name.constData()));
+            const unsigned table = PQftable(d.get(), 0);
+            ok = PQresultStatus(d.get()) == PGRES_COMMAND_OK && table != 0;
+            for (int c = 1; ok && c < PQnfields(d.get()); ++c)
+                ok = PQftable(d.get(), c) == 0 || PQftable(d.get(), c) == table;
+            if (!ok)
+                PQclear(exec(("DEALLOCATE " + p.name).constData()));
+        }
+        if (guard)
+            PQclear(exec(ok ? "RELEASE SAVEPOINT velmora_cheie" : "ROLLBACK TO SAVEPOINT velmora_cheie"));
+        if (ok)
+            p.rowKey = true;
+    }
+    if (!p.rowKey) {
+        Result r = tryPrepare(p.traducere.text);
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            fail(r.release());
+    }
+    // The tables its columns come from are looked up now: while rows stream in, the session can
+    // run nothing else.
+    if (firstWord(p.traducere.text) != QLatin1String("INSERT")) {
+        Result d(PQdescribePrepared(conn_, p.name.constData()));
+        for (int c = 0; PQresultStatus(d.get()) == PGRES_COMMAND_OK && c < PQnfields(d.get()); ++c)
+            table(PQftable(d.get(), c));
+    }
+    prepared_.emplace_front(key, std::move(p));
+    preparedIndex_.insert(key, prepared_.begin());
+    if (int(prepared_.size()) > kPreparedKept) {
+        PQclear(exec(("DEALLOCATE " + prepared_.back().second.name).constData()));
+        preparedIndex_.remove(prepared_.back().first);
+        prepared_.pop_back();
+    }
+    return &prepared_.front().second;
+}
+
+void PgConnection::loadSpellings() {
+    spellings_.clear();
+    Result r(exec("SELECT nume, scris FROM public.velmora_nume_scrise WHERE to_regclass('public.velmora_nume_scrise') "
+                  "IS NOT NULL"));
+    spellingsKept_ = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+    for (int i = 0; spellingsKept_ && i < PQntuples(r.get()); ++i)
+        spellings_.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+}
+
+void PgConnection::keepSpellings(const pg::Traducere &definition) {
+    static const QRegularExpression table(QStringLiteral("^\\s*(CREATE\\s+(TEMP\\w*\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // The words of the definition's own language are no names.
+    static const QSet<QString> keywords = [] {
+        QSet<QString> k;
+        for (const char *w : {"create", "temp", "temporary", "table", "alter", "add", "column", "drop", "rename", "to",
+                              "if", "not", "exists", "text", "integer", "int", "bigint", "smallint", "tinyint", "real",
+                              "float", "double", "numeric", "decimal", "money", "varchar", "char", "nvarchar", "nchar",
+                              "date", "datetime", "time", "timestamp", "blob", "bit", "boolean", "primary", "key",
+                              "null", "default", "unique", "check", "collate", "nocase", "nocase_rtrim", "references",
+                              "on", "delete", "update", "cascade", "restrict", "set", "no", "action", "constraint",
+                              "foreign", "autoincrement", "without", "rowid", "and", "or", "in", "is", "as", "like",
+                              "between", "deferrable", "initially", "deferred", "current_timestamp", "true", "false",
+                              "generated", "always", "stored", "virtual", "asc", "desc", "getdate"})
+            k.insert(QString::fromLatin1(w));
+        return k;
+    }();
+    if (!spellingsKept_ || !table.match(definition.text).hasMatch())
+        return;
+    QStringList names;
+    QStringList written;
+    for (auto it = definition.numeScrise.cbegin(); it != definition.numeScrise.cend(); ++it) {
+        if (keywords.contains(it.key()))
+            continue;
+        names << it.key();
+        written << it.value();
+        spellings_.insert(it.key(), it.value());
+    }
+    if (names.isEmpty())
+        return;
+    // Two text arrays: one statement whatever the number of names.
+    const auto array = [](const QStringList &l) {
+        QStringList q;
+        for (QString v : l)
+            q << QLatin1Char('"') + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+                     QLatin1Char('"');
+        return (QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+    };
+    const QByteArray a = array(names);
+    const QByteArray b = array(written);
+    const char *values[] = {a.constData(), b.constData()};
+    PQclear(PQexecParams(conn_,
+                         "INSERT INTO public.velmora_nume_scrise (nume, scris) "
+                         "SELECT * FROM unnest($1::text[], $2::text[]) ON CONFLICT (nume) DO NOTHING",
+                         2, nullptr, values, nullptr, nullptr, 0));
+}
+
+const PgConnection::Table *PgConnection::table(unsigned oid, bool lookUp, int column) {
+    if (oid == 0)
+        return nullptr;
+    const auto found = tables_.constFind(oid);
+    if (found != tables_.cend() && (column <= 0 || found->columns.contains(column) || !lookUp))
+        return &found.value();
+    if (!lookUp)
+        return nullptr;
+    // A table not seen yet, or one another connection has changed since: its columns anew, and
+    // the spellings its definition left.
+    loadSpellings();
+    const QByteArray id = QByteArray::number(oid);
+    const char *values[] = {id.constData()};
+    Result r(PQexecParams(conn_,
+                          "SELECT n.nspname, c.relname, a.attnum, a.attname FROM pg_class c "
+                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                          "WHERE c.oid = $1",
+                          1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0)
+        return nullptr;
+    Table t;
+    t.schema = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    t.name = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        t.columns.insert(std::atoi(PQgetvalue(r.get(), i, 2)), QString::fromUtf8(PQgetvalue(r.get(), i, 3)));
+    return &tables_.insert(oid, std::move(t)).value();
+}
+
+std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Traducere &t, bool rowKey, bool lookUp) {
+    const int n = PQnfields(res);
+    std::vector<ColumnInfo> columns(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        ColumnInfo &info = columns[std::size_t(c)];
+        info.type = adTip(PQftype(res, c), PQfmod(res, c), &info.definedSize);
+        if (const Table *origin = table(PQftable(res, c), lookUp, PQftablecol(res, c))) {
+            const QString column = origin->columns.value(PQftablecol(res, c));
+            if (!column.isEmpty()) {
+                info.baseDatabase = origin->schema;
+                info.baseTable = origin->name;
+                info.baseColumn = column;
+            }
+        }
+        // After the origin: looking a table up brings the spellings its definition left.
+        const QString reported = QString::fromUtf8(PQfname(res, c));
+        info.name = t.numeScrise.value(reported, spellings_.value(reported, reported));
+    }
+    if (rowKey && n > 0) {
+        ColumnInfo &key = columns.front();
+        key.hidden = true;
+        key.name = QStringLiteral("ctid");
+        if (const Table *origin = table(PQftable(res, 0), lookUp)) {
+            key.baseDatabase = origin->schema;
+            key.baseTable = origin->name;
+        }
+        key.baseColumn = QStringLiteral("ctid");
+        key.type = adVarWChar;
+        // The store keeps hidden columns last.
+        std::rotate(columns.begin(), columns.begin() + 1, columns.end());
+    }
+    return columns;
+}
+
+StatementOutcome PgConnection::run(const QString &sql, const QVariantList &values, const RunOptions &options) {
+    LimitScope scope(limits_, options.timeoutSeconds, options.cancel);
+    if (options.cancel && options.cancel->load())
+        throw erori::anulata(kSursa);
+    if (sql.trimmed().compare(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive) == 0) {
+        // The write transaction: BEGIN and the company's writer lock, as SQLite's BEGIN IMMEDIATE.
+        begin(options.timeoutSeconds);
+        return {};
+    }
+    QVariantList bound = values;
+    const QString text = registry_ ? placeTableFunctions(sql, bound) : sql;
+    setTimeout(options.timeoutSeconds);
+    StatementOutcome outcome;
+    qsizetype next = 0;
+    if (preparedIndex_.contains(Key(text, options.addRowKey))) {
+        next = runOne(text, options.addRowKey, bound, next, options, outcome);   // kept: one statement
+    } else {
+        for (const QString &statement : pg::instructiuni(text))
+            next += runOne(statement, options.addRowKey && !outcome.rows, bound, next, options, outcome);
+    }
+    if (next != bound.size())
+        throw Eroare(err::EroareSql,
+                     QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.").arg(next).arg(bound.size()),
+                     kSursa);
+    return outcome;
+}
+
+int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
+                         const RunOptions &options, StatementOutcome &outcome) {
+    const QString word = firstWord(statement);
+    const bool viaPrepared = preparable(word) && !columnsFollowTheTable(statement);
+    // A progressive reading goes row by row (single-row mode); any other whole. A walked one
+    // too: the walker may run statements of its own on this session between rows.
+    const bool rowByRow = bool(options.feed);
+    Prepared once;
+    Prepared *p = nullptr;
+    if (viaPrepared) {
+        p = prepare(statement, rowKeyWanted);
+    } else {
+        once.traducere = pg::traduce(statement);
+        p = &once;
+    }
+    const int count = p->traducere.parametri;
+    if (first + count > values.size())
+        throw Eroare(err::EroareSql,
+                     QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.")
+                         .arg(first + count)
+                         .arg(values.size()),
+                     kSursa);
+    const Valori valori(values, first, count);
+    const QByteArray translated = viaPrepared ? QByteArray() : p->traducere.text.toUtf8();
+    const auto send = [&] {
+        return viaPrepared
+                   ? PQsendQueryPrepared(conn_, p->name.constData(), count, valori.pointeri.data(), nullptr, nullptr, 0)
+                   : PQsendQueryParams(conn_, translated.constData(), count, nullptr, valori.pointeri.data(), nullptr,
+                                       nullptr, 0);
+    };
+    // Inside a transaction a failed statement must leave the transaction as it was (as on
+    // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
+    // inside a savepoint, sent with it in one round trip.
+    const bool guarded = !rowByRow && !options.eachRow && PQtransactionStatus(conn_) == PQTRANS_INTRANS &&
+                         !controlsTransaction(word);
+    if (guarded) {
+        PQenterPipelineMode(conn_);
+        PQsendQueryParams(conn_, "SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    if (!send()) {
+        const Eroare e = pgEroare(nullptr, conn_, server_, false);
+        if (guarded)
+            endPipeline(false);
+        throw e;
+    }
+    if (guarded) {
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn_);
+        PQclear(PQgetResult(conn_));   // the savepoint's
+        PQgetResult(conn_);            // and the end of its results
+    }
+    if (rowByRow)
+        PQsetSingleRowMode(conn_);
+    if (!guarded)
+        return readResults(statement, word, p, options, outcome, count, rowByRow);
+    try {
+        const int taken = readResults(statement, word, p, options, outcome, count, rowByRow);
+        endPipeline(true);
+        return taken;
+    } catch (...) {
+        endPipeline(false);
+        throw;
+    }
+}
+
+void PgConnection::endPipeline(bool succeeded) {
+    // The release's result (refused when the statement failed), then the end of the pipeline.
+    for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+        PGresult *r = PQgetResult(conn_);
+        if (!r) {
+            ++idle;   // between the results of two statements; never more than a few in a row
+            continue;
+        }
+        idle = 0;
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (!succeeded && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        PQclear(exec("ROLLBACK TO SAVEPOINT velmora_instructiune; RELEASE SAVEPOINT velmora_instructiune"));
+}
+
+int PgConnection::readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
+                              StatementOutcome &outcome, int count, bool rowByRow) {
+    PGresult *current = PQgetResult(conn_);
+    const auto drain = [&] {
+        while (PGresult *r = PQgetResult(conn_))
+            PQclear(r);
+    };
+    const auto failCurrent = [&] {
+        PGresult *failed = current;
+        current = nullptr;
+        drain();
+        fail(failed);
+    };
+    ExecStatusType status = PQresultStatus(current);
+    if (word == QLatin1String("ROLLBACK"))
+        timeoutSet_ = -1;   // a SET made in the transaction went with it
+    if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || !current)
+        failCurrent();
+    if (changesSchema(word)) {
+        PQclear(current);
+        drain();
+        keepSpellings(p->traducere);
+        // The kept statements may read the changed tables as they were; the origins too.
+        forgetPrepared();
+        tables_.clear();
+        outcome.recordsAffected = outcome.recordsAffected < 0 ? 0 : outcome.recordsAffected;
+        return count;
+    }
+    if (status == PGRES_COMMAND_OK) {
+        const long changed = std::atol(PQcmdTuples(current));
+        PQclear(current);
+        drain();
+        outcome.recordsAffected = outcome.recordsAffected < 0 ? changed : outcome.recordsAffected + changed;
+        return count;
+    }
+    // A reading: PGRES_TUPLES_OK (whole), or PGRES_SINGLE_TUPLE rows then an empty TUPLES_OK.
+    if (options.eachRow || outcome.rows) {
+        // The whole result first: the session is free again before the walker sees a row.
+        Result whole(current);
+        current = nullptr;
+        drain();
+        if (options.eachRow && !outcome.rows)
+            for (int r = 0; r < PQntuples(whole.get()); ++r)
+                options.eachRow(RandCitit(whole.get(), r));
+        return count;
+    }
+    const int n = PQnfields(current);
+    std::vector<Fel> feluri(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c)
+        feluri[std::size_t(c)] = felDupaTip(PQftype(current, c));
+    std::vector<ColumnInfo> columns = describe(current, p->traducere, p->rowKey, !rowByRow);
+    std::vector<int> source(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        source[std::size_t(i)] = p->rowKey ? (i == n - 1 ? 0 : i + 1) : i;
+    int row = 0;   // the next row of `current` (a whole result)
+    try {
+        outcome.rows = fillStore(
+            std::move(columns), options,
+            [&](CellBlock &block, int at, CellPacker &packer) {
+                for (;;) {
+                    if (!current)
+                        return false;
+                    status = PQresultStatus(current);
+                    if (status == PGRES_SINGLE_TUPLE) {
+                        packRow(current, 0, block, at, packer, source, feluri);
+                        PQclear(current);
+                        current = PQgetResult(conn_);
+                        return true;
+                    }
+                    if (status == PGRES_TUPLES_OK) {
+                        if (row < PQntuples(current)) {
+                            packRow(current, row++, block, at, packer, source, feluri);
+                            return true;
+                        }
+                        PQclear(current);
+                        current = PQgetResult(conn_);
+                        row = 0;
+                        continue;
+                    }
+                    failCurrent();
+                }
+            },
+            kSursa);
+    } catch (...) {
+        if (current) {
+            // Stopped before the end (the list was dropped): the server stops sending.
+            if (PGcancel *c = PQgetCancel(conn_)) {
+                char buffer[256];
+                PQcancel(c, buffer, sizeof buffer);
+                PQfreeCancel(c);
+            }
+            PQclear(current);
+            drain();
+        }
+        throw;
+    }
+    return count;
+}
+
+QStringList PgConnection::primaryKey(const QString &schema, const QString &table) {
+    const QByteArray s = schema.toUtf8();
+    const QByteArray t = table.toUtf8();
+    const char *values[] = {s.constData(), t.constData()};
+    Result r(PQexecParams(conn_,
+                          "SELECT a.attname FROM pg_index i "
+                          "JOIN pg_class c ON c.oid = i.indrelid "
+                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY (i.indkey) "
+                          "WHERE i.indisprimary AND n.nspname = $1 AND c.relname = $2 "
+                          "ORDER BY array_position(i.indkey::int2[], a.attnum)",
+                          2, nullptr, values, nullptr, nullptr, 0));
+    QStringList key;
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            key.append(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    return key;
+}
+
+namespace {
+
+// The end of the quoted text, name or comment starting at `i` (one past it), or `i` when none
+// starts there.
+qsizetype skipQuoted(const QString &s, qsizetype i) {
+    const qsizetype n = s.size();
+    const QChar c = s.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        for (qsizetype j = i + 1; j < n; ++j) {
+            if (s.at(j) != close)
+                continue;
+            if (close != QLatin1Char(']') && j + 1 < n && s.at(j + 1) == close) {
+                ++j;   // a doubled quote stands for itself
+                continue;
+            }
+            return j + 1;
+        }
+        return n;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+        const qsizetype end = s.indexOf(QLatin1Char('\n'), i);
+        return end < 0 ? n : end;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+        const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return i;
+}
+
+// The column type of a temporary table holding `values`: whole numbers, reals, bytes or text.
+QString typeFor(const QVariantList &values) {
+    QString type;
+    for (const QVariant &v : values) {
+        if (!v.isValid() || v.isNull())
+            continue;
+        QString t = QStringLiteral("text");
+        if (isWholeNumber(v) || v.typeId() == QMetaType::Bool)
+            t = QStringLiteral("bigint");
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            t = QStringLiteral("double precision");
+        else if (v.typeId() == QMetaType::QByteArray)
+            t = QStringLiteral("bytea");
+        if (type.isEmpty() || type == t)
+            type = t;
+        else if ((type == QLatin1String("bigint") && t == QLatin1String("double precision")) ||
+                 (t == QLatin1String("bigint") && type == QLatin1String("double precision")))
+            type = QStringLiteral("double precision");
+        else
+            return QStringLiteral("text");
+    }
+    return type;
+}
+
+// One argument of a table function call as written: a literal, NULL, or "?" (`*placeholder`).
+QVariant argumentValue(const QString &text, bool *placeholder) {
+    const QString a = text.trimmed();
+    *placeholder = a == QLatin1String("?");
+    if (*placeholder || a.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (a.size() >= 2 && a.startsWith(QLatin1Char('\'')) && a.endsWith(QLatin1Char('\''))) {
+        QString t = a.mid(1, a.size() - 2);
+        return t.replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    bool ok = false;
+    const qlonglong whole = a.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double real = a.toDouble(&ok);
+    if (ok)
+        return real;
+    throw Eroare(err::EroareSql,
+                 QStringLiteral("Argumentul %1 al unei functii tabel trebuie sa fie o valoare sau ?.").arg(a), kSursa);
+}
+
+}  // namespace
+
+QString PgConnection::placeTableFunctions(const QString &sql, QVariantList &values) {
+    QList<std::shared_ptr<const TableFunction>> named;
+    for (const auto &fn : registry_->tableFunctions())
+        if (sql.contains(fn->name, Qt::CaseInsensitive))
+            named << fn;
+    if (named.isEmpty())
+        return sql;
+    QString out;
+    QVariantList kept;
+    qsizetype placeholder = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    while (i < n) {
+        if (const qsizetype end = skipQuoted(sql, i); end != i) {
+            out += sql.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('?')) {
+            kept << values.value(placeholder++);
+            out += c;
+            ++i;
+            continue;
+        }
+        if (!(c.isLetter() || c == QLatin1Char('_')) || (i > 0 && (isWordChar(sql.at(i - 1)) || sql.at(i - 1) == QLatin1Char('.')))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && isWordChar(sql.at(j)))
+            ++j;
+        const QString word = sql.mid(i, j - i);
+        qsizetype open = j;
+        while (open < n && sql.at(open).isSpace())
+            ++open;
+        std::shared_ptr<const TableFunction> fn;
+        for (const auto &f : named)
+            if (f->name.compare(word, Qt::CaseInsensitive) == 0)
+                fn = f;
+        if (!fn || open >= n || sql.at(open) != QLatin1Char('(')) {
+            out += word;
+            i = j;
+            continue;
+        }
+        // The arguments, split at the commas outside quotes and parentheses.
+        QStringList texts;
+        qsizetype k = open + 1;
+        qsizetype start = k;
+        int depth = 0;
+        for (; k < n; ++k) {
+            if (const qsizetype end = skipQuoted(sql, k); end != k) {
+                k = end - 1;
+                continue;
+            }
+            const QChar a = sql.at(k);
+            if (a == QLatin1Char('('))
+                ++depth;
+            else if (a == QLatin1Char(')') && depth-- == 0)
+                break;
+            else if (a == QLatin1Char(',') && depth == 0) {
+                texts << sql.mid(start, k - start);
+                start = k + 1;
+            }
+        }
+        if (!sql.mid(start, k - start).trimmed().isEmpty() || !texts.isEmpty())
+            texts << sql.mid(start, k - start);
+        QVariantList arguments(fn->argumentColumns.size());
+        for (qsizetype a = 0; a < texts.size(); ++a) {
+            bool isPlaceholder = false;
+            QVariant v = argumentValue(texts.at(a), &isPlaceholder);
+            if (isPlaceholder)
+                v = values.value(placeholder++);
+            if (a < arguments.size())
+                arguments[a] = v;
+        }
+        out += fillTableFunction(*fn, arguments);
+        i = k + 1;
+    }
+    values = kept;
+    return out;
+}
+
+QString PgConnection::fillTableFunction(const TableFunction &fn, const QVariantList &arguments) {
+    QList<QVariantList> rows;
+    try {
+        rows = fn.body(db_, arguments);
+    } catch (const Eroare &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw erori::generala(QString::fromUtf8(e.what()), kSursa);
+    }
+    // The columns as SQLite shows the function's table: its results, its arguments, then the
+    // hidden results.
+    const qsizetype shown = fn.resultColumns.size() - fn.hiddenResultColumns.size();
+    QStringList names;
+    std::vector<QVariantList> columns;
+    const auto resultColumn = [&](qsizetype c) {
+        QVariantList v;
+        v.reserve(rows.size());
+        for (const QVariantList &row : rows)
+            v << row.value(c);
+        return v;
+    };
+    for (qsizetype c = 0; c < shown; ++c) {
+        names << fn.resultColumns.at(c);
+        columns.push_back(resultColumn(c));
+    }
+    for (qsizetype a = 0; a < fn.argumentColumns.size(); ++a) {
+        names << fn.argumentColumns.at(a);
+        columns.push_back(QVariantList(rows.size(), arguments.value(a)));
+    }
+    for (qsizetype c = shown; c < fn.resultColumns.size(); ++c) {
+        names << fn.resultColumns.at(c);
+        columns.push_back(resultColumn(c));
+    }
+    // A column keeps the type it was first given on this session: a kept statement reading the
+    // table must find the columns it was prepared with.
+    const QString table = pg::numePg(fn.name);
+    QStringList &types = tableFunctionTypes_[table];
+    QStringList definition;
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        QString type = typeFor(columns[std::size_t(c)]);
+        if (c < types.size() && (type.isEmpty() || type == QLatin1String("bigint")) &&
+            types.at(c) == QLatin1String("double precision"))
+            type = types.at(c);
+        if (c < types.size() && type.isEmpty())
+            type = types.at(c);
+        if (type.isEmpty())
+            type = QStringLiteral("text");
+        definition << pg::numeCitat(names.at(c)) + QLatin1Char(' ') + type;
+    }
+    QStringList now;
+    for (const QString &d : definition)
+        now << d.section(QLatin1Char(' '), 1);
+    if (now != types) {
+        types = now;
+        forgetPrepared();
+    }
+    const QString create = QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1; CREATE TEMP TABLE %1 (%2)")
+                               .arg(table, definition.join(QStringLiteral(", ")));
+    Result r(exec(create.toUtf8().constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        fail(r.release());
+    // The rows, many to a statement.
+    const int perRow = int(names.size());
+    const int rowsPerInsert = perRow > 0 ? std::max(1, 30000 / perRow) : 1;
+    for (qsizetype first = 0; perRow > 0 && first < rows.size(); first += rowsPerInsert) {
+        const qsizetype count = std::min<qsizetype>(rowsPerInsert, rows.size() - first);
+        QVariantList flat;
+        QStringList tuples;
+        int p = 0;
+        for (qsizetype r0 = first; r0 < first + count; ++r0) {
+            QStringList one;
+            for (int c = 0; c < perRow; ++c) {
+                flat << columns[std::size_t(c)].at(r0);
+                one << QStringLiteral("$%1").arg(++p);
+            }
+            tuples << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        const Valori valori(flat, 0, int(flat.size()));
+        const QByteArray insert =
+            QStringLiteral("INSERT INTO pg_temp.%1 VALUES %2").arg(table, tuples.join(QStringLiteral(", "))).toUtf8();
+        Result ins(PQexecParams(conn_, insert.constData(), int(flat.size()), nullptr, valori.pointeri.data(), nullptr,
+                                nullptr, 0));
+        if (PQresultStatus(ins.get()) != PGRES_COMMAND_OK)
+            fail(ins.release());
+    }
+    return QStringLiteral("pg_temp.") + table;
+}
+
+}  // namespace platform::db::detail

@@ -1,0 +1,149 @@
+#pragma once
+// One session on a PostgreSQL server, set up the way every connection of the system must be:
+// opened through Qt's QPSQL driver (so code that works on a QSqlDatabase - a table function's
+// body - runs on this very session, in its transaction), the company's schema first on the
+// search_path, and statements run directly with libpq on the driver's PGconn: translated once
+// (pg::traduce), prepared once per text, their rows read straight into a RowStore. Legatura owns
+// one; an asynchronous query opens its own on the worker thread. Private to platform/db.
+#include "platform/db/runlimits.h"
+#include "platform/db/sqlstatement.h"
+#include "platform/db/traducere.h"
+#include "platform/os/eroare.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <list>
+#include <memory>
+#include <utility>
+
+struct pg_conn;
+struct pg_result;
+
+namespace platform::db {
+
+class ProcedureRegistry;
+struct TableFunction;
+
+namespace detail {
+
+class PgConnection {
+public:
+    struct OpenRequest {
+        QString server;            // libpq's conninfo: a URI or a keyword string
+        QString catalog;           // the database: "AdmTessel" or "<Societate>_<Exercitiu>"
+        int connectTimeoutSeconds = 15;
+        std::function<bool(int)> waitHook;   // see Legatura::setAsteptareBlocare
+        const ProcedureRegistry *registry = nullptr;  // table functions a statement may name
+        QString connectionPrefix = QStringLiteral("velmora_pg");
+    };
+
+    PgConnection() = default;
+    ~PgConnection();
+    PgConnection(const PgConnection &) = delete;
+    PgConnection &operator=(const PgConnection &) = delete;
+
+    // Throws platform::Eroare (-2147467259) naming the server when it cannot be reached, the
+    // database or the schema does not exist, or the server refuses the login.
+    void open(const OpenRequest &request);
+    void close();
+    bool isOpen() const { return conn_ != nullptr; }
+
+    pg_conn *handle() const { return conn_; }
+    QSqlDatabase &database() { return db_; }
+    const QString &server() const { return server_; }
+    const QString &catalog() const { return catalog_; }
+    // The schema of the database the connection is on (lower case).
+    const QString &schema() const { return schema_; }
+    RunLimits &limits() { return limits_; }
+    void setWaitHook(std::function<bool(int)> hook) { limits_.waitHook = std::move(hook); }
+
+    // Puts the connection on another database of the same server: another search_path.
+    void useCatalog(const QString &catalog);
+
+    bool inTransaction() const;
+    // BEGIN, then the company's writer lock, waited for as SQLite's busy wait is: polled, the
+    // wait hook called, the time-out honoured. A wait that ends without the lock rolls back.
+    void begin(int timeoutSeconds);
+    // ROLLBACK outside the statement runner (closing, a failed begin); never throws.
+    void rollbackQuietly();
+
+    // Runs every statement of `sql` in order, as runStatements does on SQLite.
+    StatementOutcome run(const QString &sql, const QVariantList &values, const RunOptions &options);
+
+    // The primary key of a table (schema, table as PostgreSQL names them), in key order.
+    QStringList primaryKey(const QString &schema, const QString &table);
+
+    // The number of statements kept prepared (for the tests).
+    int preparedCount() const { return int(prepared_.size()); }
+
+private:
+    struct Prepared {
+        QByteArray name;          // the server-side prepared statement
+        pg::Traducere traducere;
+        bool rowKey = false;      // ctid was added as the first column
+    };
+    using Key = std::pair<QString, bool>;
+    struct Table {
+        QString schema;
+        QString name;
+        QHash<int, QString> columns;   // attnum -> name
+    };
+
+    void setSearchPath();
+    void setTimeout(int timeoutSeconds);
+    void forgetPrepared();
+    // The statement kept for `text`, prepared now when there is none.
+    Prepared *prepare(const QString &text, bool rowKeyWanted);
+    pg_result *exec(const char *sql);
+    // The table `oid` names, looked up on the server the first time unless `lookUp` is false
+    // (while a result streams in).
+    // A `column` the table is not known to have makes it looked up again.
+    const Table *table(unsigned oid, bool lookUp = true, int column = 0);
+    std::vector<ColumnInfo> describe(const pg_result *res, const pg::Traducere &t, bool rowKey, bool lookUp);
+    // Runs one statement with its share of `values` (from `first` on); returns how many it took.
+    int runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
+               const RunOptions &options, StatementOutcome &outcome);
+    // Reads what the statement sent gave: its rows, or the rows it changed; returns `count`.
+    int readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
+                    StatementOutcome &outcome, int count, bool rowByRow);
+    // Ends the pipeline of a statement run inside its savepoint; a failed one is rolled back to it.
+    void endPipeline(bool succeeded);
+    [[noreturn]] void fail(pg_result *res);
+    // Replaces a table function named in the statement's FROM by a temporary table holding the
+    // rows its body gives (the body runs now, on this session); the arguments bound to "?" are
+    // taken out of `values`.
+    QString placeTableFunctions(const QString &sql, QVariantList &values);
+    // Runs the body and puts its rows into the temporary table named after the function;
+    // returns that table's name.
+    QString fillTableFunction(const TableFunction &fn, const QVariantList &arguments);
+
+    QString name_;
+    QString server_;
+    QString catalog_;
+    QString schema_;
+    QSqlDatabase db_;
+    pg_conn *conn_ = nullptr;
+    RunLimits limits_;
+    int timeoutSet_ = -1;        // statement_timeout in force (ms), -1 unknown
+    const ProcedureRegistry *registry_ = nullptr;
+    int nextStatement_ = 0;
+    std::list<std::pair<Key, Prepared>> prepared_;   // most recently used first
+    QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;
+    QHash<unsigned, Table> tables_;
+    QHash<QString, QStringList> tableFunctionTypes_;   // temporary table -> its column types
+    // The names as the table definitions spelled them (lower case -> written), when the server
+    // keeps them (pg::functiiSistem).
+    void loadSpellings();
+    void keepSpellings(const pg::Traducere &definition);
+    bool spellingsKept_ = false;
+    QHash<QString, QString> spellings_;
+};
+
+// The error a failed result stands for, in the words the SQLite runner uses for the same
+// failure; `server` names the server when the connection is lost.
+Eroare pgEroare(const pg_result *res, const pg_conn *conn, const QString &server, bool timedOut);
+
+}  // namespace detail
+}  // namespace platform::db

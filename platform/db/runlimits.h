@@ -1,0 +1,42 @@
+#pragma once
+// What stops the statement that is running on a connection, whatever the engine: a deadline
+// (CommandTimeout), a cancel flag, and the wait for another computer's write lock with the hook
+// that may end it. Private to platform/db.
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace platform::db::detail {
+
+// What stops the statement that is running: a deadline (CommandTimeout) and a cancel flag.
+// The progress handler reads it; it records which of the two fired so the error says so.
+struct RunLimits {
+    bool hasDeadline = false;
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool> *cancel = nullptr;
+    bool timedOut = false;
+    bool cancelled = false;
+    int busyTimeoutMs = 0;
+    // The busy handler's state: when the current wait for a lock began, and who may end it.
+    std::chrono::steady_clock::time_point busySince;
+    std::function<bool(int)> waitHook;
+};
+
+// Sets the deadline, cancel flag and lock wait of the statements run while it lives, and puts
+// back the outer ones afterwards (statements nest: a procedure's own, a table function's reads).
+class LimitScope {
+public:
+    LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<bool> *cancel);
+    ~LimitScope();
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+private:
+    RunLimits &limits_;
+    int savedBusy_;
+    bool savedHasDeadline_;
+    std::chrono::steady_clock::time_point savedDeadline_;
+    const std::atomic<bool> *savedCancel_;
+};
+
+}  // namespace platform::db::detail
