@@ -152,9 +152,10 @@ void TestContabilitateConcurenta::bugetScrisDeDouaCalculatoare()
     }
     auto db = server.deschideSocietate();
     // One row was written, with the first computer's value.
-    QSqlQuery q = server::executa(db->db(), QStringLiteral("SELECT group_concat(V) FROM yCB WHERE V IN (77, 88)"));
+    QSqlQuery q = server::executa(db->db(), QStringLiteral("SELECT V FROM yCB WHERE V IN (77, 88)"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("77.0"));
+    QCOMPARE(q.value(0).toDouble(), 77.0);
+    QVERIFY(!q.next());
 }
 
 void TestContabilitateConcurenta::noteSalvateDeodata()

@@ -513,7 +513,7 @@ void TestZInregistrari::pieceWorkEditor()
 {
     using platform::components::EditorLucruBucata;
     executa(QStringLiteral("DELETE FROM sal_acord"));
-    executa(QStringLiteral("INSERT OR IGNORE INTO PC (ID, cod) VALUES (7, 'CP 7')"));
+    executa(QStringLiteral("INSERT INTO PC (ID, cod) VALUES (7, 'CP 7') ON CONFLICT DO NOTHING"));
     zInregistrari &f = deschide(5);
     f.cmdAction_Click(0);
     auto *editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
@@ -556,7 +556,8 @@ void TestZInregistrari::pieceWorkEditor()
 
 void TestZInregistrari::priceListRates()
 {
-    executa(QStringLiteral("INSERT OR REPLACE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9), ('USD', 4.1)"));
+    executa(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9), ('USD', 4.1)"
+                           " ON CONFLICT (Valuta) DO UPDATE SET Curs = excluded.Curs"));
     zInregistrari &f = deschide(4);
     f.cmdAction_Click(4);
     QVERIFY(f.frmC && f.frmC->isVisibleTo(f.host()));

@@ -387,7 +387,8 @@ void TestZNoteConta::creditTotalZeroAsksToLeave()
 
 void TestZNoteConta::predefinedEntries()
 {
-    executa(QStringLiteral("INSERT OR REPLACE INTO zConta_IDef (IdInregistrare, Descriere) VALUES (71, 'Cu linii'), (72, 'Fara')"));
+    executa(QStringLiteral("INSERT INTO zConta_IDef (IdInregistrare, Descriere) VALUES (71, 'Cu linii'), (72, 'Fara')"
+                           " ON CONFLICT (IdInregistrare) DO UPDATE SET Descriere = excluded.Descriere"));
     executa(QStringLiteral("DELETE FROM ZConta_LiniiDef WHERE CrtInreg IN (71, 72)"));
     executa(QStringLiteral("INSERT INTO ZConta_LiniiDef (CrtInreg, Cont, DEnum, Ordine) VALUES"
                            " (71, '401', 'Furnizori', 2), (71, '6022', 'Combustibil', 1)"));
@@ -519,10 +520,19 @@ void TestZNoteConta::secondNoteInTheSameWindow()
         QCOMPARE((*n.txt)(0)->Text(), QString());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(n.Data.data()));
     }
-    QCOMPARE(randuri(QStringLiteral("SELECT h.NumarDocument || ':' || (SELECT group_concat(Cont) FROM (SELECT Cont"
-                                    " FROM zContaLinii_I WHERE Document = h.IdDocument ORDER BY Crt))"
-                                    " FROM zConta_CapInregistrari h ORDER BY h.NumarDocument")),
-             (QStringList{QStringLiteral("F 5121:5121,401"), QStringLiteral("F 6022:6022,401")}));
+    // Each note as "number:accounts in line order".
+    QStringList note;
+    for (const QString &rand : randuri(QStringLiteral("SELECT h.NumarDocument, l.Cont FROM zConta_CapInregistrari h"
+                                                       " JOIN zContaLinii_I l ON l.Document = h.IdDocument"
+                                                       " ORDER BY h.NumarDocument, l.Crt"))) {
+        const QString numar = rand.section(QLatin1Char('|'), 0, 0) + QLatin1Char(':');
+        const QString cont = rand.section(QLatin1Char('|'), 1);
+        if (!note.isEmpty() && note.last().startsWith(numar))
+            note.last() += QLatin1Char(',') + cont;
+        else
+            note << numar + cont;
+    }
+    QCOMPARE(note, (QStringList{QStringLiteral("F 5121:5121,401"), QStringLiteral("F 6022:6022,401")}));
 }
 
 void TestZNoteConta::resaveReplacesTheNote()

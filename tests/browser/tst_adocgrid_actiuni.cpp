@@ -261,9 +261,18 @@ void TestADocGridActiuni::deleteThroughTheServer()
 // with the same values, and the service invoice of its field 7 is a plain service invoice.
 void TestADocGridActiuni::deleteReceiptNoteRestoresTheInvoice()
 {
-    const QString linii = QStringLiteral("SELECT group_concat(Crt || ':' || [Cod Produs] || ':' || Cantitatea || ':' || Accize,"
-                                         " '|') FROM (SELECT * FROM [Linii DocInt] WHERE Document = 'F-200' ORDER BY Crt)");
-    const QString inainte = b_->legatura().Execute(linii)->Fields(0).Value().toString();
+    // The invoice's lines, each as "Crt:Cod Produs:Cantitatea:Accize", in line order.
+    const auto linii = [this] {
+        QStringList out;
+        auto rs = b_->legatura().Execute(QStringLiteral("SELECT Crt, [Cod Produs], Cantitatea, Accize FROM [Linii DocInt]"
+                                                        " WHERE Document = 'F-200' ORDER BY Crt"));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << QStringList{rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(),
+                               rs->Fields(2).Value().toString(), rs->Fields(3).Value().toString()}
+                       .join(QLatin1Char(':'));
+        return out;
+    };
+    const QStringList inainte = linii();
     aDocGrid &f = b_->deschide(64);
     b_->filtreaza(QString(), QString(), 12);
     QVERIFY(b_->selecteaza(4, QStringLiteral("F-200")));
@@ -278,7 +287,7 @@ void TestADocGridActiuni::deleteReceiptNoteRestoresTheInvoice()
     QCOMPARE(b_->legatura().Execute(QStringLiteral("SELECT Transferat FROM CapDocInt WHERE Document = 'S-9'"))
                  ->Fields(0).Value().toString(),
              QStringLiteral("S"));
-    QCOMPARE(b_->legatura().Execute(linii)->Fields(0).Value().toString(), inainte);
+    QCOMPARE(linii(), inainte);
     QVERIFY(!f.Grid->isVisibleTo(f.host()));
     QCOMPARE(b_->client().blocari(), QStringList{});
 
@@ -335,9 +344,11 @@ void TestADocGridActiuni::expiredOrders()
     b_->mesaj().script(CutieMesaj::Da);
     f.cmdAction_Click(4);
     QCOMPARE(b_->mesaj().last().text, QStringLiteral("Doriti stergerea comezilor expirate pana la data 10-12-2024 ?"));
-    QCOMPARE(b_->legatura().Execute(QStringLiteral("SELECT group_concat(Document) FROM (SELECT Document FROM CC ORDER BY 1)"))
-                 ->Fields(0).Value().toString(),
-             QStringLiteral("CO-2,CO-3"));
+    QStringList comenzi;
+    for (auto rs = b_->legatura().Execute(QStringLiteral("SELECT Document FROM CC ORDER BY Document")); !rs->Eof();
+         rs->MoveNext())
+        comenzi << rs->Fields(0).Value().toString();
+    QCOMPARE(comenzi, (QStringList{QStringLiteral("CO-2"), QStringLiteral("CO-3")}));
     QCOMPARE(b_->numara(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'CO-1'")), 0);
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!f.Grid->isVisibleTo(f.host()));
@@ -518,7 +529,8 @@ void TestADocGridActiuni::modifyLocksAndOpensInTheRowsClass()
     // A lock held by another live computer: refused, the browser usable again, no editor.
     facturi().Unload();
     b_->executa(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('F-1', 'PC2')"));
-    b_->executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    b_->executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', ?)"),
+                {QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     aDocGrid &g = b_->deschide(9);
     b_->filtreaza(QString(), QString(), 12);
     QVERIFY(b_->selecteaza(2, QStringLiteral("F-1")));

@@ -378,7 +378,7 @@ void TestFurnizoriEFacturi::numarFurnizor()
     QFETCH(QString, ramas);
     m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " Transferat) VALUES ('FF 7', 59, 1, '2009-03-02', 'F1', 'S'), ('INV5', 59, 1,"
-                              " '2009-03-02', 'F1', 'S')"));
+                              " '2009-03-02', 'F1', 'S') ON CONFLICT DO NOTHING"));
     FurnizoriEFacturi &f = m->document(63, numar, 4, tastat);
     if (mesaj.isEmpty())
         QVERIFY(m->mesaj().calls().isEmpty());
@@ -388,11 +388,13 @@ void TestFurnizoriEFacturi::numarFurnizor()
     QCOMPARE(f.txtDocument->Text(), ramas);
     QCOMPARE(f.frmAntet->isEnabled(), !pornit);
     if (pornit) {
-        QCOMPARE(m->valoare(QStringLiteral("SELECT [Tip Valuta] || ' ' || [Curs Valutar] || ' ' || EC FROM CapDocIntE"
-                                           " WHERE Document = ?"),
-                            {ramas})
-                     .toString(),
-                 QStringLiteral("EUR 4.0 63"));
+        auto antet = m->legatura().Execute(QStringLiteral("SELECT [Tip Valuta], [Curs Valutar], EC FROM CapDocIntE"
+                                                          " WHERE Document = ?"),
+                                           {ramas});
+        QVERIFY(!antet->Eof());
+        QCOMPARE(antet->Fields(0).Value().toString(), QStringLiteral("EUR"));
+        QCOMPARE(antet->Fields(1).Value().toDouble(), 4.0);
+        QCOMPARE(antet->Fields(2).Value().toInt(), 63);
         QCOMPARE(f.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);
     }
 }
@@ -472,7 +474,8 @@ void TestFurnizoriEFacturi::noteDeodataPeUnDepozit()
 // quantity and no more; stock = initial - held + returned.
 void TestFurnizoriEFacturi::cantitatiDinOptCalculatoare()
 {
-    m->executa(QStringLiteral("INSERT OR REPLACE INTO [1] (COD, Stoc, R) VALUES ('P1', 100, 10)"));
+    m->executa(QStringLiteral("INSERT INTO [1] (COD, Stoc, R) VALUES ('P1', 100, 10)"
+                              " ON CONFLICT (COD) DO UPDATE SET Stoc = excluded.Stoc, R = excluded.R, C = 0"));
     std::vector<std::unique_ptr<QProcess>> procese;
     for (int i = 0; i < 8; ++i) {
         auto p = std::make_unique<QProcess>();
@@ -505,17 +508,19 @@ void TestFurnizoriEFacturi::oFacturaDeCheltuieliLaDouaNir()
 {
     m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
-                              " VALUES ('FS-C', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S')"));
+                              " VALUES ('FS-C', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S') ON CONFLICT DO NOTHING"));
     const QStringList iesiri = salveazaDinCalculatoare(QStringLiteral("CONC"), 2, true);
     QCOMPARE(iesiri.size(), 2);
     QVERIFY2(iesiri.at(0).startsWith(QLatin1String("0 Factura de servicii interne ")), qPrintable(iesiri.join(u'|')));
     QVERIFY2(iesiri.at(1).startsWith(QLatin1String("1 ")), qPrintable(iesiri.join(u'|')));
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocInt WHERE Document = 'FS-C'")).toString(),
              QStringLiteral("R"));
-    QCOMPARE(m->valoare(QStringLiteral("SELECT group_concat(Transferat, '') FROM (SELECT Transferat FROM CapDocIntE"
-                                       " WHERE Document LIKE 'CONC %' ORDER BY Transferat)"))
-                 .toString(),
-             QStringLiteral("NT"));
+    QStringList transferate;
+    for (auto rs = m->legatura().Execute(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document LIKE 'CONC %'"
+                                                        " ORDER BY Transferat"));
+         !rs->Eof(); rs->MoveNext())
+        transferate << rs->Fields(0).Value().toString();
+    QCOMPARE(transferate.join(QString()), QStringLiteral("NT"));
     QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Cap INTRARI] WHERE IdDocument LIKE 'CONC %'")).toInt(), 1);
     QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FS-C'")).toInt(), 0);
 }
@@ -893,7 +898,8 @@ void TestFurnizoriEFacturi::cursCuVirgula()
 // text, values back in the currency, VAT in lei.
 void TestFurnizoriEFacturi::salvareSiIncarcare()
 {
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO [Categorie Furnizor] ([Categorie Furnizor], Cont) VALUES ('CF', '401')"));
+    m->executa(QStringLiteral("INSERT INTO [Categorie Furnizor] ([Categorie Furnizor], Cont) VALUES ('CF', '401')"
+                              " ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("UPDATE Furnizori SET [Categorie Furnizor] = 'CF'"));
     FurnizoriEFacturi &f = m->document(87, QStringLiteral("DUS 1"), 5);
     f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 2, 10, 0, 0, 19, 3, false);
@@ -985,11 +991,13 @@ void TestFurnizoriEFacturi::nir()
     QVERIFY2(f.SalveazaTOT(), qPrintable(m->ultimulMesaj()));
     QCOMPARE(m->valoare(QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie}).toString(),
              numar);
-    QCOMPARE(m->valoare(QStringLiteral("SELECT group_concat(Crt || ':' || [Cod Produs]) FROM [Linii Intrari]"
-                                       " WHERE IdDocument = ?"),
-                        {cheie})
-                 .toString(),
-             QStringLiteral("1:V1,2:P1"));
+    QStringList liniiScrise;
+    for (auto rs = m->legatura().Execute(QStringLiteral("SELECT Crt, [Cod Produs] FROM [Linii Intrari] WHERE IdDocument = ?"
+                                                        " ORDER BY Crt"),
+                                         {cheie});
+         !rs->Eof(); rs->MoveNext())
+        liniiScrise << rs->Fields(0).Value().toString() + QLatin1Char(':') + rs->Fields(1).Value().toString();
+    QCOMPARE(liniiScrise.join(QLatin1Char(',')), QStringLiteral("1:V1,2:P1"));
     const auto L = f.LiniiFacturi->LiniiDocument();
     QCOMPARE(L->NumarElemente(), 2);
     NIR &note = platform::forms::instance<NIR>();
@@ -1008,10 +1016,11 @@ void TestFurnizoriEFacturi::facturiCheltuieliAtasate()
 {
     m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
-                              " VALUES ('FS 9', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S')"));
+                              " VALUES ('FS 9', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar], Transferat)"
-                              " VALUES ('FSE 9', 63, 1, '2009-03-02', 'F1', 'Beta SA', 225, 0, 'EUR', 4.5, 'S')"));
+                              " VALUES ('FSE 9', 63, 1, '2009-03-02', 'F1', 'Beta SA', 225, 0, 'EUR', 4.5, 'S')"
+                              " ON CONFLICT DO NOTHING"));
     for (int runda = 0; runda < 2; ++runda) {
         const QString cheie = QStringLiteral("ATAS %1").arg(runda + 1);
         FurnizoriEFacturi &f = m->document(63, cheie);
@@ -1095,10 +1104,12 @@ void TestFurnizoriEFacturi::returFaraAlocare()
     f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 0, 0, 0, 19, 5, false);
     f.cmd_Click(1);
     QVERIFY(!f.isLoaded());
-    QCOMPARE(m->valoare(QStringLiteral("SELECT NrDocumentPlatit || ' ' || Suma || ' ' || CursF FROM PlatiDefalcate"
-                                       " WHERE NrDocumentPlata = 'RET 0'"))
-                 .toString(),
-             QStringLiteral("NEREPARTIZAT 0.0 1.0"));
+    auto ret0 = m->legatura().Execute(QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF FROM PlatiDefalcate"
+                                                     " WHERE NrDocumentPlata = 'RET 0'"));
+    QVERIFY(!ret0->Eof());
+    QCOMPARE(ret0->Fields(0).Value().toString(), QStringLiteral("NEREPARTIZAT"));
+    QCOMPARE(ret0->Fields(1).Value().toDouble(), 0.0);
+    QCOMPARE(ret0->Fields(2).Value().toDouble(), 1.0);
     // Without an allocation: the paying side VAT / rate + net, the paid side the same, in currency.
     FurnizoriEFacturi &g = m->document(88, QStringLiteral("RET 1"), 4);
     g.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 100, 0, 0, 19, 5, false);
@@ -1120,10 +1131,13 @@ void TestFurnizoriEFacturi::returFaraAlocare()
     lista->Adauga(1, QStringLiteral("FE-9"), 50, 4.5, 200, QDate(2009, 2, 1), 87, QString());
     g.SetRepart(lista);
     QVERIFY(g.SalveazaTOT());
-    QCOMPARE(m->valoare(QStringLiteral("SELECT NrDocumentPlatit || ' ' || Suma || ' ' || CursF || ' ' || CursP"
-                                       " FROM PlatiDefalcate WHERE NrDocumentPlata = 'RET 1'"))
-                 .toString(),
-             QStringLiteral("FE-9 50.0 4.5 4.0"));
+    rs = m->legatura().Execute(QStringLiteral("SELECT NrDocumentPlatit, Suma, CursF, CursP FROM PlatiDefalcate"
+                                              " WHERE NrDocumentPlata = 'RET 1'"));
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("FE-9"));
+    QCOMPARE(rs->Fields(1).Value().toDouble(), 50.0);
+    QCOMPARE(rs->Fields(2).Value().toDouble(), 4.5);
+    QCOMPARE(rs->Fields(3).Value().toDouble(), 4.0);
 }
 
 // A stored return whose allocation cannot be read: the failure is told, nothing is saved and the
@@ -1180,15 +1194,26 @@ void TestFurnizoriEFacturi::incarcare()
     QFETCH(bool, incarcat);
     QFETCH(bool, blocat);
     if (validat >= 0) {
-        m->executa(QStringLiteral("INSERT OR REPLACE INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+        m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
                                   " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar],"
                                   " Transferat, Validat, DateFactura) VALUES (?, 87, 1, '2009-03-02', 'F1', 'Beta SA', 80,"
-                                  " 15.2, 'EUR', 4, ?, ?, 'Ion:AB:1:Pol:Auto:B1:Gest:::')"),
+                                  " 15.2, 'EUR', 4, ?, ?, 'Ion:AB:1:Pol:Auto:B1:Gest:::')"
+                                  " ON CONFLICT (Document) DO UPDATE SET EC = excluded.EC, Depozit = excluded.Depozit,"
+                                  " [Data Documentului] = excluded.[Data Documentului], Furnizor = excluded.Furnizor,"
+                                  " [Denumire Furnizor] = excluded.[Denumire Furnizor],"
+                                  " [Valoare Neta] = excluded.[Valoare Neta], [Valoare TVA] = excluded.[Valoare TVA],"
+                                  " [Tip Valuta] = excluded.[Tip Valuta], [Curs Valutar] = excluded.[Curs Valutar],"
+                                  " Transferat = excluded.Transferat, Validat = excluded.Validat,"
+                                  " DateFactura = excluded.DateFactura"),
                    {cheie, transferat, validat});
         if (linii)
-            m->executa(QStringLiteral("INSERT OR REPLACE INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs],"
+            m->executa(QStringLiteral("INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs],"
                                       " Cantitatea, Pret, Discount, TVA, [Codul Marfurilor], ValoareTaxe)"
-                                      " VALUES (?, 1, 'P1', 'Lapte', 2, 40, 0, 19, '', 0)"),
+                                      " VALUES (?, 1, 'P1', 'Lapte', 2, 40, 0, 19, '', 0)"
+                                      " ON CONFLICT (Document, Crt) DO UPDATE SET [Cod Produs] = excluded.[Cod Produs],"
+                                      " [Denumire Produs] = excluded.[Denumire Produs], Cantitatea = excluded.Cantitatea,"
+                                      " Pret = excluded.Pret, Discount = excluded.Discount, TVA = excluded.TVA,"
+                                      " [Codul Marfurilor] = excluded.[Codul Marfurilor], ValoareTaxe = excluded.ValoareTaxe"),
                        {cheie});
     }
     FurnizoriEFacturi &f = m->deschide(87);

@@ -229,9 +229,11 @@ void TestKO::aDouaComandaInAcelasiEcran()
     completeaza(e, ec, {{QStringLiteral("P4"), 1}});
     e.Comanda(2);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC WHERE Ec = ?"), {ec}), 2);
-    QCOMPARE(valoare(QStringLiteral("SELECT group_concat(Cod) FROM CL WHERE Document = (SELECT max(Document) FROM CC)"))
-                 .toString(),
-             QStringLiteral("P4"));
+    QStringList coduri;
+    for (auto rs = legatura().Execute(QStringLiteral("SELECT Cod FROM CL WHERE Document = (SELECT max(Document) FROM CC)"));
+         !rs->Eof(); rs->MoveNext())
+        coduri << rs->Fields(0).Value().toString();
+    QCOMPARE(coduri, QStringList{QStringLiteral("P4")});
     QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*e.Data)(0)));
 }

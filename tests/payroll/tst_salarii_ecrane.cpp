@@ -99,8 +99,12 @@ void TestSalariiEcrane::initTestCase()
         static platform::forms::Forma meniu(QStringLiteral("frmBackground"));
         return meniu;
     });
-    legatura().Execute(QStringLiteral("INSERT OR REPLACE INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
-                                      " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"));
+    legatura().Execute(QStringLiteral("INSERT INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
+                                      " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"
+                                      " ON CONFLICT (Id) DO UPDATE SET CotaCASS = excluded.CotaCASS,"
+                                      " CotaSomaj = excluded.CotaSomaj, CotaPensie = excluded.CotaPensie,"
+                                      " CotaImpozit = excluded.CotaImpozit, DeducerePersonala = excluded.DeducerePersonala,"
+                                      " SporNoapte = excluded.SporNoapte, SporOreSup = excluded.SporOreSup"));
     legatura().Execute(QStringLiteral("INSERT INTO sal_grupe (Grupe) VALUES ('TESA'), ('PROD')"));
     legatura().Execute(QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], SubGrupa) VALUES ('427', 'Retineri', '41')"));
 }
@@ -376,8 +380,11 @@ void TestSalariiEcrane::editChecks()
     QVERIFY(cm);
     QVERIFY(!aMdiAlba::instance().Enabled());
     QVERIFY(cm->Salveaza(3, 150, 50));
-    QCOMPARE(scalar(QStringLiteral("SELECT ZileCM || '/' || IndCMF || '/' || INDCMS FROM sal_sal WHERE Cod = 'A1' AND T = 3")).toString(),
-             QStringLiteral("3.0/150.0/50.0"));
+    auto absente = legatura().Execute(QStringLiteral("SELECT ZileCM, IndCMF, INDCMS FROM sal_sal WHERE Cod = 'A1' AND T = 3"));
+    QVERIFY(!absente->Eof());
+    QCOMPARE(absente->Fields(0).Value().toDouble(), 3.0);
+    QCOMPARE(absente->Fields(1).Value().toDouble(), 150.0);
+    QCOMPARE(absente->Fields(2).Value().toDouble(), 50.0);
     QCOMPARE(apeluri(QStringLiteral("sal_modi")), 2);
     cm->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());

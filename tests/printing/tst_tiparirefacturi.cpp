@@ -63,8 +63,8 @@ private Q_SLOTS:
                                   " TipFactura, NumarCopii, nrlinfactura) VALUES"
                                   " (10, 'Tigari', 'FT', 'F', 1, 100, 'a4', 'Tigari', 2, 31),"
                                   " (11, 'Casa', 'FB', 'F', 1, 100, 'A4', 'Normal', 1, 0)"));
-        m->executa(QStringLiteral("INSERT OR IGNORE INTO Casierii ([Cod Casierie], [Denumire Casierie], Casier) VALUES"
-                                  " (1, 'Casa 1', 'Ioana')"));
+        m->executa(QStringLiteral("INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie], Casier) VALUES"
+                                  " (1, 'Casa 1', 'Ioana') ON CONFLICT DO NOTHING"));
         m->executa(QStringLiteral("UPDATE SeriiDocumente SET Casierie = 1 WHERE IdSerie = 11"));
         m->executa(QStringLiteral("UPDATE CoduriProdus SET Ad = 'LAPTE 1.5% UHT 1L' WHERE [Cod Produs] = 'P1'"));
         qputenv("VELMORA_RECEIPT_FILE", dir_.filePath(QStringLiteral("casa.bon")).toLocal8Bit());

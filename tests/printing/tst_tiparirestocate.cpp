@@ -75,7 +75,7 @@ private Q_SLOTS:
                  " DesDepozitPrimit) VALUES ('TR 1', '2009-03-06', 1, 'Central', 2, 2, 'Magazin')",
                  "INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
                  " ('TR 1', 'P2', 'Paine', 3, 2, 1)",
-                 "INSERT OR IGNORE INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.5)",
+                 "INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.5) ON CONFLICT DO NOTHING",
                  "INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Denumire, Valuta) VALUES"
                  " ('CF 3', 160, '2009-03-07', 1, 'F1', 'Beta SA', 'EUR')",
                  "INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES ('CF 3', 1, 'P1', 'Lapte', 2, 5)",
@@ -254,7 +254,8 @@ private Q_SLOTS:
         QCOMPARE(m->mesaj().calls().size(), 1);
         QCOMPARE(m->mesaj().calls().first().text, QStringLiteral("Acest document a fost sters!"));
         m->mesaj().clear();
-        m->executa(QStringLiteral("INSERT OR REPLACE INTO pRegie (T, regie, luna) VALUES (3, 12, 'Martie')"));
+        m->executa(QStringLiteral("INSERT INTO pRegie (T, regie, luna) VALUES (3, 12, 'Martie')"
+                                  " ON CONFLICT (T) DO UPDATE SET regie = excluded.regie, luna = excluded.luna"));
         shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNotaProductie"), {QStringLiteral("NP 1"), 90});
         QCOMPARE(sink.apeluri.size(), 1);
         const QVariantList r = sink.apeluri.first().recordseturi.value(1).randuri.value(0);

@@ -482,9 +482,12 @@ void TestOsProductie::editorEtape()
     // Saved again, the sheet keeps exactly those phases.
     mesaj().script(CutieMesaj::Nu);
     e.ApasaButon(2);
-    QCOMPARE(valoare(QStringLiteral("SELECT group_concat(s.Cod) FROM sal_liniiFT s JOIN pLFT l ON l.IdL = s.IdL"
-                                    " WHERE l.CodP = 'PF1'")).toString(),
-             QStringLiteral("A01,A02,A03"));
+    QStringList coduri;
+    for (auto rs = legatura().Execute(QStringLiteral("SELECT s.Cod FROM sal_liniiFT s JOIN pLFT l ON l.IdL = s.IdL"
+                                                     " WHERE l.CodP = 'PF1' ORDER BY s.Cod"));
+         !rs->Eof(); rs->MoveNext())
+        coduri << rs->Fields(0).Value().toString();
+    QCOMPARE(coduri.join(QLatin1Char(',')), QStringLiteral("A01,A02,A03"));
 }
 
 void TestOsProductie::cantitateNota_data()
@@ -529,8 +532,8 @@ void TestOsProductie::salvareFisa()
     QCOMPARE(e.lblTot->Valoare(), 150.0);
     e.ApasaButon(2);
     QVERIFY(!e.isLoaded());
-    QCOMPARE(valoare(QStringLiteral("SELECT Pret || '|' || Intocmit FROM pFT WHERE Cod = 'P2'")).toString(),
-             QStringLiteral("50.0|O'Brien"));
+    QCOMPARE(valoare(QStringLiteral("SELECT Pret FROM pFT WHERE Cod = 'P2'")).toDouble(), 50.0);
+    QCOMPARE(valoare(QStringLiteral("SELECT Intocmit FROM pFT WHERE Cod = 'P2'")).toString(), QStringLiteral("O'Brien"));
     // Reopened from the list: the same line, and a re-save with Yes sends Da with every line.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("P2");
     OsProductie &r = ecran();

@@ -178,8 +178,8 @@ void TestProductieServer::liniiFtActualizeazaNotele()
     liniiFt(2, QStringLiteral("P1"), 4, 2.5, QStringLiteral("P"), QStringLiteral("P3"), true);
     // The open note's material line follows the sheet (6 x 4 / 2); its residue and the
     // validated note do not.
-    QCOMPARE(valoare(QStringLiteral("SELECT Scriptic || '|' || PretScriptic FROM pNpL WHERE Id = 'N1' AND Crt = 1")).toString(),
-             QStringLiteral("12.0|2.5"));
+    QCOMPARE(valoare(QStringLiteral("SELECT Scriptic FROM pNpL WHERE Id = 'N1' AND Crt = 1")).toDouble(), 12.0);
+    QCOMPARE(valoare(QStringLiteral("SELECT PretScriptic FROM pNpL WHERE Id = 'N1' AND Crt = 1")).toDouble(), 2.5);
     QCOMPARE(valoare(QStringLiteral("SELECT PretScriptic FROM pNpL WHERE Id = 'N1' AND Crt = 2")).toDouble(), 1.0);
     QCOMPARE(valoare(QStringLiteral("SELECT PretScriptic FROM pNpL WHERE Id = 'N2'")).toDouble(), 1.0);
 }

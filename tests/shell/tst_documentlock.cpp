@@ -12,6 +12,7 @@
 #include "shell/salvare.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -23,6 +24,12 @@ using ModulSubrutine::Context;
 using ModulSubrutine::IncepeDocument;
 
 namespace {
+
+// A heartbeat time as the liveness rows hold it: UTC text, `secunde` from now.
+QString ceasUtc(int secunde = 0)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(secunde).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -229,8 +236,8 @@ void TestDocumentLock::startSendsItsArgumentsInStartsOrder()
 void TestDocumentLock::lockHeartbeatAndRelease()
 {
     auto &l = client_->legatura();
-    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 13', 'PC2');"
-                             "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 13', 'PC2')"));
+    l.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', ?)"), {ceasUtc()});
     const int porniri = client_->timers().startCount();
 
     Context().DocumentCurent = QStringLiteral("FC 12");
@@ -243,8 +250,8 @@ void TestDocumentLock::lockHeartbeatAndRelease()
 
     l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC1'"));
     QVERIFY(client_->timers().fire(&aMdiAlba::instance(), 0));
-    QVERIFY(l.Execute(QStringLiteral("SELECT Data >= datetime('now', '-5 seconds') FROM Crashed"
-                                     " WHERE ComputerName = 'PC1'"))->Fields(0).Value().toBool());
+    QVERIFY(l.Execute(QStringLiteral("SELECT Data >= ? FROM Crashed WHERE ComputerName = 'PC1'"), {ceasUtc(-5)})
+                ->Fields(0).Value().toBool());
 
     QVERIFY(ModulSubrutine::ElibereazaDocument());
     QVERIFY(!ModulSubrutine::SesiuneActiva());
@@ -259,9 +266,9 @@ void TestDocumentLock::lockHeartbeatAndRelease()
 void TestDocumentLock::releaseTouchesOnlyThisComputersRows()
 {
     auto &l = client_->legatura();
-    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 7', 'PC2'), ('FC 8', 'PC1');"
-                             "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now')),"
-                             " ('PC1', datetime('now'))"));
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 7', 'PC2'), ('FC 8', 'PC1')"));
+    l.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', ?), ('PC1', ?)"),
+              {ceasUtc(), ceasUtc()});
     Context().DocumentCurent = QStringLiteral("fc 7 ");
     QVERIFY(ModulSubrutine::ElibereazaDocument());
     QCOMPARE(client_->blocari(), (QStringList{"FC 7=PC2", "FC 8=PC1"}));
@@ -331,8 +338,8 @@ void TestDocumentLock::treasuryLock()
     QVERIFY(client_->blocari().contains(QStringLiteral("PLATA 03051=PC1")));
 
     oprestePulsul();
-    client_->legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Tert, ComputerName) VALUES ('FC 9', 'F002', 'PC2');"
-                                               "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    client_->legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Tert, ComputerName) VALUES ('FC 9', 'F002', 'PC2')"));
+    client_->legatura().Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', ?)"), {ceasUtc()});
     Context().InModificare = false;
     QVERIFY(!ModulSubrutine::BlocheazaTertul(QStringLiteral("F002")));
     QVERIFY(!ModulSubrutine::SesiuneActiva());

@@ -315,7 +315,8 @@ void TestOsBonConsum::salvareFaraSchimbari()
 void TestOsBonConsum::transferulMutaDestinatia()
 {
     legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P1'"));
-    legatura().Execute(QStringLiteral("INSERT OR REPLACE INTO [2] (COD, Stoc) VALUES ('P1', 1)"));
+    legatura().Execute(QStringLiteral("INSERT INTO [2] (COD, Stoc) VALUES ('P1', 1)"
+                                      " ON CONFLICT (COD) DO UPDATE SET Stoc = excluded.Stoc, R = 0, C = 0"));
     const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM CapTransF")); });
     const auto stoc2 = [this] { return valoare(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(); };
     OsBonConsum &e = porneste(4, 904, QStringLiteral("Transfer"));

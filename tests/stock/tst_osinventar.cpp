@@ -63,8 +63,10 @@ void TestOSInventar::initTestCase()
     for (const char *cod : {"P1", "P2", "K1"})
         for (int dep : {1, 2})
             for (int luna : {1, 3})
-                legatura().Execute(QStringLiteral("INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
-                                                  " VALUES (?, ?, ?, ?)"),
+                legatura().Execute(QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
+                                                  " VALUES (?, ?, ?, ?)"
+                                                  " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET Pump = excluded.Pump,"
+                                                  " [SI Luna Cantitativ] = NULL, [Stoc Cantitativ] = NULL, PretDescarcare = NULL"),
                                    {QString::fromLatin1(cod), luna, dep, luna == 1 ? 1.5 : 2.0});
 }
 
@@ -321,7 +323,8 @@ void TestOSInventar::numerotare()
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiInv WHERE Document = 'INVENTAR 11'")).toInt(), 2);
     // A stored key held by another computer: the save is refused, nothing stored, the counts stay.
     legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName, Depozit) VALUES ('INVENTAR 12', 'ALTUL', 1)"));
-    legatura().Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('ALTUL', datetime('now'))"));
+    legatura().Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('ALTUL', ?)"),
+                       {QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     OSInventar &f = listaNoua();
     QCOMPARE(f.SalveazaInventarul(), OSInventar::Salvare::Esuata);
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapInventar WHERE IdInventar = 'INVENTAR 12'")).toInt(), 0);

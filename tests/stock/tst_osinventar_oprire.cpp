@@ -30,8 +30,10 @@ void TestOSInventarOprire::initTestCase()
     mediu_ = std::make_unique<masterdatatest::Mediu>();
     stock::inregistreazaEcranele();
     for (const char *cod : {"P1", "P2"})
-        legatura().Execute(QStringLiteral("INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
-                                          " VALUES (?, 3, 1, 2)"),
+        legatura().Execute(QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump)"
+                                          " VALUES (?, 3, 1, 2)"
+                                          " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET Pump = excluded.Pump,"
+                                          " [SI Luna Cantitativ] = NULL, [Stoc Cantitativ] = NULL, PretDescarcare = NULL"),
                            {QString::fromLatin1(cod)});
 }
 

@@ -31,14 +31,16 @@ void TestStocScriptic::initTestCase()
     l_ = std::make_unique<platform::db::Legatura>();
     l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
     for (const char *sql : {
-             "INSERT OR IGNORE INTO TipuriProduse ([Tip Produs], Fel) VALUES ('T', 0)",
-             "INSERT OR IGNORE INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec)"
-             " VALUES (1, 'Bon', 'Bon Consum', '371', 2)",
-             "INSERT OR IGNORE INTO GrupeProdus ([Grupa Produs]) VALUES ('G')",
-             "INSERT OR IGNORE INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('S', 'G')",
+             "INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('T', 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec)"
+             " VALUES (1, 'Bon', 'Bon Consum', '371', 2) ON CONFLICT DO NOTHING",
+             "INSERT INTO GrupeProdus ([Grupa Produs]) VALUES ('G') ON CONFLICT DO NOTHING",
+             "INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('S', 'G') ON CONFLICT DO NOTHING",
              "INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA, Inactiv)"
              " VALUES ('X1', 'Produs', 'T', 'S', 19, 0)",
-             "INSERT OR REPLACE INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump) VALUES ('X1', 3, 1, 2.5)",
+             "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, Pump) VALUES ('X1', 3, 1, 2.5)"
+             " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET Pump = excluded.Pump,"
+             " [SI Luna Cantitativ] = NULL, [Stoc Cantitativ] = NULL, PretDescarcare = NULL",
              "INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec) VALUES"
              " ('B1', '2009-02-01', 1, 1, 2), ('B2', '2009-02-10', 1, 1, 3)",
              "INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"

@@ -604,8 +604,8 @@ void TestFacturi::casierie()
 {
     QFETCH(QString, tastat);
     QFETCH(QStringList, denumiri);
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES"
-                              " (1, 'Casa Mica'), (2, 'Magazin'), (3, 'Casa Mare')"));
+    m->executa(QStringLiteral("INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES"
+                              " (1, 'Casa Mica'), (2, 'Magazin'), (3, 'Casa Mare') ON CONFLICT DO NOTHING"));
     Facturi &e = m->deschide(9);
     e.txtCasierie->setText(tastat);
     e.txtCasierie->setTag(QStringLiteral("1"));

@@ -66,7 +66,8 @@ void TestFacturiDocumente::initTestCase()
              " ('FF 8', 59, 1, '2009-03-02', '2009-03-20', 5, 'F1', 'Beta SA', 'Mihai', 10, 1.9, 0, 'N', 0)",
              "INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA,"
              " Accize) VALUES ('FF 7', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0), ('FF 8', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0)",
-             "INSERT OR REPLACE INTO [3] (COD, Stoc, R) VALUES ('A3', 5, 0), ('B3', 2, 2), ('M0', 5, 0)",
+             "INSERT INTO [3] (COD, Stoc, R) VALUES ('A3', 5, 0), ('B3', 2, 2), ('M0', 5, 0)"
+             " ON CONFLICT (COD) DO UPDATE SET Stoc = excluded.Stoc, R = excluded.R, C = 0",
              "INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 1', 'Lista 2009', '2009-01-01', '2009-12-31')",
              "INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 1', 'B3', 'Branza', 10, 'ROL', 1)",
              "UPDATE Magazine SET LPS = 'LP 1' WHERE Magazin = 'C2'",
@@ -324,12 +325,16 @@ void TestFacturiDocumente::aDouaFacturaInAcelasiEditor()
     QCOMPARE(numere.size(), 2);
     QVERIFY(numere.at(0) != numere.at(1));
     // Each document holds its own line only.
-    for (const QString &document : numere)
-        QCOMPARE(m->valoare(client ? QStringLiteral("SELECT group_concat([Cod Produs]) FROM Linii_IESIRI WHERE Document = ?")
-                                   : QStringLiteral("SELECT group_concat([Cod Produs]) FROM [Linii DocInt] WHERE Document = ?"),
-                            {document})
-                     .toString(),
-                 produs);
+    for (const QString &document : numere) {
+        QStringList coduri;
+        for (auto rs = m->legatura().Execute(
+                 client ? QStringLiteral("SELECT [Cod Produs] FROM Linii_IESIRI WHERE Document = ? ORDER BY Crt")
+                        : QStringLiteral("SELECT [Cod Produs] FROM [Linii DocInt] WHERE Document = ? ORDER BY Crt"),
+                 {document});
+             !rs->Eof(); rs->MoveNext())
+            coduri << rs->Fields(0).Value().toString();
+        QCOMPARE(coduri.join(QLatin1Char(',')), produs);
+    }
 }
 
 // ---- custody and consignment quantities -----------------------------------------------------
@@ -360,14 +365,14 @@ void TestFacturiDocumente::custodieSiConsignatie()
     QFETCH(double, acordata);
     QFETCH(double, stocDupa);
     m->executa(QStringLiteral("DELETE FROM Prod"));
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
-                              " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3)"));
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
-                              " Pret, Discount, TVA, Accize) VALUES ('AC 1', 1, 'P1', 'Lapte', 6, 10, 0, 19, 0)"));
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
-                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1')"));
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
-                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0)"));
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
+                              " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AC 1', 1, 'P1', 'Lapte', 6, 10, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
     m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
     const double stocInainte = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();

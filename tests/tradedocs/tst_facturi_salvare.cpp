@@ -119,6 +119,16 @@ private:
                       const QString &tert = {});
     int numar(const QString &sql, const QVariantList &v = {}) { return m->valoare(sql, v).toInt(); }
     QString text(const QString &sql, const QVariantList &v = {}) { return m->valoare(sql, v).toString(); }
+    // The first row's fields joined by '|', each as QVariant writes it: amounts the same on
+    // every engine (119, not 119.0).
+    QString randul(const QString &sql, const QVariantList &v = {})
+    {
+        auto rs = m->legatura().Execute(sql, v);
+        QStringList campuri;
+        for (int i = 0; !rs->Eof() && i < rs->Fields().Count(); ++i)
+            campuri << rs->Fields(i).Value().toString();
+        return campuri.join(QLatin1Char('|'));
+    }
 
     std::unique_ptr<Mediu> m;
 };
@@ -302,9 +312,12 @@ void TestFacturiSalvare::salvareClient()
                            {QStringLiteral("P3"), {}, 1, 9, 3}});
     (*f.txt)(2)->setText(QStringLiteral("Ion Pop"));
     QVERIFY(f.SalveazaTOT());
-    QCOMPARE(text(QStringLiteral("SELECT group_concat(Crt || ' ' || [Cod Produs], ',') FROM"
-                                 " (SELECT * FROM Linii_IESIRI WHERE Document = 'FC 100' ORDER BY Crt)")),
-             QStringLiteral("1 P1,3 P3"));
+    QStringList linii;
+    for (auto rs = m->legatura().Execute(QStringLiteral("SELECT Crt, [Cod Produs] FROM Linii_IESIRI WHERE Document = 'FC 100'"
+                                                        " ORDER BY Crt"));
+         !rs->Eof(); rs->MoveNext())
+        linii << rs->Fields(0).Value().toString() + QLatin1Char(' ') + rs->Fields(1).Value().toString();
+    QCOMPARE(linii.join(QLatin1Char(',')), QStringLiteral("1 P1,3 P3"));
     QCOMPARE(text(QStringLiteral("SELECT Crt || '|' || [Text] FROM [Linii_Text] WHERE Document = 'FC 100'")),
              QStringLiteral("2|O'Brien; 50%"));
     QCOMPARE(numar(QStringLiteral("SELECT NrEx FROM CAP_IESIRI WHERE Document = 'FC 100'")), 1);
@@ -495,13 +508,11 @@ void TestFacturiSalvare::chitanta()
     QVERIFY(f.SalveazaTOT());
     const QString cheie = text(QStringLiteral("SELECT ChitantaId FROM CAP_IESIRI WHERE Document = 'FCH 1'"));
     QCOMPARE(cheie, QStringLiteral("INCASARE 03051"));
-    QCOMPARE(text(QStringLiteral("SELECT DocumentTert || '|' || EC || '|' || Valoare || '|' || Tert FROM CapIncasari"
-                                 " WHERE Document = ?"),
+    QCOMPARE(randul(QStringLiteral("SELECT DocumentTert, EC, Valoare, Tert FROM CapIncasari WHERE Document = ?"), {cheie}),
+             QStringLiteral("77|111|119|C1"));
+    QCOMPARE(randul(QStringLiteral("SELECT NrDocumentIncasat, Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = ?"),
                   {cheie}),
-             QStringLiteral("77|111|119.0|C1"));
-    QCOMPARE(text(QStringLiteral("SELECT NrDocumentIncasat || '|' || Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = ?"),
-                  {cheie}),
-             QStringLiteral("FCH 1|119.0"));
+             QStringLiteral("FCH 1|119"));
 
     // Saved again: the stored receipt and its allocation are replaced, the payment counted once.
     Facturi &g = document(9, QStringLiteral("FCH 2"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
@@ -538,7 +549,7 @@ void TestFacturiSalvare::chitantaIanuarieSiFaraNumar()
     cuChitanta(g, QStringLiteral("6"), 11.9);
     g.puneChitanta(true, QString());
     QVERIFY(!g.SalveazaTOT());
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO NR (M) SELECT M FROM nr_pastrat"));
+    m->executa(QStringLiteral("INSERT INTO NR (M) SELECT M FROM nr_pastrat WHERE true ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("DROP TABLE nr_pastrat"));
     QVERIFY(m->ultimulMesaj().startsWith(QStringLiteral("Nu mai exista numere libere")));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FCH 4'")), 0);
@@ -647,8 +658,8 @@ void TestFacturiSalvare::retururi()
     f.txtVAlTOT->setValoare(0);
     f.cmd_Click(1);
     QCOMPARE(FakeFereastraCautare::created(), popupuri);
-    QCOMPARE(text(QStringLiteral("SELECT NrDocumentIncasat || '|' || Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = 'RC 1'")),
-             QStringLiteral("NEREPARTIZAT|0.0"));
+    QCOMPARE(randul(QStringLiteral("SELECT NrDocumentIncasat, Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = 'RC 1'")),
+             QStringLiteral("NEREPARTIZAT|0"));
 
     // A new return of 30: its lock names the partner and the popup lists the client's open documents.
     Facturi &g = document(10, QStringLiteral("RC 2"), {{QStringLiteral("P1"), {}, 1, 30, 3}});
@@ -667,9 +678,12 @@ void TestFacturiSalvare::retururi()
     QVERIFY(!aMdiAlba::instance().Enabled());
     // Two rows allocated: they replace the old one; the new return stays for the next document.
     p->allocate({{QStringLiteral("FC 1"), 20}, {QStringLiteral("FC 2"), 10}});
-    QCOMPARE(text(QStringLiteral("SELECT group_concat(NrDocumentIncasat || ':' || Suma, ',') FROM"
-                                 " (SELECT * FROM IncasariDefalcate WHERE NrDocumentIncasare = 'RC 2' ORDER BY Id)")),
-             QStringLiteral("FC 1:20.0,FC 2:10.0"));
+    QStringList alocate;
+    for (auto rs = m->legatura().Execute(QStringLiteral("SELECT NrDocumentIncasat, Suma FROM IncasariDefalcate"
+                                                        " WHERE NrDocumentIncasare = 'RC 2' ORDER BY Id"));
+         !rs->Eof(); rs->MoveNext())
+        alocate << rs->Fields(0).Value().toString() + QLatin1Char(':') + QString::number(rs->Fields(1).Value().toDouble());
+    QCOMPARE(alocate.join(QLatin1Char(',')), QStringLiteral("FC 1:20,FC 2:10"));
     QVERIFY(!aMdiAlba::instance().GridFiltru);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup")), 0);
     QVERIFY(g.isLoaded());
@@ -695,8 +709,8 @@ void TestFacturiSalvare::retururi()
     QVERIFY(p->openings().last().sql.contains(QStringLiteral("repRetSup")));
     QCOMPARE(p->openings().last().alocari->NumarElemente(), 1);   // no stored row: one unallocated row
     p->allocate({});
-    QCOMPARE(text(QStringLiteral("SELECT NrDocumentPlatit || '|' || Suma FROM PlatiDefalcate WHERE NrDocumentPlata = 'RF 1'")),
-             QStringLiteral("NEREPARTIZAT|5.0"));
+    QCOMPARE(randul(QStringLiteral("SELECT NrDocumentPlatit, Suma FROM PlatiDefalcate WHERE NrDocumentPlata = 'RF 1'")),
+             QStringLiteral("NEREPARTIZAT|5"));
     QVERIFY(!k.isLoaded());
     QApplication::processEvents();
 

@@ -821,7 +821,8 @@ void TestPic::correctionDeletionRefusals()
     if (caz == QLatin1String("lock")) {
         // PC2 has it open and is alive.
         executa(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('COR 1', 'PC2')"));
-        executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+        executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', ?)"),
+                {QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     } else
         executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
                                " VALUES ('F1', 'COR 1', 'FA1', 5, 'ROL')"));

@@ -307,7 +307,8 @@ void TestTreasurySalvare::correctionDeletionAnswers()
         executa(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('COR 1', 'PC2')"));
     // PC2's heartbeat: fresh while it lives, none left after it died.
     if (stare == QLatin1String("lock"))
-        executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+        executa(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', ?)"),
+                {QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     if (stare == QLatin1String("alocat"))
         executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
                                " VALUES ('F1', 'COR 1', 'FA1', 5, 'ROL')"));
@@ -392,7 +393,7 @@ void TestTreasurySalvare::twoComputersPayingOneInvoice()
         if (r.stare == Rezultat::Reusit)
             salvate << r.cheie;
         ModulSubrutine::ElibereazaDocument();
-        QVERIFY(scalar(QStringLiteral("SELECT IFNULL(SUM(Suma), 0) FROM PlatiDefalcate WHERE NrDocumentPlatit = 'FA2'"))
+        QVERIFY(scalar(QStringLiteral("SELECT COALESCE(SUM(Suma), 0) FROM PlatiDefalcate WHERE NrDocumentPlatit = 'FA2'"))
                     .toDouble() <= 500.0 + 1e-9);
     }
     for (const QString &cheie : salvate)

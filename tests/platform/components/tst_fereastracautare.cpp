@@ -573,12 +573,16 @@ void TestFereastraCautare::everyCodeShowsWhole()
         conn = &fisier;
     }
     conn->Execute(QStringLiteral("DROP TABLE IF EXISTS Conturi"));
-    conn->Execute(QStringLiteral("CREATE TABLE Conturi (Cont TEXT, Denumire TEXT)"));
+    conn->Execute(QStringLiteral("CREATE TABLE Conturi (Id INTEGER PRIMARY KEY, Cont TEXT, Denumire TEXT)"));
+    // Short codes first, then x % 1000 written with three digits.
     conn->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000)"
-                                 " INSERT INTO Conturi SELECT CASE WHEN x < 100 THEN '1' || (x % 10) ELSE printf('%03d', x % 1000) END,"
-                                 " 'Cont ' || x FROM n"));
-    conn->Execute(QStringLiteral("INSERT INTO Conturi VALUES ('2813', 'Amortizare'), ('4111.01', 'Clienti interni')"));
-    popup_->Deschide(QStringLiteral("SELECT Cont, Denumire FROM Conturi ORDER BY rowid"), QStringLiteral("Conturi"),
+                                 " INSERT INTO Conturi (Cont, Denumire) SELECT CASE WHEN x < 100 THEN '1' || CAST(x % 10 AS TEXT)"
+                                 " WHEN x % 1000 < 10 THEN '00' || CAST(x % 1000 AS TEXT)"
+                                 " WHEN x % 1000 < 100 THEN '0' || CAST(x % 1000 AS TEXT) ELSE CAST(x % 1000 AS TEXT) END,"
+                                 " 'Cont ' || CAST(x AS TEXT) FROM n"));
+    conn->Execute(QStringLiteral("INSERT INTO Conturi (Cont, Denumire) VALUES ('2813', 'Amortizare'),"
+                                 " ('4111.01', 'Clienti interni')"));
+    popup_->Deschide(QStringLiteral("SELECT Cont, Denumire FROM Conturi ORDER BY Id"), QStringLiteral("Conturi"),
                      conn, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
     popup_->show();
     auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));

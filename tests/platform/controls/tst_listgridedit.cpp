@@ -32,9 +32,13 @@ class TstListGridEdit : public QObject {
     std::unique_ptr<Legatura> l_;
 
     QString valori() {
-        auto rs = l_->Execute(QStringLiteral("SELECT group_concat(Nume || ':' || Ore || ':' || Tip, ',') FROM"
-                                             " (SELECT * FROM Pers ORDER BY Id)"));
-        return rs->Fields(0).Value().toString();
+        QStringList randuri;
+        for (auto rs = l_->Execute(QStringLiteral("SELECT Nume, Ore, Tip FROM Pers ORDER BY Id")); !rs->Eof(); rs->MoveNext())
+            randuri << QStringList{rs->Fields(0).Value().toString(),
+                                   QString::number(rs->Fields(1).Value().toDouble(), 'f', 1),   // hours in tenths
+                                   rs->Fields(2).Value().toString()}
+                           .join(QLatin1Char(':'));
+        return randuri.join(QLatin1Char(','));
     }
     std::shared_ptr<Recordset> deschide(ListGrid &g) {
         auto rs = std::make_shared<Recordset>();
