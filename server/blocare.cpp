@@ -45,7 +45,7 @@ bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator
 {
     // The oldest heartbeat that still counts, from the server's clock: the computers' own
     // clocks may disagree with it and with each other.
-    const QString acum = legatura.Execute(QStringLiteral("SELECT GETDATE()"))->Fields(0).Value().toString();
+    const QString acum = legatura.Execute(QStringLiteral("SELECT GETUTCDATE()"))->Fields(0).Value().toString();
     const QDateTime ceasServer = QDateTime::fromString(acum.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!ceasServer.isValid())
         throw platform::Eroare(platform::err::TipNepotrivit,
@@ -97,7 +97,7 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
 
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
 {
-    legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETDATE())"
+    legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"
                                     " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"),
                      {calculator});
 }
@@ -111,7 +111,7 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
                                         " VALUES (?, ?, ?, ?)"),
                          {document, depozit, textSauNul(tert), calculator});
     } else if (detinator.compare(calculator, Qt::CaseInsensitive) == 0) {
-        legatura.Execute(QStringLiteral("UPDATE Lockup SET DataBlocare = GETDATE(), Tert = COALESCE(?, Tert)"
+        legatura.Execute(QStringLiteral("UPDATE Lockup SET DataBlocare = GETUTCDATE(), Tert = COALESCE(?, Tert)"
                                         " WHERE Document = ?"),
                          {textSauNul(tert), document});
     } else if (calculatorActiv(legatura, detinator)) {

@@ -8,8 +8,8 @@
 // the default of 120 seconds allows three missed beats and fails on the fourth). A lock whose
 // owner is not live belongs to a client that died without releasing it.
 //
-// Time is the server's GETDATE() inside the statements: one clock for every computer, whatever
-// each computer's own clock says.
+// Time is the server's GETUTCDATE() inside the statements: one clock for every computer, whatever
+// each computer's own clock and time zone say (UTC, as the lock rows' default DataBlocare).
 #include <QString>
 
 namespace platform::db { class Legatura; }

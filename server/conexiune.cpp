@@ -50,12 +50,6 @@ QString parametriConectare(const QString &server)
 
 }  // namespace
 
-bool esteServerPostgres(const QString &server)
-{
-    return server.startsWith(QLatin1String("postgresql://")) || server.startsWith(QLatin1String("postgres://")) ||
-           server.contains(QLatin1Char('='));
-}
-
 QString adresaBaza(const QString &server, const QString &nume)
 {
     if (esteServerPostgres(server))

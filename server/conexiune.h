@@ -7,13 +7,15 @@
 // its own file; a PostgreSQL server keeps them as schemas of one database. A database is named
 // by its address (see adresaBaza): the file's path on a folder, "<server>#<schema>" on
 // PostgreSQL.
+#include "platform/db/motor.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace server {
 
-// True when the server text names a PostgreSQL server rather than a folder.
-bool esteServerPostgres(const QString &server);
+// Which engine a server name stands for is platform/db's to say.
+using platform::db::esteServerPostgres;
 
 // The address of database `nume` ("AdmTessel", "ALFA_2009") on the server.
 QString adresaBaza(const QString &server, const QString &nume);

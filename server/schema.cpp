@@ -1,5 +1,7 @@
 #include "server/schema.h"
 
+#include "platform/db/motor.h"
+
 #include "platform/db/traducere.h"
 
 #include "platform/os/eroare.h"
@@ -91,7 +93,12 @@ void creeazaSchemaCatalog(const QSqlDatabase &db)
     TranzactieScriere t(db);
     // The functions every company's statements call live once per server, beside the catalogue.
     if (estePostgres(db))
-        executaToate(db, schema::functiiPostgres());
+        {
+            QStringList functii;
+            for (const char *f : platform::db::pg::functiiSistem())
+                functii << QString::fromUtf8(f);
+            executaToate(db, functii);
+        }
     schema::catalog(db);
     puneVersiuneSchema(db, VersiuneSchemaCatalog);
     t.commit();

@@ -10,10 +10,6 @@
 
 namespace server::schema {
 
-// citext and the system's SQL functions (getdate, newid, year, month, day, len, str,
-// fmt_date103, fmt_money1) and the date checks' date(text, '+N days') / datetime(text, ...),
-// created in `public`. Safe to run again.
-QStringList functiiPostgres();
 
 // The PostgreSQL statements for one "CREATE TRIGGER ..." or "DROP TRIGGER [IF EXISTS] name"
 // text; empty for any other statement.

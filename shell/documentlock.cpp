@@ -249,7 +249,7 @@ void ReimprospateazaSesiunea()
 {
     try {
         aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("UPDATE Crashed SET Data = GETDATE() WHERE ComputerName = ?"),
+            QStringLiteral("UPDATE Crashed SET Data = GETUTCDATE() WHERE ComputerName = ?"),
             {Sesiune().NumeCalculator});
     } catch (const platform::Eroare &e) {
         qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));

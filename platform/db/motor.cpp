@@ -46,6 +46,25 @@ $f$)",
 LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT DATE '1899-12-30' + floor(x)::int $f$)",
         R"(CREATE OR REPLACE FUNCTION public.getdate() RETURNS text
 LANGUAGE sql STABLE AS $f$ SELECT to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS') $f$)",
+        // The server's clock in UTC, for the liveness of computers (heartbeats, locks): one
+        // clock for every computer whatever its time zone, and no jump when summer time starts.
+        R"(CREATE OR REPLACE FUNCTION public.getutcdate() RETURNS text
+LANGUAGE sql STABLE AS $f$ SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS') $f$)",
+        // SQLite's round(x, n) on a float; PostgreSQL rounds a float only to a whole number.
+        R"(CREATE OR REPLACE FUNCTION public.round(x double precision, zecimale integer)
+RETURNS double precision LANGUAGE sql IMMUTABLE AS $f$ SELECT round(x::numeric, zecimale)::double precision $f$)",
+        // The date columns' checks: SQLite's date(d, '+N days') normalises a date, so a day that
+        // does not exist differs from itself; here such a day (or any other text) gives ''.
+        R"(CREATE OR REPLACE FUNCTION public.date(d text, modificator text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN
+    IF d !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN RETURN ''; END IF;
+    RETURN to_char(to_date(substr(d, 1, 10), 'YYYY-MM-DD') + modificator::interval, 'YYYY-MM-DD');
+EXCEPTION WHEN others THEN RETURN ''; END $f$)",
+        R"(CREATE OR REPLACE FUNCTION public.datetime(d text, modificator text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN
+    IF d !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' THEN RETURN ''; END IF;
+    RETURN to_char(d::timestamp + modificator::interval, 'YYYY-MM-DD HH24:MI:SS');
+EXCEPTION WHEN others THEN RETURN ''; END $f$)",
         R"(CREATE OR REPLACE FUNCTION public.newid() RETURNS text
 LANGUAGE sql VOLATILE AS $f$ SELECT upper(gen_random_uuid()::text) $f$)",
         R"(CREATE OR REPLACE FUNCTION public.year(t text) RETURNS integer

@@ -39,6 +39,11 @@ void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
     resultText(ctx, isoDateTime(QDateTime::currentDateTime()));
 }
 
+// The clock of the computers' liveness (heartbeats, locks): UTC, the same for every time zone.
+void fnGetUtcDate(sqlite3_context *ctx, int, sqlite3_value **) {
+    resultText(ctx, isoDateTime(QDateTime::currentDateTimeUtc()));
+}
+
 void fnNewId(sqlite3_context *ctx, int, sqlite3_value **) {
     resultText(ctx, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 }
@@ -167,6 +172,7 @@ void registerFunctions(sqlite3 *h) {
     };
     static const Function functions[] = {
         {"GETDATE", 0, SQLITE_UTF8, fnGetDate},
+        {"GETUTCDATE", 0, SQLITE_UTF8, fnGetUtcDate},
         {"NEWID", 0, SQLITE_UTF8, fnNewId},
         {"YEAR", 1, pure, fnDatePart<0>},
         {"MONTH", 1, pure, fnDatePart<1>},

@@ -1,6 +1,6 @@
 #pragma once
 // What every connection adds to SQLite so the system's statements run as they did on the
-// original server: GETDATE(), NEWID(), YEAR/MONTH/DAY, LEN (without trailing blanks), STR, the
+// original server: GETDATE(), GETUTCDATE(), NEWID(), YEAR/MONTH/DAY, LEN (without trailing blanks), STR, the
 // two display formats the lists use (fmt_date103, fmt_money1) and the collation NOCASE_RTRIM
 // (codes compare without regard to case and trailing blanks). Also the checks that the native
 // handle Qt hands out belongs to the very sqlite3 library this code calls.

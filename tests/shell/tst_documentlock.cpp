@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <ctime>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QThread>
@@ -99,6 +100,10 @@ private:
 
 void TestDocumentLock::initTestCase()
 {
+    // A computer far from UTC: whether a computer is live must not depend on its time zone
+    // (the heartbeat, the lock rows and the liveness check read one UTC clock).
+    qputenv("TZ", "Pacific/Auckland");
+    tzset();
     client_ = std::make_unique<clienttest::Client>();
 }
 
