@@ -22,7 +22,7 @@ echo "== Tests on a PostgreSQL server (throwaway cluster)"
 # be taken as its port, so the caller's PG* settings are left out). It serves no TLS, so the
 # login's test of a server name that requires TLS sees the refusal.
 env -u PGHOST -u PGPORT -u PGUSER -u PGPASSWORD -u PGDATABASE -u PGSERVICE -u PGSSLMODE \
-    pg_virtualenv -t -o ssl=off env VELMORA_TEST_ENGINE=postgresql \
+    pg_virtualenv -t -o ssl=off -o max_connections=300 env VELMORA_TEST_ENGINE=postgresql \
     ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" -L postgresql "$@" 2>&1 | tee "$logs/postgresql" ||
     status=1
 

@@ -1,5 +1,6 @@
 #include "platform/db/traducere.h"
 
+#include <QRegularExpression>
 #include <vector>
 
 namespace platform::db::pg {
@@ -48,6 +49,13 @@ std::vector<Jeton> imparte(const QString &s) {
                 }
                 ++i;
             }
+            jetoane.push_back({Tip::Text, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('$') && s.indexOf(QRegularExpression(QStringLiteral("\\$[A-Za-z_]*\\$")), i) == i) {
+            // A dollar-quoted body (a function's, in the server's own definitions): passed whole.
+            const qsizetype tagEnd = s.indexOf(QLatin1Char('$'), i + 1);
+            const QString tag = s.mid(i, tagEnd - i + 1);
+            const qsizetype end = s.indexOf(tag, tagEnd + 1);
+            i = end < 0 ? n : end + tag.size();
             jetoane.push_back({Tip::Text, s.mid(start, i - start)});
         } else if (c == QLatin1Char('[')) {
             const qsizetype end = s.indexOf(QLatin1Char(']'), i + 1);
