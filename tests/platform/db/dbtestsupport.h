@@ -6,6 +6,7 @@
 // VELMORA_TEST_ENGINE=postgresql runs the same tests on PostgreSQL: the server is then a fresh
 // database velmora_t_<pid>_<n> on the server libpq's PG* variables name (dropped at the end),
 // with the system's functions, and each database of the test a schema in it.
+#include "platform/db/fakes/bazapostgresdetest.h"
 #include "platform/db/legatura.h"
 #include "platform/db/traducere.h"
 
@@ -14,70 +15,44 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dbtest {
 
-inline bool onPostgres() {
-    return qEnvironmentVariable("VELMORA_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
-}
+inline bool onPostgres() { return platform::db::fakes::testePePostgres(); }
 
-// Runs `sql` on a new session to `conninfo`; empty when it went well, else the server's words.
-inline QString runOnServer(const QByteArray &conninfo, const QList<QByteArray> &sql) {
-    PGconn *c = PQconnectdb(conninfo.constData());
-    QString failure;
-    if (PQstatus(c) != CONNECTION_OK)
-        failure = QString::fromUtf8(PQerrorMessage(c));
-    for (const QByteArray &s : sql) {
-        if (!failure.isEmpty())
-            break;
-        PGresult *r = PQexec(c, s.constData());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-            failure = QString::fromUtf8(PQresultErrorMessage(r)) + QStringLiteral(" in ") + QString::fromUtf8(s);
-        PQclear(r);
+// Runs `sql` in the test's PostgreSQL database; empty when it went well, else the server's words.
+inline QString runOnServer(const QString &database, const QString &sql) {
+    try {
+        platform::db::fakes::executaPePostgres(database, sql);
+    } catch (const platform::Eroare &e) {
+        return e.Descriere;
     }
-    PQfinish(c);
-    return failure;
+    return {};
 }
 
 class TempServer {
 public:
     TempServer() {
-        if (!onPostgres()) {
+        if (onPostgres())
+            database_.emplace();
+        else
             QVERIFY(dir_.isValid());
-            return;
-        }
-        static int counter = 0;
-        database_ = QStringLiteral("velmora_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter).toUtf8();
-        const QString failure = runOnServer("dbname=postgres", {"DROP DATABASE IF EXISTS " + database_,
-                                                                "CREATE DATABASE " + database_});
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QList<QByteArray> functions;
-        for (const char *f : platform::db::pg::functiiSistem())
-            functions << QByteArray(f);
-        const QString setup = runOnServer("dbname=" + database_, functions);
-        QVERIFY2(setup.isEmpty(), qPrintable(setup));
-    }
-
-    ~TempServer() {
-        if (!database_.isEmpty())
-            runOnServer("dbname=postgres", {"DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)"});
     }
 
     // The Data Source: the folder, or the PostgreSQL database as a URI.
     QString folder() const {
-        return database_.isEmpty() ? dir_.path() : QStringLiteral("postgresql:///") + QString::fromUtf8(database_);
+        return database_ ? database_->uri() : dir_.path();
     }
     QString path(const QString &name) const { return QDir(dir_.path()).filePath(name + QStringLiteral(".sqlite")); }
 
     // Creates an empty <name>.sqlite (on PostgreSQL: the schema), then runs `statements` in it
     // through a connection (which knows the collation and functions a schema may name).
     void create(const QString &name, const QStringList &statements = {}) const {
-        if (!database_.isEmpty()) {
-            const QString failure = runOnServer(
-                "dbname=" + database_,
-                {"CREATE SCHEMA \"" + platform::db::pg::numePg(name).toUtf8() + "\""});
+        if (database_) {
+            const QString failure =
+                runOnServer(database_->nume(), QStringLiteral("CREATE SCHEMA ") + platform::db::pg::numeCitat(name));
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             platform::db::Legatura legatura;
             legatura.Open(connectionString(name));
@@ -119,7 +94,7 @@ private:
     }
 
     QTemporaryDir dir_;
-    QByteArray database_;   // on PostgreSQL
+    std::optional<platform::db::fakes::BazaPostgresDeTest> database_;   // on PostgreSQL
 };
 
 // A test of something only an SQLite folder has (a file's header, WAL) skips on PostgreSQL.
