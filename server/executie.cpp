@@ -1,5 +1,7 @@
 #include "server/executie.h"
 
+#include "platform/db/structura.h"
+
 #include "platform/db/traducere.h"
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
@@ -116,43 +118,33 @@ QVariant valoareScalara(const QSqlDatabase &db, const QString &sql, const QVaria
     return q.next() ? q.value(0) : QVariant();
 }
 
+namespace {
+
+platform::db::Motor motorul(const QSqlDatabase &db)
+{
+    return estePostgres(db) ? platform::db::Motor::PostgreSQL : platform::db::Motor::SQLite;
+}
+
+QSqlQuery executaStructura(const QSqlDatabase &db, const platform::db::InterogareStructura &q)
+{
+    return executa(db, q.sql, q.valori);
+}
+
+}  // namespace
+
 bool tabelExista(const QSqlDatabase &db, const QString &tabel)
 {
-    if (estePostgres(db))
-        return valoareScalara(db,
-                              QStringLiteral("SELECT count(*) FROM information_schema.tables"
-                                             " WHERE table_schema = current_schema() AND table_name = ?"),
-                              {platform::db::pg::numePg(tabel)})
-                   .toInt() > 0;
-    return valoareScalara(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                          {tabel})
-               .toInt() > 0;
+    return executaStructura(db, platform::db::structura::tabel(motorul(db), tabel)).next();
 }
 
 bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
 {
-    if (estePostgres(db))
-        return valoareScalara(db,
-                              QStringLiteral("SELECT count(*) FROM information_schema.columns"
-                                             " WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"),
-                              {platform::db::pg::numePg(tabel), platform::db::pg::numePg(coloana)})
-                   .toInt() > 0;
-    // Names compare without regard to case, as SQLite resolves them.
-    return valoareScalara(db,
-                          QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                          {tabel, coloana})
-               .toInt() > 0;
+    return executaStructura(db, platform::db::structura::coloana(motorul(db), tabel, coloana)).next();
 }
 
 QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel)
 {
-    QSqlQuery q = estePostgres(db)
-                      ? executa(db,
-                                QStringLiteral("SELECT column_name FROM information_schema.columns"
-                                               " WHERE table_schema = current_schema() AND table_name = ?"
-                                               " ORDER BY ordinal_position"),
-                                {platform::db::pg::numePg(tabel)})
-                      : executa(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabel});
+    QSqlQuery q = executaStructura(db, platform::db::structura::coloane(motorul(db), tabel));
     QStringList coloane;
     while (q.next())
         coloane << q.value(0).toString();

@@ -1,4 +1,5 @@
 #include "server/proc_depozit.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -12,12 +13,7 @@ namespace server {
 
 namespace {
 
-bool tabelExista(platform::db::Legatura &legatura, const QString &tabel)
-{
-    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                               {tabel});
-    return rs->Fields(0).Value().toInt() > 0;
-}
+using platform::db::tabelExista;
 
 bool existaRand(platform::db::Legatura &legatura, const QString &sql, const QVariantList &valori)
 {

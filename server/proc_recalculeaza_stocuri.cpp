@@ -1,4 +1,5 @@
 #include "server/proc_recalculeaza_stocuri.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -43,12 +44,7 @@ constexpr SursaDocumente SurseDocumente[] = {
     {"CapDocIntE", "Linii DocIntE"},
 };
 
-bool tabelExista(platform::db::Legatura &legatura, const QString &tabel)
-{
-    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                               {tabel});
-    return rs->Fields(0).Value().toInt() > 0;
-}
+using platform::db::tabelExista;
 
 // "AND the product's kind is one of `feluri`", when the product tables exist.
 QString filtruFel(bool tabeleProdus, const QString &feluri)

@@ -1,4 +1,5 @@
 #include "server/proc_start_sterge.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -67,12 +68,7 @@ void puneSemnul(ClasaStearsa &c, int ec)
     }
 }
 
-bool tabelExista(platform::db::Legatura &legatura, const QString &tabel)
-{
-    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                               {tabel});
-    return rs->Fields(0).Value().toInt() > 0;
-}
+using platform::db::tabelExista;
 
 // The class's tables for the operation; a class the operation does not delete is refused.
 ClasaStearsa clasa(int operatie, int ec)

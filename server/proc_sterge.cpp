@@ -1,4 +1,5 @@
 #include "server/proc_sterge.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -22,19 +23,8 @@ struct Folosire {
     const char *conditie = nullptr;
 };
 
-bool tabelExista(Legatura &l, const QString &tabel)
-{
-    auto rs = l.Execute(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                        {tabel});
-    return !rs->Eof();
-}
-
-bool coloanaExista(Legatura &l, const QString &tabel, const QString &coloana)
-{
-    auto rs = l.Execute(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                        {tabel, coloana});
-    return !rs->Eof();
-}
+using platform::db::coloanaExista;
+using platform::db::tabelExista;
 
 bool existaRand(Legatura &l, const QString &sql, const QVariant &cheie)
 {

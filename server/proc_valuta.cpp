@@ -1,4 +1,5 @@
 #include "server/proc_valuta.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -26,12 +27,7 @@ void AdaugaValuta(platform::db::Legatura &legatura, platform::db::Parametri &par
     const QString valuta = codValutaValid(apel.text(QStringLiteral("Valuta")));
     if (valuta.isEmpty())
         throw platform::Eroare(EroareCodValuta, QStringLiteral("Cod valuta incorect!"), QStringLiteral("AdaugaValuta"));
-    if (legatura
-            .Execute(QStringLiteral("SELECT count(*) FROM pragma_table_info('Curs Valutar') WHERE name = ? COLLATE NOCASE"),
-                     {valuta})
-            ->Fields(0)
-            .Value()
-            .toInt() > 0)
+    if (platform::db::coloanaExista(legatura, QStringLiteral("Curs Valutar"), valuta))
         throw platform::Eroare(EroareValutaExistenta, QStringLiteral("Valuta exista deja!"),
                                QStringLiteral("AdaugaValuta"));
     PunctSalvare punct(legatura);

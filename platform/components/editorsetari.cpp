@@ -1,4 +1,5 @@
 #include "platform/components/editorsetari.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
@@ -38,9 +39,7 @@ QList<ColoanaSetare> toateColoanele(const ListaSetari &l)
 
 bool tabelCuColoana(platform::db::Legatura &legatura, const QString &tabel, const QString &coloana)
 {
-    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                               {faraParanteze(tabel), faraParanteze(coloana)});
-    return rs->Fields(0).Value().toInt() > 0;
+    return platform::db::coloanaExista(legatura, faraParanteze(tabel), faraParanteze(coloana));
 }
 
 // Calls a server procedure by position: texts as 50-character texts, the rest as integers.

@@ -1,4 +1,5 @@
 #include "platform/components/executorproceduri.h"
+#include "platform/db/structura.h"
 
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -28,9 +29,7 @@ const std::pair<const char *, const char *> DocumenteValidabile[] = {
 
 bool areColoanele(platform::db::Legatura &l, const QString &tabel, const QString &data)
 {
-    auto rs = l.Execute(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name IN ('Validat', ?)"),
-                        {tabel, data});
-    return rs->Fields(0).Value().toInt() == 2;
+    return platform::db::coloanaExista(l, tabel, QStringLiteral("Validat")) && platform::db::coloanaExista(l, tabel, data);
 }
 
 }  // namespace
