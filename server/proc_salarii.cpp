@@ -7,7 +7,7 @@
 #include "server/apelprocedura.h"
 
 #include <QDate>
-#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -171,12 +171,14 @@ salarii::Sql peLegatura(platform::db::Legatura &l)
     return s;
 }
 
-// The fiscal year is the file's: "<Societate>_<Exercitiu>".
+// The fiscal year is the database's: "<Societate>_<Exercitiu>", the file's name on a folder and
+// the schema's on PostgreSQL. It is read from the name the connection was given, never from the
+// server's, which may hold anything (a PostgreSQL URI with dotted host names or parameters).
 int anulBazei(platform::db::Legatura &l)
 {
-    const QString baza = QFileInfo(l.databasePath()).completeBaseName();
-    const int an = baza.section(QLatin1Char('_'), -1).toInt();
-    return an > 0 ? an : QDate::currentDate().year();
+    static const QRegularExpression anFinal(QStringLiteral("_(\\d{4})$"));
+    const QRegularExpressionMatch m = anFinal.match(l.DefaultDatabase().trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : QDate::currentDate().year();
 }
 
 }  // namespace

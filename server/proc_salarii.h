@@ -10,7 +10,7 @@
 //
 // Our rule (a simple one, not a statutory payroll). Rates come from sal_parametri and are
 // percents; every amount stored is rounded half away from zero to whole lei. "Working days"
-// are Monday to Friday of month t of the fiscal year (the year in the file's name).
+// are Monday to Friday of month t of the fiscal year (the year ending the database's name).
 //  sal_calc, for every sal_pers row with Inactiv = 0 hired by the month's end (or with no
 //   hiring date), one sal_sal row: Luna, T, Cod, Nume, Prenume; TipContract = Tip, Localitatea
 //   = Localitate, Functie, Meserie, Departament, GrupaMunca (NULL becomes '', so the row shows

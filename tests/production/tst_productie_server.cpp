@@ -3,6 +3,7 @@
 #include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "server/proceduri.h"
@@ -318,8 +319,12 @@ void TestProductieServer::depozitNouPrimesteTriggerii()
     c.Parameters().Append(c.CreateParameter(QStringLiteral("Denumire"), adVarWChar, adParamInput, 50, QStringLiteral("Sapte")));
     c.Parameters().Append(c.CreateParameter(QStringLiteral("Custodie"), adInteger, adParamInput, 0, 0));
     c.Execute();
-    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"
-                                    " AND name IN ('trg_np_7_ad', 'trg_nph_7_ad', 'trg_np_1_ad', 'trg_pNp_ad')")).toInt(), 4);
+    const InterogareStructura q = structura::triggere(l_->motor());
+    QStringList triggere;
+    for (auto rs = l_->Execute(q.sql, q.valori); !rs->Eof(); rs->MoveNext())
+        triggere << rs->Fields(0).Value().toString().toLower();
+    for (const char *nume : {"trg_np_7_ad", "trg_nph_7_ad", "trg_np_1_ad", "trg_pnp_ad"})
+        QVERIFY2(triggere.contains(QLatin1String(nume)), nume);
 }
 
 QTEST_GUILESS_MAIN(TestProductieServer)

@@ -69,6 +69,18 @@ private Q_SLOTS:
 
 private:
     QString text(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toString(); }
+    // The document's booking rows as "Crt=Cantitate", in order of Crt, quantities in tenths.
+    QString rezervari(const QString &document)
+    {
+        QStringList randuri;
+        for (auto rs = l_->Execute(QStringLiteral("SELECT Crt, Cantitate FROM Prod WHERE Document = ? AND Crt > 0"
+                                                  " ORDER BY Crt"),
+                                   {document});
+             !rs->Eof(); rs->MoveNext())
+            randuri << rs->Fields(0).Value().toString() + QLatin1Char('=') +
+                           QString::number(rs->Fields(1).Value().toDouble(), 'f', 1);
+        return randuri.join(QLatin1Char(','));
+    }
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
     std::unique_ptr<Legatura> l_;
@@ -152,10 +164,7 @@ void TestConsStore::grants()
     r.crt = crt;
     r.nou = wanted;
     QCOMPARE(apelConsStore(*l_, r), granted);
-    QCOMPARE(text(QStringLiteral("SELECT group_concat(Crt || '=' || Cantitate, ',') FROM"
-                                 " (SELECT Crt, Cantitate FROM Prod WHERE Document = '%1' AND Crt > 0 ORDER BY Crt)")
-                      .arg(document)),
-             bookings);
+    QCOMPARE(rezervari(document), bookings);
     // The lists see what is left once, whoever booked it.
     const QString vedere = r.consignatie ? QStringLiteral("Consign") : QStringLiteral("Custodie");
     QVERIFY(text(QStringLiteral("SELECT min([Ramas de facturat1]) FROM %1").arg(vedere)).toDouble() >= 0);
@@ -177,9 +186,7 @@ void TestConsStore::storedInvoiceWithEveryLineRemoved()
     r.schimbare = false;
     r.crt = 0;
     QCOMPARE(apelConsStore(*l_, r), 10.0);
-    QCOMPARE(text(QStringLiteral("SELECT group_concat(Crt || '=' || Cantitate, ',') FROM Prod WHERE Document = 'FC 1'"
-                                 " AND Crt > 0")),
-             QStringLiteral("1=10.0"));
+    QCOMPARE(rezervari(QStringLiteral("FC 1")), QStringLiteral("1=10.0"));
     QCOMPARE(text(QStringLiteral("SELECT [Ramas de facturat1] FROM Custodie WHERE Client = 'C1'")).toDouble(), 0.0);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/apelprocedura.h"
@@ -61,42 +62,22 @@ private:
         auto rs = l_->Execute(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod});
         return rs->Eof() ? 0 : rs->Fields(0).Value().toDouble();
     }
-    bool pePostgres() const { return server::esteServerPostgres(server_->dir()); }
-    QStringList nume(const QString &sql)
-    {
-        QStringList n;
-        for (auto rs = l_->Execute(sql); !rs->Eof(); rs->MoveNext())
-            n << rs->Fields(0).Value().toString();
-        return n;
-    }
+    bool pePostgres() const { return l_->motor() == Motor::PostgreSQL; }
     // The company's triggers whose names match a wildcard model.
     int declansatoare(const QString &model)
     {
-        const QStringList toate =
-            pePostgres() ? nume(QStringLiteral("SELECT g.tgname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
-                                               " WHERE c.relnamespace = current_schema()::regnamespace AND NOT g.tgisinternal"))
-                         : nume(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+        const InterogareStructura q = structura::triggere(l_->motor());
+        QStringList toate;
+        for (auto rs = l_->Execute(q.sql, q.valori); !rs->Eof(); rs->MoveNext())
+            toate << rs->Fields(0).Value().toString();
         const QRegularExpression potrivire(QRegularExpression::wildcardToRegularExpression(model),
                                            QRegularExpression::CaseInsensitiveOption);
         return int(toate.filter(potrivire).size());
     }
-    bool tabelExista(const QString &tabel)
-    {
-        return pePostgres() ? !nume(QStringLiteral("SELECT table_name FROM information_schema.tables"
-                                                   " WHERE table_schema = current_schema() AND table_name = '%1'")
-                                        .arg(tabel.toLower()))
-                                   .isEmpty()
-                            : !nume(QStringLiteral("SELECT name FROM sqlite_master WHERE name = '%1'").arg(tabel)).isEmpty();
-    }
+    bool tabelExista(const QString &tabel) { return platform::db::tabelExista(*l_, tabel); }
 
     // The rate table's columns, named as the engine keeps them (lower case on PostgreSQL).
-    QStringList coloaneCurs()
-    {
-        return pePostgres() ? nume(QStringLiteral("SELECT column_name FROM information_schema.columns"
-                                                  " WHERE table_schema = current_schema() AND table_name = 'curs valutar'"
-                                                  " ORDER BY ordinal_position"))
-                            : nume(QStringLiteral("SELECT name FROM pragma_table_info('Curs Valutar') ORDER BY cid"));
-    }
+    QStringList coloaneCurs() { return coloaneTabel(*l_, QStringLiteral("Curs Valutar")); }
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
     std::unique_ptr<Legatura> l_;

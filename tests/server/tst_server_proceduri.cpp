@@ -393,7 +393,7 @@ void TestProceduri::twoConnectionsAsTwoComputers()
     QCOMPARE(apelAlteDoc(b, QStringLiteral("B"), QStringLiteral("PLATA 2"), QStringLiteral("F001")), 1);
 
     // A stops beating: once its heartbeat is older than the limit, B is refused once, then served.
-    a.Execute(QStringLiteral("UPDATE Crashed SET Data = datetime('now', '-121 seconds') WHERE ComputerName = 'A'"));
+    a.Execute(QStringLiteral("UPDATE Crashed SET Data = ? WHERE ComputerName = 'A'"), {acumUtc(-121)});
     QCOMPARE(apelStart(b, QStringLiteral("B"), 10, QStringLiteral("FC 1")), 1);
     QCOMPARE(apelStart(b, QStringLiteral("B"), 10, QStringLiteral("FC 1")), 0);
     QCOMPARE(apelAlteDoc(b, QStringLiteral("B"), QStringLiteral("PLATA 2"), QStringLiteral("F001")), 0);

@@ -131,7 +131,7 @@ void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
     // The other computer is live: its heartbeat is fresh.
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 9', 1, ?)"),
                 {platform::os::computerName() + QStringLiteral("-ALT")});
-    l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now'))"),
+    l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"),
                 {platform::os::computerName() + QStringLiteral("-ALT")});
     try {
         l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
@@ -149,24 +149,24 @@ void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
 
 void TestRecalculeaza::deadComputersLocksDoNotStopIt_data()
 {
-    QTest::addColumn<QString>("bataie");   // the dead computer's last heartbeat, "" none left
-    QTest::newRow("no heartbeat row") << QString();
-    QTest::newRow("heartbeat past the expiry") << QStringLiteral("-%1 seconds").arg(server::PragBlocareImplicit + 5);
+    QTest::addColumn<int>("bataie");   // seconds since the dead computer's last heartbeat, -1 none left
+    QTest::newRow("no heartbeat row") << -1;
+    QTest::newRow("heartbeat past the expiry") << server::PragBlocareImplicit + 5;
 }
 
 // A computer that died with a document open: its lock, the P1 it had taken for it (4 of the 99
 // left in the table) and its heartbeat row, if any. The rebuild runs, and the leftovers are gone.
 void TestRecalculeaza::deadComputersLocksDoNotStopIt()
 {
-    QFETCH(QString, bataie);
+    QFETCH(int, bataie);
     const QString mort = platform::os::computerName() + QStringLiteral("-MORT");
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 9', 1, ?)"), {mort});
     l_->Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
                                " VALUES (?, 'FC 9', 1, 'P1', -4)"),
                 {mort});
-    if (!bataie.isEmpty())
-        l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, datetime('now', ?))"),
-                    {mort, bataie});
+    if (bataie >= 0)
+        l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, ?)"),
+                    {mort, QDateTime::currentDateTimeUtc().addSecs(-bataie).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
     QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 3.0);
     for (const char *tabel : {"Lockup", "Crashed", "MiscariDeschise"})

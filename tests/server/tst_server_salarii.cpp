@@ -50,6 +50,19 @@ QVariant scalar(Legatura &l, const QString &sql, const QVariantList &valori = {}
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
 }
 
+// The rows' fields joined by ':', the rows by ',' (in the statement's order).
+QString randuri(Legatura &l, const QString &sql)
+{
+    QStringList r;
+    for (auto rs = l.Execute(sql); !rs->Eof(); rs->MoveNext()) {
+        QStringList campuri;
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            campuri << rs->Fields(i).Value().toString();
+        r << campuri.join(QLatin1Char(':'));
+    }
+    return r.join(QLatin1Char(','));
+}
+
 void sterge(Legatura &l, int what, const QString &cheie)
 {
     Comanda c(&l);
@@ -95,6 +108,7 @@ private Q_SLOTS:
     void roundingAndWorkingDays_data();
     void roundingAndWorkingDays();
     void calculatesOneRowPerActiveEmployee();
+    void fiscalYearIsTheDatabasesOwn();
     void calcGuards_data();
     void calcGuards();
     void validates();
@@ -146,9 +160,7 @@ void TestSalarii::calculatesOneRowPerActiveEmployee()
 {
     QCOMPARE(calc(*l_, 1, QStringLiteral("Ianuarie")), 0);
     // The inactive one and the one hired after January are left out.
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT group_concat(Cod, ',') FROM (SELECT Cod FROM sal_sal WHERE T = 1 ORDER BY Cod)"))
-                 .toString(),
-             QStringLiteral("A1,A2"));
+    QCOMPARE(randuri(*l_, QStringLiteral("SELECT Cod FROM sal_sal WHERE T = 1 ORDER BY Cod")), QStringLiteral("A1,A2"));
     auto rs = l_->Execute(QStringLiteral("SELECT Luna, SI, SalariuRealizat, OreLucrate, CASS, SOM, PENS, Impozit, TipContract,"
                                          " Localitatea, GrupaMunca FROM sal_sal WHERE Cod = 'A1'"));
     QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("Ianuarie"));
@@ -164,10 +176,21 @@ void TestSalarii::calculatesOneRowPerActiveEmployee()
     // 2205 x 0.5 % = 11.025 rounds to 11; the pension 551.25 to 551.
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT SOM FROM sal_sal WHERE Cod = 'A2'")).toDouble(), 11.0);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT PENS FROM sal_sal WHERE Cod = 'A2'")).toDouble(), 551.0);
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT group_concat(Grupa || ':' || V, ',') FROM (SELECT Grupa, V FROM sal_para"
-                                        " WHERE T = 1 ORDER BY Grupa)"))
-                 .toString(),
+    QCOMPARE(randuri(*l_, QStringLiteral("SELECT Grupa, V FROM sal_para WHERE T = 1 ORDER BY Grupa")),
              QStringLiteral("PROD:0,TESA:0"));
+}
+
+// The fiscal year ends the database's name (ALFA_2009), whatever the server's name holds: on
+// PostgreSQL a server named with a dotted parameter. A4, hired on 2009-02-01, is left out of
+// January only when the year is 2009.
+void TestSalarii::fiscalYearIsTheDatabasesOwn()
+{
+    const QString server = server_->estePostgres() ? server_->dir() + QStringLiteral("?application_name=velmora.salarii")
+                                                   : server_->dir();
+    Legatura l;
+    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server));
+    QCOMPARE(calc(l, 1, QStringLiteral("Ianuarie")), 0);
+    QCOMPARE(randuri(l, QStringLiteral("SELECT Cod FROM sal_sal WHERE T = 1 ORDER BY Cod")), QStringLiteral("A1,A2"));
 }
 
 void TestSalarii::calcGuards_data()

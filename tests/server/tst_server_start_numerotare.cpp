@@ -145,7 +145,7 @@ void TestStartNumerotare::init()
                                " ('AVZ 1', 5, 1, '2009-03-01')"));
     // Another live computer holds both delivery notes.
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('AV-1', 'PC2'), ('AVZ 1', 'PC2')"));
-    l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"));
+    l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', GETUTCDATE())"));
 }
 
 void TestStartNumerotare::answers_data()
@@ -209,8 +209,11 @@ void TestStartNumerotare::answers()
         QCOMPARE(text(QStringLiteral("SELECT coalesce((SELECT coalesce(CurrentDoc, '') || ' ' || coalesce(DataDoc, '')"
                                      " FROM SeriiDocumente WHERE IdSerie = %1), '')").arg(idTop)),
                  series);
-    QCOMPARE(text(QStringLiteral("SELECT coalesce(group_concat(Document, ','), '') FROM Lockup WHERE ComputerName = 'PC1'")),
-             locks);
+    QStringList blocate;
+    for (auto rs = l_->Execute(QStringLiteral("SELECT Document FROM Lockup WHERE ComputerName = 'PC1' ORDER BY Document"));
+         !rs->Eof(); rs->MoveNext())
+        blocate << rs->Fields(0).Value().toString();
+    QCOMPARE(blocate.join(QLatin1Char(',')), locks);
     // Exactly one header per accepted call, in the table of its side, with what Start was given;
     // a refusal writes none.
     const QString antet = operation >= 5 ? QStringLiteral("CapDocInt") : QStringLiteral("CAP_IESIRI");

@@ -162,7 +162,7 @@ void TestStartStergere::refusals_data()
     QTest::newRow("note already invoiced") << "UPDATE CapDocInt SET EC = 57" << 57 << 7;
     QTest::newRow("another live computer holds it")
         << "INSERT INTO Lockup (Document, ComputerName) VALUES ('D-1', 'PC2');"
-           " INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', datetime('now'))"
+           " INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', GETUTCDATE())"
         << 59 << 7;
     QTest::newRow("paid by another document")
         << "INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma) VALUES ('F1', 'OP-1', 'D-1', 5)"

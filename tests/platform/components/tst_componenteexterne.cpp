@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
 #include "server/proceduri.h"
 #include "tests/fixtures/fixtures.h"
 
@@ -31,11 +32,6 @@ QVariant scalar(Legatura &l, const QString &sql, const QVariantList &valori = {}
 {
     auto rs = l.Execute(sql, valori);
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
-}
-
-bool tabelExista(Legatura &l, const QString &nume)
-{
-    return scalar(l, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {nume}).toInt() == 1;
 }
 
 }  // namespace
@@ -119,12 +115,11 @@ void TestComponenteExterne::everyMenuListOpens()
     for (const FolosireCheie &f : def->folosiri) {
         QString tabel = f.tabel;
         tabel.remove(u'[').remove(u']');
-        if (!tabelExista(*l_, tabel))
+        if (!platform::db::tabelExista(*l_, tabel))
             continue;
         QString coloana = f.coloana;
         coloana.remove(u'[').remove(u']');
-        QVERIFY2(scalar(*l_, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                        {tabel, coloana}).toInt() == 1,
+        QVERIFY2(platform::db::coloanaExista(*l_, tabel, coloana),
                  qPrintable(f.tabel + QLatin1Char('.') + f.coloana));
     }
 }
@@ -371,7 +366,9 @@ void TestComponenteExterne::utilitiesWindowAddsACurrency()
     QCOMPARE(f.lblValuta->text(), QStringLiteral("Valuta GBP a fost adaugata."));
     QVERIFY(f.txtValuta->text().isEmpty());
     // Committed: the rate table has the column and the price lists the rate.
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM pragma_table_info('Curs Valutar') WHERE name = 'GBP'")).toInt(), 1);
+    // The column is named as the engine keeps names (lower case on PostgreSQL).
+    const bool pePostgres = l_->motor() == platform::db::Motor::PostgreSQL;
+    QCOMPARE(platform::db::coloaneTabel(*l_, QStringLiteral("Curs Valutar")).count(pePostgres ? "gbp" : "GBP"), 1);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = 'GBP'")).toDouble(), 1.0);
     // The server's refusal shows, and nothing is left open.
     f.txtValuta->setText(QStringLiteral("GBP"));
