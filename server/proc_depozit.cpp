@@ -8,6 +8,7 @@
 #include "server/apelprocedura.h"
 #include "server/depozite.h"
 #include "server/schema.h"
+#include "server/schema_pg.h"
 
 namespace server {
 
@@ -18,6 +19,21 @@ using platform::db::tabelExista;
 bool existaRand(platform::db::Legatura &legatura, const QString &sql, const QVariantList &valori)
 {
     return !legatura.Execute(sql, valori)->Eof();
+}
+
+// A depot's trigger statement on the caller's connection: on PostgreSQL a trigger is a function
+// and a trigger on its table, made from the same definition as the schema's own.
+void executaDefinitie(platform::db::Legatura &legatura, const QString &sql)
+{
+    const QStringList pePostgres = legatura.motor() == platform::db::Motor::PostgreSQL
+                                       ? schema::declansatorPostgres(sql)
+                                       : QStringList();
+    if (pePostgres.isEmpty()) {
+        legatura.Execute(sql);
+        return;
+    }
+    for (const QString &instructiune : pePostgres)
+        legatura.Execute(instructiune);
 }
 
 // Where a depot number is used: (table, column). Tables that do not exist yet hold nothing.
@@ -56,7 +72,7 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                                     " C REAL NOT NULL DEFAULT 0)")
                          .arg(stoc));
     for (const QString &sql : declansatoareDepozit(depozit, [&legatura](const QString &tabel) { return tabelExista(legatura, tabel); }))
-        legatura.Execute(sql);
+        executaDefinitie(legatura, sql);
 }
 
 void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -80,7 +96,7 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
         throw folosit;
     // Before the table goes: the depot's product trigger would otherwise fail every new product.
     for (const QString &sql : stergeDeclansatoareDepozit(depozit))
-        legatura.Execute(sql);
+        executaDefinitie(legatura, sql);
     if (areTabel)
         legatura.Execute(QStringLiteral("DROP TABLE %1").arg(stoc));
     // Statistics rows with figures are history; empty ones only describe the depot and go.
@@ -93,7 +109,7 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
         legatura.Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE IdDepozit = ?"), {depozit});
     }
     for (const QString &sql : schema::stergeTriggeriDepozitProductie(depozit))
-        legatura.Execute(sql);
+        executaDefinitie(legatura, sql);
     legatura.Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit = ?"), {depozit});
 }
 

@@ -6,7 +6,7 @@
 // agents); varString text 50 (the record's code, for every other kind).
 //
 // Rules, one unit inside the caller's transaction:
-//   - NumeSoc that is not this file's company-year (case aside): error 50020
+//   - NumeSoc that is not this database's company-year (case aside): error 50020
 //     "Baza de date nu corespunde societatii curente!";
 //   - a record that does not exist: nothing to do, success;
 //   - a record still in use: error 50021 with the kind's text, nothing deleted;

@@ -50,8 +50,8 @@ private:
     // Statistics rows of the product in the depot, and how many of them are not all zeros.
     std::pair<int, int> statistici(const QString &cod, int depozit)
     {
-        const QString sql = QStringLiteral("SELECT count(*), coalesce(sum([SI Luna Cantitativ] <> 0 OR [Stoc Cantitativ] <> 0"
-                                           " OR PretDescarcare <> 0 OR Pump <> 0), 0), count(DISTINCT Luna)"
+        const QString sql = QStringLiteral("SELECT count(*), coalesce(sum(CASE WHEN [SI Luna Cantitativ] <> 0"
+                                           " OR [Stoc Cantitativ] <> 0 OR PretDescarcare <> 0 OR Pump <> 0 THEN 1 ELSE 0 END), 0), count(DISTINCT Luna)"
                                            " FROM StatisticaProduse WHERE [Cod Produs] = ? AND IdDepozit = ?");
         auto rs = l_->Execute(sql, {cod, depozit});
         return {rs->Fields(0).Value().toInt() == rs->Fields(2).Value().toInt() ? rs->Fields(0).Value().toInt() : -1,

@@ -206,7 +206,7 @@ void TestStartNumerotare::answers()
     if (answer == 0)
         QCOMPARE(cheie, key);
     if (idTop != 0)
-        QCOMPARE(text(QStringLiteral("SELECT coalesce((SELECT coalesce(CurrentDoc, '') || ' ' || coalesce(DataDoc, '')"
+        QCOMPARE(text(QStringLiteral("SELECT coalesce((SELECT coalesce(CAST(CurrentDoc AS TEXT), '') || ' ' || coalesce(DataDoc, '')"
                                      " FROM SeriiDocumente WHERE IdSerie = %1), '')").arg(idTop)),
                  series);
     QStringList blocate;
@@ -220,11 +220,18 @@ void TestStartNumerotare::answers()
     const QString partener = operation >= 5 ? QStringLiteral("Furnizor") : QStringLiteral("Client");
     const int inainte = operation >= 5 ? 2 : 1;
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM %1").arg(antet)), inainte + (answer == 0 ? 1 : 0));
-    if (answer == 0)
-        QCOMPARE(text(QStringLiteral("SELECT EC || '|' || [Data Documentului] || '|' || [Data Platii] || '|' || %1"
-                                     " || '|' || [Denumire %1] || '|' || [Debit Maxim] FROM %2 WHERE Document = '%3'")
-                          .arg(partener, antet, key)),
-                 QStringLiteral("%1|2009-03-10|2009-04-09|C1|O'Brien SRL|1000.0").arg(ec));
+    if (answer == 0) {
+        auto rs = l_->Execute(QStringLiteral("SELECT EC, [Data Documentului], [Data Platii], %1, [Denumire %1], [Debit Maxim]"
+                                             " FROM %2 WHERE Document = ?")
+                                  .arg(partener, antet),
+                              {key});
+        QVERIFY(!rs->Eof());
+        QStringList campuri;
+        for (int i = 0; i < 5; ++i)
+            campuri << rs->Fields(i).Value().toString();
+        campuri << QString::number(rs->Fields(5).Value().toDouble(), 'f', 1);
+        QCOMPARE(campuri.join(QLatin1Char('|')), QStringLiteral("%1|2009-03-10|2009-04-09|C1|O'Brien SRL|1000.0").arg(ec));
+    }
 }
 
 // Op 12: only the series' last number may go; the series then steps back and takes the date of
@@ -256,7 +263,7 @@ void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack()
     sterge.operatie = 12;
     sterge.document = document;
     QCOMPARE(apelStart(*l_, sterge).first, answer);
-    QCOMPARE(text(QStringLiteral("SELECT coalesce(CurrentDoc, '') || ' ' || coalesce(DataDoc, '') FROM SeriiDocumente"
+    QCOMPARE(text(QStringLiteral("SELECT coalesce(CAST(CurrentDoc AS TEXT), '') || ' ' || coalesce(DataDoc, '') FROM SeriiDocumente"
                                  " WHERE IdSerie = 11")),
              series);
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE IdSerie = 11")), headersLeft);
@@ -264,7 +271,7 @@ void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack()
         // Down to none: the next number is the first again.
         sterge.document = QStringLiteral("FA 1");
         QCOMPARE(apelStart(*l_, sterge).first, 0);
-        QCOMPARE(text(QStringLiteral("SELECT coalesce(CurrentDoc, 'none') || coalesce(DataDoc, '') FROM SeriiDocumente"
+        QCOMPARE(text(QStringLiteral("SELECT coalesce(CAST(CurrentDoc AS TEXT), 'none') || coalesce(DataDoc, '') FROM SeriiDocumente"
                                      " WHERE IdSerie = 11")),
                  QStringLiteral("none"));
         Cerere c;

@@ -143,10 +143,11 @@ void TestStartStergere::invoiceGivesItsNotesTheirClassBack()
                                " ('FF-1', 61, 1, '2009-03-02', 'S')"));
     l_->Execute(QStringLiteral("INSERT INTO RelatedF (DocP, DocT) VALUES ('AV-1', 'FF-1'), ('AV-2', 'FF-1')"));
     QCOMPARE(apelStart(*l_, 11, 61, QStringLiteral("FF-1")), 0);
-    QCOMPARE(l_->Execute(QStringLiteral("SELECT group_concat(Document || '=' || EC) FROM"
-                                        " (SELECT * FROM CapDocInt ORDER BY Document)"))
-                 ->Fields(0).Value().toString(),
-             QStringLiteral("AV-1=55,AV-2=56"));
+    QStringList clase;
+    for (auto rs = l_->Execute(QStringLiteral("SELECT Document, EC FROM CapDocInt ORDER BY Document")); !rs->Eof();
+         rs->MoveNext())
+        clase << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(1).Value().toString();
+    QCOMPARE(clase.join(QLatin1Char(',')), QStringLiteral("AV-1=55,AV-2=56"));
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM RelatedF")), 0);
 }
 
