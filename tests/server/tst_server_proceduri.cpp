@@ -450,7 +450,14 @@ void TestProceduri::vezi()
 // error rather than an answer.
 void TestProceduri::veziWithoutTheCatalogue()
 {
-    l_->Execute(QStringLiteral("DETACH DATABASE AdmTessel"));
+    std::unique_ptr<Tranzactie> ascunde;
+    if (l_->motor() == platform::db::Motor::PostgreSQL) {
+        // The catalogue is a schema beside the company's: renamed away until the rollback.
+        ascunde = std::make_unique<Tranzactie>(*l_);
+        l_->Execute(QStringLiteral("ALTER SCHEMA admtessel RENAME TO admtessel_ascuns"));
+    } else {
+        l_->Execute(QStringLiteral("DETACH DATABASE AdmTessel"));
+    }
     QVERIFY(numarEroare([&] { apelVezi(*l_, QStringLiteral("1"), QStringLiteral("B"), server_->IdUtilizator,
                                    server_->IdSocietate); }) != 0);
 }
@@ -505,14 +512,22 @@ void TestProceduri::failuresSayWhatToChange()
         else if (cale == QLatin1String("nul"))
             l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 1', NULL)"));
         else if (cale == QLatin1String("plin")) {
-            if (server::esteServerPostgres(server_->dir()))
-                QSKIP("A full disk is simulated by a folder's file that may not grow");
+            if (l_->motor() == platform::db::Motor::PostgreSQL) {
+                // The server's own report of a full disk (SQLSTATE 53100), as a write would get it.
+                l_->Execute(QStringLiteral("DO $plin$ BEGIN RAISE EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full';"
+                                           " END $plin$"));
+            }
             // No page left to grow into, as on a full disk.
             l_->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Umplutura (Text TEXT)"));
             const int pagini = l_->Execute(QStringLiteral("PRAGMA page_count"))->Fields(0).Value().toInt();
             l_->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagini));
             l_->Execute(QStringLiteral("INSERT INTO Umplutura (Text) VALUES (?)"), {QString(200000, QLatin1Char('D'))});
         } else {
+            // A folder's file is locked whole by the other writer; on PostgreSQL the company's
+            // writer lock is what a write transaction waits for.
+            std::unique_ptr<Tranzactie> scriere;
+            if (l_->motor() == platform::db::Motor::PostgreSQL)
+                scriere = std::make_unique<Tranzactie>(*l_);
             l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, ?)"), {Eu, acumUtc()});
         }
         QFAIL("the failure did not happen");

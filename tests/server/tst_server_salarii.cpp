@@ -104,6 +104,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void roundingAndWorkingDays_data();
     void roundingAndWorkingDays();
@@ -122,21 +123,27 @@ private:
     std::unique_ptr<Legatura> l_;
 };
 
-void TestSalarii::initTestCase() { server::inregistreazaProceduri(); }
+// One server for the whole program (a PostgreSQL database takes long to make); each test starts
+// from the same payroll rows, everything an earlier test wrote emptied first.
+void TestSalarii::initTestCase()
+{
+    server::inregistreazaProceduri();
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
 
 void TestSalarii::init()
 {
-    server_ = std::make_unique<fixtures::ServerDeTest>();
     l_ = std::make_unique<Legatura>();
     l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+    for (const char *tabel : {"sal_intretinere", "sal_sal", "sal_para", "sal_acord", "sal_pers", "zConta_Plan",
+                              "zContaSubGrupa", "zContaGrupa"})
+        l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabel)));
     angajati(*l_);
 }
 
-void TestSalarii::cleanup()
-{
-    l_.reset();
-    server_.reset();
-}
+void TestSalarii::cleanup() { l_.reset(); }
+
+void TestSalarii::cleanupTestCase() { server_.reset(); }
 
 void TestSalarii::roundingAndWorkingDays_data()
 {
