@@ -43,6 +43,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void everyMenuListOpens_data();
     void everyMenuListOpens();
@@ -61,7 +62,8 @@ private Q_SLOTS:
     void utilitiesWindowAddsACurrency();
 
 private:
-    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
+    std::unique_ptr<fixtures::ServerDeTest> comun_;    // shared by the cases that read
     std::unique_ptr<Legatura> l_;
 };
 
@@ -72,10 +74,20 @@ void TestComponenteExterne::initTestCase()
 
 void TestComponenteExterne::init()
 {
-    // A fresh company file per case: the editors commit their own transactions.
-    server_ = std::make_unique<fixtures::ServerDeTest>();
+    // A fresh company per case that changes what others read: the editors commit their own
+    // transactions. The cases that only open a window, or write rows of their own keys or none,
+    // share one company (a PostgreSQL database takes long to make).
+    static const QStringList peComun{QStringLiteral("everyMenuListOpens"),
+                                     QStringLiteral("valuesOnlyAsTheStoreKeepsThem"),
+                                     QStringLiteral("otherOperationsAreNotAvailable"), QStringLiteral("calculator")};
+    if (peComun.contains(QLatin1String(QTest::currentTestFunction()))) {
+        if (!comun_)
+            comun_ = std::make_unique<fixtures::ServerDeTest>();
+    } else {
+        server_ = std::make_unique<fixtures::ServerDeTest>();
+    }
     l_ = std::make_unique<Legatura>();
-    l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+    l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg((server_ ? server_ : comun_)->dir()));
 }
 
 void TestComponenteExterne::cleanup()
@@ -83,6 +95,8 @@ void TestComponenteExterne::cleanup()
     l_.reset();
     server_.reset();
 }
+
+void TestComponenteExterne::cleanupTestCase() { comun_.reset(); }
 
 void TestComponenteExterne::everyMenuListOpens_data()
 {
@@ -103,7 +117,7 @@ void TestComponenteExterne::everyMenuListOpens()
     const ListaSetari *def = listaSetari(lista);
     QVERIFY(def);
     std::unique_ptr<EditorSetari> e(ComponentFactory::instance().create<EditorSetari>(QStringLiteral("EditorSetari")));
-    e->Deschide(*l_, lista, server_->IdSocietate, server_->IdUtilizator);
+    e->Deschide(*l_, lista, comun_->IdSocietate, comun_->IdUtilizator);
     QVERIFY(e->isVisible());
     if (def->tabel.isEmpty()) {
         QVERIFY(e->mesaj().contains(QStringLiteral("nu este folosita in aceasta versiune")));
