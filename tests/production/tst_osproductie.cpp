@@ -19,11 +19,9 @@
 #include "production/osproductie.h"
 #include "production/productie_comun.h"
 #include "server/demo.h"
+#include "tests/fixtures/servergol.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -89,15 +87,15 @@ private:
     void fisaDeTest(const QString &cod, double cantitate, const QList<QStringList> &linii);
 
     std::unique_ptr<masterdatatest::Mediu> mediu_;
-    QTemporaryDir dir_;
-    std::unique_ptr<QTemporaryDir> copie_;
+    fixtures::ServerGol model_;   // the demo, as made
+    std::unique_ptr<fixtures::ServerGol> demo_;   // the case's copy of it
 };
 
 void TestOsProductie::initTestCase()
 {
     mediu_ = std::make_unique<masterdatatest::Mediu>();
     production::inregistreazaEcranele();
-    server::createDemo(dir_.path(), 2009);
+    server::createDemo(model_.nume(), 2009);
 }
 
 void TestOsProductie::cleanupTestCase()
@@ -107,12 +105,11 @@ void TestOsProductie::cleanupTestCase()
 
 void TestOsProductie::init()
 {
-    // Every case on a fresh copy of the demo folder.
-    copie_ = std::make_unique<QTemporaryDir>();
-    for (const QString &f : QDir(dir_.path()).entryList({QStringLiteral("*.sqlite")}, QDir::Files))
-        QVERIFY(QFile::copy(dir_.filePath(f), copie_->filePath(f)));
+    // Every case on a fresh copy of the demo server (a folder, or a PostgreSQL database).
+    aMdiAlba::instance().elibereazaLegatura();
+    demo_ = std::make_unique<fixtures::ServerGol>(fixtures::ServerGol::CopieDupa{model_});
     auto demo = std::make_unique<platform::db::Legatura>();
-    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(copie_->path()));
+    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_2009").arg(demo_->nume()));
     demo->setAsyncMode(platform::db::AsyncMode::Manual);
     aMdiAlba::instance().setLegatura(std::move(demo));
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/listbox.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
@@ -199,7 +200,7 @@ void TestOSInventar::stocScriptic()
     QCOMPARE(gasit, stoc);
     QCOMPARE(pretGasit, pret);
     // Gone afterwards, so the next build can make it again.
-    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'InvTemp'")).toInt(), 0);
+    QVERIFY(!platform::db::tabelTemporarExista(legatura(), QStringLiteral("InvTemp")));
 }
 
 void TestOSInventar::refuzuriFiltru()

@@ -5,6 +5,7 @@
 
 #include "platform/controls/frame.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "stock/osbonconsum.h"
 #include "stock/osinventar.h"
@@ -58,8 +59,7 @@ void TestOSInventarOprire::listaOpritaCuEscape()
     QCOMPARE(e.LiniiInv->Linii()->NumarElemente(), 0);
     QVERIFY(mesaj.calls().isEmpty());
     QVERIFY(e.isLoaded());
-    QCOMPARE(legatura().Execute(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'InvTemp'"))
-                 ->Fields(0).Value().toInt(), 0);
+    QVERIFY(!platform::db::tabelTemporarExista(legatura(), QStringLiteral("InvTemp")));
 
     e.Accepta();
     QVERIFY(e.frmFiltru->isHidden());

@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
 #include "platform/forms/application.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniimiscare.h"
@@ -213,7 +214,7 @@ void TestStocConcurent::douaCalculatoare()
     QVERIFY(stocP1 >= 4);
     QCOMPARE(valoare(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(), primit);
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM Lockup")).toInt(), 0);
-    QCOMPARE(valoare(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(platform::db::verificaIntegritatea(l), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)

@@ -3,6 +3,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/field.h"
+#include "platform/db/structura.h"
 #include "server/proceduri.h"
 #include "shell/asteptareanulabila.h"
 #include "stock/stocscriptic.h"
@@ -86,8 +87,7 @@ void TestStocScriptic::pePasi()
         QCOMPARE(linii.first().stoc, 3.0);   // 5 received, 2 issued
         QCOMPARE(linii.first().pret, 2.5);
     }
-    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'InvTemp'"))
-                 ->Fields(0).Value().toInt(), 0);
+    QVERIFY(!platform::db::tabelTemporarExista(*l_, QStringLiteral("InvTemp")));
 }
 
 QTEST_GUILESS_MAIN(TestStocScriptic)

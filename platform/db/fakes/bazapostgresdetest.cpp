@@ -37,20 +37,29 @@ bool testePePostgres() {
 }
 
 BazaPostgresDeTest::BazaPostgresDeTest() {
+    creeaza(QStringLiteral("CREATE DATABASE %1"));
+    for (const char *f : pg::functiiSistem())
+        executaPePostgres(nume_, QString::fromUtf8(f));
+}
+
+BazaPostgresDeTest::BazaPostgresDeTest(const QString &model) {
+    // The template's system functions come with the copy.
+    creeaza(QStringLiteral("CREATE DATABASE %1 TEMPLATE ") + model);
+}
+
+void BazaPostgresDeTest::creeaza(const QString &creare) {
     // The process id keeps parallel test processes apart; the counter, the databases of one.
     static std::atomic<int> numar{0};
     for (int incercare = 0; nume_.isEmpty(); ++incercare) {
         const QString baza = QStringLiteral("velmora_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++numar);
         try {
-            executaPePostgres({}, QStringLiteral("CREATE DATABASE %1").arg(baza));
+            executaPePostgres({}, creare.arg(baza));
             nume_ = baza;
         } catch (const Eroare &e) {
             if (e.Detaliu != QLatin1String("42P04") || incercare >= 100)   // duplicate_database
                 throw;
         }
     }
-    for (const char *f : pg::functiiSistem())
-        executaPePostgres(nume_, QString::fromUtf8(f));
 }
 
 BazaPostgresDeTest::~BazaPostgresDeTest() {

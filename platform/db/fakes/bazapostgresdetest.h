@@ -20,6 +20,9 @@ void executaPePostgres(const QString &baza, const QString &sql);
 class BazaPostgresDeTest {
 public:
     BazaPostgresDeTest();
+    // A fresh database holding what the database `model` holds now (made with it as its
+    // template: no session may be open on `model` meanwhile).
+    explicit BazaPostgresDeTest(const QString &model);
     ~BazaPostgresDeTest();
     BazaPostgresDeTest(const BazaPostgresDeTest &) = delete;
     BazaPostgresDeTest &operator=(const BazaPostgresDeTest &) = delete;
@@ -29,6 +32,9 @@ public:
     QString uri() const { return QStringLiteral("postgresql:///") + nume_; }
 
 private:
+    // Makes velmora_t_<pid>_<n> by `creare` (its %1 the name), passing over a name already taken.
+    void creeaza(const QString &creare);
+
     QString nume_;
 };
 
