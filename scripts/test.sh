@@ -4,6 +4,8 @@
 # cluster made by Debian's pg_virtualenv, which sets PGHOST, PGPORT, PGUSER, PGPASSWORD and
 # PGDATABASE for the tests and removes the cluster when they end. Extra arguments go to both
 # ctest runs (e.g. -R tst_login). Ends with one "engine: N passed, N failed" line per engine.
+# The throwaway cluster does not sync to disk: each test makes and drops its own database, and
+# the checkpoints those force would otherwise cost seconds apiece on a busy machine.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 build
@@ -22,7 +24,7 @@ echo "== Tests on a PostgreSQL server (throwaway cluster)"
 # be taken as its port, so the caller's PG* settings are left out). It serves no TLS, so the
 # login's test of a server name that requires TLS sees the refusal.
 env -u PGHOST -u PGPORT -u PGUSER -u PGPASSWORD -u PGDATABASE -u PGSERVICE -u PGSSLMODE \
-    pg_virtualenv -t -o ssl=off -o max_connections=300 env VELMORA_TEST_ENGINE=postgresql \
+    pg_virtualenv -t -o ssl=off -o max_connections=300 -o fsync=off -o full_page_writes=off -o synchronous_commit=off env VELMORA_TEST_ENGINE=postgresql \
     ctest --test-dir "$BUILD" --output-on-failure -j "$jobs" -L postgresql "$@" 2>&1 | tee "$logs/postgresql" ||
     status=1
 
