@@ -376,7 +376,7 @@ void TestFurnizoriEFacturi::numarFurnizor()
     QFETCH(QString, mesaj);
     QFETCH(bool, pornit);
     QFETCH(QString, ramas);
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " Transferat) VALUES ('FF 7', 59, 1, '2009-03-02', 'F1', 'S'), ('INV5', 59, 1,"
                               " '2009-03-02', 'F1', 'S') ON CONFLICT DO NOTHING"));
     FurnizoriEFacturi &f = m->document(63, numar, 4, tastat);
@@ -506,7 +506,7 @@ void TestFurnizoriEFacturi::cantitatiDinOptCalculatoare()
 
 void TestFurnizoriEFacturi::oFacturaDeCheltuieliLaDouaNir()
 {
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
                               " VALUES ('FS-C', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S') ON CONFLICT DO NOTHING"));
     const QStringList iesiri = salveazaDinCalculatoare(QStringLiteral("CONC"), 2, true);
@@ -1014,10 +1014,10 @@ void TestFurnizoriEFacturi::nir()
 // document attaching the same lei invoice after it went into the first note is refused.
 void TestFurnizoriEFacturi::facturiCheltuieliAtasate()
 {
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
                               " VALUES ('FS 9', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S') ON CONFLICT DO NOTHING"));
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar], Transferat)"
                               " VALUES ('FSE 9', 63, 1, '2009-03-02', 'F1', 'Beta SA', 225, 0, 'EUR', 4.5, 'S')"
                               " ON CONFLICT DO NOTHING"));
