@@ -2,6 +2,7 @@
 // centre rows, the customs duties, the save with its status and receipt note, the commands and
 // the load of a stored document.
 #include "currencydocstestsupport.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include "browser/adocgrid.h"
 #include "shell/tiparire.h"
@@ -1077,10 +1078,13 @@ void TestFurnizoriEFacturi::comenzi()
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
              QStringLiteral("F"));
     // Print and save: the mark is written even when the save then fails.
-    m->executa(QStringLiteral("CREATE TRIGGER w15_fail BEFORE INSERT ON [Linii DocIntE] BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    const fixtures::RefuzServer refuz = fixtures::refuzPrinTriger(m->legatura().motor(), QStringLiteral("INSERT"),
+                                                                  QStringLiteral("[Linii DocIntE]"), QString(),
+                                                                  QStringLiteral("disc plin"));
+    fixtures::executaToate(m->legatura(), refuz.pune);
     m->mesaj().setDefaultAnswer(7);
     f.cmd_Click(0);
-    m->executa(QStringLiteral("DROP TRIGGER w15_fail"));
+    fixtures::executaToate(m->legatura(), refuz.scoate);
     QCOMPARE(tiparite.last(), (QVariantList{true, false}));
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
              QStringLiteral("D"));

@@ -3,6 +3,7 @@
 // attached service invoice, return allocations, the commands, and several computers (separate
 // processes) numbering notes and receipts and locking one service invoice at once.
 #include "tradedocstestsupport.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/components/listaalocari.h"
@@ -132,36 +133,13 @@ private:
     }
 
     bool pePostgres() { return m->legatura().motor() == platform::db::Motor::PostgreSQL; }
-    // The statements that make the server refuse `eveniment` ("UPDATE", "INSERT", "DELETE") on
-    // the rows of `tabel` that `cand` picks (its row is new or old), raising `text`; on
-    // PostgreSQL with the error code `cod` when given (a trigger there is a function and a
-    // trigger, and stays until dropped). And the statements that take it away.
-    QStringList refuzaPrinTriger(const QString &eveniment, const QString &tabel, const QString &cand,
-                                 const QString &text, const QString &cod = {});
-    QStringList scoateTrigerul(const QString &tabel);
-
+    fixtures::RefuzServer refuza(const QString &eveniment, const QString &tabel, const QString &cand,
+                                 const QString &text, const QString &codPg = {})
+    {
+        return fixtures::refuzPrinTriger(m->legatura().motor(), eveniment, tabel, cand, text, codPg);
+    }
     std::unique_ptr<Mediu> m;
 };
-
-QStringList TestFacturiSalvare::refuzaPrinTriger(const QString &eveniment, const QString &tabel, const QString &cand,
-                                                 const QString &text, const QString &cod)
-{
-    if (!pePostgres())
-        return {QStringLiteral("CREATE TEMP TRIGGER pica BEFORE %1 ON main.%2 WHEN %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
-                    .arg(eveniment, tabel, cand, text)};
-    const QString ridica = cod.isEmpty() ? QStringLiteral("RAISE EXCEPTION '%1'").arg(text)
-                                         : QStringLiteral("RAISE EXCEPTION '%1' USING ERRCODE = '%2'").arg(text, cod);
-    return {QStringLiteral("CREATE FUNCTION pica() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %1; END $$").arg(ridica),
-            QStringLiteral("CREATE TRIGGER pica BEFORE %1 ON %2 FOR EACH ROW WHEN (%3) EXECUTE FUNCTION pica()")
-                .arg(eveniment, tabel, cand)};
-}
-
-QStringList TestFacturiSalvare::scoateTrigerul(const QString &tabel)
-{
-    if (!pePostgres())
-        return {QStringLiteral("DROP TRIGGER temp.pica")};
-    return {QStringLiteral("DROP TRIGGER pica ON %1").arg(tabel), QStringLiteral("DROP FUNCTION pica()")};
-}
 
 void TestFacturiSalvare::initTestCase()
 {
@@ -488,12 +466,12 @@ void TestFacturiSalvare::esecSpusInCuvinteleNoastre_data()
     // SQLite's file may grow by no page; a PostgreSQL server out of disk answers the lines'
     // insert with its disk-full code.
     const QString plin = QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou.");
-    if (pePostgres())
-        QTest::newRow("disk full") << refuzaPrinTriger(QStringLiteral("INSERT"), QStringLiteral("Linii_IESIRI"),
-                                                       QStringLiteral("new.Document LIKE 'FESEC%'"),
-                                                       QStringLiteral("could not extend file"), QStringLiteral("disk_full"))
-                                   << scoateTrigerul(QStringLiteral("Linii_IESIRI")) << plin;
-    else
+    if (pePostgres()) {
+        const fixtures::RefuzServer r = refuza(QStringLiteral("INSERT"), QStringLiteral("Linii_IESIRI"),
+                                               QStringLiteral("new.Document LIKE 'FESEC%'"),
+                                               QStringLiteral("could not extend file"), QStringLiteral("disk_full"));
+        QTest::newRow("disk full") << r.pune << r.scoate << plin;
+    } else
         QTest::newRow("disk full") << QStringList{"PRAGMA max_page_count = 1"}
                                    << QStringList{"PRAGMA max_page_count = 1073741823"} << plin;
 }
@@ -512,11 +490,9 @@ void TestFacturiSalvare::esecSpusInCuvinteleNoastre()
     Facturi &f = document(9, cheie, linii);
     for (int i = 1; i <= 20; ++i)
         f.LiniiFacturi->Linii()->Element(i)->setDenumireProdus(QString(2000, QLatin1Char('d')));
-    for (const QString &sql : pregatire)
-        m->executa(sql);
+    fixtures::executaToate(m->legatura(), pregatire);
     const bool salvat = f.SalveazaTOT();
-    for (const QString &sql : refacere)
-        m->executa(sql);
+    fixtures::executaToate(m->legatura(), refacere);
     QVERIFY(!salvat);
     QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
     QCOMPARE(m->ultimulMesaj(), mesaj);
@@ -602,15 +578,12 @@ void TestFacturiSalvare::chitantaIanuarieSiFaraNumar()
 void TestFacturiSalvare::esecLaMijloc()
 {
     // The header update fails after the lines were written: all of it rolls back.
-    const auto executa = [this](const QStringList &instructiuni) {
-        for (const QString &sql : instructiuni)
-            m->executa(sql);
-    };
-    executa(refuzaPrinTriger(QStringLiteral("UPDATE"), QStringLiteral("CAP_IESIRI"),
-                             QStringLiteral("new.Document = 'FC 130'"), QStringLiteral("disc plin")));
+    const fixtures::RefuzServer antet = refuza(QStringLiteral("UPDATE"), QStringLiteral("CAP_IESIRI"),
+                                               QStringLiteral("new.Document = 'FC 130'"), QStringLiteral("disc plin"));
+    fixtures::executaToate(m->legatura(), antet.pune);
     Facturi &f = document(9, QStringLiteral("FC 130"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
     QVERIFY(!f.SalveazaTOT());
-    executa(scoateTrigerul(QStringLiteral("CAP_IESIRI")));
+    fixtures::executaToate(m->legatura(), antet.scoate);
     QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
     QVERIFY(m->ultimulMesaj().contains(QStringLiteral("disc plin")));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 0);
@@ -622,10 +595,11 @@ void TestFacturiSalvare::esecLaMijloc()
 
     // The last step, the lock's release, fails: the lock and its heartbeat stay.
     ModulSubrutine::ReiaSesiunea();
-    executa(refuzaPrinTriger(QStringLiteral("DELETE"), QStringLiteral("Lockup"),
-                             QStringLiteral("old.Document = 'FC 130'"), QStringLiteral("disc plin")));
+    const fixtures::RefuzServer eliberare = refuza(QStringLiteral("DELETE"), QStringLiteral("Lockup"),
+                                                   QStringLiteral("old.Document = 'FC 130'"), QStringLiteral("disc plin"));
+    fixtures::executaToate(m->legatura(), eliberare.pune);
     QVERIFY(!f.SalveazaTOT());
-    executa(scoateTrigerul(QStringLiteral("Lockup")));
+    fixtures::executaToate(m->legatura(), eliberare.scoate);
     QVERIFY(m->ultimulMesaj().contains(QStringLiteral("disc plin")));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 130'")), 1);
