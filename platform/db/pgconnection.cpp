@@ -1059,7 +1059,7 @@ QString PgConnection::placeTableFunctions(const QString &sql, QVariantList &valu
             const TableFunction &fn = *placed.front();
             QStringList shown;
             for (qsizetype c = 0; c < fn.resultColumns.size() - fn.hiddenResultColumns.size(); ++c)
-                shown << pg::numeCitat(fn.resultColumns.at(c));
+                shown << QLatin1Char('[') + fn.resultColumns.at(c) + QLatin1Char(']');   // titled as written
             out = m.captured(1) + shown.join(QStringLiteral(", ")) + m.captured(2);
         }
     }

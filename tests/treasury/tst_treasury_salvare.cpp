@@ -26,6 +26,7 @@ class TestTreasurySalvare : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void openDocumentsPerSource_data();
     void openDocumentsPerSource();
@@ -91,8 +92,17 @@ private:
     std::unique_ptr<clienttest::Client> client_;
 };
 
+// The list plans only read: their many rows share one server. Every other test starts on a
+// fresh one (a PostgreSQL server's database takes seconds to make and drop).
+static bool doarCiteste()
+{
+    return QTest::currentTestFunction() == QLatin1String("listsStreamTheirFirstPage");
+}
+
 void TestTreasurySalvare::init()
 {
+    if (client_ && doarCiteste())
+        return;
     client_ = std::make_unique<clienttest::Client>();
     // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5); client C1:
     // FC1 of 238 lei.
@@ -108,6 +118,12 @@ void TestTreasurySalvare::init()
 }
 
 void TestTreasurySalvare::cleanup()
+{
+    if (!doarCiteste())
+        client_.reset();
+}
+
+void TestTreasurySalvare::cleanupTestCase()
 {
     client_.reset();
 }
