@@ -90,19 +90,27 @@ private:
     }
 
     std::unique_ptr<clienttest::Client> client_;
+    QString serverPentru_;   // the test the server was made for
 };
 
-// The list plans only read: their many rows share one server. Every other test starts on a
-// fresh one (a PostgreSQL server's database takes seconds to make and drop).
-static bool doarCiteste()
+// The rows of a test that only reads (the list plans, the open documents, the validation date
+// set whole by each row) share one server; every other test starts on a fresh one. A PostgreSQL
+// server's test database takes seconds to make and to drop.
+static bool randurileImpartServerul(const QString &test)
 {
-    return QTest::currentTestFunction() == QLatin1String("listsStreamTheirFirstPage");
+    return test == QLatin1String("listsStreamTheirFirstPage") || test == QLatin1String("openDocumentsPerSource") ||
+           test == QLatin1String("validationDate");
 }
 
 void TestTreasurySalvare::init()
 {
-    if (client_ && doarCiteste())
+    const QString test = QString::fromLatin1(QTest::currentTestFunction());
+    if (client_ && serverPentru_ == test && randurileImpartServerul(test)) {
+        client_->mesaj().clear();
         return;
+    }
+    client_.reset();
+    serverPentru_ = test;
     client_ = std::make_unique<clienttest::Client>();
     // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5); client C1:
     // FC1 of 238 lei.
@@ -119,7 +127,7 @@ void TestTreasurySalvare::init()
 
 void TestTreasurySalvare::cleanup()
 {
-    if (!doarCiteste())
+    if (!randurileImpartServerul(serverPentru_))
         client_.reset();
 }
 
@@ -155,7 +163,8 @@ void TestTreasurySalvare::openDocumentsPerSource()
     QFETCH(QVariantList, valori);
     QFETCH(QStringList, asteptat);
     executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
-                           " VALUES ('F1', 'PLATA 0', 'FA1', 19, 'ROL')"));
+                           " SELECT 'F1', 'PLATA 0', 'FA1', 19, 'ROL'"
+                           " WHERE NOT EXISTS (SELECT 1 FROM PlatiDefalcate WHERE NrDocumentPlata = 'PLATA 0')"));
     QStringList gasit;
     auto rs = db().Execute(sql, valori);
     // The popup lists what SELECT * gives: the six columns, not the date it orders by.
