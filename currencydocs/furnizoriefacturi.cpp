@@ -26,6 +26,7 @@
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
 #include "shell/controaleeditor.h"
+#include "shell/cursvalutar.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
@@ -370,10 +371,8 @@ void FurnizoriEFacturi::umpleDepozitele()
 void FurnizoriEFacturi::umpleValutele()
 {
     cmbValuta->Clear();
-    auto rs = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT * FROM [Curs Valutar] LIMIT 0"));
-    for (int i = 2; i < rs->Fields().Count(); ++i)
-        cmbValuta->AddItem(rs->Fields(i).Name());
-    rs->Close();
+    for (const QString &valuta : shell::ValuteTabel(aMdiAlba::instance().Legatura()))
+        cmbValuta->AddItem(valuta);
     if (cmbValuta->ListCount() > 0)
         cmbValuta->setListIndex(0);
 }

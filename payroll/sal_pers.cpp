@@ -17,6 +17,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/cursvalutar.h"
 #include "shell/modulsubrutine.h"
 
 #include <QFont>
@@ -301,15 +302,8 @@ void Sal_pers::Form_Load()
     for (const char *t : Invaliditati)
         (*cmb)(1)->AddItem(QString::fromLatin1(t));
     (*cmb)(2)->AddItem(QStringLiteral("ROL"));
-    try {
-        // The currencies are the rate table's columns from the third on.
-        auto rs = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT * FROM [Curs Valutar] LIMIT 0"));
-        for (int i = 2; i < rs->Fields().Count(); ++i)
-            (*cmb)(2)->AddItem(rs->Fields(i).Name());
-        rs->Close();
-    } catch (const platform::Eroare &) {
-        // No rate table yet: lei only.
-    }
+    for (const QString &valuta : shell::ValuteTabel(aMdiAlba::instance().Legatura()))
+        (*cmb)(2)->AddItem(valuta);
     for (auto *c : cmb->elements())
         c->setListIndex(0);
     const QDate lucru = ModulSubrutine::Sesiune().DataLucru;

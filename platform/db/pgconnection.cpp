@@ -240,7 +240,10 @@ Eroare pgEroare(const PGresult *res, const PGconn *conn, const QString &server, 
     const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
     using erori::Incalcare;
-    if ((conn && PQstatus(conn) == CONNECTION_BAD) || sqlstate.startsWith(QLatin1String("08"))) {
+    // 57P01..57P03: the server ended the session (shut down, restarted, or an administrator's
+    // command); the connection is gone as surely as when the network drops.
+    if ((conn && PQstatus(conn) == CONNECTION_BAD) || sqlstate.startsWith(QLatin1String("08")) ||
+        sqlstate == QLatin1String("57P01") || sqlstate == QLatin1String("57P02") || sqlstate == QLatin1String("57P03")) {
         Eroare e(err::EroareConectare,
                  QStringLiteral("Legatura cu serverul %1 s-a pierdut. Ce nu a fost salvat nu s-a scris; verificati "
                                 "reteaua si deschideti din nou baza de date.")
@@ -723,8 +726,15 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (guarded) {
         PQsendQueryParams(conn_, "RELEASE SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
-        PQclear(PQgetResult(conn_));   // the savepoint's
-        PQgetResult(conn_);            // and the end of its results
+        PGresult *savepoint = PQgetResult(conn_);
+        PQgetResult(conn_);   // the end of the savepoint's results
+        if (PQresultStatus(savepoint) == PGRES_FATAL_ERROR) {
+            // The session failed before the statement ran (the server ended it): the statement
+            // is only reported aborted, the savepoint's error says why.
+            endPipeline(false);
+            fail(savepoint);
+        }
+        PQclear(savepoint);
     }
     if (rowByRow)
         PQsetSingleRowMode(conn_);
@@ -775,7 +785,7 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     ExecStatusType status = PQresultStatus(current);
     if (word == QLatin1String("ROLLBACK"))
         timeoutSet_ = -1;   // a SET made in the transaction went with it
-    if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || !current)
+    if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_PIPELINE_ABORTED || !current)
         failCurrent();
     if (changesSchema(word)) {
         PQclear(current);
@@ -964,6 +974,7 @@ QString PgConnection::placeTableFunctions(const QString &sql, QVariantList &valu
         return sql;
     QString out;
     QVariantList kept;
+    QList<std::shared_ptr<const TableFunction>> placed;
     qsizetype placeholder = 0;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -1034,9 +1045,24 @@ QString PgConnection::placeTableFunctions(const QString &sql, QVariantList &valu
                 arguments[a] = v;
         }
         out += fillTableFunction(*fn, arguments);
+        placed << fn;
         i = k + 1;
     }
     values = kept;
+    // SQLite's SELECT * leaves out a table function's arguments and hidden results, which a
+    // table here shows: a reading of one function alone names the shown columns instead.
+    static const QRegularExpression selectAll(
+        QStringLiteral("\\A(\\s*SELECT\\s+)\\*(\\s+FROM\\s+pg_temp\\.\\w+(?:\\s+(?:WHERE|ORDER|LIMIT)\\b.*|\\s*))\\z"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (placed.size() == 1) {
+        if (const QRegularExpressionMatch m = selectAll.match(out); m.hasMatch()) {
+            const TableFunction &fn = *placed.front();
+            QStringList shown;
+            for (qsizetype c = 0; c < fn.resultColumns.size() - fn.hiddenResultColumns.size(); ++c)
+                shown << QLatin1Char('[') + fn.resultColumns.at(c) + QLatin1Char(']');   // titled as written
+            out = m.captured(1) + shown.join(QStringLiteral(", ")) + m.captured(2);
+        }
+    }
     return out;
 }
 
@@ -1078,6 +1104,7 @@ QString PgConnection::fillTableFunction(const TableFunction &fn, const QVariantL
     const QString table = pg::numePg(fn.name);
     QStringList &types = tableFunctionTypes_[table];
     QStringList definition;
+    QStringList now;   // the types alone: a column's name may hold blanks ("Data Document")
     for (qsizetype c = 0; c < names.size(); ++c) {
         QString type = typeFor(columns[std::size_t(c)]);
         if (c < types.size() && (type.isEmpty() || type == QLatin1String("bigint")) &&
@@ -1088,10 +1115,8 @@ QString PgConnection::fillTableFunction(const TableFunction &fn, const QVariantL
         if (type.isEmpty())
             type = QStringLiteral("text");
         definition << pg::numeCitat(names.at(c)) + QLatin1Char(' ') + type;
+        now << type;
     }
-    QStringList now;
-    for (const QString &d : definition)
-        now << d.section(QLatin1Char(' '), 1);
     if (now != types) {
         types = now;
         forgetPrepared();

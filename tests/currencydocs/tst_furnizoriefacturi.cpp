@@ -2,6 +2,7 @@
 // centre rows, the customs duties, the save with its status and receipt note, the commands and
 // the load of a stored document.
 #include "currencydocstestsupport.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include "browser/adocgrid.h"
 #include "shell/tiparire.h"
@@ -376,7 +377,7 @@ void TestFurnizoriEFacturi::numarFurnizor()
     QFETCH(QString, mesaj);
     QFETCH(bool, pornit);
     QFETCH(QString, ramas);
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " Transferat) VALUES ('FF 7', 59, 1, '2009-03-02', 'F1', 'S'), ('INV5', 59, 1,"
                               " '2009-03-02', 'F1', 'S') ON CONFLICT DO NOTHING"));
     FurnizoriEFacturi &f = m->document(63, numar, 4, tastat);
@@ -506,7 +507,7 @@ void TestFurnizoriEFacturi::cantitatiDinOptCalculatoare()
 
 void TestFurnizoriEFacturi::oFacturaDeCheltuieliLaDouaNir()
 {
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
                               " VALUES ('FS-C', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S') ON CONFLICT DO NOTHING"));
     const QStringList iesiri = salveazaDinCalculatoare(QStringLiteral("CONC"), 2, true);
@@ -1014,10 +1015,10 @@ void TestFurnizoriEFacturi::nir()
 // document attaching the same lei invoice after it went into the first note is refused.
 void TestFurnizoriEFacturi::facturiCheltuieliAtasate()
 {
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
                               " VALUES ('FS 9', 59, 1, '2009-03-02', 'F1', 'Beta SA', 100, 19, 'S') ON CONFLICT DO NOTHING"));
-    m->executa(QStringLiteral("INSERT OR IGNORE INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+    m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar], Transferat)"
                               " VALUES ('FSE 9', 63, 1, '2009-03-02', 'F1', 'Beta SA', 225, 0, 'EUR', 4.5, 'S')"
                               " ON CONFLICT DO NOTHING"));
@@ -1077,10 +1078,13 @@ void TestFurnizoriEFacturi::comenzi()
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
              QStringLiteral("F"));
     // Print and save: the mark is written even when the save then fails.
-    m->executa(QStringLiteral("CREATE TRIGGER w15_fail BEFORE INSERT ON [Linii DocIntE] BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    const fixtures::RefuzServer refuz = fixtures::refuzPrinTriger(m->legatura().motor(), QStringLiteral("INSERT"),
+                                                                  QStringLiteral("[Linii DocIntE]"), QString(),
+                                                                  QStringLiteral("disc plin"));
+    fixtures::executaToate(m->legatura(), refuz.pune);
     m->mesaj().setDefaultAnswer(7);
     f.cmd_Click(0);
-    m->executa(QStringLiteral("DROP TRIGGER w15_fail"));
+    fixtures::executaToate(m->legatura(), refuz.scoate);
     QCOMPARE(tiparite.last(), (QVariantList{true, false}));
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
              QStringLiteral("D"));

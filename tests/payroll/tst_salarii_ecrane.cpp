@@ -552,7 +552,7 @@ void TestSalariiEcrane::dependants()
     QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
     (*c.txt)(0)->setText(QStringLiteral("Nou"));
     c.cmdAccepta_Click();
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) || Nume FROM sal_pers")).toString(), QStringLiteral("1Nou"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) || MAX(Nume) FROM sal_pers")).toString(), QStringLiteral("1Nou"));
     QCOMPARE(c.ModFisa, masterdata::Mod::Vizualizare);
 
     // Deleting the employee from the list takes its dependants.

@@ -3,6 +3,7 @@
 // attached service invoice, return allocations, the commands, and several computers (separate
 // processes) numbering notes and receipts and locking one service invoice at once.
 #include "tradedocstestsupport.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/components/listaalocari.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void chitanta();
     void chitantaIanuarieSiFaraNumar();
     void esecLaMijloc();
+    void legaturaPierdutaLaMijloc();
     void esecSpusInCuvinteleNoastre_data();
     void esecSpusInCuvinteleNoastre();
     void facturaServicii_data();
@@ -130,6 +132,12 @@ private:
         return campuri.join(QLatin1Char('|'));
     }
 
+    bool pePostgres() { return m->legatura().motor() == platform::db::Motor::PostgreSQL; }
+    fixtures::RefuzServer refuza(const QString &eveniment, const QString &tabel, const QString &cand,
+                                 const QString &text, const QString &codPg = {})
+    {
+        return fixtures::refuzPrinTriger(m->legatura().motor(), eveniment, tabel, cand, text, codPg);
+    }
     std::unique_ptr<Mediu> m;
 };
 
@@ -450,20 +458,28 @@ void TestFacturiSalvare::liniiFaraCantitate()
 // document stays open and locked.
 void TestFacturiSalvare::esecSpusInCuvinteleNoastre_data()
 {
-    QTest::addColumn<QString>("pregatire");
-    QTest::addColumn<QString>("refacere");
+    QTest::addColumn<QStringList>("pregatire");
+    QTest::addColumn<QStringList>("refacere");
     QTest::addColumn<QString>("mesaj");
-    QTest::newRow("constraint") << QStringLiteral("CREATE UNIQUE INDEX unic ON Linii_IESIRI (Document) WHERE Document LIKE 'FESEC%'")
-                                << QStringLiteral("DROP INDEX unic") << QStringLiteral("codul exista deja");
-    QTest::newRow("disk full") << QStringLiteral("PRAGMA max_page_count = 1")
-                               << QStringLiteral("PRAGMA max_page_count = 1073741823")
-                               << QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou.");
+    QTest::newRow("constraint") << QStringList{"CREATE UNIQUE INDEX unic ON Linii_IESIRI (Document) WHERE Document LIKE 'FESEC%'"}
+                                << QStringList{"DROP INDEX unic"} << QStringLiteral("codul exista deja");
+    // SQLite's file may grow by no page; a PostgreSQL server out of disk answers the lines'
+    // insert with its disk-full code.
+    const QString plin = QStringLiteral("Discul serverului este plin. Eliberati spatiu pe disc si incercati din nou.");
+    if (pePostgres()) {
+        const fixtures::RefuzServer r = refuza(QStringLiteral("INSERT"), QStringLiteral("Linii_IESIRI"),
+                                               QStringLiteral("new.Document LIKE 'FESEC%'"),
+                                               QStringLiteral("could not extend file"), QStringLiteral("disk_full"));
+        QTest::newRow("disk full") << r.pune << r.scoate << plin;
+    } else
+        QTest::newRow("disk full") << QStringList{"PRAGMA max_page_count = 1"}
+                                   << QStringList{"PRAGMA max_page_count = 1073741823"} << plin;
 }
 
 void TestFacturiSalvare::esecSpusInCuvinteleNoastre()
 {
-    QFETCH(QString, pregatire);
-    QFETCH(QString, refacere);
+    QFETCH(QStringList, pregatire);
+    QFETCH(QStringList, refacere);
     QFETCH(QString, mesaj);
     static int n = 0;
     const QString cheie = QStringLiteral("FESEC %1").arg(++n);
@@ -474,9 +490,9 @@ void TestFacturiSalvare::esecSpusInCuvinteleNoastre()
     Facturi &f = document(9, cheie, linii);
     for (int i = 1; i <= 20; ++i)
         f.LiniiFacturi->Linii()->Element(i)->setDenumireProdus(QString(2000, QLatin1Char('d')));
-    m->executa(pregatire);
+    fixtures::executaToate(m->legatura(), pregatire);
     const bool salvat = f.SalveazaTOT();
-    m->executa(refacere);
+    fixtures::executaToate(m->legatura(), refacere);
     QVERIFY(!salvat);
     QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
     QCOMPARE(m->ultimulMesaj(), mesaj);
@@ -562,11 +578,12 @@ void TestFacturiSalvare::chitantaIanuarieSiFaraNumar()
 void TestFacturiSalvare::esecLaMijloc()
 {
     // The header update fails after the lines were written: all of it rolls back.
-    m->executa(QStringLiteral("CREATE TEMP TRIGGER pica BEFORE UPDATE ON main.CAP_IESIRI WHEN new.Document = 'FC 130'"
-                              " BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    const fixtures::RefuzServer antet = refuza(QStringLiteral("UPDATE"), QStringLiteral("CAP_IESIRI"),
+                                               QStringLiteral("new.Document = 'FC 130'"), QStringLiteral("disc plin"));
+    fixtures::executaToate(m->legatura(), antet.pune);
     Facturi &f = document(9, QStringLiteral("FC 130"), {{QStringLiteral("P1"), {}, 1, 10, 3}});
     QVERIFY(!f.SalveazaTOT());
-    m->executa(QStringLiteral("DROP TRIGGER temp.pica"));
+    fixtures::executaToate(m->legatura(), antet.scoate);
     QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
     QVERIFY(m->ultimulMesaj().contains(QStringLiteral("disc plin")));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 0);
@@ -578,10 +595,11 @@ void TestFacturiSalvare::esecLaMijloc()
 
     // The last step, the lock's release, fails: the lock and its heartbeat stay.
     ModulSubrutine::ReiaSesiunea();
-    m->executa(QStringLiteral("CREATE TEMP TRIGGER pica BEFORE DELETE ON main.Lockup WHEN old.Document = 'FC 130'"
-                              " BEGIN SELECT RAISE(ABORT, 'disc plin'); END"));
+    const fixtures::RefuzServer eliberare = refuza(QStringLiteral("DELETE"), QStringLiteral("Lockup"),
+                                                   QStringLiteral("old.Document = 'FC 130'"), QStringLiteral("disc plin"));
+    fixtures::executaToate(m->legatura(), eliberare.pune);
     QVERIFY(!f.SalveazaTOT());
-    m->executa(QStringLiteral("DROP TRIGGER temp.pica"));
+    fixtures::executaToate(m->legatura(), eliberare.scoate);
     QVERIFY(m->ultimulMesaj().contains(QStringLiteral("disc plin")));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 130'")), 1);
@@ -592,6 +610,65 @@ void TestFacturiSalvare::esecLaMijloc()
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 130'")), 1);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = 'FC 130'")), 0);
     QVERIFY(!ModulSubrutine::SesiuneActiva());
+}
+
+// The server ends the editor's session while the save writes its lines (an administrator's
+// kill, a cut network): the save says the connection is lost, nothing of it is kept, and the
+// editor stays open on its lines for the user to save again once connected.
+void TestFacturiSalvare::legaturaPierdutaLaMijloc()
+{
+    if (!pePostgres())
+        QSKIP("a session ended by the server: the embedded file has no server session to lose");
+    platform::db::Legatura &editorului = m->legatura();
+    Facturi &f = document(9, QStringLiteral("FC 150"),
+                          {{QStringLiteral("P1"), {}, 2, 10, 3}, {QStringLiteral("P2"), {}, 1, 5, 3}});
+    platform::db::Legatura alta;
+    alta.Open(editorului.ConnectionString());
+    const QVariant pid = m->valoare(QStringLiteral("SELECT pg_backend_pid()"));
+
+    // The second connection ends the editor's session just before its first line is written.
+    struct TaieLaPrimaLinie : platform::db::StatementObserver {
+        platform::db::Legatura &alta;
+        QVariant pid;
+        bool taiat = false;
+        TaieLaPrimaLinie(platform::db::Legatura &a, QVariant p) : alta(a), pid(std::move(p)) {}
+        void beforeStatement(const QString &sql, const QVariantList &) override
+        {
+            if (taiat || !sql.startsWith(QLatin1String("INSERT INTO Linii_IESIRI"), Qt::CaseInsensitive))
+                return;
+            taiat = true;
+            alta.Execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), {pid});
+        }
+    } taie(alta, pid);
+    editorului.addStatementObserver(&taie);
+    const bool salvat = f.SalveazaTOT();
+    editorului.removeStatementObserver(&taie);
+    QVERIFY(taie.taiat);
+
+    QVERIFY(!salvat);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY2(m->ultimulMesaj().startsWith(QStringLiteral("Legatura cu serverul ")) &&
+                 m->ultimulMesaj().contains(QStringLiteral(" s-a pierdut. Ce nu a fost salvat nu s-a scris")),
+             qPrintable(m->ultimulMesaj()));
+    // Nothing written: no line, the header as the numbering left it.
+    const auto unu = [&](const QString &sql) {
+        return alta.Execute(sql, QVariantList{QStringLiteral("FC 150")})->Fields(0).Value();
+    };
+    QCOMPARE(unu(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = ?")).toInt(), 0);
+    QCOMPARE(unu(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = ? AND [Valoare Neta] IS NULL")).toInt(), 1);
+    // The editor still holds the document.
+    QVERIFY(f.isLoaded());
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("FC 150"));
+    QCOMPARE(f.txtTert->Text(), QStringLiteral("C1"));
+    QCOMPARE(f.LiniiFacturi->Linii()->NumarElemente(), 2);
+    QCOMPARE(f.LiniiFacturi->Linii()->Element(2)->CodProdus(), QStringLiteral("P2"));
+    QVERIFY(aMdiAlba::instance().Enabled());
+
+    // Connected again, the same editor saves the document whole.
+    editorului.Close();
+    editorului.Open();
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(unu(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = ?")).toInt(), 2);
 }
 
 // ---- the attached service invoice ------------------------------------------------------------

@@ -26,6 +26,7 @@ class TestTreasurySalvare : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void openDocumentsPerSource_data();
     void openDocumentsPerSource();
@@ -89,10 +90,27 @@ private:
     }
 
     std::unique_ptr<clienttest::Client> client_;
+    QString serverPentru_;   // the test the server was made for
 };
+
+// The rows of a test that only reads (the list plans, the open documents, the validation date
+// set whole by each row) share one server; every other test starts on a fresh one. A PostgreSQL
+// server's test database takes seconds to make and to drop.
+static bool randurileImpartServerul(const QString &test)
+{
+    return test == QLatin1String("listsStreamTheirFirstPage") || test == QLatin1String("openDocumentsPerSource") ||
+           test == QLatin1String("validationDate");
+}
 
 void TestTreasurySalvare::init()
 {
+    const QString test = QString::fromLatin1(QTest::currentTestFunction());
+    if (client_ && serverPentru_ == test && randurileImpartServerul(test)) {
+        client_->mesaj().clear();
+        return;
+    }
+    client_.reset();
+    serverPentru_ = test;
     client_ = std::make_unique<clienttest::Client>();
     // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5); client C1:
     // FC1 of 238 lei.
@@ -108,6 +126,12 @@ void TestTreasurySalvare::init()
 }
 
 void TestTreasurySalvare::cleanup()
+{
+    if (!randurileImpartServerul(serverPentru_))
+        client_.reset();
+}
+
+void TestTreasurySalvare::cleanupTestCase()
 {
     client_.reset();
 }
@@ -139,7 +163,8 @@ void TestTreasurySalvare::openDocumentsPerSource()
     QFETCH(QVariantList, valori);
     QFETCH(QStringList, asteptat);
     executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
-                           " VALUES ('F1', 'PLATA 0', 'FA1', 19, 'ROL')"));
+                           " SELECT 'F1', 'PLATA 0', 'FA1', 19, 'ROL'"
+                           " WHERE NOT EXISTS (SELECT 1 FROM PlatiDefalcate WHERE NrDocumentPlata = 'PLATA 0')"));
     QStringList gasit;
     auto rs = db().Execute(sql, valori);
     // The popup lists what SELECT * gives: the six columns, not the date it orders by.
