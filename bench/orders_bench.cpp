@@ -107,7 +107,7 @@ int main(int argc, char **argv)
     ModulSubrutine::Sesiune().DataLucru = QDate(2009, 3, 15);
     orders::inregistreazaEcranele();
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
+    RaportFataDeBrut raport;
     raport.ruleaza({{"saving an order of 200 lines", "BM_ComandaPrinEcran", "BM_ComandaSqliteDirect", true}});
     ModulSubrutine::setObjMesaj(nullptr);
     aMdiAlba::instance().elibereazaLegatura();

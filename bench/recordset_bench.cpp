@@ -119,7 +119,7 @@ int main(int argc, char **argv) {
     buildDatabase();
 
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
+    RaportFataDeBrut raport;
     raport.ruleaza({{"recordset of 100000 rows", "BM_PlatformRecordset", "BM_RawSqlite"}});
     benchmark::Shutdown();
     return 0;

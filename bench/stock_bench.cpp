@@ -178,7 +178,7 @@ int main(int argc, char **argv)
     stock::inregistreazaEcranele();
     construiesteDatele();
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
+    RaportFataDeBrut raport;
     raport.ruleaza({{"book stock of 100,000 products", "BM_StocScriptic", "BM_StocScripticSqliteDirect", true}});
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
