@@ -42,8 +42,7 @@ template <class Pas> double msReusit(Pas pas, const char *eroare)
 
 // The raw side stepping a statement on a connection of its own to the database at `adresa`
 // (opened before the time starts), as a list's worker reads: prepare, bind, step to the
-// `randuri`th row reading every cell. On PostgreSQL the rows stream in one at a time (single-row
-// mode, as the program's list reads them) and the rest is cancelled after the time stops.
+// `randuri`th row reading every cell.
 // Milliseconds.
 inline double brutPanaLa(const QString &adresa, const QString &sql, const QVariantList &valori, int randuri)
 {
@@ -61,41 +60,36 @@ inline double brutPanaLa(const QString &adresa, const QString &sql, const QVaria
             std::puts("");
         return ms;
     }
+    // The rows as the program's list reads them on PostgreSQL: through a cursor, in a read-only
+    // transaction, the first batch the first block.
     PGconn *c = l.pg();
     QElapsedTimer t;
     t.start();
-    const platform::db::pg::Traducere tr = platform::db::pg::traduce(sql);
+    l.executa(QStringLiteral("BEGIN"));
+    const QByteArray declare = "DECLARE brut NO SCROLL CURSOR FOR " + platform::db::pg::traduce(sql).text.toUtf8();
     std::vector<QByteArray> texte;
     std::vector<const char *> p;
     for (const QVariant &v : valori)
         texte.push_back(v.toString().toUtf8());
     for (const QByteArray &b : texte)
         p.push_back(b.constData());
-    if (!PQsendQueryParams(c, tr.text.toUtf8().constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0)
-        || !PQsetSingleRowMode(c))
-        esecBrut(sql, PQerrorMessage(c));
+    {
+        RezultatPg d(PQexecParams(c, declare.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
+        if (!d.reusit())
+            esecBrut(sql, PQresultErrorMessage(d.r));
+    }
     long long suma = 0;
-    int n = 0;
-    PGresult *r = nullptr;
-    while (n < randuri && (r = PQgetResult(c)) != nullptr) {
-        const ExecStatusType s = PQresultStatus(r);
-        if (s == PGRES_SINGLE_TUPLE) {
-            for (int col = 0; col < PQnfields(r); ++col)
-                suma += PQgetvalue(r, 0, col)[0] + PQgetlength(r, 0, col);
-            ++n;
-        } else if (s != PGRES_TUPLES_OK) {
-            esecBrut(sql, PQresultErrorMessage(r));
-        }
-        PQclear(r);
+    {
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(randuri) + " FROM brut";
+        RezultatPg r(PQexec(c, fetch.constData()));
+        if (!r.reusit())
+            esecBrut(sql, PQresultErrorMessage(r.r));
+        for (int n = 0; n < PQntuples(r.r); ++n)
+            for (int col = 0; col < PQnfields(r.r); ++col)
+                suma += PQgetvalue(r.r, n, col)[0] + PQgetlength(r.r, n, col);
     }
     const double ms = msDe(t);
-    if (PGcancel *cancel = PQgetCancel(c)) {
-        char eroare[256];
-        PQcancel(cancel, eroare, sizeof eroare);
-        PQfreeCancel(cancel);
-    }
-    while ((r = PQgetResult(c)) != nullptr)
-        PQclear(r);
+    l.executa(QStringLiteral("COMMIT"));
     if (suma == 42)
         std::puts("");
     return ms;

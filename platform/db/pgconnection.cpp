@@ -450,6 +450,15 @@ void PgConnection::setTimeout(int timeoutSeconds) {
     timeoutSet_ = PQresultStatus(r.get()) == PGRES_COMMAND_OK ? wanted : -1;
 }
 
+bool PgConnection::readyForReuse() {
+    Result r(exec("DEALLOCATE ALL"));
+    prepared_.clear();
+    preparedIndex_.clear();
+    tables_.clear();
+    tableFunctionTypes_.clear();
+    return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+}
+
 void PgConnection::forgetPrepared() {
     if (prepared_.empty())
         return;

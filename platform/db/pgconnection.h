@@ -59,6 +59,11 @@ public:
     RunLimits &limits() { return limits_; }
     void setWaitHook(std::function<bool(int)> hook) { limits_.waitHook = std::move(hook); }
 
+    // Readies a kept session for another reading: the statements it prepared and the tables it
+    // looked up are forgotten (the schema may have changed since). False when the server no
+    // longer answers it.
+    bool readyForReuse();
+
     // Puts the connection on another database of the same server: another search_path.
     void useCatalog(const QString &catalog);
 
