@@ -66,7 +66,7 @@ public:
             const QString schema = platform::db::pg::numePg(adresa.mid(diez + 1));
             executa(QStringLiteral("SET search_path TO %1, admtessel, public").arg(schema));
         } else {
-            const int fel = doarCitire ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+            const int fel = doarCitire ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
             if (sqlite3_open_v2(adresa.toUtf8().constData(), &sqlite_, fel, nullptr) != SQLITE_OK)
                 esecBrut(adresa, sqlite3_errmsg(sqlite_));
             sqlite3_busy_timeout(sqlite_, 30000);
