@@ -889,6 +889,9 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
                         current = PQgetResult(conn_);
                         row = 0;
                         if (!current && more) {
+                            // A cancel that came between two batches found the session idle.
+                            if (options.cancel && options.cancel->load())
+                                throw erori::anulata(kSursa);
                             cursorRows = kCursorRows;
                             if (!PQsendQueryParams(conn_, fetchFrom(cursorRows).constData(), 0, nullptr, nullptr,
                                                    nullptr, nullptr, 0))
