@@ -95,6 +95,17 @@ inline double brutPanaLa(const QString &adresa, const QString &sql, const QVaria
     return ms;
 }
 
+// Raw SQLite's own connection to `cale` for writing, with the pragmas the program's connection
+// has (write-ahead log, foreign keys, full sync).
+inline sqlite3 *deschideScriere(const QString &cale)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(cale.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
 // The user's pause between two actions: the event loop runs, and the windows closed meanwhile
 // are deleted, as in the program (a bench that never returns to the loop keeps them all).
 inline void pauzaUtilizator()
