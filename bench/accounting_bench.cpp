@@ -90,7 +90,7 @@ void construiesteServerul()
 using bench::mediana;
 using bench::msDe;
 
-bench::RezultateFataDeSqlite rezultate;
+bench::RezultateFataDeBrut rezultate;
 
 double brutPanaLa(const accounting::InterogareJurnal &q, int randuri)
 {

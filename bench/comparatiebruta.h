@@ -1,7 +1,8 @@
 #pragma once
 // For the benchmarks that time each round themselves (a list measured as the user meets it,
-// through the event loop): raw SQLite stepping a statement on the same file, the median of the
-// rounds, and the closing lines "<case> : raw sqlite = <ratio>[, <n> ms]", the ratio being of
+// through the event loop): the raw engine (legaturabruta.h) stepping a statement on the same
+// database, the median of the rounds, and the closing lines
+// "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw postgresql" on PostgreSQL), the ratio being of
 // the medians and the time the program's median where the case has a limit.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,10 +10,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include "bench/legaturabruta.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sqlite3.h>
 #include <vector>
 
 namespace bench {
@@ -38,46 +40,56 @@ template <class Pas> double msReusit(Pas pas, const char *eroare)
     return msDe(t);
 }
 
-inline void legaValori(sqlite3_stmt *st, const QVariantList &valori)
+// The raw side stepping a statement on a connection of its own to the database at `adresa`
+// (opened before the time starts), as a list's worker reads: prepare, bind, step to the
+// `randuri`th row reading every cell.
+// Milliseconds.
+inline double brutPanaLa(const QString &adresa, const QString &sql, const QVariantList &valori, int randuri)
 {
-    for (int i = 0; i < valori.size(); ++i) {
-        const QVariant &v = valori.at(i);
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            sqlite3_bind_double(st, i + 1, v.toDouble());
-        } else {
-            const QByteArray b = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
+    LegaturaBruta l(adresa, true);
+    if (!l.pePostgres()) {
+        QElapsedTimer t;
+        t.start();
+        InstructiuneBruta st(l, sql);
+        st.lega(valori);
+        long long suma = 0;
+        for (int n = 0; n < randuri && st.pas(); ++n)
+            suma += st.citesteRandul();
+        const double ms = msDe(t);
+        if (suma == 42)
+            std::puts("");
+        return ms;
     }
-}
-
-// Raw SQLite on a read-only connection of its own to `cale`, as a list's worker reads (the
-// connection is opened before the time starts): prepare, bind, step to the `randuri`th row
-// reading every cell. Milliseconds.
-inline double brutPanaLa(const QString &cale, const QString &sql, const QVariantList &valori, int randuri)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(cale.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The rows as the program's list reads them on PostgreSQL: through a cursor, in a read-only
+    // transaction, the first batch the first block.
+    PGconn *c = l.pg();
     QElapsedTimer t;
     t.start();
-    sqlite3_stmt *st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr);
-    legaValori(st, valori);
+    l.executa(QStringLiteral("BEGIN"));
+    const QByteArray declare = "DECLARE brut NO SCROLL CURSOR FOR " + platform::db::pg::traduce(sql).text.toUtf8();
+    std::vector<QByteArray> texte;
+    std::vector<const char *> p;
+    for (const QVariant &v : valori)
+        texte.push_back(v.toString().toUtf8());
+    for (const QByteArray &b : texte)
+        p.push_back(b.constData());
+    {
+        RezultatPg d(PQexecParams(c, declare.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
+        if (!d.reusit())
+            esecBrut(sql, PQresultErrorMessage(d.r));
+    }
     long long suma = 0;
-    const int coloane = sqlite3_column_count(st);
-    for (int n = 0; n < randuri && sqlite3_step(st) == SQLITE_ROW; ++n)
-        for (int c = 0; c < coloane; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                suma += reinterpret_cast<const char *>(sqlite3_column_text(st, c))[0];
-            else
-                suma += sqlite3_column_int64(st, c);
-        }
+    {
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(randuri) + " FROM brut";
+        RezultatPg r(PQexec(c, fetch.constData()));
+        if (!r.reusit())
+            esecBrut(sql, PQresultErrorMessage(r.r));
+        for (int n = 0; n < PQntuples(r.r); ++n)
+            for (int col = 0; col < PQnfields(r.r); ++col)
+                suma += PQgetvalue(r.r, n, col)[0] + PQgetlength(r.r, n, col);
+    }
     const double ms = msDe(t);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    l.executa(QStringLiteral("COMMIT"));
     if (suma == 42)
         std::puts("");
     return ms;
@@ -102,7 +114,7 @@ inline void pauzaUtilizator()
     QCoreApplication::processEvents();
 }
 
-class RezultateFataDeSqlite {
+class RezultateFataDeBrut {
 public:
     void noteaza(const QString &caz, const std::vector<double> &noi, const std::vector<double> &brute, bool cuLimita)
     {
@@ -115,9 +127,9 @@ public:
     {
         for (const Rezultat &r : rezultate_) {
             if (r.ms >= 0)
-                std::printf("%s : raw sqlite = %.2f, %.0f ms\n", qPrintable(r.caz), r.raport, r.ms);
+                std::printf("%s : %s = %.2f, %.0f ms\n", qPrintable(r.caz), numeBrut(), r.raport, r.ms);
             else
-                std::printf("%s : raw sqlite = %.2f\n", qPrintable(r.caz), r.raport);
+                std::printf("%s : %s = %.2f\n", qPrintable(r.caz), numeBrut(), r.raport);
         }
         std::fflush(stdout);
     }

@@ -259,7 +259,7 @@ int main(int argc, char **argv)
     }
     std::printf("currency save: editor %.2f ms, raw sqlite %.2f ms (medians of %d rounds)\n", bench::mediana(editor),
                 bench::mediana(brute), Runde);
-    bench::RezultateFataDeSqlite rezultate;
+    bench::RezultateFataDeBrut rezultate;
     rezultate.noteaza(QStringLiteral("currency save, 200 lines"), editor, brute, true);
     rezultate.tipareste();
     if (platform::forms::instance<FurnizoriEFacturi>().isLoaded())

@@ -1,5 +1,5 @@
-// The lists at a million rows, measured as a user meets them, each against raw SQLite in the same
-// run: 1,000,000 client invoices and 100,000 products, generated here (never by CI's tests).
+// The lists at a million rows, measured as a user meets them, each against the raw engine in the
+// same run: 1,000,000 client invoices and 100,000 products, generated here (never by CI's tests).
 //  - the browser's first page, all periods and the default month: from the Ok button to the
 //    completion (the grid bound to the first block), against stepping the same statement with
 //    its values to its 1,000th row;
@@ -9,8 +9,8 @@
 //  - the lookup popup over 100,000 products: its first open to the rows shown;
 //  - the resident memory with the whole list of all periods shown.
 // Each case runs several times; the ratio is of the medians. The last lines read
-// "<case> : raw sqlite = <ratio>[, <n> ms]", the time being the case's median where the case
-// has a limit.
+// "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw postgresql" on a PostgreSQL server), the time
+// being the case's median where the case has a limit.
 #include "bench/comparatiebruta.h"
 #include "bench/sesiunelista.h"
 #include "browser/adocgrid.h"
@@ -39,7 +39,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -65,43 +64,63 @@ long rezidentKiB()
     return 0;
 }
 
-// The fixture: built with no command time-out, so a loaded machine only makes it slower.
+// The fixture: loaded on a raw connection (COPY on PostgreSQL), then the program's connection,
+// with no command time-out, so a loaded machine only makes it slower.
 void construiesteServerul()
 {
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();
-    auto legatura = std::make_unique<platform::db::Legatura>();
-    legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
-    legatura->setCommandTimeout(0);
-    // The products' type and subgroup lists are not part of the measure.
-    legatura->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    legatura->BeginTrans();
-    legatura->Execute(QStringLiteral(
-        "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-        " INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Denumire Client],"
-        " [Valoare Neta], [Valoare TVA], Validat, Printat)"
-        " SELECT 'FC ' || (1000000 + (7919 * x) % 1000000), 9 + x % 4, 1 + x % 3,"
-        " date('2009-01-01', '+' || (x % 365) || ' days'), 'C' || (x % 50000), 'Client ' || (x % 50000),"
-        " (x % 1000) * 1.5, (x % 1000) * 0.285, x % 2, 0 FROM n"),
-        {kDocumente - 1});
-    legatura->Execute(QStringLiteral(
-        "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-        " INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA, [Pret Vanzare])"
-        " SELECT 'P' || (100000 + x), 'Produs ' || ((7919 * x) % 100000), 'MARFA', 'DIVERSE', 19, (x % 1000) * 1.25 FROM n"),
-        {kProduse - 1});
-    legatura->CommitTrans();
-    legatura->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    {
+        bench::LegaturaBruta brut(serverBench->caleSocietate());
+        // The products' type and subgroup are not part of the measure.
+        brut.executa(QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('MARFA', 0) ON CONFLICT DO NOTHING"));
+        brut.executa(QStringLiteral("INSERT INTO GrupeProdus ([Grupa Produs]) VALUES ('DIVERSE') ON CONFLICT DO NOTHING"));
+        brut.executa(QStringLiteral(
+            "INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('DIVERSE', 'DIVERSE') ON CONFLICT DO NOTHING"));
+        const QDate inceput(2009, 1, 1);
+        bench::incarcaRanduri(brut, QStringLiteral("CAP_IESIRI"),
+                              {QStringLiteral("Document"), QStringLiteral("EC"), QStringLiteral("Depozit"),
+                               QStringLiteral("Data Documentului"), QStringLiteral("Client"), QStringLiteral("Denumire Client"),
+                               QStringLiteral("Valoare Neta"), QStringLiteral("Valoare TVA"), QStringLiteral("Validat"),
+                               QStringLiteral("Printat")},
+                              kDocumente, [&](int x, std::vector<QByteArray> &v) {
+                                  v[0] = "FC " + QByteArray::number(1000000 + (7919LL * x) % 1000000);
+                                  v[1] = QByteArray::number(9 + x % 4);
+                                  v[2] = QByteArray::number(1 + x % 3);
+                                  v[3] = inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1();
+                                  v[4] = "C" + QByteArray::number(x % 50000);
+                                  v[5] = "Client " + QByteArray::number(x % 50000);
+                                  v[6] = QByteArray::number((x % 1000) * 1.5);
+                                  v[7] = QByteArray::number((x % 1000) * 0.285);
+                                  v[8] = QByteArray::number(x % 2);
+                                  v[9] = "0";
+                              });
+        bench::incarcaRanduri(brut, QStringLiteral("CoduriProdus"),
+                              {QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"), QStringLiteral("Tip Produs"),
+                               QStringLiteral("Subgrupa Produs"), QStringLiteral("TVA"), QStringLiteral("Pret Vanzare")},
+                              kProduse, [](int x, std::vector<QByteArray> &v) {
+                                  v[0] = "P" + QByteArray::number(100000 + x);
+                                  v[1] = "Produs " + QByteArray::number((7919 * x) % 100000);
+                                  v[2] = "MARFA";
+                                  v[3] = "DIVERSE";
+                                  v[4] = "19";
+                                  v[5] = QByteArray::number((x % 1000) * 1.25);
+                              });
+    }
     {
         server::ConexiuneFisier soc(serverBench->caleSocietate());
         server::optimizeaza(soc.db());
     }
+    auto legatura = std::make_unique<platform::db::Legatura>();
+    legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
+    legatura->setCommandTimeout(0);
     bench::puneSesiuneaListelor(std::move(legatura));
 }
 
 using bench::mediana;
 using bench::msDe;
 
-bench::RezultateFataDeSqlite rezultate;
+bench::RezultateFataDeBrut rezultate;
 
 double brutPanaLa(const QString &sql, const QVariantList &valori, int randuri)
 {

@@ -1,6 +1,6 @@
 // Saving a new order of 200 lines through the order screen's save (number, header and lines in
-// one transaction), beside raw SQLite running the same statements through prepared statements
-// on the same file, in the same run.
+// one transaction), beside the raw engine (sqlite3, or libpq on PostgreSQL) running the same
+// statements through prepared statements on the same database, in the same run.
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "orders/ko.h"
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <memory>
 
 namespace {
@@ -48,50 +47,43 @@ void BM_ComandaPrinEcran(benchmark::State &state)
 }
 BENCHMARK(BM_ComandaPrinEcran)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ComandaSqliteDirect(benchmark::State &state)
+void BM_ComandaBrut(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(legatura().databasePath().toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 30000);
+    bench::LegaturaBruta db(serverBench->caleSocietate());
     int n = 0;
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *numere = nullptr, *antet = nullptr, *linie = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Document FROM CC WHERE Document LIKE 'COMANDA %'", -1, &numere, nullptr);
-        while (sqlite3_step(numere) == SQLITE_ROW) {
+        db.incepeScrierea();
+        {
+            bench::InstructiuneBruta numere(db, QStringLiteral("SELECT Document FROM CC WHERE Document LIKE 'COMANDA %'"));
+            while (numere.pas()) {
+            }
         }
-        sqlite3_finalize(numere);
         const QByteArray document = QStringLiteral("COMANDA %1").arg(n++).toUtf8();
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
-                           " LP, Data2, Valuta) VALUES (?, 1, '2009-03-15', 'C100', 'Client Unu', 161, 0, NULL, '', 0,"
-                           " 'LP', '2009-03-15', 'ROL')",
-                           -1, &antet, nullptr);
-        sqlite3_bind_text(antet, 1, document.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(antet);
-        sqlite3_finalize(antet);
-        sqlite3_prepare_v2(db, "INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document) VALUES (?, ?, ?, ?, ?, 0, ?)",
-                           -1, &linie, nullptr);
-        for (int i = 1; i <= kLinii; ++i) {
-            const QByteArray cod = QStringLiteral("P%1").arg(i).toUtf8();
-            const QByteArray nume = QStringLiteral("Produsul %1").arg(i).toUtf8();
-            sqlite3_bind_int(linie, 1, i);
-            sqlite3_bind_text(linie, 2, cod.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(linie, 3, nume.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(linie, 4, 1.5 + i);
-            sqlite3_bind_double(linie, 5, i);
-            sqlite3_bind_text(linie, 6, document.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(linie);
-            sqlite3_reset(linie);
+        {
+            bench::InstructiuneBruta antet(
+                db, QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
+                                   " LP, Data2, Valuta) VALUES (?, 1, '2009-03-15', 'C100', 'Client Unu', 161, 0, NULL, '', 0,"
+                                   " 'LP', '2009-03-15', 'ROL')"));
+            antet.lega(1, document);
+            antet.ruleaza();
         }
-        sqlite3_finalize(linie);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        bench::InstructiuneBruta linie(
+            db, QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document) VALUES (?, ?, ?, ?, ?, 0, ?)"));
+        for (int i = 1; i <= kLinii; ++i) {
+            linie.lega(1, i);
+            linie.lega(2, QStringLiteral("P%1").arg(i));
+            linie.lega(3, QStringLiteral("Produsul %1").arg(i));
+            linie.lega(4, 1.5 + i);
+            linie.lega(5, double(i));
+            linie.lega(6, document);
+            linie.ruleaza();
+            linie.reseteaza();
+        }
+        db.executa(QStringLiteral("COMMIT"));
     }
-    sqlite3_exec(db, "DELETE FROM CC", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    db.executa(QStringLiteral("DELETE FROM CC"));
 }
-BENCHMARK(BM_ComandaSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ComandaBrut)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
@@ -107,8 +99,8 @@ int main(int argc, char **argv)
     ModulSubrutine::Sesiune().DataLucru = QDate(2009, 3, 15);
     orders::inregistreazaEcranele();
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
-    raport.ruleaza({{"saving an order of 200 lines", "BM_ComandaPrinEcran", "BM_ComandaSqliteDirect", true}});
+    RaportFataDeBrut raport;
+    raport.ruleaza({{"saving an order of 200 lines", "BM_ComandaPrinEcran", "BM_ComandaBrut", true}});
     ModulSubrutine::setObjMesaj(nullptr);
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();

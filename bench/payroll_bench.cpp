@@ -211,7 +211,7 @@ int main(int argc, char **argv)
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
+    RaportFataDeBrut raport;
     raport.ruleaza({{"payroll filter to the first page", "BM_FiltruPrimaPagina", "BM_FiltruSqliteBrut"},
                     {"payroll recomputation", "BM_Recalculare", "BM_RecalculareSqliteBrut"}});
     platform::forms::instance<sal_Grid>().Unload();

@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     platform::reports::Randare::setDestinatie(platform::reports::Destinatie::Pdf);
     platform::reports::Randare::setFolderIesire(dir.path());
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
+    RaportFataDeBrut raport;
     raport.ruleaza({{"invoice of 600 lines to PDF", "BM_FacturaPrinRaport", "BM_FacturaQPainterBrut", true}});
     return 0;
 }

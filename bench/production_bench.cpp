@@ -208,7 +208,7 @@ int main(int argc, char **argv)
     // The saves are timed as every save after a connection's first check is.
     production::fiseCirculare(*legatura);
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
+    RaportFataDeBrut raport;
     raport.ruleaza({{"sheet of 200 lines saved among 10,000 sheets", "BM_SalvareFisa", "BM_SalvareFisaSqliteDirect", true},
                     {"first circular check on a connection among 10,000 sheets", "BM_PrimaVerificare",
                      "BM_PrimaVerificareSqliteDirect", true}});

@@ -2,7 +2,7 @@
 // For the benchmarks built on Google Benchmark: keeps each case's time per iteration as the
 // console shows it (the median of the repetitions where a case is repeated), and after the run
 // prints one line per compared pair, last: "<case> : raw sqlite = <ratio>[, <n> ms]" (the time
-// where the case has a limit).
+// where the case has a limit; "raw postgresql" when the run is on PostgreSQL).
 #include "bench/comparatiebruta.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class RaportFataDeSqlite : public benchmark::ConsoleReporter {
+class RaportFataDeBrut : public benchmark::ConsoleReporter {
 public:
     struct Pereche {
         std::string caz, program, brut;
@@ -30,11 +30,11 @@ public:
         }
     }
 
-    // Runs the benchmarks, then prints the pairs' ratios (program's time over raw SQLite's).
+    // Runs the benchmarks, then prints the pairs' ratios (program's time over the raw engine's).
     void ruleaza(const std::vector<Pereche> &perechi)
     {
         benchmark::RunSpecifiedBenchmarks(this);
-        bench::RezultateFataDeSqlite rezultate;
+        bench::RezultateFataDeBrut rezultate;
         for (const Pereche &p : perechi) {
             const double a = timp(p.program), b = timp(p.brut);
             if (a <= 0 || b <= 0)

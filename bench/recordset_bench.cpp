@@ -1,7 +1,8 @@
-// What a recordset costs over SQLite itself: the same SELECT of 100,000 rows, once stepped with
-// the raw sqlite3 API reading every column, once opened as a platform Recordset (every row
-// materialised in its row store). Prints "recordset of 100000 rows : raw sqlite = X" at the end,
-// X the ratio of the medians of seven repetitions.
+// What a recordset costs over the engine itself: the same SELECT of 100,000 rows, once read with
+// the raw engine's API (sqlite3, or libpq on PostgreSQL) reading every column, once opened as a
+// platform Recordset (every row materialised in its row store). Prints
+// "recordset of 100000 rows : raw sqlite = X" ("raw postgresql") at the end, X the ratio of the
+// medians of seven repetitions.
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
@@ -11,7 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <sqlite3.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -19,81 +20,56 @@ namespace {
 constexpr int kRows = 100000;
 const char *const kQuery = "SELECT Id, Cod, Denumire, Pret, Cantitate, DataIntrare FROM Produse";
 
-QString databaseFolder;
+// The server: a temporary folder, or on PostgreSQL a database of its own (dropped at the end).
+QString serverName;
+std::optional<platform::db::fakes::BazaPostgresDeTest> serverPostgres;
 
-QString databasePath() {
-    return QDir(databaseFolder).filePath(QStringLiteral("BENCH_2024.sqlite"));
+QString databaseAddress() {
+    return bench::pePostgres() ? serverName + QStringLiteral("#BENCH_2024")
+                               : QDir(serverName).filePath(QStringLiteral("BENCH_2024.sqlite"));
 }
 
 // The table, built once: a typical product list (a key, two texts, two amounts, a date).
 void buildDatabase() {
-    sqlite3 *db = nullptr;
-    sqlite3_open(databasePath().toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL;"
-                 "CREATE TABLE Produse (Id INTEGER PRIMARY KEY, Cod VARCHAR(20), Denumire VARCHAR(100),"
-                 " Pret REAL, Cantitate REAL, DataIntrare TEXT);"
-                 "BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Produse (Cod, Denumire, Pret, Cantitate, DataIntrare) VALUES (?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-        const std::string cod = "P" + std::to_string(100000 + i);
-        const std::string denumire = "Produs de test numarul " + std::to_string(i);
-        char date[16];
-        std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + i % 12, 1 + i % 28);
-        sqlite3_bind_text(insert, 1, cod.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, denumire.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, 1.25 * (i % 1000));
-        sqlite3_bind_double(insert, 4, i % 37);
-        sqlite3_bind_text(insert, 5, date, -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    if (bench::pePostgres())
+        platform::db::fakes::executaPePostgres(serverPostgres->nume(), QStringLiteral("CREATE SCHEMA bench_2024"));
+    bench::LegaturaBruta db(databaseAddress());
+    db.executa(QStringLiteral("CREATE TABLE Produse (Id INTEGER PRIMARY KEY, Cod VARCHAR(20), Denumire VARCHAR(100),"
+                              " Pret REAL, Cantitate REAL, DataIntrare TEXT)"));
+    bench::incarcaRanduri(db, QStringLiteral("Produse"),
+                          {QStringLiteral("Cod"), QStringLiteral("Denumire"), QStringLiteral("Pret"),
+                           QStringLiteral("Cantitate"), QStringLiteral("DataIntrare")},
+                          kRows, [](int i, std::vector<QByteArray> &v) {
+                              v[0] = "P" + QByteArray::number(100000 + i);
+                              v[1] = "Produs de test numarul " + QByteArray::number(i);
+                              v[2] = QByteArray::number(1.25 * (i % 1000));
+                              v[3] = QByteArray::number(i % 37);
+                              char date[16];
+                              std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + i % 12, 1 + i % 28);
+                              v[4] = date;
+                          });
+    bench::actualizeazaStatisticile(db);
 }
 
-void BM_RawSqlite(benchmark::State &state) {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+void BM_Raw(benchmark::State &state) {
+    bench::LegaturaBruta db(databaseAddress(), true);
     for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
+        bench::InstructiuneBruta st(db, QString::fromLatin1(kQuery));
         long long checksum = 0;
         int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 6; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    checksum += sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    checksum += static_cast<long long>(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                    checksum += sqlite3_column_bytes(st, c);
-                    break;
-                default:
-                    break;
-                }
-            }
+        while (st.pas()) {
+            checksum += st.citesteRandul();
             ++rows;
         }
-        sqlite3_finalize(st);
         benchmark::DoNotOptimize(checksum);
         if (rows != kRows)
             state.SkipWithError("wrong row count");
     }
-    sqlite3_close(db);
 }
 
 void BM_PlatformRecordset(benchmark::State &state) {
     platform::db::Legatura legatura;
-    legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(databaseFolder));
+    legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(serverName));
     for (auto _ : state) {
         platform::db::Recordset rs;
         rs.Open(QString::fromLatin1(kQuery), &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly);
@@ -104,7 +80,7 @@ void BM_PlatformRecordset(benchmark::State &state) {
 }
 
 // Repeated, so the ratio is of medians: one slow run on a loaded machine does not decide it.
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_Raw)->Unit(benchmark::kMillisecond)->Repetitions(7);
 BENCHMARK(BM_PlatformRecordset)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 }  // namespace
@@ -113,14 +89,19 @@ int main(int argc, char **argv) {
     bench::desenFaraEcran();
     QCoreApplication app(argc, argv);  // Qt's SQL driver is a plugin: it needs the application
     QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    databaseFolder = folder.path();
+    if (bench::pePostgres()) {
+        serverPostgres.emplace();
+        serverName = serverPostgres->uri();
+    } else {
+        if (!folder.isValid())
+            return 1;
+        serverName = folder.path();
+    }
     buildDatabase();
 
     benchmark::Initialize(&argc, argv);
-    RaportFataDeSqlite raport;
-    raport.ruleaza({{"recordset of 100000 rows", "BM_PlatformRecordset", "BM_RawSqlite"}});
+    RaportFataDeBrut raport;
+    raport.ruleaza({{"recordset of 100000 rows", "BM_PlatformRecordset", "BM_Raw"}});
     benchmark::Shutdown();
     return 0;
 }

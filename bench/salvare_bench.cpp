@@ -219,7 +219,7 @@ int main(int argc, char **argv)
                 " (medians of %d rounds)\n",
                 bench::mediana(faraNota), bench::mediana(brutFaraNota), bench::mediana(cuNota), bench::mediana(brutCuNota),
                 Runde);
-    bench::RezultateFataDeSqlite rezultate;
+    bench::RezultateFataDeBrut rezultate;
     rezultate.noteaza(QStringLiteral("save 200 lines without note"), faraNota, brutFaraNota, true);
     rezultate.noteaza(QStringLiteral("save 200 lines with note"), cuNota, brutCuNota, true);
     rezultate.tipareste();

@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     sqlite3_busy_timeout(raw, 30000);
 
     // ---- the lists ----
-    bench::RezultateFataDeSqlite rezultate;
+    bench::RezultateFataDeBrut rezultate;
     const auto primaPagina = [&](const QString &caz, const treasury::Filtre &f) {
         const treasury::Interogare q = treasury::interogareLista(f);
         std::vector<double> noi, brute;

@@ -104,6 +104,58 @@ void giveBack(const AsyncQuery &q, std::unique_ptr<SqliteConnection> connection,
     lock.unlock();   // a connection not kept closes outside the lock
 }
 
+// ---- idle sessions on a PostgreSQL server ----
+// A list's first block waits for its session: a new one costs a server process started and
+// warmed, and a dozen round trips. Sessions are kept, as the files' connections are.
+
+struct IdleSession {
+    std::unique_ptr<PgConnection> connection;
+    const ProcedureRegistry *registry;
+};
+
+struct IdleSessions {
+    std::mutex mutex;
+    std::map<QString, std::vector<IdleSession>> byDatabase;   // "<server>\n<catalog>"
+};
+
+IdleSessions &idleSessions() {
+    static IdleSessions *s = new IdleSessions;   // never destroyed, as readConnections()
+    return *s;
+}
+
+QString sessionKey(const AsyncQuery &q) { return q.server + QLatin1Char('\n') + q.catalog; }
+
+// A kept session on the query's database that still answers, or none.
+std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q) {
+    for (;;) {
+        std::unique_ptr<PgConnection> found;
+        {
+            IdleSessions &s = idleSessions();
+            std::lock_guard lock(s.mutex);
+            auto &idle = s.byDatabase[sessionKey(q)];
+            const auto it = std::find_if(idle.begin(), idle.end(), [&](const IdleSession &i) { return i.registry == q.registry; });
+            if (it == idle.end())
+                return {};
+            found = std::move(it->connection);
+            idle.erase(it);
+        }
+        if (found->readyForReuse())
+            return found;
+    }
+}
+
+void giveBackSession(const AsyncQuery &q, std::unique_ptr<PgConnection> connection) {
+    if (!connection->isOpen() || PQstatus(connection->handle()) != CONNECTION_OK ||
+        PQtransactionStatus(connection->handle()) != PQTRANS_IDLE)
+        return;
+    IdleSessions &s = idleSessions();
+    std::unique_lock lock(s.mutex);
+    auto &idle = s.byDatabase[sessionKey(q)];
+    if (idle.size() < kIdlePerFile && QCoreApplication::instance())
+        idle.push_back({std::move(connection), q.registry});
+    lock.unlock();   // a session not kept closes outside the lock
+}
+
 // Closes the idle connections of `file` (of every file when null); those in use are not kept.
 void closeIdle(const QString *file) {
     std::vector<IdleConnection> closing;
@@ -115,6 +167,14 @@ void closeIdle(const QString *file) {
         ++connections.generation;
         std::move(connections.idle.begin(), connections.idle.end(), std::back_inserter(closing));
         connections.idle.clear();
+    }
+    if (!file) {
+        std::vector<IdleSession> sessions;
+        IdleSessions &s = idleSessions();
+        std::lock_guard sessionsLock(s.mutex);
+        for (auto &[key, idle] : s.byDatabase)
+            std::move(idle.begin(), idle.end(), std::back_inserter(sessions));
+        s.byDatabase.clear();
     }
 }
 
@@ -232,14 +292,19 @@ void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void
 // same search_path), the rows streamed in single-row mode.
 void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed) {
     AsyncQuery &q = *query;
-    PgConnection connection;
+    std::unique_ptr<PgConnection> kept = takeSession(q);
+    if (!kept)
+        kept = std::make_unique<PgConnection>();
+    PgConnection &connection = *kept;
     try {
-        PgConnection::OpenRequest request;
-        request.server = q.server;
-        request.catalog = q.catalog;
-        request.registry = q.registry;
-        request.connectionPrefix = QStringLiteral("velmora_async_pg");
-        connection.open(request);
+        if (!connection.isOpen()) {
+            PgConnection::OpenRequest request;
+            request.server = q.server;
+            request.catalog = q.catalog;
+            request.registry = q.registry;
+            request.connectionPrefix = QStringLiteral("velmora_async_pg");
+            connection.open(request);
+        }
         {
             std::lock_guard lock(q.handleMutex);
             q.pgCancel = PQgetCancel(connection.handle());
@@ -250,10 +315,15 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
         if (!completed)
             q.error = e;
     }
-    std::lock_guard lock(q.handleMutex);
-    if (q.pgCancel)
-        PQfreeCancel(q.pgCancel);
-    q.pgCancel = nullptr;
+    {
+        std::lock_guard lock(q.handleMutex);
+        if (q.pgCancel)
+            PQfreeCancel(q.pgCancel);
+        q.pgCancel = nullptr;
+    }
+    // A reading cancelled or failed leaves nothing behind on its session (its cursor went with
+    // its transaction); the session is kept unless the server is gone.
+    giveBackSession(q, std::move(kept));
 }
 
 // Runs the statement; `complete` is called exactly once, when the completion may go out.

@@ -453,6 +453,15 @@ void PgConnection::setTimeout(int timeoutSeconds) {
     timeoutSet_ = PQresultStatus(r.get()) == PGRES_COMMAND_OK ? wanted : -1;
 }
 
+bool PgConnection::readyForReuse() {
+    Result r(exec("DEALLOCATE ALL"));
+    prepared_.clear();
+    preparedIndex_.clear();
+    tables_.clear();
+    tableFunctionTypes_.clear();
+    return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+}
+
 void PgConnection::forgetPrepared() {
     if (prepared_.empty())
         return;
@@ -506,10 +515,13 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
         }
         if (guard)
             PQclear(exec(ok ? "RELEASE SAVEPOINT velmora_cheie" : "ROLLBACK TO SAVEPOINT velmora_cheie"));
-        if (ok)
+        if (ok) {
             p.rowKey = true;
+            p.sent = keyed;
+        }
     }
     if (!p.rowKey) {
+        p.sent = p.traducere.text;
         Result r = tryPrepare(p.traducere.text);
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
             fail(r.release());
@@ -708,6 +720,13 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
                    : PQsendQueryParams(conn_, translated.constData(), count, nullptr, valori.pointeri.data(), nullptr,
                                        nullptr, 0);
     };
+    // A list read progressively on a session with no transaction open goes through a cursor: the
+    // planner then takes the plan that gives the first rows soonest (the index in the list's
+    // order), where a plain statement gets the one that gives all rows soonest (the whole table
+    // read and sorted before the first row goes out).
+    if (rowByRow && !options.eachRow && viaPrepared && (word == QLatin1String("SELECT") || word == QLatin1String("WITH")) &&
+        PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
     // Inside a transaction a failed statement must leave the transaction as it was (as on
     // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
     // inside a savepoint, sent with it in one round trip.
@@ -739,15 +758,46 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (rowByRow)
         PQsetSingleRowMode(conn_);
     if (!guarded)
-        return readResults(statement, word, p, options, outcome, count, rowByRow);
+        return readResults(statement, word, p, options, outcome, count, rowByRow, 0);
     try {
-        const int taken = readResults(statement, word, p, options, outcome, count, rowByRow);
+        const int taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
         endPipeline(true);
         return taken;
     } catch (...) {
         endPipeline(false);
         throw;
     }
+}
+
+int PgConnection::readThroughCursor(const QString &statement, const QString &word, Prepared *p, const char *const *values,
+                                    const RunOptions &options, StatementOutcome &outcome) {
+    // A cursor lives in a transaction; this one only reads, and ends with the reading.
+    Result begun(exec("BEGIN"));
+    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK)
+        fail(begun.release());
+    const int count = p->traducere.parametri;
+    const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + p->sent.toUtf8();
+    Result declared(PQexecParams(conn_, declare.constData(), count, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
+        PGresult *failed = declared.release();
+        rollbackQuietly();
+        fail(failed);
+    }
+    try {
+        const int firstRows = qMax(1, options.blockRows);
+        if (!PQsendQueryParams(conn_, fetchFrom(firstRows).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+            throw pgEroare(nullptr, conn_, server_, false);
+        readResults(statement, word, p, options, outcome, count, true, firstRows);
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    Result ended(exec("COMMIT"));
+    return count;
+}
+
+QByteArray PgConnection::fetchFrom(int rows) {
+    return "FETCH FORWARD " + QByteArray::number(rows) + " FROM velmora_lista";
 }
 
 void PgConnection::endPipeline(bool succeeded) {
@@ -770,7 +820,7 @@ void PgConnection::endPipeline(bool succeeded) {
 }
 
 int PgConnection::readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
-                              StatementOutcome &outcome, int count, bool rowByRow) {
+                              StatementOutcome &outcome, int count, bool rowByRow, int cursorRows) {
     PGresult *current = PQgetResult(conn_);
     const auto drain = [&] {
         while (PGresult *r = PQgetResult(conn_))
@@ -843,9 +893,23 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
                             packRow(current, row++, block, at, packer, source, feluri);
                             return true;
                         }
+                        // A cursor's batch came full: the next, larger (fewer round trips).
+                        const bool more = cursorRows > 0 && PQntuples(current) == cursorRows;
                         PQclear(current);
                         current = PQgetResult(conn_);
                         row = 0;
+                        if (!current && more) {
+                            // A cancel that came between two batches found the session idle.
+                            if (options.cancel && options.cancel->load())
+                                throw erori::anulata(kSursa);
+                            cursorRows = kCursorRows;
+                            if (!PQsendQueryParams(conn_, fetchFrom(cursorRows).constData(), 0, nullptr, nullptr,
+                                                   nullptr, nullptr, 0))
+                                throw pgEroare(nullptr, conn_, server_, false);
+                            current = PQgetResult(conn_);
+                            if (PQresultStatus(current) != PGRES_TUPLES_OK)
+                                failCurrent();
+                        }
                         continue;
                     }
                     failCurrent();

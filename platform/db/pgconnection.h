@@ -59,6 +59,11 @@ public:
     RunLimits &limits() { return limits_; }
     void setWaitHook(std::function<bool(int)> hook) { limits_.waitHook = std::move(hook); }
 
+    // Readies a kept session for another reading: the statements it prepared and the tables it
+    // looked up are forgotten (the schema may have changed since). False when the server no
+    // longer answers it.
+    bool readyForReuse();
+
     // Puts the connection on another database of the same server: another search_path.
     void useCatalog(const QString &catalog);
 
@@ -82,6 +87,7 @@ private:
     struct Prepared {
         QByteArray name;          // the server-side prepared statement
         pg::Traducere traducere;
+        QString sent;             // the text the server prepared (with the ctid when rowKey)
         bool rowKey = false;      // ctid was added as the first column
     };
     using Key = std::pair<QString, bool>;
@@ -106,8 +112,16 @@ private:
     int runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
                const RunOptions &options, StatementOutcome &outcome);
     // Reads what the statement sent gave: its rows, or the rows it changed; returns `count`.
+    // `cursorRows` > 0: the rows come from the cursor velmora_lista, fetched that many at first.
     int readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
-                    StatementOutcome &outcome, int count, bool rowByRow);
+                    StatementOutcome &outcome, int count, bool rowByRow, int cursorRows);
+    // A progressive reading outside a transaction: through a cursor, in a read-only transaction
+    // of its own; returns how many values the statement took.
+    int readThroughCursor(const QString &statement, const QString &word, Prepared *p, const char *const *values,
+                          const RunOptions &options, StatementOutcome &outcome);
+    static QByteArray fetchFrom(int rows);
+    // The rows a cursor's later batches fetch at once.
+    static constexpr int kCursorRows = 10000;
     // Ends the pipeline of a statement run inside its savepoint; a failed one is rolled back to it.
     void endPipeline(bool succeeded);
     [[noreturn]] void fail(pg_result *res);

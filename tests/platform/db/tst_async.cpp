@@ -224,6 +224,29 @@ private Q_SLOTS:
         QTest::newRow("AbsolutePosition and Move") << QStringLiteral("position");
     }
 
+    // A list's first block comes as soon as its first rows can be read in the list's order (an
+    // index gives them), never after the whole table was read and sorted: the row that makes
+    // the statement fail sorts last, so only a reading of the whole table meets it before the
+    // first block.
+    void firstBlockComesBeforeTheWholeTableIsRead() {
+        legatura->Execute(QStringLiteral("CREATE TABLE Liste (K INTEGER PRIMARY KEY, D INTEGER NOT NULL)"));
+        legatura->Execute(QStringLiteral("CREATE INDEX Liste_D ON Liste (D)"));
+        legatura->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000)"
+                                         " INSERT INTO Liste (K, D) SELECT x, CASE WHEN x = 1 THEN 99999 ELSE (x * 7919) % 20000 END FROM n"));
+        legatura->Execute(QStringLiteral("ANALYZE Liste"));
+        completions.clear();
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(QStringLiteral("SELECT K, D FROM Liste WHERE 1 / (CASE WHEN D = 99999 THEN 0 ELSE 1 END) = 1 ORDER BY D"),
+                 legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
+        QCOMPARE(completions.first().error, 0);
+        QCOMPARE(rs->State(), adStateOpen);
+        QVERIFY(rs->rows()->rowCount() > 0);
+        QCOMPARE(rs->Fields(QStringLiteral("D")).Value().toInt(), 0);
+        rs->Close();
+        QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
+    }
+
     void closingWhileFillingStopsTheWorkerAndShowsNothingHalf() {
         legatura->setAsyncBlockRows(10);
         legatura->setAsyncMode(AsyncMode::Manual);
