@@ -17,8 +17,10 @@ QStringList ValuteTabel(platform::db::Legatura &legatura)
     QStringList valute;
     try {
         auto rs = legatura.Execute(QStringLiteral("SELECT * FROM [Curs Valutar] LIMIT 0"));
+        // A currency's code is three capitals (server::codValutaValid); a server that folds
+        // column names to lower case gives them back as "eur".
         for (int c = 2; c < rs->Fields().Count(); ++c)
-            valute << rs->Fields(c).Name();
+            valute << rs->Fields(c).Name().toUpper();
     } catch (const platform::Eroare &) {
         // Without the table only lei can be chosen.
     }

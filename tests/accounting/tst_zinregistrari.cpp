@@ -334,16 +334,22 @@ void TestZInregistrari::listIsReadInItsOrder()
     filtre.luna = luna;
     const auto q = accounting::construiesteInterogarea(filtre);
     const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
-    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+    QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
-    QString toate = QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
+    // The order of entry: SQLite's rowid, PostgreSQL's place of the row in the table (these rows
+    // are never updated, so each stays where it was written).
+    const bool pePostgres = client_->legatura().motor() == platform::db::Motor::PostgreSQL;
+    QString toate = pePostgres ? QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE Jurnal = ?")
+                               : QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};
     if (luna) {
         toate += QStringLiteral(" AND DataDocument >= ? AND DataDocument < ?");
         valori << QStringLiteral("2009-03-01") << QStringLiteral("2009-04-01");
     }
     QStringList asteptate;
-    auto rs = client_->legatura().Execute(toate + QStringLiteral(" ORDER BY DataDocument, NumarDocument, rowid"), valori);
+    toate += QStringLiteral(" ORDER BY DataDocument, NumarDocument, ") +
+             (pePostgres ? QStringLiteral("ctid") : QStringLiteral("rowid"));
+    auto rs = client_->legatura().Execute(toate, valori);
     for (; !rs->Eof(); rs->MoveNext())
         asteptate << rs->Fields(0).Value().toString();
     QVERIFY(asteptate.size() >= 2);
@@ -358,17 +364,17 @@ void TestZInregistrari::listIsReadInItsOrder()
 void TestZInregistrari::olderFileGainsTheListIndex()
 {
     fixtures::ServerDeTest folder;
-    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'zConta_CapInregistrari_Lista'");
+    const QString index = QStringLiteral("zConta_CapInregistrari_Lista");
     {
         server::ConexiuneFisier f(folder.caleSocietate());
-        server::executaToate(f.db(), {QStringLiteral("DROP INDEX zConta_CapInregistrari_Lista"),
-                                      QStringLiteral("PRAGMA user_version = 10")});
-        QCOMPARE(server::valoareScalara(f.db(), index).toInt(), 0);
+        server::executa(f.db(), QStringLiteral("DROP INDEX zConta_CapInregistrari_Lista"));
+        server::puneVersiuneSchema(f.db(), 10);
+        QVERIFY(!server::indexExista(f.db(), index));
     }
     server::actualizeazaSocietatile(folder.dir());
     server::ConexiuneFisier f(folder.caleSocietate());
-    QCOMPARE(server::valoareScalara(f.db(), index).toInt(), 1);
-    QCOMPARE(server::valoareScalara(f.db(), QStringLiteral("PRAGMA user_version")).toInt(), server::VersiuneSchemaSocietate);
+    QVERIFY(server::indexExista(f.db(), index));
+    QCOMPARE(server::versiuneSchema(f.db()), server::VersiuneSchemaSocietate);
 }
 
 void TestZInregistrari::chooserPerJournal()

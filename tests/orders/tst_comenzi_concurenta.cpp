@@ -124,9 +124,7 @@ void TestComenziConcurenta::patruCalculatoare()
                         .arg(LiniiComanda)
                         .arg(LiniiLista)),
              (QList<int>{0, 0}));
-    QSqlQuery q = server::executa(db->db(), QStringLiteral("PRAGMA integrity_check"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    QCOMPARE(server::verificaIntegritatea(db->db()), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)
