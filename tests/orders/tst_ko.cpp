@@ -20,6 +20,7 @@
 #include "server/conexiune.h"
 #include "server/demo.h"
 #include "server/executie.h"
+#include "tests/fixtures/declansatorrefuz.h"
 
 #include <QtTest>
 
@@ -239,9 +240,9 @@ void TestKO::aDouaComandaInAcelasiEcran()
 
 void TestKO::salvareaEsuataNuLasaNimic()
 {
-    legatura().Execute(QStringLiteral("CREATE TRIGGER esec_cl BEFORE INSERT ON CL WHEN new.Crt = 2"
-                                      " BEGIN SELECT RAISE(ABORT, 'linie refuzata'); END"));
-    auto sterge = qScopeGuard([this] { legatura().Execute(QStringLiteral("DROP TRIGGER esec_cl")); });
+    const fixtures::DeclansatorRefuz refuz(legatura(), QStringLiteral("esec_cl"), QStringLiteral("INSERT"),
+                                           QStringLiteral("CL"), QStringLiteral("new.Crt = 2"),
+                                           QStringLiteral("linie refuzata"));
     KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 1}});
     e.Comanda(2);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
