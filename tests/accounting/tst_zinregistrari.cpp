@@ -336,27 +336,50 @@ void TestZInregistrari::listIsReadInItsOrder()
     const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
-    // The order of entry: SQLite's rowid, PostgreSQL's place of the row in the table (these rows
-    // are never updated, so each stays where it was written).
+    // The order of entry is SQLite's rowid. PostgreSQL keeps none: rows equal in date and number
+    // come in whatever order its plan meets them, so there each run of equal rows is compared
+    // whole, in any order.
     const bool pePostgres = client_->legatura().motor() == platform::db::Motor::PostgreSQL;
-    QString toate = pePostgres ? QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE Jurnal = ?")
-                               : QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
+    QString toate = pePostgres ? QStringLiteral("SELECT IdDocument, DataDocument, NumarDocument FROM zConta_CapInregistrari"
+                                                " WHERE Jurnal = ?")
+                               : QStringLiteral("SELECT IdDocument, DataDocument, NumarDocument FROM zConta_CapInregistrari"
+                                                " NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};
     if (luna) {
         toate += QStringLiteral(" AND DataDocument >= ? AND DataDocument < ?");
         valori << QStringLiteral("2009-03-01") << QStringLiteral("2009-04-01");
     }
+    toate += pePostgres ? QStringLiteral(" ORDER BY DataDocument, NumarDocument")
+                        : QStringLiteral(" ORDER BY DataDocument, NumarDocument, rowid");
     QStringList asteptate;
-    toate += QStringLiteral(" ORDER BY DataDocument, NumarDocument, ") +
-             (pePostgres ? QStringLiteral("ctid") : QStringLiteral("rowid"));
-    auto rs = client_->legatura().Execute(toate, valori);
-    for (; !rs->Eof(); rs->MoveNext())
-        asteptate << rs->Fields(0).Value().toString();
+    QList<QStringList> egale;   // the runs of rows equal in date and number
+    QVariantList precedent;
+    for (auto rs = client_->legatura().Execute(toate, valori); !rs->Eof(); rs->MoveNext()) {
+        const QVariantList cheie{rs->Fields(1).Value(), rs->Fields(2).Value()};
+        if (egale.isEmpty() || cheie != precedent)
+            egale.append(QStringList());
+        egale.last() << rs->Fields(0).Value().toString();
+        asteptate << egale.last().last();
+        precedent = cheie;
+    }
     QVERIFY(asteptate.size() >= 2);
 
     deschide(mod);
     filtreaza(QString(), luna);
-    QCOMPARE(coloana(3), asteptate);
+    const QStringList lista = coloana(3);
+    if (!pePostgres) {
+        QCOMPARE(lista, asteptate);
+        return;
+    }
+    QCOMPARE(lista.size(), asteptate.size());
+    qsizetype inceput = 0;
+    for (QStringList run : egale) {
+        QStringList citite = lista.mid(inceput, run.size());
+        citite.sort();
+        run.sort();
+        QCOMPARE(citite, run);
+        inceput += run.size();
+    }
 }
 
 // A company-year file of the version before the list's index gains it when the server updates
