@@ -1,7 +1,7 @@
-// Two computers (processes with VELMORA_COMPUTER PC1 and PC2) on one server (a folder or a PostgreSQL database): both list
-// the same budget row and change it, the first write stays and the second is refused as a row
-// changed by another user; both save accounting notes at once, every note under its own key
-// with exactly its own lines, and the database is sound afterwards.
+// Two computers (processes with VELMORA_COMPUTER PC1 and PC2) on one server, a folder or a
+// PostgreSQL database: both list the same budget row and change it, the first write stays and
+// the second is refused as a row changed by another user; both save accounting notes at once,
+// every note under its own key with exactly its own lines, and the database is sound afterwards.
 #include "tests/shell/clienttestsupport.h"
 
 #include "accounting/buget.h"

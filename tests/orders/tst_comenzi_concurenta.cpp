@@ -1,6 +1,7 @@
 // Four computers (processes with their own VELMORA_COMPUTER) saving new orders and price lists
-// on one server (a folder or a PostgreSQL database) at once: every number is taken once and the numbers follow one another,
-// every header has all its lines, and the database is sound afterwards.
+// on one server, a folder or a PostgreSQL database, at once: every number is taken once and the
+// numbers follow one another, every header has all its lines, and the database is sound
+// afterwards.
 #include "tests/shell/clienttestsupport.h"
 
 #include "orders/ko.h"
