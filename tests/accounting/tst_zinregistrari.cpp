@@ -373,12 +373,12 @@ void TestZInregistrari::listIsReadInItsOrder()
     }
     QCOMPARE(lista.size(), asteptate.size());
     qsizetype inceput = 0;
-    for (QStringList run : egale) {
-        QStringList citite = lista.mid(inceput, run.size());
+    for (QStringList grup : egale) {
+        QStringList citite = lista.mid(inceput, grup.size());
         citite.sort();
-        run.sort();
-        QCOMPARE(citite, run);
-        inceput += run.size();
+        grup.sort();
+        QCOMPARE(citite, grup);
+        inceput += grup.size();
     }
 }
 
