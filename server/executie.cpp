@@ -151,6 +151,17 @@ QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel)
     return coloane;
 }
 
+bool indexExista(const QSqlDatabase &db, const QString &index)
+{
+    return executaStructura(db, platform::db::structura::index(motorul(db), index)).next();
+}
+
+QString verificaIntegritatea(const QSqlDatabase &db)
+{
+    QSqlQuery q = executaStructura(db, platform::db::structura::integritate(motorul(db)));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 TranzactieScriere::TranzactieScriere(const QSqlDatabase &db) : db_(db)
 {
     if (estePostgres(db_)) {

@@ -33,6 +33,10 @@ bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &
 // The table's columns in their declared order, named as the engine keeps them (lower case on
 // PostgreSQL).
 QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel);
+bool indexExista(const QSqlDatabase &db, const QString &index);
+// "ok" when the database is sound, else the engine's first complaint
+// (platform::db::verificaIntegritatea).
+QString verificaIntegritatea(const QSqlDatabase &db);
 
 // A write transaction that takes the database's write lock at the start, so a concurrent writer
 // waits instead of failing midway: BEGIN IMMEDIATE on a folder's file, the company's advisory

@@ -54,6 +54,24 @@ InterogareStructura triggere(Motor motor)
     return {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {}};
 }
 
+InterogareStructura index(Motor motor, const QString &nume)
+{
+    if (motor == Motor::PostgreSQL)
+        return {QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+                {pg::numePg(nume)}};
+    return {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"), {nume}};
+}
+
+InterogareStructura integritate(Motor motor)
+{
+    if (motor == Motor::PostgreSQL)
+        return {QStringLiteral("SELECT CASE WHEN COALESCE(checksum_failures, 0) = 0 THEN 'ok'"
+                               " ELSE checksum_failures || ' pagini cu suma de control gresita' END"
+                               " FROM pg_stat_database WHERE datname = current_database()"),
+                {}};
+    return {QStringLiteral("PRAGMA integrity_check"), {}};
+}
+
 }  // namespace structura
 
 namespace {
@@ -91,16 +109,8 @@ QStringList coloaneTabel(Legatura &l, const QString &tabel)
 
 QString verificaIntegritatea(Legatura &l)
 {
-    if (l.motor() == Motor::PostgreSQL) {
-        const int esecuri = l.Execute(QStringLiteral("SELECT COALESCE(checksum_failures, 0) FROM pg_stat_database"
-                                                     " WHERE datname = current_database()"))
-                                ->Fields(0)
-                                .Value()
-                                .toInt();
-        return esecuri == 0 ? QStringLiteral("ok")
-                            : QStringLiteral("%1 pagini cu suma de control gresita").arg(esecuri);
-    }
-    return l.Execute(QStringLiteral("PRAGMA integrity_check"))->Fields(0).Value().toString();
+    const InterogareStructura q = structura::integritate(l.motor());
+    return l.Execute(q.sql, q.valori)->Fields(0).Value().toString();
 }
 
 }  // namespace platform::db

@@ -32,6 +32,11 @@ InterogareStructura coloana(Motor motor, const QString &tabel, const QString &co
 InterogareStructura coloane(Motor motor, const QString &tabel);
 // One row per trigger of the company's database, its name in the first column.
 InterogareStructura triggere(Motor motor);
+// One row per index of that name in the company's database.
+InterogareStructura index(Motor motor, const QString &index);
+// One row whose first column is "ok" when the database is sound, else the engine's complaint
+// (see verificaIntegritatea below).
+InterogareStructura integritate(Motor motor);
 }  // namespace structura
 
 bool tabelExista(Legatura &l, const QString &tabel);

@@ -1,7 +1,7 @@
-// Two computers (processes with VELMORA_COMPUTER PC1 and PC2) on one server folder: both list
-// the same budget row and change it, the first write stays and the second is refused as a row
-// changed by another user; both save accounting notes at once, every note under its own key
-// with exactly its own lines, and the file is sound afterwards.
+// Two computers (processes with VELMORA_COMPUTER PC1 and PC2) on one server, a folder or a
+// PostgreSQL database: both list the same budget row and change it, the first write stays and
+// the second is refused as a row changed by another user; both save accounting notes at once,
+// every note under its own key with exactly its own lines, and the database is sound afterwards.
 #include "tests/shell/clienttestsupport.h"
 
 #include "accounting/buget.h"
@@ -186,15 +186,14 @@ void TestContabilitateConcurenta::noteSalvateDeodata()
     auto db = server.deschideSocietate();
     for (auto it = salvate.cbegin(); it != salvate.cend(); ++it) {
         QSqlQuery q = server::executa(db->db(),
-                                      QStringLiteral("SELECT count(*), sum(TitluCont <> ?) FROM zContaLinii_I WHERE Document = ?"),
+                                      QStringLiteral("SELECT count(*), COALESCE(SUM(CASE WHEN TitluCont <> ? THEN 1 ELSE 0 END), 0)"
+                                                     " FROM zContaLinii_I WHERE Document = ?"),
                                       {it.value().first, it.key()});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), it.value().second);
         QCOMPARE(q.value(1).toInt(), 0);
     }
-    QSqlQuery q = server::executa(db->db(), QStringLiteral("PRAGMA integrity_check"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    QCOMPARE(server::verificaIntegritatea(db->db()), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)

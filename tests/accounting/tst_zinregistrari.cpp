@@ -334,23 +334,52 @@ void TestZInregistrari::listIsReadInItsOrder()
     filtre.luna = luna;
     const auto q = accounting::construiesteInterogarea(filtre);
     const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
-    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+    QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
-    QString toate = QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
+    // The order of entry is SQLite's rowid. PostgreSQL keeps none: rows equal in date and number
+    // come in whatever order its plan meets them, so there each run of equal rows is compared
+    // whole, in any order.
+    const bool pePostgres = client_->legatura().motor() == platform::db::Motor::PostgreSQL;
+    QString toate = pePostgres ? QStringLiteral("SELECT IdDocument, DataDocument, NumarDocument FROM zConta_CapInregistrari"
+                                                " WHERE Jurnal = ?")
+                               : QStringLiteral("SELECT IdDocument, DataDocument, NumarDocument FROM zConta_CapInregistrari"
+                                                " NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};
     if (luna) {
         toate += QStringLiteral(" AND DataDocument >= ? AND DataDocument < ?");
         valori << QStringLiteral("2009-03-01") << QStringLiteral("2009-04-01");
     }
+    toate += pePostgres ? QStringLiteral(" ORDER BY DataDocument, NumarDocument")
+                        : QStringLiteral(" ORDER BY DataDocument, NumarDocument, rowid");
     QStringList asteptate;
-    auto rs = client_->legatura().Execute(toate + QStringLiteral(" ORDER BY DataDocument, NumarDocument, rowid"), valori);
-    for (; !rs->Eof(); rs->MoveNext())
-        asteptate << rs->Fields(0).Value().toString();
+    QList<QStringList> egale;   // the runs of rows equal in date and number
+    QVariantList precedent;
+    for (auto rs = client_->legatura().Execute(toate, valori); !rs->Eof(); rs->MoveNext()) {
+        const QVariantList cheie{rs->Fields(1).Value(), rs->Fields(2).Value()};
+        if (egale.isEmpty() || cheie != precedent)
+            egale.append(QStringList());
+        egale.last() << rs->Fields(0).Value().toString();
+        asteptate << egale.last().last();
+        precedent = cheie;
+    }
     QVERIFY(asteptate.size() >= 2);
 
     deschide(mod);
     filtreaza(QString(), luna);
-    QCOMPARE(coloana(3), asteptate);
+    const QStringList lista = coloana(3);
+    if (!pePostgres) {
+        QCOMPARE(lista, asteptate);
+        return;
+    }
+    QCOMPARE(lista.size(), asteptate.size());
+    qsizetype inceput = 0;
+    for (QStringList grup : egale) {
+        QStringList citite = lista.mid(inceput, grup.size());
+        citite.sort();
+        grup.sort();
+        QCOMPARE(citite, grup);
+        inceput += grup.size();
+    }
 }
 
 // A company-year file of the version before the list's index gains it when the server updates
@@ -358,17 +387,17 @@ void TestZInregistrari::listIsReadInItsOrder()
 void TestZInregistrari::olderFileGainsTheListIndex()
 {
     fixtures::ServerDeTest folder;
-    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'zConta_CapInregistrari_Lista'");
+    const QString index = QStringLiteral("zConta_CapInregistrari_Lista");
     {
         server::ConexiuneFisier f(folder.caleSocietate());
-        server::executaToate(f.db(), {QStringLiteral("DROP INDEX zConta_CapInregistrari_Lista"),
-                                      QStringLiteral("PRAGMA user_version = 10")});
-        QCOMPARE(server::valoareScalara(f.db(), index).toInt(), 0);
+        server::executa(f.db(), QStringLiteral("DROP INDEX zConta_CapInregistrari_Lista"));
+        server::puneVersiuneSchema(f.db(), 10);
+        QVERIFY(!server::indexExista(f.db(), index));
     }
     server::actualizeazaSocietatile(folder.dir());
     server::ConexiuneFisier f(folder.caleSocietate());
-    QCOMPARE(server::valoareScalara(f.db(), index).toInt(), 1);
-    QCOMPARE(server::valoareScalara(f.db(), QStringLiteral("PRAGMA user_version")).toInt(), server::VersiuneSchemaSocietate);
+    QVERIFY(server::indexExista(f.db(), index));
+    QCOMPARE(server::versiuneSchema(f.db()), server::VersiuneSchemaSocietate);
 }
 
 void TestZInregistrari::chooserPerJournal()

@@ -1,6 +1,7 @@
 // Four computers (processes with their own VELMORA_COMPUTER) saving new orders and price lists
-// on one server folder at once: every number is taken once and the numbers follow one another,
-// every header has all its lines, and the file is sound afterwards.
+// on one server, a folder or a PostgreSQL database, at once: every number is taken once and the
+// numbers follow one another, every header has all its lines, and the database is sound
+// afterwards.
 #include "tests/shell/clienttestsupport.h"
 
 #include "orders/ko.h"
@@ -124,9 +125,7 @@ void TestComenziConcurenta::patruCalculatoare()
                         .arg(LiniiComanda)
                         .arg(LiniiLista)),
              (QList<int>{0, 0}));
-    QSqlQuery q = server::executa(db->db(), QStringLiteral("PRAGMA integrity_check"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    QCOMPARE(server::verificaIntegritatea(db->db()), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)

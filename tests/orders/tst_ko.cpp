@@ -20,6 +20,7 @@
 #include "server/conexiune.h"
 #include "server/demo.h"
 #include "server/executie.h"
+#include "tests/fixtures/declansatorrefuz.h"
 
 #include <QtTest>
 
@@ -182,7 +183,7 @@ void TestKO::numerotare()
     QFETCH(QString, tabel);
     QFETCH(QStringList, chei);
     QFETCH(qint64, urmator);
-    legatura().Execute(QStringLiteral("SAVEPOINT numere"));
+    legatura().BeginTrans();
     legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
     for (const QString &c : chei) {
         if (tabel == QLatin1String("CC"))
@@ -192,8 +193,7 @@ void TestKO::numerotare()
     }
     const qint64 n = orders::numarUrmator(legatura(), tabel, tabel == QLatin1String("CC") ? "Document" : "Lp",
                                           tabel == QLatin1String("CC") ? "COMANDA " : "LP ");
-    legatura().Execute(QStringLiteral("ROLLBACK TO numere"));
-    legatura().Execute(QStringLiteral("RELEASE numere"));
+    legatura().RollbackTrans();
     QCOMPARE(n, urmator);
 
     if (tabel != QLatin1String("CC") || !chei.isEmpty())
@@ -240,9 +240,9 @@ void TestKO::aDouaComandaInAcelasiEcran()
 
 void TestKO::salvareaEsuataNuLasaNimic()
 {
-    legatura().Execute(QStringLiteral("CREATE TRIGGER esec_cl BEFORE INSERT ON CL WHEN new.Crt = 2"
-                                      " BEGIN SELECT RAISE(ABORT, 'linie refuzata'); END"));
-    auto sterge = qScopeGuard([this] { legatura().Execute(QStringLiteral("DROP TRIGGER esec_cl")); });
+    const fixtures::DeclansatorRefuz refuz(legatura(), QStringLiteral("esec_cl"), QStringLiteral("INSERT"),
+                                           QStringLiteral("CL"), QStringLiteral("new.Crt = 2"),
+                                           QStringLiteral("linie refuzata"));
     KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 1}});
     e.Comanda(2);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
@@ -334,15 +334,13 @@ void TestKO::farDepozit()
 {
     // Without depots the only item is "Fara Dep."; such an order saves without one and
     // comes back with it.
-    legatura().Execute(QStringLiteral("SAVEPOINT depozite"));
-    legatura().Execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    legatura().BeginTrans();
     legatura().Execute(QStringLiteral("DELETE FROM Depozite"));
     KO &e = deschide(161);
     const QStringList depozite{(*e.cmb)(0)->List(0)};
     const int numarDepozite = (*e.cmb)(0)->ListCount();
     e.Unload();
-    legatura().Execute(QStringLiteral("ROLLBACK TO depozite"));
-    legatura().Execute(QStringLiteral("RELEASE depozite"));
+    legatura().RollbackTrans();
     QCOMPARE(numarDepozite, 1);
     QCOMPARE(depozite.first(), QStringLiteral("Fara Dep."));
 
