@@ -20,8 +20,9 @@
 #include "server/conexiune.h"
 #include "server/demo.h"
 #include "server/executie.h"
-#include "tests/fixtures/declansatorrefuz.h"
+#include "tests/fixtures/refuzserver.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using platform::components::FakeFereastraCautare;
@@ -240,9 +241,11 @@ void TestKO::aDouaComandaInAcelasiEcran()
 
 void TestKO::salvareaEsuataNuLasaNimic()
 {
-    const fixtures::DeclansatorRefuz refuz(legatura(), QStringLiteral("esec_cl"), QStringLiteral("INSERT"),
-                                           QStringLiteral("CL"), QStringLiteral("new.Crt = 2"),
-                                           QStringLiteral("linie refuzata"));
+    const fixtures::RefuzServer refuz =
+        fixtures::refuzPrinTriger(legatura().motor(), QStringLiteral("INSERT"), QStringLiteral("CL"),
+                                  QStringLiteral("new.Crt = 2"), QStringLiteral("linie refuzata"));
+    fixtures::executaToate(legatura(), refuz.pune);
+    const auto scoate = qScopeGuard([&] { fixtures::executaToate(legatura(), refuz.scoate); });
     KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 1}});
     e.Comanda(2);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
