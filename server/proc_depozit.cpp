@@ -8,6 +8,7 @@
 #include "server/apelprocedura.h"
 #include "server/depozite.h"
 #include "server/schema.h"
+#include "server/schema_pg.h"
 
 namespace server {
 
@@ -55,8 +56,9 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                                     " R REAL NOT NULL DEFAULT 0,"
                                     " C REAL NOT NULL DEFAULT 0)")
                          .arg(stoc));
-    for (const QString &sql : declansatoareDepozit(depozit, [&legatura](const QString &tabel) { return tabelExista(legatura, tabel); }))
-        legatura.Execute(sql);
+    schema::executaDefinitii(legatura, declansatoareDepozit(depozit, [&legatura](const QString &tabel) {
+                            return tabelExista(legatura, tabel);
+                        }));
 }
 
 void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -79,8 +81,7 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
     if (areTabel && existaRand(legatura, QStringLiteral("SELECT 1 FROM %1 WHERE Stoc <> 0 LIMIT 1").arg(stoc), {}))
         throw folosit;
     // Before the table goes: the depot's product trigger would otherwise fail every new product.
-    for (const QString &sql : stergeDeclansatoareDepozit(depozit))
-        legatura.Execute(sql);
+    schema::executaDefinitii(legatura, stergeDeclansatoareDepozit(depozit));
     if (areTabel)
         legatura.Execute(QStringLiteral("DROP TABLE %1").arg(stoc));
     // Statistics rows with figures are history; empty ones only describe the depot and go.
@@ -92,8 +93,7 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
             throw folosit;
         legatura.Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE IdDepozit = ?"), {depozit});
     }
-    for (const QString &sql : schema::stergeTriggeriDepozitProductie(depozit))
-        legatura.Execute(sql);
+    schema::executaDefinitii(legatura, schema::stergeTriggeriDepozitProductie(depozit));
     legatura.Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit = ?"), {depozit});
 }
 

@@ -7,8 +7,6 @@
 #include "server/apelprocedura.h"
 #include "server/depozite.h"
 
-#include <QFileInfo>
-
 namespace server {
 
 namespace {
@@ -177,9 +175,9 @@ void Sterge(platform::db::Legatura &legatura, platform::db::Parametri &parametri
                        },
                        parametri);
 
-    // The file is "<Societate>_<Exercitiu>.sqlite": a client pointed at another company-year
-    // must not delete here.
-    const QString baza = QFileInfo(legatura.databasePath()).completeBaseName();
+    // The connection's database is "<Societate>_<Exercitiu>" (a folder's file, a server's
+    // schema): a client pointed at another company-year must not delete here.
+    const QString baza = legatura.DefaultDatabase();
     if (baza.compare(apel.cheie(QStringLiteral("NumeSoc")), Qt::CaseInsensitive) != 0)
         throw platform::Eroare(EroareBazaGresita, QStringLiteral("Baza de date nu corespunde societatii curente!"),
                                QStringLiteral("Sterge"));

@@ -61,12 +61,17 @@ inline void adaugaRanduri(platform::db::Legatura &l)
          })
         l.Execute(QString::fromLatin1(sql));
     // Rows left behind by a file made without foreign keys: a subgroup whose group is gone and
-    // an account whose subgroup is gone.
-    l.Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // an account whose subgroup is gone. Both engines check the keys, so they are written with
+    // the checks off: SQLite's pragma, PostgreSQL's replica role (its keys are triggers that a
+    // replica's session does not fire).
+    const bool pePostgres = l.motor() == platform::db::Motor::PostgreSQL;
+    l.Execute(pePostgres ? QStringLiteral("SET session_replication_role = replica")
+                         : QStringLiteral("PRAGMA foreign_keys = OFF"));
     l.Execute(QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa) VALUES ('40', '9')"));
     l.Execute(QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], Observatii, SubGrupa) VALUES"
                              " ('401', 'Furnizori', '', '40'), ('999', 'Orfan', '', '77')"));
-    l.Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    l.Execute(pePostgres ? QStringLiteral("SET session_replication_role = DEFAULT")
+                         : QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 // Everything a master-data test needs, made once per test program.

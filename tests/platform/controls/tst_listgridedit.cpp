@@ -73,7 +73,8 @@ private Q_SLOTS:
         server_ = std::make_unique<dbtest::TempServer>();
         server_->create(QStringLiteral("E_2024"),
                         {QStringLiteral("CREATE TABLE Pers (Id INTEGER PRIMARY KEY, Nume TEXT NOT NULL, Ore REAL, Tip TEXT)"),
-                         QStringLiteral("INSERT INTO Pers VALUES (1, 'Ana', 8, 'S'), (2, 'Dan', 4, 'C > 2')")});
+                         // The keys are the table's own (1 and 2), so the grid's new rows take the next.
+                         QStringLiteral("INSERT INTO Pers (Nume, Ore, Tip) VALUES ('Ana', 8, 'S'), ('Dan', 4, 'C > 2')")});
         l_ = server_->open(QStringLiteral("E_2024"));
         forms::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     }
