@@ -104,10 +104,12 @@ InterogareLista interogareLista(int tipGrid, const QString &txt0, const QString 
                               : tipGrid == TipNomenclator::Furnizori ? QStringLiteral("Furnizor")
                               : tipGrid == TipNomenclator::Conturi   ? QStringLiteral("zConta_Plan.Cont")
                                                                      : QStringLiteral("Cod");
+        // Empty cells (NULL) come first ascending and last descending, on either engine (each
+        // has its own default).
         q.sql.truncate(q.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
         q.sql += QStringLiteral(" ORDER BY %1 %2, %3")
                      .arg(coloanaSortare)
-                     .arg(ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), cheie);
+                     .arg(ordineSortare < 0 ? QStringLiteral("DESC NULLS LAST") : QStringLiteral("ASC NULLS FIRST"), cheie);
     }
     return q;
 }

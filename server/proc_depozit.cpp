@@ -21,21 +21,6 @@ bool existaRand(platform::db::Legatura &legatura, const QString &sql, const QVar
     return !legatura.Execute(sql, valori)->Eof();
 }
 
-// A depot's trigger statement on the caller's connection: on PostgreSQL a trigger is a function
-// and a trigger on its table, made from the same definition as the schema's own.
-void executaDefinitie(platform::db::Legatura &legatura, const QString &sql)
-{
-    const QStringList pePostgres = legatura.motor() == platform::db::Motor::PostgreSQL
-                                       ? schema::declansatorPostgres(sql)
-                                       : QStringList();
-    if (pePostgres.isEmpty()) {
-        legatura.Execute(sql);
-        return;
-    }
-    for (const QString &instructiune : pePostgres)
-        legatura.Execute(instructiune);
-}
-
 // Where a depot number is used: (table, column). Tables that do not exist yet hold nothing.
 const std::pair<const char *, const char *> Folosiri[] = {
     {"CAP_IESIRI", "Depozit"},  {"CapDocInt", "Depozit"},     {"CapDocIntE", "Depozit"},
@@ -71,8 +56,9 @@ void AdaugaDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
                                     " R REAL NOT NULL DEFAULT 0,"
                                     " C REAL NOT NULL DEFAULT 0)")
                          .arg(stoc));
-    for (const QString &sql : declansatoareDepozit(depozit, [&legatura](const QString &tabel) { return tabelExista(legatura, tabel); }))
-        executaDefinitie(legatura, sql);
+    schema::executaDefinitii(legatura, declansatoareDepozit(depozit, [&legatura](const QString &tabel) {
+                            return tabelExista(legatura, tabel);
+                        }));
 }
 
 void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
@@ -95,8 +81,7 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
     if (areTabel && existaRand(legatura, QStringLiteral("SELECT 1 FROM %1 WHERE Stoc <> 0 LIMIT 1").arg(stoc), {}))
         throw folosit;
     // Before the table goes: the depot's product trigger would otherwise fail every new product.
-    for (const QString &sql : stergeDeclansatoareDepozit(depozit))
-        executaDefinitie(legatura, sql);
+    schema::executaDefinitii(legatura, stergeDeclansatoareDepozit(depozit));
     if (areTabel)
         legatura.Execute(QStringLiteral("DROP TABLE %1").arg(stoc));
     // Statistics rows with figures are history; empty ones only describe the depot and go.
@@ -108,8 +93,7 @@ void StergeDepozit(platform::db::Legatura &legatura, platform::db::Parametri &pa
             throw folosit;
         legatura.Execute(QStringLiteral("DELETE FROM StatisticaProduse WHERE IdDepozit = ?"), {depozit});
     }
-    for (const QString &sql : schema::stergeTriggeriDepozitProductie(depozit))
-        executaDefinitie(legatura, sql);
+    schema::executaDefinitii(legatura, schema::stergeTriggeriDepozitProductie(depozit));
     legatura.Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit = ?"), {depozit});
 }
 

@@ -1,5 +1,6 @@
 #include "server/schema_pg.h"
 
+#include "platform/db/legatura.h"
 #include "platform/db/traducere.h"
 #include "platform/os/eroare.h"
 
@@ -98,6 +99,16 @@ QStringList declansatorPostgres(const QString &sqlite)
         << QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1()")
                .arg(nume, moment, eveniment, tabel);
     return sql;
+}
+
+void executaDefinitii(platform::db::Legatura &legatura, const QStringList &instructiuni)
+{
+    for (const QString &sql : instructiuni) {
+        const QStringList declansator =
+            legatura.motor() == platform::db::Motor::PostgreSQL ? declansatorPostgres(sql) : QStringList();
+        for (const QString &instructiune : declansator.isEmpty() ? QStringList{sql} : declansator)
+            legatura.Execute(instructiune);
+    }
 }
 
 }  // namespace server::schema

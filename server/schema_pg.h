@@ -8,11 +8,19 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform::db {
+class Legatura;
+}
+
 namespace server::schema {
 
 
 // The PostgreSQL statements for one "CREATE TRIGGER ..." or "DROP TRIGGER [IF EXISTS] name"
 // text; empty for any other statement.
 QStringList declansatorPostgres(const QString &sqlite);
+
+// Runs a definition's statements on a connection, in its transaction (a procedure adding a
+// depot, its triggers with it): on PostgreSQL a trigger's text runs as the statements above.
+void executaDefinitii(platform::db::Legatura &legatura, const QStringList &instructiuni);
 
 }  // namespace server::schema

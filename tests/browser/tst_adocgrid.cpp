@@ -383,7 +383,7 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     f.Grid->Groups().Clear();
 }
 
-// The statements' orders are served by an index, so SQLite hands the first rows over without
+// The statements' orders are served by an index, so the engine hands the first rows over without
 // sorting the whole set first (no temporary sort in the plan), for all periods and a month.
 void TestADocGrid::listStatementsStreamInTheirOrder_data()
 {
@@ -405,7 +405,7 @@ void TestADocGrid::listStatementsStreamInTheirOrder()
     f.luna = luna;
     const browser::InterogareLista q = browser::construiesteInterogarea(f);
     const QString plan = fixtures::planul(b_->legatura(), q.sql, q.valori);
-    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+    QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 }
 
 // A header click's order on each column of the client and supplier documents comes from an

@@ -266,6 +266,9 @@ void TestAaGrid::sortingAndLeaving()
     QCOMPARE(g.Grid->Columns(1).SortOrder(), 1);
     // The filters of the list shown stay: the inactive agent is still listed.
     QCOMPARE(g.Grid->RecordCount(), 3L);
+    // A town left empty (Zeta's) comes first ascending and last descending.
+    QCOMPARE(clic(6), (QStringList{"", "Cluj", "Cluj"}));
+    QCOMPARE(clic(6), (QStringList{"Cluj", "Cluj", ""}));
 
     mesaj().script(CutieMesaj::Nu, QStringLiteral("Parasiti aceasta forma ?"));
     platform::forms::sendKey(g.Grid, platform::forms::vbKey::Escape);

@@ -16,6 +16,7 @@
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/reportfactory.h"
 #include "server/proceduri.h"
+#include "server/schema_pg.h"
 #include "shell/ufrmlogin.h"
 #include "tests/fixtures/fixtures.h"
 
@@ -246,8 +247,8 @@ private Q_SLOTS:
     void exchangeDifferences() {
         // A trigger marks every row the first update touches.
         legatura().Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS jurnal_test (Id INTEGER)"));
-        legatura().Execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_test AFTER UPDATE ON IncasariDefalcate"
-                                          " BEGIN INSERT INTO jurnal_test VALUES (NEW.Id); END"));
+        server::schema::executaDefinitii(legatura(), {QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_test AFTER UPDATE ON IncasariDefalcate"
+                                                                     " BEGIN INSERT INTO jurnal_test VALUES (NEW.Id); END")});
         legatura().Execute(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI,"
                                           " NrDocumentIncasat, DataF, Suma, TipV) VALUES"
                                           " ('C1', 'INC 1', '2009-02-01', 'FC 1', '2009-01-20', 100, 'EUR'),"
@@ -279,7 +280,7 @@ private Q_SLOTS:
                                           " VALUES ('NOTA CONTABILA 1', 'GI', '2009-02-28', 1)"));
         meniu().ExecutaOptiunea(QStringLiteral("34"));
         QCOMPARE(numara(), 1);
-        legatura().Execute(QStringLiteral("DROP TRIGGER trg_test"));
+        server::schema::executaDefinitii(legatura(), {QStringLiteral("DROP TRIGGER trg_test")});
         legatura().Execute(QStringLiteral("DELETE FROM IncasariDefalcate"));
         // The server refuses to delete a validated note; the fixture's note is unvalidated first.
         legatura().Execute(QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 0"));

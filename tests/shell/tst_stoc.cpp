@@ -6,6 +6,7 @@
 #include "clienttestsupport.h"
 #include "platform/db/fakes/faultinjection.h"
 #include "platform/db/fakes/statementlog.h"
+#include "platform/db/structura.h"
 #include "platform/db/tranzactie.h"
 #include "shell/stoc.h"
 
@@ -311,7 +312,7 @@ void TestStoc::eightComputers()
     }
     QVERIFY(luat.value(QStringLiteral("P1")) > 0);   // the computers did move stock
     QCOMPARE(luat.value(QStringLiteral("P2")), 0.0);    // nothing of P2 is free
-    QCOMPARE(l.Execute(QStringLiteral("PRAGMA integrity_check"))->Fields(0).Value().toString(), QStringLiteral("ok"));
+    QCOMPARE(platform::db::verificaIntegritatea(l), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)

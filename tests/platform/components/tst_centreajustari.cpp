@@ -37,7 +37,7 @@ class TestCentreAjustari : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
     void centresHandBackCodesAndAmounts();
     void leavingKeepsTheSplitItCameWith_data();
     void leavingKeepsTheSplitItCameWith();
@@ -55,10 +55,12 @@ private:
     std::unique_ptr<Legatura> l_;
 };
 
-void TestCentreAjustari::initTestCase() { server::inregistreazaProceduri(); }
-
-void TestCentreAjustari::init()
+// One server for the whole program: a company's schema takes seconds to make on PostgreSQL, and
+// the windows only read its partners and centres. What a test writes (corrections, other
+// payments, whose numbers follow the rows present) goes before the next one.
+void TestCentreAjustari::initTestCase()
 {
+    server::inregistreazaProceduri();
     server_ = std::make_unique<fixtures::ServerDeTest>();
     l_ = std::make_unique<Legatura>();
     l_->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
@@ -75,7 +77,16 @@ void TestCentreAjustari::init()
         l_->Execute(QString::fromLatin1(sql));
 }
 
-void TestCentreAjustari::cleanup()
+void TestCentreAjustari::init()
+{
+    // Validated rows are never deleted: the guard lets them go once unvalidated.
+    for (const char *tabel : {"LiniiCorectii", "CapApi"}) {
+        l_->Execute(QStringLiteral("UPDATE %1 SET Validat = 0").arg(QLatin1String(tabel)));
+        l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabel)));
+    }
+}
+
+void TestCentreAjustari::cleanupTestCase()
 {
     l_.reset();
     server_.reset();

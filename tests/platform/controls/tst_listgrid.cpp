@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(w.Grid->Value(2).toString(), QString("F-2"));
 
         rs->Close();
-        rs->Open(QStringLiteral("SELECT Document FROM Docs WHERE 0"), legatura.get(), adOpenStatic, adLockReadOnly);
+        rs->Open(QStringLiteral("SELECT Document FROM Docs WHERE 1 = 0"), legatura.get(), adOpenStatic, adLockReadOnly);
         rs.reset();
         ListGridDriver driver(*w.Grid);
         QCOMPARE(w.Grid->RowCount(), 2);

@@ -69,19 +69,26 @@ class TstListGridEdit : public QObject {
     };
 
 private Q_SLOTS:
-    void init() {
+    // One server for the program (a PostgreSQL database takes seconds to make); each test
+    // starts from the table made again.
+    void initTestCase() {
         server_ = std::make_unique<dbtest::TempServer>();
-        server_->create(QStringLiteral("E_2024"),
-                        {QStringLiteral("CREATE TABLE Pers (Id INTEGER PRIMARY KEY, Nume TEXT NOT NULL, Ore REAL, Tip TEXT)"),
-                         QStringLiteral("INSERT INTO Pers VALUES (1, 'Ana', 8, 'S'), (2, 'Dan', 4, 'C > 2')")});
+        server_->create(QStringLiteral("E_2024"));
+    }
+    void init() {
         l_ = server_->open(QStringLiteral("E_2024"));
+        for (const char *sql : {"DROP TABLE IF EXISTS Pers",
+                                "CREATE TABLE Pers (Id INTEGER PRIMARY KEY, Nume TEXT NOT NULL, Ore REAL, Tip TEXT)",
+                                // The keys are the table's own (1 and 2), so the grid's new rows take the next.
+                                "INSERT INTO Pers (Nume, Ore, Tip) VALUES ('Ana', 8, 'S'), ('Dan', 4, 'C > 2')"})
+            l_->Execute(QString::fromLatin1(sql));
         forms::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     }
     void cleanup() {
         forms::setMsgBoxHandler({});
         l_.reset();
-        server_.reset();
     }
+    void cleanupTestCase() { server_.reset(); }
 
     void editsAreWrittenWhenTheRowIsLeft() {
         ListGrid g;
