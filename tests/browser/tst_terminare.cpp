@@ -5,9 +5,11 @@
 // the start-up message is), a save waiting for another computer inside its write transaction
 // (it rolls back). The document lock and the session row this computer held go.
 //
-// The program under test is this test itself, started again with "--copil STATE": it opens the
-// browser on a fixture server, takes a lock, enters the state, says so on its output and runs
-// the event loop.
+// The program under test is this test itself, started again with "--copil STATE SERVER ...": it
+// opens the browser on the fixture server the test made, takes a lock, enters the state, says
+// so on its output and runs the event loop. The test keeps the server and removes it after the
+// program has ended: removing a PostgreSQL database takes the server a checkpoint, seconds on
+// a busy machine, which is no part of the program's end.
 #include "browsertestsupport.h"
 
 #include "platform/forms/application.h"
@@ -25,14 +27,15 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-int copil(int argc, char **argv, const QString &stare)
+int copil(int argc, char **argv, const QString &stare, const QString &server, int idSocietate, int idUtilizator)
 {
     platform::forms::Application app(argc, argv);
-    browsertest::Browser b;
+    browsertest::Browser b(std::make_unique<clienttest::Client>(server, idSocietate, idUtilizator));
     b.deschide(9);
     // This computer holds a document's lock, as while a document is open.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 5");
@@ -96,9 +99,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, stare);
         QFETCH(int, semnal);
+        fixtures::ServerDeTest server;
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--copil"), stare});
+        p.setArguments({QStringLiteral("--copil"), stare, server.dir(), QString::number(server.IdSocietate),
+                        QString::number(server.IdUtilizator)});
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -133,8 +138,9 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--copil") == 0 && i + 1 < argc)
-            return copil(argc, argv, QString::fromLatin1(argv[i + 1]));
+        if (std::strcmp(argv[i], "--copil") == 0 && i + 4 < argc)
+            return copil(argc, argv, QString::fromLatin1(argv[i + 1]), QString::fromUtf8(argv[i + 2]),
+                         std::atoi(argv[i + 3]), std::atoi(argv[i + 4]));
     platform::forms::Application app(argc, argv);
     TestTerminare tc;
     QTEST_SET_MAIN_SOURCE_PATH

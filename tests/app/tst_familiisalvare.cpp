@@ -1,0 +1,514 @@
+// One document of each family, saved on the demo company as a user makes it: the login, the
+// menu option, the list's "Adauga", one line entered, the save; then the rows are in the
+// database (header and line, the number taken, the lock gone, the stock moved where the family
+// moves stock) and the document opens again through the program with its line. The same run on
+// the folder engine and on PostgreSQL (VELMORA_TEST_ENGINE=postgresql).
+#include "app/ecraneprogram.h"
+#include "browser/adocgrid.h"
+#include "fixedassets/mf.h"
+#include "menu/frmbackground.h"
+#include "orders/ko.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/components/fakes/fakefereastracautare.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/monthview.h"
+#include "platform/controls/casetasuma.h"
+#include "platform/controls/textbox.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/fakes/fakemsgbox.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/fakes/testmain.h"
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
+#include "platform/linegrids/grilaliniicomanda.h"
+#include "platform/linegrids/grilaliniinumarare.h"
+#include "platform/linegrids/grilaliniimiscare.h"
+#include "platform/linegrids/grilaliniifactura.h"
+#include "platform/linegrids/grilaliniireteta.h"
+#include "platform/os/fakes/fakeos.h"
+#include "platform/reports/fakes/recordingreportfactory.h"
+#include "server/demo.h"
+#include "shell/amdialba.h"
+#include "shell/contracte.h"
+#include "shell/ecrane.h"
+#include "shell/modulsubrutine.h"
+#include "shell/ufrmlogin.h"
+#include "stock/osbonconsum.h"
+#include "stock/osinventar.h"
+#include "production/osproductie.h"
+#include "tradedocs/facturi.h"
+#include "tests/fixtures/servergol.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using platform::components::CutieMesaj;
+using platform::components::FakeFereastraCautare;
+using platform::forms::Forma;
+using platform::forms::instance;
+using platform::linegrids::LineGridDriver;
+namespace Mod = masterdata::Mod;
+namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+constexpr int An = 2009;
+
+// Picks from the newest lookup, or fails with what the lookup shows.
+#define ALEGE(coloana, valoare)                                                                    \
+    do {                                                                                           \
+        const QString nealeasa = alege(coloana, valoare);                                          \
+        QVERIFY2(nealeasa.isEmpty(), qPrintable(nealeasa));                                        \
+    } while (false)
+
+}  // namespace
+
+class TestFamiliiSalvare : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<fixtures::ServerGol> server_;
+    server::DemoCreat demo_;
+    QTemporaryDir program_;
+    platform::components::FakeCutieMesaj *mesaj_ = nullptr;
+    std::unique_ptr<platform::forms::FakeMsgBox> msgBox_;
+    std::unique_ptr<platform::os::FakeOs> os_;
+
+    platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
+    QVariant valoare(const QString &sql, const QVariantList &v = {})
+    {
+        auto rs = legatura().Execute(sql, v);
+        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    }
+    int numar(const QString &sql, const QVariantList &v = {}) { return valoare(sql, v).toInt(); }
+    double stoc(int depozit, const QString &cod)
+    {
+        return valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
+    }
+    int blocari(const QString &document)
+    {
+        return numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ?"), {document});
+    }
+    QStringList chei(const QString &sql)
+    {
+        QStringList out;
+        for (auto rs = legatura().Execute(sql); !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString();
+        return out;
+    }
+    // What the message boxes said, for a failure's text.
+    QString mesaje() const
+    {
+        QStringList t;
+        for (const auto &c : mesaj_->calls())
+            t << c.text;
+        return t.join(QStringLiteral(" | "));
+    }
+
+    // The row of the newest lookup whose `coloana` holds `valoare`, picked as the user does;
+    // else what the lookup was opened with.
+    QString alege(const QString &coloana, const QString &valoare)
+    {
+        FakeFereastraCautare *p = FakeFereastraCautare::last();
+        if (!p || p->openings().isEmpty())
+            return QStringLiteral("no lookup open");
+        const auto deschidere = p->openings().last();
+        if (p->pickWhere(coloana, valoare))
+            return {};
+        QStringList valori;
+        for (const QVariant &v : deschidere.valori)
+            valori << v.toString();
+        return deschidere.numeLista + QStringLiteral(": ") + deschidere.sql + QStringLiteral(" <- ") +
+               valori.join(QLatin1Char(','));
+    }
+
+    static void descarcaTot()
+    {
+        aMdiAlba &principala = aMdiAlba::instance();
+        if (principala.GridFiltru)
+            principala.GridFiltru->Inchide();
+        principala.GridFiltru.reset();
+        // An editor brings its list back once it is gone, which goes too.
+        for (int runda = 0; runda < 3; ++runda) {
+            for (Forma *f : Forma::loadedForms())
+                if (f != &instance<frmBackground>() && !f->Unload())
+                    f->completeUnload();
+            QCoreApplication::processEvents();
+        }
+        principala.setEnabled(true);
+        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::Context() = ContextDocument{};
+    }
+
+    // The menu option `cod`, then its list's first command ("Adauga"): the screen in front.
+    Forma *adaugaDinMeniu(const QString &cod)
+    {
+        instance<frmBackground>().ExecutaOptiunea(cod);
+        legatura().deliverCompletions();
+        Forma *lista = aMdiAlba::instance().ActiveForm();
+        if (!lista || lista == &instance<frmBackground>())
+            return nullptr;
+        auto *adauga = lista->control<platform::controls::CommandButton>(QStringLiteral("cmdAction"), 0);
+        if (!adauga)
+            return nullptr;
+        adauga->click();
+        legatura().deliverCompletions();
+        return aMdiAlba::instance().ActiveForm();
+    }
+
+    // The families: each makes its document from the list's "Adauga" and checks what it finds.
+    void facturaClient();
+    void bonDeConsum();
+    void notaProductie();
+    void inventar();
+    void comandaClient();
+    void mijlocFix();
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void oSalvarePeFamilie_data();
+    void oSalvarePeFamilie();
+};
+
+void TestFamiliiSalvare::initTestCase()
+{
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    static const QtMessageHandler urmatorul = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType tip, const QMessageLogContext &context, const QString &text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            urmatorul(tip, context, text);
+    });
+    server_ = std::make_unique<fixtures::ServerGol>();
+    demo_ = server::createDemo(server_->nume(), An);
+    QVERIFY(program_.isValid());
+    {
+        QFile ini(program_.filePath(QStringLiteral("tessel.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(server_->nume().toUtf8() + "\r\n");
+    }
+    inregistreazaProgramul();
+    mesaj_ = platform::components::FakeCutieMesaj::installInFactory();
+    msgBox_ = std::make_unique<platform::forms::FakeMsgBox>();
+    os_ = std::make_unique<platform::os::FakeOs>();
+    os_->setProgramFolder(program_.path());
+    FakeFereastraCautare::installInFactory();
+    aMdiAlba &main = aMdiAlba::instance();
+    main.resize(1280, 1000);
+    main.showMaximized();
+    QVERIFY(platform::forms::showActive(&main));
+
+    // The login as the user meets it: the demo company-year picked, name, password, date.
+    ufrmLogin &login = instance<ufrmLogin>();
+    login.Show();
+    QTest::qWait(0);
+    auto *grid = login.control<platform::controls::FlexGrid>(QStringLiteral("Grid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("DEMO"));
+    grid->setRow(1);
+    login.control<platform::controls::TextBox>(QStringLiteral("txtUserName"))->setText(QStringLiteral("demo"));
+    login.control<platform::controls::TextBox>(QStringLiteral("txtPassword"))->setText(QStringLiteral("demo"));
+    login.control<platform::controls::DatePicker>(QStringLiteral("D"))
+        ->setValue(QDateTime(QDate(An, 12, 10), QTime(9, 0)));
+    login.control<platform::controls::CommandButton>(QStringLiteral("cmdOk"))->click();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(msgBox_->calls().isEmpty(), qPrintable(msgBox_->calls().isEmpty() ? QString() : msgBox_->last().text));
+    QCOMPARE(ModulSubrutine::Sesiune().IdUtilizator, demo_.IdUtilizator);
+    QCOMPARE(main.ActiveForm(), &instance<frmBackground>());
+    // The lists' queries complete when the test delivers them.
+    legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    ModulSubrutine::setObjMesaj(mesaj_);
+}
+
+void TestFamiliiSalvare::cleanupTestCase()
+{
+    descarcaTot();
+    if (instance<frmBackground>().isLoaded())
+        instance<frmBackground>().Unload();
+    aMdiAlba::instance().elibereazaLegatura();
+    ModulSubrutine::setObjMesaj(nullptr);
+    server_.reset();
+}
+
+void TestFamiliiSalvare::init()
+{
+    mesaj_->clear();
+    mesaj_->setDefaultAnswer(CutieMesaj::Nu);
+    ModulSubrutine::Sesiune().DataLucru = QDate(An, 12, 10);
+}
+
+void TestFamiliiSalvare::cleanup()
+{
+    descarcaTot();
+    if (!instance<frmBackground>().isLoaded())
+        shell::ArataMeniul(QStringLiteral("FIFO"));
+}
+
+void TestFamiliiSalvare::oSalvarePeFamilie_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::newRow("trade document") << QStringLiteral("factura");
+    QTest::newRow("stock document") << QStringLiteral("bon");
+    QTest::newRow("production") << QStringLiteral("productie");
+    QTest::newRow("stock-taking") << QStringLiteral("inventar");
+    QTest::newRow("order") << QStringLiteral("comanda");
+    QTest::newRow("fixed asset") << QStringLiteral("mijloc fix");
+}
+
+void TestFamiliiSalvare::oSalvarePeFamilie()
+{
+    QFETCH(QString, familie);
+    const QHash<QString, void (TestFamiliiSalvare::*)()> familii = {
+        {QStringLiteral("factura"), &TestFamiliiSalvare::facturaClient},
+        {QStringLiteral("bon"), &TestFamiliiSalvare::bonDeConsum},
+        {QStringLiteral("productie"), &TestFamiliiSalvare::notaProductie},
+        {QStringLiteral("inventar"), &TestFamiliiSalvare::inventar},
+        {QStringLiteral("comanda"), &TestFamiliiSalvare::comandaClient},
+        {QStringLiteral("mijloc fix"), &TestFamiliiSalvare::mijlocFix},
+    };
+    (this->*familii.value(familie))();
+}
+
+// A client's invoice from the invoice list's chooser: partner, depot, dates and series in the
+// header, one product line (its stock taken at entry), saved by the save command.
+void TestFamiliiSalvare::facturaClient()
+{
+    const double inainte = stoc(1, QStringLiteral("PF1"));
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("1431")), &instance<aDocGrid>());
+    instance<aDocGrid>().cmdFActura->click();
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<Facturi>());
+    Facturi &e = instance<Facturi>();
+    platform::forms::sendKey(e.txtTert, vbKey::Return);
+    ALEGE(QStringLiteral("Cod Client"), QStringLiteral("C100"));
+    platform::forms::sendKey(e.txtAgent, vbKey::Return);
+    auto *depozit = (*e.cmbDepozit)(0);
+    for (int i = 0; i < depozit->ListCount(); ++i)
+        if (depozit->List(i).startsWith(QLatin1String("1-")))
+            depozit->setListIndex(i);
+    platform::forms::sendKey(depozit, vbKey::Return);
+    e.Calendar->setValue(QDate(An, 12, 10));
+    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
+    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+    platform::forms::sendKey(e.txtDocument, vbKey::Return);
+    ALEGE(QStringLiteral("Serie"), QStringLiteral("DMF"));
+    QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    QVERIFY2(cheie.startsWith(QLatin1String("DMF ")), qPrintable(cheie));
+    LineGridDriver d(*e.LiniiFacturi);
+    d.typeCode(QStringLiteral("PF1"));
+    ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("PF1"));
+    d.setQuantity(1, 1);
+    d.escape();
+    (*e.cmd)(1)->click();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI WHERE Document = ? AND Client = 'C100'"), {cheie}), 1);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM Linii_IESIRI WHERE Document = ? AND [Cod Produs] = 'PF1'"),
+                     {cheie})
+                 .toDouble(),
+             1.0);
+    QCOMPARE(stoc(1, QStringLiteral("PF1")), inainte - 1);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().EcCurent = 9;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QVERIFY(shell::DeschideEcran(QStringLiteral("Facturi")));
+    shell::ecranCu<shell::IncarcaAvizul>(QStringLiteral("Facturi"))->IncarcaAviz();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(e.LiniiFacturi->Linii()->NumarElemente(), 1);
+    QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Cantitate(), 1.0);
+}
+
+// An issue voucher of depot 1: its line takes the stock at entry, the save keeps it taken.
+void TestFamiliiSalvare::bonDeConsum()
+{
+    const double inainte = stoc(1, QStringLiteral("P1"));
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("154")), &instance<stock::OsBonConsum>());
+    stock::OsBonConsum &e = instance<stock::OsBonConsum>();
+    e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    e.DataInv->setValue(QDate(An, 12, 10));
+    platform::forms::sendKey(e.DataInv, vbKey::Return);
+    platform::forms::sendKey((*e.txt)(1), vbKey::Return);
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Bon de consum"), QStringLiteral("Bon Consum"), QStringLiteral("602"),
+                QStringLiteral("12")});
+    const QString cheie = (*e.txt)(3)->text();
+    QVERIFY2(cheie.startsWith(QLatin1String("INTRARI/IESIRI ")), qPrintable(cheie + mesaje()));
+    LineGridDriver d(*e.LiniiBon);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Produs"), QStringLiteral("5")});
+    d.setQuantity(1, 2);
+    d.escape();
+    e.Salveaza();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapBonConsum WHERE IdBonConsum = ?"), {cheie}), 1);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiBonC WHERE Document = ?"), {cheie}).toDouble(), 2.0);
+    QCOMPARE(stoc(1, QStringLiteral("P1")), inainte - 2);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().EcCurent = 3;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QVERIFY(shell::DeschideEcran(QStringLiteral("OsBonConsum")));
+    shell::ecranCu<shell::IncarcaAvizul>(QStringLiteral("OsBonConsum"))->IncarcaAviz();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(e.LiniiBon->Linii()->NumarElemente(), 1);
+    QCOMPARE(e.LiniiBon->Linii()->Element(1)->Cantitate(), 2.0);
+}
+
+// A production note of the demo's dough: its one line, the product, brings the sheet's
+// materials out of stock and the product in.
+void TestFamiliiSalvare::notaProductie()
+{
+    const double produs = stoc(1, QStringLiteral("SF1"));
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("156")), &instance<production::OsProductie>());
+    production::OsProductie &e = instance<production::OsProductie>();
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("SF1"), QStringLiteral("SF1")});
+    e.Data->setValue(QDate(An, 12, 10));
+    e.txtX->setValoare(2);
+    e.IntroduCantitatea();
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    QVERIFY2(cheie.startsWith(QLatin1String("PRODUCTIE ")), qPrintable(cheie + mesaje()));
+    QCOMPARE(stoc(1, QStringLiteral("SF1")), produs + 2);
+    const int linii = e.LiniiNp->Linii()->NumarElemente();
+    QVERIFY(linii > 0);
+    e.ApasaButon(2);
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM pNp WHERE Id = ?"), {cheie}), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM pNpL WHERE Id = ?"), {cheie}), linii);
+    QCOMPARE(stoc(1, QStringLiteral("SF1")), produs + 2);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().EcCurent = 90;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QVERIFY(shell::DeschideEcran(QStringLiteral("OsProductie"), {{QStringLiteral("FisaTEhnologica"), false}}));
+    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("OsProductie"))->Incarca();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(e.LiniiNp->Linii()->NumarElemente(), linii);
+}
+
+// The stock-taking of depot 1: the first product counted one more than its book stock.
+void TestFamiliiSalvare::inventar()
+{
+    const QStringList vechi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
+    mesaj_->script(CutieMesaj::Da, QStringLiteral("Data inventarului"));
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("151")), &instance<stock::OSInventar>());
+    stock::OSInventar &e = instance<stock::OSInventar>();
+    mesaj_->clear();
+    e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    e.Accepta();
+    // The demo's depot has no validated period: the program says so and goes on.
+    QVERIFY2(mesaj_->calls().size() <= 1, qPrintable(mesaje()));
+    mesaj_->clear();
+    LineGridDriver d(*e.LiniiInv);
+    QVERIFY(!d.lines().isEmpty());
+    const QString cod = e.LiniiInv->Linii()->Element(1)->Cod();
+    const double inainte = stoc(1, cod);
+    d.setPrice(1, 1);
+    d.escape();
+    e.SalveazaDocument();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QStringList noi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
+    for (const QString &k : vechi)
+        noi.removeOne(k);
+    QCOMPARE(noi.size(), 1);
+    const QString cheie = noi.first();
+    QVERIFY(cheie.startsWith(QLatin1String("INVENTAR ")));
+    QCOMPARE(valoare(QStringLiteral("SELECT Diferente FROM LiniiInv WHERE Document = ? AND [Cod Produs] = ?"),
+                     {cheie, cod})
+                 .toDouble(),
+             1.0);
+    QCOMPARE(stoc(1, cod), inainte + 1);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().EcCurent = 1;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QVERIFY(shell::DeschideEcran(QStringLiteral("OSInventar")));
+    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("OSInventar"))->Incarca();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(e.LiniiInv->Linii()->Element(1)->Pret(), 1.0);
+}
+
+// A client's order: the partner from the lookup, one product, saved by its command.
+void TestFamiliiSalvare::comandaClient()
+{
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("141")), &instance<orders::KO>());
+    orders::KO &e = instance<orders::KO>();
+    const int inainte = numar(QStringLiteral("SELECT COUNT(*) FROM CC"));
+    platform::forms::sendKey((*e.Data)(0), vbKey::Return);
+    platform::forms::sendKey((*e.Data)(1), vbKey::Return);
+    (*e.txt)(0)->setText(QStringLiteral("Alimentara/"));
+    platform::forms::sendKey((*e.txt)(0), vbKey::Return);
+    ALEGE(QStringLiteral("Cod Client"), QStringLiteral("C200"));
+    platform::forms::sendKey((*e.txt)(1), vbKey::Return);
+    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
+    (*e.cmb)(1)->setListIndex(1);
+    platform::forms::sendKey((*e.cmb)(1), vbKey::Return);
+    platform::forms::sendKey((*e.cmb)(2), vbKey::Return);
+    e.cautaProdusul(platform::linegrids::GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), QStringLiteral("PF1")));
+    ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("PF1"));
+    LineGridDriver(*e.LiniiCo).setQuantity(1, 2);
+    LineGridDriver(*e.LiniiCo).escape();
+    platform::reports::RecordingReportFactory raport;
+    e.Comanda(0);
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CC")), inainte + 1);
+    const QString cheie = valoare(QStringLiteral("SELECT Document FROM CL WHERE Cod = 'PF1' AND Cantitate = 2")).toString();
+    QCOMPARE(cheie, QStringLiteral("COMANDA %1").arg(inainte));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CC WHERE Document = ? AND Tert = 'C200'"), {cheie}), 1);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QVERIFY(shell::DeschideEcran(QStringLiteral("KO")));
+    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("KO"))->Incarca();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 1);
+    QCOMPARE(e.LiniiCo->Linii()->Element(1)->Cod(), QStringLiteral("PF1"));
+}
+
+// A fixed asset's card: its one line is the asset, its depreciation plan written with it.
+void TestFamiliiSalvare::mijlocFix()
+{
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("75")), &instance<MF>());
+    MF &c = instance<MF>();
+    QCOMPARE(c.ModFisa, Mod::Nou);
+    c.txtCodProdus->setText(QStringLiteral("MF020"));
+    (*c.txt)(0)->setText(QStringLiteral("Masina noua"));
+    (*c.cmb)(0)->setListIndex(0);
+    (*c.cmb)(1)->setListIndex(0);
+    (*c.Data)(0)->setValue(QDate(An, 3, 15));
+    (*c.Data)(1)->setValue(QDate(An, 3, 15));
+    (*c.txtX)(0)->setValoare(12000);
+    (*c.txtX)(1)->setValoare(12000);
+    (*c.txtX)(2)->setValoare(60);
+    (*c.txtX)(3)->setValoare(0);
+    const char *valori[] = {"2.1.24", "2131", "2813", "6811", "105", "ATELIER"};
+    for (int i = 4; i <= 9; ++i) {
+        (*c.txt)(i)->setText(QString::fromLatin1(valori[i - 4]));
+        (*c.txt)(i)->setDataChanged(false);
+    }
+    mesaj_->script(CutieMesaj::Nu, QStringLiteral("alte inregistrari"));
+    c.cmdAccepta_Click();
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Cod = 'MF020'")), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF020'")), 60);
+}
+
+PLATFORM_APPLICATION_TEST_MAIN(TestFamiliiSalvare)
+#include "tst_familiisalvare.moc"
