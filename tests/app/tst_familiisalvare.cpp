@@ -14,6 +14,7 @@
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/frame.h"
 #include "platform/controls/monthview.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/textbox.h"
@@ -30,6 +31,7 @@
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/linegrids/grilaliniireteta.h"
+#include "platform/os/eroare.h"
 #include "platform/os/fakes/fakeos.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "server/demo.h"
@@ -42,6 +44,11 @@
 #include "stock/osinventar.h"
 #include "production/osproductie.h"
 #include "tradedocs/facturi.h"
+#include "treasury/pic.h"
+#include "accounting/znoteconta.h"
+#include "accounting/zinregistrari.h"
+#include "platform/controls/listgrid.h"
+#include "platform/linegrids/grilaliniiinregistrari.h"
 #include "tests/fixtures/servergol.h"
 
 #include <QApplication>
@@ -166,6 +173,8 @@ private:
 
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
     void facturaClient();
+    void plata();
+    void notaContabila();
     void bonDeConsum();
     void notaProductie();
     void inventar();
@@ -258,6 +267,8 @@ void TestFamiliiSalvare::oSalvarePeFamilie_data()
 {
     QTest::addColumn<QString>("familie");
     QTest::newRow("trade document") << QStringLiteral("factura");
+    QTest::newRow("treasury") << QStringLiteral("plata");
+    QTest::newRow("accounting note") << QStringLiteral("nota contabila");
     QTest::newRow("stock document") << QStringLiteral("bon");
     QTest::newRow("production") << QStringLiteral("productie");
     QTest::newRow("stock-taking") << QStringLiteral("inventar");
@@ -270,13 +281,19 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
     QFETCH(QString, familie);
     const QHash<QString, void (TestFamiliiSalvare::*)()> familii = {
         {QStringLiteral("factura"), &TestFamiliiSalvare::facturaClient},
+        {QStringLiteral("plata"), &TestFamiliiSalvare::plata},
+        {QStringLiteral("nota contabila"), &TestFamiliiSalvare::notaContabila},
         {QStringLiteral("bon"), &TestFamiliiSalvare::bonDeConsum},
         {QStringLiteral("productie"), &TestFamiliiSalvare::notaProductie},
         {QStringLiteral("inventar"), &TestFamiliiSalvare::inventar},
         {QStringLiteral("comanda"), &TestFamiliiSalvare::comandaClient},
         {QStringLiteral("mijloc fix"), &TestFamiliiSalvare::mijlocFix},
     };
-    (this->*familii.value(familie))();
+    try {
+        (this->*familii.value(familie))();
+    } catch (const platform::Eroare &e) {
+        QFAIL(qPrintable(e.Descriere + QLatin1Char(' ') + e.Detaliu));
+    }
 }
 
 // A client's invoice from the invoice list's chooser: partner, depot, dates and series in the
@@ -329,6 +346,82 @@ void TestFamiliiSalvare::facturaClient()
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QCOMPARE(e.LiniiFacturi->Linii()->NumarElemente(), 1);
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Cantitate(), 1.0);
+}
+
+// A payment to a supplier from the payments' panel: the cash desk, the partner and the agent as
+// their lookups give them, the amount left unallocated (its one allocation row).
+void TestFamiliiSalvare::plata()
+{
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("136")), &instance<Pic>());
+    Pic &f = instance<Pic>();
+    QVERIFY(f.frmPI->isVisibleTo(f.host()));
+    (*f.dtaP)(0)->setValue(QDate(An, 12, 10));
+    (*f.txtPI)(0)->setText(QStringLiteral("OP 77"));
+    const auto pune = [](platform::controls::TextBox *t, const QString &cod, const QString &text) {
+        t->setTag(cod);
+        t->setText(text);
+        t->setDataChanged(false);
+    };
+    pune((*f.txtPI)(1), QStringLiteral("1"), QStringLiteral("Casieria"));
+    pune((*f.txtPI)(2), QStringLiteral("F100"), QStringLiteral("Lacta SA"));
+    pune((*f.txtPI)(3), QStringLiteral("1"), QStringLiteral("Agentul"));
+    (*f.txtXPI)(1)->setValoare(100);
+    (*f.txtXPI)(2)->setValoare(100);
+    f.cmdPI_Click(0);
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    FakeFereastraCautare::last()->allocate({});
+    QCOMPARE(mesaj_->calls().size(), 1);   // "Introduceti si alte documente ?": No
+    QCOMPARE(mesaj_->last().text, QStringLiteral("Introduceti si alte documente ?"));
+    mesaj_->clear();
+    const QString cheie =
+        valoare(QStringLiteral("SELECT Document FROM CapPlati WHERE DocumentTert = 'OP 77' AND Tert = 'F100'")).toString();
+    QVERIFY2(cheie.startsWith(QLatin1String("PLATA 1210")), qPrintable(cheie));
+    QCOMPARE(valoare(QStringLiteral("SELECT SUM(Suma) FROM PlatiDefalcate WHERE NrDocumentPlata = ?"), {cheie}).toDouble(),
+             100.0);
+    QCOMPARE(blocari(cheie), 0);
+
+    // Opened again from the list.
+    f.cmdFiltreaza_Click();
+    legatura().deliverCompletions();
+    int rand = 0;
+    for (int r = 1; r <= f.Grid->RowCount() && !rand; ++r)
+        for (int c = 1; c <= f.Grid->Columns().Count() && !rand; ++c)
+            if (f.Grid->ValueAt(r, c).toString() == cheie)
+                rand = r;
+    QVERIFY(rand > 0);
+    f.Grid->setRow(rand);
+    f.ModificaDocumentul();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE((*f.txtPI)(0)->Text(), QStringLiteral("OP 77"));
+    QCOMPARE((*f.txtXPI)(1)->Valoare(), 100.0);
+}
+
+// An accounting note of the general journal: one entry, a debit line and its credit line.
+void TestFamiliiSalvare::notaContabila()
+{
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("74")), &instance<zInregistrari>());
+    instance<zInregistrari>().cmdFActura->click();   // "Nota"
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<zNoteConta>());
+    zNoteConta &n = instance<zNoteConta>();
+    (*n.txt)(0)->setText(QStringLiteral("NC 77"));
+    (*n.txt)(1)->setText(QStringLiteral("Marfa primita"));
+    n.LiniiConta->PuneLinie(QStringLiteral("371"), QStringLiteral("Marfuri"), 0, 250, true);
+    n.LiniiConta->PuneLinie(QStringLiteral("401"), QStringLiteral("Furnizori"), 250, 0, true);
+    n.cmd_Click(2);
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    const QString cheie =
+        valoare(QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE NumarDocument = 'NC 77'")).toString();
+    QVERIFY2(cheie.startsWith(QLatin1String("NOTA CONTABILA ")), qPrintable(cheie));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM zContaLinii_I WHERE Document = ?"), {cheie}), 2);
+    QCOMPARE(valoare(QStringLiteral("SELECT SUM(Debit) FROM zContaLinii_I WHERE Document = ?"), {cheie}).toDouble(), 250.0);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QVERIFY(shell::DeschideEcran(QStringLiteral("zNoteConta")));
+    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("zNoteConta"))->Incarca();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), 2);
 }
 
 // An issue voucher of depot 1: its line takes the stock at entry, the save keeps it taken.
