@@ -44,6 +44,7 @@
 #include "stock/osinventar.h"
 #include "production/osproductie.h"
 #include "tradedocs/facturi.h"
+#include "currencydocs/furnizoriefacturi.h"
 #include "treasury/pic.h"
 #include "accounting/znoteconta.h"
 #include "accounting/zinregistrari.h"
@@ -173,6 +174,7 @@ private:
 
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
     void facturaClient();
+    void facturaValuta();
     void plata();
     void notaContabila();
     void bonDeConsum();
@@ -267,6 +269,7 @@ void TestFamiliiSalvare::oSalvarePeFamilie_data()
 {
     QTest::addColumn<QString>("familie");
     QTest::newRow("trade document") << QStringLiteral("factura");
+    QTest::newRow("currency document") << QStringLiteral("factura valuta");
     QTest::newRow("treasury") << QStringLiteral("plata");
     QTest::newRow("accounting note") << QStringLiteral("nota contabila");
     QTest::newRow("stock document") << QStringLiteral("bon");
@@ -281,6 +284,7 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
     QFETCH(QString, familie);
     const QHash<QString, void (TestFamiliiSalvare::*)()> familii = {
         {QStringLiteral("factura"), &TestFamiliiSalvare::facturaClient},
+        {QStringLiteral("factura valuta"), &TestFamiliiSalvare::facturaValuta},
         {QStringLiteral("plata"), &TestFamiliiSalvare::plata},
         {QStringLiteral("nota contabila"), &TestFamiliiSalvare::notaContabila},
         {QStringLiteral("bon"), &TestFamiliiSalvare::bonDeConsum},
@@ -346,6 +350,67 @@ void TestFamiliiSalvare::facturaClient()
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QCOMPARE(e.LiniiFacturi->Linii()->NumarElemente(), 1);
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Cantitate(), 1.0);
+}
+
+// A supplier's invoice in euro from the currency invoices' chooser: partner, currency and rate,
+// dates, depot and the supplier's own number in the header, one product line.
+void TestFamiliiSalvare::facturaValuta()
+{
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("1332")), &instance<aDocGrid>());
+    instance<aDocGrid>().cmdFActura->click();
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<FurnizoriEFacturi>());
+    FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
+    platform::forms::sendKey(e.txtTert, vbKey::Return);
+    ALEGE(QStringLiteral("Cod Furnizor"), QStringLiteral("F100"));
+    platform::forms::sendKey(e.txtAgent, vbKey::Return);
+    e.cmbValuta->setText(QStringLiteral("EUR"));
+    platform::forms::sendKey(e.cmbValuta, vbKey::Return);
+    e.txtX->setValoare(4.97);
+    platform::forms::sendKey(e.txtX, vbKey::Return);
+    e.Calendar->setValue(QDate(An, 12, 10));
+    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
+    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+    for (int i = 0; i < e.cmbDepozit->ListCount(); ++i)
+        if (e.cmbDepozit->List(i).startsWith(QLatin1String("1-")))
+            e.cmbDepozit->setListIndex(i);
+    platform::forms::sendKey(e.cmbDepozit, vbKey::Return);
+    e.txtDocument->setText(QStringLiteral("FX 77"));
+    platform::forms::sendKey(e.txtDocument, vbKey::Return);
+    QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
+    const QString cheie = QStringLiteral("FX 77");
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
+    LineGridDriver d(*e.LiniiFacturi);
+    d.typeCode(QStringLiteral("P1"));
+    ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("P1"));
+    d.setQuantity(1, 10);
+    d.setPrice(1, 2);
+    d.escape();
+    // No receipt note now: the goods enter with the note made later.
+    mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
+    (*e.cmd)(1)->click();
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QCOMPARE(mesaj_->last().text.trimmed(), QStringLiteral("Doriti generarea NIR-ului ?"));
+    mesaj_->clear();
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapDocIntE WHERE Document = ? AND Furnizor = 'F100'"
+                                  " AND [Tip Valuta] = 'EUR'"),
+                   {cheie}),
+             1);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM [Linii DocIntE] WHERE Document = ? AND [Cod Produs] = 'P1'"),
+                     {cheie})
+                 .toDouble(),
+             10.0);
+    QCOMPARE(blocari(cheie), 0);
+
+    descarcaTot();
+    ModulSubrutine::Context().EcCurent = 87;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QVERIFY(shell::DeschideEcran(QStringLiteral("FurnizoriEFacturi")));
+    shell::ecranCu<shell::IncarcaAvizul>(QStringLiteral("FurnizoriEFacturi"))->IncarcaAviz();
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(e.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);
+    QCOMPARE(e.LiniiFacturi->LiniiDocument()->Element(1)->Cantitate(), 10.0);
 }
 
 // A payment to a supplier from the payments' panel: the cash desk, the partner and the agent as
