@@ -6,6 +6,8 @@
 #include "app/ecraneprogram.h"
 #include "browser/adocgrid.h"
 #include "fixedassets/mf.h"
+#include "payroll/sal_grid.h"
+#include "payroll/sal_pers.h"
 #include "menu/frmbackground.h"
 #include "orders/ko.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
@@ -182,6 +184,7 @@ private:
     void inventar();
     void comandaClient();
     void mijlocFix();
+    void salarii();
 
 private Q_SLOTS:
     void initTestCase();
@@ -277,6 +280,7 @@ void TestFamiliiSalvare::oSalvarePeFamilie_data()
     QTest::newRow("stock-taking") << QStringLiteral("inventar");
     QTest::newRow("order") << QStringLiteral("comanda");
     QTest::newRow("fixed asset") << QStringLiteral("mijloc fix");
+    QTest::newRow("payroll") << QStringLiteral("salarii");
 }
 
 void TestFamiliiSalvare::oSalvarePeFamilie()
@@ -292,6 +296,7 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
         {QStringLiteral("inventar"), &TestFamiliiSalvare::inventar},
         {QStringLiteral("comanda"), &TestFamiliiSalvare::comandaClient},
         {QStringLiteral("mijloc fix"), &TestFamiliiSalvare::mijlocFix},
+        {QStringLiteral("salarii"), &TestFamiliiSalvare::salarii},
     };
     try {
         (this->*familii.value(familie))();
@@ -666,6 +671,39 @@ void TestFamiliiSalvare::mijlocFix()
     c.cmdAccepta_Click();
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Cod = 'MF020'")), 1);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF020'")), 60);
+}
+
+// The payroll: an employee's card saved from the staff list, then December's calculation, which
+// writes the month's row of every employee, the new one too; the month's list shows them.
+void TestFamiliiSalvare::salarii()
+{
+    QCOMPARE(adaugaDinMeniu(QStringLiteral("761")), &instance<Sal_pers>());
+    Sal_pers &c = instance<Sal_pers>();
+    c.txtCodProdus->setText(QStringLiteral("M9"));
+    (*c.txt)(0)->setText(QStringLiteral("Avram"));
+    (*c.txtX)(1)->setValoare(4200);
+    platform::forms::focusOn((*c.txt)(20));
+    platform::forms::sendKey((*c.txt)(20), vbKey::Return);
+    ALEGE(QStringLiteral("Grupe"), QStringLiteral("TESA"));
+    mesaj_->script(CutieMesaj::Nu, QStringLiteral("alte inregistrari"));
+    c.cmdAccepta_Click();
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM sal_pers WHERE Cod = 'M9' AND Salariu = 4200")), 1);
+    mesaj_->clear();
+
+    descarcaTot();
+    instance<frmBackground>().ExecutaOptiunea(QStringLiteral("762"));
+    legatura().deliverCompletions();
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<sal_Grid>());
+    sal_Grid &w = instance<sal_Grid>();
+    const int angajati = numar(QStringLiteral("SELECT COUNT(*) FROM sal_pers WHERE Inactiv = 0"));
+    w.cmbLuna->setListIndex(12);
+    mesaj_->script(CutieMesaj::Da, QStringLiteral("Doriti calcularea"));
+    (*w.cmdAction)(0)->click();
+    legatura().deliverCompletions();
+    QVERIFY2(mesaj_->last().text == QLatin1String("Operatiune executata cu succes"), qPrintable(mesaje()));
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM sal_sal WHERE T = 12")), angajati);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM sal_sal WHERE T = 12 AND Cod = 'M9'")), 1);
+    QCOMPARE(w.Grid->RecordCount(), long(angajati));
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestFamiliiSalvare)
