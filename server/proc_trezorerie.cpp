@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/executie.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -74,12 +75,8 @@ QList<QVariantList> documenteDeschise(QSqlDatabase &db, const Sursa &s, const QV
         valori << argumente.value(3).toString().trimmed();
     }
     sql += QStringLiteral(" ORDER BY d.[Data Documentului], d.Document");
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : valori)
-        q.addBindValue(v);
-    if (!q.exec())
-        return randuri;
+    // Through the server's runner: written once for both engines, translated on PostgreSQL.
+    QSqlQuery q = executa(db, sql, valori);
     while (q.next()) {
         const double valoare = laBani(q.value(3).toDouble());
         const double sold = laBani(valoare - q.value(5).toDouble());

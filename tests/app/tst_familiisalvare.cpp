@@ -419,7 +419,7 @@ void TestFamiliiSalvare::facturaValuta()
 }
 
 // A payment to a supplier from the payments' panel: the cash desk, the partner and the agent as
-// their lookups give them, the amount left unallocated (its one allocation row).
+// their lookups give them, the amount allocated to an invoice still open (its one line).
 void TestFamiliiSalvare::plata()
 {
     QCOMPARE(adaugaDinMeniu(QStringLiteral("136")), &instance<Pic>());
@@ -439,14 +439,20 @@ void TestFamiliiSalvare::plata()
     (*f.txtXPI)(2)->setValoare(100);
     f.cmdPI_Click(0);
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
-    FakeFereastraCautare::last()->allocate({});
+    // The allocation lists the supplier's invoices still open; the payment goes to the first.
+    FakeFereastraCautare *alocare = FakeFereastraCautare::last();
+    QVERIFY(alocare->rowCount() > 0);
+    const QString factura = alocare->value(0, QStringLiteral("Document")).toString().trimmed();
+    alocare->allocate({{factura, 100}});
     QCOMPARE(mesaj_->calls().size(), 1);   // "Introduceti si alte documente ?": No
     QCOMPARE(mesaj_->last().text, QStringLiteral("Introduceti si alte documente ?"));
     mesaj_->clear();
     const QString cheie =
         valoare(QStringLiteral("SELECT Document FROM CapPlati WHERE DocumentTert = 'OP 77' AND Tert = 'F100'")).toString();
     QVERIFY2(cheie.startsWith(QLatin1String("PLATA 1210")), qPrintable(cheie));
-    QCOMPARE(valoare(QStringLiteral("SELECT SUM(Suma) FROM PlatiDefalcate WHERE NrDocumentPlata = ?"), {cheie}).toDouble(),
+    QCOMPARE(valoare(QStringLiteral("SELECT SUM(Suma) FROM PlatiDefalcate WHERE NrDocumentPlata = ? AND NrDocumentPlatit = ?"),
+                     {cheie, factura})
+                 .toDouble(),
              100.0);
     QCOMPARE(blocari(cheie), 0);
 
