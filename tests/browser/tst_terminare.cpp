@@ -7,15 +7,16 @@
 //
 // The program under test is this test itself, started again with "--copil STATE SERVER ...": it
 // opens the browser on the fixture server the test made, takes a lock, enters the state, says
-// so on its output and runs the event loop. The test keeps the server and removes it after the
-// program has ended: removing a PostgreSQL database takes the server a checkpoint, seconds on
-// a busy machine, which is no part of the program's end.
+// so on its output and runs the event loop. The test makes the server once and removes it at the
+// end: on PostgreSQL making one takes seconds and removing it a checkpoint, seconds more on a
+// busy machine, neither any part of the program's start or end.
 #include "browsertestsupport.h"
 
 #include "platform/forms/application.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/fereastramdi.h"
 #include "platform/db/tranzactie.h"
+#include "server/executie.h"
 #include "shell/asteptareblocare.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
@@ -81,7 +82,18 @@ int copil(int argc, char **argv, const QString &stare, const QString &server, in
 class TestTerminare : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+
 private Q_SLOTS:
+    void initTestCase() { server_ = std::make_unique<fixtures::ServerDeTest>(); }
+    void cleanupTestCase() { server_.reset(); }
+    // A case that failed may have left its program's rows; the next starts without them.
+    void cleanup()
+    {
+        auto societate = server_->deschideSocietate();
+        server::executaToate(societate->db(), {QStringLiteral("DELETE FROM Lockup"), QStringLiteral("DELETE FROM Crashed")});
+    }
+
     void signalEndsTheProgram_data()
     {
         QTest::addColumn<QString>("stare");
@@ -99,11 +111,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, stare);
         QFETCH(int, semnal);
-        fixtures::ServerDeTest server;
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--copil"), stare, server.dir(), QString::number(server.IdSocietate),
-                        QString::number(server.IdUtilizator)});
+        p.setArguments({QStringLiteral("--copil"), stare, server_->dir(), QString::number(server_->IdSocietate),
+                        QString::number(server_->IdUtilizator)});
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
