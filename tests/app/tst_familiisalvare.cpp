@@ -8,6 +8,7 @@
 #include "fixedassets/mf.h"
 #include "payroll/sal_grid.h"
 #include "payroll/sal_pers.h"
+#include "masterdata/aagrid.h"
 #include "menu/frmbackground.h"
 #include "orders/ko.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
@@ -15,6 +16,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
+#include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/monthview.h"
@@ -172,6 +174,24 @@ private:
         adauga->click();
         legatura().deliverCompletions();
         return aMdiAlba::instance().ActiveForm();
+    }
+
+    // The card list in front filtered, and its row of `cod` opened with Enter, as the user opens
+    // a stored card.
+    bool deschideDinLista(const QString &cod)
+    {
+        aaGrid &lista = instance<aaGrid>();
+        if (!lista.isLoaded())
+            return false;
+        lista.cmdFiltreaza_Click();
+        legatura().deliverCompletions();
+        for (int rand = 1; rand <= lista.Grid->RowCount(); ++rand)
+            if (lista.Grid->ValueAt(rand, 1).toString() == cod) {
+                lista.Grid->setRow(rand);
+                platform::controls::ListGridDriver(*lista.Grid).key(vbKey::Return);
+                return true;
+            }
+        return false;
     }
 
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
@@ -677,6 +697,14 @@ void TestFamiliiSalvare::mijlocFix()
     c.cmdAccepta_Click();
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_Coduri WHERE Cod = 'MF020'")), 1);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM mf_amortizari WHERE Cod = 'MF020'")), 60);
+    QVERIFY2(mesaj_->calls().size() == 1, qPrintable(mesaje()));   // "alte inregistrari ?": No
+    mesaj_->clear();
+
+    QVERIFY(deschideDinLista(QStringLiteral("MF020")));
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(c.txtCodProdus->Text(), QStringLiteral("MF020"));
+    QCOMPARE((*c.txt)(0)->Text(), QStringLiteral("Masina noua"));
+    QCOMPARE(c.GridA->RecordCount(), 60L);
 }
 
 // The payroll: an employee's card saved from the staff list, then December's calculation, which
@@ -694,7 +722,12 @@ void TestFamiliiSalvare::salarii()
     mesaj_->script(CutieMesaj::Nu, QStringLiteral("alte inregistrari"));
     c.cmdAccepta_Click();
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM sal_pers WHERE Cod = 'M9' AND Salariu = 4200")), 1);
+    QVERIFY2(mesaj_->calls().size() == 1, qPrintable(mesaje()));   // "alte inregistrari ?": No
     mesaj_->clear();
+    QVERIFY(deschideDinLista(QStringLiteral("M9")));
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE((*c.txt)(0)->Text(), QStringLiteral("Avram"));
+    QCOMPARE((*c.txtX)(1)->Valoare(), 4200.0);
 
     descarcaTot();
     instance<frmBackground>().ExecutaOptiunea(QStringLiteral("762"));
