@@ -4,6 +4,7 @@
 // moves stock) and the document opens again through the program with its line. The same run on
 // the folder engine and on PostgreSQL (VELMORA_TEST_ENGINE=postgresql).
 #include "app/ecraneprogram.h"
+#include "tests/app/ecranetestsupport.h"
 #include "browser/adocgrid.h"
 #include "fixedassets/mf.h"
 #include "payroll/sal_grid.h"
@@ -142,22 +143,34 @@ private:
                valori.join(QLatin1Char(','));
     }
 
+    // Every screen let go but the menu, and this computer's document lock with them.
     static void descarcaTot()
     {
-        aMdiAlba &principala = aMdiAlba::instance();
-        if (principala.GridFiltru)
-            principala.GridFiltru->Inchide();
-        principala.GridFiltru.reset();
-        // An editor brings its list back once it is gone, which goes too.
-        for (int runda = 0; runda < 3; ++runda) {
-            for (Forma *f : Forma::loadedForms())
-                if (f != &instance<frmBackground>() && !f->Unload())
-                    f->completeUnload();
-            QCoreApplication::processEvents();
-        }
-        principala.setEnabled(true);
+        ecranetest::descarcaTot(&instance<frmBackground>());
         ModulSubrutine::ElibereazaDocument();
-        ModulSubrutine::Context() = ContextDocument{};
+    }
+
+    // The stored document `cheie` of class `ec` opened again in its editor for change, as its
+    // list opens it: locked by Start first where the list locks it, then loaded. False when the
+    // editor cannot take it or says anything.
+    bool redeschide(int ec, const QString &cheie, const QString &editor, bool blocheaza, const QVariantMap &moduri = {})
+    {
+        descarcaTot();
+        ContextDocument &c = ModulSubrutine::Context();
+        c.EcCurent = quint8(ec);
+        c.DocumentCurent = cheie;
+        c.DepozitCurent = 1;
+        if (blocheaza && ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0) != 0)
+            return false;
+        if (!shell::DeschideEcran(editor, moduri))
+            return false;
+        if (auto *aviz = shell::ecranCu<shell::IncarcaAvizul>(editor))
+            aviz->IncarcaAviz();
+        else if (auto *document = shell::ecranCu<shell::IncarcaDocument>(editor))
+            document->Incarca();
+        else
+            return false;
+        return mesaj_->calls().isEmpty();
     }
 
     // The menu option `cod`, then its list's first command ("Adauga"): the screen in front.
@@ -349,7 +362,8 @@ void TestFamiliiSalvare::facturaClient()
     ALEGE(QStringLiteral("Serie"), QStringLiteral("DMF"));
     QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
     const QString cheie = ModulSubrutine::Context().DocumentCurent;
-    QVERIFY2(cheie.startsWith(QLatin1String("DMF ")), qPrintable(cheie));
+    // The series' next number, taken.
+    QCOMPARE(cheie, QStringLiteral("DMF %1").arg(valoare(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE Serie = 'DMF'")).toInt()));
     LineGridDriver d(*e.LiniiFacturi);
     d.typeCode(QStringLiteral("PF1"));
     ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("PF1"));
@@ -365,14 +379,7 @@ void TestFamiliiSalvare::facturaClient()
     QCOMPARE(stoc(1, QStringLiteral("PF1")), inainte - 1);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().EcCurent = 9;
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    ModulSubrutine::Context().DepozitCurent = 1;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
-    QVERIFY(shell::DeschideEcran(QStringLiteral("Facturi")));
-    shell::ecranCu<shell::IncarcaAvizul>(QStringLiteral("Facturi"))->IncarcaAviz();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(9, cheie, QStringLiteral("Facturi"), true), qPrintable(mesaje()));
     QCOMPARE(e.LiniiFacturi->Linii()->NumarElemente(), 1);
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Cantitate(), 1.0);
 }
@@ -426,14 +433,7 @@ void TestFamiliiSalvare::facturaValuta()
              10.0);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().EcCurent = 87;
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    ModulSubrutine::Context().DepozitCurent = 1;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
-    QVERIFY(shell::DeschideEcran(QStringLiteral("FurnizoriEFacturi")));
-    shell::ecranCu<shell::IncarcaAvizul>(QStringLiteral("FurnizoriEFacturi"))->IncarcaAviz();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(87, cheie, QStringLiteral("FurnizoriEFacturi"), true), qPrintable(mesaje()));
     QCOMPARE(e.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);
     QCOMPARE(e.LiniiFacturi->LiniiDocument()->Element(1)->Cantitate(), 10.0);
 }
@@ -512,11 +512,7 @@ void TestFamiliiSalvare::notaContabila()
     QCOMPARE(valoare(QStringLiteral("SELECT SUM(Debit) FROM zContaLinii_I WHERE Document = ?"), {cheie}).toDouble(), 250.0);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    QVERIFY(shell::DeschideEcran(QStringLiteral("zNoteConta")));
-    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("zNoteConta"))->Incarca();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(0, cheie, QStringLiteral("zNoteConta"), false), qPrintable(mesaje()));
     QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), 2);
 }
 
@@ -545,14 +541,7 @@ void TestFamiliiSalvare::bonDeConsum()
     QCOMPARE(stoc(1, QStringLiteral("P1")), inainte - 2);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().EcCurent = 3;
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    ModulSubrutine::Context().DepozitCurent = 1;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
-    QVERIFY(shell::DeschideEcran(QStringLiteral("OsBonConsum")));
-    shell::ecranCu<shell::IncarcaAvizul>(QStringLiteral("OsBonConsum"))->IncarcaAviz();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(3, cheie, QStringLiteral("OsBonConsum"), true), qPrintable(mesaje()));
     QCOMPARE(e.LiniiBon->Linii()->NumarElemente(), 1);
     QCOMPARE(e.LiniiBon->Linii()->Element(1)->Cantitate(), 2.0);
 }
@@ -580,12 +569,8 @@ void TestFamiliiSalvare::notaProductie()
     QCOMPARE(stoc(1, QStringLiteral("SF1")), produs + 2);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().EcCurent = 90;
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    QVERIFY(shell::DeschideEcran(QStringLiteral("OsProductie"), {{QStringLiteral("FisaTEhnologica"), false}}));
-    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("OsProductie"))->Incarca();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(90, cheie, QStringLiteral("OsProductie"), false, {{QStringLiteral("FisaTEhnologica"), false}}),
+             qPrintable(mesaje()));
     QCOMPARE(e.LiniiNp->Linii()->NumarElemente(), linii);
 }
 
@@ -623,13 +608,7 @@ void TestFamiliiSalvare::inventar()
     QCOMPARE(stoc(1, cod), inainte + 1);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().EcCurent = 1;
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
-    QVERIFY(shell::DeschideEcran(QStringLiteral("OSInventar")));
-    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("OSInventar"))->Incarca();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(1, cheie, QStringLiteral("OSInventar"), true), qPrintable(mesaje()));
     QCOMPARE(e.LiniiInv->Linii()->Element(1)->Pret(), 1.0);
 }
 
@@ -662,12 +641,7 @@ void TestFamiliiSalvare::comandaClient()
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CC WHERE Document = ? AND Tert = 'C200'"), {cheie}), 1);
     QCOMPARE(blocari(cheie), 0);
 
-    descarcaTot();
-    ModulSubrutine::Context().EcCurent = 161;
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    QVERIFY(shell::DeschideEcran(QStringLiteral("KO")));
-    shell::ecranCu<shell::IncarcaDocument>(QStringLiteral("KO"))->Incarca();
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY2(redeschide(161, cheie, QStringLiteral("KO"), false), qPrintable(mesaje()));
     QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 1);
     QCOMPARE(e.LiniiCo->Linii()->Element(1)->Cod(), QStringLiteral("PF1"));
 }
