@@ -4,6 +4,7 @@
 // by Tab or by an accelerator, and no two command buttons of one container lying over each
 // other, and every text whole in its control.
 #include "app/ecraneprogram.h"
+#include "tests/app/ecranetestsupport.h"
 #include "menu/actiuni.h"
 #include "menu/frmbackground.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
@@ -121,22 +122,7 @@ private:
     platform::components::FakeCutieMesaj *mesaj_ = nullptr;
     QSet<QString> parcurse_;
 
-    static void descarcaTot()
-    {
-        aMdiAlba &principala = aMdiAlba::instance();
-        if (principala.GridFiltru)
-            principala.GridFiltru->Inchide();
-        principala.GridFiltru.reset();
-        // An editor brings its list back once it is gone, which goes too.
-        for (int runda = 0; runda < 3; ++runda) {
-            for (Forma *f : Forma::loadedForms())
-                if (!f->Unload())
-                    f->completeUnload();
-            QCoreApplication::processEvents();
-        }
-        principala.setEnabled(true);
-        ModulSubrutine::Context() = ContextDocument{};
-    }
+    static void descarcaTot() { ecranetest::descarcaTot(); }
 
     static Forma *inFata() { return aMdiAlba::instance().ActiveForm(); }
 

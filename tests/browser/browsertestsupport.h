@@ -16,9 +16,9 @@ namespace browsertest {
 
 class Browser {
 public:
-    Browser()
+    Browser() : Browser(std::make_unique<clienttest::Client>()) {}
+    explicit Browser(std::unique_ptr<clienttest::Client> client) : client_(std::move(client))
     {
-        client_ = std::make_unique<clienttest::Client>();
         client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
         platform::os::ScreenMetrics m;
         m.widthTwips = 15360;

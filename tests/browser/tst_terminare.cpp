@@ -5,15 +5,18 @@
 // the start-up message is), a save waiting for another computer inside its write transaction
 // (it rolls back). The document lock and the session row this computer held go.
 //
-// The program under test is this test itself, started again with "--copil STATE": it opens the
-// browser on a fixture server, takes a lock, enters the state, says so on its output and runs
-// the event loop.
+// The program under test is this test itself, started again with "--copil STATE SERVER ...": it
+// opens the browser on the fixture server the test made, takes a lock, enters the state, says
+// so on its output and runs the event loop. The test makes the server once and removes it at the
+// end: on PostgreSQL making one takes seconds and removing it a checkpoint, seconds more on a
+// busy machine, neither any part of the program's start or end.
 #include "browsertestsupport.h"
 
 #include "platform/forms/application.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/forms/fereastramdi.h"
 #include "platform/db/tranzactie.h"
+#include "server/executie.h"
 #include "shell/asteptareblocare.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
@@ -25,14 +28,15 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-int copil(int argc, char **argv, const QString &stare)
+int copil(int argc, char **argv, const QString &stare, const QString &server, int idSocietate, int idUtilizator)
 {
     platform::forms::Application app(argc, argv);
-    browsertest::Browser b;
+    browsertest::Browser b(std::make_unique<clienttest::Client>(server, idSocietate, idUtilizator));
     b.deschide(9);
     // This computer holds a document's lock, as while a document is open.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 5");
@@ -78,7 +82,18 @@ int copil(int argc, char **argv, const QString &stare)
 class TestTerminare : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+
 private Q_SLOTS:
+    void initTestCase() { server_ = std::make_unique<fixtures::ServerDeTest>(); }
+    void cleanupTestCase() { server_.reset(); }
+    // A case that failed may have left its program's rows; the next starts without them.
+    void cleanup()
+    {
+        auto societate = server_->deschideSocietate();
+        server::executaToate(societate->db(), {QStringLiteral("DELETE FROM Lockup"), QStringLiteral("DELETE FROM Crashed")});
+    }
+
     void signalEndsTheProgram_data()
     {
         QTest::addColumn<QString>("stare");
@@ -98,7 +113,8 @@ private Q_SLOTS:
         QFETCH(int, semnal);
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--copil"), stare});
+        p.setArguments({QStringLiteral("--copil"), stare, server_->dir(), QString::number(server_->IdSocietate),
+                        QString::number(server_->IdUtilizator)});
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -133,8 +149,9 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--copil") == 0 && i + 1 < argc)
-            return copil(argc, argv, QString::fromLatin1(argv[i + 1]));
+        if (std::strcmp(argv[i], "--copil") == 0 && i + 4 < argc)
+            return copil(argc, argv, QString::fromLatin1(argv[i + 1]), QString::fromUtf8(argv[i + 2]),
+                         std::atoi(argv[i + 3]), std::atoi(argv[i + 4]));
     platform::forms::Application app(argc, argv);
     TestTerminare tc;
     QTEST_SET_MAIN_SOURCE_PATH

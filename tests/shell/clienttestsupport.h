@@ -55,14 +55,16 @@ inline void conecteazaDemo(const QString &folder, int an, const server::DemoCrea
 class Client {
 public:
     explicit Client(const QString &calculator = QStringLiteral("PC1"))
-        : server_(std::make_unique<fixtures::ServerDeTest>()), timers_(std::make_unique<platform::os::FakeWindowTimers>())
+        : Client(std::make_unique<fixtures::ServerDeTest>(), calculator)
     {
-        conecteaza(server_->dir(), calculator);
-        mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
-        ModulSubrutine::setObjMesaj(mesaj_);
-        ModulSubrutine::Sesiune().IdUtilizator = server_->IdUtilizator;
-        ModulSubrutine::Sesiune().IdSocietate = server_->IdSocietate;
-        ModulSubrutine::Context() = ContextDocument{};
+    }
+    // On a fixture server another process made and removes (a test that starts this program
+    // again keeps the server, so the program's end is not the server's removal): its name and
+    // ALFA's user.
+    Client(const QString &dir, int idSocietate, int idUtilizator, const QString &calculator = QStringLiteral("PC1"))
+        : dir_(dir), timers_(std::make_unique<platform::os::FakeWindowTimers>())
+    {
+        porneste(calculator, idSocietate, idUtilizator);
     }
     ~Client()
     {
@@ -75,7 +77,7 @@ public:
     platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
     platform::components::FakeCutieMesaj &mesaj() { return *mesaj_; }
     platform::os::FakeWindowTimers &timers() { return *timers_; }
-    QString connectionString() const { return clienttest::connectionString(server_->dir()); }
+    QString connectionString() const { return clienttest::connectionString(dir_); }
 
     // Lock rows as "document=computer", in key order.
     QStringList blocari()
@@ -96,7 +98,23 @@ public:
     }
 
 private:
-    std::unique_ptr<fixtures::ServerDeTest> server_;
+    Client(std::unique_ptr<fixtures::ServerDeTest> server, const QString &calculator)
+        : server_(std::move(server)), dir_(server_->dir()), timers_(std::make_unique<platform::os::FakeWindowTimers>())
+    {
+        porneste(calculator, server_->IdSocietate, server_->IdUtilizator);
+    }
+    void porneste(const QString &calculator, int idSocietate, int idUtilizator)
+    {
+        conecteaza(dir_, calculator);
+        mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+        ModulSubrutine::setObjMesaj(mesaj_);
+        ModulSubrutine::Sesiune().IdUtilizator = idUtilizator;
+        ModulSubrutine::Sesiune().IdSocietate = idSocietate;
+        ModulSubrutine::Context() = ContextDocument{};
+    }
+
+    std::unique_ptr<fixtures::ServerDeTest> server_;   // null on another's server
+    QString dir_;
     std::unique_ptr<platform::os::FakeWindowTimers> timers_;
     platform::components::FakeCutieMesaj *mesaj_ = nullptr;
 };
