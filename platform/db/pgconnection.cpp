@@ -504,6 +504,10 @@ void PgConnection::forgetPrepared() {
 }
 
 [[noreturn]] void PgConnection::fail(PGresult *res) {
+    // A failure the server gave no reason for (no result, or a pipeline cut short): the session
+    // may be gone with its last words unread; reading them tells the loss apart.
+    if (!res || !PQresultErrorField(res, PG_DIAG_SQLSTATE))
+        PQconsumeInput(conn_);
     const Eroare e = pgEroare(res, conn_, server_, false);
     PQclear(res);
     if (inTransaction())
@@ -777,6 +781,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
         PQsendQueryParams(conn_, "SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
     }
     if (!send()) {
+        PQconsumeInput(conn_);   // a session already gone says so here
         const Eroare e = pgEroare(nullptr, conn_, server_, false);
         if (guarded)
             endPipeline(false);
@@ -837,7 +842,7 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     ExecStatusType status = PQresultStatus(current);
     if (word == QLatin1String("ROLLBACK"))
         timeoutSet_ = -1;   // a SET made in the transaction went with it
-    if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || !current)
+    if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_PIPELINE_ABORTED || !current)
         failCurrent();
     if (changesSchema(word)) {
         PQclear(current);
