@@ -370,33 +370,38 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
         r.p99 = timpi[std::min(timpi.size() - 1, timpi.size() * 99 / 100)];
     }
 
-    // The numbers: FC 1 .. FC n, each once, each a saved invoice, none locked.
-    const qint64 facturi = numar(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE EC = 9"));
-    const qint64 distincte = numar(l, QStringLiteral("SELECT count(DISTINCT Document) FROM CAP_IESIRI WHERE EC = 9"));
-    const qint64 ultimul = numar(l, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1"));
-    const qint64 maxim = numar(l, QStringLiteral("SELECT max(CAST(substr(Document, 4) AS INTEGER)) FROM CAP_IESIRI WHERE EC = 9"));
-    if (facturi != distincte || facturi != ultimul || maxim != ultimul)
-        r.greseli << QStringLiteral("numbers: %1 headers, %2 distinct, series at %3, highest %4")
-                         .arg(facturi).arg(distincte).arg(ultimul).arg(maxim);
-    if (facturi < r.salvari)
-        r.greseli << QStringLiteral("%1 saves but %2 headers").arg(r.salvari).arg(facturi);
-    const qint64 blocari = numar(l, QStringLiteral("SELECT count(*) FROM Lockup"));
-    const qint64 deschise = numar(l, QStringLiteral("SELECT count(*) FROM MiscariDeschise"));
-    if (blocari || deschise)
-        r.greseli << QStringLiteral("%1 locks and %2 open stock moves left").arg(blocari).arg(deschise);
+    // The checks refuse to rebuild the book stock while a document is left open: said, not thrown.
+    try {
+        // The numbers: FC 1 .. FC n, each once, each a saved invoice, none locked.
+        const qint64 facturi = numar(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE EC = 9"));
+        const qint64 distincte = numar(l, QStringLiteral("SELECT count(DISTINCT Document) FROM CAP_IESIRI WHERE EC = 9"));
+        const qint64 ultimul = numar(l, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1"));
+        const qint64 maxim = numar(l, QStringLiteral("SELECT max(CAST(substr(Document, 4) AS INTEGER)) FROM CAP_IESIRI WHERE EC = 9"));
+        if (facturi != distincte || facturi != ultimul || maxim != ultimul)
+            r.greseli << QStringLiteral("numbers: %1 headers, %2 distinct, series at %3, highest %4")
+                             .arg(facturi).arg(distincte).arg(ultimul).arg(maxim);
+        if (facturi < r.salvari)
+            r.greseli << QStringLiteral("%1 saves but %2 headers").arg(r.salvari).arg(facturi);
+        const qint64 blocari = numar(l, QStringLiteral("SELECT count(*) FROM Lockup"));
+        const qint64 deschise = numar(l, QStringLiteral("SELECT count(*) FROM MiscariDeschise"));
+        if (blocari || deschise)
+            r.greseli << QStringLiteral("%1 locks and %2 open stock moves left").arg(blocari).arg(deschise);
 
-    // Every product's live stock moved exactly as its book stock did.
-    const QHash<QString, double> viu = stocul(l);
-    const QHash<QString, double> scriptic = stoculScriptic(l);
-    int diferite = 0;
-    for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
-        const double miscareVie = it.value() - viuInainte.value(it.key());
-        const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
-        if (qAbs(miscareVie - miscareScriptica) > 1e-6)
-            ++diferite;
+        // Every product's live stock moved exactly as its book stock did.
+        const QHash<QString, double> viu = stocul(l);
+        const QHash<QString, double> scriptic = stoculScriptic(l);
+        int diferite = 0;
+        for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
+            const double miscareVie = it.value() - viuInainte.value(it.key());
+            const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
+            if (qAbs(miscareVie - miscareScriptica) > 1e-6)
+                ++diferite;
+        }
+        if (diferite)
+            r.greseli << QStringLiteral("%1 products whose live stock differs from the book stock").arg(diferite);
+    } catch (const platform::Eroare &e) {
+        r.greseli << e.Descriere;
     }
-    if (diferite)
-        r.greseli << QStringLiteral("%1 products whose live stock differs from the book stock").arg(diferite);
     return r;
 }
 
