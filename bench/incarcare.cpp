@@ -9,7 +9,12 @@
 // moved exactly as much as the book stock rebuilt from the saved documents; no lock and no open
 // stock move is left. Prints saves per second, the median and the 99th percentile of the save.
 //
-//   incarcare [--calculatoare N] [--secunde S] [--produse P]
+//   incarcare [--calculatoare N] [--secunde S] [--produse P] [--reporneste "<command>"]
+//
+// --reporneste runs the command (e.g. "pg_ctlcluster 15 main restart") halfway through: every
+// computer must meet the lost connection, report it, and go on at its next action - the line's
+// stock move typed again, the save pressed again - with nothing half-written, so the checks at
+// the end hold as without it. The actions that met the loss are counted and printed.
 //
 // The server is a fresh test server (tests/fixtures): a folder, or with
 // VELMORA_TEST_ENGINE=postgresql a database on the PG* server. Without arguments it runs the
@@ -43,6 +48,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,10 +99,28 @@ void pregatesteClientul(const Calculator &c)
     platform::forms::showActive(&aMdiAlba::instance());
 }
 
+int intreruperi = 0;   // this computer's actions that met a lost connection to the server
+QDeadlineTimer renunta;   // a server away longer than this ends the invoice as refused
+
+// Whether the message the last action showed says the connection to the server was lost: the
+// user then does the same again once the server is back (counted; the wait is short).
+bool legaturaPierduta()
+{
+    if (mesaj->calls().isEmpty() || !mesaj->last().text.contains(QLatin1String("s-a pierdut")) || renunta.hasExpired())
+        return false;
+    ++intreruperi;
+    mesaj->clear();
+    QThread::msleep(200);
+    return true;
+}
+
 // One invoice: numbered, 20 lines entered (each moving the stock), saved. Returns the save's
-// milliseconds, or a negative number when any step was refused (printed on stderr).
+// milliseconds, or a negative number when any step was refused (printed on stderr). A step that
+// meets a lost connection is done again, as its user would.
 double oFactura(QRandomGenerator &aleator, int produse)
 {
+    mesaj->clear();
+    renunta = QDeadlineTimer(180000);
     Facturi &f = platform::forms::instance<Facturi>();
     ContextDocument &c = ModulSubrutine::Context();
     if (f.isLoaded()) {
@@ -106,12 +130,26 @@ double oFactura(QRandomGenerator &aleator, int produse)
     c = ContextDocument{};
     c.EcCurent = 9;
     f.Lp = QStringLiteral("LP");
-    f.Load();
+    // Opening the editor reads the server: one that met a lost connection is opened again.
+    for (;;) {
+        try {
+            f.Load();
+            break;
+        } catch (const platform::Eroare &e) {
+            if (!e.Descriere.contains(QLatin1String("s-a pierdut")) || renunta.hasExpired())
+                throw;
+            ++intreruperi;
+            QThread::msleep(200);
+        }
+    }
     c.DepozitCurent = 1;
     c.DataDocCurent = Ziua;
     c.DataPlatiiCurenta = Ziua;
-    const int raspuns = ModulSubrutine::IncepeDocument(0, 1, QStringLiteral("C1"), QStringLiteral("Alfa SRL"), 5,
-                                                       QStringLiteral("Mihai"), 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+    int raspuns = 1;
+    do {
+        raspuns = ModulSubrutine::IncepeDocument(0, 1, QStringLiteral("C1"), QStringLiteral("Alfa SRL"), 5,
+                                                 QStringLiteral("Mihai"), 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+    } while (raspuns != 0 && legaturaPierduta());
     if (raspuns != 0) {
         std::fprintf(stderr, "Start answered %d\n", raspuns);
         return -1;
@@ -126,8 +164,13 @@ double oFactura(QRandomGenerator &aleator, int produse)
     double net = 0;
     for (int crt = 1; crt <= LiniiPeFactura; ++crt) {
         const QString cod = codProdus(1 + int(aleator.bounded(produse)));
-        double cantitate = 1 + aleator.bounded(3);
+        const double tastata = 1 + aleator.bounded(3);
+        double cantitate = tastata;
         f.SchimbareCantitate(false, cod, 0, cantitate, crt);   // what the grid does on a typed quantity
+        while (cantitate == 0 && legaturaPierduta()) {
+            cantitate = tastata;
+            f.SchimbareCantitate(false, cod, 0, cantitate, crt);
+        }
         linii->Adauga(crt, {}, cod, QStringLiteral("Produs ") + cod, cantitate, 10, 0, 19, 3, 0, {});
         net += cantitate * 10;
     }
@@ -137,7 +180,11 @@ double oFactura(QRandomGenerator &aleator, int produse)
     f.txtVAlTOT->setValoare(net * 1.19);
     QElapsedTimer t;
     t.start();
-    const bool salvat = f.SalveazaTOT();
+    bool salvat = f.SalveazaTOT();
+    while (!salvat && legaturaPierduta()) {
+        t.start();   // the save that counts is the one that went through
+        salvat = f.SalveazaTOT();
+    }
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!salvat) {
         std::fprintf(stderr, "save refused: %s\n", qPrintable(mesaj->last().text));
@@ -175,6 +222,7 @@ int ruleazaCalculator(const Calculator &c)
         else
             std::printf("%.3f\n", ms);
     }
+    std::printf("intreruperi %d\n", intreruperi);
     std::printf("durata %lld\n", bucla.elapsed());
     std::fflush(stdout);
     Facturi &f = platform::forms::instance<Facturi>();
@@ -242,13 +290,16 @@ qint64 numar(platform::db::Legatura &l, const QString &sql)
 
 struct Rezultat {
     int salvari = 0;
+    int intreruperi = 0;      // actions that met the lost connection, all computers
+    int calculatoareIntrerupte = 0;
+    QString repornire;        // when the server was restarted, and how that ended
     double secunde = 0;
     double mediana = 0;
     double p99 = 0;
     QStringList greseli;
 };
 
-Rezultat ruleaza(int calculatoare, int secunde, int produse)
+Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &reporneste = {})
 {
     Rezultat r;
     fixtures::ServerDeTest s;
@@ -277,16 +328,39 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse)
         p->write("start\n");
     for (auto &p : procese)   // written now, not when the event loop next runs
         p->waitForBytesWritten(10000);
+    if (!reporneste.isEmpty()) {
+        // Halfway through, while every computer is busy.
+        QElapsedTimer ceas;
+        ceas.start();
+        QThread::msleep(ulong(secunde) * 500);
+        const qint64 inceput = ceas.elapsed();
+        const int cod = QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), reporneste});
+        r.repornire = QStringLiteral("server restarted at %1 s: \"%2\" ended with %3 after %4 s")
+                          .arg(double(inceput) / 1000, 0, 'f', 1)
+                          .arg(reporneste)
+                          .arg(cod)
+                          .arg(double(ceas.elapsed() - inceput) / 1000, 0, 'f', 1);
+    }
     std::vector<double> timpi;
     for (auto &p : procese) {
         p->waitForFinished(qint64(secunde) * 1000 + 300000);
         if (p->exitCode() != 0)
             r.greseli << QStringLiteral("a computer ended with %1").arg(p->exitCode());
         for (const QByteArray &linie : p->readAllStandardOutput().split('\n')) {
-            if (linie.startsWith("durata "))
+            if (linie.startsWith("intreruperi ")) {
+                r.intreruperi += linie.mid(12).toInt();
+                r.calculatoareIntrerupte += linie.mid(12).toInt() > 0 ? 1 : 0;
+            } else if (linie.startsWith("durata "))
                 r.secunde = std::max(r.secunde, linie.mid(7).toDouble() / 1000);
             else if (!linie.trimmed().isEmpty())
                 timpi.push_back(linie.toDouble());
+        }
+    }
+    if (!reporneste.isEmpty()) {
+        // This connection too was idle through the restart: its first statement meets the loss.
+        try {
+            l.Execute(QStringLiteral("SELECT 1"));
+        } catch (const platform::Eroare &) {
         }
     }
     r.salvari = int(timpi.size());
@@ -296,33 +370,38 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse)
         r.p99 = timpi[std::min(timpi.size() - 1, timpi.size() * 99 / 100)];
     }
 
-    // The numbers: FC 1 .. FC n, each once, each a saved invoice, none locked.
-    const qint64 facturi = numar(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE EC = 9"));
-    const qint64 distincte = numar(l, QStringLiteral("SELECT count(DISTINCT Document) FROM CAP_IESIRI WHERE EC = 9"));
-    const qint64 ultimul = numar(l, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1"));
-    const qint64 maxim = numar(l, QStringLiteral("SELECT max(CAST(substr(Document, 4) AS INTEGER)) FROM CAP_IESIRI WHERE EC = 9"));
-    if (facturi != distincte || facturi != ultimul || maxim != ultimul)
-        r.greseli << QStringLiteral("numbers: %1 headers, %2 distinct, series at %3, highest %4")
-                         .arg(facturi).arg(distincte).arg(ultimul).arg(maxim);
-    if (facturi < r.salvari)
-        r.greseli << QStringLiteral("%1 saves but %2 headers").arg(r.salvari).arg(facturi);
-    const qint64 blocari = numar(l, QStringLiteral("SELECT count(*) FROM Lockup"));
-    const qint64 deschise = numar(l, QStringLiteral("SELECT count(*) FROM MiscariDeschise"));
-    if (blocari || deschise)
-        r.greseli << QStringLiteral("%1 locks and %2 open stock moves left").arg(blocari).arg(deschise);
+    // The checks refuse to rebuild the book stock while a document is left open: said, not thrown.
+    try {
+        // The numbers: FC 1 .. FC n, each once, each a saved invoice, none locked.
+        const qint64 facturi = numar(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE EC = 9"));
+        const qint64 distincte = numar(l, QStringLiteral("SELECT count(DISTINCT Document) FROM CAP_IESIRI WHERE EC = 9"));
+        const qint64 ultimul = numar(l, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1"));
+        const qint64 maxim = numar(l, QStringLiteral("SELECT max(CAST(substr(Document, 4) AS INTEGER)) FROM CAP_IESIRI WHERE EC = 9"));
+        if (facturi != distincte || facturi != ultimul || maxim != ultimul)
+            r.greseli << QStringLiteral("numbers: %1 headers, %2 distinct, series at %3, highest %4")
+                             .arg(facturi).arg(distincte).arg(ultimul).arg(maxim);
+        if (facturi < r.salvari)
+            r.greseli << QStringLiteral("%1 saves but %2 headers").arg(r.salvari).arg(facturi);
+        const qint64 blocari = numar(l, QStringLiteral("SELECT count(*) FROM Lockup"));
+        const qint64 deschise = numar(l, QStringLiteral("SELECT count(*) FROM MiscariDeschise"));
+        if (blocari || deschise)
+            r.greseli << QStringLiteral("%1 locks and %2 open stock moves left").arg(blocari).arg(deschise);
 
-    // Every product's live stock moved exactly as its book stock did.
-    const QHash<QString, double> viu = stocul(l);
-    const QHash<QString, double> scriptic = stoculScriptic(l);
-    int diferite = 0;
-    for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
-        const double miscareVie = it.value() - viuInainte.value(it.key());
-        const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
-        if (qAbs(miscareVie - miscareScriptica) > 1e-6)
-            ++diferite;
+        // Every product's live stock moved exactly as its book stock did.
+        const QHash<QString, double> viu = stocul(l);
+        const QHash<QString, double> scriptic = stoculScriptic(l);
+        int diferite = 0;
+        for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
+            const double miscareVie = it.value() - viuInainte.value(it.key());
+            const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
+            if (qAbs(miscareVie - miscareScriptica) > 1e-6)
+                ++diferite;
+        }
+        if (diferite)
+            r.greseli << QStringLiteral("%1 products whose live stock differs from the book stock").arg(diferite);
+    } catch (const platform::Eroare &e) {
+        r.greseli << e.Descriere;
     }
-    if (diferite)
-        r.greseli << QStringLiteral("%1 products whose live stock differs from the book stock").arg(diferite);
     return r;
 }
 
@@ -331,6 +410,10 @@ void tipareste(const char *motor, int calculatoare, const Rezultat &r)
     std::printf("%s, %d computers: %d saves in %.1f s = %.1f saves/s, save median %.1f ms, p99 %.1f ms; %s\n", motor,
                 calculatoare, r.salvari, r.secunde, r.secunde > 0 ? r.salvari / r.secunde : 0.0, r.mediana, r.p99,
                 r.greseli.isEmpty() ? "numbers, stock and locks exact" : qPrintable(r.greseli.join(QStringLiteral("; "))));
+    if (!r.repornire.isEmpty())
+        std::printf("  %s; %d of %d computers met the lost connection (%d actions reported it and were done "
+                    "again)\n",
+                    qPrintable(r.repornire), r.calculatoareIntrerupte, calculatoare, r.intreruperi);
     std::fflush(stdout);
 }
 
@@ -355,17 +438,21 @@ int main(int argc, char **argv)
     const int secunde = argument(a, QStringLiteral("--secunde"), 60);
     const int produse = argument(a, QStringLiteral("--produse"), 1000);
     const int ales = argument(a, QStringLiteral("--calculatoare"), 0);
+    const qsizetype r = a.indexOf(QStringLiteral("--reporneste"));
+    const QString reporneste = r >= 0 && r + 1 < a.size() ? a.at(r + 1) : QString();
     bool bun = true;
     if (qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("postgresql")) {
         const int n = ales > 0 ? ales : 50;
-        const Rezultat r = ruleaza(n, secunde, produse);
-        tipareste("postgresql", n, r);
-        bun = bun && r.greseli.isEmpty();
+        const Rezultat rezultat = ruleaza(n, secunde, produse, reporneste);
+        tipareste("postgresql", n, rezultat);
+        bun = bun && rezultat.greseli.isEmpty();
         qunsetenv("VELMORA_TEST_ENGINE");
+        if (!reporneste.isEmpty())
+            return bun ? 0 : 1;   // the restart is the PostgreSQL server's: no folder run
     }
     const int n = ales > 0 ? ales : 8;
-    const Rezultat r = ruleaza(n, secunde, produse);
-    tipareste("sqlite folder", n, r);
-    bun = bun && r.greseli.isEmpty();
+    const Rezultat rezultat = ruleaza(n, secunde, produse);
+    tipareste("sqlite folder", n, rezultat);
+    bun = bun && rezultat.greseli.isEmpty();
     return bun ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 #include "server/demo.h"
 #include "server/provisioning.h"
+#include "server/roluri.h"
 
 #include <QHash>
 #include <QSet>
@@ -45,6 +46,11 @@ constexpr char Utilizare[] =
     "  velmora-server demo DIR\n"
     "      Make a demo server folder: company DEMO of the current year, user \"demo\" with\n"
     "      password \"demo\" (demo data only). Prints the company-year file.\n"
+    "  velmora-server grant-role DIR ROLE\n"
+    "      PostgreSQL only, run as the owner role: let the existing role ROLE, the one the\n"
+    "      program's users connect as, read and write the company-years' rows, read the\n"
+    "      catalogue and make temporary tables, but create, alter or drop nothing. Covers\n"
+    "      company-years added later too; run it again after init or maintain.\n"
     "  velmora-server maintain DIR\n"
     "      Bring the catalogue and every company-year file of DIR up to this version (rows are\n"
     "      kept) and refresh the statistics the lists' indexes are chosen by. Prints each file.\n";
@@ -240,6 +246,13 @@ int comandaDemo(const Argumente &a, QTextStream &out)
     return 0;
 }
 
+int comandaGrantRole(const Argumente &a, QTextStream &)
+{
+    cerePozitionale(a, 2);
+    acordaRolClient(a.pozitionale[0], a.pozitionale[1]);
+    return 0;
+}
+
 int comandaMaintain(const Argumente &a, QTextStream &out)
 {
     cerePozitionale(a, 1);
@@ -282,6 +295,8 @@ int executaLinieComanda(const QStringList &argumente)
             return comandaValidate(imparte(rest, {}, {}), out);
         if (comanda == QLatin1String("demo"))
             return comandaDemo(imparte(rest, {}, {}), out);
+        if (comanda == QLatin1String("grant-role"))
+            return comandaGrantRole(imparte(rest, {}, {}), out);
         if (comanda == QLatin1String("maintain"))
             return comandaMaintain(imparte(rest, {}, {}), out);
         throw UtilizareGresita{QStringLiteral("unknown command ") + comanda};

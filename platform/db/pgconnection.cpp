@@ -232,6 +232,16 @@ Eroare openError(const QString &server, const QString &libpq) {
     return e;
 }
 
+Eroare legaturaPierduta(const QString &server, const QString &detail) {
+    Eroare e(err::EroareConectare,
+             QStringLiteral("Legatura cu serverul %1 s-a pierdut. Ce nu a fost salvat nu s-a scris; verificati "
+                            "reteaua si incercati din nou.")
+                 .arg(server),
+             kSursa);
+    e.Detaliu = detail;
+    return e;
+}
+
 }  // namespace
 
 Eroare pgEroare(const PGresult *res, const PGconn *conn, const QString &server, bool timedOut) {
@@ -240,18 +250,10 @@ Eroare pgEroare(const PGresult *res, const PGconn *conn, const QString &server, 
     const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
     using erori::Incalcare;
-    // 57P01..57P03: the server ended the session (shut down, restarted, or an administrator's
-    // command); the connection is gone as surely as when the network drops.
+    // 57P01..57P03: the server is shutting down or restarting and ended the session.
     if ((conn && PQstatus(conn) == CONNECTION_BAD) || sqlstate.startsWith(QLatin1String("08")) ||
-        sqlstate == QLatin1String("57P01") || sqlstate == QLatin1String("57P02") || sqlstate == QLatin1String("57P03")) {
-        Eroare e(err::EroareConectare,
-                 QStringLiteral("Legatura cu serverul %1 s-a pierdut. Ce nu a fost salvat nu s-a scris; verificati "
-                                "reteaua si deschideti din nou baza de date.")
-                     .arg(server),
-                 kSursa);
-        e.Detaliu = message;
-        return e;
-    }
+        sqlstate.startsWith(QLatin1String("57P0")))
+        return legaturaPierduta(server, message);
     if (sqlstate == QLatin1String("23505"))
         return erori::incalcare(Incalcare::Unicitate, message, kSursa);
     if (sqlstate == QLatin1String("23503"))
@@ -284,6 +286,7 @@ PgConnection::~PgConnection() {
 
 void PgConnection::open(const OpenRequest &request) {
     close();
+    request_ = request;
     name_ = QStringLiteral("%1_%2").arg(request.connectionPrefix).arg(++connectionCounter);
     server_ = request.server.trimmed();
     registry_ = request.registry;
@@ -351,6 +354,11 @@ void PgConnection::open(const OpenRequest &request) {
 }
 
 void PgConnection::useCatalog(const QString &catalog) {
+    if (sessionLost() && !lostInTransaction_) {
+        catalog_ = catalog;   // the new session opens on it
+        reconnectIfLost();
+        return;
+    }
     const QString schema = catalog.isEmpty() ? catalogueSchema() : pg::numePg(catalog);
     const QByteArray name = schema.toUtf8();
     const char *values[] = {name.constData()};
@@ -379,7 +387,34 @@ void PgConnection::setSearchPath() {
     tables_.clear();
 }
 
+bool PgConnection::sessionLost() const {
+    return awaitingServer_ || (conn_ && PQstatus(conn_) == CONNECTION_BAD);
+}
+
+Eroare PgConnection::lostError() const {
+    return legaturaPierduta(server_, conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QString());
+}
+
+void PgConnection::reconnectIfLost() {
+    if (!sessionLost())
+        return;
+    OpenRequest request = request_;
+    request.catalog = catalog_;
+    request.waitHook = limits_.waitHook;
+    try {
+        open(request);   // the former session's statements, settings and temporary tables went with it
+    } catch (const Eroare &e) {
+        awaitingServer_ = true;
+        request_ = request;
+        // Still away: the same words as the loss itself, libpq's reason kept.
+        throw legaturaPierduta(request.server, e.Detaliu.isEmpty() ? e.Descriere : e.Detaliu);
+    }
+}
+
 void PgConnection::close() {
+    awaitingServer_ = false;
+    lostInTransaction_ = false;
+    tableFunctionTypes_.clear();
     if (name_.isEmpty())
         return;
     if (conn_) {
@@ -401,6 +436,8 @@ PGresult *PgConnection::exec(const char *sql) {
 }
 
 bool PgConnection::inTransaction() const {
+    if (lostInTransaction_)
+        return true;
     if (!conn_)
         return false;
     const PGTransactionStatusType s = PQtransactionStatus(conn_);
@@ -408,6 +445,10 @@ bool PgConnection::inTransaction() const {
 }
 
 void PgConnection::rollbackQuietly() {
+    if (lostInTransaction_) {
+        lostInTransaction_ = false;   // the server undid it when the session ended
+        return;
+    }
     PQclear(exec("ROLLBACK"));
     timeoutSet_ = -1;   // a SET made in the transaction went with it
 }
@@ -472,6 +513,10 @@ void PgConnection::forgetPrepared() {
 }
 
 [[noreturn]] void PgConnection::fail(PGresult *res) {
+    // A failure the server gave no reason for (no result, or a pipeline cut short): the session
+    // may be gone with its last words unread; reading them tells the loss apart.
+    if (!res || !PQresultErrorField(res, PG_DIAG_SQLSTATE))
+        PQconsumeInput(conn_);
     const Eroare e = pgEroare(res, conn_, server_, false);
     PQclear(res);
     if (inTransaction())
@@ -664,6 +709,24 @@ std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Tr
 }
 
 StatementOutcome PgConnection::run(const QString &sql, const QVariantList &values, const RunOptions &options) {
+    if (lostInTransaction_) {
+        if (firstWord(sql) != QLatin1String("ROLLBACK"))
+            throw lostError();
+        lostInTransaction_ = false;   // the server undid it when the session ended
+        return {};
+    }
+    reconnectIfLost();
+    const bool wasInTransaction = inTransaction();
+    try {
+        return runOnSession(sql, values, options);
+    } catch (...) {
+        if (wasInTransaction && sessionLost())
+            lostInTransaction_ = true;
+        throw;
+    }
+}
+
+StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options) {
     LimitScope scope(limits_, options.timeoutSeconds, options.cancel);
     if (options.cancel && options.cancel->load())
         throw erori::anulata(kSursa);
@@ -737,6 +800,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
         PQsendQueryParams(conn_, "SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
     }
     if (!send()) {
+        PQconsumeInput(conn_);   // a session already gone says so here
         const Eroare e = pgEroare(nullptr, conn_, server_, false);
         if (guarded)
             endPipeline(false);

@@ -48,7 +48,8 @@ public:
     // database or the schema does not exist, or the server refuses the login.
     void open(const OpenRequest &request);
     void close();
-    bool isOpen() const { return conn_ != nullptr; }
+    // Open, or lost and waiting to be reopened by the next statement (see run).
+    bool isOpen() const { return conn_ != nullptr || awaitingServer_; }
 
     pg_conn *handle() const { return conn_; }
     QSqlDatabase &database() { return db_; }
@@ -67,6 +68,9 @@ public:
     // Puts the connection on another database of the same server: another search_path.
     void useCatalog(const QString &catalog);
 
+    // True while a transaction is open, and also after the session was lost inside one until
+    // its owner rolls it back: the server has already undone it, but the owner must not take
+    // its next statements for a fresh start.
     bool inTransaction() const;
     // BEGIN, then the company's writer lock, waited for as SQLite's busy wait is: polled, the
     // wait hook called, the time-out honoured. A wait that ends without the lock rolls back.
@@ -75,6 +79,13 @@ public:
     void rollbackQuietly();
 
     // Runs every statement of `sql` in order, as runStatements does on SQLite.
+    //
+    // A session the server ended (a restart, a terminated backend) fails the statement that
+    // meets it with the lost-connection error naming the server. The next statement opens a
+    // new session with the same request (search_path, statement cache and time-out anew),
+    // unless the loss happened inside a transaction: then everything but ROLLBACK fails the
+    // same way until the owner rolls back, so the rest of a half-done save never runs on its
+    // own. While the server cannot be reached each statement tries again.
     StatementOutcome run(const QString &sql, const QVariantList &values, const RunOptions &options);
 
     // The primary key of a table (schema, table as PostgreSQL names them), in key order.
@@ -98,6 +109,11 @@ private:
     };
 
     void setSearchPath();
+    bool sessionLost() const;
+    StatementOutcome runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options);
+    // Opens a new session in place of a lost one; throws (and stays lost) when it cannot.
+    void reconnectIfLost();
+    Eroare lostError() const;
     void setTimeout(int timeoutSeconds);
     void forgetPrepared();
     // The statement kept for `text`, prepared now when there is none.
@@ -133,6 +149,9 @@ private:
     // returns that table's name.
     QString fillTableFunction(const TableFunction &fn, const QVariantList &arguments);
 
+    OpenRequest request_;          // what open() was given: a lost session is reopened with it
+    bool awaitingServer_ = false;  // lost, and reopening it has failed so far
+    bool lostInTransaction_ = false;
     QString name_;
     QString server_;
     QString catalog_;

@@ -45,6 +45,8 @@ public:
     QString folder() const {
         return database_ ? database_->uri() : dir_.path();
     }
+    // The PostgreSQL database the server is ("" on a folder).
+    QString databaseName() const { return database_ ? database_->nume() : QString(); }
     QString path(const QString &name) const { return QDir(dir_.path()).filePath(name + QStringLiteral(".sqlite")); }
 
     // Creates an empty <name>.sqlite (on PostgreSQL: the schema), then runs `statements` in it

@@ -148,16 +148,16 @@ private Q_SLOTS:
         if (!dbtest::onPostgres())
             QSKIP("a session on a server only");
         const int pid = legatura->Execute(QStringLiteral("SELECT pg_backend_pid()"))->Fields(0).Value().toInt();
-        server->open(QStringLiteral("ALFA_2024"))->Execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-        for (const QString &sql : {QStringLiteral("SELECT COUNT(*) FROM Parteneri"), QStringLiteral("SELECT 1")}) {
-            try {
-                legatura->Execute(sql);
-                QFAIL("a statement ran on a lost session");
-            } catch (const platform::Eroare &e) {
-                QCOMPARE(e.Numar, err::EroareConectare);
-                QVERIFY2(e.Descriere.contains(server->folder()), qPrintable(e.Descriere));
-            }
+        server->open(QStringLiteral("ALFA_2024"))->Execute(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid});
+        try {
+            legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri"));
+            QFAIL("a statement ran on a lost session");
+        } catch (const platform::Eroare &e) {
+            QCOMPARE(e.Numar, err::EroareConectare);
+            QVERIFY2(e.Descriere.contains(server->folder()), qPrintable(e.Descriere));
         }
+        // The statement after it runs on a new session (tst_sesiunepierduta).
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT 1"))->Fields(0).Value().toInt(), 1);
     }
 
     // A second writer waits for the first one's write lock: the wait hook hears of the wait,
