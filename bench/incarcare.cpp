@@ -100,6 +100,7 @@ void pregatesteClientul(const Calculator &c)
 }
 
 int intreruperi = 0;   // this computer's actions that met a lost connection to the server
+int ocupari = 0;       // and those refused because another computer held the database too long
 QDeadlineTimer renunta;   // a server away longer than this ends the invoice as refused
 
 // Whether the message the last action showed says the connection to the server was lost: the
@@ -114,9 +115,25 @@ bool legaturaPierduta()
     return true;
 }
 
+// An action the server refused because another computer held the database past the wait: its
+// message asks the user to wait a little and try again, and the computer does, as a user would.
+bool serverOcupat()
+{
+    if (mesaj->calls().isEmpty() || !mesaj->last().text.contains(QLatin1String("folosita de alt calculator")) ||
+        renunta.hasExpired())
+        return false;
+    ++ocupari;
+    mesaj->clear();
+    QThread::msleep(50);
+    return true;
+}
+
+// Whether the refused action is one its user would simply do again.
+bool incearcaDinNou() { return legaturaPierduta() || serverOcupat(); }
+
 // One invoice: numbered, 20 lines entered (each moving the stock), saved. Returns the save's
 // milliseconds, or a negative number when any step was refused (printed on stderr). A step that
-// meets a lost connection is done again, as its user would.
+// meets a lost connection or a busy server is done again, as its user would.
 double oFactura(QRandomGenerator &aleator, int produse)
 {
     mesaj->clear();
@@ -149,7 +166,7 @@ double oFactura(QRandomGenerator &aleator, int produse)
     do {
         raspuns = ModulSubrutine::IncepeDocument(0, 1, QStringLiteral("C1"), QStringLiteral("Alfa SRL"), 5,
                                                  QStringLiteral("Mihai"), 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
-    } while (raspuns != 0 && legaturaPierduta());
+    } while (raspuns != 0 && incearcaDinNou());
     if (raspuns != 0) {
         std::fprintf(stderr, "Start answered %d\n", raspuns);
         return -1;
@@ -167,7 +184,7 @@ double oFactura(QRandomGenerator &aleator, int produse)
         const double tastata = 1 + aleator.bounded(3);
         double cantitate = tastata;
         f.SchimbareCantitate(false, cod, 0, cantitate, crt);   // what the grid does on a typed quantity
-        while (cantitate == 0 && legaturaPierduta()) {
+        while (cantitate == 0 && incearcaDinNou()) {
             cantitate = tastata;
             f.SchimbareCantitate(false, cod, 0, cantitate, crt);
         }
@@ -181,7 +198,7 @@ double oFactura(QRandomGenerator &aleator, int produse)
     QElapsedTimer t;
     t.start();
     bool salvat = f.SalveazaTOT();
-    while (!salvat && legaturaPierduta()) {
+    while (!salvat && incearcaDinNou()) {
         t.start();   // the save that counts is the one that went through
         salvat = f.SalveazaTOT();
     }
@@ -223,6 +240,7 @@ int ruleazaCalculator(const Calculator &c)
             std::printf("%.3f\n", ms);
     }
     std::printf("intreruperi %d\n", intreruperi);
+    std::printf("ocupari %d\n", ocupari);
     std::printf("durata %lld\n", bucla.elapsed());
     std::fflush(stdout);
     Facturi &f = platform::forms::instance<Facturi>();
@@ -292,6 +310,7 @@ struct Rezultat {
     int salvari = 0;
     int intreruperi = 0;      // actions that met the lost connection, all computers
     int calculatoareIntrerupte = 0;
+    int ocupari = 0;          // actions refused as busy and done again, all computers
     QString repornire;        // when the server was restarted, and how that ended
     double secunde = 0;
     double mediana = 0;
@@ -350,6 +369,8 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
             if (linie.startsWith("intreruperi ")) {
                 r.intreruperi += linie.mid(12).toInt();
                 r.calculatoareIntrerupte += linie.mid(12).toInt() > 0 ? 1 : 0;
+            } else if (linie.startsWith("ocupari ")) {
+                r.ocupari += linie.mid(8).toInt();
             } else if (linie.startsWith("durata "))
                 r.secunde = std::max(r.secunde, linie.mid(7).toDouble() / 1000);
             else if (!linie.trimmed().isEmpty())
@@ -407,8 +428,10 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
 
 void tipareste(const char *motor, int calculatoare, const Rezultat &r)
 {
-    std::printf("%s, %d computers: %d saves in %.1f s = %.1f saves/s, save median %.1f ms, p99 %.1f ms; %s\n", motor,
-                calculatoare, r.salvari, r.secunde, r.secunde > 0 ? r.salvari / r.secunde : 0.0, r.mediana, r.p99,
+    std::printf("%s, %d computers: %d saves in %.1f s = %.1f saves/s, save median %.1f ms, p99 %.1f ms, %d actions "
+                "refused as busy and done again; %s\n",
+                motor, calculatoare, r.salvari, r.secunde, r.secunde > 0 ? r.salvari / r.secunde : 0.0, r.mediana, r.p99,
+                r.ocupari,
                 r.greseli.isEmpty() ? "numbers, stock and locks exact" : qPrintable(r.greseli.join(QStringLiteral("; "))));
     if (!r.repornire.isEmpty())
         std::printf("  %s; %d of %d computers met the lost connection (%d actions reported it and were done "

@@ -27,6 +27,10 @@ Eroare ocupat(const QString &motor, const QString &sursa) {
                      motor, sursa);
 }
 
+bool esteOcupat(const Eroare &e) {
+    return e.Numar == err::TimpExpirat && e.Descriere == ocupat({}, {}).Descriere;
+}
+
 Eroare incalcare(Incalcare tip, const QString &motor, const QString &sursa) {
     switch (tip) {
     case Incalcare::Unicitate:

@@ -15,6 +15,8 @@ Eroare anulata(const QString &sursa);
 Eroare timpExpirat(const QString &sursa);
 // Another computer holds the lock the statement waited for.
 Eroare ocupat(const QString &motor, const QString &sursa);
+// Whether a failure is the one ocupat() makes.
+bool esteOcupat(const Eroare &e);
 Eroare incalcare(Incalcare tip, const QString &motor, const QString &sursa);
 Eroare discPlin(const QString &motor, const QString &sursa);
 Eroare preaLung(const QString &motor, const QString &sursa);

@@ -2,6 +2,7 @@
 
 #include "platform/db/asyncquery.h"
 #include "platform/db/connectionstring.h"
+#include "platform/db/erorimotor.h"
 #include "platform/db/execcall.h"
 #include "platform/db/pgconnection.h"
 #include "platform/db/procedureregistry.h"
@@ -10,8 +11,10 @@
 #include "platform/db/tranzactie.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <sqlite3.h>
@@ -191,7 +194,27 @@ void Legatura::BeginTrans() {
     if (inTransaction())
         throw Eroare(err::TranzactieDejaDeschisa,
                      QStringLiteral("O tranzactie este deja deschisa pe aceasta conexiune."), kSource);
-    runStatement(QStringLiteral("BEGIN IMMEDIATE"), {}, effectiveTimeout(-1));
+    const int timeout = effectiveTimeout(-1);
+    if (motor_ == Motor::PostgreSQL) {
+        runStatement(QStringLiteral("BEGIN IMMEDIATE"), {}, timeout);
+        return;
+    }
+    // With several writers on one folder SQLite sometimes answers BEGIN IMMEDIATE "busy" long
+    // before the wait's time-out (its busy handler had waited a few ms): the user would be told
+    // to try again while the other computer's save was about to end. A failed BEGIN holds
+    // nothing, so it waits a little and asks again, until the same time-out.
+    QElapsedTimer asteptare;
+    asteptare.start();
+    for (;;) {
+        try {
+            runStatement(QStringLiteral("BEGIN IMMEDIATE"), {}, timeout);
+            return;
+        } catch (const Eroare &e) {
+            if (!detail::erori::esteOcupat(e) || inTransaction() || (timeout > 0 && asteptare.elapsed() >= qint64(timeout) * 1000))
+                throw;
+        }
+        QThread::msleep(5);
+    }
 }
 
 void Legatura::CommitTrans() {
