@@ -1,10 +1,11 @@
 // Saving a currency import invoice of 200 lines through the currency editor (SalveazaTOT: the
 // receipt-note question answered Yes, centre rows, text lines, lines, header, receipt note with
-// its 200 lines, one guarded transaction) beside raw SQLite running the same statements with
-// prepared statements in one BEGIN IMMEDIATE transaction on the same file and pragmas. The
-// editor is filled before each timed save (not timed). The two sides take turns, round after
-// round; prints, last, "currency save, 200 lines : raw sqlite = <ratio>, <n> ms" (the ratio of
-// the medians, the time the editor's median).
+// its 200 lines, one guarded transaction) beside the raw engine (legaturabruta.h: sqlite3 on the
+// folder's file, libpq on PostgreSQL) running the same statements, prepared once, in one write
+// transaction on the same database. The editor is filled before each timed save (not timed).
+// The two sides take turns, round after round; prints, last, "currency save, 200 lines : raw
+// sqlite = <ratio>, <n> ms" ("raw postgresql" on PostgreSQL; the ratio of the medians, the time
+// the editor's median).
 #include "bench/faraecran.h"
 #include "bench/comparatiebruta.h"
 #include "currencydocs/ecrane.h"
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -45,12 +45,13 @@ void construiesteServerul()
     auto legatura = std::make_unique<platform::db::Legatura>();
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
     for (const char *sql : {
-             "INSERT OR IGNORE INTO TipuriProduse ([Tip Produs], Fel) VALUES ('BMAT', 0)",
-             "INSERT OR IGNORE INTO GrupeProdus ([Grupa Produs], Discount) VALUES ('BG', 0)",
-             "INSERT OR IGNORE INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('BSG', 'BG')",
-             "INSERT OR IGNORE INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA,"
-             " [Pret Vanzare], Inactiv) VALUES ('BM1', 'Marfa import', 'BMAT', 'BSG', 19, 0, 0)",
-             "INSERT OR IGNORE INTO Furnizori (Furnizor, [Denumire Furnizor], Agent, Inactiv) VALUES ('BF', 'Furnizor', 1, 0)",
+             "INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('BMAT', 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO GrupeProdus ([Grupa Produs], Discount) VALUES ('BG', 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('BSG', 'BG') ON CONFLICT DO NOTHING",
+             "INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA,"
+             " [Pret Vanzare], Inactiv) VALUES ('BM1', 'Marfa import', 'BMAT', 'BSG', 19, 0, 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO Furnizori (Furnizor, [Denumire Furnizor], Agent, Inactiv) VALUES ('BF', 'Furnizor', 1, 0)"
+             " ON CONFLICT DO NOTHING",
          })
         legatura->Execute(QString::fromLatin1(sql));
     aMdiAlba::instance().setLegatura(std::move(legatura));
@@ -120,126 +121,110 @@ double salvareValuta()
 class SalvareBruta {
 public:
     SalvareBruta()
+        : db(serverBench->caleSocietate()),
+          antet(db, QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                                   " [Tip Valuta], [Curs Valutar], Transferat) VALUES (?, 63, 1, '2009-03-15', 'BF',"
+                                   " 'EUR', 4.5, 'N')")),
+          stergeC3(db, QStringLiteral("DELETE FROM yC3 WHERE Document = ?")),
+          c3(db, QStringLiteral("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, '2009-03-15',"
+                                " 'BF', 'Furnizor', 63, NULL)")),
+          ycr(db, QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
+                                 " VALUES (?, ?, 'BM1', 'Marfa import', 1, ?, 4.5, ?)")),
+          stergeText(db, QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?")),
+          text(db, QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, 'nota')")),
+          stergeLinii(db, QStringLiteral("DELETE FROM [Linii DocIntE] WHERE Document = ?")),
+          stare(db, QStringLiteral("UPDATE CapDocIntE SET Transferat = 'T' WHERE Document = ?")),
+          linie(db, QStringLiteral("INSERT INTO [Linii DocIntE] (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
+                                   " Pret, Crt, TVA, Discount, [Codul Marfurilor], ValoareTaxe)"
+                                   " VALUES (?, 'BM1', 'Marfa import', ?, 11.25, ?, 19, 0, '8407', 0.45)")),
+          cap(db, QStringLiteral("UPDATE CapDocIntE SET [Valoare Neta] = 100, [Valoare Taxe] = 1, [Valoare TVA] = 19,"
+                                 " DateFactura = ':::::::::', DinData = '2009-03-15', NrEx = 0, Agent = 1,"
+                                 " [Denumire Agent] = '', Furnizor = 'BF', [Denumire Furnizor] = 'Furnizor',"
+                                 " [Tip Valuta] = 'EUR', [Curs Valutar] = 4.5 WHERE Document = ?")),
+          nrNir(db, QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE Depozit = 1 AND Document GLOB 'NIR [0-9]*'")),
+          capNir(db, QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC,"
+                                    " [Data Documentului], Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat,"
+                                    " [Nr Masina Transport], [Document Transport], [Valoare Neta],"
+                                    " [Data Intrare Gestiune], [Valoare TVA], [Valoare Transport], Printat,"
+                                    " [Valoare Taxe Vamale]) VALUES ('FE', ?, ?, 64, '2009-03-15', 1, 'BF', 'Furnizor',"
+                                    " '', '', '', '', 100, '2009-03-15', 19, 0, 0, 1)")),
+          linieNir(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
+                                      " [Pret Achizitie], Cantitatea, Crt, PretV, TVA)"
+                                      " VALUES (?, 'BM1', 'Marfa import', 11.25, ?, ?, 0, 19)"))
     {
-        db = bench::deschideScriere(serverBench->caleSocietate());
-        auto pregateste = [this](const char *sql) {
-            sqlite3_stmt *s = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-            return s;
-        };
-        antet = pregateste("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
-                               " [Tip Valuta], [Curs Valutar], Transferat) VALUES (?, 63, 1, '2009-03-15', 'BF',"
-                               " 'EUR', 4.5, 'N')");
-        stergeC3 = pregateste("DELETE FROM yC3 WHERE Document = ?");
-        c3 = pregateste("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES (?, '2009-03-15',"
-                            " 'BF', 'Furnizor', 63, NULL)");
-        ycr = pregateste("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
-                             " VALUES (?, ?, 'BM1', 'Marfa import', 1, ?, 4.5, ?)");
-        stergeText = pregateste("DELETE FROM [Linii_Text] WHERE Document = ?");
-        text = pregateste("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, ?, 'nota')");
-        stergeLinii = pregateste("DELETE FROM [Linii DocIntE] WHERE Document = ?");
-        stare = pregateste("UPDATE CapDocIntE SET Transferat = 'T' WHERE Document = ?");
-        linie = pregateste("INSERT INTO [Linii DocIntE] (Document, [Cod Produs], [Denumire Produs], Cantitatea,"
-                               " Pret, Crt, TVA, Discount, [Codul Marfurilor], ValoareTaxe)"
-                               " VALUES (?, 'BM1', 'Marfa import', ?, 11.25, ?, 19, 0, '8407', 0.45)");
-        cap = pregateste("UPDATE CapDocIntE SET [Valoare Neta] = 100, [Valoare Taxe] = 1, [Valoare TVA] = 19,"
-                             " DateFactura = ':::::::::', DinData = '2009-03-15', NrEx = 0, Agent = 1,"
-                             " [Denumire Agent] = '', Furnizor = 'BF', [Denumire Furnizor] = 'Furnizor',"
-                             " [Tip Valuta] = 'EUR', [Curs Valutar] = 4.5 WHERE Document = ?");
-        nrNir = pregateste("SELECT Document FROM [Cap INTRARI] WHERE Depozit = 1 AND Document GLOB 'NIR [0-9]*'");
-        capNir = pregateste("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC,"
-                                " [Data Documentului], Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat,"
-                                " [Nr Masina Transport], [Document Transport], [Valoare Neta],"
-                                " [Data Intrare Gestiune], [Valoare TVA], [Valoare Transport], Printat,"
-                                " [Valoare Taxe Vamale]) VALUES ('FE', ?, ?, 64, '2009-03-15', 1, 'BF', 'Furnizor',"
-                                " '', '', '', '', 100, '2009-03-15', 19, 0, 0, 1)");
-        linieNir = pregateste("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
-                                  " [Pret Achizitie], Cantitatea, Crt, PretV, TVA)"
-                                  " VALUES (?, 'BM1', 'Marfa import', 11.25, ?, ?, 0, 19)");
-    }
-
-    ~SalvareBruta()
-    {
-        for (sqlite3_stmt *s : {antet, stergeC3, c3, ycr, stergeText, text, stergeLinii, stare, linie, cap, nrNir, capNir,
-                                linieNir})
-            sqlite3_finalize(s);
-        sqlite3_close(db);
     }
 
     // One save, in milliseconds (the header row is written before the time starts, as the
     // editor's document exists before its save).
     double salveaza()
     {
-        auto ruleaza = [](sqlite3_stmt *s) {
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        };
-        const std::string cheie = "RAW " + std::to_string(++n);
-        const char *k = cheie.c_str();
-        sqlite3_bind_text(antet, 1, k, -1, SQLITE_TRANSIENT);
+        const QByteArray k = QByteArray("RAW ") + QByteArray::number(++n);
+        antet.lega(1, k);
         ruleaza(antet);
         QElapsedTimer t;
         t.start();
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(stergeC3, 1, k, -1, SQLITE_TRANSIENT);
-        ruleaza(stergeC3);
-        sqlite3_bind_text(c3, 1, k, -1, SQLITE_TRANSIENT);
-        ruleaza(c3);
+        db.incepeScrierea();
+        for (bench::InstructiuneBruta *s : {&stergeC3, &c3}) {
+            s->lega(1, k);
+            ruleaza(*s);
+        }
         for (int i = 1; i <= Linii; ++i)
             for (int tip = 0; tip <= 1; ++tip) {
-                sqlite3_bind_text(ycr, 1, k, -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(ycr, 2, i);
-                sqlite3_bind_text(ycr, 3, tip ? "X" : "CC", -1, SQLITE_STATIC);
-                sqlite3_bind_int(ycr, 4, tip);
+                ycr.lega(1, k);
+                ycr.lega(2, i);
+                ycr.lega(3, tip ? "X" : "CC");
+                ycr.lega(4, tip);
                 ruleaza(ycr);
             }
-        sqlite3_bind_text(stergeText, 1, k, -1, SQLITE_TRANSIENT);
-        ruleaza(stergeText);
-        sqlite3_bind_text(stergeLinii, 1, k, -1, SQLITE_TRANSIENT);
-        ruleaza(stergeLinii);
-        sqlite3_bind_text(stare, 1, k, -1, SQLITE_TRANSIENT);
-        ruleaza(stare);
-        for (int i = 1; i <= Linii; ++i) {
-            if (i % 10 == 0) {
-                sqlite3_bind_text(text, 1, k, -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(text, 2, i);
-                ruleaza(text);
-            } else {
-                sqlite3_bind_text(linie, 1, k, -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(linie, 2, i);
-                sqlite3_bind_int(linie, 3, i);
-                ruleaza(linie);
-            }
+        for (bench::InstructiuneBruta *s : {&stergeText, &stergeLinii, &stare}) {
+            s->lega(1, k);
+            ruleaza(*s);
         }
-        sqlite3_bind_text(cap, 1, k, -1, SQLITE_TRANSIENT);
+        for (int i = 1; i <= Linii; ++i) {
+            bench::InstructiuneBruta &s = i % 10 == 0 ? text : linie;
+            s.lega(1, k);
+            if (&s == &text) {
+                s.lega(2, i);
+            } else {
+                s.lega(2, double(i));
+                s.lega(3, i);
+            }
+            ruleaza(s);
+        }
+        cap.lega(1, k);
         ruleaza(cap);
         long maxim = 0;
-        while (sqlite3_step(nrNir) == SQLITE_ROW)
-            maxim = std::max(maxim, std::atol(reinterpret_cast<const char *>(sqlite3_column_text(nrNir, 0)) + 4));
-        sqlite3_reset(nrNir);
-        const std::string nir = "NIR " + std::to_string(maxim + 1);
-        sqlite3_bind_text(capNir, 1, k, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(capNir, 2, nir.c_str(), -1, SQLITE_TRANSIENT);
+        while (nrNir.pas())
+            maxim = std::max(maxim, std::atol(nrNir.text(0) + 4));
+        nrNir.reseteaza();
+        const QByteArray nir = QByteArray("NIR ") + QByteArray::number(qlonglong(maxim + 1));
+        capNir.lega(1, k);
+        capNir.lega(2, nir);
         ruleaza(capNir);
         int crt = 0;
         for (int i = 1; i <= Linii; ++i) {
             if (i % 10 == 0)
                 continue;
-            sqlite3_bind_text(linieNir, 1, k, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(linieNir, 2, i);
-            sqlite3_bind_int(linieNir, 3, ++crt);
+            linieNir.lega(1, k);
+            linieNir.lega(2, double(i));
+            linieNir.lega(3, ++crt);
             ruleaza(linieNir);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        db.executa(QStringLiteral("COMMIT"));
         return bench::msDe(t);
     }
 
 private:
-    sqlite3 *db = nullptr;
+    static void ruleaza(bench::InstructiuneBruta &s)
+    {
+        s.ruleaza();
+        s.reseteaza();
+    }
+
+    bench::LegaturaBruta db;
     int n = 0;
-    sqlite3_stmt *antet = nullptr, *stergeC3 = nullptr, *c3 = nullptr, *ycr = nullptr, *stergeText = nullptr,
-                 *text = nullptr, *stergeLinii = nullptr, *stare = nullptr, *linie = nullptr, *cap = nullptr,
-                 *nrNir = nullptr, *capNir = nullptr, *linieNir = nullptr;
+    bench::InstructiuneBruta antet, stergeC3, c3, ycr, stergeText, text, stergeLinii, stare, linie, cap, nrNir, capNir,
+        linieNir;
 };
 
 }  // namespace
@@ -257,8 +242,8 @@ int main(int argc, char **argv)
             brute.push_back(brut.salveaza());
         }
     }
-    std::printf("currency save: editor %.2f ms, raw sqlite %.2f ms (medians of %d rounds)\n", bench::mediana(editor),
-                bench::mediana(brute), Runde);
+    std::printf("currency save: editor %.2f ms, %s %.2f ms (medians of %d rounds)\n", bench::mediana(editor),
+                bench::numeBrut(), bench::mediana(brute), Runde);
     bench::RezultateFataDeBrut rezultate;
     rezultate.noteaza(QStringLiteral("currency save, 200 lines"), editor, brute, true);
     rezultate.tipareste();

@@ -1,12 +1,12 @@
 // The trade editor's save of a 200-line supplier invoice that makes its goods receipt note
 // (SalveazaTOT: the question answered Yes, the rights check, one transaction writing 200 lines,
-// the state, the header, the note's header and 200 note lines whose depot trigger moves the
-// stock, the commit, the lock released, the note form opened with its lines) beside raw SQLite
-// doing the same inserts and updates (the stock moved by the same triggers) in one transaction
-// on the same file with the same pragmas; and the same save answered No (no note: lines, state
-// and header only) beside raw SQLite's same writes. The sides take turns, round after round;
-// prints, last, "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same
-// "with note" (the ratio of the medians, the time the editor's median).
+// the state, the header, the note's number, header and 200 note lines whose depot trigger moves
+// the stock, the lock released, the commit, the note form opened with its lines) beside the raw
+// engine (legaturabruta.h: sqlite3 on the folder's file, libpq on PostgreSQL) running the same
+// writes, statement for statement, in one write transaction on the same database; and the same
+// save answered No (no note). The sides take turns, round after round; prints, last,
+// "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same "with note" ("raw
+// postgresql" on PostgreSQL; the ratio of the medians, the time the editor's median).
 #include "bench/faraecran.h"
 #include "bench/comparatiebruta.h"
 
@@ -29,10 +29,11 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -123,79 +124,85 @@ double salveaza(bool cuNota)
     return bench::msReusit([&f] { return f.SalveazaTOT(); }, "save refused");
 }
 
+// The editor's writes, statement for statement, each prepared once and bound per row.
 class SalvareBruta {
 public:
     SalvareBruta()
+        : db(serverBench->caleSocietate()),
+          antet(db, QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii], Furnizor,"
+                                   " [Denumire Furnizor]) VALUES (?, 59, 1, '2009-03-05', '2009-03-05', 'F1', 'Beta SA')")),
+          blocare(db, QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 1, 'PC1')")),
+          stergeText(db, QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?")),
+          stare(db, QStringLiteral("UPDATE CapDocInt SET Transferat = ? WHERE Document = ?")),
+          linie(db, QStringLiteral("INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                                   " Crt, TVA, Discount, Accize) VALUES (?, ?, ?, 3, 10, ?, 19, 0, 0)")),
+          cap(db, QStringLiteral("UPDATE CapDocInt SET [Valoare Neta] = 6000, Accize = 0, [Valoare TVA] = 0,"
+                                 " DateFactura = ':::::::', DinData = NULL, NrEx = 1, Agent = 5, [Denumire Agent] = '',"
+                                 " Furnizor = 'F1', [Denumire Furnizor] = 'Beta SA' WHERE Document = ?")),
+          numereNir(db, QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE Depozit = 1 AND Document GLOB 'NIR [0-9]*'")),
+          nota(db, QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului],"
+                                  " Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat, [Nr Masina Transport],"
+                                  " [Document Transport], [Valoare Neta], [Data Intrare Gestiune], [Valoare TVA],"
+                                  " [Valoare Transport], Printat, [Valoare Taxe Vamale]) VALUES ('F', ?, ?, 64, '2009-03-05',"
+                                  " 1, 'F1', 'Beta SA', '', '', '', '', 6000, '2009-03-05', 1140, 0, 0, 0)")),
+          linieNota(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
+                                       " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, 10, 3, ?, 0, 19)")),
+          stergeCrashed(db, QStringLiteral("DELETE FROM Crashed WHERE ComputerName = 'PC1'")),
+          elibereaza(db, QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = 'PC1'"))
     {
-        db = bench::deschideScriere(serverBench->caleSocietate());
-        sqlite3_prepare_v2(db, "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
-                               " VALUES (?, 59, 1, '2009-03-05', 'F1')", -1, &antet, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt,"
-                               " TVA, Discount, Accize) VALUES (?, ?, ?, 3, 10, ?, 19, 0, 0)", -1, &linie, nullptr);
-        sqlite3_prepare_v2(db, "UPDATE CapDocInt SET Transferat = 'T', [Valoare Neta] = 6000, DateFactura = '' WHERE Document = ?",
-                           -1, &stare, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului], Depozit,"
-                               " [Data Intrare Gestiune]) VALUES ('F', ?, ?, 64, '2009-03-05', 1, '2009-03-05')", -1, &nota,
-                           nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs], [Pret Achizitie],"
-                               " Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, 10, 3, ?, 0, 19)", -1, &linieNota, nullptr);
     }
 
-    ~SalvareBruta()
-    {
-        for (sqlite3_stmt *s : {antet, linie, stare, nota, linieNota})
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
-
-    // One save, in milliseconds.
+    // One save, in milliseconds (the header and its lock are written before the time starts, as
+    // the editor's document exists before its save).
     double salveaza(bool cuNota)
     {
+        const QByteArray cheie = QStringLiteral("RB %1").arg(++n_).toUtf8();
+        ruleaza(antet, {cheie});
+        ruleaza(blocare, {cheie});
         QElapsedTimer t;
         t.start();
-        const QByteArray cheie = QStringLiteral("RB %1").arg(++n_).toUtf8();
-        const QByteArray nr = QStringLiteral("NIR R%1").arg(n_).toUtf8();
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(antet, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(antet);
-        sqlite3_reset(antet);
+        db.incepeScrierea();
+        ruleaza(stergeText, {cheie});
+        ruleaza(stare, {cuNota ? "T" : "N", cheie});
         for (int i = 1; i <= Linii; ++i) {
             const QByteArray cod = QStringLiteral("B%1").arg(i).toUtf8();
-            sqlite3_bind_text(linie, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(linie, 2, cod.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(linie, 3, cod.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(linie, 4, i);
-            sqlite3_step(linie);
-            sqlite3_reset(linie);
+            linie.lega(4, i);
+            ruleaza(linie, {cheie, cod, cod});
         }
-        sqlite3_bind_text(stare, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(stare);
-        sqlite3_reset(stare);
-        if (!cuNota) {
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            return bench::msDe(t);
+        ruleaza(cap, {cheie});
+        if (cuNota) {
+            qlonglong maxim = 0;
+            while (numereNir.pas())
+                maxim = std::max(maxim, QByteArray(numereNir.text(0)).mid(4).toLongLong());
+            numereNir.reseteaza();
+            ruleaza(nota, {cheie, "NIR " + QByteArray::number(maxim + 1)});
+            for (int i = 1; i <= Linii; ++i) {
+                const QByteArray cod = QStringLiteral("B%1").arg(i).toUtf8();
+                linieNota.lega(4, i);
+                ruleaza(linieNota, {cheie, cod, cod});   // the depot's trigger moves the stock
+            }
         }
-        sqlite3_bind_text(nota, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(nota, 2, nr.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(nota);
-        sqlite3_reset(nota);
-        for (int i = 1; i <= Linii; ++i) {
-            const QByteArray cod = QStringLiteral("B%1").arg(i).toUtf8();
-            sqlite3_bind_text(linieNota, 1, cheie.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(linieNota, 2, cod.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(linieNota, 3, cod.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(linieNota, 4, i);
-            sqlite3_step(linieNota);   // the depot's trigger moves the stock
-            sqlite3_reset(linieNota);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        ruleaza(stergeCrashed, {});
+        ruleaza(elibereaza, {cheie});
+        db.executa(QStringLiteral("COMMIT"));
         return bench::msDe(t);
     }
 
 private:
-    sqlite3 *db = nullptr;
+    // Binds the leading text values, runs, and makes the statement ready for the next.
+    static void ruleaza(bench::InstructiuneBruta &st, std::initializer_list<QByteArray> texte)
+    {
+        int i = 0;
+        for (const QByteArray &t : texte)
+            st.lega(++i, t);
+        st.ruleaza();
+        st.reseteaza();
+    }
+
+    bench::LegaturaBruta db;
     int n_ = 0;
-    sqlite3_stmt *antet = nullptr, *linie = nullptr, *stare = nullptr, *nota = nullptr, *linieNota = nullptr;
+    bench::InstructiuneBruta antet, blocare, stergeText, stare, linie, cap, numereNir, nota, linieNota, stergeCrashed,
+        elibereaza;
 };
 
 }  // namespace
@@ -215,10 +222,10 @@ int main(int argc, char **argv)
             brutCuNota.push_back(brut.salveaza(true));
         }
     }
-    std::printf("save without note: editor %.2f ms, raw sqlite %.2f ms; with note: editor %.2f ms, raw sqlite %.2f ms"
+    std::printf("save without note: editor %.2f ms, %s %.2f ms; with note: editor %.2f ms, %s %.2f ms"
                 " (medians of %d rounds)\n",
-                bench::mediana(faraNota), bench::mediana(brutFaraNota), bench::mediana(cuNota), bench::mediana(brutCuNota),
-                Runde);
+                bench::mediana(faraNota), bench::numeBrut(), bench::mediana(brutFaraNota), bench::mediana(cuNota),
+                bench::numeBrut(), bench::mediana(brutCuNota), Runde);
     bench::RezultateFataDeBrut rezultate;
     rezultate.noteaza(QStringLiteral("save 200 lines without note"), faraNota, brutFaraNota, true);
     rezultate.noteaza(QStringLiteral("save 200 lines with note"), cuNota, brutCuNota, true);

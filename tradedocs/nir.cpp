@@ -26,6 +26,7 @@
 #include "shell/numeecrane.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
@@ -84,6 +85,45 @@ QDate dataDinText(const QString &text)
 }
 
 double numar(const QVariant &v) { return v.isValid() && !v.isNull() ? platform::os::cdblVB(v) : 0.0; }
+
+// The sale price of each code's product, 0 for a product without a row or without a price.
+// The products are read by key, a few hundred codes to a statement, two columns a row; a code
+// is matched to the key it equals exactly. A code that equals none of them exactly (typed in
+// another case, or with trailing blanks) is compared by the engine with the key itself, so it
+// compares as that key compares.
+QList<double> preturiDeVanzare(platform::db::Legatura &legatura, const QStringList &coduri)
+{
+    constexpr int CoduriPeInstructiune = 500;
+    QHash<QString, double> pret;
+    QStringList deCitit = coduri;
+    deCitit.removeDuplicates();
+    for (qsizetype prim = 0; prim < deCitit.size(); prim += CoduriPeInstructiune) {
+        const QStringList bucata = deCitit.mid(prim, CoduriPeInstructiune);
+        QStringList semne;
+        QVariantList valori;
+        for (const QString &cod : bucata) {
+            semne << QStringLiteral("?");
+            valori << cod;
+        }
+        auto rs = legatura.Execute(QStringLiteral("SELECT [Cod Produs], [Pret Vanzare] FROM CoduriProdus WHERE [Cod Produs] IN (") +
+                                       semne.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                   valori);
+        for (; !rs->Eof(); rs->MoveNext())
+            pret.insert(rs->Fields(0).Value().toString(), numar(rs->Fields(1).Value()));
+        rs->Close();
+    }
+    QList<double> preturi;
+    preturi.reserve(coduri.size());
+    for (const QString &cod : coduri) {
+        auto gasit = pret.constFind(cod);
+        if (gasit == pret.constEnd()) {
+            auto rs = legatura.Execute(QStringLiteral("SELECT [Pret Vanzare] FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod});
+            gasit = pret.insert(cod, rs->Eof() ? 0.0 : numar(rs->Fields(0).Value()));
+        }
+        preturi << *gasit;
+    }
+    return preturi;
+}
 
 }  // namespace
 
@@ -243,27 +283,15 @@ void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
 {
     try {
         const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNir);
-        // Every line's sale price, a column per line, a few hundred lines to a statement. Each
-        // code is compared with the product's key itself, so it compares as that key compares
-        // (a code carried through a list of values would compare as plain text). A product
-        // without a row, or without a price, proposes 0.
-        constexpr int LiniiPeInstructiune = 500;
-        const int linii = LiniiNirului->NumarElemente();
-        for (int prima = 1; prima <= linii; prima += LiniiPeInstructiune) {
-            const int ultima = std::min(linii, prima + LiniiPeInstructiune - 1);
-            QStringList preturi;
-            QVariantList coduri;
-            for (int i = prima; i <= ultima; ++i) {
-                preturi << QStringLiteral("(SELECT p.[Pret Vanzare] FROM CoduriProdus p WHERE p.[Cod Produs] = ?)");
-                coduri << LiniiNirului->Element(i)->CodProdus();
-            }
-            auto rs = legatura().Execute(QStringLiteral("SELECT ") + preturi.join(QStringLiteral(", ")), coduri);
-            for (int i = prima; i <= ultima; ++i) {
-                platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
-                r->setAccize(numar(rs->Fields(i - prima).Value()));
-                LiniiNir->PuneLinie(r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Accize());
-            }
-            rs->Close();
+        // Every line proposes its product's sale price.
+        QStringList coduri;
+        for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i)
+            coduri << LiniiNirului->Element(i)->CodProdus();
+        const QList<double> preturi = preturiDeVanzare(legatura(), coduri);
+        for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i) {
+            platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
+            r->setAccize(preturi.at(i - 1));
+            LiniiNir->PuneLinie(r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->Pret(), r->Accize());
         }
     } catch (const platform::Eroare &e) {
         arataEroarea(e);

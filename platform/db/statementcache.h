@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QString>
 #include <list>
-#include <utility>
 
 struct sqlite3_stmt;
 
@@ -33,8 +32,19 @@ public:
     void clear();
     int size() const { return int(entries_.size()); }
 
+    // A text with its hash, reckoned once: a save runs the same text once per line, and hashing
+    // a statement's few hundred characters on every take and give cost more than the lookup.
+    struct Key {
+        QString text;
+        bool rowKeyed = false;
+        size_t hash = 0;
+        bool operator==(const Key &o) const { return hash == o.hash && rowKeyed == o.rowKeyed && text == o.text; }
+    };
+    friend size_t qHash(const Key &k, size_t seed) noexcept { return k.hash ^ seed; }
+
 private:
-    using Key = std::pair<QString, bool>;
+    Key key(const QString &text, bool rowKeyed);
+
     struct Entry {
         Key key;
         sqlite3_stmt *statement;
@@ -43,6 +53,10 @@ private:
     int capacity_;
     std::list<Entry> entries_;   // most recently used first
     QHash<Key, std::list<Entry>::iterator> index_;
+    // The last text hashed, kept so its buffer stays the same while it is the same text: the
+    // same buffer again is the same text, and its hash is not reckoned again.
+    QString lastText_;
+    size_t lastHash_ = 0;
 };
 
 }  // namespace platform::db::detail

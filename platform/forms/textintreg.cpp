@@ -18,9 +18,11 @@ QString textul(const QWidget *w)
     if (const auto *l = qobject_cast<const QLabel *>(w))
         return l->text();
     if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
-        // The accelerator's mark is not drawn.
+        // The accelerator's mark is not drawn. The expression is compiled once: every form's
+        // load measures its buttons.
+        static const QRegularExpression marcaj(QStringLiteral("&(?!&)"));
         QString text = b->text();
-        return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return text.remove(marcaj);
     }
     return w->property("Caption").toString();   // a frame's title
 }
