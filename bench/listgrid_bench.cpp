@@ -18,6 +18,7 @@
 // The engine is the tests' choice (VELMORA_TEST_ENGINE=postgresql and the PG* variables): a
 // temporary folder, or a database of its own on the PostgreSQL server, loaded by COPY.
 // VELMORA_BENCH_RANDURI sets a smaller list while developing (the size is printed with it).
+#include "bench/bazabench.h"
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/controls/listgrid.h"
@@ -26,12 +27,10 @@
 #include "platform/db/recordset.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -48,22 +47,14 @@ const int kRows = qEnvironmentVariableIsSet("VELMORA_BENCH_RANDURI")
                       : 1000000;
 const QString kLista = QStringLiteral("SELECT Document, Data, Tert, Denumire, Valoare, Validat FROM Documente");
 
-// The server: a temporary folder, or on PostgreSQL a database of its own (dropped at the end).
-QString serverName;
-std::optional<platform::db::fakes::BazaPostgresDeTest> serverPostgres;
+std::optional<bench::BazaBench> baza;
 std::shared_ptr<platform::db::Recordset> documents;
 
-QString databaseAddress() {
-    return bench::pePostgres() ? serverName + QStringLiteral("#BENCH_2024")
-                               : QDir(serverName).filePath(QStringLiteral("BENCH_2024.sqlite"));
-}
-
-QString connectionString() { return QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(serverName); }
+QString databaseAddress() { return baza->adresa(); }
+QString connectionString() { return baza->conexiune(); }
 
 // A document list: number, date, partner code and name, value, validated flag.
 void buildDatabase() {
-    if (bench::pePostgres())
-        platform::db::fakes::executaPePostgres(serverPostgres->nume(), QStringLiteral("CREATE SCHEMA bench_2024"));
     bench::LegaturaBruta db(databaseAddress());
     db.executa(QStringLiteral("CREATE TABLE Documente (Document VARCHAR(20), Data TEXT, Tert VARCHAR(12),"
                               " Denumire VARCHAR(50), Valoare REAL, Validat INTEGER)"));
@@ -265,15 +256,9 @@ bool umplere() {
 int main(int argc, char **argv) {
     bench::desenFaraEcran();
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (bench::pePostgres()) {
-        serverPostgres.emplace();
-        serverName = serverPostgres->uri();
-    } else {
-        if (!folder.isValid())
-            return 1;
-        serverName = folder.path();
-    }
+    baza.emplace();
+    if (!baza->valida())
+        return 1;
     buildDatabase();
     {
         platform::db::Legatura legatura;
