@@ -9,8 +9,10 @@
 // until the last row is in:
 //  - the GUI thread's share of a core (its CPU time over the filling's wall time), printed as
 //    the milliseconds of GUI-thread time per second of filling (50 ms is 5% of a core);
-//  - input answered: an event posted to the GUI thread every 10 ms, the 99th percentile of
-//    the time until it is handled.
+//  - input answered: an event posted to the GUI thread every 50 ms (input as fast as a held
+//    key repeats), the 99th percentile of the time until it is handled. The probe's own cost
+//    is printed beside, measured in the same run with no list: the probe's wakeups are GUI
+//    time too (every 10 ms they alone cost a loaded machine 30 ms a second).
 // The raw engine reads the same statement to its last row on its own connection (on PostgreSQL
 // through a cursor, as the program's list reads); the ratio on both closing lines is of the
 // filling's wall time over the raw engine's.
@@ -190,6 +192,24 @@ double percentila(std::vector<double> v, double p)
     return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
 }
 
+constexpr int kPulsMs = 50;
+
+// The GUI thread's CPU milliseconds per second with only the input probe running, for a second.
+double costulSondei() {
+    Sonda sonda;
+    QEventLoop bucla;
+    QTimer puls;
+    puls.setInterval(kPulsMs);
+    QObject::connect(&puls, &QTimer::timeout, &sonda, [&] { sonda.posteaza(); });
+    QTimer::singleShot(1000, &bucla, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    const double inainte = cpuFirMs();
+    puls.start();
+    bucla.exec();
+    return (cpuFirMs() - inainte) * 1000.0 / std::max(bench::msDe(t), 1.0);
+}
+
 // The list read asynchronously into a shown grid; the closing lines. False when it did not fill.
 bool umplere() {
     const double brut = bench::brutPanaLa(databaseAddress(), kLista, {}, kRows);
@@ -204,12 +224,14 @@ bool umplere() {
     fereastra.show();
     QApplication::processEvents();
 
+    const double sondaSingura = costulSondei();
+
     // One timer both posts the input probe and looks for the end: the bench adds no wakeups of
     // its own to the GUI thread's time beyond the probe.
     Sonda sonda;
     QEventLoop bucla;
     QTimer puls;
-    puls.setInterval(10);
+    puls.setInterval(kPulsMs);
 
     auto rs = std::make_shared<platform::db::Recordset>();
     QElapsedTimer t;
@@ -244,6 +266,7 @@ bool umplere() {
                 " %zu events posted, answered within %.1f ms at p99, %.1f ms at most\n",
                 kRows, umplere, bench::numeBrut(), brut, cpu, umplere - umplereInainte, sonda.intarzieri.size(), p99,
                 percentila(sonda.intarzieri, 1.0));
+    std::printf("the input probe alone, no list: %.0f ms of GUI thread CPU per second\n", sondaSingura);
     const double raport = umplere / std::max(brut, 1e-6);
     std::printf("list filling, GUI thread ms per second : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, perSecunda);
     std::printf("list filling, input answered p99 : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, p99);
