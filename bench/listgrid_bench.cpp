@@ -1,78 +1,79 @@
 // The list grid on a large result: binding a recordset of 1,000,000 rows and showing the first
 // page (the list windows' path after a query completes), then sorting by one column as a header
-// click does, by a text column and by an amount. The rows come from a real query, so the cells
-// are what the grid meets in use (ISO date texts, REAL amounts, texts).
+// click does, by a text column and by an amount, each against the raw engine stepping the same
+// statement sorted by that column to its 1,000th row (the sorted first page). The rows come from
+// a real query, so the cells are what the grid meets in use (ISO date texts, amounts, texts).
 //
 // Then the same list filling under a shown grid, as a list window shows it: the grid bound at
 // the completion (the first block), the rest coming in while nothing on screen changes. Measured
 // until the last row is in:
 //  - the GUI thread's share of a core (its CPU time over the filling's wall time), printed as
 //    the milliseconds of GUI-thread time per second of filling (50 ms is 5% of a core);
-//  - input answered: an event posted to the GUI thread every 10 ms, the 99th percentile of
-//    the time until it is handled.
-// Raw SQLite steps the same statement to its last row on its own read-only connection; the
-// ratio on both closing lines is of the filling's wall time over raw SQLite's.
-#include "bench/comparatiebruta.h"
+//  - input answered: an event posted to the GUI thread every 50 ms (input as fast as a held
+//    key repeats), the 99th percentile of the time until it is handled. The probe's own cost
+//    is printed beside, measured in the same run with no list: the probe's wakeups are GUI
+//    time too (every 10 ms they alone cost a loaded machine 30 ms a second).
+// The raw engine reads the same statement to its last row on its own connection (on PostgreSQL
+// through a cursor, as the program's list reads); the ratio on both closing lines is of the
+// filling's wall time over the raw engine's.
+//
+// The engine is the tests' choice (VELMORA_TEST_ENGINE=postgresql and the PG* variables): a
+// temporary folder, or a database of its own on the PostgreSQL server, loaded by COPY.
+// VELMORA_BENCH_RANDURI sets a smaller list while developing (the size is printed with it).
+#include "bench/bazabench.h"
+#include "bench/faraecran.h"
+#include "bench/raportbrut.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <memory>
-#include <sqlite3.h>
-#include <string>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = qEnvironmentVariableIsSet("VELMORA_BENCH_RANDURI")
+                      ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_RANDURI"))
+                      : 1000000;
 const QString kLista = QStringLiteral("SELECT Document, Data, Tert, Denumire, Valoare, Validat FROM Documente");
 
-QString databaseFolder;
+std::optional<bench::BazaBench> baza;
 std::shared_ptr<platform::db::Recordset> documents;
+
+QString databaseAddress() { return baza->adresa(); }
+QString connectionString() { return baza->conexiune(); }
 
 // A document list: number, date, partner code and name, value, validated flag.
 void buildDatabase() {
-    sqlite3 *db = nullptr;
-    sqlite3_open(QDir(databaseFolder).filePath(QStringLiteral("BENCH_2024.sqlite")).toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL;"
-                 "CREATE TABLE Documente (Document VARCHAR(20), Data DATE, Tert VARCHAR(12), Denumire VARCHAR(50),"
-                 " Valoare REAL, Validat BIT);"
-                 "BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Documente VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-        const std::string document = "F-" + std::to_string(1000000 + (7919LL * i) % kRows);
-        char date[16];
-        std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + i % 12, 1 + (i / 12) % 28);
-        const std::string tert = "T" + std::to_string(i % 5000);
-        const std::string denumire = "Client de test " + std::to_string((i * 31) % 5000) + " SRL";
-        sqlite3_bind_text(insert, 1, document.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, date, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, tert.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, denumire.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 5, 1.25 * ((i * 13) % 100000));
-        sqlite3_bind_int(insert, 6, i % 2);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::LegaturaBruta db(databaseAddress());
+    db.executa(QStringLiteral("CREATE TABLE Documente (Document VARCHAR(20), Data TEXT, Tert VARCHAR(12),"
+                              " Denumire VARCHAR(50), Valoare REAL, Validat INTEGER)"));
+    bench::incarcaRanduri(db, QStringLiteral("Documente"),
+                          {QStringLiteral("Document"), QStringLiteral("Data"), QStringLiteral("Tert"),
+                           QStringLiteral("Denumire"), QStringLiteral("Valoare"), QStringLiteral("Validat")},
+                          kRows, [](int i, std::vector<QByteArray> &v) {
+                              v[0] = "F-" + QByteArray::number(1000000 + (7919LL * i) % kRows);
+                              char date[16];
+                              std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + i % 12, 1 + (i / 12) % 28);
+                              v[1] = date;
+                              v[2] = "T" + QByteArray::number(i % 5000);
+                              v[3] = "Client de test " + QByteArray::number((i * 31) % 5000) + " SRL";
+                              v[4] = QByteArray::number(1.25 * ((i * 13) % 100000), 'g', 17);
+                              v[5] = QByteArray::number(i % 2);
+                          });
+    bench::actualizeazaStatisticile(db);
 }
 
 // A grid as the browser lays it out, shown off screen.
@@ -127,9 +128,26 @@ void sortBy(benchmark::State &state, int column) {
 void BM_SortByText(benchmark::State &state) { sortBy(state, 4); }
 void BM_SortByAmount(benchmark::State &state) { sortBy(state, 5); }
 
+// The raw engine's sorted first page: the statement sorted by the column, stepped to its
+// 1,000th row, each direction in turn as the header clicks alternate.
+void rawSortBy(benchmark::State &state, const QString &column) {
+    bool descending = false;
+    for (auto _ : state) {
+        const QString sql = kLista + QStringLiteral(" ORDER BY ") + column +
+                            (descending ? QStringLiteral(" DESC") : QString());
+        state.SetIterationTime(bench::brutPanaLa(databaseAddress(), sql, {}, 1000) / 1000.0);
+        descending = !descending;
+    }
+}
+
+void BM_RawSortByText(benchmark::State &state) { rawSortBy(state, QStringLiteral("Denumire")); }
+void BM_RawSortByAmount(benchmark::State &state) { rawSortBy(state, QStringLiteral("Valoare")); }
+
 BENCHMARK(BM_BindAndShowFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RawSortByText)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_SortByAmount)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RawSortByAmount)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 double cpuFirMs()
 {
@@ -174,12 +192,29 @@ double percentila(std::vector<double> v, double p)
     return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
 }
 
+constexpr int kPulsMs = 50;
+
+// The GUI thread's CPU milliseconds per second with only the input probe running, for a second.
+double costulSondei() {
+    Sonda sonda;
+    QEventLoop bucla;
+    QTimer puls;
+    puls.setInterval(kPulsMs);
+    QObject::connect(&puls, &QTimer::timeout, &sonda, [&] { sonda.posteaza(); });
+    QTimer::singleShot(1000, &bucla, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    const double inainte = cpuFirMs();
+    puls.start();
+    bucla.exec();
+    return (cpuFirMs() - inainte) * 1000.0 / std::max(bench::msDe(t), 1.0);
+}
+
 // The list read asynchronously into a shown grid; the closing lines. False when it did not fill.
 bool umplere() {
-    const QString cale = QDir(databaseFolder).filePath(QStringLiteral("BENCH_2024.sqlite"));
-    const double brut = bench::brutPanaLa(cale, kLista, {}, kRows);
+    const double brut = bench::brutPanaLa(databaseAddress(), kLista, {}, kRows);
     platform::db::Legatura legatura;
-    legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(databaseFolder));
+    legatura.Open(connectionString());
     legatura.setCommandTimeout(0);
 
     QWidget fereastra;
@@ -189,10 +224,14 @@ bool umplere() {
     fereastra.show();
     QApplication::processEvents();
 
+    const double sondaSingura = costulSondei();
+
+    // One timer both posts the input probe and looks for the end: the bench adds no wakeups of
+    // its own to the GUI thread's time beyond the probe.
     Sonda sonda;
+    QEventLoop bucla;
     QTimer puls;
-    puls.setInterval(10);
-    QObject::connect(&puls, &QTimer::timeout, &sonda, [&] { sonda.posteaza(); });
+    puls.setInterval(kPulsMs);
 
     auto rs = std::make_shared<platform::db::Recordset>();
     QElapsedTimer t;
@@ -206,16 +245,13 @@ bool umplere() {
     // From here the page stays as it is while the rest comes in.
     const double cpuInainte = cpuFirMs();
     const double umplereInainte = bench::msDe(t);
-    puls.start();
-    QEventLoop bucla;
-    QTimer verifica;
-    QObject::connect(&verifica, &QTimer::timeout, &bucla, [&] {
+    QObject::connect(&puls, &QTimer::timeout, &bucla, [&] {
+        sonda.posteaza();
         if (grid->RowCount() >= kRows || t.elapsed() > 600000)
             bucla.quit();
     });
-    verifica.start(20);
+    puls.start();
     bucla.exec();
-    verifica.stop();
     puls.stop();
     const double umplere = bench::msDe(t);
     const double cpu = cpuFirMs() - cpuInainte;
@@ -226,13 +262,14 @@ bool umplere() {
 
     const double perSecunda = cpu * 1000.0 / std::max(umplere - umplereInainte, 1.0);
     const double p99 = percentila(sonda.intarzieri, 0.99);
-    std::printf("list of %d rows filled in %.0f ms (raw sqlite %.0f ms); GUI thread %.0f ms of CPU over %.0f ms,"
+    std::printf("list of %d rows filled in %.0f ms (%s %.0f ms); GUI thread %.0f ms of CPU over %.0f ms,"
                 " %zu events posted, answered within %.1f ms at p99, %.1f ms at most\n",
-                kRows, umplere, brut, cpu, umplere - umplereInainte, sonda.intarzieri.size(), p99,
+                kRows, umplere, bench::numeBrut(), brut, cpu, umplere - umplereInainte, sonda.intarzieri.size(), p99,
                 percentila(sonda.intarzieri, 1.0));
-    std::printf("list filling, GUI thread ms per second : raw sqlite = %.2f, %.0f ms\n", umplere / std::max(brut, 1e-6),
-                perSecunda);
-    std::printf("list filling, input answered p99 : raw sqlite = %.2f, %.0f ms\n", umplere / std::max(brut, 1e-6), p99);
+    std::printf("the input probe alone, no list: %.0f ms of GUI thread CPU per second\n", sondaSingura);
+    const double raport = umplere / std::max(brut, 1e-6);
+    std::printf("list filling, GUI thread ms per second : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, perSecunda);
+    std::printf("list filling, input answered p99 : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, p99);
     grid->setDataSource(nullptr);
     return true;
 }
@@ -240,24 +277,25 @@ bool umplere() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    baza.emplace();
+    if (!baza->valida())
         return 1;
-    databaseFolder = folder.path();
     buildDatabase();
     {
         platform::db::Legatura legatura;
-        legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(databaseFolder));
+        legatura.Open(connectionString());
+        legatura.setCommandTimeout(0);
         documents = std::make_shared<platform::db::Recordset>();
         documents->Open(kLista, &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly);
         documents->setActiveConnection(nullptr);
     }
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RaportFataDeBrut raport;
+    raport.ruleaza({{"list grid header click, sorted by text", "BM_SortByText", "BM_RawSortByText", true},
+                    {"list grid header click, sorted by amount", "BM_SortByAmount", "BM_RawSortByAmount", true}});
     benchmark::Shutdown();
     documents.reset();
     return umplere() ? 0 : 1;

@@ -3,13 +3,12 @@
 // platform Recordset (every row materialised in its row store). Prints
 // "recordset of 100000 rows : raw sqlite = X" ("raw postgresql") at the end, X the ratio of the
 // medians of seven repetitions.
+#include "bench/bazabench.h"
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <optional>
@@ -20,19 +19,12 @@ namespace {
 constexpr int kRows = 100000;
 const char *const kQuery = "SELECT Id, Cod, Denumire, Pret, Cantitate, DataIntrare FROM Produse";
 
-// The server: a temporary folder, or on PostgreSQL a database of its own (dropped at the end).
-QString serverName;
-std::optional<platform::db::fakes::BazaPostgresDeTest> serverPostgres;
+std::optional<bench::BazaBench> baza;
 
-QString databaseAddress() {
-    return bench::pePostgres() ? serverName + QStringLiteral("#BENCH_2024")
-                               : QDir(serverName).filePath(QStringLiteral("BENCH_2024.sqlite"));
-}
+QString databaseAddress() { return baza->adresa(); }
 
 // The table, built once: a typical product list (a key, two texts, two amounts, a date).
 void buildDatabase() {
-    if (bench::pePostgres())
-        platform::db::fakes::executaPePostgres(serverPostgres->nume(), QStringLiteral("CREATE SCHEMA bench_2024"));
     bench::LegaturaBruta db(databaseAddress());
     db.executa(QStringLiteral("CREATE TABLE Produse (Id INTEGER PRIMARY KEY, Cod VARCHAR(20), Denumire VARCHAR(100),"
                               " Pret REAL, Cantitate REAL, DataIntrare TEXT)"));
@@ -69,7 +61,7 @@ void BM_Raw(benchmark::State &state) {
 
 void BM_PlatformRecordset(benchmark::State &state) {
     platform::db::Legatura legatura;
-    legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=BENCH_2024").arg(serverName));
+    legatura.Open(baza->conexiune());
     for (auto _ : state) {
         platform::db::Recordset rs;
         rs.Open(QString::fromLatin1(kQuery), &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly);
@@ -88,15 +80,9 @@ BENCHMARK(BM_PlatformRecordset)->Unit(benchmark::kMillisecond)->Repetitions(7);
 int main(int argc, char **argv) {
     bench::desenFaraEcran();
     QCoreApplication app(argc, argv);  // Qt's SQL driver is a plugin: it needs the application
-    QTemporaryDir folder;
-    if (bench::pePostgres()) {
-        serverPostgres.emplace();
-        serverName = serverPostgres->uri();
-    } else {
-        if (!folder.isValid())
-            return 1;
-        serverName = folder.path();
-    }
+    baza.emplace();
+    if (!baza->valida())
+        return 1;
     buildDatabase();
 
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace platform::controls {
 
@@ -30,11 +31,17 @@ struct Ranking {
     int ranks = 0;   // ranks are 0 .. ranks - 1
 };
 
+// A plain ASCII byte without regard to case (for texts read as UTF-8 that hold nothing else).
+inline char16_t folded(char c) { return folded(QChar(char16_t(static_cast<unsigned char>(c)))); }
+
 // Texts are ranked by sorting their rows on a few characters at a time (packed in one 64-bit
 // word, so each pass sorts plain integers), then only the runs that still tie on the next few.
+// The texts are QStringViews, or, when every one is plain ASCII, the store's own UTF-8 bytes
+// (nothing converted: a million names are ranked without a million strings made).
+template <typename Text>
 class TextRanker {
 public:
-    TextRanker(std::vector<QStringView> texts, bool latin) : texts_(std::move(texts)), latin_(latin) {}
+    TextRanker(std::vector<Text> texts, bool latin) : texts_(std::move(texts)), latin_(latin) {}
 
     void rank(std::vector<int> &rows, std::vector<int> &rankOfRow, int &next) {
         entries_.resize(rows.size());
@@ -52,14 +59,14 @@ private:
     // Characters [depth * per, (depth + 1) * per) of a text, folded, each as its code + 1 so that
     // the end of the text (0) sorts before any character.
     quint64 pack(int row, int depth) const {
-        const QStringView text = texts_[std::size_t(row)];
+        const Text text = texts_[std::size_t(row)];
         const int per = latin_ ? 8 : 4;
         const int bits = latin_ ? 8 : 16;
         quint64 key = 0;
         for (int i = 0; i < per; ++i) {
             const qsizetype at = qsizetype(depth) * per + i;
             quint64 c = 0;
-            if (at < text.size())
+            if (at < qsizetype(text.size()))
                 c = std::min<quint64>(folded(text[at]), latin_ ? 0xFE : 0xFFFE) + 1;
             key = (key << bits) | c;
         }
@@ -94,7 +101,7 @@ private:
         }
     }
 
-    std::vector<QStringView> texts_;
+    std::vector<Text> texts_;
     bool latin_;
     std::vector<Entry> entries_;
 };
@@ -117,10 +124,69 @@ double numberOf(const QVariant &v, bool *ok) {
     }
 }
 
+// Ranks the numbers after the nulls (rank 0); returns the first rank left for the texts.
+int rankNumbers(std::vector<std::pair<double, int>> &numbers, Ranking &r) {
+    int next = 1;
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0 && numbers[i].first != numbers[i - 1].first)
+            ++next;
+        r.rank[std::size_t(numbers[i].second)] = next;
+    }
+    return numbers.empty() ? next : next + 1;
+}
+
+// The cells of `field` straight from the store: numbers as numbers, texts as the store's UTF-8
+// bytes. False when a text is not plain ASCII or a cell is of another kind (the general path
+// then converts the values).
+bool plainCells(const db::RowStore &store, int field, std::vector<std::pair<double, int>> &numbers,
+                std::vector<std::string_view> &texts, std::vector<int> &textRows) {
+    const int rows = store.rowCount();
+    texts.assign(std::size_t(rows), {});
+    for (int row = 0; row < rows; ++row) {
+        switch (store.kind(row, field)) {
+        case db::CellKind::Null:
+            break;
+        case db::CellKind::Integer:
+        case db::CellKind::Real: {
+            double n = 0;
+            store.number(row, field, &n);
+            numbers.emplace_back(n, row);
+            break;
+        }
+        case db::CellKind::Text: {
+            const std::string_view text = store.utf8(row, field);
+            for (char c : text)
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    return false;
+            texts[std::size_t(row)] = text;
+            textRows.push_back(row);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 Ranking rankField(const db::RowStore &store, int field) {
     const int rows = store.rowCount();
     Ranking r;
     r.rank.assign(std::size_t(rows), 0);
+
+    {
+        std::vector<std::pair<double, int>> numbers;
+        std::vector<std::string_view> ascii;
+        std::vector<int> asciiRows;
+        if (plainCells(store, field, numbers, ascii, asciiRows)) {
+            int next = rankNumbers(numbers, r);
+            if (!asciiRows.empty())
+                TextRanker<std::string_view>(std::move(ascii), true).rank(asciiRows, r.rank, next);
+            r.ranks = next;
+            return r;
+        }
+    }
 
     std::vector<std::pair<double, int>> numbers;
     std::vector<int> textRows;
@@ -163,17 +229,9 @@ Ranking rankField(const db::RowStore &store, int field) {
             numbers.emplace_back(n, row);
     }
 
-    int next = 1;   // rank 0: null
-    std::sort(numbers.begin(), numbers.end());
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0 && numbers[i].first != numbers[i - 1].first)
-            ++next;
-        r.rank[std::size_t(numbers[i].second)] = next;
-    }
-    if (!numbers.empty())
-        ++next;
+    int next = rankNumbers(numbers, r);
     if (!textRows.empty())
-        TextRanker(std::move(texts), latin).rank(textRows, r.rank, next);
+        TextRanker<QStringView>(std::move(texts), latin).rank(textRows, r.rank, next);
     r.ranks = next;
     return r;
 }
@@ -208,6 +266,7 @@ struct ListGridOrder::Column {
 };
 
 void ListGridOrder::clear() {
+    records_ = 0;
     ordered_.clear();
     groups_.clear();
     lines_.clear();
@@ -215,22 +274,19 @@ void ListGridOrder::clear() {
     keyed_ = false;
 }
 
-void ListGridOrder::extend(int rows) {
-    const int from = recordCount();
-    if (rows <= from)
-        return;
-    ordered_.resize(std::size_t(rows));
-    std::iota(ordered_.begin() + from, ordered_.end(), from);
-}
+void ListGridOrder::extend(int rows) { records_ = std::max(records_, rows); }
 
 void ListGridOrder::build(const db::RowStore *store, const std::vector<ListGridOrderKey> &groupKeys,
                           const std::vector<ListGridOrderKey> &sortKeys) {
     clear();
     if (!store)
         return;
-    ordered_.resize(std::size_t(store->rowCount()));
-    std::iota(ordered_.begin(), ordered_.end(), 0);
+    records_ = store->rowCount();
     keyed_ = !groupKeys.empty() || !sortKeys.empty();
+    if (!keyed_)
+        return;
+    ordered_.resize(std::size_t(records_));
+    std::iota(ordered_.begin(), ordered_.end(), 0);
 
     std::vector<Column> keys;
     keys.reserve(groupKeys.size() + sortKeys.size());
@@ -285,7 +341,7 @@ int ListGridOrder::recordAt(int line) const {
     if (line < 0 || line >= lineCount())
         return -1;
     if (levels_ == 0)
-        return ordered_[std::size_t(line)];
+        return keyed_ ? ordered_[std::size_t(line)] : line;
     const int entry = lines_[std::size_t(line)];
     return entry < 0 ? -1 : entry;
 }
@@ -298,6 +354,8 @@ int ListGridOrder::groupAt(int line) const {
 }
 
 int ListGridOrder::lineOfRecord(int record) const {
+    if (!keyed_)
+        return record >= 0 && record < records_ ? record : -1;
     const std::vector<int> &lines = levels_ == 0 ? ordered_ : lines_;
     const auto it = std::find(lines.begin(), lines.end(), record);
     return it == lines.end() ? -1 : int(it - lines.begin());

@@ -10,7 +10,8 @@
 // first, then numbers and dates, then texts without regard to case; descending reverses that.
 // Each group is a run of equal group keys in that order; nested groups split their parent's
 // run. The lines shown are the group lines and, under expanded groups, the records; without
-// groups, the records alone.
+// groups, the records alone. Without keys the order is the store's own and is not stored: a
+// list still filling then grows by a count, not by a permutation rewritten at every block.
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -45,9 +46,9 @@ public:
     bool keyed() const { return keyed_; }
     void extend(int rows);
 
-    // Store rows in the order shown.
+    // Store rows in the order shown, once ordered by keys (empty while the store's order holds).
     const std::vector<int> &ordered() const { return ordered_; }
-    int recordCount() const { return int(ordered_.size()); }
+    int recordCount() const { return records_; }
     int groupLevels() const { return levels_; }
     int groupCount() const { return int(groups_.size()); }
     const Group &group(int g) const { return groups_[std::size_t(g)]; }
@@ -71,7 +72,8 @@ private:
     void buildGroups(const std::vector<Column> &keys, int level, int first, int last);
     void buildLines();
 
-    std::vector<int> ordered_;
+    int records_ = 0;
+    std::vector<int> ordered_;   // only while keyed
     std::vector<Group> groups_;
     // Group lines as -(group + 1), record lines as the store row; only while grouped.
     std::vector<int> lines_;

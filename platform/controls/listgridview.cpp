@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 namespace platform::controls {
 
@@ -51,6 +52,7 @@ void ListGridView::setModel(QAbstractItemModel *model) {
 
 void ListGridView::reset() {
     pending_ = Pending::Other;
+    rowsBelowPage_ = 0;
     QTableView::reset();
 }
 
@@ -70,24 +72,44 @@ bool ListGridView::event(QEvent *event) {
 void ListGridView::rowsInserted(const QModelIndex &parent, int start, int end) {
     QTableView::rowsInserted(parent, start, end);
     // The row count the table already knows includes the new rows: a page whose last line
-    // is still a row from before was full before them, so nothing on it changes.
-    const int lastOnPage = rowAt(viewport()->height() - 1);
+    // is still a row from before was full before them, so nothing on it changes. Every line
+    // has the same height, so the last line on the page is found by arithmetic: rowAt would
+    // have the header recompute the positions of all its rows, at every block of a long list.
+    const int lineHeight = verticalHeader()->defaultSectionSize();
+    const int lastOnPage = lineHeight > 0 ? (verticalHeader()->offset() + viewport()->height() - 1) / lineHeight : -1;
     const bool belowFullPage = !parent.isValid() && model() && end == model()->rowCount() - 1 && lastOnPage >= 0 &&
                                lastOnPage < start;
-    if (!belowFullPage)
+    if (!belowFullPage) {
         pending_ = Pending::Other;
-    else if (pending_ == Pending::Nothing)
+    } else if (pending_ != Pending::Other) {
         pending_ = Pending::RowsBelowPage;
+        rowsBelowPage_ += end - start + 1;
+    }
 }
 
 void ListGridView::doItemsLayout() {
     const Pending pending = pending_;
+    const int added = rowsBelowPage_;
     pending_ = Pending::Nothing;
+    rowsBelowPage_ = 0;
+    if (pending == Pending::RowsBelowPage && verticalScrollMode() == ScrollPerItem) {
+        // The lines that fit at the end of the list are the same, so the range grows by the
+        // rows added. The table's own layout would also move the header to the first line
+        // shown, having it recompute the positions of all its rows (a million, late in a
+        // long list) at every block.
+        verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + added);
+        return;
+    }
     if (pending == Pending::RowsBelowPage) {
         updateGeometries();   // the scroll range
         return;
     }
     QTableView::doItemsLayout();
+}
+
+void ListGridView::updateGeometries() {
+    rowsBelowPage_ = 0;   // the range is laid out from the rows the table has now
+    QTableView::updateGeometries();
 }
 
 bool ListGridView::isGroupLine(int line) const {

@@ -36,6 +36,7 @@ Q_SIGNALS:
 protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     bool event(QEvent *event) override;
+    void updateGeometries() override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -48,6 +49,7 @@ private:
     // anything else (which lays out and repaints the page as the table always does).
     enum class Pending { Nothing, RowsBelowPage, Other };
     Pending pending_ = Pending::Other;
+    int rowsBelowPage_ = 0;   // rows appended below the full page since the last layout
 };
 
 }  // namespace platform::controls

@@ -237,6 +237,10 @@ void track(const std::shared_ptr<AsyncQuery> &q, bool add) {
 // The GUI thread takes in a list's blocks at most this often: every intake grows the grid under
 // the rows shown, and a block at a time would keep the GUI thread busy while a long list fills.
 constexpr int kAbsorbEveryMs = 100;
+// Past the first pages every intake only grows the scroll range, while the view's per-intake
+// work stays: a long list is taken in less often.
+constexpr int kAbsorbLongEveryMs = 250;
+constexpr int kLongListRows = 50000;
 
 // Takes in the blocks on the GUI thread, or, when the last intake was too recent, again once
 // the interval is over (the request stays posted meanwhile, so the worker posts no more).
@@ -244,9 +248,10 @@ void absorbOnGui(const std::shared_ptr<AsyncQuery> &query, const std::weak_ptr<R
     auto s = store.lock();
     if (!s)
         return;
-    const qint64 since = query->lastAbsorb.isValid() ? query->lastAbsorb.elapsed() : kAbsorbEveryMs;
-    if (since < kAbsorbEveryMs) {
-        QTimer::singleShot(int(kAbsorbEveryMs - since), QCoreApplication::instance(),
+    const int every = s->rowCount() >= kLongListRows ? kAbsorbLongEveryMs : kAbsorbEveryMs;
+    const qint64 since = query->lastAbsorb.isValid() ? query->lastAbsorb.elapsed() : every;
+    if (since < every) {
+        QTimer::singleShot(int(every - since), QCoreApplication::instance(),
                            [query, store] { absorbOnGui(query, store); });
         return;
     }

@@ -938,6 +938,22 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     for (int i = 0; i < n; ++i)
         source[std::size_t(i)] = p->rowKey ? (i == n - 1 ? 0 : i + 1) : i;
     int row = 0;   // the next row of `current` (a whole result)
+    // A cursor's batch that came full: the next (larger: fewer round trips) is asked for at once,
+    // so the server reads it while this one is packed. True when it was.
+    bool nextAsked = false;
+    const auto askNextBatch = [&] {
+        if (cursorRows <= 0 || PQntuples(current) != cursorRows)
+            return false;
+        while (PGresult *end = PQgetResult(conn_))   // this batch's end: the session is idle
+            PQclear(end);
+        // A cancel that came between two batches found the session idle.
+        if (options.cancel && options.cancel->load())
+            throw erori::anulata(kSursa);
+        cursorRows = kCursorRows;
+        if (!PQsendQueryParams(conn_, fetchFrom(cursorRows).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+            throw pgEroare(nullptr, conn_, server_, false);
+        return true;
+    };
     try {
         outcome.rows = fillStore(
             std::move(columns), options,
@@ -953,24 +969,17 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
                         return true;
                     }
                     if (status == PGRES_TUPLES_OK) {
+                        if (row == 0 && !nextAsked)
+                            nextAsked = askNextBatch();
                         if (row < PQntuples(current)) {
                             packRow(current, row++, block, at, packer, source, feluri);
                             return true;
                         }
-                        // A cursor's batch came full: the next, larger (fewer round trips).
-                        const bool more = cursorRows > 0 && PQntuples(current) == cursorRows;
                         PQclear(current);
-                        current = PQgetResult(conn_);
                         row = 0;
-                        if (!current && more) {
-                            // A cancel that came between two batches found the session idle.
-                            if (options.cancel && options.cancel->load())
-                                throw erori::anulata(kSursa);
-                            cursorRows = kCursorRows;
-                            if (!PQsendQueryParams(conn_, fetchFrom(cursorRows).constData(), 0, nullptr, nullptr,
-                                                   nullptr, nullptr, 0))
-                                throw pgEroare(nullptr, conn_, server_, false);
-                            current = PQgetResult(conn_);
+                        current = PQgetResult(conn_);   // the next batch when asked for, else the end
+                        if (nextAsked) {
+                            nextAsked = false;
                             if (PQresultStatus(current) != PGRES_TUPLES_OK)
                                 failCurrent();
                         }
