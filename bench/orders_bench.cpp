@@ -97,8 +97,9 @@ void BM_ComandaBrut(benchmark::State &state)
 }
 BENCHMARK(BM_ComandaBrut)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The orders of a year, client and supplier ones in turn, loaded on a raw connection (COPY on
-// PostgreSQL) in one transaction, then the planner's statistics.
+// The orders of a year, client and supplier ones in turn, entered in the order of their dates as
+// a company enters them, loaded on a raw connection (COPY on PostgreSQL) in one transaction, then
+// the planner's statistics.
 void incarcaComenzile()
 {
     {
@@ -110,7 +111,7 @@ void incarcaComenzile()
                                QStringLiteral("Ec"), QStringLiteral("Valoare"), QStringLiteral("DenumireA"),
                                QStringLiteral("Sold"), QStringLiteral("LP"), QStringLiteral("Valuta")},
                               kComenzi, [&](int x, std::vector<QByteArray> &v) {
-                                  const QByteArray data = inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1();
+                                  const QByteArray data = inceput.addDays(int(365LL * x / kComenzi)).toString(Qt::ISODate).toLatin1();
                                   v = {"COMANDA " + QByteArray::number(x), QByteArray::number(1 + x % 3), data, data,
                                        "C" + QByteArray::number(x % 50000), "Client " + QByteArray::number(x % 50000),
                                        QByteArray::number(160 + x % 2), QByteArray::number((x % 1000) * 1.5), "",
@@ -124,16 +125,11 @@ void incarcaComenzile()
 void listaComenzilor(bench::RezultateFataDeBrut &rezultate)
 {
     incarcaComenzile();
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().EcCurent = 161;
-    auto &f = platform::forms::instance<aDocGrid>();
-    f.Load();
     const QString marime = QString::number(kComenzi);
-    bench::primaPaginaLista(f, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
+    bench::primaPaginaLista(161, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
                             QStringLiteral("orders' list first page, month, %1 orders").arg(marime), rezultate);
-    bench::primaPaginaLista(f, serverBench->caleSocietate(), 0, kRepetari,
+    bench::primaPaginaLista(161, serverBench->caleSocietate(), 0, kRepetari,
                             QStringLiteral("orders' list first page, all periods, %1 orders").arg(marime), rezultate);
-    f.Unload();
 }
 
 }  // namespace

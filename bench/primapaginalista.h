@@ -9,6 +9,7 @@
 #include "platform/controls/listgrid.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/forma.h"
 #include "shell/modulsubrutine.h"
 
 #include <QCoreApplication>
@@ -28,19 +29,25 @@ inline void asteaptaLista(aDocGrid &f)
     QCoreApplication::processEvents();
 }
 
-// The browser `f`, loaded for its class, lists period `luna` (0: all periods) `repetari` times;
-// the medians go to `rezultate` as `caz`. `adresa` is the database's, as LegaturaBruta takes it.
-inline void primaPaginaLista(aDocGrid &f, const QString &adresa, int luna, int repetari, const QString &caz,
+// The list of class `ec` for period `luna` (0: all periods), opened `repetari` times as its menu
+// option opens it: the browser window loaded, its Ok button clicked, the window closed after the
+// first page (which stops the reading) and a user's pause before the next. The medians go to
+// `rezultate` as `caz`. `adresa` is the database's, as LegaturaBruta takes it.
+inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repetari, const QString &caz,
                              RezultateFataDeBrut &rezultate)
 {
     browser::FiltreLista filtre;
-    filtre.ec = ModulSubrutine::Context().EcCurent;
+    filtre.ec = ec;
     filtre.anLucru = ModulSubrutine::Sesiune().AnLucru;
     filtre.luna = luna;
     const browser::InterogareLista q = browser::construiesteInterogarea(filtre);
     std::vector<double> noi, brut;
     for (int r = 0; r < repetari; ++r) {
         brut.push_back(brutPanaLa(adresa, q.sql, q.valori, 1000));
+        ModulSubrutine::Context() = ContextDocument{};
+        ModulSubrutine::Context().EcCurent = ec;
+        auto &f = platform::forms::instance<aDocGrid>();
+        f.Load();
         f.cmbLuna->setListIndex(luna);
         QElapsedTimer t;
         t.start();
@@ -49,6 +56,11 @@ inline void primaPaginaLista(aDocGrid &f, const QString &adresa, int luna, int r
         noi.push_back(msDe(t));
         if (f.Grid->RowCount() == 0)
             std::printf("%s: no rows shown\n", qPrintable(caz));
+        f.Unload();
+        QElapsedTimer pauza;
+        pauza.start();
+        while (pauza.elapsed() < 500)
+            pauzaUtilizator();
     }
     rezultate.noteaza(caz, noi, brut, true);
 }

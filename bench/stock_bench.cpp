@@ -192,7 +192,8 @@ void BM_SalvareInventar(benchmark::State &state)
 BENCHMARK(BM_SalvareInventar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Stock-takings of a year over three depots, without lines (the list reads only the headers),
-// loaded on a raw connection (COPY on PostgreSQL) in one transaction, then the planner's statistics.
+// entered in the order of their dates as a company enters them, loaded on a raw connection (COPY
+// on PostgreSQL) in one transaction, then the planner's statistics.
 void incarcaInventarele()
 {
     {
@@ -204,7 +205,7 @@ void incarcaInventarele()
                                QStringLiteral("Total Stoc")},
                               kInventare, [&](int x, std::vector<QByteArray> &v) {
                                   v = {"INVENTAR " + QByteArray::number(x + 1),
-                                       inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1(), "1",
+                                       inceput.addDays(int(365LL * x / kInventare)).toString(Qt::ISODate).toLatin1(), "1",
                                        QByteArray::number(1 + x % 3), "Depozit " + QByteArray::number(1 + x % 3),
                                        "Gestionar " + QByteArray::number(x % 500), QByteArray::number((x % 1000) * 2.5)};
                               });
@@ -216,18 +217,13 @@ void incarcaInventarele()
 void listaInventarelor(bench::RezultateFataDeBrut &rezultate)
 {
     incarcaInventarele();
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().EcCurent = 1;
-    auto &f = platform::forms::instance<aDocGrid>();
-    f.Load();
     const QString marime = QString::number(kInventare);
-    bench::primaPaginaLista(f, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
+    bench::primaPaginaLista(1, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
                             QStringLiteral("stock-takings' list first page, month, %1 stock-takings").arg(marime),
                             rezultate);
-    bench::primaPaginaLista(f, serverBench->caleSocietate(), 0, kRepetari,
+    bench::primaPaginaLista(1, serverBench->caleSocietate(), 0, kRepetari,
                             QStringLiteral("stock-takings' list first page, all periods, %1 stock-takings").arg(marime),
                             rezultate);
-    f.Unload();
 }
 
 }  // namespace
