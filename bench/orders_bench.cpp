@@ -1,22 +1,34 @@
 // Saving a new order of 200 lines through the order screen's save (number, header and lines in
 // one transaction), beside the raw engine (sqlite3, or libpq on PostgreSQL) running the same
-// statements through prepared statements on the same database, in the same run.
+// statements through prepared statements on the same database, in the same run. Then, over
+// 1,000,000 orders, the orders' list as its menu option opens it (the working month) and over
+// all periods: its first page against the raw engine's first 1,000 rows of the same statement.
 #include "bench/faraecran.h"
+#include "bench/primapaginalista.h"
 #include "bench/raportbrut.h"
+#include "browser/adocgrid.h"
 #include "orders/ko.h"
 #include "platform/controls/label.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/legatura.h"
+#include "platform/forms/application.h"
 #include "platform/linegrids/grilaliniicomanda.h"
+#include "platform/os/screen.h"
+#include "server/conexiune.h"
+#include "server/schema.h"
 #include "tests/shell/clienttestsupport.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
 constexpr int kLinii = 200;
+// VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
+const int kComenzi = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
+                         ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
+                         : 1000000;
+constexpr int kRepetari = 5;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 
@@ -85,22 +97,63 @@ void BM_ComandaBrut(benchmark::State &state)
 }
 BENCHMARK(BM_ComandaBrut)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The orders of a year, client and supplier ones in turn, entered in the order of their dates as
+// a company enters them, loaded on a raw connection (COPY on PostgreSQL) in one transaction, then
+// the planner's statistics.
+void incarcaComenzile()
+{
+    {
+        bench::LegaturaBruta brut(serverBench->caleSocietate());
+        const QDate inceput(2009, 1, 1);
+        bench::incarcaRanduri(brut, QStringLiteral("CC"),
+                              {QStringLiteral("Document"), QStringLiteral("Depozit"), QStringLiteral("Data"),
+                               QStringLiteral("Data2"), QStringLiteral("Tert"), QStringLiteral("Denumire"),
+                               QStringLiteral("Ec"), QStringLiteral("Valoare"), QStringLiteral("DenumireA"),
+                               QStringLiteral("Sold"), QStringLiteral("LP"), QStringLiteral("Valuta")},
+                              kComenzi, [&](int x, std::vector<QByteArray> &v) {
+                                  const QByteArray data = inceput.addDays(int(365LL * x / kComenzi)).toString(Qt::ISODate).toLatin1();
+                                  v = {"COMANDA " + QByteArray::number(x), QByteArray::number(1 + x % 3), data, data,
+                                       "C" + QByteArray::number(x % 50000), "Client " + QByteArray::number(x % 50000),
+                                       QByteArray::number(160 + x % 2), QByteArray::number((x % 1000) * 1.5), "",
+                                       "0", "LP", "ROL"};
+                              });
+    }
+    server::ConexiuneFisier soc(serverBench->caleSocietate());
+    server::optimizeaza(soc.db());
+}
+
+void listaComenzilor(bench::RezultateFataDeBrut &rezultate)
+{
+    incarcaComenzile();
+    const QString marime = QString::number(kComenzi);
+    bench::primaPaginaLista(161, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
+                            QStringLiteral("orders' list first page, month, %1 orders").arg(marime), rezultate);
+    bench::primaPaginaLista(161, serverBench->caleSocietate(), 0, kRepetari,
+                            QStringLiteral("orders' list first page, all periods, %1 orders").arg(marime), rezultate);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     bench::desenFaraEcran();
-    QApplication app(argc, argv);
+    platform::forms::Application app(argc, argv);
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     clienttest::conecteaza(serverBench->dir(), QStringLiteral("PC1"));
     platform::components::FakeCutieMesaj mesaj;
     ModulSubrutine::setObjMesaj(&mesaj);
     ModulSubrutine::Sesiune().AnLucru = 2009;
     ModulSubrutine::Sesiune().DataLucru = QDate(2009, 3, 15);
+    platform::os::ScreenMetrics m;
+    m.widthTwips = 15360;
+    platform::os::setScreenMetricsOverride(m);
     orders::inregistreazaEcranele();
     benchmark::Initialize(&argc, argv);
     RaportFataDeBrut raport;
     raport.ruleaza({{"saving an order of 200 lines", "BM_ComandaPrinEcran", "BM_ComandaBrut", true}});
+    bench::RezultateFataDeBrut liste;
+    listaComenzilor(liste);
+    liste.tipareste();
     ModulSubrutine::setObjMesaj(nullptr);
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();

@@ -4,9 +4,13 @@
 // beside the raw engine (sqlite3, or libpq on PostgreSQL) running the same aggregation on the
 // same database; and the save of a
 // 5,000-line stock-taking from the screen (numbering, lock, header and lines in one
-// transaction). Prints, last, "<case> : raw sqlite = <ratio>, <n> ms" and the save's time.
+// transaction). Then, over 1,000,000 stock-takings, their list as its menu option opens it (the
+// working month) and over all periods: its first page against the raw engine's first 1,000 rows
+// of the same statement. Prints, last, "<case> : raw sqlite = <ratio>, <n> ms" and the save's time.
 #include "bench/faraecran.h"
+#include "bench/primapaginalista.h"
 #include "bench/raportbrut.h"
+#include "browser/adocgrid.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
 #include "platform/forms/application.h"
@@ -29,6 +33,11 @@ namespace {
 
 constexpr int kProduse = 100000;
 constexpr int kLiniiSalvare = 5000;
+// VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
+const int kInventare = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
+                           ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
+                           : 1000000;
+constexpr int kRepetari = 5;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 
@@ -182,6 +191,41 @@ void BM_SalvareInventar(benchmark::State &state)
 }
 BENCHMARK(BM_SalvareInventar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Stock-takings of a year over three depots, without lines (the list reads only the headers),
+// entered in the order of their dates as a company enters them, loaded on a raw connection (COPY
+// on PostgreSQL) in one transaction, then the planner's statistics.
+void incarcaInventarele()
+{
+    {
+        bench::LegaturaBruta brut(serverBench->caleSocietate());
+        const QDate inceput(2009, 1, 1);
+        bench::incarcaRanduri(brut, QStringLiteral("CapInventar"),
+                              {QStringLiteral("IdInventar"), QStringLiteral("Data Inventar"), QStringLiteral("EC"),
+                               QStringLiteral("Depozit"), QStringLiteral("Denumire Depozit"), QStringLiteral("Gestionar"),
+                               QStringLiteral("Total Stoc")},
+                              kInventare, [&](int x, std::vector<QByteArray> &v) {
+                                  v = {"INVENTAR " + QByteArray::number(x + 1),
+                                       inceput.addDays(int(365LL * x / kInventare)).toString(Qt::ISODate).toLatin1(), "1",
+                                       QByteArray::number(1 + x % 3), "Depozit " + QByteArray::number(1 + x % 3),
+                                       "Gestionar " + QByteArray::number(x % 500), QByteArray::number((x % 1000) * 2.5)};
+                              });
+    }
+    server::ConexiuneFisier soc(serverBench->caleSocietate());
+    server::optimizeaza(soc.db());
+}
+
+void listaInventarelor(bench::RezultateFataDeBrut &rezultate)
+{
+    incarcaInventarele();
+    const QString marime = QString::number(kInventare);
+    bench::primaPaginaLista(1, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
+                            QStringLiteral("stock-takings' list first page, month, %1 stock-takings").arg(marime),
+                            rezultate);
+    bench::primaPaginaLista(1, serverBench->caleSocietate(), 0, kRepetari,
+                            QStringLiteral("stock-takings' list first page, all periods, %1 stock-takings").arg(marime),
+                            rezultate);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -204,6 +248,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RaportFataDeBrut raport;
     raport.ruleaza({{"book stock of 100,000 products", "BM_StocScriptic", "BM_StocScripticBrut", true}});
+    bench::RezultateFataDeBrut liste;
+    listaInventarelor(liste);
+    liste.tipareste();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
     return 0;

@@ -196,9 +196,13 @@ Familie familie(const FiltreLista &f, bool &gasita)
         return fam;
     case 160: case 161:
         fam.cap = QStringLiteral("SELECT Data, Data2, Document, Depozit, Tert, Denumire, DenumireA, Valoare, Valuta FROM CC");
-        fam.coloana0 = QStringLiteral("Tert");
+        // The class index (CC_Ec_Ordine) holds the list's order after the class, so it both
+        // filters and streams. The partner's code is matched as text: PostgreSQL cannot estimate
+        // a pattern on a case-blind code column, takes it for a handful of rows and would sort
+        // them all before the first.
+        fam.coloana0 = QStringLiteral("CAST(Tert AS TEXT)");
         fam.coloana1 = QStringLiteral("Denumire");
-        fam.conditii = QStringLiteral(" AND +Ec = ?");
+        fam.conditii = QStringLiteral(" AND Ec = ?");
         fam.valoriConditii << f.ec;
         fam.coloanaData = QStringLiteral("Data");
         fam.ordine = QStringLiteral(" ORDER BY Data, Depozit");

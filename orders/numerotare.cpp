@@ -1,27 +1,30 @@
 #include "orders/numerotare.h"
 
 #include "platform/db/legatura.h"
-#include "platform/db/recordset.h"
+#include "platform/db/randcitit.h"
 
 namespace orders {
 
 qint64 numarUrmator(platform::db::Legatura &legatura, const QString &tabel, const QString &coloana,
                     const QString &prefix)
 {
-    // The prefix holds neither "%" nor "_"; it is bound all the same.
-    auto rs = legatura.Execute(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ?").arg(coloana, tabel),
-                               {prefix + QStringLiteral("%")});
+    // The prefix, a constant of the code, is written into the pattern: SQLite plans a LIKE by
+    // its pattern, so a bound one would make it prepare the statement again at every save. The
+    // keys are walked as they are read, with no recordset to hold them.
+    QString tipar = prefix;
+    tipar.replace(QLatin1Char('\''), QStringLiteral("''"));
     qint64 maxim = -1;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString rest = rs->Fields(0).Value().toString().mid(prefix.size());
-        if (rest.isEmpty() || rest.size() > 18)
-            continue;
-        bool cifre = true;
-        for (QChar c : rest)
-            cifre = cifre && c.isDigit() && c.unicode() < 128;
-        if (cifre)
-            maxim = qMax(maxim, rest.toLongLong());
-    }
+    legatura.Parcurge(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE '%3%'").arg(coloana, tabel, tipar), {},
+                      [&](const platform::db::RandCitit &r) {
+                          const QByteArrayView cheie = r.text(0);
+                          const QByteArrayView rest = cheie.sliced(qMin(cheie.size(), qsizetype(prefix.size())));
+                          if (rest.isEmpty() || rest.size() > 18)
+                              return;
+                          for (char c : rest)
+                              if (c < '0' || c > '9')
+                                  return;
+                          maxim = qMax(maxim, rest.toByteArray().toLongLong());
+                      });
     return maxim + 1;
 }
 

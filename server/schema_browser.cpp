@@ -157,6 +157,7 @@ void comenziSiProductie(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Ordine ON CC (Ec, Data, Depozit, Document)"),
         tabelCL(QStringLiteral("CL")),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +

@@ -1,0 +1,68 @@
+#pragma once
+// A list a menu option opens in the document browser, measured as the user meets it: from the
+// Ok button to the completion (the grid bound to the first block), against the raw engine
+// stepping the same statement with its values to its 1,000th row, on a connection of its own.
+#include "bench/comparatiebruta.h"
+#include "browser/adocgrid.h"
+#include "browser/interogarelista.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listgrid.h"
+#include "platform/db/adoconstants.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/forma.h"
+#include "shell/modulsubrutine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+// Runs the event loop until the browser's list has completed (the wait frame is gone).
+inline void asteaptaLista(aDocGrid &f)
+{
+    QElapsedTimer limita;
+    limita.start();
+    while (f.lista().recordset()->State() == platform::db::adStateExecuting && limita.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QCoreApplication::processEvents();
+}
+
+// The list of class `ec` for period `luna` (0: all periods), opened `repetari` times as its menu
+// option opens it: the browser window loaded, its Ok button clicked, the window closed after the
+// first page (which stops the reading) and a user's pause before the next. The medians go to
+// `rezultate` as `caz`. `adresa` is the database's, as LegaturaBruta takes it.
+inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repetari, const QString &caz,
+                             RezultateFataDeBrut &rezultate)
+{
+    browser::FiltreLista filtre;
+    filtre.ec = ec;
+    filtre.anLucru = ModulSubrutine::Sesiune().AnLucru;
+    filtre.luna = luna;
+    const browser::InterogareLista q = browser::construiesteInterogarea(filtre);
+    std::vector<double> noi, brut;
+    for (int r = 0; r < repetari; ++r) {
+        brut.push_back(brutPanaLa(adresa, q.sql, q.valori, 1000));
+        ModulSubrutine::Context() = ContextDocument{};
+        ModulSubrutine::Context().EcCurent = ec;
+        auto &f = platform::forms::instance<aDocGrid>();
+        f.Load();
+        f.cmbLuna->setListIndex(luna);
+        QElapsedTimer t;
+        t.start();
+        f.cmdFiltreaza_Click();
+        asteaptaLista(f);
+        noi.push_back(msDe(t));
+        if (f.Grid->RowCount() == 0)
+            std::printf("%s: no rows shown\n", qPrintable(caz));
+        f.Unload();
+        QElapsedTimer pauza;
+        pauza.start();
+        while (pauza.elapsed() < 500)
+            pauzaUtilizator();
+    }
+    rezultate.noteaza(caz, noi, brut, true);
+}
+
+}  // namespace bench
