@@ -178,38 +178,29 @@ namespace {
 // mark, and a cycle that a save closes runs through one of them.
 constexpr auto ReperFise = "ReperFise";
 
-// The sheets as a graph of small numbers, built from two plain readings: a product code
-// (compared without regard to case) gets its number when its sheet is read; a sheet's material
-// lines are its edges. A check reads every line of every sheet, so codes are kept back to back
-// in one buffer and found through an open-addressed table, without an allocation per code.
+// Past this many written sheets a check walks every sheet: as cheap by then, and one statement
+// binds the written ones.
+constexpr qsizetype MaximScriseUrmarite = 100;
+
+// The sheets as a graph of small numbers: a product code (compared without regard to case)
+// gets its number the first time a reading names it, whatever order the rows come in; a sheet's
+// material lines are its edges, and only those between two sheets count. A check reads every
+// line of every sheet, so codes are kept back to back in one buffer and found through an
+// open-addressed table, without an allocation per code.
 class GrafFise {
 public:
     void puneFisa(QByteArrayView cod, double cantitate)
     {
         // A sheet of quantity 0 is none: nothing is walked through it.
-        if (cantitate == 0)
-            return;
-        Majuscule m(cod);
-        size_t loc = locul(m.text);
-        if (sloturi_[loc] >= 0)
-            return;
-        if (2 * (coduri_.size() + 1) > sloturi_.size()) {
-            mareste();
-            loc = locul(m.text);
-        }
-        sloturi_[loc] = int(coduri_.size());
-        coduri_.push_back({text_.size(), size_t(m.text.size())});
-        text_.append(m.text.data(), size_t(m.text.size()));
+        if (cantitate != 0)
+            areFisa_[size_t(numar(cod))] = true;
     }
 
-    // A material line of sheet `fisa`: an edge when both it and the material have a sheet.
+    // A material line of sheet `fisa`.
     void puneMaterial(QByteArrayView fisa, QByteArrayView material)
     {
-        if (material.isEmpty())
-            return;
-        const int din = numar(fisa), spre = din < 0 ? -1 : numar(material);
-        if (spre >= 0)
-            muchii_.push_back({din, spre});
+        if (!material.isEmpty())
+            muchii_.push_back({numar(fisa), numar(material)});
     }
 
     // Depth first from every sheet not yet finished; an edge back to a sheet on the current path
@@ -217,16 +208,21 @@ public:
     bool areCiclu() const
     {
         const size_t n = coduri_.size();
+        const auto intreFise = [this](const std::pair<int, int> &m) {
+            return areFisa_[size_t(m.first)] && areFisa_[size_t(m.second)];
+        };
         // The edges grouped by sheet: those of sheet i are catre[inceput[i] .. inceput[i + 1]).
         std::vector<size_t> inceput(n + 1, 0);
-        for (const auto &[din, spre] : muchii_)
-            ++inceput[size_t(din) + 1];
+        for (const auto &m : muchii_)
+            if (intreFise(m))
+                ++inceput[size_t(m.first) + 1];
         for (size_t i = 0; i < n; ++i)
             inceput[i + 1] += inceput[i];
-        std::vector<int> catre(muchii_.size());
+        std::vector<int> catre(inceput[n]);
         std::vector<size_t> urmatorul(inceput.begin(), inceput.end() - 1);
-        for (const auto &[din, spre] : muchii_)
-            catre[urmatorul[size_t(din)]++] = spre;
+        for (const auto &m : muchii_)
+            if (intreFise(m))
+                catre[urmatorul[size_t(m.first)]++] = m.second;
 
         enum : char { Nevizitat, PeDrum, Terminat };
         std::vector<char> stare(n, Nevizitat);
@@ -311,15 +307,29 @@ private:
         }
     }
 
-    int numar(QByteArrayView cod) const
+    // The code's number, given it when the code is new.
+    int numar(QByteArrayView cod)
     {
         Majuscule m(cod);
-        return sloturi_[locul(m.text)];
+        size_t loc = locul(m.text);
+        if (sloturi_[loc] >= 0)
+            return sloturi_[loc];
+        if (2 * (coduri_.size() + 1) > sloturi_.size()) {
+            mareste();
+            loc = locul(m.text);
+        }
+        const int nr = int(coduri_.size());
+        sloturi_[loc] = nr;
+        coduri_.push_back({text_.size(), size_t(m.text.size())});
+        text_.append(m.text.data(), size_t(m.text.size()));
+        areFisa_.push_back(false);
+        return nr;
     }
 
     std::string text_;
     std::vector<std::pair<size_t, size_t>> coduri_;   // where each code lies in text_
     std::vector<int> sloturi_ = std::vector<int>(1024, -1);
+    std::vector<bool> areFisa_;                        // by number: the code has a sheet
     std::vector<std::pair<int, int>> muchii_;
 };
 
@@ -345,23 +355,43 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     qint64 reper = 0;
     const bool areReper = citesteReperul(legatura, reper);
     const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
-    // A cycle runs only over material lines, so no other line is read.
-    QString fise = QStringLiteral("SELECT Cod, Cantitate FROM pFT");
-    QString linii = QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'");
-    if (areReper && ultima > reper) {
-        // The written sheets and every sheet their materials reach.
-        // The codes stay as stored: their own comparison ignores case on both engines, where an
-        // upper-cased text would be compared with them case by case on one.
-        const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT CodP FROM pLFT WHERE IdL > %1"
-                                              " UNION SELECT l.Cod FROM r JOIN pLFT l ON l.CodP = r.cod"
-                                              " WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)")
-                                   .arg(reper);
-        fise += QStringLiteral(" WHERE Cod IN ") + atinse;
-        linii += QStringLiteral(" AND CodP IN ") + atinse;
-    }
+    QVariantList scrise;   // the sheets written since the previous check
+    if (areReper && ultima > reper)
+        legatura.Parcurge(QStringLiteral("SELECT DISTINCT CodP FROM pLFT WHERE IdL > ?"), {reper},
+                          [&scrise](const platform::db::RandCitit &r) {
+                              if (scrise.size() <= MaximScriseUrmarite)
+                                  scrise << QString::fromUtf8(r.text(0));
+                          });
     GrafFise graf;
-    legatura.Parcurge(fise, {}, [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
-    legatura.Parcurge(linii, {}, [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1)); });
+    if (!scrise.isEmpty() && scrise.size() <= MaximScriseUrmarite) {
+        // The material lines of the written sheets and of every sheet reached from them through
+        // material lines, each with its sheet's quantity, in one reading (a sheet without such
+        // lines closes no cycle). The walk starts from the sheets' rows, so the codes keep their
+        // stored form and type (their own comparison ignores case on both engines), and the
+        // planner knows it starts from a few: it goes down the indexes.
+        QStringList semne;
+        for (qsizetype i = 0; i < scrise.size(); ++i)
+            semne << QStringLiteral("?");
+        const QString sql =
+            QStringLiteral("WITH RECURSIVE r(fisa, cantitate, material) AS ("
+                           "SELECT f.Cod, f.Cantitate, l.Cod FROM pFT f JOIN pLFT l ON l.CodP = f.Cod"
+                           " WHERE f.Cod IN (%1) AND l.Tip = 'P'"
+                           " UNION SELECT f.Cod, f.Cantitate, l.Cod FROM r JOIN pFT f ON f.Cod = r.material"
+                           " JOIN pLFT l ON l.CodP = f.Cod WHERE l.Tip = 'P')"
+                           " SELECT fisa, cantitate, material FROM r")
+                .arg(semne.join(QStringLiteral(", ")));
+        legatura.Parcurge(sql, scrise, [&graf](const platform::db::RandCitit &r) {
+            graf.puneFisa(r.text(0), r.real(1));
+            graf.puneMaterial(r.text(0), r.text(2));
+        });
+    } else {
+        // Every sheet, then every material line (a cycle runs over no other line): two plain
+        // readings, each of one table.
+        legatura.Parcurge(QStringLiteral("SELECT Cod, Cantitate FROM pFT"), {},
+                          [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
+        legatura.Parcurge(QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'"), {},
+                          [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1)); });
+    }
     const bool ciclu = graf.areCiclu();
     legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
     apel.puneRaspuns(ciclu ? 1 : 0);
