@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,45 +190,57 @@ constexpr qsizetype MaximScriseUrmarite = 100;
 // open-addressed table, without an allocation per code.
 class GrafFise {
 public:
+    using Nr = std::uint32_t;
+    static constexpr Nr Lipsa = ~Nr(0);   // a code not numbered
+
     void puneFisa(QByteArrayView cod, double cantitate)
     {
         // A sheet of quantity 0 is none: nothing is walked through it.
         if (cantitate != 0)
-            areFisa_[size_t(numar(cod))] = true;
+            areFisa_[numar(cod, true)] = true;
     }
 
-    // A material line of sheet `fisa`.
-    void puneMaterial(QByteArrayView fisa, QByteArrayView material)
+    // A material line of sheet `fisa`. When every sheet was put first (`fiseleIntai`), a line
+    // from or to a code without a sheet is no edge and is left out at once.
+    void puneMaterial(QByteArrayView fisa, QByteArrayView material, bool fiseleIntai)
     {
-        if (!material.isEmpty())
-            muchii_.push_back({numar(fisa), numar(material)});
+        if (material.isEmpty())
+            return;
+        // A sheet's lines mostly come one after another: its number is looked up once.
+        if (!areUltima_ || fisa != QByteArrayView(ultimaFisa_.data(), qsizetype(ultimaFisa_.size()))) {
+            areUltima_ = true;
+            ultimaFisa_.assign(fisa.data(), size_t(fisa.size()));
+            ultimulNumar_ = numar(fisa, !fiseleIntai);
+        }
+        const Nr spre = ultimulNumar_ == Lipsa ? Lipsa : numar(material, !fiseleIntai);
+        if (spre != Lipsa)
+            muchii_.push_back({ultimulNumar_, spre});
     }
 
     // Depth first from every sheet not yet finished; an edge back to a sheet on the current path
     // closes a cycle.
     bool areCiclu() const
     {
-        const size_t n = coduri_.size();
-        const auto intreFise = [this](const std::pair<int, int> &m) {
-            return areFisa_[size_t(m.first)] && areFisa_[size_t(m.second)];
-        };
+        const Nr n = Nr(coduri_.size());
+        const auto intreFise = [this](const std::pair<Nr, Nr> &m) { return areFisa_[m.first] && areFisa_[m.second]; };
         // The edges grouped by sheet: those of sheet i are catre[inceput[i] .. inceput[i + 1]).
-        std::vector<size_t> inceput(n + 1, 0);
+        // (Numbers of 32 bits: a check's few buffers stay small, as each check makes them anew.)
+        std::vector<Nr> inceput(n + 1, 0);
         for (const auto &m : muchii_)
             if (intreFise(m))
-                ++inceput[size_t(m.first) + 1];
-        for (size_t i = 0; i < n; ++i)
+                ++inceput[m.first + 1];
+        for (Nr i = 0; i < n; ++i)
             inceput[i + 1] += inceput[i];
-        std::vector<int> catre(inceput[n]);
-        std::vector<size_t> urmatorul(inceput.begin(), inceput.end() - 1);
+        std::vector<Nr> catre(inceput[n]);
+        std::vector<Nr> urmatorul(inceput.begin(), inceput.end() - 1);
         for (const auto &m : muchii_)
             if (intreFise(m))
-                catre[urmatorul[size_t(m.first)]++] = m.second;
+                catre[urmatorul[m.first]++] = m.second;
 
         enum : char { Nevizitat, PeDrum, Terminat };
         std::vector<char> stare(n, Nevizitat);
-        std::vector<std::pair<size_t, size_t>> drum;   // the sheet and its next edge
-        for (size_t radacina = 0; radacina < n; ++radacina) {
+        std::vector<std::pair<Nr, Nr>> drum;   // the sheet and its next edge
+        for (Nr radacina = 0; radacina < n; ++radacina) {
             if (stare[radacina] != Nevizitat)
                 continue;
             stare[radacina] = PeDrum;
@@ -239,7 +252,7 @@ public:
                     drum.pop_back();
                     continue;
                 }
-                const size_t material = size_t(catre[muchie++]);
+                const Nr material = catre[muchie++];
                 if (stare[material] == PeDrum)
                     return true;
                 if (stare[material] == Nevizitat) {
@@ -307,30 +320,35 @@ private:
         }
     }
 
-    // The code's number, given it when the code is new.
-    int numar(QByteArrayView cod)
+    // The code's number: given it when the code is new and `adauga`, else Lipsa.
+    Nr numar(QByteArrayView cod, bool adauga)
     {
         Majuscule m(cod);
         size_t loc = locul(m.text);
         if (sloturi_[loc] >= 0)
-            return sloturi_[loc];
+            return Nr(sloturi_[loc]);
+        if (!adauga)
+            return Lipsa;
         if (2 * (coduri_.size() + 1) > sloturi_.size()) {
             mareste();
             loc = locul(m.text);
         }
-        const int nr = int(coduri_.size());
-        sloturi_[loc] = nr;
-        coduri_.push_back({text_.size(), size_t(m.text.size())});
+        const Nr nr = Nr(coduri_.size());
+        sloturi_[loc] = int(nr);
+        coduri_.push_back({Nr(text_.size()), Nr(m.text.size())});
         text_.append(m.text.data(), size_t(m.text.size()));
         areFisa_.push_back(false);
         return nr;
     }
 
     std::string text_;
-    std::vector<std::pair<size_t, size_t>> coduri_;   // where each code lies in text_
+    std::vector<std::pair<Nr, Nr>> coduri_;   // where each code lies in text_
     std::vector<int> sloturi_ = std::vector<int>(1024, -1);
     std::vector<bool> areFisa_;                        // by number: the code has a sheet
-    std::vector<std::pair<int, int>> muchii_;
+    std::vector<std::pair<Nr, Nr>> muchii_;
+    std::string ultimaFisa_;                  // the sheet of the last material line, and its number
+    Nr ultimulNumar_ = Lipsa;
+    bool areUltima_ = false;
 };
 
 // False when the connection has no mark yet (its first check).
@@ -382,7 +400,7 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
                 .arg(semne.join(QStringLiteral(", ")));
         legatura.Parcurge(sql, scrise, [&graf](const platform::db::RandCitit &r) {
             graf.puneFisa(r.text(0), r.real(1));
-            graf.puneMaterial(r.text(0), r.text(2));
+            graf.puneMaterial(r.text(0), r.text(2), false);
         });
     } else {
         // Every sheet, then every material line (a cycle runs over no other line): two plain
@@ -390,7 +408,7 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
         legatura.Parcurge(QStringLiteral("SELECT Cod, Cantitate FROM pFT"), {},
                           [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
         legatura.Parcurge(QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'"), {},
-                          [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1)); });
+                          [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1), true); });
     }
     const bool ciclu = graf.areCiclu();
     legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
