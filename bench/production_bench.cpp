@@ -82,7 +82,7 @@ void BM_SalvareFisa(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SalvareFisa)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SalvareFisa)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_SalvareFisaBrut(benchmark::State &state)
 {
@@ -90,10 +90,10 @@ void BM_SalvareFisaBrut(benchmark::State &state)
     // What the circular check reads: the saved sheet, the sheets its materials reach, and their
     // material lines.
     const QString atinse = QStringLiteral(
-        "WITH RECURSIVE r(fisa, cantitate, material) AS (SELECT f.Cod, f.Cantitate, l.Cod FROM pFT f"
-        " JOIN pLFT l ON l.CodP = f.Cod WHERE f.Cod IN (?) AND l.Tip = 'P'"
-        " UNION SELECT f.Cod, f.Cantitate, l.Cod FROM r JOIN pFT f ON f.Cod = r.material JOIN pLFT l ON l.CodP = f.Cod"
-        " WHERE l.Tip = 'P') SELECT fisa, cantitate, material FROM r");
+        "WITH RECURSIVE r(fisa, cantitate, material) AS (SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END"
+        " FROM pFT f JOIN pLFT l ON l.CodP = f.Cod WHERE f.Cod IN (?)"
+        " UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM r JOIN pFT f ON f.Cod = r.material"
+        " JOIN pLFT l ON l.CodP = f.Cod) SELECT fisa, cantitate, material FROM r");
     for (auto _ : state) {
         db.incepeScrierea();
         db.executa(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
@@ -137,7 +137,7 @@ void BM_SalvareFisaBrut(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SalvareFisaBrut)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SalvareFisaBrut)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_PrimaVerificare(benchmark::State &state)
 {
@@ -153,7 +153,7 @@ void BM_PrimaVerificare(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PrimaVerificare)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PrimaVerificare)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_PrimaVerificareBruta(benchmark::State &state)
 {
@@ -171,7 +171,7 @@ void BM_PrimaVerificareBruta(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PrimaVerificareBruta)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PrimaVerificareBruta)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 }  // namespace
 

@@ -373,29 +373,37 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     qint64 reper = 0;
     const bool areReper = citesteReperul(legatura, reper);
     const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
-    QVariantList scrise;   // the sheets written since the previous check
-    if (areReper && ultima > reper)
-        legatura.Parcurge(QStringLiteral("SELECT DISTINCT CodP FROM pLFT WHERE IdL > ?"), {reper},
-                          [&scrise](const platform::db::RandCitit &r) {
-                              if (scrise.size() <= MaximScriseUrmarite)
-                                  scrise << QString::fromUtf8(r.text(0));
+    QVariantList scrise;   // the sheets written since the previous check, each once
+    if (areReper && ultima > reper) {
+        // The lines by their identity, told apart here: a DISTINCT would have SQLite read
+        // every line in code order instead.
+        QSet<QString> vazute;
+        legatura.Parcurge(QStringLiteral("SELECT CodP FROM pLFT WHERE IdL > ?"), {reper},
+                          [&](const platform::db::RandCitit &r) {
+                              const QString cod = QString::fromUtf8(r.text(0));
+                              if (scrise.size() <= MaximScriseUrmarite && !vazute.contains(cod.toUpper())) {
+                                  vazute.insert(cod.toUpper());
+                                  scrise << cod;
+                              }
                           });
+    }
     GrafFise graf;
     if (!scrise.isEmpty() && scrise.size() <= MaximScriseUrmarite) {
-        // The material lines of the written sheets and of every sheet reached from them through
-        // material lines, each with its sheet's quantity, in one reading (a sheet without such
-        // lines closes no cycle). The walk starts from the sheets' rows, so the codes keep their
+        // The lines of the written sheets and of every sheet reached from them through material
+        // lines, each with its sheet's quantity and its material (none for another kind of
+        // line), in one reading. The walk starts from the sheets' rows, so the codes keep their
         // stored form and type (their own comparison ignores case on both engines), and the
-        // planner knows it starts from a few: it goes down the indexes.
+        // planner knows it starts from a few: it goes down the indexes. The kind is no filter
+        // of its own: SQLite would first scan every line to sift the lookups it filters.
         QStringList semne;
         for (qsizetype i = 0; i < scrise.size(); ++i)
             semne << QStringLiteral("?");
         const QString sql =
             QStringLiteral("WITH RECURSIVE r(fisa, cantitate, material) AS ("
-                           "SELECT f.Cod, f.Cantitate, l.Cod FROM pFT f JOIN pLFT l ON l.CodP = f.Cod"
-                           " WHERE f.Cod IN (%1) AND l.Tip = 'P'"
-                           " UNION SELECT f.Cod, f.Cantitate, l.Cod FROM r JOIN pFT f ON f.Cod = r.material"
-                           " JOIN pLFT l ON l.CodP = f.Cod WHERE l.Tip = 'P')"
+                           "SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM pFT f"
+                           " JOIN pLFT l ON l.CodP = f.Cod WHERE f.Cod IN (%1)"
+                           " UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM r"
+                           " JOIN pFT f ON f.Cod = r.material JOIN pLFT l ON l.CodP = f.Cod)"
                            " SELECT fisa, cantitate, material FROM r")
                 .arg(semne.join(QStringLiteral(", ")));
         legatura.Parcurge(sql, scrise, [&graf](const platform::db::RandCitit &r) {
