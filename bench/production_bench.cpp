@@ -1,11 +1,12 @@
 // Saving a technical sheet of 200 lines, each with two phase rows, while 10,000 sheets are
 // stored: the sheet save's statements (the header, LiniiFt per line with its phase rows, and
-// StrFisaT) in one transaction through platform/db and the server's procedures, beside raw
-// SQLite doing the same inserts and reading the same sheets on the same file: the saved sheet
-// and every sheet its materials reach, which is what StrFisaT reads once the connection has
-// made its first check. Each iteration's sheet is deleted again outside the timing.
+// StrFisaT) in one transaction through platform/db and the server's procedures, beside the raw
+// engine (sqlite3, or libpq on PostgreSQL) doing the same inserts and reading the same sheets on
+// the same database: the saved sheet and every sheet its materials reach, which is what StrFisaT
+// reads once the connection has made its first check. Each iteration's sheet is deleted again
+// outside the timing.
 // That first check on a connection walks every sheet: it is timed on its own, each time on a
-// new connection, beside raw SQLite reading every sheet and its material lines.
+// new connection, beside the raw engine reading every sheet and its material lines.
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/db/legatura.h"
@@ -17,9 +18,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -31,41 +30,31 @@ std::unique_ptr<platform::db::Legatura> legatura;
 platform::linegrids::ColectieRanduri linii, etape;
 
 // The statements a circular check reads: the sheets and their material lines.
-constexpr const char *kSqlFise = "SELECT Cod, Cantitate FROM pFT";
-constexpr const char *kSqlMuchii = "SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'";
+const QString kSqlFise = QStringLiteral("SELECT Cod, Cantitate FROM pFT");
+const QString kSqlMuchii = QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'");
 
-QString cod(int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); }
+QByteArray cod(int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1(); }
 
 // 10,000 sheets of three lines, the first a material that is the next sheet's product.
 void populeaza()
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(legatura->databasePath().toUtf8().constData(), &db);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *f = nullptr, *l = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep) VALUES (?, 'Fisa', 1, 1, 1)", -1, &f, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip) VALUES (?, ?, ?, 'x', 1, 1, 1, ?)",
-                       -1, &l, nullptr);
-    for (int i = 0; i < kFise; ++i) {
-        const QByteArray c = cod(i).toUtf8(), urm = cod(i + 1).toUtf8();
-        sqlite3_bind_text(f, 1, c.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(f);
-        sqlite3_reset(f);
-        const char *tipuri[] = {"P", "P", "O"};
-        const QByteArray coduri[] = {urm, QByteArray("P1"), QByteArray("OP")};
-        for (int k = 0; k < 3; ++k) {
-            sqlite3_bind_text(l, 1, c.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(l, 2, k + 1);
-            sqlite3_bind_text(l, 3, coduri[k].constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(l, 4, tipuri[k], -1, SQLITE_STATIC);
-            sqlite3_step(l);
-            sqlite3_reset(l);
-        }
+    {
+        bench::LegaturaBruta brut(serverBench->caleSocietate());
+        bench::incarcaRanduri(brut, QStringLiteral("pFT"),
+                              {QStringLiteral("Cod"), QStringLiteral("Denumire"), QStringLiteral("Cantitate"),
+                               QStringLiteral("Pret"), QStringLiteral("Dep")},
+                              kFise, [](int i, std::vector<QByteArray> &v) { v = {cod(i), "Fisa", "1", "1", "1"}; });
+        bench::incarcaRanduri(brut, QStringLiteral("pLFT"),
+                              {QStringLiteral("CodP"), QStringLiteral("Crt"), QStringLiteral("Cod"), QStringLiteral("Denumire"),
+                               QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Faza"),
+                               QStringLiteral("Tip")},
+                              3 * kFise, [](int n, std::vector<QByteArray> &v) {
+                                  const int i = n / 3, k = n % 3;
+                                  const QByteArray coduri[] = {cod(i + 1), "P1", "OP"};
+                                  v = {cod(i), QByteArray::number(k + 1), coduri[k], "x", "1", "1", "1", k < 2 ? "P" : "O"};
+                              });
+        bench::actualizeazaStatisticile(brut);
     }
-    sqlite3_finalize(f);
-    sqlite3_finalize(l);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     for (int i = 1; i <= kLinii; ++i) {
         linii.Adauga(i, i % 3 == 0 ? QStringLiteral("O") : QStringLiteral("P"), QStringLiteral("M%1").arg(i), QStringLiteral("Linie"),
                      2, 3, 0, 0, 1, 1, QString());
@@ -93,67 +82,62 @@ void BM_SalvareFisa(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SalvareFisa)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SalvareFisa)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
-void BM_SalvareFisaSqliteDirect(benchmark::State &state)
+void BM_SalvareFisaBrut(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(legatura->databasePath().toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 30000);
+    bench::LegaturaBruta db(serverBench->caleSocietate());
+    // What the circular check reads: the saved sheet, the sheets its materials reach, and their
+    // material lines.
+    const QString atinse = QStringLiteral(
+        "WITH RECURSIVE r(fisa, cantitate, material) AS (SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END"
+        " FROM pFT f JOIN pLFT l ON l.CodP = f.Cod WHERE f.Cod IN (?)"
+        " UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM r JOIN pFT f ON f.Cod = r.material"
+        " JOIN pLFT l ON l.CodP = f.Cod) SELECT fisa, cantitate, material FROM r");
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
-                         " VALUES ('NOU', 'Fisa noua', 1, 1, 1, '', 0)", nullptr, nullptr, nullptr);
-        sqlite3_stmt *l = nullptr, *e = nullptr, *f = nullptr, *m = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
-                               " VALUES ('NOU', ?, ?, ?, ?, ?, ?, ?)", -1, &l, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL) VALUES (?, ?, ?, ?, ?, ?)", -1, &e,
-                           nullptr);
-        for (int i = 1; i <= linii.NumarElemente(); ++i) {
-            const auto *r = linii.Element(i);
-            const QByteArray c = r->Cod().toUtf8(), d = r->Denumire().toUtf8(), t = r->Text().toUtf8();
-            sqlite3_bind_int(l, 1, i);
-            sqlite3_bind_text(l, 2, c.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(l, 3, d.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(l, 4, r->Cantitate());
-            sqlite3_bind_double(l, 5, r->pretNeconvertit());
-            sqlite3_bind_int(l, 6, 1);
-            sqlite3_bind_text(l, 7, t.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(l);
-            sqlite3_reset(l);
-            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-            for (int k = 1; k <= 2; ++k) {
-                sqlite3_bind_int64(e, 1, id);
-                sqlite3_bind_text(e, 2, k == 1 ? "A01" : "A02", -1, SQLITE_STATIC);
-                sqlite3_bind_double(e, 3, 10);
-                sqlite3_bind_double(e, 4, k);
-                sqlite3_bind_double(e, 5, k);
-                sqlite3_bind_double(e, 6, i);
-                sqlite3_step(e);
-                sqlite3_reset(e);
+        db.incepeScrierea();
+        db.executa(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
+                                  " VALUES ('NOU', 'Fisa noua', 1, 1, 1, '', 0)"));
+        {
+            bench::InstructiuneBruta l(db, QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
+                                                          " VALUES ('NOU', ?, ?, ?, ?, ?, ?, ?) RETURNING IdL"));
+            bench::InstructiuneBruta e(db, QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
+                                                          " VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)"));
+            for (int i = 1; i <= linii.NumarElemente(); ++i) {
+                const auto *r = linii.Element(i);
+                l.lega(1, i);
+                l.lega(2, r->Cod());
+                l.lega(3, r->Denumire());
+                l.lega(4, r->Cantitate());
+                l.lega(5, r->pretNeconvertit());
+                l.lega(6, 1);
+                l.lega(7, r->Text());
+                l.pas();
+                const qlonglong id = l.intreg(0);
+                l.reseteaza();
+                for (int k = 0; k < 2; ++k) {
+                    e.lega(6 * k + 1, id);
+                    e.lega(6 * k + 2, k == 0 ? "A01" : "A02");
+                    e.lega(6 * k + 3, 10.0);
+                    e.lega(6 * k + 4, double(k + 1));
+                    e.lega(6 * k + 5, double(k + 1));
+                    e.lega(6 * k + 6, i);
+                }
+                e.ruleaza();
+                e.reseteaza();
             }
+            bench::InstructiuneBruta f(db, atinse);
+            f.lega(1, "NOU");
+            while (f.pas())
+                benchmark::DoNotOptimize(f.citesteRandul());
         }
-        // What the circular check reads: the saved sheet and the sheets its materials reach,
-        // and their material lines.
-        const std::string atinse = "(WITH RECURSIVE r(cod) AS (SELECT 'NOU' UNION SELECT upper(l.Cod) FROM r"
-                                   " JOIN pLFT l ON l.CodP = r.cod WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)";
-        sqlite3_prepare_v2(db, (std::string(kSqlFise) + " WHERE Cod IN " + atinse).c_str(), -1, &f, nullptr);
-        while (sqlite3_step(f) == SQLITE_ROW) {
-        }
-        sqlite3_prepare_v2(db, (std::string(kSqlMuchii) + " AND CodP IN " + atinse).c_str(), -1, &m, nullptr);
-        while (sqlite3_step(m) == SQLITE_ROW) {
-        }
-        for (sqlite3_stmt *s : {l, e, f, m})
-            sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        db.executa(QStringLiteral("COMMIT"));
         state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM pFT WHERE Cod = 'NOU'", nullptr, nullptr, nullptr);
+        db.executa(QStringLiteral("DELETE FROM pFT WHERE Cod = 'NOU'"));
         state.ResumeTiming();
     }
-    sqlite3_close(db);
 }
-BENCHMARK(BM_SalvareFisaSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SalvareFisaBrut)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_PrimaVerificare(benchmark::State &state)
 {
@@ -169,30 +153,25 @@ void BM_PrimaVerificare(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PrimaVerificare)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PrimaVerificare)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
-void BM_PrimaVerificareSqliteDirect(benchmark::State &state)
+void BM_PrimaVerificareBruta(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        sqlite3 *db = nullptr;
-        sqlite3_open(legatura->databasePath().toUtf8().constData(), &db);
+        auto db = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate(), true);
         state.ResumeTiming();
-        sqlite3_stmt *f = nullptr, *m = nullptr;
-        sqlite3_prepare_v2(db, kSqlFise, -1, &f, nullptr);
-        while (sqlite3_step(f) == SQLITE_ROW) {
+        for (const QString &sql : {kSqlFise, kSqlMuchii}) {
+            bench::InstructiuneBruta st(*db, sql);
+            while (st.pas())
+                benchmark::DoNotOptimize(st.citesteRandul());
         }
-        sqlite3_prepare_v2(db, kSqlMuchii, -1, &m, nullptr);
-        while (sqlite3_step(m) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(f);
-        sqlite3_finalize(m);
         state.PauseTiming();
-        sqlite3_close(db);
+        db.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PrimaVerificareSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PrimaVerificareBruta)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 }  // namespace
 
@@ -209,9 +188,9 @@ int main(int argc, char **argv)
     production::fiseCirculare(*legatura);
     benchmark::Initialize(&argc, argv);
     RaportFataDeBrut raport;
-    raport.ruleaza({{"sheet of 200 lines saved among 10,000 sheets", "BM_SalvareFisa", "BM_SalvareFisaSqliteDirect", true},
+    raport.ruleaza({{"sheet of 200 lines saved among 10,000 sheets", "BM_SalvareFisa", "BM_SalvareFisaBrut", true},
                     {"first circular check on a connection among 10,000 sheets", "BM_PrimaVerificare",
-                     "BM_PrimaVerificareSqliteDirect", true}});
+                     "BM_PrimaVerificareBruta", true}});
     legatura.reset();
     serverBench.reset();
     return 0;

@@ -1,10 +1,13 @@
 // One quantity change of a client invoice line through the trade editor (its handler: the
-// guarded BEGIN IMMEDIATE transaction, the available read, the stock update, the commit)
-// beside raw SQLite doing the same read and update in one BEGIN IMMEDIATE transaction on the
-// same file with the same pragmas. Run with the store's flush setting (synchronous=FULL) and
-// with NORMAL, where the disk's flush is not the bound. Prints, last,
-// "<case> : raw sqlite = <ratio>, <n> ms" for both.
+// guarded write transaction, the available read, the stock update, the note of what the open
+// document took, the commit) beside the raw engine (sqlite3, or libpq on PostgreSQL) running the
+// same statements in one write transaction on the same database with the same settings. On a folder it runs with the store's
+// flush setting (synchronous=FULL) and with NORMAL, where the disk's flush is not the bound: two
+// settings of SQLite's own. A PostgreSQL server's commit is as its administrator set it
+// (synchronous_commit, fsync), for the program and the raw side alike: there it runs that one
+// case. Prints, last, "<case> : raw sqlite = <ratio>, <n> ms" ("raw postgresql") for each.
 #include "bench/faraecran.h"
+#include "bench/legaturabruta.h"
 #include "platform/db/legatura.h"
 #include "platform/forms/application.h"
 #include "platform/os/screen.h"
@@ -19,8 +22,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,8 +47,11 @@ void construiesteServerul()
     tradedocs::inregistreazaEcranele();
 }
 
+// SQLite's flush setting on the program's connection; a PostgreSQL server keeps its own.
 void seteazaSincronizarea(bool full)
 {
+    if (bench::pePostgres())
+        return;
     aMdiAlba::instance().Legatura().Execute(full ? QStringLiteral("PRAGMA synchronous = FULL")
                                                  : QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
@@ -66,36 +72,47 @@ void BM_Editor(benchmark::State &state)
         veche = cantitate;
     }
 }
-BENCHMARK(BM_Editor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void BM_RawSqlite(benchmark::State &state)
+
+void BM_Brut(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(serverBench->caleSocietate().toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 30000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, state.range(0) ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
-                 nullptr);
-    sqlite3_stmt *citire = nullptr, *scriere = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Stoc - R FROM [1] WHERE COD = ?", -1, &citire, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE [1] SET Stoc = Stoc + ? WHERE COD = ?", -1, &scriere, nullptr);
+    bench::LegaturaBruta db(serverBench->caleSocietate());
+    if (!db.pePostgres())
+        db.executa(state.range(0) ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+    bench::InstructiuneBruta citire(db, QStringLiteral("SELECT Stoc - R FROM [1] WHERE COD = ?"));
+    bench::InstructiuneBruta scriere(db, QStringLiteral("UPDATE [1] SET Stoc = Stoc + ? WHERE COD = ?"));
+    // What the open document has taken, kept for a computer that dies before the save.
+    bench::InstructiuneBruta nota(db, QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                                                     " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
+                                                     " DO UPDATE SET Cantitate = MiscariDeschise.Cantitate + excluded.Cantitate"));
+    citire.lega(1, "P3");
+    scriere.lega(1, -1.0);
+    scriere.lega(2, "P3");
+    nota.lega({QStringLiteral("PC2"), QStringLiteral("FC 1"), 1, QStringLiteral("P3"), -1.0});
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(citire, 1, "P3", -1, SQLITE_STATIC);
-        sqlite3_step(citire);
-        benchmark::DoNotOptimize(sqlite3_column_double(citire, 0));
-        sqlite3_reset(citire);
-        sqlite3_bind_double(scriere, 1, -1.0);
-        sqlite3_bind_text(scriere, 2, "P3", -1, SQLITE_STATIC);
-        sqlite3_step(scriere);
-        sqlite3_reset(scriere);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        db.incepeScrierea();
+        citire.pas();
+        benchmark::DoNotOptimize(citire.numar(0));
+        citire.reseteaza();
+        scriere.ruleaza();
+        scriere.reseteaza();
+        nota.ruleaza();
+        nota.reseteaza();
+        db.executa(QStringLiteral("COMMIT"));
     }
-    sqlite3_finalize(citire);
-    sqlite3_finalize(scriere);
-    sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The cases: SQLite's two flush settings on a folder, the server's one setting on PostgreSQL.
+struct Caz {
+    const char *nume;   // as the closing line names it
+    int full;           // the benchmarks' argument
+};
+std::vector<Caz> cazuri()
+{
+    if (bench::pePostgres())
+        return {{"quantity change", 1}};
+    return {{"quantity change (synchronous=FULL)", 1}, {"quantity change (synchronous=NORMAL)", 0}};
+}
 
 // Keeps each run's time per iteration, in ms, for the closing lines.
 class Raport : public benchmark::ConsoleReporter {
@@ -116,14 +133,18 @@ int main(int argc, char **argv)
     bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
+    for (const Caz &c : cazuri()) {
+        benchmark::RegisterBenchmark("BM_Editor", BM_Editor)->Arg(c.full)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_Brut", BM_Brut)->Arg(c.full)->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     Raport raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    for (const auto &[sincron, arg] : {std::pair{"synchronous=FULL", "1"}, std::pair{"synchronous=NORMAL", "0"}}) {
-        const double editor = timpi[std::string("BM_Editor/") + arg];
-        const double brut = timpi[std::string("BM_RawSqlite/") + arg];
-        std::printf("quantity change (%s) : raw sqlite = %.2f, %.3f ms\n", sincron, brut > 0 ? editor / brut : 0.0,
-                    editor);
+    for (const Caz &c : cazuri()) {
+        const std::string arg = std::to_string(c.full);
+        const double editor = timpi["BM_Editor/" + arg];
+        const double brut = timpi["BM_Brut/" + arg];
+        std::printf("%s : %s = %.2f, %.3f ms\n", c.nume, bench::numeBrut(), brut > 0 ? editor / brut : 0.0, editor);
     }
     if (platform::forms::instance<Facturi>().isLoaded())
         platform::forms::instance<Facturi>().Unload();

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,60 +179,68 @@ namespace {
 // mark, and a cycle that a save closes runs through one of them.
 constexpr auto ReperFise = "ReperFise";
 
-// The sheets as a graph of small numbers, built from two plain readings: a product code
-// (compared without regard to case) gets its number when its sheet is read; a sheet's material
-// lines are its edges. A check reads every line of every sheet, so codes are kept back to back
-// in one buffer and found through an open-addressed table, without an allocation per code.
+// Past this many written sheets a check walks every sheet: as cheap by then, and one statement
+// binds the written ones.
+constexpr qsizetype MaximScriseUrmarite = 100;
+
+// The sheets as a graph of small numbers: a product code (compared without regard to case)
+// gets its number the first time a reading names it, whatever order the rows come in; a sheet's
+// material lines are its edges, and only those between two sheets count. A check reads every
+// line of every sheet, so codes are kept back to back in one buffer and found through an
+// open-addressed table, without an allocation per code.
 class GrafFise {
 public:
+    using Nr = std::uint32_t;
+    static constexpr Nr Lipsa = ~Nr(0);   // a code not numbered
+
     void puneFisa(QByteArrayView cod, double cantitate)
     {
         // A sheet of quantity 0 is none: nothing is walked through it.
-        if (cantitate == 0)
-            return;
-        Majuscule m(cod);
-        size_t loc = locul(m.text);
-        if (sloturi_[loc] >= 0)
-            return;
-        if (2 * (coduri_.size() + 1) > sloturi_.size()) {
-            mareste();
-            loc = locul(m.text);
-        }
-        sloturi_[loc] = int(coduri_.size());
-        coduri_.push_back({text_.size(), size_t(m.text.size())});
-        text_.append(m.text.data(), size_t(m.text.size()));
+        if (cantitate != 0)
+            areFisa_[numar(cod, true)] = true;
     }
 
-    // A material line of sheet `fisa`: an edge when both it and the material have a sheet.
-    void puneMaterial(QByteArrayView fisa, QByteArrayView material)
+    // A material line of sheet `fisa`. When every sheet was put first (`fiseleIntai`), a line
+    // from or to a code without a sheet is no edge and is left out at once.
+    void puneMaterial(QByteArrayView fisa, QByteArrayView material, bool fiseleIntai)
     {
         if (material.isEmpty())
             return;
-        const int din = numar(fisa), spre = din < 0 ? -1 : numar(material);
-        if (spre >= 0)
-            muchii_.push_back({din, spre});
+        // A sheet's lines mostly come one after another: its number is looked up once.
+        if (!areUltima_ || fisa != QByteArrayView(ultimaFisa_.data(), qsizetype(ultimaFisa_.size()))) {
+            areUltima_ = true;
+            ultimaFisa_.assign(fisa.data(), size_t(fisa.size()));
+            ultimulNumar_ = numar(fisa, !fiseleIntai);
+        }
+        const Nr spre = ultimulNumar_ == Lipsa ? Lipsa : numar(material, !fiseleIntai);
+        if (spre != Lipsa)
+            muchii_.push_back({ultimulNumar_, spre});
     }
 
     // Depth first from every sheet not yet finished; an edge back to a sheet on the current path
     // closes a cycle.
     bool areCiclu() const
     {
-        const size_t n = coduri_.size();
+        const Nr n = Nr(coduri_.size());
+        const auto intreFise = [this](const std::pair<Nr, Nr> &m) { return areFisa_[m.first] && areFisa_[m.second]; };
         // The edges grouped by sheet: those of sheet i are catre[inceput[i] .. inceput[i + 1]).
-        std::vector<size_t> inceput(n + 1, 0);
-        for (const auto &[din, spre] : muchii_)
-            ++inceput[size_t(din) + 1];
-        for (size_t i = 0; i < n; ++i)
+        // (Numbers of 32 bits: a check's few buffers stay small, as each check makes them anew.)
+        std::vector<Nr> inceput(n + 1, 0);
+        for (const auto &m : muchii_)
+            if (intreFise(m))
+                ++inceput[m.first + 1];
+        for (Nr i = 0; i < n; ++i)
             inceput[i + 1] += inceput[i];
-        std::vector<int> catre(muchii_.size());
-        std::vector<size_t> urmatorul(inceput.begin(), inceput.end() - 1);
-        for (const auto &[din, spre] : muchii_)
-            catre[urmatorul[size_t(din)]++] = spre;
+        std::vector<Nr> catre(inceput[n]);
+        std::vector<Nr> urmatorul(inceput.begin(), inceput.end() - 1);
+        for (const auto &m : muchii_)
+            if (intreFise(m))
+                catre[urmatorul[m.first]++] = m.second;
 
         enum : char { Nevizitat, PeDrum, Terminat };
         std::vector<char> stare(n, Nevizitat);
-        std::vector<std::pair<size_t, size_t>> drum;   // the sheet and its next edge
-        for (size_t radacina = 0; radacina < n; ++radacina) {
+        std::vector<std::pair<Nr, Nr>> drum;   // the sheet and its next edge
+        for (Nr radacina = 0; radacina < n; ++radacina) {
             if (stare[radacina] != Nevizitat)
                 continue;
             stare[radacina] = PeDrum;
@@ -243,7 +252,7 @@ public:
                     drum.pop_back();
                     continue;
                 }
-                const size_t material = size_t(catre[muchie++]);
+                const Nr material = catre[muchie++];
                 if (stare[material] == PeDrum)
                     return true;
                 if (stare[material] == Nevizitat) {
@@ -311,16 +320,35 @@ private:
         }
     }
 
-    int numar(QByteArrayView cod) const
+    // The code's number: given it when the code is new and `adauga`, else Lipsa.
+    Nr numar(QByteArrayView cod, bool adauga)
     {
         Majuscule m(cod);
-        return sloturi_[locul(m.text)];
+        size_t loc = locul(m.text);
+        if (sloturi_[loc] >= 0)
+            return Nr(sloturi_[loc]);
+        if (!adauga)
+            return Lipsa;
+        if (2 * (coduri_.size() + 1) > sloturi_.size()) {
+            mareste();
+            loc = locul(m.text);
+        }
+        const Nr nr = Nr(coduri_.size());
+        sloturi_[loc] = int(nr);
+        coduri_.push_back({Nr(text_.size()), Nr(m.text.size())});
+        text_.append(m.text.data(), size_t(m.text.size()));
+        areFisa_.push_back(false);
+        return nr;
     }
 
     std::string text_;
-    std::vector<std::pair<size_t, size_t>> coduri_;   // where each code lies in text_
+    std::vector<std::pair<Nr, Nr>> coduri_;   // where each code lies in text_
     std::vector<int> sloturi_ = std::vector<int>(1024, -1);
-    std::vector<std::pair<int, int>> muchii_;
+    std::vector<bool> areFisa_;                        // by number: the code has a sheet
+    std::vector<std::pair<Nr, Nr>> muchii_;
+    std::string ultimaFisa_;                  // the sheet of the last material line, and its number
+    Nr ultimulNumar_ = Lipsa;
+    bool areUltima_ = false;
 };
 
 // False when the connection has no mark yet (its first check).
@@ -345,23 +373,51 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     qint64 reper = 0;
     const bool areReper = citesteReperul(legatura, reper);
     const qint64 ultima = legatura.Execute(QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT"))->Fields(0).Value().toLongLong();
-    // A cycle runs only over material lines, so no other line is read.
-    QString fise = QStringLiteral("SELECT Cod, Cantitate FROM pFT");
-    QString linii = QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'");
+    QVariantList scrise;   // the sheets written since the previous check, each once
     if (areReper && ultima > reper) {
-        // The written sheets and every sheet their materials reach.
-        // The codes stay as stored: their own comparison ignores case on both engines, where an
-        // upper-cased text would be compared with them case by case on one.
-        const QString atinse = QStringLiteral("(WITH RECURSIVE r(cod) AS (SELECT CodP FROM pLFT WHERE IdL > %1"
-                                              " UNION SELECT l.Cod FROM r JOIN pLFT l ON l.CodP = r.cod"
-                                              " WHERE l.Tip = 'P' AND l.Cod <> '') SELECT cod FROM r)")
-                                   .arg(reper);
-        fise += QStringLiteral(" WHERE Cod IN ") + atinse;
-        linii += QStringLiteral(" AND CodP IN ") + atinse;
+        // The lines by their identity, told apart here: a DISTINCT would have SQLite read
+        // every line in code order instead.
+        QSet<QString> vazute;
+        legatura.Parcurge(QStringLiteral("SELECT CodP FROM pLFT WHERE IdL > ?"), {reper},
+                          [&](const platform::db::RandCitit &r) {
+                              const QString cod = QString::fromUtf8(r.text(0));
+                              if (scrise.size() <= MaximScriseUrmarite && !vazute.contains(cod.toUpper())) {
+                                  vazute.insert(cod.toUpper());
+                                  scrise << cod;
+                              }
+                          });
     }
     GrafFise graf;
-    legatura.Parcurge(fise, {}, [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
-    legatura.Parcurge(linii, {}, [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1)); });
+    if (!scrise.isEmpty() && scrise.size() <= MaximScriseUrmarite) {
+        // The lines of the written sheets and of every sheet reached from them through material
+        // lines, each with its sheet's quantity and its material (none for another kind of
+        // line), in one reading. The walk starts from the sheets' rows, so the codes keep their
+        // stored form and type (their own comparison ignores case on both engines), and the
+        // planner knows it starts from a few: it goes down the indexes. The kind is no filter
+        // of its own: SQLite would first scan every line to sift the lookups it filters.
+        QStringList semne;
+        for (qsizetype i = 0; i < scrise.size(); ++i)
+            semne << QStringLiteral("?");
+        const QString sql =
+            QStringLiteral("WITH RECURSIVE r(fisa, cantitate, material) AS ("
+                           "SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM pFT f"
+                           " JOIN pLFT l ON l.CodP = f.Cod WHERE f.Cod IN (%1)"
+                           " UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM r"
+                           " JOIN pFT f ON f.Cod = r.material JOIN pLFT l ON l.CodP = f.Cod)"
+                           " SELECT fisa, cantitate, material FROM r")
+                .arg(semne.join(QStringLiteral(", ")));
+        legatura.Parcurge(sql, scrise, [&graf](const platform::db::RandCitit &r) {
+            graf.puneFisa(r.text(0), r.real(1));
+            graf.puneMaterial(r.text(0), r.text(2), false);
+        });
+    } else {
+        // Every sheet, then every material line (a cycle runs over no other line): two plain
+        // readings, each of one table.
+        legatura.Parcurge(QStringLiteral("SELECT Cod, Cantitate FROM pFT"), {},
+                          [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
+        legatura.Parcurge(QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'"), {},
+                          [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1), true); });
+    }
     const bool ciclu = graf.areCiclu();
     legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
     apel.puneRaspuns(ciclu ? 1 : 0);

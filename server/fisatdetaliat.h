@@ -23,7 +23,7 @@
 // answers only through its return value; a failure is an error, never 1. Every sheet is
 // walked on a connection's first call; after that only from the sheets that gained lines
 // since its previous call (a cycle a save closes passes through one of them), or every sheet
-// again when none did.
+// again when none did or over a hundred did.
 #include <QHash>
 #include <QList>
 #include <QSet>

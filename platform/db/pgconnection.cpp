@@ -183,11 +183,12 @@ bool preparable(const QString &word) {
            word == QLatin1String("DELETE") || word == QLatin1String("WITH") || word == QLatin1String("VALUES");
 }
 
-// A reading whose columns are the table's as they are now ("SELECT *", "t.*"): the server would
-// refuse a kept one once a column is added, so it is planned anew each time.
+// A statement whose columns are the table's as they are now ("SELECT *", "t.*", "RETURNING *"):
+// the server would refuse a kept one once a column is added, so it is planned anew each time.
 bool columnsFollowTheTable(const QString &statement) {
-    static const QRegularExpression star(QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?\\*|\\.\\s*\\*|,\\s*\\*"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression star(
+        QStringLiteral("\\b(SELECT\\s+(DISTINCT\\s+)?|RETURNING\\s+)\\*|\\.\\s*\\*|,\\s*\\*"),
+        QRegularExpression::CaseInsensitiveOption);
     return star.match(statement).hasMatch();
 }
 

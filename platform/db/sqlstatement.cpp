@@ -400,12 +400,9 @@ QByteArray columnsRead(sqlite3_stmt *st) {
     return text;
 }
 
-// A statement worth keeping for the next run of its text: one that returns no rows, or one that
-// only reads (a kept one whose columns turn out stale is run again, which only a reading one
-// allows).
-bool mayKeep(sqlite3_stmt *st) {
-    return sqlite3_column_count(st) == 0 || sqlite3_stmt_readonly(st);
-}
+// Every statement is worth keeping for the next run of its text, a write that returns rows
+// (INSERT ... RETURNING, once per line of a save) too: a kept reading whose columns turn out
+// stale is run again; a write never is (see runStatements).
 
 }  // namespace
 
@@ -436,6 +433,10 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
                 cache->give(sql, options.addRowKey, st.release(), rowKey);
                 return outcome;
             }
+            // A write has happened and is not made twice: its returned rows stand as read, and
+            // the statement is prepared anew next time.
+            if (!sqlite3_stmt_readonly(st.get()))
+                return outcome;
             clearPendingBodyError();
         }
     }
@@ -465,7 +466,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
         const bool last = onlyBlanks(tail, end);
         runOne(c, st.get(), rowKey, last, values, &nextValue, options, outcome);
         // Only a text that is one statement is kept: the cache finds it by the whole text.
-        if (cache && last && statementStart == text.constData() && mayKeep(st.get()))
+        if (cache && last && statementStart == text.constData())
             cache->give(sql, options.addRowKey, st.release(), rowKey);
     }
     if (nextValue != values.size())

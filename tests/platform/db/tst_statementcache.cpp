@@ -178,6 +178,19 @@ private Q_SLOTS:
         QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("L1"));
         QCOMPARE(legatura->Execute(all)->Fields().Count(), 4);
 
+        // A kept write that returns rows, whose columns another connection changed meanwhile,
+        // writes once.
+        const QString returning = QStringLiteral("INSERT INTO Stoc (Cod, Cant) VALUES (?, 1) RETURNING *");
+        legatura->Execute(returning, {QStringLiteral("R1")});
+        {
+            auto other = server->open(QStringLiteral("ALFA_2024"));
+            other->Execute(QStringLiteral("ALTER TABLE Stoc ADD COLUMN Loc TEXT DEFAULT 'L2'"));
+        }
+        QCOMPARE(legatura->Execute(returning, {QStringLiteral("R2")})->Fields(0).Value().toString(), QStringLiteral("R2"));
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT count(*) FROM Stoc WHERE Cod = 'R2'"))->Fields(0).Value().toInt(), 1);
+        legatura->Execute(returning, {QStringLiteral("R3")});
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT count(*) FROM Stoc WHERE Cod LIKE 'R%'"))->Fields(0).Value().toInt(), 3);
+
         // Dropped (no kept statement holds it) and made anew with other columns.
         legatura->Execute(QStringLiteral("DROP TABLE Stoc"));
         QCOMPARE(errorNumberOf([&] { legatura->Execute(kInsert, {QStringLiteral("A"), 1}); }), err::EroareSql);
