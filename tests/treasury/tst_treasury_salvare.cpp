@@ -493,7 +493,7 @@ void TestTreasurySalvare::listsStreamTheirFirstPage_data()
     }
     // Column 7 is the instrument's name, computed from the class.
     for (int mod : {1, 2, 3, 4})
-        for (int coloana : {1, 2, 3, 4, 5, 6, 8, 9, 10})
+        for (int coloana = 1; coloana <= 10; ++coloana)
             for (int ordine : {1, -1})
                 QTest::addRow("mode %d, column %d %s", mod, coloana, ordine > 0 ? "ascending" : "descending")
                     << mod << 0 << coloana << ordine;
