@@ -61,11 +61,11 @@ inline double brutPanaLa(const QString &adresa, const QString &sql, const QVaria
         return ms;
     }
     // The rows as the program's list reads them on PostgreSQL: through a cursor, in a read-only
-    // transaction, the first batch the first block.
+    // transaction, the first batch the first block. The program reads its lists on sessions it
+    // keeps, their catalogue caches warm; a new session's first reading of a large table with
+    // its indexes costs several hundred milliseconds more, so the raw session reads the
+    // statement once untimed, and the second reading is timed.
     PGconn *c = l.pg();
-    QElapsedTimer t;
-    t.start();
-    l.executa(QStringLiteral("BEGIN"));
     const QByteArray declare = "DECLARE brut NO SCROLL CURSOR FOR " + platform::db::pg::traduce(sql).text.toUtf8();
     std::vector<QByteArray> texte;
     std::vector<const char *> p;
@@ -73,21 +73,30 @@ inline double brutPanaLa(const QString &adresa, const QString &sql, const QVaria
         texte.push_back(v.toString().toUtf8());
     for (const QByteArray &b : texte)
         p.push_back(b.constData());
-    {
-        RezultatPg d(PQexecParams(c, declare.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
-        if (!d.reusit())
-            esecBrut(sql, PQresultErrorMessage(d.r));
-    }
-    long long suma = 0;
-    {
-        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(randuri) + " FROM brut";
-        RezultatPg r(PQexec(c, fetch.constData()));
-        if (!r.reusit())
-            esecBrut(sql, PQresultErrorMessage(r.r));
-        for (int n = 0; n < PQntuples(r.r); ++n)
-            for (int col = 0; col < PQnfields(r.r); ++col)
-                suma += PQgetvalue(r.r, n, col)[0] + PQgetlength(r.r, n, col);
-    }
+    const auto citeste = [&] {
+        l.executa(QStringLiteral("BEGIN"));
+        {
+            RezultatPg d(PQexecParams(c, declare.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
+            if (!d.reusit())
+                esecBrut(sql, PQresultErrorMessage(d.r));
+        }
+        long long suma = 0;
+        {
+            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(randuri) + " FROM brut";
+            RezultatPg r(PQexec(c, fetch.constData()));
+            if (!r.reusit())
+                esecBrut(sql, PQresultErrorMessage(r.r));
+            for (int n = 0; n < PQntuples(r.r); ++n)
+                for (int col = 0; col < PQnfields(r.r); ++col)
+                    suma += PQgetvalue(r.r, n, col)[0] + PQgetlength(r.r, n, col);
+        }
+        return suma;
+    };
+    citeste();
+    l.executa(QStringLiteral("COMMIT"));
+    QElapsedTimer t;
+    t.start();
+    const long long suma = citeste();
     const double ms = msDe(t);
     l.executa(QStringLiteral("COMMIT"));
     if (suma == 42)

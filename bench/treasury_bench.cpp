@@ -1,15 +1,20 @@
-// The treasury against raw SQLite doing the same work on the same file:
+// The treasury against the raw engine (sqlite3 on a folder, libpq on PostgreSQL) doing the same
+// work on the same database:
 //  - "lista plati": the supplier payments' list (blank filters, one month; and every period)
 //    over 1,000,000 CapPlati rows, opened as the list window opens it (asynchronously, the
-//    completion once the first block of 1,000 rows is read), against sqlite3 stepping the same
-//    statement with the same values to its 1,000th row on a read-only connection of its own;
+//    completion once the first block of 1,000 rows is read), against the raw engine reading the
+//    same statement with the same values to its 1,000th row on a read-only connection of its own;
 //  - a header click's sorted first page of the payments' list, every column and direction;
+//  - the first page of the corrections' and the other payments' and receipts' lists, every
+//    period, each over its half of 1,000,000 rows of its table;
 //  - "plata 500 facturi": a payment allocated over 500 open invoices saved through the
-//    treasury's save (number, header, balance check, 500 rows, one transaction), against
-//    sqlite3 running the same statements in one BEGIN IMMEDIATE transaction.
-// It prints, last, one line per case: "<case> : raw sqlite = <ratio>, <n> ms". The fixture is
-// built with no command time-out, so a loaded machine only makes it slower.
+//    treasury's save (number, header, balance check, 500 rows, one transaction), against the raw
+//    engine running the same statements in one write transaction.
+// It prints, last, one line per case: "<case> : raw sqlite = <ratio>, <n> ms" ("raw postgresql"
+// on PostgreSQL). The fixture is loaded on a raw connection (COPY on PostgreSQL) in one
+// transaction per table, then analysed, so a loaded machine only makes it slower.
 #include "bench/comparatiebruta.h"
+#include "bench/legaturabruta.h"
 #include "platform/components/listaalocari.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
@@ -22,11 +27,10 @@
 #include "treasury/salvare.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,7 +38,7 @@
 
 namespace {
 
-// VELMORA_BENCH_PLATI sets a smaller list on a shared machine.
+// VELMORA_BENCH_PLATI sets smaller tables on a shared machine.
 const int kPlati = qEnvironmentVariableIsSet("VELMORA_BENCH_PLATI") ? qMax(10000, qEnvironmentVariableIntValue("VELMORA_BENCH_PLATI"))
                                                                       : 1000000;
 constexpr int kFacturi = 500;
@@ -42,10 +46,85 @@ constexpr int kRepetari = 5;
 constexpr int kPrimulBloc = 1000;   // the rows the list's completion waits for
 constexpr int kColoaneLista = 10;   // the payments' list's columns
 
-double medianaMs(std::vector<double> v)
+QByteArray zi(int x) { return QDate(2009, 1, 1).addDays(x % 365).toString(Qt::ISODate).toLatin1(); }
+QByteArray nr(qlonglong x) { return QByteArray::number(x); }
+
+// The tables the lists read, and the invoices the save pays.
+void incarcaFixtura(const QString &adresa)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    bench::LegaturaBruta brut(adresa);
+    bench::incarcaRanduri(brut, QStringLiteral("CapPlati"),
+                          {QStringLiteral("Document"), QStringLiteral("DocumentTert"), QStringLiteral("DataDoc"),
+                           QStringLiteral("EC"), QStringLiteral("Valoare"), QStringLiteral("DenumireTert"),
+                           QStringLiteral("Tert"), QStringLiteral("TipValuta"), QStringLiteral("CursValutar"),
+                           QStringLiteral("DataPreviziune"), QStringLiteral("ValIni"), QStringLiteral("ValutaIni")},
+                          kPlati, [](int x, std::vector<QByteArray> &v) {
+                              v[0] = "B " + nr(x);
+                              v[1] = "OP " + nr(x);
+                              v[2] = zi(x);
+                              v[3] = nr(101 + x % 5);
+                              v[4] = nr(x % 1000);
+                              v[5] = "Furnizor " + nr(x % 700);
+                              v[6] = "F" + nr(x % 700);
+                              v[7] = "ROL";
+                              v[8] = "1";
+                              v[9] = zi(x);
+                              v[10] = nr(x % 1000);
+                              v[11] = "ROL";
+                          });
+    // Supplier (202, 203) and client (200, 201) corrections, two lines a document.
+    bench::incarcaRanduri(brut, QStringLiteral("LiniiCorectii"),
+                          {QStringLiteral("Document"), QStringLiteral("Crt"), QStringLiteral("Data"),
+                           QStringLiteral("Cod Tert"), QStringLiteral("DenumireTert"), QStringLiteral("Valoare"),
+                           QStringLiteral("Curs Valutar"), QStringLiteral("Tip Valuta"), QStringLiteral("EC"),
+                           QStringLiteral("Validat")},
+                          kPlati, [](int x, std::vector<QByteArray> &v) {
+                              v[0] = "CR " + nr(x / 2);
+                              v[1] = nr(1 + x % 2);
+                              v[2] = zi(x / 2);
+                              v[3] = "T" + nr(x % 700);
+                              v[4] = "Partener " + nr(x % 700);
+                              v[5] = nr(x % 1000);
+                              v[6] = "1";
+                              v[7] = "ROL";
+                              v[8] = nr(200 + (x / 2) % 4);
+                              v[9] = nr(x % 2);
+                          });
+    // Other payments (101-105) and receipts (111-115).
+    bench::incarcaRanduri(brut, QStringLiteral("CapApi"),
+                          {QStringLiteral("Document"), QStringLiteral("DocumentTert"), QStringLiteral("DataDoc"),
+                           QStringLiteral("EC"), QStringLiteral("Banca"), QStringLiteral("DenumireBanca"),
+                           QStringLiteral("Tert"), QStringLiteral("Valoare"), QStringLiteral("DinCAreTVA"),
+                           QStringLiteral("TipValuta"), QStringLiteral("CursValutar"), QStringLiteral("ContOp"),
+                           QStringLiteral("Validat")},
+                          kPlati, [](int x, std::vector<QByteArray> &v) {
+                              v[0] = "AP " + nr(x);
+                              v[1] = "CH " + nr(x);
+                              v[2] = zi(x);
+                              v[3] = nr((x % 2 ? 111 : 101) + (x / 2) % 5);
+                              v[4] = nr(1 + x % 3);
+                              v[5] = "Banca " + nr(x % 3);
+                              v[6] = "Beneficiar " + nr(x % 700);
+                              v[7] = nr(x % 1000);
+                              v[8] = nr(x % 190);
+                              v[9] = "ROL";
+                              v[10] = "1";
+                              v[11] = "628";
+                              v[12] = nr(x % 2);
+                          });
+    bench::incarcaRanduri(brut, QStringLiteral("CapDocInt"),
+                          {QStringLiteral("Document"), QStringLiteral("EC"), QStringLiteral("Depozit"),
+                           QStringLiteral("Data Documentului"), QStringLiteral("Furnizor"),
+                           QStringLiteral("Valoare Neta"), QStringLiteral("Valoare TVA")},
+                          kFacturi, [](int x, std::vector<QByteArray> &v) {
+                              v[0] = "FB " + nr(x + 1);
+                              v[1] = "59";
+                              v[2] = "1";
+                              v[3] = "2009-02-01";
+                              v[4] = "FB";
+                              v[5] = "10";
+                              v[6] = "0";
+                          });
 }
 
 }  // namespace
@@ -56,31 +135,15 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     fixtures::ServerDeTest server;
     server::inregistreazaProceduri();
+    const QString cale = server.caleSocietate();
+    incarcaFixtura(cale);
+    {
+        server::ConexiuneFisier soc(cale);
+        server::optimizeaza(soc.db());
+    }
     platform::db::Legatura l;
     l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server.dir()));
     l.setCommandTimeout(0);
-    l.BeginTrans();
-    l.Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-                             " INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Valoare, DenumireTert, Tert,"
-                             " TipValuta, CursValutar, DataPreviziune, ValIni, ValutaIni)"
-                             " SELECT 'B ' || x, 'OP ' || x, date('2009-01-01', '+' || (x % 365) || ' days'), 101 + x % 5,"
-                             " x % 1000, 'Furnizor ' || (x % 700), 'F' || (x % 700), 'ROL', 1,"
-                             " date('2009-01-01', '+' || (x % 365) || ' days'), x % 1000, 'ROL' FROM n"),
-              {kPlati - 1});
-    l.Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-                             " INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
-                             " [Valoare TVA]) SELECT 'FB ' || x, 59, 1, '2009-02-01', 'FB', 10, 0 FROM n"),
-              {kFacturi});
-    l.CommitTrans();
-    {
-        server::ConexiuneFisier soc(server.caleSocietate());
-        server::optimizeaza(soc.db());
-    }
-    const QString cale = l.databasePath();
-
-    sqlite3 *raw = nullptr;
-    sqlite3_open(cale.toUtf8().constData(), &raw);
-    sqlite3_busy_timeout(raw, 30000);
 
     // ---- the lists ----
     bench::RezultateFataDeBrut rezultate;
@@ -121,8 +184,19 @@ int main(int argc, char **argv)
         }
     }
 
+    // The other modes' own orders, every period.
+    const std::pair<int, const char *> moduri[] = {{5, "lista corectii furnizori"}, {6, "lista corectii clienti"},
+                                                   {7, "lista alte plati"}, {8, "lista alte incasari"}};
+    for (const auto &[tipGrid, caz] : moduri) {
+        treasury::Filtre m;
+        m.tipGrid = tipGrid;
+        m.anLucru = 2009;
+        primaPagina(QString::fromLatin1(caz), m);
+    }
+
     // ---- the save ----
-    std::vector<double> noi, brut;
+    bench::LegaturaBruta brut(cale);
+    std::vector<double> noi, brute;
     for (int i = 0; i < kRepetari; ++i) {
         platform::components::ListaAlocari alocari;
         for (int k = 1; k <= kFacturi; ++k)
@@ -147,53 +221,60 @@ int main(int argc, char **argv)
         l.Execute(QStringLiteral("DELETE FROM CapPlati WHERE Document = ?"), {r.cheie});
 
         t.restart();
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT M FROM NR WHERE NOT EXISTS (SELECT 1 FROM CapPlati c WHERE c.Document = ? || NR.M)"
-                                " ORDER BY CAST(M AS INTEGER) LIMIT 1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, "PLATA 0601", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        const std::string cheie = std::string("PLATA 0601") + reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, "INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Agent, DenumireAgent, Valoare,"
-                                " Banca, DenumireBanca, Validat, DenumireTert, Tert, TipValuta, CursValutar, DataPreviziune,"
-                                " Contat, ValIni, ValutaIni) VALUES (?, 'RAW', '2009-06-01', 102, 0, '', 5000, 0, '', 0,"
-                                " 'Bench', 'FB', 'ROL', 1, '2009-06-01', 0, 5000, 'ROL')", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, cheie.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, "SELECT d.Document, IFNULL(d.[Valoare Neta], 0) + IFNULL(d.[Valoare TVA], 0) + IFNULL(d.Accize, 0),"
-                                " (SELECT IFNULL(SUM(a.Suma), 0) FROM PlatiDefalcate a WHERE a.NrDocumentPlatit = d.Document"
-                                " AND a.NrDocumentPlata <> ?) FROM CapDocInt d WHERE d.Furnizor = 'FB' AND d.EC IN (59, 82, 84, 85)",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, cheie.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < 3; ++c)
-                sqlite3_column_value(st, c);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, "INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, DataP, EcP, ValIniP, CursP,"
-                                " NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV)"
-                                " VALUES ('FB', ?, '2009-06-01', 102, 5000, 1, ?, '2009-02-01', 59, 10, 1, 10, 'ROL')",
-                           -1, &st, nullptr);
-        for (int k = 1; k <= kFacturi; ++k) {
-            const std::string nr = "FB " + std::to_string(k);
-            sqlite3_bind_text(st, 1, cheie.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, nr.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+        brut.incepeScrierea();
+        QByteArray cheie;
+        {
+            bench::InstructiuneBruta st(brut, QStringLiteral("SELECT M FROM NR WHERE NOT EXISTS (SELECT 1 FROM CapPlati c"
+                                                             " WHERE c.Document = ? || NR.M) ORDER BY CAST(M AS INTEGER) LIMIT 1"));
+            st.lega(1, "PLATA 0601");
+            if (!st.pas())
+                bench::esecBrut(QStringLiteral("NR"), "no free number");
+            cheie = QByteArray("PLATA 0601") + st.text(0);
         }
-        sqlite3_finalize(st);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        brut.push_back(t.nsecsElapsed() / 1e6);
-        sqlite3_exec(raw, "DELETE FROM CapPlati WHERE DocumentTert = 'RAW'", nullptr, nullptr, nullptr);
+        {
+            bench::InstructiuneBruta st(brut, QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Agent,"
+                                                             " DenumireAgent, Valoare, Banca, DenumireBanca, Validat, DenumireTert,"
+                                                             " Tert, TipValuta, CursValutar, DataPreviziune, Contat, ValIni, ValutaIni)"
+                                                             " VALUES (?, 'RAW', '2009-06-01', 102, 0, '', 5000, 0, '', 0, 'Bench',"
+                                                             " 'FB', 'ROL', 1, '2009-06-01', 0, 5000, 'ROL')"));
+            st.lega(1, cheie);
+            st.ruleaza();
+        }
+        {
+            bench::InstructiuneBruta st(brut, QStringLiteral("SELECT d.Document, COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare TVA], 0)"
+                                                             " + COALESCE(d.Accize, 0), (SELECT COALESCE(SUM(a.Suma), 0)"
+                                                             " FROM PlatiDefalcate a WHERE a.NrDocumentPlatit = d.Document"
+                                                             " AND a.NrDocumentPlata <> ?) FROM CapDocInt d"
+                                                             " WHERE d.Furnizor = 'FB' AND d.EC IN (59, 82, 84, 85)"));
+            st.lega(1, cheie);
+            long long suma = 0;
+            while (st.pas())
+                suma += st.citesteRandul();
+            if (suma == 42)
+                std::puts("");
+        }
+        {
+            bench::InstructiuneBruta st(brut, QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, DataP, EcP,"
+                                                             " ValIniP, CursP, NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV)"
+                                                             " VALUES ('FB', ?, '2009-06-01', 102, 5000, 1, ?, '2009-02-01', 59, 10,"
+                                                             " 1, 10, 'ROL')"));
+            st.lega(1, cheie);
+            for (int k = 1; k <= kFacturi; ++k) {
+                st.lega(2, "FB " + nr(k));
+                st.ruleaza();
+                st.reseteaza();
+            }
+        }
+        brut.executa(QStringLiteral("COMMIT"));
+        brute.push_back(bench::msDe(t));
+        brut.executa(QStringLiteral("DELETE FROM CapPlati WHERE DocumentTert = 'RAW'"));
     }
-    const double plataNoi = medianaMs(noi);
-    const double plataBrut = medianaMs(brut);
-    sqlite3_close(raw);
+    const double plataNoi = bench::mediana(noi);
+    const double plataBrut = bench::mediana(brute);
 
     out.flush();
     rezultate.tipareste();
-    out << "plata 500 facturi : raw sqlite = " << QString::number(plataNoi / plataBrut, 'f', 2) << ", "
+    out << "plata 500 facturi : " << bench::numeBrut() << " = " << QString::number(plataNoi / plataBrut, 'f', 2) << ", "
         << QString::number(plataNoi, 'f', 1) << " ms\n";
     return 0;
 }

@@ -311,6 +311,19 @@ QStringList declansatoareRepartizare(const QString &tabel, const QString &scurt,
     };
 }
 
+// The instrument's name the treasury list computes from a payment's or receipt's class (a
+// forecast's class is its instrument's plus 5), as an index expression: the same text as the
+// list's column, so both engines read a header click's order on it from the index.
+QByteArray numeInstrument(int primaClasa, int rata)
+{
+    QByteArray s = "(CASE";
+    const char *const texte[] = {"Cash", "OP", "CEC", "BO", "OC"};
+    for (int i = 0; i < 5; ++i)
+        s += " WHEN EC IN (" + QByteArray::number(primaClasa + i) + ", " + QByteArray::number(primaClasa + 5 + i) +
+             ") THEN '" + texte[i] + "'";
+    return s + " WHEN EC = " + QByteArray::number(rata) + " THEN 'RATE' END)";
+}
+
 void tabeleTrezorerie(const QSqlDatabase &db)
 {
     executaToate(db, {
@@ -355,6 +368,8 @@ void tabeleTrezorerie(const QSqlDatabase &db)
     // and its header-click sorts: the rows of a list stream in order instead of being sorted
     // whole before the first one.
     for (const QString tabel : {QStringLiteral("CapPlati"), QStringLiteral("CapIncasari")}) {
+        const QByteArray instrument = numeInstrument(tabel == QLatin1String("CapPlati") ? 101 : 111,
+                                                     tabel == QLatin1String("CapPlati") ? 121 : 122);
         executaToate(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS %1_DataDoc_Tert ON %1 (DataDoc, Tert, Document)").arg(tabel),
                           QStringLiteral("CREATE INDEX IF NOT EXISTS %1_DataPreviziune_Tert ON %1 (DataPreviziune, Tert, Document)")
                               .arg(tabel)});
@@ -367,7 +382,8 @@ void tabeleTrezorerie(const QSqlDatabase &db)
                                           {"ValIni", "ValIni"},
                                           {"ValutaIni", "ValutaIni", true},
                                           {"Validat", "Validat", true},
-                                          {"CursValutar", "CursValutar", true}}));
+                                          {"CursValutar", "CursValutar", true},
+                                          {"Tip", instrument.constData(), true}}));
     }
     executaToate(db, declansatoareRepartizare(QStringLiteral("PlatiDefalcate"), QStringLiteral("PlatiDef"),
                                               QStringLiteral("CapPlati"), QStringLiteral("NrDocumentPlata"),

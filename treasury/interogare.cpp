@@ -18,15 +18,19 @@ struct Sablon {
     QString ordine;
 };
 
-QString tipDinClasa(const QString &tabel, int primaClasa, int rata)
+// The instrument's name from the class. One expression per table serves both its modes (a
+// forecast's class is its instrument's plus 5; instalments are "RATE"), since each mode lists
+// only its own classes; the table's sort index on the instrument is made on this same text,
+// so a header click on the column reads the rows in order instead of sorting them all.
+QString tipDinClasa(const QString &tabel)
 {
+    const bool plati = tabel == QLatin1String("CapPlati");
+    const int prima = plati ? 101 : 111;
     QString s = QStringLiteral(" CASE");
     const char *const texte[] = {"Cash", "OP", "CEC", "BO", "OC"};
     for (int i = 0; i < 5; ++i)
-        s += QStringLiteral(" WHEN %1.EC = %2 THEN '%3'").arg(tabel).arg(primaClasa + i).arg(QLatin1String(texte[i]));
-    if (rata)
-        s += QStringLiteral(" WHEN %1.EC = %2 THEN 'RATE'").arg(tabel).arg(rata);
-    return s + QStringLiteral(" END AS Tip");
+        s += QStringLiteral(" WHEN %1.EC IN (%2, %3) THEN '%4'").arg(tabel).arg(prima + i).arg(prima + 5 + i).arg(QLatin1String(texte[i]));
+    return s + QStringLiteral(" WHEN %1.EC = %2 THEN 'RATE' END AS Tip").arg(tabel).arg(plati ? 121 : 122);
 }
 
 Sablon sablon(int tipGrid)
@@ -39,11 +43,9 @@ Sablon sablon(int tipGrid)
         const QString t = tipGrid <= 2 ? QStringLiteral("CapPlati") : QStringLiteral("CapIncasari");
         const bool previziune = tipGrid == 1 || tipGrid == 3;
         const QString data = t + (previziune ? QStringLiteral(".DataPreviziune") : QStringLiteral(".DataDoc"));
-        const int prima = tipGrid == 1 ? 106 : tipGrid == 2 ? 101 : tipGrid == 3 ? 116 : 111;
-        const int rata = tipGrid == 1 ? 121 : tipGrid == 3 ? 122 : 0;
         return {QStringLiteral("SELECT %2, %1.DocumentTert, %1.Tert, %1.DenumireTert, %1.ValIni AS ValoareDoc,"
                                " %1.ValutaIni,%3, %1.Validat, %1.Document, %1.CursValutar FROM %1")
-                    .arg(t, data, tipDinClasa(t, prima, rata)),
+                    .arg(t, data, tipDinClasa(t)),
                 t + QStringLiteral(".DenumireTert"), t + QStringLiteral(".DocumentTert"), data,
                 QStringLiteral(" ORDER BY %1, %2.Tert").arg(data, t)};
     }

@@ -491,9 +491,10 @@ void TestTreasurySalvare::listsStreamTheirFirstPage_data()
         QTest::addRow("mode %d, all periods", mod) << mod << 0 << 0 << 1;
         QTest::addRow("mode %d, one month", mod) << mod << 3 << 0 << 1;
     }
-    // Column 7 is the instrument's name, computed from the class.
+    // Column 7, the instrument's name, is computed from the class: its order too comes from an
+    // index, on the same expression.
     for (int mod : {1, 2, 3, 4})
-        for (int coloana : {1, 2, 3, 4, 5, 6, 8, 9, 10})
+        for (int coloana = 1; coloana <= 10; ++coloana)
             for (int ordine : {1, -1})
                 QTest::addRow("mode %d, column %d %s", mod, coloana, ordine > 0 ? "ascending" : "descending")
                     << mod << 0 << coloana << ordine;
