@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <algorithm>
+#include <utility>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -408,17 +409,20 @@ void TestADocGrid::listStatementsStreamInTheirOrder()
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 }
 
-// A header click's order on each column of the client and supplier documents comes from an
-// index: ascending sorts nothing, descending at most the ties of one value as they come, so the
+// A header click's order on each column of every class the browser lists comes from an index: ascending sorts nothing, descending at most the ties of one value as they come, so the
 // first page never waits for the whole list to be sorted.
 void TestADocGrid::headerSortsStreamTheirFirstPage_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<int>("coloana");
     QTest::addColumn<int>("ordine");
-    // 9 and 59 show the total value, 5 and 55 the net one.
-    for (int ec : {9, 5, 55, 59})
-        for (int coloana = 1; coloana <= 9; ++coloana)
+    // 9 and 59 show the total value, 5 and 55 the net one; 77 the total in currency, 13 the
+    // net; 2 and 3 share one table.
+    const std::pair<int, int> clase[] = {{9, 9},  {5, 9},  {55, 9}, {59, 9},  {13, 11},  {77, 11},
+                                         {64, 11}, {1, 8}, {2, 9},  {3, 9},   {4, 9},    {160, 9},
+                                         {90, 9},  {91, 7}};
+    for (const auto &[ec, coloane] : clase)
+        for (int coloana = 1; coloana <= coloane; ++coloana)
             for (int ordine : {1, -1})
                 QTest::addRow("class %d, column %d %s", ec, coloana, ordine > 0 ? "ascending" : "descending")
                     << ec << coloana << ordine;
