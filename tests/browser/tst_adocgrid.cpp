@@ -40,6 +40,7 @@ private Q_SLOTS:
     void emptyResultHidesTheGrid();
     void okWhileAQueryRuns();
     void headerClicksSortAndReverseGroups();
+    void headerSortPutsEmptyValuesAlikeOnEitherEngine();
     void listStatementsStreamInTheirOrder_data();
     void listStatementsStreamInTheirOrder();
     void headerSortsStreamTheirFirstPage_data();
@@ -382,6 +383,28 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     QCOMPARE(f.Grid->Groups()(1).SortOrder(), -1);
     QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
     f.Grid->Groups().Clear();
+}
+
+// A header click puts the documents without a value last ascending and first descending, on
+// either engine.
+void TestADocGrid::headerSortPutsEmptyValuesAlikeOnEitherEngine()
+{
+    b_->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client,"
+                               " [Denumire Client], Validat, Printat) VALUES ('GOL', 9, 1, '2024-12-08', NULL, 'Delta', 0, 0)"));
+    aDocGrid &f = b_->deschide(9);
+    b_->filtreaza(QString(), QString(), 0);
+    platform::controls::ListGridDriver grid(*f.Grid);
+    // The client's code, then the document's value: ascending, descending.
+    for (int coloana : {4, 7}) {
+        for (int ordine : {1, -1}) {
+            grid.clickHeader(coloana);
+            b_->legatura().deliverCompletions();
+            QCOMPARE(f.Grid->Columns(coloana).SortOrder(), ordine);
+            const QStringList documente = b_->coloana(2);
+            QCOMPARE(ordine > 0 ? documente.last() : documente.first(), QStringLiteral("GOL"));
+        }
+    }
+    b_->executa(QStringLiteral("DELETE FROM CAP_IESIRI WHERE Document = 'GOL'"));
 }
 
 // The statements' orders are served by an index, so the engine hands the first rows over without
