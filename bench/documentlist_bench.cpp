@@ -52,6 +52,10 @@ namespace {
 const int kDocumente = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
                            ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
                            : 1000000;
+// VELMORA_BENCH_CLASE sets a smaller table for each of the other classes.
+const int kRanduriClasa = qEnvironmentVariableIsSet("VELMORA_BENCH_CLASE")
+                              ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_CLASE"))
+                              : kDocumente;
 constexpr int kProduse = 100000;
 constexpr int kRepetari = 5;
 
@@ -298,7 +302,7 @@ void incarcaAlteClase()
     for (const QString valuta : {QStringLiteral("EUR"), QStringLiteral("USD")})
         brut.executa(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('%1', 4.5) ON CONFLICT DO NOTHING").arg(valuta));
     for (const ClasaListata &c : alteClase())
-        bench::incarcaRanduri(brut, QLatin1String(c.tabel), c.coloane, kDocumente, c.rand);
+        bench::incarcaRanduri(brut, QLatin1String(c.tabel), c.coloane, kRanduriClasa, c.rand);
     bench::actualizeazaStatisticile(brut);
 }
 
@@ -369,17 +373,19 @@ int main(int argc, char **argv)
     ModulSubrutine::Context().EcCurent = 9;
     f.Load();
 
-    // VELMORA_BENCH_NUMAI=popup runs the lookup popup's case alone (for a profiler).
-    const bool numaiPopup = qgetenv("VELMORA_BENCH_NUMAI") == "popup";
-    if (!numaiPopup) {
+    // VELMORA_BENCH_NUMAI=popup runs the lookup popup's case alone (for a profiler); =facturi
+    // the client invoices' cases and the popup; =clase the other classes' cases alone.
+    const QByteArray numai = qgetenv("VELMORA_BENCH_NUMAI");
+    if (numai.isEmpty() || numai == "facturi") {
         primaPagina(f, 0, QStringLiteral("browser first page, all periods"));
         primaPagina(f, 1, QStringLiteral("browser first page, month"));
         sortare(f);
     }
-    popup();
-    if (!numaiPopup)
+    if (numai != "clase")
+        popup();
+    if (numai.isEmpty() || numai == "facturi")
         memorie(f);
-    if (!numaiPopup) {
+    if (numai.isEmpty() || numai == "clase") {
         incarcaAlteClase();
         sortareAlteClase(f);
     }
