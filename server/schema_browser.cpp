@@ -234,7 +234,7 @@ void comenziSiProductie(const QSqlDatabase &db)
                                       {"Dep", "Dep", true},
                                       {"Cantitate", "Cantitate"},
                                       {"Intocmit", "Intocmit", true},
-                                      {"pc", "pc"},
+                                      {"pc", "pc", true},   // mostly empty: a note made without an order
                                       {"V", "V", true}}));
 }
 
