@@ -7,6 +7,9 @@
 //    again (the longest), and the sorted first page (the click to the completion), against
 //    stepping the sorted statement to its 1,000th row;
 //  - the lookup popup over 100,000 products: its first open to the rows shown;
+//  - the browser's other classes (foreign-currency receipts, receipt notes, stock takes, other
+//    receipts, transfers, orders, production notes and orders), each over as many rows in its
+//    own table: a header click on every column, each direction, as above;
 //  - the resident memory with the whole list of all periods shown.
 // Each case runs several times; the ratio is of the medians. The last lines read
 // "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw postgresql" on a PostgreSQL server), the time
@@ -33,6 +36,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QElapsedTimer>
+#include <QDate>
 #include <QFile>
 #include <QTableView>
 #include <algorithm>
@@ -48,6 +52,10 @@ namespace {
 const int kDocumente = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
                            ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
                            : 1000000;
+// VELMORA_BENCH_CLASE sets a smaller table for each of the other classes.
+const int kRanduriClasa = qEnvironmentVariableIsSet("VELMORA_BENCH_CLASE")
+                              ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_CLASE"))
+                              : kDocumente;
 constexpr int kProduse = 100000;
 constexpr int kRepetari = 5;
 
@@ -167,7 +175,7 @@ void primaPagina(aDocGrid &f, int luna, const QString &caz)
 // Every column, each direction a few times: header clicks on one column alternate ascending and
 // descending, so each click is counted in the direction it gave. The previous list's reading
 // is stopped by the click, as in use.
-void sortare(aDocGrid &f)
+void sortare(aDocGrid &f, int ec = 9, const QString &clasa = QString())
 {
     f.cmbLuna->setListIndex(0);
     f.cmdFiltreaza_Click();
@@ -179,6 +187,7 @@ void sortare(aDocGrid &f)
         std::vector<double> pagina[2], brut[2];
         for (int r = 0; r < 2 * kRepetari; ++r) {
             browser::FiltreLista fl = filtre(0);
+            fl.ec = ec;
             fl.coloanaSortare = c;
             fl.ordineSortare = f.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
             const int sens = fl.ordineSortare == 1 ? 0 : 1;
@@ -194,12 +203,117 @@ void sortare(aDocGrid &f)
                 std::printf("sort by %d: no rows shown\n", c);
         }
         for (int sens = 0; sens < 2; ++sens)
-            rezultate.noteaza(QStringLiteral("browser header click, sorted first page, %1 %2")
-                                  .arg(titlu.isEmpty() ? QString::number(c) : titlu,
+            rezultate.noteaza(QStringLiteral("browser header click, sorted first page, %1%2 %3")
+                                  .arg(clasa, titlu.isEmpty() ? QString::number(c) : titlu,
                                        sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
                               pagina[sens], brut[sens], true);
     }
-    std::printf("header click: control back in %.1f ms at most\n", clicMaxim);
+    std::printf("header click%s: control back in %.1f ms at most\n", qPrintable(clasa.isEmpty() ? QString() : QStringLiteral(", ") + clasa.chopped(2)), clicMaxim);
+}
+
+// The browser's other classes, each over a table of its own of kDocumente rows: a header click
+// on every column, each direction, as for the client invoices.
+struct ClasaListata {
+    int ec;
+    const char *nume;
+    const char *tabel;
+    QStringList coloane;
+    std::function<void(int, std::vector<QByteArray> &)> rand;
+};
+
+QByteArray zi(int x) { return QDate(2009, 1, 1).addDays(x % 365).toString(Qt::ISODate).toLatin1(); }
+QByteArray nr(qlonglong n) { return QByteArray::number(n); }
+// The documents' numbers, in no order of their rows.
+QByteArray cheie(const char *serie, int x) { return serie + nr(1000000 + (7919LL * x) % 1000000); }
+
+std::vector<ClasaListata> alteClase()
+{
+    const auto l = [](std::initializer_list<const char *> c) {
+        QStringList r;
+        for (const char *n : c)
+            r << QLatin1String(n);
+        return r;
+    };
+    return {
+        {13, "foreign-currency receipts", "CapDocIntE",
+         l({"Document", "EC", "Depozit", "Data Documentului", "Furnizor", "Denumire Furnizor", "Valoare Neta", "Valoare TVA",
+            "Tip Valuta", "Curs Valutar", "Validat"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("FE ", x), "13", nr(1 + x % 3), zi(x), "F" + nr(x % 50000), "Furnizor " + nr(x % 50000),
+                  nr((x % 1000) * 3), nr((x % 1000) / 2), x % 2 ? "EUR" : "USD", nr(4 + x % 365), nr(x % 2)};
+         }},
+        {64, "receipt notes", "Cap INTRARI",
+         l({"IdDocument", "Document", "Tip Document", "EC", "Depozit", "Furnizor", "Denumire Furnizor", "Valoare Neta",
+            "Data Intrare Gestiune", "Validat"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("NIR ", x), "F" + nr(x), "F", "64", nr(1 + x % 3), "F" + nr(x % 50000), "Furnizor " + nr(x % 50000),
+                  nr((x % 1000) * 3), zi(x), nr(x % 2)};
+         }},
+        {1, "stock takes", "CapInventar",
+         l({"IdInventar", "Data Inventar", "Depozit", "Denumire Depozit", "Gestionar", "Total Stoc", "Validat"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("INV ", x), zi(x), nr(1 + x % 3), "Depozit " + nr(1 + x % 3), "Gestionar " + nr(x % 20),
+                  nr((x % 1000) * 7), nr(x % 2)};
+         }},
+        {2, "other receipts", "CapBonConsum",
+         l({"IdBonConsum", "Data", "Depozit", "Descriere Depozit", "Tip Bon Consum", "Primitor", "Valoare", "Validat", "Ec"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("BC ", x), zi(x), nr(1 + x % 3), "Depozit " + nr(1 + x % 3), "1", "Primitor " + nr(x % 200),
+                  nr((x % 1000) * 2), nr(x % 2), "2"};
+         }},
+        {4, "transfers", "CapTransF",
+         l({"IdTransfer", "Data", "Depozit", "Descriere Depozit", "TipTransfer", "CatreDepozit", "DesDepozitPrimit", "Valoare",
+            "Validat"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("TR ", x), zi(x), nr(1 + x % 3), "Depozit " + nr(1 + x % 3), "2", nr(1 + (x + 1) % 3),
+                  "Depozit " + nr(1 + (x + 1) % 3), nr((x % 1000) * 2), nr(x % 2)};
+         }},
+        {160, "client orders", "CC",
+         l({"Document", "Depozit", "Data", "Tert", "Denumire", "Ec", "Valoare", "DenumireA", "Data2", "Valuta"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("CC ", x), nr(1 + x % 3), zi(x), "C" + nr(x % 50000), "Client " + nr(x % 50000), "160",
+                  nr((x % 1000) * 5), "Agent " + nr(x % 30), zi(x + 30), "ROL"};
+         }},
+        {90, "production notes", "pNp",
+         l({"Id", "Data", "Cod", "Denumire", "Dep", "Cantitate", "Intocmit", "V"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("NP ", x), zi(x), "P" + nr(x % 100000), "Produs " + nr(x % 100000), nr(1 + x % 3), nr(x % 50),
+                  "Intocmit " + nr(x % 20), nr(x % 2)};
+         }},
+        {91, "production orders", "pC",
+         l({"Id", "DataDoc", "DataLimita", "Cod", "Denumire", "Cantitate", "Intocmit"}),
+         [](int x, std::vector<QByteArray> &v) {
+             v = {cheie("PC ", x), zi(x), zi(x + 30), "P" + nr(x % 100000), "Produs " + nr(x % 100000), nr(x % 50),
+                  "Intocmit " + nr(x % 20)};
+         }},
+    };
+}
+
+void incarcaAlteClase()
+{
+    bench::LegaturaBruta brut(serverBench->caleSocietate());
+    for (int d = 1; d <= 3; ++d)
+        brut.executa(QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit]) VALUES (%1, 'Depozit %1') ON CONFLICT DO NOTHING")
+                         .arg(d));
+    brut.executa(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
+                                " VALUES (1, 'Consum', 'BC', 2) ON CONFLICT DO NOTHING"));
+    brut.executa(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
+                                " VALUES (2, 'Transfer', 'TR', 4) ON CONFLICT DO NOTHING"));
+    for (const QString valuta : {QStringLiteral("EUR"), QStringLiteral("USD")})
+        brut.executa(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('%1', 4.5) ON CONFLICT DO NOTHING").arg(valuta));
+    for (const ClasaListata &c : alteClase())
+        bench::incarcaRanduri(brut, QLatin1String(c.tabel), c.coloane, kRanduriClasa, c.rand);
+    bench::actualizeazaStatisticile(brut);
+}
+
+void sortareAlteClase(aDocGrid &f)
+{
+    for (const ClasaListata &c : alteClase()) {
+        f.Unload();
+        ModulSubrutine::Context().EcCurent = c.ec;
+        f.Load();
+        sortare(f, c.ec, QLatin1String(c.nume) + QStringLiteral(", "));
+    }
 }
 
 void memorie(aDocGrid &f)
@@ -259,16 +373,22 @@ int main(int argc, char **argv)
     ModulSubrutine::Context().EcCurent = 9;
     f.Load();
 
-    // VELMORA_BENCH_NUMAI=popup runs the lookup popup's case alone (for a profiler).
-    const bool numaiPopup = qgetenv("VELMORA_BENCH_NUMAI") == "popup";
-    if (!numaiPopup) {
+    // VELMORA_BENCH_NUMAI=popup runs the lookup popup's case alone (for a profiler); =facturi
+    // the client invoices' cases and the popup; =clase the other classes' cases alone.
+    const QByteArray numai = qgetenv("VELMORA_BENCH_NUMAI");
+    if (numai.isEmpty() || numai == "facturi") {
         primaPagina(f, 0, QStringLiteral("browser first page, all periods"));
         primaPagina(f, 1, QStringLiteral("browser first page, month"));
         sortare(f);
     }
-    popup();
-    if (!numaiPopup)
+    if (numai != "clase")
+        popup();
+    if (numai.isEmpty() || numai == "facturi")
         memorie(f);
+    if (numai.isEmpty() || numai == "clase") {
+        incarcaAlteClase();
+        sortareAlteClase(f);
+    }
 
     f.Unload();
     aMdiAlba::instance().elibereazaLegatura();

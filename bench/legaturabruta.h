@@ -293,6 +293,20 @@ inline void incarcaRanduri(LegaturaBruta &l, const QString &tabel, const QString
             semne << QStringLiteral("?");
         }
         l.executa(QStringLiteral("BEGIN"));
+        // As on PostgreSQL below: the indexes made again after the rows, one sort each.
+        QStringList indexuri;
+        {
+            InstructiuneBruta cauta(l, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"
+                                                      " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+            cauta.lega(1, tabel);
+            QStringList nume;
+            while (cauta.pas()) {
+                nume << QString::fromUtf8(cauta.text(0));
+                indexuri << QString::fromUtf8(cauta.text(1));
+            }
+            for (const QString &n : nume)
+                l.executa(QStringLiteral("DROP INDEX [%1]").arg(n));
+        }
         {
             InstructiuneBruta ins(l, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                                          .arg(tabel, nume.join(QStringLiteral(", ")), semne.join(QStringLiteral(", "))));
@@ -308,6 +322,8 @@ inline void incarcaRanduri(LegaturaBruta &l, const QString &tabel, const QString
                 ins.reseteaza();
             }
         }
+        for (const QString &index : indexuri)
+            l.executa(index);
         l.executa(QStringLiteral("COMMIT"));
         return;
     }
@@ -316,7 +332,29 @@ inline void incarcaRanduri(LegaturaBruta &l, const QString &tabel, const QString
         nume << platform::db::pg::numeCitat(c);
     const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN")
                              .arg(platform::db::pg::numeCitat(tabel), nume.join(QStringLiteral(", ")));
+    const auto comanda = [&](const QByteArray &sql) {
+        RezultatPg r(PQexec(l.pg(), sql.constData()));
+        if (!r.reusit())
+            esecBrut(QString::fromUtf8(sql), PQresultErrorMessage(r.r));
+    };
     l.executa(QStringLiteral("BEGIN"));
+    // The table's indexes other than its constraints' are dropped for the load and made again
+    // after it, in the same transaction: one sort each, where a list's table (a score of sort
+    // indexes) would otherwise take every row into every index one by one.
+    std::vector<QByteArray> indexuri;
+    {
+        const QByteArray cauta =
+            "SELECT pg_get_indexdef(x.indexrelid), x.indexrelid::regclass::text FROM pg_index x"
+            " WHERE x.indrelid = to_regclass('" + platform::db::pg::numeCitat(tabel).toUtf8() + "')"
+            " AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = x.indexrelid)";
+        RezultatPg r(PQexec(l.pg(), cauta.constData()));
+        if (!r.reusit())
+            esecBrut(QString::fromUtf8(cauta), PQresultErrorMessage(r.r));
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            indexuri.emplace_back(PQgetvalue(r.r, i, 0));
+            comanda(QByteArray("DROP INDEX ") + PQgetvalue(r.r, i, 1));
+        }
+    }
     {
         RezultatPg r(PQexec(l.pg(), copy.toUtf8().constData()));
         if (PQresultStatus(r.r) != PGRES_COPY_IN)
@@ -352,6 +390,9 @@ inline void incarcaRanduri(LegaturaBruta &l, const QString &tabel, const QString
         if (!rez.reusit())
             esecBrut(copy, PQresultErrorMessage(r));
     }
+    comanda("SET LOCAL maintenance_work_mem = '256MB'");
+    for (const QByteArray &index : indexuri)
+        comanda(index);
     l.executa(QStringLiteral("COMMIT"));
 }
 

@@ -256,10 +256,14 @@ InterogareLista construiesteInterogarea(const FiltreLista &f)
     i.sql += QStringLiteral(")") + fam.grupare;
     // A header click's order is asked of SQL (the rows never sort on the window's thread); the
     // column goes by its number in the select list, so no text of the user reaches the statement.
+    // Empty values go last ascending and first descending on either engine: PostgreSQL's own
+    // order, which its indexes give as made; SQLite reads the same order from the same index
+    // (the values, then the empty ones).
     if (f.coloanaSortare > 0)
         i.sql += QStringLiteral(" ORDER BY %1 %2, %3")
                      .arg(f.coloanaSortare)
-                     .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), fam.cheie);
+                     .arg(f.ordineSortare < 0 ? QStringLiteral("DESC NULLS FIRST") : QStringLiteral("ASC NULLS LAST"),
+                          fam.cheie);
     else
         i.sql += fam.ordine + QStringLiteral(", ") + fam.cheie;
     return i;

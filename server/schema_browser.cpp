@@ -147,6 +147,18 @@ void receptiiSiInventare(const QSqlDatabase &db)
                        " TVA REAL,"
                        " UNIQUE (IdDocument, Crt))"),
     });
+    // The document browser's header-click sorts of receipt notes.
+    executaToate(db, indexuriSortare(QStringLiteral("[Cap INTRARI]"), QStringLiteral("CapIntrari"), {}, QStringLiteral("IdDocument"),
+                                     {{"Data", "[Data Intrare Gestiune]", true},
+                                      {"Document", "Document"},
+                                      {"Tip", "[Tip Document]", true},
+                                      {"EC", "EC", true},
+                                      {"Furnizor", "Furnizor"},
+                                      {"DenumireFurnizor", "[Denumire Furnizor]"},
+                                      {"Depozit", "Depozit", true},
+                                      {"ValoareNeta", "[Valoare Neta]"},
+                                      {"Printat", "Printat", true},
+                                      {"Validat", "Validat", true}}));
 }
 
 // Client and supplier orders, production orders and production notes.
@@ -199,6 +211,32 @@ void comenziSiProductie(const QSqlDatabase &db)
                        " PretScriptic REAL,"
                        " UNIQUE (Id, Crt))"),
     });
+    // The document browser's header-click sorts of orders, production orders and notes.
+    executaToate(db, indexuriSortare(QStringLiteral("CC"), QStringLiteral("CC"), {}, QStringLiteral("Document"),
+                                     {{"Data", "Data", true},
+                                      {"Data2", "Data2", true},
+                                      {"Depozit", "Depozit", true},
+                                      {"Tert", "Tert"},
+                                      {"Denumire", "Denumire"},
+                                      {"DenumireA", "DenumireA", true},
+                                      {"Valoare", "Valoare"},
+                                      {"Valuta", "Valuta", true}}));
+    executaToate(db, indexuriSortare(QStringLiteral("pC"), QStringLiteral("pC"), {}, QStringLiteral("Id"),
+                                     {{"DataDoc", "DataDoc", true},
+                                      {"DataLimita", "DataLimita", true},
+                                      {"Cod", "Cod"},
+                                      {"Denumire", "Denumire"},
+                                      {"Cantitate", "Cantitate"},
+                                      {"Intocmit", "Intocmit", true}}));
+    executaToate(db, indexuriSortare(QStringLiteral("pNp"), QStringLiteral("pNp"), {}, QStringLiteral("Id"),
+                                     {{"Data", "Data", true},
+                                      {"Cod", "Cod"},
+                                      {"Denumire", "Denumire"},
+                                      {"Dep", "Dep", true},
+                                      {"Cantitate", "Cantitate"},
+                                      {"Intocmit", "Intocmit", true},
+                                      {"pc", "pc", true},   // mostly empty: a note made without an order
+                                      {"V", "V", true}}));
 }
 
 }  // namespace

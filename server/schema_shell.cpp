@@ -201,6 +201,38 @@ void tabeleAntete(const QSqlDatabase &db)
                                       {"ValoareNeta", "[Valoare Neta]"},
                                       {"Validat", "Validat", true},
                                       {"Printat", "Printat", true}}));
+    // ... and of the foreign-currency documents, the other receipts and issues, and the
+    // transfers.
+    executaToate(db, indexuriSortare(QStringLiteral("CapDocIntE"), QStringLiteral("CapDocIntE"), {}, QStringLiteral("Document"),
+                                     {{"Data", "[Data Documentului]", true},
+                                      {"EC", "EC", true},
+                                      {"Furnizor", "Furnizor"},
+                                      {"DenumireFurnizor", "[Denumire Furnizor]"},
+                                      {"Depozit", "Depozit", true},
+                                      {"ValoareTotala", "(([Valoare TVA] + [Valoare Neta]) / [Curs Valutar])"},
+                                      {"ValoareNeta", "([Valoare Neta] / [Curs Valutar])"},
+                                      {"TipValuta", "[Tip Valuta]", true},
+                                      {"Validat", "Validat", true},
+                                      {"Transferat", "Transferat", true},
+                                      {"CursValutar", "[Curs Valutar]", true}}));
+    executaToate(db, indexuriSortare(QStringLiteral("CapBonConsum"), QStringLiteral("CapBonConsum"), {}, QStringLiteral("IdBonConsum"),
+                                     {{"Data", "Data", true},
+                                      {"Depozit", "Depozit", true},
+                                      {"DescriereDepozit", "[Descriere Depozit]", true},
+                                      {"Tip", "[Tip Bon Consum]", true},
+                                      {"Primitor", "Primitor", true},
+                                      {"Valoare", "Valoare"},
+                                      {"Printat", "Printat", true},
+                                      {"Validat", "Validat", true}}));
+    executaToate(db, indexuriSortare(QStringLiteral("CapTransF"), QStringLiteral("CapTransF"), {}, QStringLiteral("IdTransfer"),
+                                     {{"Data", "Data", true},
+                                      {"Depozit", "Depozit", true},
+                                      {"DescriereDepozit", "[Descriere Depozit]", true},
+                                      {"CatreDepozit", "CatreDepozit", true},
+                                      {"DepozitPrimit", "DesDepozitPrimit", true},
+                                      {"Valoare", "Valoare"},
+                                      {"Printat", "Printat", true},
+                                      {"Validat", "Validat", true}}));
 }
 
 // CapPlati and CapIncasari have the same 18 columns, inserted by position. The unnamed 10th

@@ -127,6 +127,15 @@ void stock(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapInventar_Data_Depozit ON CapInventar ([Data Inventar], Depozit, IdInventar)"),
         liniiInv(QStringLiteral("LiniiInv"), QStringLiteral("CapInventar")),
     });
+    // The document browser's header-click sorts of stock takes.
+    executaToate(db, indexuriSortare(QStringLiteral("CapInventar"), QStringLiteral("CapInventar"), {}, QStringLiteral("IdInventar"),
+                                     {{"Data", "[Data Inventar]", true},
+                                      {"Depozit", "Depozit", true},
+                                      {"DenumireDepozit", "[Denumire Depozit]", true},
+                                      {"Gestionar", "Gestionar", true},
+                                      {"TotalStoc", "[Total Stoc]"},
+                                      {"Validat", "Validat", true},
+                                      {"Printat", "Printat", true}}));
     executaToate(db, liniiInainteaAntetului("CapBonConsum", "IdBonConsum", "LiniiBonC"));
     executaToate(db, liniiInainteaAntetului("CapTransF", "IdTransfer", "LiniiTransfer"));
     executaToate(db, liniiInainteaAntetului("CapInventar", "IdInventar", "LiniiInv"));

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace platform::db::detail {
@@ -404,13 +405,31 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
 
 void AsyncQuery::cancel() {
     cancelled = true;
+    if (pgCancelSent)
+        return;
     std::lock_guard lock(handleMutex);
     if (handle)
         sqlite3_interrupt(handle);
-    if (pgCancel) {
-        char buffer[256];
-        PQcancel(pgCancel, buffer, sizeof buffer);
+    if (!pgCancel || pgCancelSent.exchange(true))
+        return;
+    // A cancel request is a connection of its own to the server, answered once the server has
+    // started a process for it: tens of milliseconds the caller (the window, closing a list that
+    // still fills) does not wait for. The request holds the handle's lock until it is answered,
+    // so the worker gives its session back only after it: a late request cannot stop the next
+    // list read on the same session.
+    const auto send = [](AsyncQuery &q) {
+        std::lock_guard sending(q.handleMutex);
+        if (q.pgCancel) {
+            char buffer[256];
+            PQcancel(q.pgCancel, buffer, sizeof buffer);
+        }
+    };
+    if (auto self = weak_from_this().lock()) {
+        std::thread([self, send] { send(*self); }).detach();
+        return;
     }
+    char buffer[256];
+    PQcancel(pgCancel, buffer, sizeof buffer);
 }
 
 void AsyncQuery::markDone() {

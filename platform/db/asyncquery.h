@@ -28,7 +28,7 @@ class ProcedureRegistry;
 
 namespace detail {
 
-struct AsyncQuery {
+struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     // What to run (set before the start, read-only afterwards). On PostgreSQL the worker opens
     // its own session to `server` on `catalog`'s schema; on SQLite it reads `databasePath`.
     QString server;
@@ -75,6 +75,8 @@ struct AsyncQuery {
     std::mutex handleMutex;
     sqlite3 *handle = nullptr;
     pg_cancel *pgCancel = nullptr;
+    // The server has been asked to stop the statement (once is enough).
+    std::atomic<bool> pgCancelSent{false};
 
 private:
     std::mutex doneMutex_;

@@ -346,6 +346,12 @@ void PgConnection::open(const OpenRequest &request) {
         limits_ = RunLimits{};
         limits_.waitHook = request.waitHook;
         timeoutSet_ = -1;
+        // The program's statements are short, and a list wants its first page: compiling a
+        // plan (the server does it above a cost any list over a large table reaches) costs tens
+        // of milliseconds before the first row, and pays only over minutes of work.
+        Result jit(exec("SET jit = off"));
+        if (PQresultStatus(jit.get()) != PGRES_COMMAND_OK)
+            throw pgEroare(jit.get(), conn_, server_, false);
         loadSpellings();
         useCatalog(request.catalog);
     } catch (...) {

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <algorithm>
+#include <utility>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void emptyResultHidesTheGrid();
     void okWhileAQueryRuns();
     void headerClicksSortAndReverseGroups();
+    void headerSortPutsEmptyValuesAlikeOnEitherEngine();
     void listStatementsStreamInTheirOrder_data();
     void listStatementsStreamInTheirOrder();
     void headerSortsStreamTheirFirstPage_data();
@@ -383,6 +385,28 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     f.Grid->Groups().Clear();
 }
 
+// A header click puts the documents without a value last ascending and first descending, on
+// either engine.
+void TestADocGrid::headerSortPutsEmptyValuesAlikeOnEitherEngine()
+{
+    b_->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client,"
+                               " [Denumire Client], Validat, Printat) VALUES ('GOL', 9, 1, '2024-12-08', NULL, 'Delta', 0, 0)"));
+    aDocGrid &f = b_->deschide(9);
+    b_->filtreaza(QString(), QString(), 0);
+    platform::controls::ListGridDriver grid(*f.Grid);
+    // The client's code, then the document's value: ascending, descending.
+    for (int coloana : {4, 7}) {
+        for (int ordine : {1, -1}) {
+            grid.clickHeader(coloana);
+            b_->legatura().deliverCompletions();
+            QCOMPARE(f.Grid->Columns(coloana).SortOrder(), ordine);
+            const QStringList documente = b_->coloana(2);
+            QCOMPARE(ordine > 0 ? documente.last() : documente.first(), QStringLiteral("GOL"));
+        }
+    }
+    b_->executa(QStringLiteral("DELETE FROM CAP_IESIRI WHERE Document = 'GOL'"));
+}
+
 // The statements' orders are served by an index, so the engine hands the first rows over without
 // sorting the whole set first (no temporary sort in the plan), for all periods and a month.
 void TestADocGrid::listStatementsStreamInTheirOrder_data()
@@ -408,17 +432,20 @@ void TestADocGrid::listStatementsStreamInTheirOrder()
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 }
 
-// A header click's order on each column of the client and supplier documents comes from an
-// index: ascending sorts nothing, descending at most the ties of one value as they come, so the
+// A header click's order on each column of every class the browser lists comes from an index: ascending sorts nothing, descending at most the ties of one value as they come, so the
 // first page never waits for the whole list to be sorted.
 void TestADocGrid::headerSortsStreamTheirFirstPage_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<int>("coloana");
     QTest::addColumn<int>("ordine");
-    // 9 and 59 show the total value, 5 and 55 the net one.
-    for (int ec : {9, 5, 55, 59})
-        for (int coloana = 1; coloana <= 9; ++coloana)
+    // 9 and 59 show the total value, 5 and 55 the net one; 77 the total in currency, 13 the
+    // net; 2 and 3 share one table.
+    const std::pair<int, int> clase[] = {{9, 9},  {5, 9},  {55, 9}, {59, 9},  {13, 11},  {77, 11},
+                                         {64, 11}, {1, 8}, {2, 9},  {3, 9},   {4, 9},    {160, 9},
+                                         {90, 9},  {91, 7}};
+    for (const auto &[ec, coloane] : clase)
+        for (int coloana = 1; coloana <= coloane; ++coloana)
             for (int ordine : {1, -1})
                 QTest::addRow("class %d, column %d %s", ec, coloana, ordine > 0 ? "ascending" : "descending")
                     << ec << coloana << ordine;
