@@ -50,6 +50,8 @@ private Q_SLOTS:
     void listIsReadInItsOrder_data();
     void headerSortsStreamTheirFirstPage_data();
     void headerSortsStreamTheirFirstPage();
+    void priceAndPieceWorkListsStream_data();
+    void priceAndPieceWorkListsStream();
     void listIsReadInItsOrder();
     void olderFileGainsTheListIndex();
     void chooserPerJournal();
@@ -298,6 +300,35 @@ void TestZInregistrari::headerSortsStreamTheirFirstPage()
     const auto q = accounting::construiesteInterogarea(filtre);
     const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
     QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
+}
+
+// The price lists and the piece-work records come in their order from an index too: the price
+// lists sort nothing; the piece-work list, ordered by date then by the joined order's product,
+// sorts at most one day's records as they come, never every record before the first.
+void TestZInregistrari::priceAndPieceWorkListsStream_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<int>("luna");
+    for (int mod : {accounting::TipInregistrari::ListePreturi, accounting::TipInregistrari::Acord}) {
+        QTest::addRow("mode %d, all periods", mod) << mod << 0;
+        QTest::addRow("mode %d, one month", mod) << mod << 3;
+    }
+}
+
+void TestZInregistrari::priceAndPieceWorkListsStream()
+{
+    QFETCH(int, mod);
+    QFETCH(int, luna);
+    accounting::FiltreJurnal filtre;
+    filtre.mod = mod;
+    filtre.anLucru = 2009;
+    filtre.luna = luna;
+    const auto q = accounting::construiesteInterogarea(filtre);
+    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    if (mod == accounting::TipInregistrari::ListePreturi)
+        QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
+    else
+        QVERIFY2(!fixtures::sorteazaTot(plan), qPrintable(plan));
 }
 
 // The journal's list comes in its order straight from an index (the plan sorts nothing, so the
