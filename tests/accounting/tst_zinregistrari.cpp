@@ -70,6 +70,16 @@ private:
     int numara(const QString &sql) { return client_->legatura().Execute(sql)->Fields(0).Value().toInt(); }
     void executa(const QString &sql) { client_->legatura().Execute(sql); }
     void puneNotele();
+    // The plan of a mode's list over all periods (0) or one month of 2009, in its own order.
+    QString planulListei(int mod, int luna)
+    {
+        accounting::FiltreJurnal filtre;
+        filtre.mod = mod;
+        filtre.anLucru = 2009;
+        filtre.luna = luna;
+        const auto q = accounting::construiesteInterogarea(filtre);
+        return fixtures::planul(client_->legatura(), q.sql, q.valori);
+    }
 
     std::unique_ptr<clienttest::Client> client_;
 };
@@ -319,12 +329,7 @@ void TestZInregistrari::priceAndPieceWorkListsStream()
 {
     QFETCH(int, mod);
     QFETCH(int, luna);
-    accounting::FiltreJurnal filtre;
-    filtre.mod = mod;
-    filtre.anLucru = 2009;
-    filtre.luna = luna;
-    const auto q = accounting::construiesteInterogarea(filtre);
-    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    const QString plan = planulListei(mod, luna);
     if (mod == accounting::TipInregistrari::ListePreturi)
         QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
     else
@@ -359,12 +364,7 @@ void TestZInregistrari::listIsReadInItsOrder()
         " ('T9', 'JV', '2', '2009-03-06', 'x', 'ROL', 1), ('T8', 'JV', '2', '2009-03-06', 'x', 'ROL', 1),"
         " ('T7', 'OD', '1', '2009-03-31', 'x', 'ROL', 1), ('T0', 'OD', '1', '2009-01-31', 'x', 'ROL', 1)"));
 
-    accounting::FiltreJurnal filtre;
-    filtre.mod = mod;
-    filtre.anLucru = 2009;
-    filtre.luna = luna;
-    const auto q = accounting::construiesteInterogarea(filtre);
-    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    const QString plan = planulListei(mod, luna);
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
     // The order of entry is SQLite's rowid. PostgreSQL keeps none: rows equal in date and number
