@@ -16,6 +16,8 @@
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::db::detail {
@@ -315,12 +317,16 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
         if (!completed)
             q.error = e;
     }
+    std::thread cancelSender;
     {
         std::lock_guard lock(q.handleMutex);
         if (q.pgCancel)
             PQfreeCancel(q.pgCancel);
         q.pgCancel = nullptr;
+        cancelSender = std::move(q.cancelSender);
     }
+    if (cancelSender.joinable())
+        cancelSender.join();
     // A reading cancelled or failed leaves nothing behind on its session (its cursor went with
     // its transaction); the session is kept unless the server is gone.
     giveBackSession(q, std::move(kept));
@@ -402,9 +408,15 @@ void AsyncQuery::cancel() {
     std::lock_guard lock(handleMutex);
     if (handle)
         sqlite3_interrupt(handle);
-    if (pgCancel) {
-        char buffer[256];
-        PQcancel(pgCancel, buffer, sizeof buffer);
+    // The server's cancel is a connection of its own and a round trip: it is sent from a thread
+    // of its own, so a list closed by a click (a header click over a list still filling) gives
+    // control back at once. The request is the sender's now: the worker no longer frees it.
+    if (PGcancel *cerere = std::exchange(pgCancel, nullptr)) {
+        cancelSender = std::thread([cerere] {
+            char buffer[256];
+            PQcancel(cerere, buffer, sizeof buffer);
+            PQfreeCancel(cerere);
+        });
     }
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 struct sqlite3;
 struct pg_cancel;
@@ -75,6 +76,9 @@ struct AsyncQuery {
     std::mutex handleMutex;
     sqlite3 *handle = nullptr;
     pg_cancel *pgCancel = nullptr;
+    // The server's cancel, sent off the caller's thread; the worker waits for it before its
+    // session serves another list, which a late cancel would otherwise stop.
+    std::thread cancelSender;
 
 private:
     std::mutex doneMutex_;
