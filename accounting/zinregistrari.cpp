@@ -347,6 +347,9 @@ void zInregistrari::DezactiveazaComenzile()
         (*cmb)(i)->setEnabled(false);
     cmdFiltreaza->setEnabled(false);
     txt->setEnabled(false);
+    // The rows shown are the old list's until the new one comes: they are not painted again
+    // (greyed, or emptied as the old reading stops) only to be painted over by the new page.
+    Grid->setUpdatesEnabled(false);
     Grid->setEnabled(false);
 }
 
@@ -359,6 +362,7 @@ void zInregistrari::ActiveazaComenzile()
     cmdFiltreaza->setEnabled(true);
     txt->setEnabled(true);
     Grid->setEnabled(true);
+    Grid->setUpdatesEnabled(true);
     (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
 }

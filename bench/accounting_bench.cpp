@@ -1,21 +1,26 @@
-// The journal browser and the accounting notes against raw SQLite doing the same work on the
-// same file, each case several times in one run (the ratio is of the medians):
+// The journal browser and the accounting notes against the raw engine (sqlite3 on the folder's
+// file, or libpq on the PostgreSQL server) doing the same work on the same database, each case
+// several times in one run (the ratio is of the medians):
 //  - "journal first page": over 1,000,000 note headers, the journal browser of "JC" filtered to
 //    one month, from its Ok button to the first page painted in the grid: the list query runs
 //    on the asynchronous path (the worker's read connection; the completion once the first block
 //    of rows is read, the list filling on afterwards), the window binds the grid and the grid
-//    paints its rows. Against sqlite3 stepping the same statement with the same values, on a
-//    read-only connection to the same file, to the last row of that first block;
+//    paints its rows. Against the raw engine reading the same statement with the same values,
+//    on a connection of its own, to the last row of that first block;
 //  - a header click on every column of that journal over every period, each direction: the
-//    sorted first page painted, against sqlite3 stepping the sorted statement to its 1,000th row;
+//    sorted first page painted, against the raw engine reading the sorted statement to its
+//    1,000th row;
 //  - "note save 200 lines": a note of 200 lines and 200 centre rows (400 YCR rows) saved
-//    through the note save (NotaContabila, lines, yC3, YCR, one transaction), against sqlite3
-//    running the same statements in one BEGIN IMMEDIATE transaction.
-// It prints, last, one line per case: "<case> : raw sqlite = <ratio>[, <n> ms]".
+//    through the note save (NotaContabila, lines, yC3, YCR, one transaction), against the raw
+//    engine running the same statements in one write transaction.
+// It prints, last, one line per case: "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw
+// postgresql" on PostgreSQL). VELMORA_BENCH_NOTE sets a smaller journal on a shared machine.
 #include "accounting/interogarejurnal.h"
 #include "accounting/notacontabila.h"
 #include "accounting/zinregistrari.h"
 #include "bench/comparatiebruta.h"
+#include "bench/faraecran.h"
+#include "bench/legaturabruta.h"
 #include "bench/sesiunelista.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listgrid.h"
@@ -36,13 +41,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kNote = 1000000;
+const int kNote = qEnvironmentVariableIsSet("VELMORA_BENCH_NOTE")
+                      ? qMax(10000, qEnvironmentVariableIntValue("VELMORA_BENCH_NOTE"))
+                      : 1000000;
 constexpr int kLinii = 200;
 constexpr int kRepetari = 15;
 // The rows the list's completion waits for (the asynchronous open's first block).
@@ -51,36 +57,45 @@ constexpr int kLuna = 3;
 constexpr int kRepetariSortare = 3;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
-sqlite3 *brut = nullptr;
+// The raw side's connection for the note save (the list cases open their own, as a worker does).
+std::unique_ptr<bench::LegaturaBruta> brut;
 
 platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
 
-// The fixture: built with no command time-out, so a loaded machine only makes it slower; the
-// planner's statistics gathered as the server's maintenance does.
+// The fixture: the note headers loaded on a raw connection (COPY on PostgreSQL), the planner's
+// statistics gathered as the server's maintenance does, then the program's connection with no
+// command time-out, so a loaded machine only makes it slower.
 void construiesteServerul()
 {
     serverBench = std::make_unique<fixtures::ServerDeTest>();
     server::inregistreazaProceduri();
-    auto l = std::make_unique<platform::db::Legatura>();
-    l->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
-    l->setCommandTimeout(0);
-    l->BeginTrans();
-    l->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
-                              " INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument, DataDocument,"
-                              " ExplicatieDoc, TipValuta, RataCurs, Storno, Validat)"
-                              " SELECT 'B ' || x, CASE x % 3 WHEN 0 THEN 'JC' WHEN 1 THEN 'JV' ELSE 'OD' END, 'F' || x,"
-                              " date('2009-01-01', '+' || (x % 365) || ' days'), 'Partener ' || (x % 700) || '*RO' || x,"
-                              " 'ROL', 1, 0, 0 FROM n"),
-               {kNote - 1});
-    l->CommitTrans();
+    {
+        bench::LegaturaBruta incarcare(serverBench->caleSocietate());
+        const QDate inceput(2009, 1, 1);
+        bench::incarcaRanduri(incarcare, QStringLiteral("zConta_CapInregistrari"),
+                              {QStringLiteral("IdDocument"), QStringLiteral("Jurnal"), QStringLiteral("NumarDocument"),
+                               QStringLiteral("DataDocument"), QStringLiteral("ExplicatieDoc"), QStringLiteral("TipValuta"),
+                               QStringLiteral("RataCurs"), QStringLiteral("Storno"), QStringLiteral("Validat")},
+                              kNote, [&](int x, std::vector<QByteArray> &v) {
+                                  v[0] = "B " + QByteArray::number(x);
+                                  v[1] = x % 3 == 0 ? "JC" : x % 3 == 1 ? "JV" : "OD";
+                                  v[2] = "F" + QByteArray::number(x);
+                                  v[3] = inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1();
+                                  v[4] = "Partener " + QByteArray::number(x % 700) + "*RO" + QByteArray::number(x);
+                                  v[5] = "ROL";
+                                  v[6] = "1";
+                                  v[7] = "0";
+                                  v[8] = "0";
+                              });
+    }
     {
         server::ConexiuneFisier soc(serverBench->caleSocietate());
         server::optimizeaza(soc.db());
     }
-    sqlite3_open_v2(l->databasePath().toUtf8().constData(), &brut, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(brut, 30000);
-    // The program's connection checks the foreign keys (a line's note, a centre row's line).
-    sqlite3_exec(brut, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    brut = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate());
+    auto l = std::make_unique<platform::db::Legatura>();
+    l->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
+    l->setCommandTimeout(0);
     bench::puneSesiuneaListelor(std::move(l));
     // The fixture's user holds the journals' rights, which the browser asks at its load.
     ModulSubrutine::Sesiune().IdUtilizator = serverBench->IdUtilizator;
@@ -141,9 +156,9 @@ void primaPagina()
         QCoreApplication::processEvents();
         pagina.push_back(brutPanaLa(q, randuriPictate));
     }
-    std::printf("journal first page: %ld rows in the month, %d painted in %.1f ms; raw sqlite to the first block's %d"
+    std::printf("journal first page: %ld rows in the month, %d painted in %.1f ms; %s to the first block's %d"
                 " rows %.1f ms, to the painted rows %.1f ms (medians)\n",
-                long(f.lista()->RecordCount()), randuriPictate, mediana(noi), kPrimulBloc, mediana(brute), mediana(pagina));
+                long(f.lista()->RecordCount()), randuriPictate, mediana(noi), bench::numeBrut(), kPrimulBloc, mediana(brute), mediana(pagina));
     rezultate.noteaza(QStringLiteral("journal first page"), noi, brute, true);
 
     // A header click on every column, each direction, over the journal's every period: the
@@ -215,64 +230,63 @@ double salvareProgram(const accounting::NotaDeSalvat &n)
 
 double salvareBruta(const accounting::NotaDeSalvat &n)
 {
-    const std::string cheie = "RAW 1";
+    const QByteArray cheie = "RAW 1";
     QElapsedTimer t;
     t.start();
+    brut->incepeScrierea();
     {
-        sqlite3_exec(brut, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(brut, "SELECT IdDocument FROM zConta_CapInregistrari WHERE IdDocument LIKE 'NOTA CONTABILA %'", -1, &st,
-                           nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(brut, "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, NumarDocument, DataDocument,"
-                                 " ExplicatieDoc, TipValuta, RataCurs, Storno, Validat)"
-                                 " VALUES (?, 'OD', 'BENCH', '2009-06-01', 'Nota de test', 'ROL', 1, 0, 0)",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, cheie.c_str(), -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(brut, "INSERT INTO zContaLinii_I (Crt, Cont, TitluCont, Debit, Credit, Document)"
-                                 " VALUES (?, ?, ?, ?, ?, ?)", -1, &st, nullptr);
+        bench::InstructiuneBruta numere(
+            *brut, QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE IdDocument LIKE 'NOTA CONTABILA %'"));
+        while (numere.pas())
+            benchmark::DoNotOptimize(numere.text(0));
+    }
+    {
+        bench::InstructiuneBruta antet(*brut, QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal,"
+                                                             " NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs,"
+                                                             " Storno, Validat) VALUES (?, 'OD', 'BENCH', '2009-06-01',"
+                                                             " 'Nota de test', 'ROL', 1, 0, 0)"));
+        antet.lega(1, cheie);
+        antet.ruleaza();
+    }
+    {
+        bench::InstructiuneBruta linie(*brut, QStringLiteral("INSERT INTO zContaLinii_I (Crt, Cont, TitluCont, Debit, Credit,"
+                                                             " Document) VALUES (?, ?, ?, ?, ?, ?)"));
         for (const auto &l : n.linii) {
-            const QByteArray cont = l.cont.toUtf8(), expl = l.explicatie.toUtf8();
-            sqlite3_bind_int(st, 1, l.crt);
-            sqlite3_bind_text(st, 2, cont.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, expl.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 4, l.debit);
-            sqlite3_bind_double(st, 5, l.credit);
-            sqlite3_bind_text(st, 6, cheie.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+            linie.lega(1, l.crt);
+            linie.lega(2, l.cont);
+            linie.lega(3, l.explicatie);
+            linie.lega(4, l.debit);
+            linie.lega(5, l.credit);
+            linie.lega(6, cheie);
+            linie.ruleaza();
+            linie.reseteaza();
         }
-        sqlite3_finalize(st);
-        sqlite3_exec(brut, "INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES ('RAW 1', '2009-06-01', 'OD',"
-                           " 'Nota de test', 150, '611')", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(brut, "INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Cont, Tip)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &st, nullptr);
+    }
+    brut->executa(QStringLiteral("INSERT INTO yC3 (Document, Data, Cod, Denumire, Ec, Cont) VALUES ('RAW 1', '2009-06-01',"
+                                 " 'OD', 'Nota de test', 150, '611')"));
+    {
+        bench::InstructiuneBruta centru(*brut, QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC,"
+                                                              " Valoare, Cont, Tip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const auto &r : n.centre) {
             const auto &l = n.linii.at(r.linie - 1);
-            const QByteArray cont = l.cont.toUtf8(), expl = l.explicatie.toUtf8(), c0 = r.cod.toUtf8(), c1 = r.centru.toUtf8();
             for (int tip = 0; tip < 2; ++tip) {
-                sqlite3_bind_text(st, 1, cheie.c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_int(st, 2, r.linie);
-                sqlite3_bind_text(st, 3, cont.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 4, expl.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(st, 5, r.pozitie);
-                sqlite3_bind_text(st, 6, (tip ? c1 : c0).constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(st, 7, r.suma);
-                sqlite3_bind_text(st, 8, cont.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(st, 9, tip);
-                sqlite3_step(st);
-                sqlite3_reset(st);
+                centru.lega(1, cheie);
+                centru.lega(2, r.linie);
+                centru.lega(3, l.cont);
+                centru.lega(4, l.explicatie);
+                centru.lega(5, r.pozitie);
+                centru.lega(6, tip ? r.centru : r.cod);
+                centru.lega(7, r.suma);
+                centru.lega(8, l.cont);
+                centru.lega(9, tip);
+                centru.ruleaza();
+                centru.reseteaza();
             }
         }
-        sqlite3_finalize(st);
-        sqlite3_exec(brut, "COMMIT", nullptr, nullptr, nullptr);
     }
+    brut->executa(QStringLiteral("COMMIT"));
     const double ms = msDe(t);
-    sqlite3_exec(brut, "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'RAW 1'", nullptr, nullptr, nullptr);
+    brut->executa(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'RAW 1'"));
     return ms;
 }
 
@@ -292,14 +306,14 @@ void salvareNota()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     aMdiAlba::instance().show();
     primaPagina();
     salvareNota();
 
-    sqlite3_close(brut);
+    brut.reset();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
     rezultate.tipareste();

@@ -74,6 +74,9 @@ void salarii(const QSqlDatabase &db)
                        " IDA INTEGER PRIMARY KEY, Data TEXT ") + checkData(QStringLiteral("Data")) +
             QStringLiteral(", Comanda TEXT COLLATE NOCASE, Cant REAL, Marca TEXT COLLATE NOCASE,"
                            " Cod TEXT COLLATE NOCASE, V INTEGER NOT NULL DEFAULT 0)"),
+        // The piece-work list goes by date (then order, employee, work code): read by date, its
+        // first page waits only for one day's records to be put in order, not for every record.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS sal_acord_Data ON sal_acord (Data)"),
     });
 }
 

@@ -101,6 +101,9 @@ void tabele(const QSqlDatabase &db)
             QStringLiteral(","
                            " VPL TEXT ") + checkData(QStringLiteral("VPL")) +
             QStringLiteral(")"),
+        // The price lists' browser lists them by end of validity, start, number: read in that
+        // order, its first page comes without sorting every list first.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS LP_Lista ON LP (VPL, VDL, Lp)"),
         // A list's lines go with it: a new list may take a deleted list's number, and the old
         // lines must not join it.
         QStringLiteral("CREATE TABLE IF NOT EXISTS LPL ("

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void listIsReadInItsOrder_data();
     void headerSortsStreamTheirFirstPage_data();
     void headerSortsStreamTheirFirstPage();
+    void priceAndPieceWorkListsStream_data();
+    void priceAndPieceWorkListsStream();
     void listIsReadInItsOrder();
     void olderFileGainsTheListIndex();
     void chooserPerJournal();
@@ -68,6 +70,16 @@ private:
     int numara(const QString &sql) { return client_->legatura().Execute(sql)->Fields(0).Value().toInt(); }
     void executa(const QString &sql) { client_->legatura().Execute(sql); }
     void puneNotele();
+    // The plan of a mode's list over all periods (0) or one month of 2009, in its own order.
+    QString planulListei(int mod, int luna)
+    {
+        accounting::FiltreJurnal filtre;
+        filtre.mod = mod;
+        filtre.anLucru = 2009;
+        filtre.luna = luna;
+        const auto q = accounting::construiesteInterogarea(filtre);
+        return fixtures::planul(client_->legatura(), q.sql, q.valori);
+    }
 
     std::unique_ptr<clienttest::Client> client_;
 };
@@ -300,6 +312,30 @@ void TestZInregistrari::headerSortsStreamTheirFirstPage()
     QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
+// The price lists and the piece-work records come in their order from an index too: the price
+// lists sort nothing; the piece-work list, ordered by date then by the joined order's product,
+// sorts at most one day's records as they come, never every record before the first.
+void TestZInregistrari::priceAndPieceWorkListsStream_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<int>("luna");
+    for (int mod : {accounting::TipInregistrari::ListePreturi, accounting::TipInregistrari::Acord}) {
+        QTest::addRow("mode %d, all periods", mod) << mod << 0;
+        QTest::addRow("mode %d, one month", mod) << mod << 3;
+    }
+}
+
+void TestZInregistrari::priceAndPieceWorkListsStream()
+{
+    QFETCH(int, mod);
+    QFETCH(int, luna);
+    const QString plan = planulListei(mod, luna);
+    if (mod == accounting::TipInregistrari::ListePreturi)
+        QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
+    else
+        QVERIFY2(!fixtures::sorteazaTot(plan), qPrintable(plan));
+}
+
 // The journal's list comes in its order straight from an index (the plan sorts nothing, so the
 // first rows never wait for a day's or a month's notes to be sorted), and its rows are those
 // of the order asked over the whole table: by date, then document number (none first), equal
@@ -328,12 +364,7 @@ void TestZInregistrari::listIsReadInItsOrder()
         " ('T9', 'JV', '2', '2009-03-06', 'x', 'ROL', 1), ('T8', 'JV', '2', '2009-03-06', 'x', 'ROL', 1),"
         " ('T7', 'OD', '1', '2009-03-31', 'x', 'ROL', 1), ('T0', 'OD', '1', '2009-01-31', 'x', 'ROL', 1)"));
 
-    accounting::FiltreJurnal filtre;
-    filtre.mod = mod;
-    filtre.anLucru = 2009;
-    filtre.luna = luna;
-    const auto q = accounting::construiesteInterogarea(filtre);
-    const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
+    const QString plan = planulListei(mod, luna);
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
     // The order of entry is SQLite's rowid. PostgreSQL keeps none: rows equal in date and number
