@@ -15,6 +15,7 @@
 // "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw postgresql" on a PostgreSQL server), the time
 // being the case's median where the case has a limit.
 #include "bench/comparatiebruta.h"
+#include "bench/primapaginalista.h"
 #include "bench/sesiunelista.h"
 #include "browser/adocgrid.h"
 #include "browser/interogarelista.h"
@@ -135,15 +136,7 @@ double brutPanaLa(const QString &sql, const QVariantList &valori, int randuri)
     return bench::brutPanaLa(serverBench->caleSocietate(), sql, valori, randuri);
 }
 
-// Runs the event loop until the browser's list has completed (the wait frame is gone).
-void asteaptaLista(aDocGrid &f)
-{
-    QElapsedTimer limita;
-    limita.start();
-    while (f.lista().recordset()->State() == platform::db::adStateExecuting && limita.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    QCoreApplication::processEvents();
-}
+using bench::asteaptaLista;
 
 browser::FiltreLista filtre(int luna)
 {
