@@ -202,7 +202,9 @@ Familie familie(const FiltreLista &f, bool &gasita)
         // them all before the first.
         fam.coloana0 = QStringLiteral("CAST(Tert AS TEXT)");
         fam.coloana1 = QStringLiteral("Denumire");
-        fam.conditii = QStringLiteral(" AND Ec = ?");
+        // A header click's order comes from that column's sort index instead: there the class
+        // index would make SQLite sort every order of the class, so "+" keeps it off.
+        fam.conditii = f.coloanaSortare > 0 ? QStringLiteral(" AND +Ec = ?") : QStringLiteral(" AND Ec = ?");
         fam.valoriConditii << f.ec;
         fam.coloanaData = QStringLiteral("Data");
         fam.ordine = QStringLiteral(" ORDER BY Data, Depozit");
