@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace platform::controls {
 
@@ -117,17 +119,51 @@ double numberOf(const QVariant &v, bool *ok) {
     }
 }
 
+// Whether a field's texts repeat enough to be ranked once per text: judged on rows taken evenly
+// across the store, since a list often comes ordered by the very field (runs of equal texts, or
+// none, at its start).
+bool textsRepeat(const db::RowStore &store, int field) {
+    constexpr int Sample = 4096;
+    const int rows = store.rowCount();
+    const int step = std::max(1, rows / Sample);
+    std::unordered_map<std::string_view, int> seen;
+    int texts = 0;
+    for (int row = 0; row < rows; row += step) {
+        if (store.kind(row, field) != db::CellKind::Text)
+            continue;
+        ++texts;
+        ++seen[store.utf8(row, field)];
+    }
+    return texts > 0 && seen.size() * 8 < std::size_t(texts) * 7;
+}
+
 Ranking rankField(const db::RowStore &store, int field) {
     const int rows = store.rowCount();
     Ranking r;
     r.rank.assign(std::size_t(rows), 0);
 
     std::vector<std::pair<double, int>> numbers;
-    std::vector<int> textRows;
-    std::vector<QStringView> texts(static_cast<std::size_t>(rows));
-    // The store keeps texts as UTF-8: they are converted once here, for the time of the ranking.
-    std::vector<QString> held(static_cast<std::size_t>(rows));
+    // The store keeps texts as UTF-8: each is converted once here, for the time of the ranking.
+    // Texts are ranked by their number in `held`; `textRows` gives each text row its text.
+    std::vector<QString> held;
+    std::vector<std::pair<int, int>> textRows;   // (row, text)
     bool latin = true;
+    const auto keep = [&](QString text) {
+        if (latin) {
+            for (QChar c : text) {
+                if (folded(c) > 0xFE) {
+                    latin = false;
+                    break;
+                }
+            }
+        }
+        held.push_back(std::move(text));
+        return int(held.size()) - 1;
+    };
+    // A column's texts that repeat (months, names, places, groups) are converted and ranked
+    // once; a column of texts that hardly repeat (codes) is not worth the lookups.
+    std::unordered_map<std::string_view, int> textOf;
+    const bool repeats = textsRepeat(store, field);
     for (int row = 0; row < rows; ++row) {
         const db::CellKind kind = store.kind(row, field);
         if (kind == db::CellKind::Null)
@@ -138,23 +174,24 @@ Ranking rankField(const db::RowStore &store, int field) {
             numbers.emplace_back(n, row);
             continue;
         }
+        if (kind == db::CellKind::Text) {
+            const std::string_view bytes = store.utf8(row, field);
+            const auto convert = [&] { return keep(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))); };
+            if (!repeats) {
+                textRows.emplace_back(row, convert());
+                continue;
+            }
+            const auto [seen, added] = textOf.try_emplace(bytes, 0);
+            if (added)
+                seen->second = convert();
+            textRows.emplace_back(row, seen->second);
+            continue;
+        }
         const QVariant v = store.value(row, field);
         if (!v.isValid() || v.isNull())
             continue;
         if (v.typeId() == QMetaType::QString) {
-            QString &kept = held[std::size_t(row)];
-            kept = v.toString();
-            const QStringView text = kept;
-            texts[std::size_t(row)] = text;
-            textRows.push_back(row);
-            if (latin) {
-                for (QChar c : text) {
-                    if (folded(c) > 0xFE) {
-                        latin = false;
-                        break;
-                    }
-                }
-            }
+            textRows.emplace_back(row, keep(v.toString()));
             continue;
         }
         bool ok = false;
@@ -172,8 +209,15 @@ Ranking rankField(const db::RowStore &store, int field) {
     }
     if (!numbers.empty())
         ++next;
-    if (!textRows.empty())
-        TextRanker(std::move(texts), latin).rank(textRows, r.rank, next);
+    if (!held.empty()) {
+        std::vector<QStringView> texts(held.begin(), held.end());
+        std::vector<int> ids(held.size());
+        std::iota(ids.begin(), ids.end(), 0);
+        std::vector<int> rankOfText(held.size(), 0);
+        TextRanker(std::move(texts), latin).rank(ids, rankOfText, next);
+        for (const auto &[row, text] : textRows)
+            r.rank[std::size_t(row)] = rankOfText[std::size_t(text)];
+    }
     r.ranks = next;
     return r;
 }
