@@ -30,14 +30,20 @@ using forms::vbKey::Return;
 
 namespace {
 
-// Four documents, in the order a query returned them; "BETA" and "beta" are one partner.
-std::shared_ptr<Recordset> documents() {
+// An open list of documents without rows: date, number, partner, amount.
+std::shared_ptr<Recordset> noDocuments() {
     auto rs = std::make_shared<Recordset>();
     rs->Fields().Append(QStringLiteral("Data Documentului"), adDate);
     rs->Fields().Append(QStringLiteral("Document"), adVarWChar, 20);
     rs->Fields().Append(QStringLiteral("Tert"), adVarWChar, 20);
     rs->Fields().Append(QStringLiteral("Valoare"), adDouble);
     rs->Open();
+    return rs;
+}
+
+// Four documents, in the order a query returned them; "BETA" and "beta" are one partner.
+std::shared_ptr<Recordset> documents() {
+    auto rs = noDocuments();
     const struct {
         const char *data, *document, *tert;
         double valoare;
@@ -59,12 +65,7 @@ std::shared_ptr<Recordset> documents() {
 // Documents enough for the grid to order them on a worker: amounts and partners repeating, in
 // no order.
 std::shared_ptr<Recordset> manyDocuments(int count) {
-    auto rs = std::make_shared<Recordset>();
-    rs->Fields().Append(QStringLiteral("Data Documentului"), adDate);
-    rs->Fields().Append(QStringLiteral("Document"), adVarWChar, 20);
-    rs->Fields().Append(QStringLiteral("Tert"), adVarWChar, 20);
-    rs->Fields().Append(QStringLiteral("Valoare"), adDouble);
-    rs->Open();
+    auto rs = noDocuments();
     const char *terti[] = {"BETA", "alfa", "Gama", "beta", "ALFA"};
     for (int i = 0; i < count; ++i) {
         rs->AddNew();
