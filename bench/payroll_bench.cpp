@@ -276,9 +276,19 @@ QString listaSortata(const payroll::Instructiune &lista, const QString &coloana,
 void sortare(bench::RezultateFataDeBrut &rezultate)
 {
     auto &w = fereastra(0);
+    // The year's list is read whole before its first click (half a minute on a loaded
+    // machine): its reading is not what is measured here, and must not meet the time-out.
+    auto &legatura = aMdiAlba::instance().Legatura();
+    const int limita = legatura.CommandTimeout();
+    legatura.setCommandTimeout(0);
     QElapsedTimer t;
     t.start();
     w.cmdFiltreaza_Click();
+    legatura.setCommandTimeout(limita);
+    if (w.Grid->RecordCount() == 0) {
+        std::fprintf(stderr, "the year's list was not read\n");
+        std::exit(1);
+    }
     std::printf("payroll year's list of %ld rows read in %.0f ms\n", long(w.Grid->RecordCount()), bench::msDe(t));
     const payroll::Instructiune lista = payroll::listaSalarii(filtru(0));
     const auto store = w.Grid->DataSource()->rows();

@@ -119,24 +119,6 @@ double numberOf(const QVariant &v, bool *ok) {
     }
 }
 
-// Whether a field's texts repeat enough to be ranked once per text: judged on rows taken evenly
-// across the store, since a list often comes ordered by the very field (runs of equal texts, or
-// none, at its start).
-bool textsRepeat(const db::RowStore &store, int field) {
-    constexpr int Sample = 4096;
-    const int rows = store.rowCount();
-    const int step = std::max(1, rows / Sample);
-    std::unordered_map<std::string_view, int> seen;
-    int texts = 0;
-    for (int row = 0; row < rows; row += step) {
-        if (store.kind(row, field) != db::CellKind::Text)
-            continue;
-        ++texts;
-        ++seen[store.utf8(row, field)];
-    }
-    return texts > 0 && seen.size() * 8 < std::size_t(texts) * 7;
-}
-
 Ranking rankField(const db::RowStore &store, int field) {
     const int rows = store.rowCount();
     Ranking r;
@@ -161,9 +143,12 @@ Ranking rankField(const db::RowStore &store, int field) {
         return int(held.size()) - 1;
     };
     // A column's texts that repeat (months, names, places, groups) are converted and ranked
-    // once; a column of texts that hardly repeat (codes) is not worth the lookups.
+    // once; a column of texts that hardly repeat (codes) is not worth the lookups, which stop
+    // once the first many texts have proved nearly all different.
+    constexpr std::size_t Judged = 65536;
     std::unordered_map<std::string_view, int> textOf;
-    const bool repeats = textsRepeat(store, field);
+    bool repeats = true;
+    std::size_t textsSeen = 0;
     for (int row = 0; row < rows; ++row) {
         const db::CellKind kind = store.kind(row, field);
         if (kind == db::CellKind::Null)
@@ -185,6 +170,10 @@ Ranking rankField(const db::RowStore &store, int field) {
             if (added)
                 seen->second = convert();
             textRows.emplace_back(row, seen->second);
+            if (++textsSeen == Judged && textOf.size() * 8 > Judged * 7) {
+                repeats = false;
+                textOf = {};
+            }
             continue;
         }
         const QVariant v = store.value(row, field);
