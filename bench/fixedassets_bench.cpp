@@ -1,7 +1,8 @@
 // Writing depreciation plans: 1,000 assets of ten years each (120,000 plan rows), every asset
 // and its plan computed and inserted by the card's plan writer inside one transaction, beside
-// raw SQLite inserting the same rows through one prepared statement on the same file, and one
-// creation with its own commit (what a user's Accepta costs).
+// the raw engine (sqlite3 on a folder, libpq on PostgreSQL) inserting the same rows through one
+// prepared statement each on the same database, and one creation with its own commit (what a
+// user's Accepta costs).
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "fixedassets/planamortizare.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <memory>
 
 namespace {
@@ -54,49 +54,42 @@ void BM_PlanuriPrinCard(benchmark::State &state)
 }
 BENCHMARK(BM_PlanuriPrinCard)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PlanuriSqliteDirect(benchmark::State &state)
+void BM_PlanuriBrut(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(legatura->databasePath().toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 30000);
+    bench::LegaturaBruta db(serverBench->caleSocietate());
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *activ = nullptr, *rand = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO mf_Coduri (Cod, Descriere, TipMF, TipAmo, Ani, VI, VA, DataInt, DataA, Functionare)"
-                           " VALUES (?, 'Activ', 'Mijloc Fix', 'Liniara', ?, ?, ?, '2009-03-15', '2009-03-15', 0)",
-                           -1, &activ, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO mf_amortizari (Cod, Data, ValoareA) VALUES (?, ?, ?)", -1, &rand, nullptr);
-        for (int i = 0; i < kActive; ++i) {
-            const QByteArray c = cod(i).toUtf8();
-            sqlite3_bind_text(activ, 1, c.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(activ, 2, kLuni);
-            sqlite3_bind_double(activ, 3, 10000.0 + i);
-            sqlite3_bind_double(activ, 4, 10000.0 + i);
-            sqlite3_step(activ);
-            sqlite3_reset(activ);
-            QDate d(2009, 3, 15);
-            for (int luna = 0; luna < int(kLuni); ++luna) {
-                const QByteArray data = fixedassets::AflaData(d).toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text(rand, 1, c.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(rand, 2, data.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(rand, 3, (10000.0 + i) / kLuni);
-                sqlite3_step(rand);
-                sqlite3_reset(rand);
+        db.incepeScrierea();
+        {
+            bench::InstructiuneBruta activ(
+                db, QStringLiteral("INSERT INTO mf_Coduri (Cod, Descriere, TipMF, TipAmo, Ani, VI, VA, DataInt, DataA, Functionare)"
+                                   " VALUES (?, 'Activ', 'Mijloc Fix', 'Liniara', ?, ?, ?, '2009-03-15', '2009-03-15', 0)"));
+            bench::InstructiuneBruta rand(db, QStringLiteral("INSERT INTO mf_amortizari (Cod, Data, ValoareA) VALUES (?, ?, ?)"));
+            for (int i = 0; i < kActive; ++i) {
+                const QByteArray c = cod(i).toUtf8();
+                activ.lega(1, c);
+                activ.lega(2, kLuni);
+                activ.lega(3, 10000.0 + i);
+                activ.lega(4, 10000.0 + i);
+                activ.ruleaza();
+                activ.reseteaza();
+                QDate d(2009, 3, 15);
+                for (int luna = 0; luna < int(kLuni); ++luna) {
+                    rand.lega(1, c);
+                    rand.lega(2, fixedassets::AflaData(d).toString(Qt::ISODate));
+                    rand.lega(3, (10000.0 + i) / kLuni);
+                    rand.ruleaza();
+                    rand.reseteaza();
+                }
             }
         }
-        sqlite3_finalize(activ);
-        sqlite3_finalize(rand);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        db.executa(QStringLiteral("COMMIT"));
         state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM mf_Coduri", nullptr, nullptr, nullptr);
+        db.executa(QStringLiteral("DELETE FROM mf_Coduri"));
         state.ResumeTiming();
     }
-    sqlite3_close(db);
     state.counters["randuri"] = kActive * kLuni;
 }
-BENCHMARK(BM_PlanuriSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanuriBrut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OCreareCuCommit(benchmark::State &state)
 {
@@ -122,7 +115,7 @@ int main(int argc, char **argv)
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
     benchmark::Initialize(&argc, argv);
     RaportFataDeBrut raport;
-    raport.ruleaza({{"fixed-asset plans of 1,000 assets", "BM_PlanuriPrinCard", "BM_PlanuriSqliteDirect", true}});
+    raport.ruleaza({{"fixed-asset plans of 1,000 assets", "BM_PlanuriPrinCard", "BM_PlanuriBrut", true}});
     legatura.reset();
     serverBench.reset();
     return 0;

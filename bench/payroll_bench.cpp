@@ -1,10 +1,20 @@
-// The payroll window on 10,000 employees of one month, each measure beside raw SQLite running
-// the same statements in the same run:
-//  - the filter to the first page: the list and the totals statements, binding, the column
-//    layout and the two account lists, then the first page painted;
+// The payroll window on a year's payroll of about a million rows, each measure beside the raw
+// engine (sqlite3 on a folder, libpq on PostgreSQL) running the same statements in the same run:
+//  - the filter to the first page, one month of 10,000 employees: the list and the totals
+//    statements, binding, the column layout and the two account lists, then the first page
+//    painted;
 //  - the recomputation: one edit written back through the grid, the server's sal_modi, and the
-//    filter again.
-// The raw side steps every row of the same statements on its own sqlite3 handle.
+//    filter again;
+//  - a header click on every column of the whole year's list ("Toate Perioadele"), each
+//    direction: from the click to the sorted first page painted, against the raw engine's
+//    sorted first page (the list statement in that column's order, its first 1,000 rows); and
+//    the longest the window kept control while the rows were put in order.
+// The size: a month's list is one row per employee, and no company this program serves has a
+// million employees; the year's list holds twelve rows per employee, so a million rows is the
+// year of a company of 83,000 people, beyond the largest employers. The month the filter cases
+// read is computed by the server for 10,000 employees; the other eleven months are loaded
+// directly, 90,000 employees each (VELMORA_BENCH_SALARII sets another size for those).
+#include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "payroll/interogaresalarii.h"
 #include "payroll/sal_grid.h"
@@ -20,18 +30,77 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int kAngajati = 10000;
+const int kAngajatiPeLuna = qEnvironmentVariableIsSet("VELMORA_BENCH_SALARII")
+                                ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_SALARII"))
+                                : 90000;
+constexpr int kRepetari = 3;
+constexpr int kPrimaPagina = 1000;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
-sqlite3 *brut = nullptr;
+std::unique_ptr<bench::LegaturaBruta> brut;
+
+// Eleven months (all but March) of the larger staff, loaded as the server's calculation leaves
+// them: texts never NULL, amounts of a few hundred distinct values, notes on one row in ten.
+void incarcaAnul()
+{
+    const QStringList coloane = {
+        QStringLiteral("Luna"),       QStringLiteral("Cod"),         QStringLiteral("Nume"),       QStringLiteral("Prenume"),
+        QStringLiteral("OreLucrate"), QStringLiteral("OreS"),        QStringLiteral("ZileCO"),     QStringLiteral("SI"),
+        QStringLiteral("SalariuRealizat"), QStringLiteral("SV"),     QStringLiteral("Stimulente"), QStringLiteral("CASS"),
+        QStringLiteral("SOM"),        QStringLiteral("PENS"),        QStringLiteral("Impozit"),    QStringLiteral("AVANS"),
+        QStringLiteral("Retineri"),   QStringLiteral("ContR"),       QStringLiteral("Obs"),        QStringLiteral("TipContract"),
+        QStringLiteral("Localitatea"), QStringLiteral("Functie"),    QStringLiteral("Meserie"),    QStringLiteral("Departament"),
+        QStringLiteral("GrupaMunca"), QStringLiteral("T")};
+    static const char *const luni[] = {"",      "Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",      "Iunie",
+                                       "Iulie", "August",   "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
+    const int randuri = 11 * kAngajatiPeLuna;
+    bench::incarcaRanduri(*brut, QStringLiteral("sal_sal"), coloane, randuri, [](int i, std::vector<QByteArray> &v) {
+        const int k = i % kAngajatiPeLuna;
+        int t = i / kAngajatiPeLuna + 1;
+        if (t >= 3)
+            ++t;   // March is the server's
+        const double si = 2000 + (k * 37) % 3000;
+        const double realizat = si - (k % 7) * 10;
+        const double sv = (k % 20) * 15;
+        const double impozit = (realizat + sv) * 0.1;
+        v = {luni[t],
+             "A" + QByteArray::number(k),
+             "Nume" + QByteArray::number((k * 7919) % 9973),
+             "Prenume" + QByteArray::number(k % 1009),
+             QByteArray::number(160 + k % 9),
+             QByteArray::number(k % 5),
+             QByteArray::number(k % 3),
+             QByteArray::number(si),
+             QByteArray::number(realizat),
+             QByteArray::number(sv),
+             QByteArray::number((k % 11) * 25),
+             QByteArray::number(realizat * 0.1),
+             QByteArray::number(realizat * 0.005),
+             QByteArray::number(realizat * 0.25),
+             QByteArray::number(impozit),
+             QByteArray::number((k % 4) * 100),
+             QByteArray::number((k % 6) * 10),
+             k % 6 ? QByteArray("42" + QByteArray::number(k % 200)) : QByteArray(),
+             k % 10 ? QByteArray() : "Nota " + QByteArray::number(k % 97),
+             k % 3 ? "Nedeterminat" : "Determinat",
+             "Oras" + QByteArray::number(k % 50),
+             "Functia" + QByteArray::number(k % 40),
+             "Meseria" + QByteArray::number(k % 60),
+             "Dep" + QByteArray::number(k % 25),
+             k % 2 ? "PROD" : "TESA",
+             QByteArray::number(t)};
+    });
+}
 
 void construiesteServerul()
 {
@@ -40,8 +109,12 @@ void construiesteServerul()
     auto legatura = std::make_unique<platform::db::Legatura>();
     legatura->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverBench->dir()));
     legatura->BeginTrans();
-    legatura->Execute(QStringLiteral("INSERT OR REPLACE INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
-                                     " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"));
+    legatura->Execute(QStringLiteral("INSERT INTO sal_parametri (Id, CotaCASS, CotaSomaj, CotaPensie, CotaImpozit,"
+                                     " DeducerePersonala, SporNoapte, SporOreSup) VALUES (1, 10, 0.5, 25, 10, 0, 25, 75)"
+                                     " ON CONFLICT (Id) DO UPDATE SET CotaCASS = excluded.CotaCASS,"
+                                     " CotaSomaj = excluded.CotaSomaj, CotaPensie = excluded.CotaPensie,"
+                                     " CotaImpozit = excluded.CotaImpozit, DeducerePersonala = excluded.DeducerePersonala,"
+                                     " SporNoapte = excluded.SporNoapte, SporOreSup = excluded.SporOreSup"));
     legatura->Execute(QStringLiteral(
                           "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
                           " INSERT INTO sal_pers (Cod, Nume, Prenume, GrupaMunca, Localitate, Tip, Salariu, Timp, DataAngajarii)"
@@ -78,31 +151,26 @@ void construiesteServerul()
     m.widthTwips = 15360;
     m.heightTwips = 11520;
     platform::os::setScreenMetricsOverride(m);
-    sqlite3_open_v2(serverBench->caleSocietate().toUtf8().constData(), &brut, SQLITE_OPEN_READWRITE, nullptr);
+    brut = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate());
+    incarcaAnul();
+    bench::actualizeazaStatisticile(*brut);
 }
 
 // Steps every row of a statement with its values bound, as the raw side of each measure.
 void ruleaza(const payroll::Instructiune &i)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(brut, i.sql.toUtf8().constData(), -1, &st, nullptr);
-    for (int k = 0; k < i.valori.size(); ++k) {
-        const QVariant &v = i.valori[k];
-        if (v.typeId() == QMetaType::Int)
-            sqlite3_bind_int(st, k + 1, v.toInt());
-        else
-            sqlite3_bind_text(st, k + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    }
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-    sqlite3_finalize(st);
+    bench::InstructiuneBruta st(*brut, i.sql);
+    st.lega(i.valori);
+    long long suma = 0;
+    while (st.pas())
+        suma += st.citesteRandul();
+    benchmark::DoNotOptimize(suma);
 }
 
-payroll::FiltruSalarii filtru()
+payroll::FiltruSalarii filtru(int luna = 3)
 {
     payroll::FiltruSalarii f;
-    f.luna = 3;
+    f.luna = luna;
     return f;
 }
 
@@ -113,12 +181,12 @@ void filtruBrut()
     ruleaza({QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"), {}});
 }
 
-sal_Grid &fereastra()
+sal_Grid &fereastra(int luna = 3)
 {
     auto &w = platform::forms::instance<sal_Grid>();
     if (!w.isLoaded())
         w.Load();
-    w.cmbLuna->setListIndex(3);
+    w.cmbLuna->setListIndex(luna);
     return w;
 }
 
@@ -134,13 +202,13 @@ void BM_FiltruPrimaPagina(benchmark::State &state)
 }
 BENCHMARK(BM_FiltruPrimaPagina)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_FiltruSqliteBrut(benchmark::State &state)
+void BM_FiltruBrut(benchmark::State &state)
 {
     filtruBrut();
     for (auto _ : state)
         filtruBrut();
 }
-BENCHMARK(BM_FiltruSqliteBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FiltruBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The two statements read into recordsets, without the window: what the access layer adds.
 void BM_FiltruRecordset(benchmark::State &state)
@@ -171,51 +239,113 @@ void BM_Recalculare(benchmark::State &state)
 }
 BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RecalculareSqliteBrut(benchmark::State &state)
+void BM_RecalculareBrut(benchmark::State &state)
 {
-    auto &l = aMdiAlba::instance().Legatura();
-    server::salarii::Sql sql;
-    sql.randuri = [&l](const QString &s, const QVariantList &v) {
-        std::vector<QVariantList> r;
-        auto rs = l.Execute(s, v);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QVariantList rand;
-            for (int i = 0; i < rs->Fields().Count(); ++i)
-                rand << rs->Fields(i).Value();
-            r.push_back(rand);
-        }
-        return r;
-    };
     double ore = 100;
     for (auto _ : state) {
-        sqlite3_exec(brut,
-                     QStringLiteral("UPDATE sal_sal SET OreLucrate = %1 WHERE Cod = 'M0' AND T = 3").arg(ore++).toUtf8().constData(),
-                     nullptr, nullptr, nullptr);
+        {
+            bench::InstructiuneBruta modifica(*brut, QStringLiteral("UPDATE sal_sal SET OreLucrate = ? WHERE Cod = 'M0' AND T = 3"));
+            modifica.lega(1, ore++);
+            modifica.ruleaza();
+        }
         // sal_modi's own statements: its row, the rates, the update.
-        ruleaza({QStringLiteral("SELECT s.IdSal, s.SI, s.OreLucrate, IFNULL(p.Timp, 0) FROM sal_sal s LEFT JOIN sal_pers p"
+        ruleaza({QStringLiteral("SELECT s.IdSal, s.SI, s.OreLucrate, COALESCE(p.Timp, 0) FROM sal_sal s LEFT JOIN sal_pers p"
                                 " ON p.Cod = s.Cod WHERE s.Cod = 'M0' AND s.T = 3"),
                  {}});
         ruleaza({QStringLiteral("SELECT * FROM sal_parametri WHERE Id = 1"), {}});
-        sqlite3_exec(brut, "UPDATE sal_sal SET SalariuRealizat = SalariuRealizat WHERE Cod = 'M0' AND T = 3", nullptr, nullptr,
-                     nullptr);
+        brut->executa(QStringLiteral("UPDATE sal_sal SET SalariuRealizat = SalariuRealizat WHERE Cod = 'M0' AND T = 3"));
         filtruBrut();
     }
 }
-BENCHMARK(BM_RecalculareSqliteBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalculareBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The list statement in a header click's order: that column's value, then the list's own order
+// (the grid keeps it among equal values), its first page only.
+QString listaSortata(const payroll::Instructiune &lista, const QString &coloana, int ordine)
+{
+    QString sql = lista.sql;
+    const QString ordinea = QStringLiteral(" ORDER BY T, Nume, Prenume");
+    sql.replace(ordinea, QStringLiteral(" ORDER BY %1%2, T, Nume, Prenume LIMIT %3")
+                             .arg(coloana, ordine < 0 ? QStringLiteral(" DESC") : QString())
+                             .arg(kPrimaPagina));
+    return sql;
+}
+
+// Every column of the year's list, each direction a few times: clicks on one column alternate
+// ascending and descending, so each is counted in the direction it gave.
+void sortare(bench::RezultateFataDeBrut &rezultate)
+{
+    auto &w = fereastra(0);
+    // The year's list is read whole before its first click (half a minute on a loaded
+    // machine): its reading is not what is measured here, and must not meet the time-out.
+    auto &legatura = aMdiAlba::instance().Legatura();
+    const int limita = legatura.CommandTimeout();
+    legatura.setCommandTimeout(0);
+    QElapsedTimer t;
+    t.start();
+    w.cmdFiltreaza_Click();
+    legatura.setCommandTimeout(limita);
+    if (w.Grid->RecordCount() == 0) {
+        std::fprintf(stderr, "the year's list was not read\n");
+        std::exit(1);
+    }
+    std::printf("payroll year's list of %ld rows read in %.0f ms\n", long(w.Grid->RecordCount()), bench::msDe(t));
+    const payroll::Instructiune lista = payroll::listaSalarii(filtru(0));
+    const auto store = w.Grid->DataSource()->rows();
+    double clicMaxim = 0, opritMaxim = 0;
+    for (int c = 2; c <= 47; ++c) {
+        const QString titlu = w.Grid->Columns(c).Caption().trimmed();
+        const QString coloana = store->column(c - 1).name;
+        std::vector<double> pagina[2], bruta[2];
+        for (int r = 0; r < 2 * kRepetari; ++r) {
+            const int ordine = w.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
+            const int sens = ordine == 1 ? 0 : 1;
+            if (r < 2)   // the raw engine's sorted page: once each way (it takes far longer)
+                bruta[sens].push_back(bench::brutPanaLa(serverBench->caleSocietate(), listaSortata(lista, coloana, ordine),
+                                                        lista.valori, kPrimaPagina));
+            bench::pauzaUtilizator();
+            t.start();
+            Q_EMIT w.Grid->ColumnHeaderClick(c);
+            clicMaxim = std::max(clicMaxim, bench::msDe(t));
+            // The user's events meanwhile: the longest pass of the event loop is how long the
+            // window kept them waiting.
+            do {
+                QElapsedTimer pas;
+                pas.start();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                opritMaxim = std::max(opritMaxim, bench::msDe(pas));
+            } while (w.Grid->Sorting());
+            w.Grid->view()->repaint();
+            pagina[sens].push_back(bench::msDe(t));
+            if (w.Grid->Columns(c).SortOrder() != ordine)
+                std::printf("sort by %d: not marked\n", c);
+        }
+        for (int sens = 0; sens < 2; ++sens)
+            rezultate.noteaza(QStringLiteral("payroll header click, sorted first page, %1 %2")
+                                  .arg(titlu, sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
+                              pagina[sens], bruta[sens], true);
+    }
+    std::printf("payroll header click: control back in %.1f ms at most, the event loop held %.1f ms at most\n", clicMaxim,
+                opritMaxim);
+}
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     benchmark::Initialize(&argc, argv);
+    bench::RezultateFataDeBrut sortate;
+    if (qgetenv("VELMORA_BENCH_NUMAI") != "filtru")
+        sortare(sortate);
     RaportFataDeBrut raport;
-    raport.ruleaza({{"payroll filter to the first page", "BM_FiltruPrimaPagina", "BM_FiltruSqliteBrut"},
-                    {"payroll recomputation", "BM_Recalculare", "BM_RecalculareSqliteBrut"}});
+    raport.ruleaza({{"payroll filter to the first page", "BM_FiltruPrimaPagina", "BM_FiltruBrut"},
+                    {"payroll recomputation", "BM_Recalculare", "BM_RecalculareBrut"}});
+    sortate.tipareste();
     platform::forms::instance<sal_Grid>().Unload();
-    sqlite3_close(brut);
+    brut.reset();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
     return 0;

@@ -196,6 +196,9 @@ void sal_Grid::createControls(QWidget *host)
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->Move(0, 1800, 12000, 4000);
     shell::ConecteazaAntetul(*Grid, this);
+    // A year's list runs to hundreds of thousands of rows: a header click orders them on a
+    // worker, and the window answers meanwhile.
+    Grid->setSortInBackground(true);
     connect(Grid, &ListGrid::BeforeColEdit, this, [this](int c, bool &cancel) { Grid_BeforeColEdit(c, cancel); });
     connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
     connect(Grid, &ListGrid::AfterUpdate, this, [this] { Grid_AfterUpdate(); });

@@ -9,6 +9,8 @@
 #include "platform/os/eroare.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
@@ -17,6 +19,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform::controls {
 
@@ -43,6 +47,23 @@ private:
 };
 
 }  // namespace
+
+// An order computed on a worker: what it orders, and the order once done. The job keeps the
+// rows alive; the grid takes the order in only if it still shows those rows in that order's keys.
+struct ListGrid::OrderJob {
+    std::shared_ptr<db::RowStore> store;
+    std::vector<ListGridOrderKey> groupKeys;
+    std::vector<ListGridOrderKey> sortKeys;
+    ListGridOrder order;
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+
+    void wait() {
+        std::unique_lock lock(mutex);
+        doneChanged.wait(lock, [this] { return done; });
+    }
+};
 
 ListGrid::ListGrid(QWidget *parent)
     : QFrame(parent), ControlEvents<ListGrid>(this), columns_(this), sortKeys_(this), groups_(this) {
@@ -305,11 +326,80 @@ void ListGrid::applyPendingOrder() {
 }
 
 const ListGrid *ListGrid::settled() const {
-    const_cast<ListGrid *>(this)->applyPendingOrder();
+    auto *self = const_cast<ListGrid *>(this);
+    if (worker_)
+        self->takeWorkerOrder();
+    self->applyPendingOrder();
     return this;
 }
 
+bool ListGrid::reorderOnWorker() {
+    if (!sortInBackground_)
+        return false;
+    // One worker at a time: when it ends, the grid orders again if the keys changed meanwhile.
+    if (worker_)
+        return true;
+    const std::shared_ptr<db::RowStore> &store = model_->store();
+    std::vector<ListGridOrderKey> groups = groupKeys(), keys = sortKeys();
+    if (!store || store->filling() || store->rowCount() <= BusyRows || (groups.empty() && keys.empty()))
+        return false;
+    auto job = std::make_shared<OrderJob>();
+    job->store = store;
+    job->groupKeys = std::move(groups);
+    job->sortKeys = std::move(keys);
+    worker_ = job;
+    // Made here, on the grid's thread; the worker only posts it back to the application's.
+    std::function<void()> ready = [grid = QPointer<ListGrid>(this), job] {
+        if (grid && grid->worker_ == job)
+            grid->takeWorkerOrder();
+    };
+    QObject *application = QCoreApplication::instance();
+    QThreadPool::globalInstance()->start([job, ready, application] {
+        job->order.build(job->store.get(), job->groupKeys, job->sortKeys);
+        {
+            std::lock_guard lock(job->mutex);
+            job->done = true;
+        }
+        job->doneChanged.notify_all();
+        QMetaObject::invokeMethod(application, ready, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void ListGrid::takeWorkerOrder() {
+    const std::shared_ptr<OrderJob> job = std::move(worker_);
+    worker_.reset();
+    job->wait();
+    // Bound again meanwhile: the new rows were ordered when bound.
+    if (job->store != model_->store())
+        return;
+    // Another order asked for, or rows added or removed, while this one was computed.
+    if (job->groupKeys != groupKeys() || job->sortKeys != sortKeys() || job->store->rowCount() != job->order.recordCount()) {
+        reorder();
+        return;
+    }
+    const Place was = place();
+    {
+        QScopedValueRollback quiet(quiet_, quiet_ + 1);
+        model_->adopt(std::move(job->order), job->groupKeys, job->sortKeys);
+        applyColumnLayout();
+        restore(was);
+    }
+    syncSortIndicator();
+    syncGroupBox();
+}
+
+void ListGrid::waitForWorker() const {
+    if (worker_)
+        worker_->wait();
+}
+
 void ListGrid::reorder() {
+    if (reorderOnWorker()) {
+        syncSortIndicator();
+        syncGroupBox();
+        return;
+    }
     const Place was = place();
     {
         BusyCursor busy(model_->orderedRows() > BusyRows);

@@ -82,6 +82,14 @@ public:
     // Groups are still made by the grid.
     void setSortedBySource(bool on);
     bool SortedBySource() const { return sortedBySource_; }
+    // With this on, a list of more than a few tens of thousands of rows is put in a new order
+    // on a worker thread: the window has control back at once, the rows keep their old order
+    // (the header already marked) until the new one is ready, and whatever reads the grid by row
+    // (Value, Row, RecordCount, ...) meanwhile waits for it. An edit waits for the worker too,
+    // since the worker reads the rows an edit would change.
+    void setSortInBackground(bool on) { sortInBackground_ = on; }
+    // Whether a new order is being computed on the worker.
+    bool Sorting() const { return worker_ != nullptr; }
 
     // ---- rows, as shown (1-based) ----
     int RowCount() const;
@@ -198,6 +206,13 @@ private:
     Place place() const;
     void restore(const Place &place);
     void reorder();
+    // The order asked for, put in hand to a worker when the grid sorts in the background
+    // and the list is large; false when it is to be ordered here and now.
+    bool reorderOnWorker();
+    // The worker's order taken in (or dropped, when the rows changed under it).
+    void takeWorkerOrder();
+    // Waits until no worker reads the rows (before they change).
+    void waitForWorker() const;
     void rebuildColumns(const db::RowStore *store);
     void applyColumnLayout();
     void syncSortIndicator();
@@ -223,6 +238,9 @@ private:
     ListGridGroupBox *box_ = nullptr;
     bool pending_ = false;
     bool sortedBySource_ = false;
+    bool sortInBackground_ = false;
+    struct OrderJob;
+    std::shared_ptr<OrderJob> worker_;   // the order being computed on a worker, if any
     bool applyQueued_ = false;
     int quiet_ = 0;              // >0: selection changes are the grid's own, not the user's
     int dragSection_ = -1;       // header section pressed, a drag candidate

@@ -120,6 +120,7 @@ bool ListGrid::writeCell(int line, int column, const QVariant &value)
 {
     if (!cellEditable(line, column))
         return false;
+    waitForWorker();
     const int record = model_->recordAt(line);
     if (editedRecord_ >= 0 && editedRecord_ != record && !leaveRow())
         return false;
@@ -166,6 +167,7 @@ bool ListGrid::leaveRow()
 {
     if (editedRecord_ < 0 || leaving_ || !source_)
         return true;
+    waitForWorker();
     if (source_->rows() != model_->store()) {
         // The recordset was opened again under the grid: the edited row is gone with its rows.
         editedRecord_ = -1;
@@ -209,6 +211,7 @@ bool ListGrid::addNewRow()
         return false;
     if (!leaveRow() && editedRecord_ >= 0)
         return false;
+    waitForWorker();
     auto &rs = *source_;
     rs.AddNew();
     for (const ListGridColumn &c : columns_)
@@ -242,6 +245,7 @@ bool ListGrid::restoreRow(const QList<QPair<int, QVariant>> &values)
 void ListGrid::abandonEdit()
 {
     // Inside leaveRow the row is written or dropped there, on the recordset that holds it.
+    waitForWorker();
     if (editedRecord_ >= 0 && !leaving_ && source_ && source_->State() == db::adStateOpen &&
         source_->rows() == model_->store() && source_->EditMode() != db::adEditNone)
         source_->CancelUpdate();
@@ -260,6 +264,7 @@ bool ListGrid::deleteRow()
     Q_EMIT BeforeDelete(cancel);
     if (cancel)
         return false;
+    waitForWorker();
     try {
         if (editedRecord_ == record) {
             source_->CancelUpdate();

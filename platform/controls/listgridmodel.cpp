@@ -63,6 +63,19 @@ void ListGridModel::show(std::shared_ptr<db::RowStore> store, const std::vector<
     endResetModel();
 }
 
+void ListGridModel::adopt(ListGridOrder order, const std::vector<ListGridOrderKey> &groupKeys,
+                          const std::vector<ListGridOrderKey> &sortKeys) {
+    beginResetModel();
+    groupKeys_ = groupKeys;
+    sortKeys_ = sortKeys;
+    groupColumns_.clear();
+    for (const ListGridOrderKey &k : groupKeys)
+        groupColumns_.push_back(k.field + 1);
+    order_ = std::move(order);
+    orderedRows_ = store_ ? store_->rowCount() : 0;
+    endResetModel();
+}
+
 void ListGridModel::setExpanded(int group, bool expanded) {
     if (group < 0 || group >= order_.groupCount() || order_.group(group).expanded == expanded)
         return;

@@ -42,6 +42,9 @@ public:
     // which `whileReset` may change the columns.
     void show(std::shared_ptr<db::RowStore> store, const std::vector<ListGridOrderKey> &groupKeys,
               const std::vector<ListGridOrderKey> &sortKeys, const std::function<void()> &whileReset = {});
+    // Shows the same store in an order already built for these keys (on a worker); a reset.
+    void adopt(ListGridOrder order, const std::vector<ListGridOrderKey> &groupKeys,
+               const std::vector<ListGridOrderKey> &sortKeys);
     void setExpanded(int group, bool expanded);
     void columnChanged(int index);   // 1-based
     void headerChanged(int index);

@@ -26,6 +26,7 @@ namespace platform::controls {
 struct ListGridOrderKey {
     int field = 0;
     int order = 1;
+    friend bool operator==(const ListGridOrderKey &, const ListGridOrderKey &) = default;
 };
 
 class ListGridOrder {

@@ -4,6 +4,7 @@
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/listgridformat.h"
+#include "platform/controls/listgridmodel.h"
 #include "platform/controls/listgridorder.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
@@ -29,14 +30,20 @@ using forms::vbKey::Return;
 
 namespace {
 
-// Four documents, in the order a query returned them; "BETA" and "beta" are one partner.
-std::shared_ptr<Recordset> documents() {
+// An open list of documents without rows: date, number, partner, amount.
+std::shared_ptr<Recordset> noDocuments() {
     auto rs = std::make_shared<Recordset>();
     rs->Fields().Append(QStringLiteral("Data Documentului"), adDate);
     rs->Fields().Append(QStringLiteral("Document"), adVarWChar, 20);
     rs->Fields().Append(QStringLiteral("Tert"), adVarWChar, 20);
     rs->Fields().Append(QStringLiteral("Valoare"), adDouble);
     rs->Open();
+    return rs;
+}
+
+// Four documents, in the order a query returned them; "BETA" and "beta" are one partner.
+std::shared_ptr<Recordset> documents() {
+    auto rs = noDocuments();
     const struct {
         const char *data, *document, *tert;
         double valoare;
@@ -50,6 +57,22 @@ std::shared_ptr<Recordset> documents() {
         rs->Fields(1).setValue(QString::fromLatin1(r.document));
         rs->Fields(2).setValue(QString::fromLatin1(r.tert));
         rs->Fields(3).setValue(r.valoare);
+        rs->Update();
+    }
+    return rs;
+}
+
+// Documents enough for the grid to order them on a worker: amounts and partners repeating, in
+// no order.
+std::shared_ptr<Recordset> manyDocuments(int count) {
+    auto rs = noDocuments();
+    const char *terti[] = {"BETA", "alfa", "Gama", "beta", "ALFA"};
+    for (int i = 0; i < count; ++i) {
+        rs->AddNew();
+        rs->Fields(0).setValue(QDate(2024, 1, 1).addDays(i % 300));
+        rs->Fields(1).setValue(QStringLiteral("F-%1").arg(i));
+        rs->Fields(2).setValue(QString::fromLatin1(terti[(i * 7) % 5]));
+        rs->Fields(3).setValue(double((i * 7919) % 1000));
         rs->Update();
     }
     return rs;
@@ -371,6 +394,37 @@ private Q_SLOTS:
 
         driver.clickHeader(3);   // texts compare without regard to case
         QCOMPARE(driver.columnAsShown(3), (QStringList{"ALFA", "ALFA", "BETA", "beta"}));
+    }
+
+    // A large list sorted on a worker: the click's order is asked for and the window has
+    // control back before the rows are in it; whatever reads the grid by row then gets the
+    // order the grid would have given at once (ties in the store's order). An order computed
+    // for rows the grid no longer shows is dropped.
+    void aLargeListSortsOnAWorker() {
+        ListWindow w;
+        w.Grid->setSortInBackground(true);
+        w.show(manyDocuments(60000));
+        const auto model = [&] { return static_cast<const ListGridModel *>(w.Grid->view()->model()); };
+        for (int column : {3, 4}) {
+            for (int clicks = 0; clicks < 2; ++clicks) {
+                ListGridDriver(*w.Grid).clickHeader(column);
+                w.Grid->applyPendingOrder();
+                QVERIFY(w.Grid->Sorting());
+                const int order = w.Grid->Columns(column).SortOrder();
+                ListGridOrder atOnce;
+                atOnce.build(model()->store().get(), {}, {{column - 1, order}});
+                QCOMPARE(w.Grid->RecordCount(), 60000L);   // waits for the worker's order
+                QVERIFY(!w.Grid->Sorting());
+                QVERIFY(model()->order().ordered() == atOnce.ordered());
+            }
+        }
+
+        ListGridDriver(*w.Grid).clickHeader(2);
+        w.Grid->applyPendingOrder();
+        QVERIFY(w.Grid->Sorting());
+        w.show(documents());
+        QTRY_VERIFY(!w.Grid->Sorting());
+        QCOMPARE(ListGridDriver(*w.Grid).columnAsShown(2), (QStringList{"F-3", "F-1", "F-2", "F-4"}));
     }
 
     // Grouping by a column shows group rows with their records; a click on the group in the
