@@ -65,6 +65,8 @@ public:
                 esecBrut(adresa, PQerrorMessage(pg_));
             const QString schema = platform::db::pg::numePg(adresa.mid(diez + 1));
             executa(QStringLiteral("SET search_path TO %1, admtessel, public").arg(schema));
+            // The settings the program's sessions have (no plan compiled before the first row).
+            executa(QStringLiteral("SET jit = off"));
         } else {
             const int fel = doarCitire ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
             if (sqlite3_open_v2(adresa.toUtf8().constData(), &sqlite_, fel, nullptr) != SQLITE_OK)
