@@ -153,14 +153,7 @@ void primaPagina(aDocGrid &f, int luna, const QString &caz)
     std::vector<double> noi, brut;
     for (int r = 0; r < kRepetari; ++r) {
         brut.push_back(brutPanaLa(q.sql, q.valori, 1000));
-        f.cmbLuna->setListIndex(luna);
-        QElapsedTimer t;
-        t.start();
-        f.cmdFiltreaza_Click();
-        asteaptaLista(f);
-        noi.push_back(msDe(t));
-        if (f.Grid->RowCount() == 0)
-            std::printf("%s: no rows shown\n", qPrintable(caz));
+        noi.push_back(bench::clicOk(f, luna, caz));
     }
     rezultate.noteaza(caz, noi, brut, true);
 }

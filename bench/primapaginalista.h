@@ -29,6 +29,20 @@ inline void asteaptaLista(aDocGrid &f)
     QCoreApplication::processEvents();
 }
 
+// The browser's Ok clicked for period `luna`: milliseconds until its first page is shown.
+inline double clicOk(aDocGrid &f, int luna, const QString &caz)
+{
+    f.cmbLuna->setListIndex(luna);
+    QElapsedTimer t;
+    t.start();
+    f.cmdFiltreaza_Click();
+    asteaptaLista(f);
+    const double ms = msDe(t);
+    if (f.Grid->RowCount() == 0)
+        std::printf("%s: no rows shown\n", qPrintable(caz));
+    return ms;
+}
+
 // The list of class `ec` for period `luna` (0: all periods), opened `repetari` times as its menu
 // option opens it: the browser window loaded, its Ok button clicked, the window closed after the
 // first page (which stops the reading) and a user's pause before the next. The medians go to
@@ -48,14 +62,7 @@ inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repeta
         ModulSubrutine::Context().EcCurent = ec;
         auto &f = platform::forms::instance<aDocGrid>();
         f.Load();
-        f.cmbLuna->setListIndex(luna);
-        QElapsedTimer t;
-        t.start();
-        f.cmdFiltreaza_Click();
-        asteaptaLista(f);
-        noi.push_back(msDe(t));
-        if (f.Grid->RowCount() == 0)
-            std::printf("%s: no rows shown\n", qPrintable(caz));
+        noi.push_back(clicOk(f, luna, caz));
         f.Unload();
         QElapsedTimer pauza;
         pauza.start();
