@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace platform::forms {
 
@@ -27,9 +30,41 @@ QString textul(const QWidget *w)
     return w->property("Caption").toString();   // a frame's title
 }
 
+// Measuring a text lays it out, the dearest step of a form's load; a screen loaded again (a
+// receipt note after every save) measures the same texts in the same fonts, so each measure is
+// kept by font, screen density, text and the width a wrapped text is laid in (-1: one line).
+struct Masura {
+    QString font;
+    qreal densitate;
+    QString text;
+    int latime;
+    bool operator==(const Masura &o) const
+    {
+        return latime == o.latime && densitate == o.densitate && text == o.text && font == o.font;
+    }
+};
+size_t qHash(const Masura &m, size_t seed = 0) { return qHashMulti(seed, m.font, m.text, m.latime); }
+
+int masura(const QFont &font, const QString &text, int latimeImpachetata)
+{
+    static QHash<Masura, int> masuri;
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    Masura cheie{font.key(), ecran ? ecran->logicalDotsPerInchY() : 0.0, text, latimeImpachetata};
+    if (const auto gasita = masuri.constFind(cheie); gasita != masuri.cend())
+        return *gasita;
+    const QFontMetrics fm(font);
+    const int m = latimeImpachetata < 0
+                      ? fm.horizontalAdvance(text)
+                      : fm.boundingRect(QRect(0, 0, latimeImpachetata, 100000), Qt::TextWordWrap, text).height();
+    if (masuri.size() > 4096)
+        masuri.clear();
+    masuri.insert(std::move(cheie), m);
+    return m;
+}
+
 // The width the text needs on one line.
 // One pixel more: a wrapped text laid in exactly its advance may still break.
-int latimeaTextului(const QWidget *w) { return QFontMetrics(w->font()).horizontalAdvance(textul(w)) + 1; }
+int latimeaTextului(const QWidget *w) { return masura(w->font(), textul(w), -1) + 1; }
 
 bool poateCreste(const QWidget *w)
 {
@@ -76,11 +111,8 @@ int locPentruText(const QWidget *w)
 bool textulIncape(const QWidget *w)
 {
     const auto *eticheta = qobject_cast<const QLabel *>(w);
-    if (eticheta && eticheta->wordWrap()) {
-        const QFontMetrics fm(w->font());
-        return fm.boundingRect(QRect(0, 0, locPentruText(w), 100000), Qt::TextWordWrap, eticheta->text()).height() <=
-               w->contentsRect().height();
-    }
+    if (eticheta && eticheta->wordWrap())
+        return masura(w->font(), eticheta->text(), locPentruText(w)) <= w->contentsRect().height();
     return latimeaTextului(w) <= locPentruText(w);
 }
 
