@@ -38,15 +38,24 @@ void scrieVerdePeNegru(QWidget *host) {
             !qobject_cast<QRadioButton *>(w))
             continue;
         QPalette palette = w->palette();
-        if (caseta && !intunecat(palette.color(w->backgroundRole())))
+        bool schimbata = false;
+        if (caseta && !intunecat(palette.color(w->backgroundRole()))) {
             palette.setColor(w->backgroundRole(), Qt::black);
+            schimbata = true;
+        }
         const QWidget *fundal = w;
         while (!caseta && fundal->parentWidget() && !fundal->autoFillBackground() && fundal != host)
             fundal = fundal->parentWidget();
         const QColor spate = caseta ? palette.color(w->backgroundRole()) : fundal->palette().color(fundal->backgroundRole());
-        if (palette.color(w->foregroundRole()) == QColor(Qt::black) && intunecat(spate))
+        if (palette.color(w->foregroundRole()) == QColor(Qt::black) && intunecat(spate)) {
             palette.setColor(w->foregroundRole(), fromVbColor(0x00FF00));
-        w->setPalette(palette);
+            schimbata = true;
+        }
+        // The control's own palette given back unchanged would change nothing (the same roles
+        // stay its own), but would resolve it against its parent's all the same: a black
+        // form's load has dozens of controls already in their colours.
+        if (schimbata)
+            w->setPalette(palette);
     }
 }
 

@@ -34,7 +34,7 @@ QString textul(const QWidget *w)
 // receipt note after every save) measures the same texts in the same fonts, so each measure is
 // kept by font, screen density, text and the width a wrapped text is laid in (-1: one line).
 struct Masura {
-    QString font;
+    QFont font;
     qreal densitate;
     QString text;
     int latime;
@@ -49,7 +49,7 @@ int masura(const QFont &font, const QString &text, int latimeImpachetata)
 {
     static QHash<Masura, int> masuri;
     const QScreen *ecran = QGuiApplication::primaryScreen();
-    Masura cheie{font.key(), ecran ? ecran->logicalDotsPerInchY() : 0.0, text, latimeImpachetata};
+    Masura cheie{font, ecran ? ecran->logicalDotsPerInchY() : 0.0, text, latimeImpachetata};
     if (const auto gasita = masuri.constFind(cheie); gasita != masuri.cend())
         return *gasita;
     const QFontMetrics fm(font);
