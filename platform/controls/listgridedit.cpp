@@ -220,7 +220,7 @@ bool ListGrid::addNewRow()
     editedRecord_ = int(rs.AbsolutePosition()) - 1;
     heldBack_ = false;
     refresh();
-    for (int line = model_->rowCount() - 1; line >= 0; --line)
+    for (int line = model_->lineCount() - 1; line >= 0; --line)
         if (model_->recordAt(line) == editedRecord_) {
             QScopedValueRollback quiet(quiet_, quiet_ + 1);
             QScopedValueRollback guard(leaving_, true);   // moving onto the new row writes nothing
