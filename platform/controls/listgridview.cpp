@@ -132,7 +132,8 @@ void ListGridView::rowsInserted(const QModelIndex &parent, int start, int end) {
         pending_ = Pending::Other;
     } else if (pending_ != Pending::Other) {
         pending_ = Pending::RowsBelowPage;
-        // Waiting lines announced now are in the scroll range already.
+        // Waiting lines announced now were counted when they came (in the range, or in the
+        // rows the next layout adds to it).
         if (!gridModel_ || !gridModel_->announcing())
             rowsBelowPage_ += end - start + 1;
     }
