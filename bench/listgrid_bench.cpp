@@ -257,12 +257,14 @@ bool umplere() {
     // The grid's own share of the first page: binding the first block and painting it.
     QElapsedTimer primaPagina;
     primaPagina.start();
+    const double cpuPrimaPagina = cpuFirMs();
     const int primeleRanduri = rs->rows() ? rs->rows()->rowCount() : 0;
     grid->clearColumns();
     grid->setDataSource(rs);
     const double legareMs = bench::msDe(primaPagina);
     QCoreApplication::processEvents();   // the delayed layout, then the paint
     const double primaPaginaMs = bench::msDe(primaPagina);
+    const double primaPaginaCpu = cpuFirMs() - cpuPrimaPagina;
     // The page painted again, as every scroll paints it: the grid's cells alone.
     std::vector<double> repictari;
     for (int i = 0; i < 5; ++i) {
@@ -297,9 +299,9 @@ bool umplere() {
                 kRows, umplere, bench::numeBrut(), brut, cpu, umplere - umplereInainte, sonda.intarzieri.size(), p99,
                 percentila(sonda.intarzieri, 1.0));
     std::printf("the input probe alone, no list: %.0f ms of GUI thread CPU per second\n", sondaSingura);
-    std::printf("the grid's first page, from its first block of %d rows to the page painted: %.1f ms"
-                " (bound in %.1f ms); the page painted again: %.1f ms\n",
-                primeleRanduri, primaPaginaMs, legareMs, percentila(repictari, 0.5));
+    std::printf("the grid's first page, from its first block of %d rows to the page painted: %.1f ms, %.1f ms of"
+                " GUI thread CPU (bound in %.1f ms); the page painted again: %.1f ms\n",
+                primeleRanduri, primaPaginaMs, primaPaginaCpu, legareMs, percentila(repictari, 0.5));
     const double raport = umplere / std::max(brut, 1e-6);
     std::printf("list filling, GUI thread ms per second : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, perSecunda);
     std::printf("list filling, input answered p99 : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, p99);

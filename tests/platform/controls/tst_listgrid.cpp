@@ -4,6 +4,7 @@
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/listgridformat.h"
+#include "platform/controls/listgridgroupbox.h"
 #include "platform/controls/listgridmodel.h"
 #include "platform/controls/listgridorder.h"
 #include "platform/db/recordset.h"
@@ -567,6 +568,23 @@ private Q_SLOTS:
         driver.doubleClickRow(3);
         QCOMPARE(dbl.count(), 1);
         QCOMPARE(w.Grid->Value(2).toString(), QString("F-2"));
+    }
+
+    // Binding the next list (columns cleared first, as the windows do) leaves the group box
+    // unpainted while its groups stay as they were; a change of groups is painted.
+    void theGroupBoxIsPaintedOnlyWhenItsGroupsChange() {
+        ListWindow w;
+        w.show(documents());
+        QVERIFY(forms::showActive(&w));
+        QCoreApplication::processEvents();
+        int paints = 0;
+        PaintWatch watch(w.Grid->groupByBox(), [&] { ++paints; });
+        w.show(documents());
+        QCoreApplication::processEvents();
+        QCOMPARE(paints, 0);
+        w.Grid->Groups().Add(3, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(paints > 0);
     }
 
     // With MultiSelect the selected rows come in the grid's order and survive a sort.
