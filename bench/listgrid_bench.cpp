@@ -13,6 +13,8 @@
 //    key repeats), the 99th percentile of the time until it is handled. The probe's own cost
 //    is printed beside, measured in the same run with no list: the probe's wakeups are GUI
 //    time too (every 10 ms they alone cost a loaded machine 30 ms a second).
+// Before it, the grid's share of the first page: from its first block to the page painted (the
+// binding, the layout, the paint), and the page painted again as a scroll paints it.
 // The raw engine reads the same statement to its last row on its own connection (on PostgreSQL
 // through a cursor, as the program's list reads); the ratio on both closing lines is of the
 // filling's wall time over the raw engine's.
@@ -27,6 +29,7 @@
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -224,6 +227,18 @@ bool umplere() {
     fereastra.show();
     QApplication::processEvents();
 
+    // A window that has painted texts before, as the browser's has: the fonts are loaded.
+    {
+        auto incalzire = std::make_shared<platform::db::Recordset>();
+        incalzire->Fields().Append(QStringLiteral("Document"), platform::db::adVarWChar, 20);
+        incalzire->Open();
+        incalzire->AddNew();
+        incalzire->Fields(0).setValue(QStringLiteral("F-1"));
+        incalzire->Update();
+        grid->setDataSource(incalzire);
+        QApplication::processEvents();
+    }
+
     const double sondaSingura = costulSondei();
 
     // One timer both posts the input probe and looks for the end: the bench adds no wakeups of
@@ -239,8 +254,25 @@ bool umplere() {
     rs->Open(kLista, &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly, platform::db::adAsyncExecute);
     while (rs->State() == platform::db::adStateExecuting)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    // The grid's own share of the first page: binding the first block and painting it.
+    QElapsedTimer primaPagina;
+    primaPagina.start();
+    const double cpuPrimaPagina = cpuFirMs();
+    const int primeleRanduri = rs->rows() ? rs->rows()->rowCount() : 0;
+    grid->clearColumns();
     grid->setDataSource(rs);
-    QCoreApplication::processEvents();
+    const double legareMs = bench::msDe(primaPagina);
+    QCoreApplication::processEvents();   // the delayed layout, then the paint
+    const double primaPaginaMs = bench::msDe(primaPagina);
+    const double primaPaginaCpu = cpuFirMs() - cpuPrimaPagina;
+    // The page painted again, as every scroll paints it: the grid's cells alone.
+    std::vector<double> repictari;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer r;
+        r.start();
+        grid->view()->viewport()->repaint();
+        repictari.push_back(bench::msDe(r));
+    }
 
     // From here the page stays as it is while the rest comes in.
     const double cpuInainte = cpuFirMs();
@@ -267,6 +299,9 @@ bool umplere() {
                 kRows, umplere, bench::numeBrut(), brut, cpu, umplere - umplereInainte, sonda.intarzieri.size(), p99,
                 percentila(sonda.intarzieri, 1.0));
     std::printf("the input probe alone, no list: %.0f ms of GUI thread CPU per second\n", sondaSingura);
+    std::printf("the grid's first page, from its first block of %d rows to the page painted: %.1f ms, %.1f ms of"
+                " GUI thread CPU (bound in %.1f ms); the page painted again: %.1f ms\n",
+                primeleRanduri, primaPaginaMs, primaPaginaCpu, legareMs, percentila(repictari, 0.5));
     const double raport = umplere / std::max(brut, 1e-6);
     std::printf("list filling, GUI thread ms per second : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, perSecunda);
     std::printf("list filling, input answered p99 : %s = %.2f, %.0f ms\n", bench::numeBrut(), raport, p99);

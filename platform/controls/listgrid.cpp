@@ -460,6 +460,7 @@ void ListGrid::restore(const Place &was) {
 }
 
 void ListGrid::makeCurrent(int line, bool select) {
+    model_->announceWaiting();   // the line may be one the table has not heard of yet
     QItemSelectionModel *sm = view_->selectionModel();
     if (line < 0 || line >= model_->rowCount() || model_->columnCount() == 0) {
         sm->clear();
@@ -515,7 +516,7 @@ void ListGrid::syncGroupBox() {
 
 // ---- rows -------------------------------------------------------------------------------------
 
-int ListGrid::RowCount() const { return settled()->model_->rowCount(); }
+int ListGrid::RowCount() const { return settled()->model_->lineCount(); }
 
 long ListGrid::RecordCount() const { return settled()->model_->order().recordCount(); }
 
@@ -580,6 +581,7 @@ QList<int> ListGrid::SelectedItems() const {
 
 void ListGrid::selectRows(const QList<int> &rows) {
     settled();
+    model_->announceWaiting();
     QItemSelection selection;
     int first = -1;
     const int last = model_->columnCount() - 1;

@@ -1,7 +1,9 @@
 // Editing through the list grid: which cells take an edit, the cell editors (a text box with
 // the column's length limit, or a drop-down of the column's value list), and the row's write
-// into the bound recordset when the user leaves it.
+// into the bound recordset when the user leaves it. The cell delegate paints the cells too
+// (listgridcell.h).
 #include "platform/controls/listgrid.h"
+#include "platform/controls/listgridcell.h"
 #include "platform/controls/listgridmodel.h"
 #include "platform/controls/listgridformat.h"
 #include "platform/controls/listgridview.h"
@@ -25,6 +27,14 @@ namespace {
 class EditorCelula : public QStyledItemDelegate {
 public:
     EditorCelula(ListGrid *grid, const std::function<bool(int)> &inainte) : QStyledItemDelegate(grid), grid_(grid), inainte_(inainte) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!paintTextCell(painter, cell))
+            QStyledItemDelegate::paint(painter, option, index);
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -220,7 +230,7 @@ bool ListGrid::addNewRow()
     editedRecord_ = int(rs.AbsolutePosition()) - 1;
     heldBack_ = false;
     refresh();
-    for (int line = model_->rowCount() - 1; line >= 0; --line)
+    for (int line = model_->lineCount() - 1; line >= 0; --line)
         if (model_->recordAt(line) == editedRecord_) {
             QScopedValueRollback quiet(quiet_, quiet_ + 1);
             QScopedValueRollback guard(leaving_, true);   // moving onto the new row writes nothing

@@ -36,6 +36,9 @@ ListGridGroupBox::ListGridGroupBox(quintptr grid, QWidget *parent) : QWidget(par
 QString ListGridGroupBox::prompt() { return QStringLiteral("Trageti coloana pentru grupare"); }
 
 void ListGridGroupBox::setChips(const QList<Chip> &chips) {
+    // The grid tells its groups at every binding and order: the same chips paint nothing.
+    if (chips == chips_)
+        return;
     chips_ = chips;
     update();
 }

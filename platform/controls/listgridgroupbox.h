@@ -24,6 +24,7 @@ public:
     struct Chip {
         QString caption;
         int order = 1;
+        bool operator==(const Chip &) const = default;
     };
     void setChips(const QList<Chip> &chips);
     int chipCount() const { return int(chips_.size()); }

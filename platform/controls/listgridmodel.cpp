@@ -26,6 +26,14 @@ ListGridModel::~ListGridModel() {
 
 void ListGridModel::storeChanged(int from, int to) {
     if (to > from && !order_.keyed() && from == orderedRows_) {
+        // Lines behind waiting ones wait too: the view knows a prefix of the lines.
+        if (waiting_ > 0 || (mayWait && mayWait(from))) {
+            order_.extend(to);
+            orderedRows_ = to;
+            waiting_ += to - from;
+            Q_EMIT linesWaiting(to - from);
+            return;
+        }
         beginInsertRows({}, from, to - 1);
         order_.extend(to);
         orderedRows_ = to;
@@ -35,7 +43,19 @@ void ListGridModel::storeChanged(int from, int to) {
     beginResetModel();
     order_.build(store_.get(), groupKeys_, sortKeys_);
     orderedRows_ = store_ ? store_->rowCount() : 0;
+    waiting_ = 0;
     endResetModel();
+}
+
+void ListGridModel::announceWaiting() {
+    if (waiting_ == 0 || announcing_)
+        return;
+    const int known = rowCount();
+    announcing_ = true;
+    beginInsertRows({}, known, known + waiting_ - 1);
+    waiting_ = 0;
+    endInsertRows();
+    announcing_ = false;
 }
 
 void ListGridModel::show(std::shared_ptr<db::RowStore> store, const std::vector<ListGridOrderKey> &groupKeys,
@@ -60,6 +80,7 @@ void ListGridModel::show(std::shared_ptr<db::RowStore> store, const std::vector<
         groupColumns_.push_back(k.field + 1);   // column n shows field n - 1
     order_.build(store_.get(), groupKeys, sortKeys);
     orderedRows_ = store_ ? store_->rowCount() : 0;
+    waiting_ = 0;
     endResetModel();
 }
 
@@ -73,6 +94,7 @@ void ListGridModel::adopt(ListGridOrder order, const std::vector<ListGridOrderKe
         groupColumns_.push_back(k.field + 1);
     order_ = std::move(order);
     orderedRows_ = store_ ? store_->rowCount() : 0;
+    waiting_ = 0;
     endResetModel();
 }
 
@@ -81,6 +103,7 @@ void ListGridModel::setExpanded(int group, bool expanded) {
         return;
     beginResetModel();
     order_.setExpanded(group, expanded);
+    waiting_ = 0;
     endResetModel();
 }
 
@@ -131,7 +154,9 @@ QString ListGridModel::text(int line, int column) const {
     return listGridCellText(v, c.Format(), c.fieldType());
 }
 
-int ListGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : order_.lineCount(); }
+int ListGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : order_.lineCount() - waiting_;
+}
 
 int ListGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columns_.Count(); }
 

@@ -5,7 +5,12 @@
 // until they are scrolled into view.
 //
 // A store still being filled by an asynchronous list grows under the model: without sort keys
-// or groups the new rows are appended as they come; ordering them waits for every row.
+// or groups the new rows are appended as they come; ordering them waits for every row. Rows
+// appended below a full page may wait before the view hears of them (mayWait): the view keeps
+// per-row storage for every row it knows, and taking in a million rows a block at a time would
+// have it grow that storage at every block while nothing on the page changes. The view only
+// grows its scroll range for them (linesWaiting), and announceWaiting() tells it of them all at
+// once when it needs them (a scroll, a key, a row made current).
 //
 // Editing: the grid decides which cells are editable and takes the typed value (the model only
 // passes them on); a cell of a column with a value list shows the text of its value.
@@ -37,6 +42,13 @@ public:
     // Rows the store had when it was last ordered (a recordset sharing the store may have
     // added or removed rows since).
     int orderedRows() const { return orderedRows_; }
+    // Every line of the order, the waiting ones included (rowCount() is what the view knows).
+    int lineCount() const { return order_.lineCount(); }
+    // Lines appended that the view has not heard of yet.
+    int waitingLines() const { return waiting_; }
+    // Tells the view of the waiting lines (rows inserted); true while it does.
+    void announceWaiting();
+    bool announcing() const { return announcing_; }
 
     // Shows `store` (null: nothing) in the order of the keys; a reset of the model, during
     // which `whileReset` may change the columns.
@@ -70,6 +82,13 @@ public:
     // (false: refused, nothing changes).
     std::function<bool(int, int)> editable;
     std::function<bool(int, int, const QVariant &)> edit;
+    // Set by the view: whether lines appended from this line on may wait (they fall below a
+    // full page). Unset, every line is announced as it comes.
+    std::function<bool(int)> mayWait;
+
+Q_SIGNALS:
+    // Lines were appended without the view hearing of them: only its scroll range grows.
+    void linesWaiting(int count);
 
 private:
     // The store grew (a list still being read) or dropped its rows.
@@ -82,6 +101,8 @@ private:
     ListGridOrder order_;
     std::vector<int> groupColumns_;   // the grouped column of each level, as last ordered
     int orderedRows_ = 0;
+    int waiting_ = 0;   // the last lines of the order, not yet announced to the view
+    bool announcing_ = false;
 };
 
 }  // namespace platform::controls

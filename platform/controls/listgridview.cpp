@@ -37,7 +37,21 @@ ListGridView::ListGridView(QWidget *parent) : QTableView(parent) {
 
 void ListGridView::setModel(QAbstractItemModel *model) {
     pending_ = Pending::Other;
+    if (gridModel_)
+        gridModel_->mayWait = nullptr;
     QTableView::setModel(model);
+    gridModel_ = qobject_cast<ListGridModel *>(model);
+    if (gridModel_) {
+        gridModel_->mayWait = [this](int firstLine) { return linesMayWait(firstLine); };
+        // Waiting lines grow the scroll range only, as rows appended below the page do.
+        connect(gridModel_, &ListGridModel::linesWaiting, this, [this](int count) {
+            if (pending_ != Pending::Other) {
+                pending_ = Pending::RowsBelowPage;
+                rowsBelowPage_ += count;
+            }
+            scheduleDelayedItemsLayout();
+        });
+    }
     if (!model)
         return;
     // Whatever else the model does re-lays the page out as usual.
@@ -58,6 +72,10 @@ void ListGridView::reset() {
 
 bool ListGridView::event(QEvent *event) {
     switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        takeWaitingLines();   // keys move to lines the table must know (End, Page Down)
+        break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
@@ -69,21 +87,55 @@ bool ListGridView::event(QEvent *event) {
     return QTableView::event(event);
 }
 
+int ListGridView::lastLineOnPage() const {
+    // Every line has the same height, so the last line on the page is found by arithmetic:
+    // rowAt would have the header recompute the positions of all its rows, at every block of a
+    // long list.
+    const int lineHeight = verticalHeader()->defaultSectionSize();
+    return lineHeight > 0 ? (verticalHeader()->offset() + viewport()->height() - 1) / lineHeight : -1;
+}
+
+bool ListGridView::linesMayWait(int firstLine) const {
+    // The range grows by arithmetic only scrolling a line at a time, and a shown row header
+    // numbers every line.
+    if (!isVisible() || verticalScrollMode() != ScrollPerItem || !verticalHeader()->isHidden())
+        return false;
+    const int last = lastLineOnPage();
+    return last >= 0 && last < firstLine;
+}
+
+void ListGridView::takeWaitingLines() {
+    if (gridModel_)
+        gridModel_->announceWaiting();
+}
+
+void ListGridView::scrollContentsBy(int dx, int dy) {
+    if (dy != 0)
+        takeWaitingLines();   // the page may move onto them
+    QTableView::scrollContentsBy(dx, dy);
+}
+
+bool ListGridView::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::Resize)
+        takeWaitingLines();   // a taller page may reach them
+    return QTableView::viewportEvent(event);
+}
+
 void ListGridView::rowsInserted(const QModelIndex &parent, int start, int end) {
     QTableView::rowsInserted(parent, start, end);
     // The row count the table already knows includes the new rows: a page whose last line
-    // is still a row from before was full before them, so nothing on it changes. Every line
-    // has the same height, so the last line on the page is found by arithmetic: rowAt would
-    // have the header recompute the positions of all its rows, at every block of a long list.
-    const int lineHeight = verticalHeader()->defaultSectionSize();
-    const int lastOnPage = lineHeight > 0 ? (verticalHeader()->offset() + viewport()->height() - 1) / lineHeight : -1;
+    // is still a row from before was full before them, so nothing on it changes.
+    const int lastOnPage = lastLineOnPage();
     const bool belowFullPage = !parent.isValid() && model() && end == model()->rowCount() - 1 && lastOnPage >= 0 &&
                                lastOnPage < start;
     if (!belowFullPage) {
         pending_ = Pending::Other;
     } else if (pending_ != Pending::Other) {
         pending_ = Pending::RowsBelowPage;
-        rowsBelowPage_ += end - start + 1;
+        // Waiting lines announced now were counted when they came (in the range, or in the
+        // rows the next layout adds to it).
+        if (!gridModel_ || !gridModel_->announcing())
+            rowsBelowPage_ += end - start + 1;
     }
 }
 
@@ -110,6 +162,9 @@ void ListGridView::doItemsLayout() {
 void ListGridView::updateGeometries() {
     rowsBelowPage_ = 0;   // the range is laid out from the rows the table has now
     QTableView::updateGeometries();
+    // ... and the lines still waiting, below the page (they wait only scrolling by lines).
+    if (gridModel_ && gridModel_->waitingLines() > 0 && verticalScrollMode() == ScrollPerItem)
+        verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + gridModel_->waitingLines());
 }
 
 bool ListGridView::isGroupLine(int line) const {

@@ -7,9 +7,14 @@
 // A list still being read grows below the page by a block at a time: rows appended under a full
 // page change the scroll range only, so the view then lays out its scroll bars and leaves the
 // page as painted (a million rows would otherwise repaint the unchanged page at every block).
+// Those rows wait in the model until the table needs them (see ListGridModel::mayWait): a
+// scroll, a key, a resize of the page; until then the table's row header does not grow by a
+// section per row at every block.
 #include <QTableView>
 
 namespace platform::controls {
+
+class ListGridModel;
 
 class ListGridView : public QTableView {
     Q_OBJECT
@@ -34,6 +39,8 @@ Q_SIGNALS:
     void focusLeft(Qt::FocusReason reason);
 
 protected:
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     bool event(QEvent *event) override;
     void updateGeometries() override;
@@ -45,6 +52,13 @@ protected:
 
 private:
     void paintGroupLine(QPainter &painter, int line);
+    // The last line the page shows, whether or not the table knows it yet (-1: no line height).
+    int lastLineOnPage() const;
+    // Whether lines appended from `firstLine` on may wait in the model (below a full page).
+    bool linesMayWait(int firstLine) const;
+    // The model tells the table of its waiting lines.
+    void takeWaitingLines();
+    ListGridModel *gridModel_ = nullptr;
     // What waits for the next layout: nothing, only rows appended below a full page, or
     // anything else (which lays out and repaints the page as the table always does).
     enum class Pending { Nothing, RowsBelowPage, Other };

@@ -53,8 +53,17 @@ void ListGridDriver::dragHeaderToGroupBox(int column) {
     QApplication::sendEvent(box, &drop);
 }
 
+namespace {
+// A row still waiting below the page is one the user could scroll to and click.
+void knowAllRows(QTableView &view) {
+    if (auto *model = qobject_cast<ListGridModel *>(view.model()))
+        model->announceWaiting();
+}
+}  // namespace
+
 void ListGridDriver::clickRow(int row, Qt::KeyboardModifiers modifiers) {
     QTableView *view = grid_.view();
+    knowAllRows(*view);
     const QModelIndex index = view->model()->index(row - 1, view->horizontalHeader()->logicalIndexAt(0));
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);
@@ -64,6 +73,7 @@ void ListGridDriver::clickRow(int row, Qt::KeyboardModifiers modifiers) {
 void ListGridDriver::doubleClickRow(int row) {
     ensureShown();
     QTableView *view = grid_.view();
+    knowAllRows(*view);
     const QModelIndex index = view->model()->index(row - 1, view->horizontalHeader()->logicalIndexAt(0));
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);

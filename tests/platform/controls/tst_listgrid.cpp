@@ -4,6 +4,7 @@
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/listgridformat.h"
+#include "platform/controls/listgridgroupbox.h"
 #include "platform/controls/listgridmodel.h"
 #include "platform/controls/listgridorder.h"
 #include "platform/db/recordset.h"
@@ -14,6 +15,7 @@
 #include "tests/platform/db/dbtestsupport.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -75,6 +77,17 @@ std::shared_ptr<Recordset> manyDocuments(int count) {
         rs->Fields(3).setValue(double((i * 7919) % 1000));
         rs->Update();
     }
+    return rs;
+}
+
+// 600 rows read asynchronously, slow enough to come in many turns of the event loop, completed.
+std::shared_ptr<Recordset> slowRows(Legatura &legatura) {
+    auto rs = std::make_shared<Recordset>();
+    rs->Open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 600)"
+                            " SELECT x, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 5000 + x)"
+                            " SELECT count(*) FROM m) AS Greu FROM n"),
+             &legatura, adOpenStatic, adLockReadOnly, adAsyncExecute);
+    legatura.deliverCompletions();
     return rs;
 }
 
@@ -201,13 +214,7 @@ private Q_SLOTS:
         auto legatura = server.open(QStringLiteral("LISTA_2024"));
         legatura->setAsyncBlockRows(10);
         legatura->setAsyncMode(AsyncMode::Manual);
-        auto rs = std::make_shared<Recordset>();
-        // Rows slow enough to come in many turns of the event loop.
-        rs->Open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 600)"
-                                " SELECT x, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 5000 + x)"
-                                " SELECT count(*) FROM m) AS Greu FROM n"),
-                 legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
-        legatura->deliverCompletions();
+        auto rs = slowRows(*legatura);
 
         ListWindow w;
         std::vector<int> rowsAtPaint;
@@ -227,6 +234,42 @@ private Q_SLOTS:
         const auto plina = std::find_if(rowsAtPaint.begin(), rowsAtPaint.end(), [page](int rows) { return rows >= page; });
         for (auto it = plina; it != rowsAtPaint.end(); ++it)
             QVERIFY2(*it < std::max(*plina, page) + 100, qPrintable(QStringLiteral("painted again at %1 rows").arg(*it)));
+    }
+
+    // Rows arriving below a full page wait before the table hears of them (it keeps storage per
+    // row, grown at every block otherwise) while its scroll range counts them all along; a
+    // scroll to the end or Ctrl+End reach the last row read.
+    void rowsBelowAFullPageWaitUntilTheTableNeedsThem() {
+        dbtest::TempServer server;
+        server.create(QStringLiteral("LISTA_2024"));
+        auto legatura = server.open(QStringLiteral("LISTA_2024"));
+        legatura->setAsyncBlockRows(40);   // the first block fills the page
+        legatura->setAsyncMode(AsyncMode::Manual);
+        for (const bool byKey : {false, true}) {
+            auto rs = slowRows(*legatura);
+            ListWindow w;
+            w.Grid->setDataSource(rs);
+            QVERIFY(forms::showActive(&w));
+            QTRY_COMPARE_WITH_TIMEOUT(w.Grid->RowCount(), 600, 60000);
+            QCoreApplication::processEvents();
+
+            QTableView *view = w.Grid->view();
+            const int page = view->viewport()->height() / view->rowHeight(0);
+            QVERIFY(page > 10 && page < 100);
+            QVERIFY2(view->model()->rowCount() < 600, "the table heard of every block as it came");
+            QScrollBar *bar = view->verticalScrollBar();
+            QCOMPARE(bar->maximum(), 600 - page);
+            if (byKey) {
+                w.Grid->SetFocus();
+                ListGridDriver(*w.Grid).key(forms::vbKey::End, forms::CtrlMask);
+                QCOMPARE(w.Grid->Row(), 600);
+            } else {
+                bar->setValue(bar->maximum());
+            }
+            QCOMPARE(view->model()->rowCount(), 600);
+            QCOMPARE(view->rowAt(page * view->rowHeight(0) - 1), 599);
+            QCOMPARE(bar->maximum(), 600 - page);
+        }
     }
 
     // A query's columns come in the order of its select list, captioned with the field names;
@@ -525,6 +568,23 @@ private Q_SLOTS:
         driver.doubleClickRow(3);
         QCOMPARE(dbl.count(), 1);
         QCOMPARE(w.Grid->Value(2).toString(), QString("F-2"));
+    }
+
+    // Binding the next list (columns cleared first, as the windows do) leaves the group box
+    // unpainted while its groups stay as they were; a change of groups is painted.
+    void theGroupBoxIsPaintedOnlyWhenItsGroupsChange() {
+        ListWindow w;
+        w.show(documents());
+        QVERIFY(forms::showActive(&w));
+        QCoreApplication::processEvents();
+        int paints = 0;
+        PaintWatch watch(w.Grid->groupByBox(), [&] { ++paints; });
+        w.show(documents());
+        QCoreApplication::processEvents();
+        QCOMPARE(paints, 0);
+        w.Grid->Groups().Add(3, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(paints > 0);
     }
 
     // With MultiSelect the selected rows come in the grid's order and survive a sort.
