@@ -484,11 +484,16 @@ bool FisaMasterData::verificaCamp(QWidget *camp)
         const QString refuz = r.second();
         if (refuz.isEmpty())
             continue;
-        mesaj(refuz, 16, 0, titlu());
-        mutaFocus(camp);
-        return false;
+        return refuza(refuz, camp);
     }
     return true;
+}
+
+bool FisaMasterData::refuza(const QString &text, QWidget *camp)
+{
+    mesaj(text, 16, 0, titlu());
+    mutaFocus(camp);
+    return false;
 }
 
 bool FisaMasterData::verificaCampurile()
