@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace platform::controls {
 
@@ -137,6 +138,18 @@ void ComboBox::setListStyle(int style) {
     QScopedValueRollback quiet(quiet_, quiet_ + 1);
     const QPointer<QLineEdit> editor = lineEdit();
     setEditable(style != DropDownList);
+    // BackColor and ForeColor are those of the part that shows them: the text part of a box one
+    // types in, the face of a drop-down list (painted as a button). Colours already given move
+    // with them.
+    const QPalette::ColorRole fundal = isEditable() ? QPalette::Base : QPalette::Button;
+    const QPalette::ColorRole scris = isEditable() ? QPalette::Text : QPalette::ButtonText;
+    QPalette p = palette();
+    for (const auto [dela, la] : {std::pair{backgroundRole(), fundal}, std::pair{foregroundRole(), scris}})
+        if (dela != la && p.isBrushSet(QPalette::Active, dela))
+            p.setColor(la, p.color(dela));
+    setPalette(p);
+    setBackgroundRole(fundal);
+    setForegroundRole(scris);
     // Qt deletes the text part it no longer needs later, and until then that part still hands
     // its focus on to the box: its deletion would take the focus from the box, focused meanwhile
     // as its screen's first control, and leave no control focused at all.
