@@ -93,7 +93,7 @@ void Buget::createControls(QWidget *host)
         t->setForeColor(Verde);
     }
     cmdAction->add(0, new CommandButton(QStringLiteral(" &Actualizeaza"), host))->Move(9000, 450, 2000, 450);
-    cmdAction->add(1, new CommandButton(QStringLiteral("  &Iesire"), host))->Move(0, 0, 2000, 600);
+    cmdAction->add(1, new CommandButton(QStringLiteral("  I&esire"), host))->Move(0, 0, 2000, 600);
 
     jBuget = new ListGrid(host);
     jBuget->setObjectName(QStringLiteral("jBuget"));
