@@ -3,6 +3,7 @@
 #include "platform/controls/controlerrors.h"
 #include "platform/os/eroare.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -163,6 +164,20 @@ void ComboBox::setListStyle(int style) {
             setEditText(text);
     } else if (currentIndex() < 0) {
         showFreeText(text);
+    }
+}
+
+void ComboBox::changeEvent(QEvent *event) {
+    QComboBox::changeEvent(event);
+    // A text that is not an item shows as the placeholder: in the box's own ink, whatever
+    // ForeColor becomes (on a dark face the default ink would not show).
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QColor ink = palette().color(foregroundRole());
+    if (palette().color(QPalette::PlaceholderText) != ink) {
+        QPalette p = palette();
+        p.setColor(QPalette::PlaceholderText, ink);
+        setPalette(p);
     }
 }
 

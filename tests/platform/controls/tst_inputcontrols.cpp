@@ -282,6 +282,8 @@ private Q_SLOTS:
             colour();
         QCOMPARE(cmb->BackColor(), 0x404040u);
         QCOMPARE(cmb->ForeColor(), 0x00FF00u);
+        // A text that is no item is written in the same ink.
+        QCOMPARE(cmb->palette().color(QPalette::PlaceholderText), QColor(0, 0xFF, 0));
         QVERIFY(showActive(window.get()));
         // The style shades a list's face a little: near the colour, far from the default.
         const QColor face = cmb->grab().toImage().pixelColor(40, 12);
