@@ -15,6 +15,7 @@
 #include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
+#include "shell/fereastralista.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
@@ -37,9 +38,9 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-constexpr quint32 Verde = 65280;
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
+using shell::CuloareLista::GriFocus;
+using shell::CuloareLista::Negru;
+using shell::CuloareLista::Verde;
 
 const char *const Luni[] = {"Toate Perioadele", "Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
                             "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
@@ -64,7 +65,7 @@ Buget::Buget() : Forma(QStringLiteral("Buget")), lista_(shell::ListaAsincrona::B
     lblTotal = new ControlArray<AfisajSuma>(QStringLiteral("lblTotal"), this);
     cmb->connectEach(&ComboBox::GotFocus, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
     cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });
-    accounting::GriLaFocus(*txt);
+    shell::ColoreazaFocusul(*txt, this);
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
 }
 
@@ -92,7 +93,7 @@ void Buget::createControls(QWidget *host)
         t->setForeColor(Verde);
     }
     cmdAction->add(0, new CommandButton(QStringLiteral(" &Actualizeaza"), host))->Move(9000, 450, 2000, 450);
-    cmdAction->add(1, new CommandButton(QStringLiteral("  &Iesire"), host))->Move(0, 0, 2000, 600);
+    cmdAction->add(1, new CommandButton(QStringLiteral("  I&esire"), host))->Move(0, 0, 2000, 600);
 
     jBuget = new ListGrid(host);
     jBuget->setObjectName(QStringLiteral("jBuget"));

@@ -106,7 +106,6 @@ private:
     bool obiectInventar() const;
     void schimbaTipul();
     void cautare(int index);
-    bool refuza(const QString &text, QWidget *camp);
     void umpleStari();
     void IncarcaIstoric(const QString &cod);
     void citestePlanul();

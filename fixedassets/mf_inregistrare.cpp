@@ -100,14 +100,6 @@ bool MF::citesteInregistrarea()
 
 // ---- validation and saving ---------------------------------------------------------------------
 
-bool MF::refuza(const QString &text, QWidget *camp)
-{
-    mesaj(text, 16, 0, titlu());
-    if (camp)
-        camp->setFocus();
-    return false;
-}
-
 bool MF::valideaza()
 {
     if (ModFisa == Mod::Nou && txtCodProdus->Text().trimmed().isEmpty())

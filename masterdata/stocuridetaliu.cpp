@@ -371,14 +371,6 @@ void StocuriDetaliu::CopiazaArticol(const QString &strCodProdus)
     txtCodProdus->SetFocus();
 }
 
-bool StocuriDetaliu::refuza(const QString &text, QWidget *camp)
-{
-    mesaj(text, 16, 0, titlu());
-    if (camp)
-        camp->setFocus();
-    return false;
-}
-
 bool StocuriDetaliu::valideaza()
 {
     if (ModFisa == masterdata::Mod::Nou && txtCodProdus->Text().trimmed().isEmpty())

@@ -63,7 +63,6 @@ private:
     // Reads the product `cod` into the fields; false when it cannot be read (message shown).
     bool umple(const QString &cod);
     void cautare(int index);
-    bool refuza(const QString &text, QWidget *camp);
     QVariantList valori() const;
     QPointer<QWidget> ultimulFocus_;
 };

@@ -50,7 +50,7 @@ constexpr char Utilizare[] =
     "      PostgreSQL only, run as the owner role: let the existing role ROLE, the one the\n"
     "      program's users connect as, read and write the company-years' rows, read the\n"
     "      catalogue and make temporary tables, but create, alter or drop nothing. Covers\n"
-    "      company-years added later too; run it again after init or maintain.\n"
+    "      company-years added later too; init and maintain give it again what they add.\n"
     "  velmora-server maintain DIR\n"
     "      Bring the catalogue and every company-year file of DIR up to this version (rows are\n"
     "      kept) and refresh the statistics the lists' indexes are chosen by. Prints each file.\n";

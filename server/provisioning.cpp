@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/roluri.h"
 #include "server/schema.h"
 
 #include <QDate>
@@ -100,7 +101,10 @@ void protejeazaFolderServer(const QString &dir)
     }
 }
 
-void initServer(const QString &dir)
+namespace {
+
+// init without giving the client roles their rights again.
+void initCatalog(const QString &dir)
 {
     if (!esteServerPostgres(dir) && !QDir().mkpath(dir))
         refuza(QStringLiteral("Directorul serverului nu poate fi creat: %1").arg(dir), platform::err::EroareConectare);
@@ -113,6 +117,15 @@ void initServer(const QString &dir)
     if (!estePostgres(cat.db()))
         executa(cat.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
     creeazaSchemaCatalog(cat.db());
+}
+
+}  // namespace
+
+void initServer(const QString &dir)
+{
+    initCatalog(dir);
+    // A table a newer version adds is the client roles' as the others are.
+    reaplicaRolurileClient(dir);
 }
 
 QStringList actualizeazaSocietatile(const QString &dir)
@@ -146,7 +159,7 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
     if (metoda != QLatin1String("FIFO") && metoda != QLatin1String("LIFO") && metoda != QLatin1String("CUMP"))
         refuza(QStringLiteral("Modalitatea de calcul trebuie sa fie FIFO, LIFO sau CUMP: '%1'").arg(method));
 
-    initServer(dir);
+    initCatalog(dir);
     auto cat = deschideCatalog(dir);
     TranzactieScriere t(cat->db());
     if (valoareScalara(cat->db(), QStringLiteral("SELECT ID FROM Societati WHERE Societate = ? AND Exercitiu = ?"),
@@ -182,13 +195,14 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
 
 QStringList maintainServer(const QString &dir)
 {
-    initServer(dir);
+    initCatalog(dir);
     const QStringList fisiere = actualizeazaSocietatile(dir);
     for (const QString &cale : fisiere) {
         ConexiuneFisier soc(cale);
         optimizeaza(soc.db());
     }
     optimizeaza(deschideCatalog(dir)->db());
+    reaplicaRolurileClient(dir);
     return fisiere;
 }
 

@@ -44,7 +44,8 @@ struct DateSocietate {
 void protejeazaFolderServer(const QString &dir);
 
 // Creates the folder and the catalogue when missing; on an existing catalogue it adds what a
-// newer version needs and refuses one made by a newer version. Safe to run again.
+// newer version needs and refuses one made by a newer version. Safe to run again. On a
+// PostgreSQL server the client roles already granted get their rights again (reaplicaRolurileClient).
 void initServer(const QString &dir);
 
 // Brings every company-year file the catalogue names up to this program's schema: tables that
@@ -61,8 +62,9 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
                const DateSocietate &date = {});
 
 // Maintenance of a server folder: the catalogue and every company-year file it lists are
-// brought up to this version's schema (rows kept) and their planner statistics refreshed.
-// Returns the company-year files it went through.
+// brought up to this version's schema (rows kept) and their planner statistics refreshed; on a
+// PostgreSQL server the client roles already granted get their rights again, on what was added
+// too. Returns the company-year files it went through.
 QStringList maintainServer(const QString &dir);
 
 // A user of one company-year. The password (UTF-8 text) is stored only as its hash and is

@@ -81,4 +81,25 @@ void acordaRolClient(const QString &server, const QString &rol)
         throw platform::Eroare(platform::err::EroareConectare, db.lastError().text());
 }
 
+void reaplicaRolurileClient(const QString &server)
+{
+    if (!esteServerPostgres(server))
+        return;
+    QStringList roluri;
+    {
+        ConexiuneFisier catalog(caleCatalog(server));
+        for (QSqlQuery q = executaNetradus(catalog.db(),
+                                           QStringLiteral("SELECT r.rolname FROM pg_namespace n"
+                                                          " CROSS JOIN LATERAL aclexplode(n.nspacl) a"
+                                                          " JOIN pg_roles r ON r.oid = a.grantee"
+                                                          " WHERE n.nspname = $1 AND a.privilege_type = 'USAGE'"
+                                                          " AND a.grantee <> n.nspowner ORDER BY r.rolname"),
+                                           {QString::fromLatin1(platform::db::pg::kSchemaCatalog)});
+             q.next();)
+            roluri << q.value(0).toString();
+    }
+    for (const QString &rol : roluri)
+        acordaRolClient(server, rol);
+}
+
 }  // namespace server

@@ -13,4 +13,10 @@ namespace server {
 // folder is refused: its rights are those of its files (protejeazaFolderServer).
 void acordaRolClient(const QString &server, const QString &rol);
 
+// The client roles already given their rights (those that may use the catalogue's schema,
+// its owner aside) get them again: init and maintain run it after they have made tables, so a
+// table they add is the client's to use as the others, and a catalogue table stays read-only
+// to it. Nothing on a server folder.
+void reaplicaRolurileClient(const QString &server);
+
 }  // namespace server

@@ -72,7 +72,8 @@ void FisaMasterData::createControls(QWidget *host)
     lblPaginaCurenta->setObjectName(QStringLiteral("lblPaginaCurenta"));
     lblPaginaCurenta->setForeColor(Verde);
     lblPaginaCurenta->Move(120, 420, 1560, 255);
-    const char *captiuni[] = {" Adauga", " Modifica", "Anterior", "Urmator"};
+    // The underlined letters: Alt+A, Alt+M, Alt+N and Alt+U.
+    const char *captiuni[] = {" &Adauga", " &Modifica", "A&nterior", "&Urmator"};
     const char *imagini[] = {"newmare", "modificamare", "inapoi", "inainte"};
     for (int i = 0; i < 4; ++i) {
         auto *b = cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), fraButoane));
@@ -86,11 +87,11 @@ void FisaMasterData::createControls(QWidget *host)
     fraInfGenerale->setObjectName(QStringLiteral("fraInfGenerale"));
     fraInfGenerale->Move(2040, 1080, 9200, 6200);
 
-    cmdAccepta = new CommandButton(QStringLiteral("Accepta"), host);
+    cmdAccepta = new CommandButton(QStringLiteral("A&ccepta"), host);
     cmdAccepta->setObjectName(QStringLiteral("cmdAccepta"));
     cmdAccepta->setPicture(platform::forms::vizor().ListImages(QStringLiteral("accepta")));
     cmdAccepta->Move(7800, 7440, 1600, 600);
-    cmdRenunta = new CommandButton(QStringLiteral("Iesire"), host);
+    cmdRenunta = new CommandButton(QStringLiteral("&Iesire"), host);
     cmdRenunta->setObjectName(QStringLiteral("cmdRenunta"));
     cmdRenunta->setPicture(platform::forms::vizor().ListImages(QStringLiteral("renunta")));
     cmdRenunta->Move(9600, 7440, 1600, 600);
@@ -484,11 +485,16 @@ bool FisaMasterData::verificaCamp(QWidget *camp)
         const QString refuz = r.second();
         if (refuz.isEmpty())
             continue;
-        mesaj(refuz, 16, 0, titlu());
-        mutaFocus(camp);
-        return false;
+        return refuza(refuz, camp);
     }
     return true;
+}
+
+bool FisaMasterData::refuza(const QString &text, QWidget *camp)
+{
+    mesaj(text, 16, 0, titlu());
+    mutaFocus(camp);
+    return false;
 }
 
 bool FisaMasterData::verificaCampurile()

@@ -133,6 +133,10 @@ protected:
     void regulaCamp(QWidget *camp, std::function<QString()> regula);
     // Runs the box's check; on refusal shows the message and gives the box the focus.
     bool verificaCamp(QWidget *camp);
+    // A record refused by the card's own checks: the message (error icon, the card's title),
+    // the focus on the field at fault (shown first when on another page; none: where it is).
+    // Always false, for `return refuza(...)`.
+    bool refuza(const QString &text, QWidget *camp);
     // The accept path's checks, in field order: every box's check, then every text box's
     // length (a text written by code longer than its box takes is refused, never cut).
     bool verificaCampurile();

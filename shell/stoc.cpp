@@ -81,6 +81,12 @@ int depozitCurent()
     return depozit;
 }
 
+// The live stock table of a depot number depozitCurent has checked.
+QString tabelStoc(int depozit)
+{
+    return QStringLiteral("[%1]").arg(depozit);
+}
+
 // Records what the open document has added to the product's live stock (negative when taken),
 // in the move's own transaction, so that a computer that dies before the save has it given
 // back (server/blocare.h). The save's release of the lock clears the record.
@@ -100,7 +106,7 @@ void noteaza(platform::db::Legatura &l, int depozit, const QString &cod, double 
 // not list yet gets its row.
 void adaugaLaStoc(platform::db::Legatura &l, int depozit, const QString &cod, double cantitate)
 {
-    const QString tabel = QStringLiteral("[%1]").arg(depozit);
+    const QString tabel = tabelStoc(depozit);
     long randuri = 0;
     l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(tabel), {cantitate, cod}, &randuri);
     if (randuri == 0)
@@ -112,7 +118,7 @@ void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, 
            shell::TranzactieStoc *tranzactie)
 {
     const int depozit = depozitCurent();
-    const QString tabel = QStringLiteral("[%1]").arg(depozit);
+    const QString tabel = tabelStoc(depozit);
     const QString cod = codAfisat.trimmed();
     if (restituie) {
         adaugaLaStoc(l, depozit, cod, vechi);

@@ -242,6 +242,7 @@ QString ufrmLogin::caleConfigurare() const {
 }
 
 void ufrmLogin::Form_Load() {
+    focusAsezat_ = false;
     ModulSubrutine::AflaNumeCalculator();
     D->setValue(platform::os::now());
     auto &vizor = platform::forms::vizor();
@@ -264,15 +265,16 @@ void ufrmLogin::Form_Load() {
 
 void ufrmLogin::Form_Activate() {
     plaseaza();
-    // The first control that can act takes the focus: the companies when there are any,
-    // otherwise the server's name.
+    // The focus goes where the user types first: the user name, the first company already
+    // chosen (Left goes back to the list for another); without companies, the server's name.
     QWidget *focus = QApplication::focusWidget();
-    if (focus && fereastra_ && fereastra_->isAncestorOf(focus))
+    if (focusAsezat_ && focus && fereastra_ && fereastra_->isAncestorOf(focus))
         return;
+    focusAsezat_ = true;
     if (!frmAsteapta->isHidden())
         txtServer->SetFocus();
     else if (!Grid->isHidden())
-        Grid->SetFocus();
+        txtUserName->SetFocus();
     else
         cmdServer->SetFocus();
 }

@@ -67,6 +67,8 @@ private:
 
     // The form's own window inside the main window's screen area: black, rounded, placed.
     QPointer<QWidget> fereastra_;
+    // The first activation after a load places the focus; later ones keep where the user left it.
+    bool focusAsezat_ = false;
 
     QPointer<platform::controls::Frame> fraLogin;
     QPointer<platform::controls::Frame> frmAsteapta;

@@ -3,11 +3,13 @@
 #include "platform/controls/controlerrors.h"
 #include "platform/os/eroare.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace platform::controls {
 
@@ -137,6 +139,18 @@ void ComboBox::setListStyle(int style) {
     QScopedValueRollback quiet(quiet_, quiet_ + 1);
     const QPointer<QLineEdit> editor = lineEdit();
     setEditable(style != DropDownList);
+    // BackColor and ForeColor are those of the part that shows them: the text part of a box one
+    // types in, the face of a drop-down list (painted as a button). Colours already given move
+    // with them.
+    const QPalette::ColorRole fundal = isEditable() ? QPalette::Base : QPalette::Button;
+    const QPalette::ColorRole scris = isEditable() ? QPalette::Text : QPalette::ButtonText;
+    QPalette p = palette();
+    for (const auto [dela, la] : {std::pair{backgroundRole(), fundal}, std::pair{foregroundRole(), scris}})
+        if (dela != la && p.isBrushSet(QPalette::Active, dela))
+            p.setColor(la, p.color(dela));
+    setPalette(p);
+    setBackgroundRole(fundal);
+    setForegroundRole(scris);
     // Qt deletes the text part it no longer needs later, and until then that part still hands
     // its focus on to the box: its deletion would take the focus from the box, focused meanwhile
     // as its screen's first control, and leave no control focused at all.
@@ -150,6 +164,20 @@ void ComboBox::setListStyle(int style) {
             setEditText(text);
     } else if (currentIndex() < 0) {
         showFreeText(text);
+    }
+}
+
+void ComboBox::changeEvent(QEvent *event) {
+    QComboBox::changeEvent(event);
+    // A text that is not an item shows as the placeholder: in the box's own ink, whatever
+    // ForeColor becomes (on a dark face the default ink would not show).
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QColor ink = palette().color(foregroundRole());
+    if (palette().color(QPalette::PlaceholderText) != ink) {
+        QPalette p = palette();
+        p.setColor(QPalette::PlaceholderText, ink);
+        setPalette(p);
     }
 }
 

@@ -497,6 +497,10 @@ void PgConnection::setTimeout(int timeoutSeconds) {
     const int wanted = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0;
     if (wanted == timeoutSet_)
         return;
+    // A transaction the server has given up on refuses every SET; what may still run there (the
+    // rollback) needs no time-out, and the statement after it sets the one it asks for.
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        return;
     Result r(exec(QStringLiteral("SET statement_timeout = %1").arg(wanted).toUtf8().constData()));
     timeoutSet_ = PQresultStatus(r.get()) == PGRES_COMMAND_OK ? wanted : -1;
 }

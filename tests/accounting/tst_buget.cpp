@@ -6,6 +6,7 @@
 #include "accounting/zinregistrari.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/textbox.h"
@@ -13,6 +14,8 @@
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "tests/shell/clienttestsupport.h"
+
+#include <QKeySequence>
 
 class TestBuget : public QObject {
     Q_OBJECT
@@ -127,6 +130,9 @@ void TestBuget::filters()
 
     Buget &f = deschide();
     QCOMPARE(f.Caption(), QStringLiteral("Configurare Bugete"));
+    // The buttons' keys: Alt+A runs the query, Alt+E goes back to the menu.
+    QCOMPARE(QKeySequence::mnemonic((*f.cmdAction)(0)->Caption()), QKeySequence(Qt::ALT | Qt::Key_A));
+    QCOMPARE(QKeySequence::mnemonic((*f.cmdAction)(1)->Caption()), QKeySequence(Qt::ALT | Qt::Key_E));
     QCOMPARE((*f.cmb)(1)->Text(), QStringLiteral("Toate Perioadele"));
     filtreaza(categorie, luna, grupa, centru);
     QVERIFY(f.jBuget->isVisibleTo(f.host()));

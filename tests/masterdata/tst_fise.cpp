@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTimer>
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void boxChecksOnEveryPath_data();
     void boxChecksOnEveryPath();
     void leftBoxesStayReadable();
+    void buttonKeys();
     void saveWaitingForAnotherComputerCanBeCancelled();
 
 private:
@@ -554,6 +556,19 @@ void TestFise::leftBoxesStayReadable()
             QVERIFY2(c->palette().color(QPalette::Text) != c->palette().color(QPalette::Base), qPrintable(card->Name()));
         card->Unload();
     }
+}
+
+// The card's buttons answer their underlined letters: Alt+A, M, N, U, C and I.
+void TestFise::buttonKeys()
+{
+    auto &card = platform::forms::instance<Agenti>();
+    card.Load();
+    const QList<QPair<platform::controls::CommandButton *, Qt::Key>> butoane{
+        {(*card.cmdAction)(0), Qt::Key_A}, {(*card.cmdAction)(1), Qt::Key_M}, {(*card.cmdAction)(2), Qt::Key_N},
+        {(*card.cmdAction)(3), Qt::Key_U}, {card.cmdAccepta, Qt::Key_C},      {card.cmdRenunta, Qt::Key_I}};
+    for (const auto &[buton, tasta] : butoane)
+        QCOMPARE(QKeySequence::mnemonic(buton->Caption()), QKeySequence(Qt::ALT | tasta));
+    card.Unload();
 }
 
 // Another connection holds the write lock: the save waits with the program alive, the wait

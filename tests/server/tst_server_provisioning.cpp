@@ -5,10 +5,12 @@
 #include "server/depozite.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
+#include "server/roluri.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <climits>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void addCompanyLeavesNothingHalfMade();
     void initServerRefusesANewerCatalogue();
     void maintainMigratesAnOlderFileKeepingItsRows();
+    void maintainGivesTheClientRoleWhatItAdds();
     void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
@@ -290,6 +293,46 @@ void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
         server::puneVersiuneSchema(soc.db(), server::VersiuneSchemaSocietate + 1);
     }
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::maintainServer(srv.dir()));
+}
+
+// A client role granted once keeps the rights grant-role gives on what init and maintain add
+// later, whoever's default privileges made it: a company table is the client's to read and
+// write, a catalogue table only to read.
+void TestProvisioning::maintainGivesTheClientRoleWhatItAdds()
+{
+    if (!fixtures::pePostgres())
+        QSKIP("PostgreSQL only: the roles of a server");
+    fixtures::ServerDeTest srv;
+    const QString rol = QStringLiteral("velmora_t_client_%1").arg(QCoreApplication::applicationPid());
+    fixtures::executaPeServerPostgres(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rol));
+    const QString baza = srv.dir().section(QLatin1Char('/'), -1);
+    const auto fara = qScopeGuard([&] {
+        fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), baza);
+        fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
+    });
+    server::acordaRolClient(srv.dir(), rol);
+    {
+        // Tables made later by a role whose default privileges do not name the client (another
+        // administrator's): here the owner's own defaults taken back.
+        auto cat = srv.deschideCatalog();
+        for (const char *drept : {"SELECT, INSERT, UPDATE, DELETE ON TABLES", "USAGE, SELECT, UPDATE ON SEQUENCES"})
+            server::executaNetradus(cat->db(), QStringLiteral("ALTER DEFAULT PRIVILEGES REVOKE %1 FROM %2")
+                                                    .arg(QLatin1String(drept), rol));
+        server::executaNetradus(cat->db(), QStringLiteral("DROP TABLE useri CASCADE"));
+        server::executaNetradus(cat->db(), QStringLiteral("DROP TABLE alfa_2009.pregie CASCADE"));
+    }
+    server::maintainServer(srv.dir());
+    auto cat = srv.deschideCatalog();
+    const auto poate = [&](const char *tabel, const char *drept) {
+        return server::valoareScalara(cat->db(), QStringLiteral("SELECT has_table_privilege(CAST(? AS NAME), CAST(? AS TEXT), CAST(? AS TEXT))"),
+                                      {rol, QLatin1String(tabel), QLatin1String(drept)})
+            .toBool();
+    };
+    QVERIFY(poate("alfa_2009.pregie", "SELECT"));
+    QVERIFY(poate("alfa_2009.pregie", "INSERT"));
+    QVERIFY(poate("admtessel.useri", "SELECT"));
+    QVERIFY(!poate("admtessel.useri", "INSERT"));
+    QVERIFY(!poate("admtessel.useri", "UPDATE"));
 }
 
 // A catalogue made by a newer program is left alone on either engine: maintain stops with a

@@ -200,6 +200,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         scrieIni(content);
         deschide();
+        // The user types his name first: the box has the focus, the first company chosen.
+        QTRY_COMPARE(focus(), c<TextBox>(QStringLiteral("txtUserName")));
         QCOMPARE(c<Label>(QStringLiteral("z"), 2)->Caption(), QStringLiteral("SRV1"));
         QVERIFY(!grid()->isHidden());
         QCOMPARE(grid()->Rows(), 4);
@@ -743,6 +745,7 @@ private Q_SLOTS:
         auto *user = c<TextBox>(QStringLiteral("txtUserName"));
         auto *pass = c<TextBox>(QStringLiteral("txtPassword"));
         user->setText(QStringLiteral("ion"));
+        QVERIFY(platform::forms::focusOn(grid()));   // the user name has it from the start
         QVERIFY(platform::forms::focusOn(user));
         QCOMPARE(user->BackColor(), 0x404040u);
         QCOMPARE(c<Shape>(QStringLiteral("sUser"))->BackColor(), 0x404040u);

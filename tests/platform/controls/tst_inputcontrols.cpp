@@ -14,9 +14,12 @@
 #include "platform/os/eroare.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace platform;
 using namespace platform::controls;
@@ -250,6 +253,42 @@ private Q_SLOTS:
         cmb->setText(QStringLiteral("Rata"));
         QCOMPARE(cmb->ListIndex(), 0);
         QCOMPARE(changes.count(), 3);
+    }
+
+    // BackColor and ForeColor show on the box in either style, also when given before the
+    // style: a drop-down list's face (dark grey while focused on the list windows) and a typed
+    // box's text part. The face's middle is read from the painted box.
+    void comboBoxColoursShow_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("colourFirst");
+        QTest::newRow("drop-down list") << int(ComboBox::DropDownList) << false;
+        QTest::newRow("drop-down list, coloured first") << int(ComboBox::DropDownList) << true;
+        QTest::newRow("typed") << int(ComboBox::DropDownCombo) << false;
+    }
+    void comboBoxColoursShow() {
+        QFETCH(int, style);
+        QFETCH(bool, colourFirst);
+        window = std::make_unique<QWidget>();
+        auto *cmb = new ComboBox(window.get());
+        cmb->setGeometry(0, 0, 160, 24);
+        const auto colour = [cmb] {
+            cmb->setBackColor(0x404040);
+            cmb->setForeColor(0x00FF00);
+        };
+        if (colourFirst)
+            colour();
+        cmb->setListStyle(style);
+        if (!colourFirst)
+            colour();
+        QCOMPARE(cmb->BackColor(), 0x404040u);
+        QCOMPARE(cmb->ForeColor(), 0x00FF00u);
+        // A text that is no item is written in the same ink.
+        QCOMPARE(cmb->palette().color(QPalette::PlaceholderText), QColor(0, 0xFF, 0));
+        QVERIFY(showActive(window.get()));
+        // The style shades a list's face a little: near the colour, far from the default.
+        const QColor face = cmb->grab().toImage().pixelColor(40, 12);
+        for (const int canal : {face.red(), face.green(), face.blue()})
+            QVERIFY2(std::abs(canal - 0x40) <= 0x18, qPrintable(face.name()));
     }
 
     // In check style ItemCheck follows every change of a check, the program's included.

@@ -27,6 +27,27 @@ class TestLegatura : public QObject {
         return legatura->Execute(QStringLiteral("SELECT COUNT(*) FROM ") + table)->Fields(0).Value().toInt();
     }
 
+    // The PostgreSQL server's log file, when the test's role may read it: the collector's, or
+    // the one Debian's cluster tools write (/var/log/postgresql/postgresql-<cluster>.log).
+    // "" on a folder or when there is none to read.
+    QString serverLog() {
+        if (!dbtest::onPostgres())
+            return {};
+        try {
+            return legatura
+                ->Execute(QStringLiteral(
+                    "SELECT COALESCE(pg_current_logfile(), CASE WHEN (pg_stat_file(f, true)).size IS NOT NULL"
+                    " THEN f END) FROM (SELECT '/var/log/postgresql/postgresql-' ||"
+                    " replace(current_setting('cluster_name'), '/', '-') || '.log' AS f) AS debian"))
+                ->Fields(0).Value().toString();
+        } catch (const platform::Eroare &) {
+            return {};   // not a superuser: the log is not ours to read
+        }
+    }
+    qint64 logSize(const QString &log) {
+        return legatura->Execute(QStringLiteral("SELECT (pg_stat_file(?)).size"), {log})->Fields(0).Value().toLongLong();
+    }
+
 private Q_SLOTS:
     void init() {
         server = std::make_unique<dbtest::TempServer>();
@@ -206,6 +227,42 @@ private Q_SLOTS:
         QVERIFY(legatura->inTransaction());
         legatura->CommitTrans();
         QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
+    // A statement refused inside a transaction, then the rollback: the server refuses nothing
+    // else on the way (the command time-out is not set in a transaction the server has given
+    // up on), and the next statement runs under the time-out asked for.
+    void failedStatementThenRollbackRefusesNothingElse() {
+        const QString log = serverLog();
+        const qint64 from = log.isEmpty() ? 0 : logSize(log);
+        legatura->setCommandTimeout(30);
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("INSERT INTO Nimic VALUES (1)")); }),
+                 err::EroareSql);
+        legatura->RollbackTrans();
+        QVERIFY(!legatura->inTransaction());
+        legatura->setCommandTimeout(7);
+        if (dbtest::onPostgres())
+            QCOMPARE(legatura->Execute(QStringLiteral("SELECT current_setting('statement_timeout')"))
+                         ->Fields(0).Value().toString(),
+                     QStringLiteral("7s"));
+        QCOMPARE(count(QStringLiteral("Parteneri")), 0);
+        if (!dbtest::onPostgres())
+            return;
+        if (log.isEmpty())
+            QSKIP("the server's log cannot be read here");
+        // This database's lines of the log written since: one refusal, the statement's own.
+        const QString written = legatura->Execute(QStringLiteral("SELECT pg_read_file(?, ?, ?)"),
+                                                  {log, from, logSize(log) - from})
+                                    ->Fields(0).Value().toString();
+        QStringList refused;
+        for (const QString &line : written.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1Char('@') + server->databaseName() + QLatin1Char(' ')) &&
+                line.contains(QLatin1String("ERROR:")))
+                refused << line;
+        QVERIFY2(refused.size() == 1, qPrintable(refused.join(QLatin1Char('\n'))));
+        QVERIFY2(refused.first().contains(QLatin1String("nimic")), qPrintable(refused.first()));
     }
 
     // The code walking a reading may run statements of its own on the connection between rows.
