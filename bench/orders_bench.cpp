@@ -65,9 +65,16 @@ void BM_ComandaBrut(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         db.incepeScrierea();
-        {
-            bench::InstructiuneBruta numere(db, QStringLiteral("SELECT Document FROM CC WHERE Document LIKE 'COMANDA %'"));
-            while (numere.pas()) {
+        // The numbering's two reads: the greatest plain number, and those written with zeros.
+        for (const QString &numere : {QStringLiteral("SELECT Document FROM CC WHERE length(Document) BETWEEN 9 AND 26"
+                                                     " AND Document >= 'COMANDA 1' AND Document < 'COMANDA :'"
+                                                     " AND substr(Document, 1, 8) LIKE 'COMANDA '"
+                                                     " AND substr(Document, 9, 1) <> '0'"
+                                                     " AND substr(Document, 9) NOT GLOB '*[^0-9]*'"
+                                                     " ORDER BY length(Document) DESC, Document DESC LIMIT 1"),
+                                      QStringLiteral("SELECT Document FROM CC WHERE Document >= 'COMANDA 0' AND Document < 'COMANDA 1'")}) {
+            bench::InstructiuneBruta st(db, numere);
+            while (st.pas()) {
             }
         }
         const QByteArray document = QStringLiteral("COMANDA %1").arg(n++).toUtf8();

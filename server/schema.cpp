@@ -59,6 +59,7 @@ void migreazaLaAntetComanda(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Ordine ON CC (Ec, Data, Depozit, Document)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Numar ON CC (length(Document), Document)"),
         schema::tabelCL(QStringLiteral("CL")),
         QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C)"
                        " SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM temp.CL_pastrat"

@@ -170,6 +170,9 @@ void comenziSiProductie(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Ordine ON CC (Ec, Data, Depozit, Document)"),
+        // A new order's number: the greatest "COMANDA n" is the first key by length and key,
+        // descending (orders/numerotare.cpp), read here without walking every order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Numar ON CC (length(Document), Document)"),
         tabelCL(QStringLiteral("CL")),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +

@@ -175,8 +175,25 @@ void TestKO::numerotare_data()
     QTest::newRow("after 0") << "CC" << QStringList{"COMANDA 0"} << qint64(1);
     QTest::newRow("10 follows 9, as numbers") << "CC" << QStringList{"COMANDA 9", "COMANDA 2"} << qint64(10);
     QTest::newRow("other suffixes ignored") << "CC" << QStringList{"COMANDA X", "COMANDA 3a", "COMANDA 4"} << qint64(5);
+    QTest::newRow("gaps: after the greatest") << "CC" << QStringList{"COMANDA 1", "COMANDA 40", "COMANDA 5"} << qint64(41);
+    QTest::newRow("one length: the greatest in text order")
+        << "CC" << QStringList{"COMANDA 19", "COMANDA 91", "COMANDA 55"} << qint64(92);
+    QTest::newRow("longer keys of other series and tails")
+        << "CC" << QStringList{"COMANDA 7", "COMANDA X 123456", "COMENZI 99999", "LP 5000", "COMANDA 12 BIS", "XCOMANDA 80"}
+        << qint64(8);
+    QTest::newRow("a longer key with leading zeros is smaller")
+        << "CC" << QStringList{"COMANDA 0", "COMANDA 0005", "COMANDA 98"} << qint64(99);
+    QTest::newRow("leading zeros count as their number")
+        << "CC" << QStringList{"COMANDA 0", "COMANDA 00123", "COMANDA 98"} << qint64(124);
+    QTest::newRow("the prefix in lower case is the same series")
+        << "CC" << QStringList{"comanda 30", "COMANDA 4"} << qint64(31);
+    QTest::newRow("over 18 digits is not a number")
+        << "CC" << QStringList{"COMANDA 1234567890123456789", "COMANDA 00000000000000000009", "COMANDA 6"} << qint64(7);
+    QTest::newRow("18 digits are") << "CC" << QStringList{"COMANDA 6", "COMANDA 100000000000000000"}
+                                   << qint64(100000000000000001LL);
     QTest::newRow("no list") << "LP" << QStringList{} << qint64(0);
     QTest::newRow("list after 9") << "LP" << QStringList{"LP 9", "LP 1"} << qint64(10);
+    QTest::newRow("lists: other keys ignored") << "LP" << QStringList{"LP 9", "LP 10 - vechi", "LPX 77", "LP 011"} << qint64(12);
 }
 
 void TestKO::numerotare()
