@@ -9,6 +9,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QFile>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <climits>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void addCompanyLeavesNothingHalfMade();
     void initServerRefusesANewerCatalogue();
     void maintainMigratesAnOlderFileKeepingItsRows();
+    void aNewCompanysTablesAreReadThroughTheirIndexes();
     void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
@@ -290,6 +292,24 @@ void TestProvisioning::maintainMigratesAnOlderFileKeepingItsRows()
         server::puneVersiuneSchema(soc.db(), server::VersiuneSchemaSocietate + 1);
     }
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::maintainServer(srv.dir()));
+}
+
+// A new company's tables are empty; the first rows written are found through their keys, not by
+// reading the table (a foreign key's check looks its parent up so on every row written, and a
+// session keeps the plan it first made).
+void TestProvisioning::aNewCompanysTablesAreReadThroughTheirIndexes()
+{
+    fixtures::ServerDeTest srv;
+    server::ConexiuneFisier soc(srv.caleSocietate());
+    server::executa(soc.db(), QStringLiteral("INSERT INTO mf_Coduri (Cod, Descriere) VALUES ('MF1', 'Activ')"));
+    const bool postgres = server::esteServerPostgres(srv.dir());
+    const QString explica = postgres ? QStringLiteral("EXPLAIN (COSTS OFF) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+    QSqlQuery q = server::executa(soc.db(), explica + QStringLiteral("SELECT Descriere FROM mf_Coduri WHERE Cod = 'MF1'"));
+    QStringList plan;
+    while (q.next())
+        plan << q.value(q.record().count() - 1).toString();
+    QVERIFY2(plan.join(QLatin1Char(' ')).contains(QLatin1String("index"), Qt::CaseInsensitive),
+             qPrintable(plan.join(QLatin1Char('|'))));
 }
 
 // A catalogue made by a newer program is left alone on either engine: maintain stops with a
