@@ -1,8 +1,8 @@
 // Writing depreciation plans: 1,000 assets of ten years each (120,000 plan rows), every asset
 // and its plan computed and inserted by the card's plan writer inside one transaction, beside
-// the raw engine (sqlite3 on a folder, libpq on PostgreSQL) inserting the same rows through one
-// prepared statement each on the same database, and one creation with its own commit (what a
-// user's Accepta costs).
+// the raw engine (sqlite3 on a folder, libpq on PostgreSQL) inserting the same rows through the
+// same statements, each prepared once (an asset's row, and its plan's rows in one statement), on
+// the same database; and one creation with its own commit (what a user's Accepta costs).
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "fixedassets/planamortizare.h"
@@ -63,7 +63,11 @@ void BM_PlanuriBrut(benchmark::State &state)
             bench::InstructiuneBruta activ(
                 db, QStringLiteral("INSERT INTO mf_Coduri (Cod, Descriere, TipMF, TipAmo, Ani, VI, VA, DataInt, DataA, Functionare)"
                                    " VALUES (?, 'Activ', 'Mijloc Fix', 'Liniara', ?, ?, ?, '2009-03-15', '2009-03-15', 0)"));
-            bench::InstructiuneBruta rand(db, QStringLiteral("INSERT INTO mf_amortizari (Cod, Data, ValoareA) VALUES (?, ?, ?)"));
+            // An asset's plan rows in one statement, as the plan writer sends them.
+            QString sql = QStringLiteral("INSERT INTO mf_amortizari (Cod, Data, ValoareA) VALUES (?, ?, ?)");
+            for (int luna = 1; luna < int(kLuni); ++luna)
+                sql += QStringLiteral(", (?, ?, ?)");
+            bench::InstructiuneBruta plan(db, sql);
             for (int i = 0; i < kActive; ++i) {
                 const QByteArray c = cod(i).toUtf8();
                 activ.lega(1, c);
@@ -74,12 +78,12 @@ void BM_PlanuriBrut(benchmark::State &state)
                 activ.reseteaza();
                 QDate d(2009, 3, 15);
                 for (int luna = 0; luna < int(kLuni); ++luna) {
-                    rand.lega(1, c);
-                    rand.lega(2, fixedassets::AflaData(d).toString(Qt::ISODate));
-                    rand.lega(3, (10000.0 + i) / kLuni);
-                    rand.ruleaza();
-                    rand.reseteaza();
+                    plan.lega(3 * luna + 1, c);
+                    plan.lega(3 * luna + 2, fixedassets::AflaData(d).toString(Qt::ISODate));
+                    plan.lega(3 * luna + 3, (10000.0 + i) / kLuni);
                 }
+                plan.ruleaza();
+                plan.reseteaza();
             }
         }
         db.executa(QStringLiteral("COMMIT"));

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -193,6 +194,20 @@ public:
     using Nr = std::uint32_t;
     static constexpr Nr Lipsa = ~Nr(0);   // a code not numbered
 
+    // Empty again for the next check, keeping the buffers: a check of every sheet fills them to
+    // the same size again, and memory kept is not faulted in and zeroed anew each time.
+    void goleste()
+    {
+        text_.clear();
+        coduri_.clear();
+        std::fill(sloturi_.begin(), sloturi_.end(), -1);
+        areFisa_.clear();
+        muchii_.clear();
+        ultimaFisa_.clear();
+        ultimulNumar_ = Lipsa;
+        areUltima_ = false;
+    }
+
     void puneFisa(QByteArrayView cod, double cantitate)
     {
         // A sheet of quantity 0 is none: nothing is walked through it.
@@ -219,27 +234,32 @@ public:
 
     // Depth first from every sheet not yet finished; an edge back to a sheet on the current path
     // closes a cycle.
-    bool areCiclu() const
+    bool areCiclu()
     {
         const Nr n = Nr(coduri_.size());
         const auto intreFise = [this](const std::pair<Nr, Nr> &m) { return areFisa_[m.first] && areFisa_[m.second]; };
         // The edges grouped by sheet: those of sheet i are catre[inceput[i] .. inceput[i + 1]).
-        // (Numbers of 32 bits: a check's few buffers stay small, as each check makes them anew.)
-        std::vector<Nr> inceput(n + 1, 0);
+        // (Numbers of 32 bits keep the walk's buffers small.)
+        std::vector<Nr> &inceput = inceput_;
+        inceput.assign(n + 1, 0);
         for (const auto &m : muchii_)
             if (intreFise(m))
                 ++inceput[m.first + 1];
         for (Nr i = 0; i < n; ++i)
             inceput[i + 1] += inceput[i];
-        std::vector<Nr> catre(inceput[n]);
-        std::vector<Nr> urmatorul(inceput.begin(), inceput.end() - 1);
+        std::vector<Nr> &catre = catre_;
+        catre.resize(inceput[n]);
+        std::vector<Nr> &urmatorul = urmatorul_;
+        urmatorul.assign(inceput.begin(), inceput.end() - 1);
         for (const auto &m : muchii_)
             if (intreFise(m))
                 catre[urmatorul[m.first]++] = m.second;
 
         enum : char { Nevizitat, PeDrum, Terminat };
-        std::vector<char> stare(n, Nevizitat);
-        std::vector<std::pair<Nr, Nr>> drum;   // the sheet and its next edge
+        std::vector<char> &stare = stare_;
+        stare.assign(n, Nevizitat);
+        std::vector<std::pair<Nr, Nr>> &drum = drum_;   // the sheet and its next edge
+        drum.clear();
         for (Nr radacina = 0; radacina < n; ++radacina) {
             if (stare[radacina] != Nevizitat)
                 continue;
@@ -349,6 +369,10 @@ private:
     std::string ultimaFisa_;                  // the sheet of the last material line, and its number
     Nr ultimulNumar_ = Lipsa;
     bool areUltima_ = false;
+    // The walk's own buffers (see areCiclu).
+    std::vector<Nr> inceput_, catre_, urmatorul_;
+    std::vector<char> stare_;
+    std::vector<std::pair<Nr, Nr>> drum_;
 };
 
 // False when the connection has no mark yet (its first check).
@@ -357,10 +381,8 @@ bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
     const QString tabel = QLatin1String(ReperFise);
     l.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (IdL INTEGER NOT NULL)").arg(tabel));
     auto rs = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel));
-    if (rs->Eof()) {
-        l.Execute(QStringLiteral("INSERT INTO %1 (IdL) VALUES (0)").arg(tabel));
+    if (rs->Eof())
         return false;
-    }
     reper = rs->Fields(0).Value().toLongLong();
     return true;
 }
@@ -387,7 +409,9 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
                               }
                           });
     }
-    GrafFise graf;
+    // One graph per thread, emptied for each check (see GrafFise::goleste).
+    thread_local GrafFise graf;
+    graf.goleste();
     if (!scrise.isEmpty() && scrise.size() <= MaximScriseUrmarite) {
         // The lines of the written sheets and of every sheet reached from them through material
         // lines, each with its sheet's quantity and its material (none for another kind of
@@ -419,7 +443,10 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
                           [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1), true); });
     }
     const bool ciclu = graf.areCiclu();
-    legatura.Execute(QStringLiteral("UPDATE %1 SET IdL = ?").arg(QLatin1String(ReperFise)), {ultima});
+    // The mark goes with the caller's transaction: a save refused for a cycle leaves it as it was.
+    legatura.Execute((areReper ? QStringLiteral("UPDATE %1 SET IdL = ?") : QStringLiteral("INSERT INTO %1 (IdL) VALUES (?)"))
+                         .arg(QLatin1String(ReperFise)),
+                     {ultima});
     apel.puneRaspuns(ciclu ? 1 : 0);
 }
 

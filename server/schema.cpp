@@ -139,7 +139,18 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
 void optimizeaza(const QSqlDatabase &db)
 {
     if (estePostgres(db)) {
-        executa(db, QStringLiteral("ANALYZE"));
+        // Only the schema's tables that hold rows. The planner takes a table analysed while
+        // empty as staying empty: it scans it instead of using an index, and a session keeps
+        // such a plan (a foreign key's lookup of its parent row, say) however many rows the
+        // table gets meanwhile, so writing many rows into young tables in one transaction grows
+        // with the square of their count. A table never analysed is taken as one that grows.
+        QStringList tabele;
+        QSqlQuery q = executaNetradus(db, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"));
+        while (q.next())
+            tabele << platform::db::pg::numeCitat(q.value(0).toString());
+        for (const QString &tabel : tabele)
+            if (valoareScalara(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(tabel)).toBool())
+                executaNetradus(db, QStringLiteral("ANALYZE %1").arg(tabel));
         return;
     }
     // A bounded sample per index keeps this quick on a large file.

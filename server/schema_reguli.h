@@ -13,16 +13,18 @@ namespace server::schema {
 
 // 'yyyy-MM-dd' and nothing else (no time part), or NULL; the client's zero date is NULL.
 // date() alone passes 30 February through unchanged; the '+0 days' modifier makes SQLite
-// normalise the date, so a day that does not exist no longer equals itself.
+// normalise the date, so a day that does not exist no longer equals itself. A text SQLite reads
+// as no date at all (month 13, day 00) gives NULL there, and a check that comes out NULL lets
+// the row in: that NULL is made a refusal.
 inline QString checkData(const QString &coloana)
 {
-    return QStringLiteral("CHECK (%1 IS NULL OR (length(%1) = 10 AND date(%1, '+0 days') = %1))").arg(coloana);
+    return QStringLiteral("CHECK (%1 IS NULL OR (length(%1) = 10 AND COALESCE(date(%1, '+0 days'), '') = %1))").arg(coloana);
 }
 
 // 'yyyy-MM-dd HH:mm:ss' (UTC), or NULL.
 inline QString checkDataOra(const QString &coloana)
 {
-    return QStringLiteral("CHECK (%1 IS NULL OR datetime(%1, '+0 days') = %1)").arg(coloana);
+    return QStringLiteral("CHECK (%1 IS NULL OR COALESCE(datetime(%1, '+0 days'), '') = %1)").arg(coloana);
 }
 
 // A column's default of now, in UTC, as checkDataOra takes it.

@@ -19,6 +19,14 @@ const std::vector<const char *> &functiiSistem() {
         // How the table definitions spelled their names (every name is lower case on the
         // server): a reading that spells no name of its own ("SELECT *") shows its columns so.
         "CREATE TABLE IF NOT EXISTS public.velmora_nume_scrise (nume text PRIMARY KEY, scris text NOT NULL)",
+        // Whether year, month and day name a day of the calendar: arithmetic alone, so the
+        // checks below find out without an error to catch (a caught error costs a
+        // subtransaction, and the checks run on every row written).
+        R"(CREATE OR REPLACE FUNCTION public.velmora_zi_exista(y integer, l integer, z integer) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$
+SELECT y >= 1 AND l BETWEEN 1 AND 12 AND z >= 1 AND z <= CASE l
+    WHEN 2 THEN CASE WHEN y % 4 = 0 AND (y % 100 <> 0 OR y % 400 = 0) THEN 29 ELSE 28 END
+    WHEN 4 THEN 30 WHEN 6 THEN 30 WHEN 9 THEN 30 WHEN 11 THEN 30 ELSE 31 END $f$)",
         // The date a stored value names, or NULL.
         R"(CREATE OR REPLACE FUNCTION public.velmora_data(t text) RETURNS date
 LANGUAGE plpgsql IMMUTABLE AS $f$
@@ -35,10 +43,7 @@ BEGIN
         IF m IS NULL THEN RETURN NULL; END IF;
         y := m[3]::int; l := m[2]::int; z := m[1]::int;
     END IF;
-    IF l < 1 OR l > 12 OR z < 1 OR y < 1 THEN RETURN NULL; END IF;
-    IF z > extract(day FROM make_date(y, l, 1) + interval '1 month' - interval '1 day') THEN
-        RETURN NULL;
-    END IF;
+    IF NOT public.velmora_zi_exista(y, l, z) THEN RETURN NULL; END IF;
     RETURN make_date(y, l, z);
 END
 $f$)",
@@ -55,16 +60,34 @@ LANGUAGE sql STABLE AS $f$ SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD 
 RETURNS double precision LANGUAGE sql IMMUTABLE AS $f$ SELECT round(x::numeric, zecimale)::double precision $f$)",
         // The date columns' checks: SQLite's date(d, '+N days') normalises a date, so a day that
         // does not exist differs from itself; here such a day (or any other text) gives ''.
+        // Every part is checked before a date is made of it, so nothing here raises an error.
         R"(CREATE OR REPLACE FUNCTION public.date(d text, modificator text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    y int; l int; z int;
+BEGIN
+    IF d IS NULL THEN RETURN NULL; END IF;
     IF d !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN RETURN ''; END IF;
-    RETURN to_char(to_date(substr(d, 1, 10), 'YYYY-MM-DD') + modificator::interval, 'YYYY-MM-DD');
-EXCEPTION WHEN others THEN RETURN ''; END $f$)",
+    y := substr(d, 1, 4)::int; l := substr(d, 6, 2)::int; z := substr(d, 9, 2)::int;
+    IF NOT public.velmora_zi_exista(y, l, z) THEN RETURN ''; END IF;
+    RETURN to_char(make_date(y, l, z) + modificator::interval, 'YYYY-MM-DD');
+END $f$)",
+        // As the server reads a time: hours up to 24:00:00, a 60th second carried into the next
+        // minute.
         R"(CREATE OR REPLACE FUNCTION public.datetime(d text, modificator text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $f$ BEGIN
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    h int; mi int; s int;
+BEGIN
+    IF d IS NULL THEN RETURN NULL; END IF;
     IF d !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' THEN RETURN ''; END IF;
+    IF NOT public.velmora_zi_exista(substr(d, 1, 4)::int, substr(d, 6, 2)::int, substr(d, 9, 2)::int) THEN
+        RETURN '';
+    END IF;
+    h := substr(d, 12, 2)::int; mi := substr(d, 15, 2)::int; s := substr(d, 18, 2)::int;
+    IF h > 24 OR mi > 59 OR s > 60 OR (h = 24 AND (mi > 0 OR s > 0)) THEN RETURN ''; END IF;
     RETURN to_char(d::timestamp + modificator::interval, 'YYYY-MM-DD HH24:MI:SS');
-EXCEPTION WHEN others THEN RETURN ''; END $f$)",
+END $f$)",
         R"(CREATE OR REPLACE FUNCTION public.newid() RETURNS text
 LANGUAGE sql VOLATILE AS $f$ SELECT upper(gen_random_uuid()::text) $f$)",
         R"(CREATE OR REPLACE FUNCTION public.year(t text) RETURNS integer

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <climits>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void initServerRefusesANewerCatalogue();
     void maintainMigratesAnOlderFileKeepingItsRows();
     void maintainGivesTheClientRoleWhatItAdds();
+    void aNewCompanysTablesAreReadThroughTheirIndexes();
     void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
@@ -333,6 +335,24 @@ void TestProvisioning::maintainGivesTheClientRoleWhatItAdds()
     QVERIFY(poate("admtessel.useri", "SELECT"));
     QVERIFY(!poate("admtessel.useri", "INSERT"));
     QVERIFY(!poate("admtessel.useri", "UPDATE"));
+}
+
+// A new company's tables are empty; the first rows written are found through their keys, not by
+// reading the table (a foreign key's check looks its parent up so on every row written, and a
+// session keeps the plan it first made).
+void TestProvisioning::aNewCompanysTablesAreReadThroughTheirIndexes()
+{
+    fixtures::ServerDeTest srv;
+    server::ConexiuneFisier soc(srv.caleSocietate());
+    server::executa(soc.db(), QStringLiteral("INSERT INTO mf_Coduri (Cod, Descriere) VALUES ('MF1', 'Activ')"));
+    const bool postgres = server::esteServerPostgres(srv.dir());
+    const QString explica = postgres ? QStringLiteral("EXPLAIN (COSTS OFF) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+    QSqlQuery q = server::executa(soc.db(), explica + QStringLiteral("SELECT Descriere FROM mf_Coduri WHERE Cod = 'MF1'"));
+    QStringList plan;
+    while (q.next())
+        plan << q.value(q.record().count() - 1).toString();
+    QVERIFY2(plan.join(QLatin1Char(' ')).contains(QLatin1String("index"), Qt::CaseInsensitive),
+             qPrintable(plan.join(QLatin1Char('|'))));
 }
 
 // A catalogue made by a newer program is left alone on either engine: maintain stops with a

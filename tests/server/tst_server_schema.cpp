@@ -189,6 +189,36 @@ void TestSchema::constraints_data()
     QTest::newRow("header date not padded") << false << header << QVariantList{"2009-3-5", "C001"} << false;
     QTest::newRow("header date that does not exist") << false << header << QVariantList{"2009-02-30", "C001"}
                                                      << false;
+    // The calendar's and the clock's edges, the same on both engines: a header's date, and a
+    // computer's heartbeat (a date and time).
+    const QString inima = QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC9', ?)");
+    const struct {
+        const char *caz, *valoare;
+        bool cuOra, primita;
+    } calendar[] = {
+        {"leap day", "2008-02-29", false, true},
+        {"leap day of a year divisible by 400", "2000-02-29", false, true},
+        {"29 February of a year not leap", "2009-02-29", false, false},
+        {"29 February of a century not leap", "1900-02-29", false, false},
+        {"31 April", "2009-04-31", false, false},
+        {"31 December", "2009-12-31", false, true},
+        {"month 00", "2009-00-10", false, false},
+        {"month 13", "2009-13-01", false, false},
+        {"day 00", "2009-03-00", false, false},
+        {"day 32", "2009-01-32", false, false},
+        {"letters for digits", "2009-0a-01", false, false},
+        {"last second of a day", "2009-03-05 23:59:59", true, true},
+        {"hour 24", "2009-03-05 24:00:00", true, false},
+        {"second 60", "2009-03-05 23:59:60", true, false},
+        {"minute 60", "2009-03-05 23:60:00", true, false},
+        {"day that does not exist", "2009-02-29 10:00:00", true, false},
+        {"no seconds", "2009-03-05 10:00", true, false},
+        {"date alone", "2009-03-05", true, false},
+    };
+    for (const auto &c : calendar)
+        QTest::addRow("%s: %s", c.cuOra ? "heartbeat" : "header date", c.caz)
+            << false << (c.cuOra ? inima : header)
+            << (c.cuOra ? QVariantList{c.valoare} : QVariantList{c.valoare, "C001"}) << c.primita;
     QTest::newRow("partner code of 13 characters") << false << header
                                                    << QVariantList{"2009-03-05", QString(13, 'C')} << false;
 
