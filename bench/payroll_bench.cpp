@@ -7,7 +7,7 @@
 //    stepping the list statement to its 1,000th row on a connection of its own, and reading the
 //    accounts;
 //  - the recomputation: one edit written back through the grid, the server's sal_modi, and the
-//    filter again, to its first page and its totals shown;
+//    filter again, to its first page (the totals follow on a worker, as in the cases above);
 //  - a header click on every column of the whole year's list ("Toate Perioadele"), each
 //    direction: from the click to the sorted first page painted, against the raw engine's
 //    sorted first page (the list statement in that column's order, its first 1,000 rows); and
@@ -50,6 +50,9 @@ const int kAngajatiPeLuna = qEnvironmentVariableIsSet("VELMORA_BENCH_SALARII")
                                 ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_SALARII"))
                                 : 90000;
 constexpr int kRepetari = 3;
+// The first page takes a few milliseconds, which a loaded machine's scheduling easily doubles:
+// its median is taken over more runs.
+constexpr int kRepetariPagina = 9;
 constexpr int kPrimaPagina = 1000;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
@@ -183,12 +186,10 @@ payroll::FiltruSalarii filtru(int luna = 3)
 
 const payroll::Instructiune conturi{QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"), {}};
 
-// What the window reads before its first page and totals show: the list's first page, the
-// totals, the accounts.
+// What the window reads before its first page shows: the list's first page and the accounts.
 void filtruBrut()
 {
     ruleaza(payroll::listaSalarii(filtru()), kPrimaPagina);
-    ruleaza(payroll::totaluriSalarii(filtru()));
     ruleaza(conturi);
 }
 
@@ -217,7 +218,7 @@ void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString 
 {
     const payroll::Instructiune lista = payroll::listaSalarii(filtru(luna));
     std::vector<double> noi, brute;
-    for (int r = 0; r < kRepetari + 1; ++r) {
+    for (int r = 0; r < kRepetariPagina + 1; ++r) {
         QElapsedTimer t;
         t.start();
         ruleaza(conturi);
@@ -272,8 +273,11 @@ void BM_Recalculare(benchmark::State &state)
         w.Grid->editCell(1, 6, ore++);
         w.Grid->leaveRow();
         w.cmdFiltreaza_Click();
-        asteaptaFiltrul(w, true);
+        asteaptaFiltrul(w, false);
         w.Grid->view()->repaint();
+        state.PauseTiming();
+        asteaptaFiltrul(w, true);   // the totals are in before the next edit
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -353,7 +353,6 @@ void sal_Grid::cmdFiltreaza_Click()
         filtru.casete << (*txt)(i)->Text();
     filtru.luna = std::max(0, cmbLuna->ListIndex());
     const auto lista = payroll::listaSalarii(filtru);
-    const auto totaluri = payroll::totaluriSalarii(filtru);
 
     if (rsSalarii->State() == platform::db::adStateExecuting) {
         frmAsteapta->hide();
@@ -368,7 +367,7 @@ void sal_Grid::cmdFiltreaza_Click()
                              }),
                              true))
             return;
-        pornesteTotalurile(totaluri.sql, totaluri.valori);
+        filtruCerut_ = filtru;
     } catch (const platform::Eroare &) {
         esecFiltru();
     }
@@ -399,6 +398,7 @@ void sal_Grid::Filtreaza()
         Grid->prepareBinding();
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaControalele(); }, cmbLuna, false)) {
         focusPeCalcul_ = false;
+        pornesteTotalurile();
         return;
     }
     // Bound, the list is written back through the window's connection.
@@ -421,6 +421,7 @@ void sal_Grid::Filtreaza()
         (*cmdAction)(0)->SetFocus();
     else
         Grid->SetFocus();
+    pornesteTotalurile();
 }
 
 void sal_Grid::esecFiltru()
@@ -433,14 +434,19 @@ void sal_Grid::esecFiltru()
     cmbLuna->SetFocus();
 }
 
-void sal_Grid::pornesteTotalurile(const QString &sql, const QVariantList &valori)
+void sal_Grid::pornesteTotalurile()
 {
     using namespace platform::db;
     opresteTotalurile();
-    totaluri_ = std::make_shared<Recordset>();
-    totaluri_->setCursorLocation(adUseClient);
-    totaluri_->Open(sql, valori, &aMdiAlba::instance().Legatura(), adOpenStatic, adLockReadOnly,
-                    adCmdText | adAsyncExecute);
+    const auto totaluri = payroll::totaluriSalarii(filtruCerut_);
+    try {
+        totaluri_ = std::make_shared<Recordset>();
+        totaluri_->setCursorLocation(adUseClient);
+        totaluri_->Open(totaluri.sql, totaluri.valori, &aMdiAlba::instance().Legatura(), adOpenStatic, adLockReadOnly,
+                        adCmdText | adAsyncExecute);
+    } catch (const platform::Eroare &) {
+        esecFiltru();
+    }
 }
 
 void sal_Grid::opresteTotalurile()

@@ -3,6 +3,7 @@
 // computed gross, net and remaining pay and five totals; the month-wide commands the server
 // carries out (calculate, validate), the deletion of a month, editing of the rows (each
 // accepted edit recomputed by the server) and the sick-leave editor. Every exit shows the menu.
+#include "payroll/interogaresalarii.h"
 #include "platform/components/editorabsente.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
@@ -13,7 +14,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <memory>
 
 namespace platform::controls {
@@ -73,8 +73,9 @@ protected:
 
 private:
     void esecFiltru();
-    // The five totals, read on a worker beside the list; shown when they are in.
-    void pornesteTotalurile(const QString &sql, const QVariantList &valori);
+    // The five totals of the list's filter, read on a worker once the list has completed (so
+    // they do not hold its first page back), and shown when they are in.
+    void pornesteTotalurile();
     void opresteTotalurile();
     void totaluriGata(int adStatus, platform::db::Recordset *rs);
     // The wait frame of a command: no cancel button, the server's work cannot be stopped.
@@ -105,6 +106,7 @@ private:
     void Grid_AfterUpdate();
 
     shell::InterogareAsincrona lista_;
+    payroll::FiltruSalarii filtruCerut_;
     std::shared_ptr<platform::db::Recordset> totaluri_;
     QMetaObject::Connection totaluriConectate_;
     // After a calculation the focus goes back to its button once the list is shown.

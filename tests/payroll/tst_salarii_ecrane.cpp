@@ -79,11 +79,16 @@ private:
     platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
     QWidget *focus() const { return QApplication::focusWidget(); }
     sal_Grid &fereastra();
-    // Ok, and the list's and the totals' completions delivered.
+    // The list's completion, then that of the totals it starts.
+    void livreaza()
+    {
+        legatura().deliverCompletions();
+        legatura().deliverCompletions();
+    }
     void filtreaza(sal_Grid &w)
     {
         w.cmdFiltreaza_Click();
-        legatura().deliverCompletions();
+        livreaza();
     }
     QStringList coduri(sal_Grid &w);
     QVariant scalar(const QString &sql) { auto rs = legatura().Execute(sql); return rs->Eof() ? QVariant() : rs->Fields(0).Value(); }
@@ -326,7 +331,7 @@ void TestSalariiEcrane::calculation()
     // Unvalidated piece-work: answer 2, and the query still runs.
     legatura().Execute(QStringLiteral("INSERT INTO sal_acord (Data, V) VALUES ('2009-03-02', 0)"));
     w.cmdAction_Click(0);
-    legatura().deliverCompletions();
+    livreaza();
     QCOMPARE(mesaj().last().text, QStringLiteral("Salarii in acord nevalidate pana la sfarsitul lunii "));
     QCOMPARE(mesaj().last().icon, 16);
     QCOMPARE(apeluri(QStringLiteral("sal_calc")), 1);
@@ -335,7 +340,7 @@ void TestSalariiEcrane::calculation()
     legatura().Execute(QStringLiteral("DELETE FROM sal_acord"));
 
     w.cmdAction_Click(0);
-    legatura().deliverCompletions();
+    livreaza();
     QCOMPARE(mesaj().last().text, QStringLiteral("Operatiune executata cu succes"));
     QCOMPARE(coduri(w), QStringList{QStringLiteral("P1")});
     QVERIFY(aMdiAlba::instance().Enabled());
