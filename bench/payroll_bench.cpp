@@ -57,6 +57,9 @@ constexpr int kPrimaPagina = 1000;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<bench::LegaturaBruta> brut;
+// The raw side's reading connection of its own, kept open as the window's list worker keeps its
+// own: after a write on `brut` it reads the changed database as that worker does.
+std::unique_ptr<bench::LegaturaBruta> brutLista;
 
 // Eleven months (all but March) of the larger staff, loaded as the server's calculation leaves
 // them: texts never NULL, amounts of a few hundred distinct values, notes on one row in ten.
@@ -161,15 +164,16 @@ void construiesteServerul()
     m.heightTwips = 11520;
     platform::os::setScreenMetricsOverride(m);
     brut = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate());
+    brutLista = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate(), true);
     incarcaAnul();
     bench::actualizeazaStatisticile(*brut);
 }
 
-// Steps the rows of a statement with its values bound (at most `randuri`), as the raw side of
-// each measure.
-void ruleaza(const payroll::Instructiune &i, long randuri = -1)
+// Steps the rows of a statement with its values bound (at most `randuri`, on `pe` or else on
+// the raw writing connection), as the raw side of each measure.
+void ruleaza(const payroll::Instructiune &i, long randuri = -1, bench::LegaturaBruta *pe = nullptr)
 {
-    bench::InstructiuneBruta st(*brut, i.sql);
+    bench::InstructiuneBruta st(pe ? *pe : *brut, i.sql);
     st.lega(i.valori);
     long long suma = 0;
     for (long n = 0; n != randuri && st.pas(); ++n)
@@ -189,7 +193,7 @@ const payroll::Instructiune conturi{QStringLiteral("SELECT Cont, [Titlu Cont] FR
 // What the window reads before its first page shows: the list's first page and the accounts.
 void filtruBrut()
 {
-    ruleaza(payroll::listaSalarii(filtru()), kPrimaPagina);
+    ruleaza(payroll::listaSalarii(filtru()), kPrimaPagina, brutLista.get());
     ruleaza(conturi);
 }
 
@@ -280,7 +284,7 @@ void BM_Recalculare(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 void BM_RecalculareBrut(benchmark::State &state)
 {
@@ -300,7 +304,7 @@ void BM_RecalculareBrut(benchmark::State &state)
         filtruBrut();
     }
 }
-BENCHMARK(BM_RecalculareBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalculareBrut)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 // The list statement in a header click's order: that column's value, then the list's own order
 // (the grid keeps it among equal values), its first page only.
@@ -391,6 +395,7 @@ int main(int argc, char **argv)
     raport.ruleaza({{"payroll recomputation", "BM_Recalculare", "BM_RecalculareBrut"}});
     sortate.tipareste();
     platform::forms::instance<sal_Grid>().Unload();
+    brutLista.reset();
     brut.reset();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
