@@ -217,7 +217,7 @@ void asteaptaFiltrul(sal_Grid &w, bool totaluri)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-// Ok for month `luna` (0: the year), `kRepetari` times as the user meets it (see the head).
+// Ok for month `luna` (0: the year), `kRepetariPagina` times as the user meets it (see the head).
 void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString &caz)
 {
     const payroll::Instructiune lista = payroll::listaSalarii(filtru(luna));
