@@ -207,14 +207,12 @@ sal_Grid &fereastra(int luna = 3)
 }
 
 // Runs the event loop until the window's list has completed (its first block bound), and with
-// `totaluri` until its totals are shown too.
+// `totaluri` until its totals are shown too. The loop sleeps between events, as the program's
+// does: a loop that spins would take from the worker the core it reads on.
 void asteaptaFiltrul(sal_Grid &w, bool totaluri)
 {
-    QElapsedTimer limita;
-    limita.start();
-    while ((w.rsSalarii->State() == platform::db::adStateExecuting || (totaluri && w.totaluriInCurs())) &&
-           limita.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (w.rsSalarii->State() == platform::db::adStateExecuting || (totaluri && w.totaluriInCurs()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Ok for month `luna` (0: the year), `kRepetariPagina` times as the user meets it (see the head).
