@@ -1,10 +1,13 @@
 // The payroll window on a year's payroll of about a million rows, each measure beside the raw
 // engine (sqlite3 on a folder, libpq on PostgreSQL) running the same statements in the same run:
-//  - the filter to the first page, one month of 10,000 employees: the list and the totals
-//    statements, binding, the column layout and the two account lists, then the first page
-//    painted;
+//  - the filter to the first page, for one month of 10,000 employees and for the whole year
+//    (a million rows), as the user meets it: the window opened, Ok, and the first page painted
+//    once the list's first block is bound (columns laid out, the two account lists filled),
+//    then the window closed, which stops the reading and the totals; against the raw engine
+//    stepping the list statement to its 1,000th row on a connection of its own, and reading the
+//    accounts;
 //  - the recomputation: one edit written back through the grid, the server's sal_modi, and the
-//    filter again;
+//    filter again, to its first page (the totals follow on a worker, as in the cases above);
 //  - a header click on every column of the whole year's list ("Toate Perioadele"), each
 //    direction: from the click to the sorted first page painted, against the raw engine's
 //    sorted first page (the list statement in that column's order, its first 1,000 rows); and
@@ -14,12 +17,14 @@
 // year of a company of 83,000 people, beyond the largest employers. The month the filter cases
 // read is computed by the server for 10,000 employees; the other eleven months are loaded
 // directly, 90,000 employees each (VELMORA_BENCH_SALARII sets another size for those).
+// VELMORA_BENCH_NUMAI=filtru leaves the header clicks out.
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "payroll/interogaresalarii.h"
 #include "payroll/sal_grid.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listgrid.h"
+#include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/application.h"
@@ -30,6 +35,7 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -44,10 +50,16 @@ const int kAngajatiPeLuna = qEnvironmentVariableIsSet("VELMORA_BENCH_SALARII")
                                 ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_SALARII"))
                                 : 90000;
 constexpr int kRepetari = 3;
+// The first page takes a few milliseconds, which a loaded machine's scheduling easily doubles:
+// its median is taken over more runs.
+constexpr int kRepetariPagina = 9;
 constexpr int kPrimaPagina = 1000;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<bench::LegaturaBruta> brut;
+// The raw side's reading connection of its own, kept open as the window's list worker keeps its
+// own: after a write on `brut` it reads the changed database as that worker does.
+std::unique_ptr<bench::LegaturaBruta> brutLista;
 
 // Eleven months (all but March) of the larger staff, loaded as the server's calculation leaves
 // them: texts never NULL, amounts of a few hundred distinct values, notes on one row in ten.
@@ -152,17 +164,19 @@ void construiesteServerul()
     m.heightTwips = 11520;
     platform::os::setScreenMetricsOverride(m);
     brut = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate());
+    brutLista = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate(), true);
     incarcaAnul();
     bench::actualizeazaStatisticile(*brut);
 }
 
-// Steps every row of a statement with its values bound, as the raw side of each measure.
-void ruleaza(const payroll::Instructiune &i)
+// Steps the rows of a statement with its values bound (at most `randuri`, on `pe` or else on
+// the raw writing connection), as the raw side of each measure.
+void ruleaza(const payroll::Instructiune &i, long randuri = -1, bench::LegaturaBruta *pe = nullptr)
 {
-    bench::InstructiuneBruta st(*brut, i.sql);
+    bench::InstructiuneBruta st(pe ? *pe : *brut, i.sql);
     st.lega(i.valori);
     long long suma = 0;
-    while (st.pas())
+    for (long n = 0; n != randuri && st.pas(); ++n)
         suma += st.citesteRandul();
     benchmark::DoNotOptimize(suma);
 }
@@ -174,11 +188,13 @@ payroll::FiltruSalarii filtru(int luna = 3)
     return f;
 }
 
+const payroll::Instructiune conturi{QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"), {}};
+
+// What the window reads before its first page shows: the list's first page and the accounts.
 void filtruBrut()
 {
-    ruleaza(payroll::listaSalarii(filtru()));
-    ruleaza(payroll::totaluriSalarii(filtru()));
-    ruleaza({QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"), {}});
+    ruleaza(payroll::listaSalarii(filtru()), kPrimaPagina, brutLista.get());
+    ruleaza(conturi);
 }
 
 sal_Grid &fereastra(int luna = 3)
@@ -190,25 +206,49 @@ sal_Grid &fereastra(int luna = 3)
     return w;
 }
 
-void BM_FiltruPrimaPagina(benchmark::State &state)
+// Runs the event loop until the window's list has completed (its first block bound), and with
+// `totaluri` until its totals are shown too. The loop sleeps between events, as the program's
+// does: a loop that spins would take from the worker the core it reads on.
+void asteaptaFiltrul(sal_Grid &w, bool totaluri)
 {
-    auto &w = fereastra();
-    w.cmdFiltreaza_Click();   // warm: the first statement prepared, the fonts loaded
-    for (auto _ : state) {
-        w.cmdFiltreaza_Click();
-        w.Grid->view()->repaint();
-    }
-    state.counters["randuri"] = double(w.Grid->RecordCount());
+    while (w.rsSalarii->State() == platform::db::adStateExecuting || (totaluri && w.totaluriInCurs()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
-BENCHMARK(BM_FiltruPrimaPagina)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_FiltruBrut(benchmark::State &state)
+// Ok for month `luna` (0: the year), `kRepetariPagina` times as the user meets it (see the head).
+void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString &caz)
 {
-    filtruBrut();
-    for (auto _ : state)
-        filtruBrut();
+    const payroll::Instructiune lista = payroll::listaSalarii(filtru(luna));
+    std::vector<double> noi, brute;
+    for (int r = 0; r < kRepetariPagina + 1; ++r) {
+        QElapsedTimer t;
+        t.start();
+        ruleaza(conturi);
+        const double ms = bench::msDe(t);
+        const double brutMs = bench::brutPanaLa(serverBench->caleSocietate(), lista.sql, lista.valori, kPrimaPagina) + ms;
+        auto &w = fereastra(luna);
+        bench::pauzaUtilizator();
+        t.start();
+        w.cmdFiltreaza_Click();
+        asteaptaFiltrul(w, false);
+        w.Grid->view()->repaint();
+        const double noiMs = bench::msDe(t);
+        if (w.Grid->isHidden() || w.Grid->RecordCount() == 0) {
+            std::fprintf(stderr, "%s: no rows shown\n", qPrintable(caz));
+            std::exit(1);
+        }
+        w.Unload();
+        QElapsedTimer pauza;
+        pauza.start();
+        while (pauza.elapsed() < 500)
+            bench::pauzaUtilizator();
+        if (r > 0) {   // the first: the window's first opening, its fonts and statements
+            noi.push_back(noiMs);
+            brute.push_back(brutMs);
+        }
+    }
+    rezultate.noteaza(caz, noi, brute, true);
 }
-BENCHMARK(BM_FiltruBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The two statements read into recordsets, without the window: what the access layer adds.
 void BM_FiltruRecordset(benchmark::State &state)
@@ -229,15 +269,20 @@ void BM_Recalculare(benchmark::State &state)
     auto &w = fereastra();
     w.cmdFiltreaza_Click();
     double ore = 100;
+    asteaptaFiltrul(w, true);
     for (auto _ : state) {
         w.Grid->setAllowEdit(true);
         w.Grid->editCell(1, 6, ore++);
         w.Grid->leaveRow();
         w.cmdFiltreaza_Click();
+        asteaptaFiltrul(w, false);
         w.Grid->view()->repaint();
+        state.PauseTiming();
+        asteaptaFiltrul(w, true);   // the totals are in before the next edit
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 void BM_RecalculareBrut(benchmark::State &state)
 {
@@ -257,7 +302,7 @@ void BM_RecalculareBrut(benchmark::State &state)
         filtruBrut();
     }
 }
-BENCHMARK(BM_RecalculareBrut)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalculareBrut)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 // The list statement in a header click's order: that column's value, then the list's own order
 // (the grid keeps it among equal values), its first page only.
@@ -285,7 +330,8 @@ void sortare(bench::RezultateFataDeBrut &rezultate)
     t.start();
     w.cmdFiltreaza_Click();
     legatura.setCommandTimeout(limita);
-    if (w.Grid->RecordCount() == 0) {
+    asteaptaFiltrul(w, true);
+    if (w.Grid->isHidden() || w.rsSalarii->RecordCount() == 0) {
         std::fprintf(stderr, "the year's list was not read\n");
         std::exit(1);
     }
@@ -338,13 +384,16 @@ int main(int argc, char **argv)
     construiesteServerul();
     benchmark::Initialize(&argc, argv);
     bench::RezultateFataDeBrut sortate;
+    primaPagina(sortate, 3, QStringLiteral("payroll filter to the first page"));
+    primaPagina(sortate, 0, QStringLiteral("payroll filter to the first page, the year's %1 rows")
+                                .arg(kAngajati + 11 * kAngajatiPeLuna));
     if (qgetenv("VELMORA_BENCH_NUMAI") != "filtru")
         sortare(sortate);
     RaportFataDeBrut raport;
-    raport.ruleaza({{"payroll filter to the first page", "BM_FiltruPrimaPagina", "BM_FiltruBrut"},
-                    {"payroll recomputation", "BM_Recalculare", "BM_RecalculareBrut"}});
+    raport.ruleaza({{"payroll recomputation", "BM_Recalculare", "BM_RecalculareBrut"}});
     sortate.tipareste();
     platform::forms::instance<sal_Grid>().Unload();
+    brutLista.reset();
     brut.reset();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();

@@ -34,6 +34,7 @@
 
 #include <QFont>
 #include <optional>
+#include <utility>
 
 using platform::controls::AfisajSuma;
 using platform::controls::ComboBox;
@@ -128,7 +129,8 @@ int lunaImplicita(int anLucru, const QDate &dataLucru)
 
 }  // namespace payroll
 
-sal_Grid::sal_Grid() : Forma(QStringLiteral("sal_Grid"))
+sal_Grid::sal_Grid()
+    : Forma(QStringLiteral("sal_Grid")), lista_(shell::ListaAsincrona::Salarii, *this, [this] { Filtreaza(); })
 {
     setCaption(QStringLiteral("Salarii"));
     setBackColor(Negru);
@@ -234,14 +236,11 @@ void sal_Grid::createControls(QWidget *host)
         cmdAction->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), host))
             ->Move(stanga[i], 7000, i == 5 ? 1290 : 1935, 375);
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(3600, 3787, 4725, 900);
-    Label5 = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setForeColor(Rosu);
-    Label5->Move(240, 300, 4200, 300);
-    frmAsteapta->hide();
+    const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::InMijloc, QStringLiteral("&Renunta"));
+    frmAsteapta = asteptare.cadru;
+    Label5 = asteptare.eticheta;
+    cmdCAncelrs = asteptare.renunta;
+    connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
 
     connect(cmbLuna, &ComboBox::KeyDown, this, [this](int &k, int s) { cmbLuna_KeyDown(k, s); });
     connect(cmbLuna, &ComboBox::GotFocus, this, [this] {
@@ -253,8 +252,14 @@ void sal_Grid::createControls(QWidget *host)
 
 void sal_Grid::Form_Load()
 {
-    rsSalarii = std::make_shared<platform::db::Recordset>();
-    rsSalarii->setActiveConnection(&aMdiAlba::instance().Legatura());
+    auto &legatura = aMdiAlba::instance().Legatura();
+    rsSalarii = lista_.recordset();
+    rsSalarii->setActiveConnection(&legatura);
+    totaluriConectate_ = connect(&legatura, &platform::db::Legatura::ExecuteComplete, this,
+                                 [this](long, const platform::Eroare *, int adStatus, platform::db::Comanda *,
+                                        platform::db::Recordset *rs, platform::db::Legatura *) {
+                                     totaluriGata(adStatus, rs);
+                                 });
     Grid->setLeft(0);
     auto &vizor = platform::forms::vizor();
     (*cmdAction)(0)->setPicture(vizor.ListImages(QStringLiteral("adauga")));
@@ -289,9 +294,17 @@ void sal_Grid::Form_Unload(bool &Cancel)
 {
     (void)Cancel;
     CM.reset();
+    disconnect(totaluriConectate_);
+    opresteTotalurile();
+    // A list still being read stops: nobody will see the rest.
+    if (rsSalarii && rsSalarii->State() == platform::db::adStateExecuting)
+        lista_.Anuleaza(QStringLiteral("rssql"));
     if (Grid)
         Grid->setDataSource(nullptr);
+    if (rsSalarii && rsSalarii->State() == platform::db::adStateOpen)
+        rsSalarii->Close();
     rsSalarii.reset();
+    focusPeCalcul_ = false;
 }
 
 int sal_Grid::mesaj(const QString &text, int icon, int butoane, const QString &titlu)
@@ -310,6 +323,14 @@ void sal_Grid::ActiveazaControalele()
     activeaza(true);
     (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
+}
+
+void sal_Grid::arataAsteptarea()
+{
+    cmdCAncelrs->hide();
+    frmAsteapta->show();
+    frmAsteapta->raise();
+    frmAsteapta->Refresh();
 }
 
 void sal_Grid::activeaza(bool activ)
@@ -332,62 +353,129 @@ void sal_Grid::cmdFiltreaza_Click()
         filtru.casete << (*txt)(i)->Text();
     filtru.luna = std::max(0, cmbLuna->ListIndex());
     const auto lista = payroll::listaSalarii(filtru);
-    const auto totaluri = payroll::totaluriSalarii(filtru);
 
-    frmAsteapta->show();
-    frmAsteapta->raise();
-    DezactiveazaControalele();
-    frmAsteapta->Refresh();
-    auto &l = aMdiAlba::instance().Legatura();
-    try {
-        if (rsSalarii->State() == platform::db::adStateExecuting) {
-            frmAsteapta->hide();
-            ActiveazaControalele();
-            return;
-        }
-        if (rsSalarii->State() == platform::db::adStateOpen)
-            rsSalarii->Close();
-        rsSalarii->Open(lista.sql, lista.valori, &l, platform::db::adOpenDynamic, platform::db::adLockOptimistic);
-        QHash<QString, QString> scrise;
-        for (const QString &c : payroll::coloaneEditabile())
-            scrise.insert(c, c);
-        rsSalarii->setUpdateTarget(QStringLiteral("sal_sal"), {QStringLiteral("IdSal")}, scrise);
-
-        auto sume = l.Execute(totaluri.sql, totaluri.valori);
-        for (int i = 0; i < 5; ++i)
-            (*lblX)(i)->setValoare(sume->Fields(i).Value().toDouble());
-        sume->Close();
-
-        if (rsSalarii->State() == platform::db::adStateClosed) {
-            frmAsteapta->hide();
-            Grid->hide();
-            ActiveazaControalele();
-            return;
-        }
-        if (rsSalarii->Bof() && rsSalarii->Eof()) {
-            frmAsteapta->hide();
-            Grid->hide();
-            ActiveazaControalele();
-            cmbLuna->SetFocus();
-            return;
-        }
-        Grid->prepareBinding();
-        Grid->clearColumns();
-        if (Grid->isHidden())
-            Grid->show();
-        Grid->setDataSource(rsSalarii);
-        aranjeazaColoanele();
-        Grid->setAllowEdit(false);
-        Grid->setEditMode(0);
-        listeConturi();
+    if (rsSalarii->State() == platform::db::adStateExecuting) {
+        frmAsteapta->hide();
         ActiveazaControalele();
-        Grid->SetFocus();
-    } catch (const platform::Eroare &) {
-        ActiveazaControalele();
-        mesaj(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString());
-        Grid->hide();
-        cmbLuna->SetFocus();
+        return;
     }
+    try {
+        // The list with optimistic locking: the grid writes its edits back through it.
+        if (!lista_.Deschide(lista.sql, lista.valori, shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] {
+                                 cmdCAncelrs->show();
+                                 DezactiveazaControalele();
+                             }),
+                             true))
+            return;
+        filtruCerut_ = filtru;
+    } catch (const platform::Eroare &) {
+        esecFiltru();
+    }
+}
+
+void sal_Grid::cmdCAncelrs_Click()
+{
+    if (!lista_.Anuleaza(cmdCAncelrs->Tag()))
+        return;
+    opresteTotalurile();
+    focusPeCalcul_ = false;
+    // The grid's rows were the previous list's, already closed: nothing left to edit.
+    Grid->hide();
+    ActiveazaControalele();
+}
+
+void sal_Grid::Filtreaza()
+{
+    if (!isLoaded())
+        return;
+    // Closed at its completion: the statement failed (a cancelled one never comes here).
+    if (rsSalarii->State() == platform::db::adStateClosed) {
+        esecFiltru();
+        return;
+    }
+    const bool cuRanduri = lista_.AreRanduri();
+    if (cuRanduri)
+        Grid->prepareBinding();
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaControalele(); }, cmbLuna, false)) {
+        focusPeCalcul_ = false;
+        pornesteTotalurile();
+        return;
+    }
+    // Bound, the list is written back through the window's connection.
+    rsSalarii->setActiveConnection(&aMdiAlba::instance().Legatura());
+    QHash<QString, QString> scrise;
+    for (const QString &c : payroll::coloaneEditabile())
+        scrise.insert(c, c);
+    rsSalarii->setUpdateTarget(QStringLiteral("sal_sal"), {QStringLiteral("IdSal")}, scrise);
+    aranjeazaColoanele();
+    Grid->setAllowEdit(false);
+    Grid->setEditMode(0);
+    try {
+        listeConturi();
+    } catch (const platform::Eroare &) {
+        esecFiltru();
+        return;
+    }
+    ActiveazaControalele();
+    if (std::exchange(focusPeCalcul_, false))
+        (*cmdAction)(0)->SetFocus();
+    else
+        Grid->SetFocus();
+    pornesteTotalurile();
+}
+
+void sal_Grid::esecFiltru()
+{
+    opresteTotalurile();
+    focusPeCalcul_ = false;
+    ActiveazaControalele();
+    mesaj(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString());
+    Grid->hide();
+    cmbLuna->SetFocus();
+}
+
+void sal_Grid::pornesteTotalurile()
+{
+    using namespace platform::db;
+    opresteTotalurile();
+    const auto totaluri = payroll::totaluriSalarii(filtruCerut_);
+    try {
+        totaluri_ = std::make_shared<Recordset>();
+        totaluri_->setCursorLocation(adUseClient);
+        totaluri_->Open(totaluri.sql, totaluri.valori, &aMdiAlba::instance().Legatura(), adOpenStatic, adLockReadOnly,
+                        adCmdText | adAsyncExecute);
+    } catch (const platform::Eroare &) {
+        esecFiltru();
+    }
+}
+
+void sal_Grid::opresteTotalurile()
+{
+    if (auto t = std::exchange(totaluri_, nullptr)) {
+        t->Cancel();
+        if (t->State() == platform::db::adStateOpen)
+            t->Close();
+    }
+}
+
+void sal_Grid::totaluriGata(int adStatus, platform::db::Recordset *rs)
+{
+    if (!totaluri_ || rs != totaluri_.get() || totaluri_->State() == platform::db::adStateExecuting)
+        return;
+    const auto t = std::exchange(totaluri_, nullptr);
+    if (adStatus == platform::db::adStatusCancelled)
+        return;
+    // The totals refused: the filter failed.
+    if (t->State() != platform::db::adStateOpen || t->Eof()) {
+        // A list still running would show its grid after the message; one shown stays open.
+        if (rsSalarii->State() == platform::db::adStateExecuting)
+            lista_.Anuleaza(QStringLiteral("rssql"));
+        esecFiltru();
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        (*lblX)(i)->setValoare(t->Fields(i).Value().toDouble());
+    t->Close();
 }
 
 void sal_Grid::aranjeazaColoanele()
@@ -475,8 +563,7 @@ void sal_Grid::CalculeazaSalarii()
         if (mesaj(QStringLiteral("Doriti calcularea  salariilor pentru luna ") + cmbLuna->Text() + QStringLiteral("?"), 32,
                   4, QStringLiteral("Calcul Salarii")) != platform::components::CutieMesaj::Da)
             return;
-        frmAsteapta->show();
-        frmAsteapta->Refresh();
+        arataAsteptarea();
         main.setEnabled(false);
         Comanda c(&l);
         c.setCommandText(QStringLiteral("sal_calc"));
@@ -500,9 +587,14 @@ void sal_Grid::CalculeazaSalarii()
         mesaj(QStringLiteral("Salarii in acord nevalidate pana la sfarsitul lunii "), 16, 0, QStringLiteral("Date Nevalidate"));
     else
         mesaj(QStringLiteral("Operatiune executata cu succes"), 64, 0, QStringLiteral("Operatiune Reusita"));
+    // The month's list again; its completion hides the wait frame.
+    focusPeCalcul_ = true;
     cmdFiltreaza_Click();
-    frmAsteapta->hide();
-    (*cmdAction)(0)->SetFocus();
+    if (!rsSalarii || rsSalarii->State() != platform::db::adStateExecuting) {
+        focusPeCalcul_ = false;
+        frmAsteapta->hide();
+        (*cmdAction)(0)->SetFocus();
+    }
 }
 
 bool sal_Grid::lunaValidata(int luna)
@@ -536,8 +628,7 @@ void sal_Grid::ValideazaPerioada()
         if (mesaj(QStringLiteral("Sunteti sigura ca validati luna ! "), 32, 4, QStringLiteral("Validare Date")) !=
             platform::components::CutieMesaj::Da)
             return;
-        frmAsteapta->show();
-        frmAsteapta->Refresh();
+        arataAsteptarea();
         main.setEnabled(false);
         Comanda c(&main.Legatura());
         c.setCommandText(QStringLiteral("sal_vali"));

@@ -3,12 +3,15 @@
 // computed gross, net and remaining pay and five totals; the month-wide commands the server
 // carries out (calculate, validate), the deletion of a month, editing of the rows (each
 // accepted edit recomputed by the server) and the sick-leave editor. Every exit shows the menu.
+#include "payroll/interogaresalarii.h"
 #include "platform/components/editorabsente.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/holder.h"
+#include "shell/interogareasincrona.h"
 
 #include <QDate>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -39,13 +42,21 @@ public:
     QPointer<platform::controls::Frame> frm;
     QPointer<platform::controls::Frame> frmAsteapta;
     QPointer<platform::controls::Label> Label5;
+    QPointer<platform::controls::CommandButton> cmdCAncelrs;
 
-    // The window's payroll rows, bound to the grid; written back by IdSal.
+    // The window's payroll rows, bound to the grid; written back by IdSal. A year's list runs to
+    // a million rows: it is read on a worker, the grid showing its first block at once.
     std::shared_ptr<platform::db::Recordset> rsSalarii;
 
     // The events, public so the tests drive them as the user's clicks.
     void cmdFiltreaza_Click();
+    void cmdCAncelrs_Click();
     void cmdAction_Click(int Index);
+    // The completion of the list query: the grid bound to its first block.
+    void Filtreaza();
+    shell::InterogareAsincrona &lista() { return lista_; }
+    // The totals of the last Ok are still being read.
+    bool totaluriInCurs() const { return totaluri_ != nullptr; }
 
     void DezactiveazaControalele();
     void ActiveazaControalele();
@@ -61,6 +72,15 @@ protected:
     void Form_Unload(bool &Cancel) override;
 
 private:
+    void esecFiltru();
+    // The five totals of the list's filter, read on a worker once the list has completed (so
+    // they do not hold its first page back), and shown when they are in.
+    void pornesteTotalurile();
+    void opresteTotalurile();
+    void totaluriGata(int adStatus, platform::db::Recordset *rs);
+    // The wait frame of a command: no cancel button, the server's work cannot be stopped.
+    void arataAsteptarea();
+
     void CalculeazaSalarii();
     void ValideazaPerioada();
     void StergeSalarii();
@@ -85,6 +105,12 @@ private:
     void Grid_BeforeUpdate(bool &Cancel);
     void Grid_AfterUpdate();
 
+    shell::InterogareAsincrona lista_;
+    payroll::FiltruSalarii filtruCerut_;
+    std::shared_ptr<platform::db::Recordset> totaluri_;
+    QMetaObject::Connection totaluriConectate_;
+    // After a calculation the focus goes back to its button once the list is shown.
+    bool focusPeCalcul_ = false;
     platform::forms::Holder<platform::components::EditorAbsente> CM;
     // The row being written: its code and month, taken before the write for sal_modi.
     QString codEditat_;

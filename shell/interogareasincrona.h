@@ -1,6 +1,6 @@
 #pragma once
-// The asynchronous list query that five list windows share: the master-data list, the
-// document browser, the treasury window, the journal browser and the budgets window run their
+// The asynchronous list query that six list windows share: the master-data list, the document
+// browser, the treasury window, the journal browser, the budgets window and the payroll run their
 // list query on a worker (with its own read connection) while the user sees a wait frame with a
 // cancel button and keeps control. When the rows are in, the main window hands the completion
 // to the window that awaits it (aMdiAlba.CeAsincron names it), and only for the query it awaits:
@@ -30,6 +30,7 @@ inline constexpr int aDocGrid = 2;
 inline constexpr int Pic = 3;
 inline constexpr int zInregistrari = 4;
 inline constexpr int Buget = 5;
+inline constexpr int Salarii = 6;
 }  // namespace ListaAsincrona
 
 class InterogareAsincrona {

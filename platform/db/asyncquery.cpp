@@ -375,8 +375,18 @@ void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &
             std::lock_guard lock(q.handleMutex);
             q.handle = connection.handle();
         }
-        readList(query, completeOnce, completed,
-                 [&](const RunOptions &options) { return runStatements(connection, q.sql, q.values, options); });
+        readList(query, completeOnce, completed, [&](const RunOptions &options) {
+            // The command time-out stops a list nobody sees yet. Once its first block is shown
+            // the list is the user's, who stops it by closing the window or filtering again: the
+            // rest is read for as long as it takes (a year's payroll on a loaded machine takes
+            // more than the time-out, and a list cut short would be dropped from the screen).
+            RunOptions citire = options;
+            citire.firstBlock = [&](std::shared_ptr<RowStore> store) {
+                connection.limits().hasDeadline = false;
+                options.firstBlock(std::move(store));
+            };
+            return runStatements(connection, q.sql, q.values, citire);
+        });
     } catch (const Eroare &e) {
         if (!completed)
             q.error = e;

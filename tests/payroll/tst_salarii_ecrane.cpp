@@ -65,6 +65,7 @@ private Q_SLOTS:
     void query_data();
     void query();
     void queryFailureAndSorting();
+    void listReadAsynchronously();
     void keys();
     void calculation();
     void validationAndDeletion();
@@ -78,6 +79,17 @@ private:
     platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
     QWidget *focus() const { return QApplication::focusWidget(); }
     sal_Grid &fereastra();
+    // The list's completion, then that of the totals it starts.
+    void livreaza()
+    {
+        legatura().deliverCompletions();
+        legatura().deliverCompletions();
+    }
+    void filtreaza(sal_Grid &w)
+    {
+        w.cmdFiltreaza_Click();
+        livreaza();
+    }
     QStringList coduri(sal_Grid &w);
     QVariant scalar(const QString &sql) { auto rs = legatura().Execute(sql); return rs->Eof() ? QVariant() : rs->Fields(0).Value(); }
     int apeluri(const QString &procedura)
@@ -197,7 +209,7 @@ void TestSalariiEcrane::query()
     for (int i = 0; i < 9; ++i)
         (*w.txt)(i)->setText(casete.value(i));
     w.cmbLuna->setListIndex(luna);
-    w.cmdFiltreaza_Click();
+    filtreaza(w);
     QCOMPARE(coduri(w), asteptat);
     for (int i = 0; i < 5; ++i)
         QCOMPARE((*w.lblX)(i)->Valoare(), totaluri[i]);
@@ -226,7 +238,7 @@ void TestSalariiEcrane::queryFailureAndSorting()
 {
     auto &w = fereastra();
     w.cmbLuna->setListIndex(3);
-    w.cmdFiltreaza_Click();
+    filtreaza(w);
     ListGridDriver d(*w.Grid);
     d.clickHeader(14);
     QCOMPARE(d.columnAsShown(3), (QStringList{"N1", "B1", "A1", "A2"}));
@@ -236,7 +248,7 @@ void TestSalariiEcrane::queryFailureAndSorting()
     QCOMPARE(d.columnAsShown(3), (QStringList{"N1", "B1", "A1", "A2"}));
 
     legatura().Execute(QStringLiteral("ALTER TABLE sal_sal RENAME TO sal_sal_vechi"));
-    w.cmdFiltreaza_Click();
+    filtreaza(w);
     legatura().Execute(QStringLiteral("ALTER TABLE sal_sal_vechi RENAME TO sal_sal"));
     QCOMPARE(mesaj().last().text, QStringLiteral("Reincercati serverul este ocupat"));
     QCOMPARE(mesaj().last().icon, 48);
@@ -244,6 +256,29 @@ void TestSalariiEcrane::queryFailureAndSorting()
     QVERIFY(w.Grid->isHidden());
     QVERIFY(w.cmdFiltreaza->isEnabled() && (*w.cmdAction)(0)->isEnabled());
     QCOMPARE(focus(), static_cast<QWidget *>(w.cmbLuna));
+}
+
+void TestSalariiEcrane::listReadAsynchronously()
+{
+    auto &w = fereastra();
+    w.cmbLuna->setListIndex(3);
+    filtreaza(w);
+    // Ok gives control back before the list is read: the wait frame, its cancel button in focus.
+    w.cmdFiltreaza_Click();
+    QCOMPARE(w.rsSalarii->State(), int(platform::db::adStateExecuting));
+    QVERIFY(!w.frmAsteapta->isHidden());
+    QCOMPARE(focus(), static_cast<QWidget *>(w.cmdCAncelrs));
+    QVERIFY(!w.cmdFiltreaza->isEnabled() && !w.Grid->isEnabled());
+    // Cancelled: the window is as before a filter, the late completion shows nothing.
+    w.cmdCAncelrs_Click();
+    legatura().deliverCompletions();
+    QVERIFY(w.frmAsteapta->isHidden());
+    QVERIFY(w.Grid->isHidden());
+    QVERIFY(w.cmdFiltreaza->isEnabled() && (*w.cmdAction)(0)->isEnabled() && w.cmbLuna->isEnabled());
+    QVERIFY(mesaj().calls().isEmpty());
+    filtreaza(w);
+    QCOMPARE(coduri(w), (QStringList{"A2", "B1", "A1", "N1"}));
+    QCOMPARE((*w.lblX)(0)->Valoare(), 3800.0);
 }
 
 void TestSalariiEcrane::keys()
@@ -254,7 +289,7 @@ void TestSalariiEcrane::keys()
     platform::forms::sendKey((*w.cmdAction)(1), vbKey::Left);
     QCOMPARE(focus(), static_cast<QWidget *>(w.cmbLuna));
     w.cmbLuna->setListIndex(3);
-    w.cmdFiltreaza_Click();
+    filtreaza(w);
     platform::forms::focusOn((*w.cmdAction)(1));
     platform::forms::sendKey((*w.cmdAction)(1), vbKey::Left);
     QCOMPARE(focus(), static_cast<QWidget *>(w.Grid->view()));
@@ -296,6 +331,7 @@ void TestSalariiEcrane::calculation()
     // Unvalidated piece-work: answer 2, and the query still runs.
     legatura().Execute(QStringLiteral("INSERT INTO sal_acord (Data, V) VALUES ('2009-03-02', 0)"));
     w.cmdAction_Click(0);
+    livreaza();
     QCOMPARE(mesaj().last().text, QStringLiteral("Salarii in acord nevalidate pana la sfarsitul lunii "));
     QCOMPARE(mesaj().last().icon, 16);
     QCOMPARE(apeluri(QStringLiteral("sal_calc")), 1);
@@ -304,6 +340,7 @@ void TestSalariiEcrane::calculation()
     legatura().Execute(QStringLiteral("DELETE FROM sal_acord"));
 
     w.cmdAction_Click(0);
+    livreaza();
     QCOMPARE(mesaj().last().text, QStringLiteral("Operatiune executata cu succes"));
     QCOMPARE(coduri(w), QStringList{QStringLiteral("P1")});
     QVERIFY(aMdiAlba::instance().Enabled());
@@ -323,7 +360,7 @@ void TestSalariiEcrane::validationAndDeletion()
     // Deleting with a filter narrowed to one employee deletes the whole month.
     w.cmbLuna->setListIndex(3);
     (*w.txt)(0)->setText(QStringLiteral("A1"));
-    w.cmdFiltreaza_Click();
+    filtreaza(w);
     w.cmbLuna->setListIndex(0);
     w.cmdAction_Click(4);
     QCOMPARE(mesaj().last().text, QStringLiteral("Alegeti o luna valida in casuta de filtrare din forma ! "));
@@ -352,7 +389,7 @@ void TestSalariiEcrane::editChecks()
 {
     auto &w = fereastra();
     w.cmbLuna->setListIndex(3);
-    w.cmdFiltreaza_Click();
+    filtreaza(w);
     ListGridDriver d(*w.Grid);
     const int a1 = int(d.columnAsShown(3).indexOf(QStringLiteral("A1"))) + 1;
     QVERIFY(!w.Grid->editCell(a1, 6, 100));   // read-only until "Modifica Salarii"

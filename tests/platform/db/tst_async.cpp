@@ -26,6 +26,12 @@ const QString kSlowRows = QStringLiteral(
     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
     " SELECT x, 'r' || x AS Nume, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m WHERE y < 3000)"
     " SELECT count(*) FROM m) AS Greu FROM n");
+// The same with every row computed anew (the inner count depends on the row): about a
+// millisecond a row, so ? rows take about ? milliseconds to read.
+const QString kSlowEachRow = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
+    " SELECT x, 'r' || x AS Nume, (WITH RECURSIVE m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m"
+    " WHERE y < 3000 + 0 * x) SELECT count(*) FROM m) AS Greu FROM n");
 }
 
 // Descriptors this process holds on files of `folder` (databases, their journals).
@@ -189,6 +195,23 @@ private Q_SLOTS:
         QCOMPARE(rs.Fields(0).Value().toLongLong(), 3000LL);
         QCOMPARE(rs.Fields(1).Value().toString(), QStringLiteral("r3000"));
         QCOMPARE(completions.size(), 1);  // one completion, whatever the number of blocks
+    }
+
+    void readingPastTheTimeOutAfterTheFirstBlockKeepsEveryRow() {
+        // The time-out bounds the wait for the first block only: a list shown goes on to its end.
+        if (dbtest::onPostgres())
+            QSKIP("on PostgreSQL the time-out bounds each batch the cursor fetches, never the whole reading");
+        legatura->setCommandTimeout(1);
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Recordset rs;
+        QElapsedTimer t;
+        t.start();
+        rs.Open(kSlowEachRow, {3000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        QCOMPARE(rs.State(), adStateOpen);
+        QCOMPARE(rs.RecordCount(), 3000L);
+        QVERIFY2(t.elapsed() > 1000, "the reading should outlast the time-out");
     }
 
     void movesAndFindWaitForTheRowsTheyReach() {
