@@ -27,6 +27,7 @@
 #include "tests/fixtures/fixtures.h"
 #include "tests/shell/clienttestsupport.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void demoListsEveryJournal();
     void pieceWorkEditor();
     void priceListRates();
+    void waitFrameIsPaintedOnlyWhenTheAnswerIsLate();
 
 private:
     zInregistrari &deschide(int mod);
@@ -647,6 +649,37 @@ void TestZInregistrari::priceListRates()
     f.GridEX1->raiseKeyDown(k, 0);
     QVERIFY(!f.frmC->isVisibleTo(f.host()));
     QVERIFY((*f.cmdAction)(0)->isEnabled());
+}
+
+// The wait frame of a list whose answer comes at once is never painted, only to be painted over
+// by the rows; kept waiting, the user sees it (and it is shown at once either way).
+void TestZInregistrari::waitFrameIsPaintedOnlyWhenTheAnswerIsLate()
+{
+    struct Picturi : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } picturi;
+    zInregistrari &f = deschide(accounting::TipInregistrari::JC);
+    f.host()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.host()));
+    f.frmAsteapta->installEventFilter(&picturi);
+
+    f.cmdFiltreaza_Click();
+    QVERIFY(f.frmAsteapta->isVisibleTo(f.host()));
+    QCoreApplication::processEvents();
+    client_->legatura().deliverCompletions();
+    QCoreApplication::processEvents();
+    QCOMPARE(picturi.n, 0);
+
+    f.cmdFiltreaza_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(picturi.n > 0, 2000);
+    client_->legatura().deliverCompletions();
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    f.frmAsteapta->removeEventFilter(&picturi);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)
