@@ -44,9 +44,12 @@ bool mod(int tip, Mod &m)
         m.coloanaCheie = 1;
         return true;
     case TipInregistrari::Acord:
+        // The records are read first, in the order asked, and each one's order looked up by its
+        // key: with the orders' index on the records, the engine could otherwise choose to read
+        // them order by order and sort every record before the first.
         m.cap = QStringLiteral("SELECT sal_acord.IDA, sal_acord.Data, PC.cod, sal_acord.Cant, sal_acord.Marca,"
-                               " sal_acord.Cod AS cc, sal_acord.V FROM sal_acord INNER JOIN PC ON sal_acord.Comanda = PC.ID"
-                               " WHERE ");
+                               " sal_acord.Cod AS cc, sal_acord.V FROM sal_acord CROSS JOIN PC"
+                               " WHERE sal_acord.Comanda = PC.ID AND ");
         m.coloanaAlaturata = 3;
         m.capAlaturat = QStringLiteral("SELECT sal_acord.IDA, sal_acord.Data, PC.cod, sal_acord.Cant, sal_acord.Marca,"
                                        " sal_acord.Cod AS cc, sal_acord.V FROM PC CROSS JOIN sal_acord"
