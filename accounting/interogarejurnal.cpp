@@ -15,6 +15,10 @@ struct Mod {
     QString ordine;
     QString cheie;
     int coloanaCheie = 0;   // the key's place in the select list (0: not known)
+    // A column of a joined table and the head that reads that table first, so a header click's
+    // order on it streams from the joined table's index (SQLite keeps a CROSS JOIN's order).
+    int coloanaAlaturata = 0;
+    QString capAlaturat;
 };
 
 bool mod(int tip, Mod &m)
@@ -37,11 +41,19 @@ bool mod(int tip, Mod &m)
         m.coloanaData = QStringLiteral("VPL");
         m.ordine = QStringLiteral(" ORDER BY VPL, VDL, LP");
         m.cheie = QStringLiteral("LP");
+        m.coloanaCheie = 1;
         return true;
     case TipInregistrari::Acord:
+        // The records are read first, in the order asked, and each one's order looked up by its
+        // key: with the orders' index on the records, the engine could otherwise choose to read
+        // them order by order and sort every record before the first.
         m.cap = QStringLiteral("SELECT sal_acord.IDA, sal_acord.Data, PC.cod, sal_acord.Cant, sal_acord.Marca,"
-                               " sal_acord.Cod AS cc, sal_acord.V FROM sal_acord INNER JOIN PC ON sal_acord.Comanda = PC.ID"
-                               " WHERE ");
+                               " sal_acord.Cod AS cc, sal_acord.V FROM sal_acord CROSS JOIN PC"
+                               " WHERE sal_acord.Comanda = PC.ID AND ");
+        m.coloanaAlaturata = 3;
+        m.capAlaturat = QStringLiteral("SELECT sal_acord.IDA, sal_acord.Data, PC.cod, sal_acord.Cant, sal_acord.Marca,"
+                                       " sal_acord.Cod AS cc, sal_acord.V FROM PC CROSS JOIN sal_acord"
+                                       " WHERE sal_acord.Comanda = PC.ID AND ");
         m.coloanaText = QStringLiteral("sal_acord.Marca");
         m.coloanaData = QStringLiteral("sal_acord.Data");
         m.ordine = QStringLiteral(" ORDER BY sal_acord.Data, PC.cod, sal_acord.Marca, sal_acord.Cod");
@@ -63,7 +75,7 @@ InterogareJurnal construiesteInterogarea(const FiltreJurnal &f)
     if (!mod(f.mod, m))
         return {};
     InterogareJurnal i;
-    i.sql = m.cap;
+    i.sql = f.coloanaSortare > 0 && f.coloanaSortare == m.coloanaAlaturata ? m.capAlaturat : m.cap;
     if (f.mod <= TipInregistrari::OD)
         i.valori << codJurnal(f.mod);
     i.sql += m.coloanaText + QStringLiteral(" LIKE ?");

@@ -28,6 +28,7 @@
 #include "shell/modulsubrutine.h"
 
 #include <QFont>
+#include <QTableView>
 
 using platform::controls::ComboBox;
 using platform::controls::CommandButton;
@@ -450,6 +451,10 @@ void zInregistrari::Filtreaza()
     default:
         break;
     }
+    // The scroll bars and the rows' places laid out for the columns now, not after the first
+    // paint (the view defers it to a later turn of the event loop): a page painted before it
+    // would be painted again at once, a scroll bar narrower.
+    Grid->view()->doItemsLayout();
     ActiveazaComenzile();
     Grid->SetFocus();
 }

@@ -10,11 +10,16 @@
 //  - a header click on every column of that journal over every period, each direction: the
 //    sorted first page painted, against the raw engine reading the sorted statement to its
 //    1,000th row;
+//  - "price lists" and "piece-work" (as many price lists, and piece-work records over 2,000
+//    production orders of 300 products): the first page over every period from the Ok button,
+//    and a header click on every column, each direction, measured as the journal's;
 //  - "note save 200 lines": a note of 200 lines and 200 centre rows (400 YCR rows) saved
 //    through the note save (NotaContabila, lines, yC3, YCR, one transaction), against the raw
 //    engine running the same statements in one write transaction.
 // It prints, last, one line per case: "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw
-// postgresql" on PostgreSQL). VELMORA_BENCH_NOTE sets a smaller journal on a shared machine.
+// postgresql" on PostgreSQL). VELMORA_BENCH_NOTE sets a smaller journal (and as many price lists
+// and piece-work records) on a shared machine; VELMORA_BENCH_MODURI the browser's modes measured
+// ("1,4,5": the journal "JC", the price lists, the piece-work; all three when unset).
 #include "accounting/interogarejurnal.h"
 #include "accounting/notacontabila.h"
 #include "accounting/zinregistrari.h"
@@ -55,6 +60,13 @@ constexpr int kRepetari = 15;
 constexpr int kPrimulBloc = 1000;
 constexpr int kLuna = 3;
 constexpr int kRepetariSortare = 3;
+constexpr int kComenzi = 2000;
+
+bool modMasurat(int mod)
+{
+    const QString moduri = qEnvironmentVariable("VELMORA_BENCH_MODURI");
+    return moduri.isEmpty() || moduri.split(QLatin1Char(',')).contains(QString::number(mod));
+}
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 // The raw side's connection for the note save (the list cases open their own, as a worker does).
@@ -88,6 +100,43 @@ void construiesteServerul()
                                   v[8] = "0";
                               });
     }
+    if (modMasurat(accounting::TipInregistrari::ListePreturi)) {
+        bench::LegaturaBruta incarcare(serverBench->caleSocietate());
+        const QDate inceput(2009, 1, 1);
+        bench::incarcaRanduri(incarcare, QStringLiteral("LP"),
+                              {QStringLiteral("Lp"), QStringLiteral("Denumire"), QStringLiteral("VDL"), QStringLiteral("VPL")},
+                              kNote, [&](int x, std::vector<QByteArray> &v) {
+                                  v[0] = "LP " + QByteArray::number(x);
+                                  v[1] = "Lista " + QByteArray::number(x % 9000) + " client " + QByteArray::number(x);
+                                  v[2] = inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1();
+                                  v[3] = inceput.addDays(x % 365 + 30).toString(Qt::ISODate).toLatin1();
+                              });
+    }
+    if (modMasurat(accounting::TipInregistrari::Acord)) {
+        bench::LegaturaBruta incarcare(serverBench->caleSocietate());
+        const QDate inceput(2009, 1, 1);
+        bench::incarcaRanduri(incarcare, QStringLiteral("pC"),
+                              {QStringLiteral("Id"), QStringLiteral("DataDoc"), QStringLiteral("Cod"), QStringLiteral("Denumire"),
+                               QStringLiteral("Cantitate")},
+                              kComenzi, [&](int x, std::vector<QByteArray> &v) {
+                                  v[0] = "CP " + QByteArray::number(x);
+                                  v[1] = inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1();
+                                  v[2] = "P" + QByteArray::number(x % 300);
+                                  v[3] = "Produs " + QByteArray::number(x % 300);
+                                  v[4] = "100";
+                              });
+        bench::incarcaRanduri(incarcare, QStringLiteral("sal_acord"),
+                              {QStringLiteral("Data"), QStringLiteral("Comanda"), QStringLiteral("Cant"), QStringLiteral("Marca"),
+                               QStringLiteral("Cod"), QStringLiteral("V")},
+                              kNote, [&](int x, std::vector<QByteArray> &v) {
+                                  v[0] = inceput.addDays(x % 365).toString(Qt::ISODate).toLatin1();
+                                  v[1] = "CP " + QByteArray::number(x % kComenzi);
+                                  v[2] = QByteArray::number((x % 997) / 4.0);
+                                  v[3] = "M" + QByteArray::number(x % 250);
+                                  v[4] = "O" + QByteArray::number(x % 40);
+                                  v[5] = x % 10 == 0 ? "1" : "0";
+                              });
+    }
     {
         server::ConexiuneFisier soc(serverBench->caleSocietate());
         server::optimizeaza(soc.db());
@@ -112,90 +161,139 @@ double brutPanaLa(const accounting::InterogareJurnal &q, int randuri)
     return bench::brutPanaLa(serverBench->caleSocietate(), q.sql, q.valori, randuri);
 }
 
-// ---- journal first page ----------------------------------------------------------------------
+// ---- the browser's lists -----------------------------------------------------------------
 
-void primaPagina()
-{
-    auto &f = platform::forms::instance<zInregistrari>();
-    f.TipGrid = accounting::TipInregistrari::JC;
-    f.Load();
-    accounting::FiltreJurnal filtre;
-    filtre.mod = f.TipGrid;
-    filtre.anLucru = 2009;
-    filtre.luna = kLuna;
-    const accounting::InterogareJurnal q = accounting::construiesteInterogarea(filtre);
-
-    // The list's completion reaches the window first (the main window's handler is connected
-    // before this one): when this one runs, the grid is bound.
-    bool gata = false;
-    QObject::connect(&legatura(), &platform::db::Legatura::ExecuteComplete, &f,
-                     [&](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *rs,
-                         platform::db::Legatura *) { gata = gata || rs == f.lista().get(); });
-    QWidget *suprafata = f.Grid->view()->viewport();
-    std::vector<double> noi, brute, pagina;
-    int randuriPictate = 0;
-    for (int r = 0; r < kRepetari; ++r) {
-        brute.push_back(brutPanaLa(q, kPrimulBloc));
-        (*f.cmb)(3)->setListIndex(kLuna);
-        gata = false;
-        QElapsedTimer t;
-        t.start();
-        f.cmdFiltreaza_Click();
+// Waits for the list's completion (the main window's handler, connected before this one, has
+// bound the grid when it runs) and then for the grid's first paint after it: the moment the
+// user sees the page.
+struct Completare : QObject {
+    explicit Completare(zInregistrari &f) : f(f)
+    {
+        legaturaCompletarii = QObject::connect(
+            &legatura(), &platform::db::Legatura::ExecuteComplete, &f,
+            [this](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *rs,
+                   platform::db::Legatura *) { gata = gata || rs == this->f.lista().get(); });
+        f.Grid->view()->viewport()->installEventFilter(this);
+    }
+    ~Completare() override
+    {
+        QObject::disconnect(legaturaCompletarii);
+        f.Grid->view()->viewport()->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && gata)
+            pictat = true;
+        return false;
+    }
+    void porneste() { gata = pictat = false; }
+    // True once the rows came, then painted.
+    bool asteapta(const QElapsedTimer &t)
+    {
         while (!gata && t.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        suprafata->repaint();
-        noi.push_back(msDe(t));
-        if (!gata || f.Grid->RowCount() == 0 || !suprafata->isVisible()) {
-            std::printf("journal first page: no rows painted\n");
-            return;
-        }
-        const int ultimul = f.Grid->view()->rowAt(suprafata->height() - 1);
-        randuriPictate = ultimul < 0 ? f.Grid->RowCount() : ultimul + 1;
-        // The rest of the month comes in before the next round, so no worker reads meanwhile.
-        f.lista()->RecordCount();
-        QCoreApplication::processEvents();
-        pagina.push_back(brutPanaLa(q, randuriPictate));
+        // A list with nothing to show paints nothing.
+        QElapsedTimer dupa;
+        dupa.start();
+        while (gata && !pictat && dupa.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return gata && pictat;
     }
-    std::printf("journal first page: %ld rows in the month, %d painted in %.1f ms; %s to the first block's %d"
-                " rows %.1f ms, to the painted rows %.1f ms (medians)\n",
-                long(f.lista()->RecordCount()), randuriPictate, mediana(noi), bench::numeBrut(), kPrimulBloc, mediana(brute), mediana(pagina));
-    rezultate.noteaza(QStringLiteral("journal first page"), noi, brute, true);
+    zInregistrari &f;
+    bool gata = false;
+    bool pictat = false;
+    QMetaObject::Connection legaturaCompletarii;
+};
 
-    // A header click on every column, each direction, over the journal's every period: the
-    // clicks on one column alternate, so each is counted in the direction it gave.
-    (*f.cmb)(3)->setListIndex(0);
-    gata = false;
-    f.cmdFiltreaza_Click();
-    while (!gata)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+accounting::FiltreJurnal filtreleModului(int mod, int luna)
+{
+    accounting::FiltreJurnal filtre;
+    filtre.mod = mod;
+    filtre.anLucru = 2009;
+    filtre.luna = luna;
+    return filtre;
+}
+
+// A header click on every column, each direction, over the mode's every period (shown before):
+// the clicks on one column alternate, so each is counted in the direction it gave.
+void clicuriAntet(zInregistrari &f, Completare &completare, const QString &lista)
+{
+    const accounting::FiltreJurnal filtre = filtreleModului(f.TipGrid, 0);
     double clicMaxim = 0;
     for (int c = 1; c <= f.Grid->Columns().Count(); ++c) {
         const QString titlu = f.Grid->Columns(c).Caption().trimmed();
         std::vector<double> sortate[2], bruteSortate[2];
         for (int r = 0; r < 2 * kRepetariSortare; ++r) {
             accounting::FiltreJurnal fs = filtre;
-            fs.luna = 0;
             fs.coloanaSortare = c;
             fs.ordineSortare = f.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
             const int sens = fs.ordineSortare == 1 ? 0 : 1;
             bruteSortate[sens].push_back(brutPanaLa(accounting::construiesteInterogarea(fs), kPrimulBloc));
-            gata = false;
+            completare.porneste();
             QElapsedTimer t;
             t.start();
             Q_EMIT f.Grid->ColumnHeaderClick(c);
             clicMaxim = std::max(clicMaxim, msDe(t));
-            while (!gata && t.elapsed() < 600000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            suprafata->repaint();
+            completare.asteapta(t);
             sortate[sens].push_back(msDe(t));
         }
         for (int sens = 0; sens < 2; ++sens)
-            rezultate.noteaza(QStringLiteral("journal header click, sorted first page, %1 %2")
-                                  .arg(titlu.isEmpty() ? QString::number(c) : titlu,
+            rezultate.noteaza(QStringLiteral("%1 header click, sorted first page, %2 %3")
+                                  .arg(lista, titlu.isEmpty() ? QString::number(c) : titlu,
                                        sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
                               sortate[sens], bruteSortate[sens], true);
     }
-    std::printf("journal header click: control back in %.1f ms at most\n", clicMaxim);
+    std::printf("%s header click: control back in %.1f ms at most\n", qPrintable(lista), clicMaxim);
+}
+
+// The first page of a mode's list from the Ok button, over `luna` (0: every period), against the
+// raw engine to the first block's last row; then, over every period, the header clicks.
+void listaModului(int mod, int luna, const QString &lista)
+{
+    auto &f = platform::forms::instance<zInregistrari>();
+    f.TipGrid = mod;
+    f.Load();
+    const accounting::InterogareJurnal q = accounting::construiesteInterogarea(filtreleModului(mod, luna));
+    Completare completare(f);
+    QWidget *suprafata = f.Grid->view()->viewport();
+    std::vector<double> noi, brute, pagina;
+    int randuriPictate = 0;
+    for (int r = 0; r < kRepetari; ++r) {
+        brute.push_back(brutPanaLa(q, kPrimulBloc));
+        (*f.cmb)(3)->setListIndex(luna);
+        completare.porneste();
+        QElapsedTimer t;
+        t.start();
+        f.cmdFiltreaza_Click();
+        const bool gata = completare.asteapta(t);
+        noi.push_back(msDe(t));
+        if (!gata || f.Grid->RowCount() == 0 || !suprafata->isVisible()) {
+            std::printf("%s first page: no rows painted\n", qPrintable(lista));
+            f.Unload();
+            return;
+        }
+        const int ultimul = f.Grid->view()->rowAt(suprafata->height() - 1);
+        randuriPictate = ultimul < 0 ? f.Grid->RowCount() : ultimul + 1;
+        // The rest of the list comes in before the next round, so no worker reads meanwhile.
+        f.lista()->RecordCount();
+        QCoreApplication::processEvents();
+        pagina.push_back(brutPanaLa(q, randuriPictate));
+    }
+    std::printf("%s first page: %ld rows, %d painted in %.1f ms; %s to the first block's %d"
+                " rows %.1f ms, to the painted rows %.1f ms (medians)\n",
+                qPrintable(lista), long(f.lista()->RecordCount()), randuriPictate, mediana(noi), bench::numeBrut(),
+                kPrimulBloc, mediana(brute), mediana(pagina));
+    rezultate.noteaza(QStringLiteral("%1 first page").arg(lista), noi, brute, true);
+
+    if (luna != 0) {
+        (*f.cmb)(3)->setListIndex(0);
+        completare.porneste();
+        QElapsedTimer t;
+        t.start();
+        f.cmdFiltreaza_Click();
+        completare.asteapta(t);
+    }
+    clicuriAntet(f, completare, lista);
     f.Unload();
 }
 
@@ -310,7 +408,12 @@ int main(int argc, char **argv)
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     aMdiAlba::instance().show();
-    primaPagina();
+    if (modMasurat(accounting::TipInregistrari::JC))
+        listaModului(accounting::TipInregistrari::JC, kLuna, QStringLiteral("journal"));
+    if (modMasurat(accounting::TipInregistrari::ListePreturi))
+        listaModului(accounting::TipInregistrari::ListePreturi, 0, QStringLiteral("price lists"));
+    if (modMasurat(accounting::TipInregistrari::Acord))
+        listaModului(accounting::TipInregistrari::Acord, 0, QStringLiteral("piece-work"));
     salvareNota();
 
     brut.reset();

@@ -77,7 +77,17 @@ void salarii(const QSqlDatabase &db)
         // The piece-work list goes by date (then order, employee, work code): read by date, its
         // first page waits only for one day's records to be put in order, not for every record.
         QStringLiteral("CREATE INDEX IF NOT EXISTS sal_acord_Data ON sal_acord (Data)"),
+        // The piece-work list's header click on the order's product reads the products in order
+        // (pC's sort index) and each product's orders' records through this one.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS sal_acord_Comanda ON sal_acord (Comanda, IDA)"),
     });
+    // The piece-work list's header-click sorts on its own columns.
+    executaToate(db, indexuriSortare(QStringLiteral("sal_acord"), QStringLiteral("sal_acord"), {}, QStringLiteral("IDA"),
+                                     {{"Data", "Data", true},
+                                      {"Cant", "Cant"},
+                                      {"Marca", "Marca", true},
+                                      {"Cod", "Cod", true},
+                                      {"V", "V", true}}));
 }
 
 }  // namespace server::schema

@@ -117,6 +117,9 @@ void tabele(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS LPL_Cod ON LPL (Cod)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Linii_IESIRI_Cod ON Linii_IESIRI ([Cod Produs])"),
     });
+    // The price lists' browser's header-click sorts (the number's own is the key's index).
+    executaToate(db, indexuriSortare(QStringLiteral("LP"), QStringLiteral("LP"), {}, QStringLiteral("Lp"),
+                                     {{"Denumire", "Denumire"}, {"VDL", "VDL", true}, {"VPL", "VPL", true}}));
 }
 
 // Deleting a header removes every row that hangs on its key. The lines of a client document go

@@ -19,6 +19,7 @@
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QTableView>
 #include <QTimer>
@@ -104,15 +105,64 @@ FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const Q
     return f;
 }
 
+namespace {
+
+// A list's first block comes within a few milliseconds: a wait frame painted then would only be
+// painted over at once. The frame is shown at once (the window waits, its cancel button has the
+// focus) but painted only once the answer is this late; hidden before, it is never painted.
+constexpr int kPictareAsteptare = 100;
+
+class PictareAmanata : public QObject {
+public:
+    explicit PictareAmanata(QWidget *cadru) : QObject(cadru), cadru_(cadru)
+    {
+        ceas_.setSingleShot(true);
+        ceas_.setInterval(kPictareAsteptare);
+        connect(&ceas_, &QTimer::timeout, this, [this] { cadru_->setUpdatesEnabled(true); });
+        cadru->installEventFilter(this);
+    }
+
+    static PictareAmanata &a(QWidget *cadru)
+    {
+        for (QObject *c : cadru->children())
+            if (auto *p = dynamic_cast<PictareAmanata *>(c))
+                return *p;
+        return *new PictareAmanata(cadru);
+    }
+
+    // Before the frame is shown: its paint waits.
+    void amana()
+    {
+        cadru_->setUpdatesEnabled(false);
+        ceas_.start();
+    }
+
+    // Hidden, the frame paints as usual again when other work shows it.
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && ceas_.isActive()) {
+            ceas_.stop();
+            cadru_->setUpdatesEnabled(true);
+        }
+        return false;
+    }
+
+private:
+    QWidget *cadru_;
+    QTimer ceas_;
+};
+
+}  // namespace
+
 std::function<void()> PregatesteAsteptarea(Frame *cadru, CommandButton *renunta, std::function<void()> dezactiveaza)
 {
     return [cadru, renunta, dezactiveaza = std::move(dezactiveaza)] {
         renunta->setTag(QStringLiteral("rssql"));
+        PictareAmanata::a(cadru).amana();
         cadru->show();
         cadru->raise();
         dezactiveaza();
         renunta->SetFocus();
-        cadru->repaint();
     };
 }
 

@@ -61,7 +61,8 @@ FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const Q
 
 // The window's part of opening its list query (`pregateste` of InterogareAsincrona::Deschide):
 // the cancel button tagged "rssql", the wait frame shown in front, the window's controls
-// disabled by `dezactiveaza`, the focus on the cancel button and the frame painted at once.
+// disabled by `dezactiveaza`, the focus on the cancel button; the frame is painted only when the
+// answer is not there within 100 ms (a list's first block mostly is).
 std::function<void()> PregatesteAsteptarea(platform::controls::Frame *cadru, platform::controls::CommandButton *renunta,
                                            std::function<void()> dezactiveaza);
 

@@ -27,6 +27,7 @@
 #include "tests/fixtures/fixtures.h"
 #include "tests/shell/clienttestsupport.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void demoListsEveryJournal();
     void pieceWorkEditor();
     void priceListRates();
+    void waitFrameIsPaintedOnlyWhenTheAnswerIsLate();
 
 private:
     zInregistrari &deschide(int mod);
@@ -288,28 +290,38 @@ void TestZInregistrari::headerClickSortsThroughSql()
 
 // A header click's order on each column of a journal comes from an index within the journal:
 // ascending sorts nothing, descending at most the ties of one value as they come, so the first
-// page never waits for the journal's notes to be sorted.
+// page never waits for the journal's notes to be sorted. The price lists and the piece-work
+// records alike; the piece-work list's product is the joined order's, read product by product,
+// so either way it sorts at most one product's records (by their key) as they come.
 void TestZInregistrari::headerSortsStreamTheirFirstPage_data()
 {
+    QTest::addColumn<int>("mod");
     QTest::addColumn<int>("coloana");
     QTest::addColumn<int>("ordine");
-    for (int coloana = 1; coloana <= 8; ++coloana)
-        for (int ordine : {1, -1})
-            QTest::addRow("column %d %s", coloana, ordine > 0 ? "ascending" : "descending") << coloana << ordine;
+    const int coloane[][2] = {{accounting::TipInregistrari::JC, 8},
+                              {accounting::TipInregistrari::ListePreturi, 4},
+                              {accounting::TipInregistrari::Acord, 7}};
+    for (const auto &[mod, numar] : coloane)
+        for (int coloana = 1; coloana <= numar; ++coloana)
+            for (int ordine : {1, -1})
+                QTest::addRow("mode %d, column %d %s", mod, coloana, ordine > 0 ? "ascending" : "descending")
+                    << mod << coloana << ordine;
 }
 
 void TestZInregistrari::headerSortsStreamTheirFirstPage()
 {
+    QFETCH(int, mod);
     QFETCH(int, coloana);
     QFETCH(int, ordine);
     accounting::FiltreJurnal filtre;
-    filtre.mod = accounting::TipInregistrari::JC;
+    filtre.mod = mod;
     filtre.anLucru = 2009;
     filtre.coloanaSortare = coloana;
     filtre.ordineSortare = ordine;
     const auto q = accounting::construiesteInterogarea(filtre);
     const QString plan = fixtures::planul(client_->legatura(), q.sql, q.valori);
-    QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
+    const bool produsulComenzii = mod == accounting::TipInregistrari::Acord && coloana == 3;
+    QVERIFY2(produsulComenzii ? !fixtures::sorteazaTot(plan) : fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
 }
 
 // The price lists and the piece-work records come in their order from an index too: the price
@@ -637,6 +649,37 @@ void TestZInregistrari::priceListRates()
     f.GridEX1->raiseKeyDown(k, 0);
     QVERIFY(!f.frmC->isVisibleTo(f.host()));
     QVERIFY((*f.cmdAction)(0)->isEnabled());
+}
+
+// The wait frame of a list whose answer comes at once is never painted, only to be painted over
+// by the rows; kept waiting, the user sees it (and it is shown at once either way).
+void TestZInregistrari::waitFrameIsPaintedOnlyWhenTheAnswerIsLate()
+{
+    struct Picturi : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } picturi;
+    zInregistrari &f = deschide(accounting::TipInregistrari::JC);
+    f.host()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.host()));
+    f.frmAsteapta->installEventFilter(&picturi);
+
+    f.cmdFiltreaza_Click();
+    QVERIFY(f.frmAsteapta->isVisibleTo(f.host()));
+    QCoreApplication::processEvents();
+    client_->legatura().deliverCompletions();
+    QCoreApplication::processEvents();
+    QCOMPARE(picturi.n, 0);
+
+    f.cmdFiltreaza_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(picturi.n > 0, 2000);
+    client_->legatura().deliverCompletions();
+    QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    f.frmAsteapta->removeEventFilter(&picturi);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)
