@@ -44,8 +44,10 @@ public:
     quint8 EcV = 0;
 
     // A note just generated: one grid line per item, at the product's current selling price
-    // (written into each item's selling price too).
-    void PuneNIR(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiNirului);
+    // (written into each item's selling price too). `cheieNota`, when the note's lines are
+    // already stored under that key in the items' order, lets the prices be read by it.
+    void PuneNIR(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiNirului,
+                 const QString &cheieNota = QString());
     // A note made by another editor's save (shell::comert::PredaNIR): the class to give back,
     // the fiscal code to print, then the lines.
     void PrimesteLiniile(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, quint8 clasa,
