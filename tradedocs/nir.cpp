@@ -330,6 +330,13 @@ void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului, const QString &
     Calendar->setFocus();
 }
 
+void NIR::PrimesteLiniile(std::shared_ptr<ColectieRanduri> linii, quint8 clasa, const QString &codFiscal)
+{
+    EcV = clasa;
+    CFTert = codFiscal;
+    PuneNIR(std::move(linii), lblDocument->Caption());
+}
+
 void NIR::stearsa()
 {
     arataAsteptarea(false);

@@ -49,14 +49,9 @@ public:
     void PuneNIR(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiNirului,
                  const QString &cheieNota = QString());
     // A note made by another editor's save (shell::comert::PredaNIR): the class to give back,
-    // the fiscal code to print, then the lines.
+    // the fiscal code to print, then the lines (stored under the document key it shows).
     void PrimesteLiniile(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, quint8 clasa,
-                         const QString &codFiscal) override
-    {
-        EcV = clasa;
-        CFTert = codFiscal;
-        PuneNIR(std::move(linii));
-    }
+                         const QString &codFiscal) override;
     // A stored note, the one whose key is DocumentCurent.
     Q_INVOKABLE void IncarcaNIR() override;
 
