@@ -452,7 +452,7 @@ void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
     Hide();
     frmAsteapta->hide();
     nir.Show();
-    nir.PuneNIR(p.liniiNir);   // enables the main window once its lines are in
+    nir.PuneNIR(p.liniiNir, cheie);   // enables the main window once its lines are in
 }
 
 // ---- the commands ------------------------------------------------------------------------------

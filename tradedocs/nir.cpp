@@ -125,6 +125,27 @@ QList<double> preturiDeVanzare(platform::db::Legatura &legatura, const QStringLi
     return preturi;
 }
 
+// The sale prices of a note's stored lines, in their order, read by the note's key alone: the
+// lines' own index finds them and each product is joined by its key, so the read does not grow
+// with a statement of one value per code. Empty when the stored lines are not `coduri`, one for
+// one and in order (the note was not written as given): the caller reads by code then.
+QList<double> preturiDinNota(platform::db::Legatura &legatura, const QString &cheieNota, const QStringList &coduri)
+{
+    auto rs = legatura.Execute(QStringLiteral("SELECT l.[Cod Produs], p.[Pret Vanzare] FROM [Linii Intrari] l"
+                                              " LEFT JOIN CoduriProdus p ON p.[Cod Produs] = l.[Cod Produs]"
+                                              " WHERE l.IdDocument = ? ORDER BY l.Crt"),
+                               {cheieNota});
+    QList<double> preturi;
+    preturi.reserve(coduri.size());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (preturi.size() >= coduri.size() || rs->Fields(0).Value().toString() != coduri.at(preturi.size()))
+            return {};
+        preturi << numar(rs->Fields(1).Value());
+    }
+    rs->Close();
+    return preturi.size() == coduri.size() ? preturi : QList<double>{};
+}
+
 }  // namespace
 
 NIR::NIR() : Forma(QStringLiteral("NIR"))
@@ -279,7 +300,7 @@ void NIR::arataAsteptarea(bool on)
     Refresh();
 }
 
-void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
+void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului, const QString &cheieNota)
 {
     try {
         const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiNir);
@@ -287,7 +308,11 @@ void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
         QStringList coduri;
         for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i)
             coduri << LiniiNirului->Element(i)->CodProdus();
-        const QList<double> preturi = preturiDeVanzare(legatura(), coduri);
+        QList<double> preturi;
+        if (!cheieNota.isEmpty() && !coduri.isEmpty())
+            preturi = preturiDinNota(legatura(), cheieNota, coduri);
+        if (preturi.size() != coduri.size())
+            preturi = preturiDeVanzare(legatura(), coduri);
         for (int i = 1; i <= LiniiNirului->NumarElemente(); ++i) {
             platform::linegrids::RandDocument *r = LiniiNirului->Element(i);
             r->setAccize(preturi.at(i - 1));
@@ -303,6 +328,13 @@ void NIR::PuneNIR(std::shared_ptr<ColectieRanduri> LiniiNirului)
     Refresh();
     aMdiAlba::instance().setEnabled(true);
     Calendar->setFocus();
+}
+
+void NIR::PrimesteLiniile(std::shared_ptr<ColectieRanduri> linii, quint8 clasa, const QString &codFiscal)
+{
+    EcV = clasa;
+    CFTert = codFiscal;
+    PuneNIR(std::move(linii), lblDocument->Caption());
 }
 
 void NIR::stearsa()

@@ -44,17 +44,14 @@ public:
     quint8 EcV = 0;
 
     // A note just generated: one grid line per item, at the product's current selling price
-    // (written into each item's selling price too).
-    void PuneNIR(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiNirului);
+    // (written into each item's selling price too). `cheieNota`, when the note's lines are
+    // already stored under that key in the items' order, lets the prices be read by it.
+    void PuneNIR(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiNirului,
+                 const QString &cheieNota = QString());
     // A note made by another editor's save (shell::comert::PredaNIR): the class to give back,
-    // the fiscal code to print, then the lines.
+    // the fiscal code to print, then the lines (stored under the document key it shows).
     void PrimesteLiniile(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, quint8 clasa,
-                         const QString &codFiscal) override
-    {
-        EcV = clasa;
-        CFTert = codFiscal;
-        PuneNIR(std::move(linii));
-    }
+                         const QString &codFiscal) override;
     // A stored note, the one whose key is DocumentCurent.
     Q_INVOKABLE void IncarcaNIR() override;
 

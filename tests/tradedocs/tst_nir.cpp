@@ -77,6 +77,8 @@ private Q_SLOTS:
     void cleanup();
     void notaNoua();
     void preturiDupaCodulProdusului();
+    void preturiDupaCheiaNotei_data();
+    void preturiDupaCheiaNotei();
     void dataIntrarii_data();
     void dataIntrarii();
     void salvarePreturi_data();
@@ -174,6 +176,50 @@ void TestNIR::preturiDupaCodulProdusului()
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(linii[i].CodProdus(), coduri[i]);
         QCOMPARE(linii[i].Accize(), vanzare[i]);
+    }
+}
+
+// A note whose lines the save has just stored (the fixture's "F 10": P1, P2, P3) reads its
+// prices by its key, one value however many lines; lines that are not the stored ones, one for
+// one and in order, are priced by their codes, as a note not stored.
+void TestNIR::preturiDupaCheiaNotei_data()
+{
+    QTest::addColumn<QStringList>("coduri");
+    QTest::addColumn<QList<double>>("vanzare");
+    QTest::addColumn<bool>("doarCheia");   // every reading binds the note's key alone
+    QTest::newRow("the stored lines") << QStringList{"P1", "P2", "P3"} << QList<double>{5, 0, 0} << true;
+    QTest::newRow("fewer lines") << QStringList{"P1", "P2"} << QList<double>{5, 0} << false;
+    QTest::newRow("another order") << QStringList{"P3", "P1", "P2"} << QList<double>{0, 5, 0} << false;
+    QTest::newRow("another code") << QStringList{"P1", "P2", "P1"} << QList<double>{5, 0, 5} << false;
+}
+
+void TestNIR::preturiDupaCheiaNotei()
+{
+    QFETCH(QStringList, coduri);
+    QFETCH(QList<double>, vanzare);
+    QFETCH(bool, doarCheia);
+    struct Valori : platform::db::StatementObserver {
+        QList<QVariantList> legate;
+        void beforeStatement(const QString &, const QVariantList &values) override { legate << values; }
+    } valori;
+    auto colectie = std::make_shared<ColectieRanduri>();
+    for (int i = 0; i < coduri.size(); ++i)
+        colectie->Adauga(i + 1, {}, coduri[i], QStringLiteral("Produs"), 1, 1, 0, 19, 0, 0, {});
+    NIR &n = platform::forms::instance<NIR>();
+    n.Load();
+    client_->legatura().addStatementObserver(&valori);
+    n.PuneNIR(colectie, QStringLiteral("F 10"));
+    client_->legatura().removeStatementObserver(&valori);
+    const auto linii = LineGridDriver(*n.LiniiNir).lines();
+    QCOMPARE(linii.size(), coduri.size());
+    for (int i = 0; i < coduri.size(); ++i) {
+        QCOMPARE(linii[i].CodProdus(), coduri[i]);
+        QCOMPARE(linii[i].Accize(), vanzare[i]);
+    }
+    if (doarCheia) {
+        QVERIFY(!valori.legate.isEmpty());
+        for (const QVariantList &v : valori.legate)
+            QCOMPARE(v, QVariantList{QStringLiteral("F 10")});
     }
 }
 
