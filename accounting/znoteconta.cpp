@@ -26,6 +26,7 @@
 #include "shell/cursvalutar.h"
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "shell/numeecrane.h"
@@ -77,7 +78,7 @@ zNoteConta::zNoteConta() : Forma(QStringLiteral("zNoteConta"))
     cmd = new ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
     txt->connectEach(&TextBox::KeyPress, [this](int i, int &a) { txt_KeyPress(i, a); });
-    accounting::GriLaFocus(*txt);
+    shell::ColoreazaFocusul(*txt, this);
     cmd->connectEach(&CommandButton::Click, [this](int i) { cmd_Click(i); });
     cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int s) { cmd_KeyDown(i, k, s); });
 }

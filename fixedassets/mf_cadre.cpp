@@ -14,6 +14,7 @@
 #include "platform/controls/textbox.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
+#include "shell/fereastralista.h"
 
 using platform::controls::AfisajSuma;
 using platform::controls::CasetaSuma;
@@ -182,8 +183,9 @@ void MF::legaNavigare(QWidget *camp, bool lista, bool data)
     };
     if (auto *c = qobject_cast<ComboBox *>(camp)) {
         connect(c, &ComboBox::KeyDown, this, pas);
-        connect(c, &ComboBox::GotFocus, this, [c] { c->setStyleSheet(QStringLiteral("background-color: rgb(64,64,64);")); });
-        connect(c, &ComboBox::LostFocus, this, [c] { c->setStyleSheet(QString()); });
+        const quint32 fond = c->BackColor();
+        connect(c, &ComboBox::GotFocus, this, [c] { c->setBackColor(shell::CuloareLista::GriFocus); });
+        connect(c, &ComboBox::LostFocus, this, [c, fond] { c->setBackColor(fond); });
     } else if (auto *d = qobject_cast<DatePicker *>(camp)) {
         connect(d, &DatePicker::KeyDown, this, pas);
     }

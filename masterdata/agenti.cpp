@@ -170,11 +170,8 @@ bool Agenti::VerificaComision(double valoare)
 
 bool Agenti::valideaza()
 {
-    if ((*txt)(0)->Text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Numele agentului este obligatoriu !"), 16, 0, titlu());
-        (*txt)(0)->SetFocus();
-        return false;
-    }
+    if ((*txt)(0)->Text().trimmed().isEmpty())
+        return refuza(QStringLiteral("Numele agentului este obligatoriu !"), (*txt)(0));
     return true;
 }
 

@@ -370,32 +370,22 @@ bool Terti::VerificaDiscount()
     return false;
 }
 
-bool Terti::refuza(const QString &text, int pagina, QWidget *camp)
-{
-    mesaj(text, 16, 0, titlu());
-    if (pagina)
-        ArataPagina(pagina);
-    if (camp)
-        camp->setFocus();
-    return false;
-}
-
 bool Terti::valideaza()
 {
     if (ModFisa == masterdata::Mod::Nou && txtCodProdus->Text().trimmed().isEmpty())
-        return refuza(QStringLiteral("Codul tertului este obligatoriu!!"), 0, txtCodProdus);
+        return refuza(QStringLiteral("Codul tertului este obligatoriu!!"), txtCodProdus);
     if ((*txt)(0)->Text().trimmed().isEmpty())
-        return refuza(QStringLiteral("Numele tertului este obligatoriu !"), 0, (*txt)(0));
+        return refuza(QStringLiteral("Numele tertului este obligatoriu !"), (*txt)(0));
     if ((*txt)(2)->Text().trimmed().isEmpty())
-        return refuza(QStringLiteral("Codul fiscal este obligatoriu !"), 1, (*txt)(2));
+        return refuza(QStringLiteral("Codul fiscal este obligatoriu !"), (*txt)(2));
     if ((*txt)(14)->DataChanged())
-        return refuza(QStringLiteral("Introduceti un tip de tert valid !"), 2, (*txt)(14));
+        return refuza(QStringLiteral("Introduceti un tip de tert valid !"), (*txt)(14));
     if ((*txt)(15)->DataChanged())
-        return refuza(QStringLiteral("Introduceti o categorie de tert valida!"), 2, (*txt)(15));
+        return refuza(QStringLiteral("Introduceti o categorie de tert valida!"), (*txt)(15));
     if ((*txt)(18)->DataChanged())
-        return refuza(QStringLiteral("Introduceti o lista de pret valida !"), 2, (*txt)(18));
+        return refuza(QStringLiteral("Introduceti o lista de pret valida !"), (*txt)(18));
     if ((*txt)(19)->DataChanged())
-        return refuza(QStringLiteral("Introduceti un agent valid !"), 2, (*txt)(19));
+        return refuza(QStringLiteral("Introduceti un agent valid !"), (*txt)(19));
     return true;
 }
 

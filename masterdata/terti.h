@@ -66,5 +66,4 @@ private:
     struct Nume;
     const Nume &nume() const;
     void cautare(int index);
-    bool refuza(const QString &text, int pagina, QWidget *camp);
 };

@@ -169,7 +169,9 @@ void frmBackground::Form_Load() {
     // Nearly the whole screen: the row of buttons is laid out on this width.
     Move(0, 0, platform::os::screenWidthTwips() - 80,
          platform::os::screenHeightTwips() - (*cmd)(1)->Height() / 1.7);
-    for (int i = 1; i < 6; ++i)
+    // Every button its picture now: the one the focus would light may not get the focus while
+    // the screen that took the menu's place is still in front.
+    for (int i = 0; i < 6; ++i)
         (*cmd)(i)->setPicture(imagineSectiune(i, false));
     imgTitlu->setVisible(false);
     Aseaza();

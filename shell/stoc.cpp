@@ -64,6 +64,11 @@ TranzactieStoc *TranzactieStoc::curenta()
     return deschisa;
 }
 
+QString tabelStoc(int depozit)
+{
+    return QStringLiteral("[%1]").arg(depozit);
+}
+
 }  // namespace shell
 
 namespace ModulSubrutine {
@@ -79,12 +84,6 @@ int depozitCurent()
                                QStringLiteral("Depozitul curent (%1) nu este un depozit.").arg(depozit),
                                QStringLiteral("MiscaStocul"));
     return depozit;
-}
-
-// The live stock table of a depot number depozitCurent has checked.
-QString tabelStoc(int depozit)
-{
-    return QStringLiteral("[%1]").arg(depozit);
 }
 
 // Records what the open document has added to the product's live stock (negative when taken),
@@ -106,7 +105,7 @@ void noteaza(platform::db::Legatura &l, int depozit, const QString &cod, double 
 // not list yet gets its row.
 void adaugaLaStoc(platform::db::Legatura &l, int depozit, const QString &cod, double cantitate)
 {
-    const QString tabel = tabelStoc(depozit);
+    const QString tabel = shell::tabelStoc(depozit);
     long randuri = 0;
     l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(tabel), {cantitate, cod}, &randuri);
     if (randuri == 0)
@@ -118,7 +117,7 @@ void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, 
            shell::TranzactieStoc *tranzactie)
 {
     const int depozit = depozitCurent();
-    const QString tabel = tabelStoc(depozit);
+    const QString tabel = shell::tabelStoc(depozit);
     const QString cod = codAfisat.trimmed();
     if (restituie) {
         adaugaLaStoc(l, depozit, cod, vechi);

@@ -48,6 +48,9 @@ QString SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVe
 
 namespace shell {
 
+// The live stock table of depot number `depozit`, as a statement names it: "[n]".
+QString tabelStoc(int depozit);
+
 // The write transaction of a line change that moves stock (BEGIN IMMEDIATE on the main
 // window's connection, rolled back unless committed). The messages the moves made inside it
 // are held until it ends: SQLite locks the whole file for every other computer while a write

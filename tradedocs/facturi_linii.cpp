@@ -157,7 +157,7 @@ void Facturi::CautareProdus(const QString &Filtru)
         return;
     if (lista->stoc && (c.DepozitCurent < 1))
         return;   // no depot, no stock table to read
-    const QString depozit = QStringLiteral("[%1]").arg(int(c.DepozitCurent));
+    const QString depozit = shell::tabelStoc(int(c.DepozitCurent));
     QVariantList valori;
     QString pret, discount, joinPreturi;
     switch (lista->pret) {

@@ -577,9 +577,18 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
         }
     }
     if (!p.rowKey) {
+        // A statement refused as written (an unknown table or column) must leave the caller's
+        // transaction as one refused when run does: the preparing has a savepoint of its own.
         p.sent = p.traducere.text;
+        const bool guard = inTransaction();
+        if (guard)
+            PQclear(exec("SAVEPOINT velmora_pregatire"));
         Result r = tryPrepare(p.traducere.text);
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        const bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        if (guard)
+            PQclear(exec(ok ? "RELEASE SAVEPOINT velmora_pregatire"
+                            : "ROLLBACK TO SAVEPOINT velmora_pregatire; RELEASE SAVEPOINT velmora_pregatire"));
+        if (!ok)
             fail(r.release());
     }
     // The tables its columns come from are looked up now: while rows stream in, the session can

@@ -7,6 +7,7 @@
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 using namespace menutest;
@@ -123,6 +124,33 @@ private Q_SLOTS:
         QCOMPARE(optiune(6)->Tag(), QStringLiteral("331"));
         QCOMPARE(optiune(6)->Left(), 7946.0 - 3400);
         QCOMPARE(optiune(6)->Top(), optiune(3)->Top() + 5);
+    }
+
+    // Every section button shows its picture when the menu comes up, and again when it comes
+    // back after a screen opened from any section took its place.
+    void sectionPicturesComeBack() {
+        const auto fara = [] {
+            QList<int> out;
+            for (int i = 0; i < 6; ++i)
+                if ((*meniu().cmd)(i)->Picture().isNull())
+                    out << i;
+            return out;
+        };
+        QCOMPARE(fara(), QList<int>{});
+        for (int sectiune = 0; sectiune < 6; ++sectiune) {
+            deschideSectiunea(sectiune);
+            meniu().Unload();   // as an option opening a screen does
+            // The screen has the focus while the menu comes back behind it, before it goes.
+            QLineEdit ecran;
+            ecran.show();
+            ecran.activateWindow();
+            ecran.setFocus();
+            QTRY_VERIFY(ecran.hasFocus());
+            meniu().Load();
+            QVERIFY2(fara().isEmpty(), qPrintable(QStringLiteral("after section %1").arg(sectiune)));
+            ecran.hide();
+            QVERIFY(platform::forms::showActive(&main()));
+        }
     }
 
     // Keys on the options, from section 1 opened with Down on its button (focus on 11).

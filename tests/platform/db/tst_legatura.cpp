@@ -222,7 +222,11 @@ private Q_SLOTS:
         legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
         QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Dublu')")); }),
                  err::IncalcareIntegritate);
-        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("SELECT * FROM Nimic")); }), err::EroareSql);
+        // Refused as written (an unknown table, an unknown column) as well as when run.
+        for (const QString &refused : {QStringLiteral("SELECT * FROM Nimic"), QStringLiteral("SELECT Cod FROM Nimic"),
+                                       QStringLiteral("INSERT INTO Nimic VALUES (1)"),
+                                       QStringLiteral("UPDATE Parteneri SET Nimic = 1 WHERE Cod = 'P1'")})
+            QCOMPARE(errorNumberOf([&] { legatura->Execute(refused); }), err::EroareSql);
         legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
         QVERIFY(legatura->inTransaction());
         legatura->CommitTrans();
