@@ -333,12 +333,16 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
                 PQfreeCancel(q.pgCancel);
             q.pgCancel = nullptr;
         }
+        // The server's last words may come before libpq has seen the socket close: the error
+        // says the session is lost either way.
         const bool lostWhileIdle = mayRetry && !completed && q.error && !q.cancelled &&
-                                   (!connection.handle() || PQstatus(connection.handle()) != CONNECTION_OK);
+                                   (q.error->Numar == err::EroareConectare || !connection.handle() ||
+                                    PQstatus(connection.handle()) != CONNECTION_OK);
         if (!lostWhileIdle)
             break;
         mayRetry = false;
-        q.error.reset();   // the next statement opens a new session in place of the lost one
+        q.error.reset();
+        connection.close();   // a new session in place of the lost one
     }
     // A reading cancelled or failed leaves nothing behind on its session (its cursor went with
     // its transaction); the session is kept unless the server is gone.
