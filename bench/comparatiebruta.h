@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QString>
 #include <QVariantList>
 
@@ -113,6 +114,19 @@ inline sqlite3 *deschideScriere(const QString &cale)
     sqlite3_busy_timeout(db, 30000);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return db;
+}
+
+// Runs the event loop until `gata()` holds (or `limitaMs` has passed), sleeping between events as
+// the program's own loop does: a loop that spins takes a core from the list's reader thread and
+// from the server, and times a machine no user has.
+template <class Conditie> void asteaptaPanaCand(Conditie gata, qint64 limitaMs = 600000)
+{
+    QElapsedTimer limita;
+    limita.start();
+    QTimer garda;   // wakes the loop now and then, so the limit is seen without an event
+    garda.start(1000);
+    while (!gata() && limita.elapsed() < limitaMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // The user's pause between two actions: the event loop runs, and the windows closed meanwhile

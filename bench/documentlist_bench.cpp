@@ -340,8 +340,7 @@ void popup()
         t.start();
         fc.Deschide(sql, QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
         // The popup shows its first rows in its own completion handler, connected before this one.
-        while (!gata)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        bench::asteaptaPanaCand([&] { return gata; });
         noi.push_back(msDe(t));
         QCoreApplication::processEvents();
     }

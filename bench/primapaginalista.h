@@ -22,10 +22,7 @@ namespace bench {
 // Runs the event loop until the browser's list has completed (the wait frame is gone).
 inline void asteaptaLista(aDocGrid &f)
 {
-    QElapsedTimer limita;
-    limita.start();
-    while (f.lista().recordset()->State() == platform::db::adStateExecuting && limita.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    asteaptaPanaCand([&] { return f.lista().recordset()->State() != platform::db::adStateExecuting; });
     QCoreApplication::processEvents();
 }
 

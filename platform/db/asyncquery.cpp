@@ -134,11 +134,13 @@ std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q) {
             IdleSessions &s = idleSessions();
             std::lock_guard lock(s.mutex);
             auto &idle = s.byDatabase[sessionKey(q)];
-            const auto it = std::find_if(idle.begin(), idle.end(), [&](const IdleSession &i) { return i.registry == q.registry; });
-            if (it == idle.end())
+            // The one given back last: its server process has mapped more of the server's
+            // shared buffers (each first touch of a page costs it a fault) and ran last.
+            const auto it = std::find_if(idle.rbegin(), idle.rend(), [&](const IdleSession &i) { return i.registry == q.registry; });
+            if (it == idle.rend())
                 return {};
             found = std::move(it->connection);
-            idle.erase(it);
+            idle.erase(std::next(it).base());
         }
         if (found->readyForReuse())
             return found;
@@ -294,38 +296,53 @@ void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void
     }
 }
 
-// The reading on PostgreSQL: a session of the worker's own, opened for this query (same server,
-// same search_path), the rows streamed in single-row mode.
+// The reading on PostgreSQL: a session of the worker's own, kept from an earlier list or opened
+// for this one (same server, same search_path), the rows read through a cursor.
 void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed) {
     AsyncQuery &q = *query;
     std::unique_ptr<PgConnection> kept = takeSession(q);
+    // A kept session is taken without a word to the server: one the server ended while it was
+    // idle fails at the first statement, and the reading starts again on a new one.
+    bool mayRetry = bool(kept);
     if (!kept)
         kept = std::make_unique<PgConnection>();
     PgConnection &connection = *kept;
-    try {
-        if (!connection.isOpen()) {
-            PgConnection::OpenRequest request;
-            request.server = q.server;
-            request.catalog = q.catalog;
-            request.registry = q.registry;
-            request.connectionPrefix = QStringLiteral("velmora_async_pg");
-            connection.open(request);
+    for (;;) {
+        try {
+            if (!connection.isOpen()) {
+                PgConnection::OpenRequest request;
+                request.server = q.server;
+                request.catalog = q.catalog;
+                request.registry = q.registry;
+                request.connectionPrefix = QStringLiteral("velmora_async_pg");
+                connection.open(request);
+            }
+            {
+                std::lock_guard lock(q.handleMutex);
+                q.pgCancel = PQgetCancel(connection.handle());
+            }
+            readList(query, completeOnce, completed,
+                     [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
+        } catch (const Eroare &e) {
+            if (!completed)
+                q.error = e;
         }
         {
             std::lock_guard lock(q.handleMutex);
-            q.pgCancel = PQgetCancel(connection.handle());
+            if (q.pgCancel)
+                PQfreeCancel(q.pgCancel);
+            q.pgCancel = nullptr;
         }
-        readList(query, completeOnce, completed,
-                 [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
-    } catch (const Eroare &e) {
-        if (!completed)
-            q.error = e;
-    }
-    {
-        std::lock_guard lock(q.handleMutex);
-        if (q.pgCancel)
-            PQfreeCancel(q.pgCancel);
-        q.pgCancel = nullptr;
+        // The server's last words may come before libpq has seen the socket close: the error
+        // says the session is lost either way.
+        const bool lostWhileIdle = mayRetry && !completed && q.error && !q.cancelled &&
+                                   (q.error->Numar == err::EroareConectare || !connection.handle() ||
+                                    PQstatus(connection.handle()) != CONNECTION_OK);
+        if (!lostWhileIdle)
+            break;
+        mayRetry = false;
+        q.error.reset();
+        connection.close();   // a new session in place of the lost one
     }
     // A reading cancelled or failed leaves nothing behind on its session (its cursor went with
     // its transaction); the session is kept unless the server is gone.

@@ -26,6 +26,9 @@ namespace {
 const QString kSursa = QStringLiteral("PostgreSQL");
 constexpr int kPreparedKept = 96;
 std::atomic<int> connectionCounter{0};
+// Raised by every definition (CREATE, ALTER, DROP) a session of this program runs: a kept
+// session that was idle meanwhile forgets its statements and the tables it looked up.
+std::atomic<unsigned long> schemaGeneration{0};
 
 struct ResultDeleter {
     void operator()(PGresult *r) const { PQclear(r); }
@@ -343,9 +346,11 @@ void PgConnection::open(const OpenRequest &request) {
             throw Eroare(err::EroareConectare, QStringLiteral("Driverul QPSQL nu ofera conexiunea PostgreSQL."),
                          kSursa);
         conn_ = *static_cast<PGconn *const *>(v.constData());
+        cachesGeneration_ = schemaGeneration.load();
         limits_ = RunLimits{};
         limits_.waitHook = request.waitHook;
         timeoutSet_ = -1;
+        timeoutSetInTransaction_ = false;
         // The program's statements are short, and a list wants its first page: compiling a
         // plan (the server does it above a cost any list over a large table reaches) costs tens
         // of milliseconds before the first row, and pays only over minutes of work.
@@ -431,6 +436,7 @@ void PgConnection::close() {
     prepared_.clear();
     preparedIndex_.clear();
     tables_.clear();
+    translations_.clear();
     conn_ = nullptr;
     db_.close();
     db_ = QSqlDatabase();
@@ -457,7 +463,7 @@ void PgConnection::rollbackQuietly() {
         return;
     }
     PQclear(exec("ROLLBACK"));
-    timeoutSet_ = -1;   // a SET made in the transaction went with it
+    forgetTimeoutSetInTransaction();
 }
 
 void PgConnection::begin(int timeoutSeconds) {
@@ -503,14 +509,34 @@ void PgConnection::setTimeout(int timeoutSeconds) {
         return;
     Result r(exec(QStringLiteral("SET statement_timeout = %1").arg(wanted).toUtf8().constData()));
     timeoutSet_ = PQresultStatus(r.get()) == PGRES_COMMAND_OK ? wanted : -1;
+    timeoutSetInTransaction_ = inTransaction();
+}
+
+void PgConnection::forgetTimeoutSetInTransaction() {
+    // A rollback takes back a SET made in its transaction, and only that one: a list's reading
+    // rolled back (closed early) leaves the session's time-out as it was, with no SET again.
+    if (timeoutSetInTransaction_)
+        timeoutSet_ = -1;
+    timeoutSetInTransaction_ = false;
 }
 
 bool PgConnection::readyForReuse() {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        return false;
+    // Nothing is asked of the server while the program's definitions stay as they were: a list
+    // waits for every round trip before its first row.
+    const unsigned long now = schemaGeneration.load();
+    if (now == cachesGeneration_)
+        return true;
+    cachesGeneration_ = now;
+    tables_.clear();
+    tableFunctionTypes_.clear();
+    translations_.clear();
+    if (prepared_.empty())
+        return true;
     Result r(exec("DEALLOCATE ALL"));
     prepared_.clear();
     preparedIndex_.clear();
-    tables_.clear();
-    tableFunctionTypes_.clear();
     return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
 }
 
@@ -531,7 +557,7 @@ void PgConnection::forgetPrepared() {
     const Eroare e = pgEroare(res, conn_, server_, false);
     PQclear(res);
     if (inTransaction())
-        timeoutSet_ = -1;   // a SET made in a failed transaction goes with it
+        forgetTimeoutSetInTransaction();   // a failed transaction ends in a rollback
     throw e;
 }
 
@@ -606,6 +632,14 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
         prepared_.pop_back();
     }
     return &prepared_.front().second;
+}
+
+const pg::Traducere &PgConnection::translated(const QString &text) {
+    if (const auto found = translations_.constFind(text); found != translations_.cend())
+        return found.value();
+    if (translations_.size() >= kPreparedKept)
+        translations_.clear();
+    return translations_.insert(text, pg::traduce(text)).value();
 }
 
 void PgConnection::loadSpellings() {
@@ -780,9 +814,22 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     // A progressive reading goes row by row (single-row mode); any other whole. A walked one
     // too: the walker may run statements of its own on this session between rows.
     const bool rowByRow = bool(options.feed);
+    // A list read progressively on a session with no transaction open goes through a cursor: the
+    // planner then takes the plan that gives the first rows soonest (the index in the list's
+    // order), where a plain statement gets the one that gives all rows soonest (the whole table
+    // read and sorted before the first row goes out).
+    const bool throughCursor = rowByRow && !options.eachRow && viaPrepared &&
+                               (word == QLatin1String("SELECT") || word == QLatin1String("WITH")) &&
+                               PQtransactionStatus(conn_) == PQTRANS_IDLE;
     Prepared once;
     Prepared *p = nullptr;
-    if (viaPrepared) {
+    if (throughCursor && !rowKeyWanted) {
+        // The cursor's DECLARE plans the text itself, and its rows name their tables: a
+        // statement kept on the server would only cost round trips before the first row.
+        once.traducere = translated(statement);
+        once.sent = once.traducere.text;
+        p = &once;
+    } else if (viaPrepared) {
         p = prepare(statement, rowKeyWanted);
     } else {
         once.traducere = pg::traduce(statement);
@@ -803,12 +850,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
                    : PQsendQueryParams(conn_, translated.constData(), count, nullptr, valori.pointeri.data(), nullptr,
                                        nullptr, 0);
     };
-    // A list read progressively on a session with no transaction open goes through a cursor: the
-    // planner then takes the plan that gives the first rows soonest (the index in the list's
-    // order), where a plain statement gets the one that gives all rows soonest (the whole table
-    // read and sorted before the first row goes out).
-    if (rowByRow && !options.eachRow && viaPrepared && (word == QLatin1String("SELECT") || word == QLatin1String("WITH")) &&
-        PQtransactionStatus(conn_) == PQTRANS_IDLE)
+    if (throughCursor)
         return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
     // Inside a transaction a failed statement must leave the transaction as it was (as on
     // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
@@ -855,23 +897,51 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
 
 int PgConnection::readThroughCursor(const QString &statement, const QString &word, Prepared *p, const char *const *values,
                                     const RunOptions &options, StatementOutcome &outcome) {
-    // A cursor lives in a transaction; this one only reads, and ends with the reading.
-    Result begun(exec("BEGIN"));
-    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK)
-        fail(begun.release());
+    // A cursor lives in a transaction; this one only reads, and ends with the reading. BEGIN,
+    // DECLARE and the first FETCH go in one round trip: the first block waits for no other.
     const int count = p->traducere.parametri;
     const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + p->sent.toUtf8();
-    Result declared(PQexecParams(conn_, declare.constData(), count, nullptr, values, nullptr, nullptr, 0));
-    if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
-        PGresult *failed = declared.release();
+    const int firstRows = qMax(1, options.blockRows);
+    const QByteArray fetch = fetchFrom(firstRows);
+    PQenterPipelineMode(conn_);
+    const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                      PQsendQueryParams(conn_, declare.constData(), count, nullptr, values, nullptr, nullptr, 0) &&
+                      PQsendQueryParams(conn_, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                      PQpipelineSync(conn_);
+    PGresult *failed = nullptr;
+    PGresult *rows = nullptr;
+    if (sent) {
+        // Each statement's result, a null after each, and the end of the pipeline.
+        for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+            PGresult *r = PQgetResult(conn_);
+            if (!r) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (!failed && (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE))
+                failed = r;
+            else if (!failed && !rows && status == PGRES_TUPLES_OK)
+                rows = r;
+            else
+                PQclear(r);
+        }
+    } else {
+        PQconsumeInput(conn_);   // a session already gone says so here
+    }
+    PQexitPipelineMode(conn_);
+    if (failed || !rows) {
+        PQclear(rows);
         rollbackQuietly();
         fail(failed);
     }
     try {
-        const int firstRows = qMax(1, options.blockRows);
-        if (!PQsendQueryParams(conn_, fetchFrom(firstRows).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-            throw pgEroare(nullptr, conn_, server_, false);
-        readResults(statement, word, p, options, outcome, count, true, firstRows);
+        readResults(statement, word, p, options, outcome, count, true, firstRows, rows);
     } catch (...) {
         rollbackQuietly();
         throw;
@@ -904,8 +974,8 @@ void PgConnection::endPipeline(bool succeeded) {
 }
 
 int PgConnection::readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
-                              StatementOutcome &outcome, int count, bool rowByRow, int cursorRows) {
-    PGresult *current = PQgetResult(conn_);
+                              StatementOutcome &outcome, int count, bool rowByRow, int cursorRows, PGresult *first) {
+    PGresult *current = first ? first : PQgetResult(conn_);
     const auto drain = [&] {
         while (PGresult *r = PQgetResult(conn_))
             PQclear(r);
@@ -918,16 +988,19 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     };
     ExecStatusType status = PQresultStatus(current);
     if (word == QLatin1String("ROLLBACK"))
-        timeoutSet_ = -1;   // a SET made in the transaction went with it
+        forgetTimeoutSetInTransaction();
     if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_PIPELINE_ABORTED || !current)
         failCurrent();
     if (changesSchema(word)) {
         PQclear(current);
         drain();
         keepSpellings(p->traducere);
-        // The kept statements may read the changed tables as they were; the origins too.
+        // The kept statements may read the changed tables as they were; the origins too, here
+        // and on the sessions kept for lists.
         forgetPrepared();
         tables_.clear();
+        translations_.clear();
+        cachesGeneration_ = ++schemaGeneration;
         outcome.recordsAffected = outcome.recordsAffected < 0 ? 0 : outcome.recordsAffected;
         return count;
     }
@@ -953,7 +1026,8 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     std::vector<Fel> feluri(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c)
         feluri[std::size_t(c)] = felDupaTip(PQftype(current, c));
-    std::vector<ColumnInfo> columns = describe(current, p->traducere, p->rowKey, !rowByRow);
+    // A cursor's first batch came whole: the session is free to look its tables up.
+    std::vector<ColumnInfo> columns = describe(current, p->traducere, p->rowKey, !rowByRow || first);
     std::vector<int> source(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         source[std::size_t(i)] = p->rowKey ? (i == n - 1 ? 0 : i + 1) : i;

@@ -60,9 +60,10 @@ public:
     RunLimits &limits() { return limits_; }
     void setWaitHook(std::function<bool(int)> hook) { limits_.waitHook = std::move(hook); }
 
-    // Readies a kept session for another reading: the statements it prepared and the tables it
-    // looked up are forgotten (the schema may have changed since). False when the server no
-    // longer answers it.
+    // Readies a kept session for another reading, without a round trip: the statements it
+    // prepared and the tables it looked up are forgotten only when a session of this program has
+    // changed a definition since. False when the session is known to be lost or inside a
+    // transaction (a session the server ended while idle fails at its next statement).
     bool readyForReuse();
 
     // Puts the connection on another database of the same server: another search_path.
@@ -115,6 +116,8 @@ private:
     void reconnectIfLost();
     Eroare lostError() const;
     void setTimeout(int timeoutSeconds);
+    // After a rollback: the time-out is unknown if it was set inside the transaction.
+    void forgetTimeoutSetInTransaction();
     void forgetPrepared();
     // The statement kept for `text`, prepared now when there is none.
     Prepared *prepare(const QString &text, bool rowKeyWanted);
@@ -123,14 +126,17 @@ private:
     // (while a result streams in).
     // A `column` the table is not known to have makes it looked up again.
     const Table *table(unsigned oid, bool lookUp = true, int column = 0);
+    // The translation of `text`, kept for the next time.
+    const pg::Traducere &translated(const QString &text);
     std::vector<ColumnInfo> describe(const pg_result *res, const pg::Traducere &t, bool rowKey, bool lookUp);
     // Runs one statement with its share of `values` (from `first` on); returns how many it took.
     int runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
                const RunOptions &options, StatementOutcome &outcome);
     // Reads what the statement sent gave: its rows, or the rows it changed; returns `count`.
     // `cursorRows` > 0: the rows come from the cursor velmora_lista, fetched that many at first.
+    // `first`: the result already read (a cursor's first batch), else the next one is read.
     int readResults(const QString &statement, const QString &word, Prepared *p, const RunOptions &options,
-                    StatementOutcome &outcome, int count, bool rowByRow, int cursorRows);
+                    StatementOutcome &outcome, int count, bool rowByRow, int cursorRows, pg_result *first = nullptr);
     // A progressive reading outside a transaction: through a cursor, in a read-only transaction
     // of its own; returns how many values the statement took.
     int readThroughCursor(const QString &statement, const QString &word, Prepared *p, const char *const *values,
@@ -160,11 +166,14 @@ private:
     pg_conn *conn_ = nullptr;
     RunLimits limits_;
     int timeoutSet_ = -1;        // statement_timeout in force (ms), -1 unknown
+    bool timeoutSetInTransaction_ = false;   // the last SET of it ran inside a transaction
     const ProcedureRegistry *registry_ = nullptr;
     int nextStatement_ = 0;
     std::list<std::pair<Key, Prepared>> prepared_;   // most recently used first
     QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;
     QHash<unsigned, Table> tables_;
+    QHash<QString, pg::Traducere> translations_;   // statements read through a cursor
+    unsigned long cachesGeneration_ = 0;   // the definitions' generation the caches above hold
     QHash<QString, QStringList> tableFunctionTypes_;   // temporary table -> its column types
     // The names as the table definitions spelled them (lower case -> written), when the server
     // keeps them (pg::functiiSistem).

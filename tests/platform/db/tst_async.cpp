@@ -307,6 +307,32 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
     }
 
+    // The sessions kept for lists are taken without a word to the server: one the server ended
+    // while it was idle (a restart, an administrator) costs the next list nothing but a new
+    // session, never an error.
+    void listAfterItsKeptSessionWasEndedStillReads() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        const auto list = [&](long expected) {
+            completions.clear();
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT Nr, Tip FROM Documente WHERE Nr >= ? ORDER BY Nr"), {2}, legatura.get(),
+                    adOpenStatic, adLockReadOnly, adAsyncExecute);
+            QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
+            QCOMPARE(completions.first().error, 0);
+            QCOMPARE(rs.State(), adStateOpen);
+            QCOMPARE(rs.RecordCount(), expected);
+            QCOMPARE(rs.Fields(QStringLiteral("Nr")).Value().toInt(), 2);
+        };
+        list(2);
+        QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+        const auto ended = legatura->Execute(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT pg_terminate_backend(pid, 10000) AS t FROM pg_stat_activity"
+            " WHERE datname = current_database() AND pid <> pg_backend_pid()) AS s WHERE s.t"));
+        QVERIFY(ended->Fields(0).Value().toInt() > 0);
+        list(2);
+    }
+
     void emptyResultIsKnownAtTheCompletion() {
         legatura->setAsyncBlockRows(10);
         Recordset rs;
