@@ -16,6 +16,8 @@
 #include "platform/forms/keycodes.h"
 #include "shell/fereastralista.h"
 
+#include <memory>
+
 using platform::controls::AfisajSuma;
 using platform::controls::CasetaSuma;
 using platform::controls::ComboBox;
@@ -183,9 +185,14 @@ void MF::legaNavigare(QWidget *camp, bool lista, bool data)
     };
     if (auto *c = qobject_cast<ComboBox *>(camp)) {
         connect(c, &ComboBox::KeyDown, this, pas);
-        const quint32 fond = c->BackColor();
-        connect(c, &ComboBox::GotFocus, this, [c] { c->setBackColor(shell::CuloareLista::GriFocus); });
-        connect(c, &ComboBox::LostFocus, this, [c, fond] { c->setBackColor(fond); });
+        // The colour it goes back to is the one it had when the focus came: the form's own
+        // colours are given after the fields are tied, so it is not known here yet.
+        auto fond = std::make_shared<quint32>(0);
+        connect(c, &ComboBox::GotFocus, this, [c, fond] {
+            *fond = c->BackColor();
+            c->setBackColor(shell::CuloareLista::GriFocus);
+        });
+        connect(c, &ComboBox::LostFocus, this, [c, fond] { c->setBackColor(*fond); });
     } else if (auto *d = qobject_cast<DatePicker *>(camp)) {
         connect(d, &DatePicker::KeyDown, this, pas);
     }
