@@ -216,19 +216,50 @@ bool GrilaLiniiBaza::editabila(int crt, int col) const
 
 int GrilaLiniiBaza::semnStoc(const RandDocument &rand) const { return SemnMiscareStoc(clasaDoc_, rand.Fel()); }
 
-void GrilaLiniiBaza::aranjeazaEditorul()
+void GrilaLiniiBaza::aranjeazaEditorul(Asezare asezare)
 {
     if (linie_ < 1 || linie_ > linii_->NumarElemente() || NumarColoane() == 0) {
         editor_->hide();
         return;
     }
-    const QModelIndex index = model_->index(linie_ - 1, coloana_);
-    view_->scrollTo(index);
-    editor_->setGeometry(view_->visualRect(index));
+    if (asezare == Asezare::Acum)
+        aseazaEditorul();
+    else
+        amanaAsezarea();
     editor_->setReadOnly(!editabila(linie_, coloana_));
     editor_->setText(textCelula(*linii_->Element(linie_), coloana_));
     editor_->selectAll();
     editor_->show();
+}
+
+// The cell's place wants the view laid out for the new line count, and each such layout posts
+// the scroll bars a call of their own. A screen that adds its lines one by one through the
+// collection would lay the view out once per line: the editor goes over its cell once the lines
+// stop coming, in one posted call, and the view lays itself out once.
+void GrilaLiniiBaza::amanaAsezarea()
+{
+    if (asezareAmanata_)
+        return;
+    asezareAmanata_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            asezareAmanata_ = false;
+            aseazaEditorul();
+        },
+        Qt::QueuedConnection);
+}
+
+void GrilaLiniiBaza::aseazaEditorul()
+{
+    if (linie_ < 1 || linie_ > linii_->NumarElemente() || NumarColoane() == 0)
+        return;
+    const QModelIndex index = model_->index(linie_ - 1, coloana_);
+    // A view whose lines changed is laid out first (visualRect does what is pending): the
+    // scroll bars learn the new line count, else the scroll stops at the old range.
+    view_->visualRect(index);
+    view_->scrollTo(index);
+    editor_->setGeometry(view_->visualRect(index));
 }
 
 void GrilaLiniiBaza::reaseaza()
@@ -243,7 +274,7 @@ void GrilaLiniiBaza::reaseaza()
         linie_ = n;
     if (linie_ == 0 && n > 0)
         linie_ = 1;
-    aranjeazaEditorul();
+    aranjeazaEditorul(Asezare::Amanata);
 }
 
 void GrilaLiniiBaza::reafiseaza()

@@ -206,7 +206,12 @@ protected:
 
 private:
     void construieste();
-    void aranjeazaEditorul();
+    // The editor over the current cell with the cell's text (hidden without a current line).
+    // Amanata: its text now, its place when the event loop next runs (lines coming one by one).
+    enum class Asezare { Acum, Amanata };
+    void aranjeazaEditorul(Asezare asezare = Asezare::Acum);
+    void aseazaEditorul();              // the editor moved over the current cell, scrolled to
+    void amanaAsezarea();               // one posted aseazaEditorul for a run of line changes
     void reaseaza();                    // the view rebuilt from the lines, the editor placed
     bool comite();                      // the editor's text into the current cell
     bool comiteCantitatea(RandDocument &rand, double noua);
@@ -244,6 +249,7 @@ private:
     bool reasezareAmanata_ = false;
     bool reafisareAmanata_ = false;
     bool totaluriAmanate_ = false;
+    bool asezareAmanata_ = false;     // the editor's place waits in a posted call
 };
 
 }  // namespace platform::linegrids

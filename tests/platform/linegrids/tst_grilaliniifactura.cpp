@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 using namespace platform::linegrids;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void lineVatAndExcise();
     void escapeDropsTrailingBlankLines();
     void keysInsideAForm();
+    void linesAddedOneByOneLayTheViewOutOnce();
 };
 
 void TestGrilaLiniiFactura::quantityEventsFollowTheClass_data()
@@ -651,6 +653,58 @@ void TestGrilaLiniiFactura::keysInsideAForm()
     sendKey(g.editor(), vbKey::Escape);
     QCOMPARE(sfarsit, 1);
     e.Unload();
+}
+
+// A document's lines put in one by one through the collection (as the editors fill and empty
+// the grid) lay the view out once, not once per line: each layout of a longer view posts the
+// scroll bars a call. The editor still ends over the current cell, scrolled into view.
+void TestGrilaLiniiFactura::linesAddedOneByOneLayTheViewOutOnce()
+{
+    using namespace platform::forms;
+    Ecran e;
+    e.Load();
+    QVERIFY(showActive(e.host()));
+    GrilaLiniiFactura &g = *e.grila;
+    g.setClasaDoc(9);
+    QCoreApplication::processEvents();
+
+    struct ApeluriPostate : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *ev) override
+        {
+            if (ev->type() == QEvent::MetaCall)
+                ++n;
+            return false;
+        }
+    } apeluri;
+    qApp->installEventFilter(&apeluri);
+    auto scoate = qScopeGuard([&] { qApp->removeEventFilter(&apeluri); });
+
+    const int n = 60;
+    for (int i = 1; i <= n; ++i)
+        g.Linii()->Adauga(i, {}, QStringLiteral("P%1").arg(i), QStringLiteral("Produs %1").arg(i), 3, 10, 0, 19, 0, 0,
+                          {});
+    QCOMPARE(g.LinieCurenta(), 1);
+    QCOMPARE(g.textEditor(), QStringLiteral("P1"));
+    // A pick appends a line and makes its quantity current, far below the view's height.
+    g.PuneLinie(QStringLiteral("Q"), QStringLiteral("Q nume"), 0, 10, 0, 0, 19, 0, false);
+    QCOMPARE(g.LinieCurenta(), n + 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(apeluri.n <= 3, qPrintable(QString::number(apeluri.n)));
+
+    const QModelIndex celula = g.vedere()->model()->index(n, g.ColoanaCurenta());
+    QCOMPARE(g.editor()->geometry(), g.vedere()->visualRect(celula));
+    QVERIFY(g.vedere()->viewport()->rect().contains(g.editor()->geometry()));
+    QVERIFY(g.editor()->isVisible());
+
+    // Emptied one by one the same way: the editor goes, the view follows.
+    apeluri.n = 0;
+    for (int i = g.Linii()->NumarElemente(); i >= 1; --i)
+        g.Linii()->Scoate(i);
+    QCoreApplication::processEvents();
+    QVERIFY2(apeluri.n <= 3, qPrintable(QString::number(apeluri.n)));
+    QVERIFY(!g.editor()->isVisible());
+    QCOMPARE(g.vedere()->model()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestGrilaLiniiFactura)
