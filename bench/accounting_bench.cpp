@@ -190,13 +190,12 @@ struct Completare : QObject {
     // True once the rows came, then painted.
     bool asteapta(const QElapsedTimer &t)
     {
-        while (!gata && t.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        bench::asteaptaPanaCand([&] { return gata || t.elapsed() >= 600000; });
         // A list with nothing to show paints nothing.
         QElapsedTimer dupa;
         dupa.start();
-        while (gata && !pictat && dupa.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (gata)
+            bench::asteaptaPanaCand([&] { return pictat; }, 2000);
         return gata && pictat;
     }
     zInregistrari &f;

@@ -23,6 +23,7 @@
 // temporary folder, or a database of its own on the PostgreSQL server, loaded by COPY.
 // VELMORA_BENCH_RANDURI sets a smaller list while developing (the size is printed with it).
 #include "bench/bazabench.h"
+#include "bench/comparatiebruta.h"
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "platform/controls/listgrid.h"
@@ -252,8 +253,7 @@ bool umplere() {
     QElapsedTimer t;
     t.start();
     rs->Open(kLista, &legatura, platform::db::adOpenStatic, platform::db::adLockReadOnly, platform::db::adAsyncExecute);
-    while (rs->State() == platform::db::adStateExecuting)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    bench::asteaptaPanaCand([&] { return rs->State() != platform::db::adStateExecuting; });
     // The grid's own share of the first page: binding the first block and painting it.
     QElapsedTimer primaPagina;
     primaPagina.start();

@@ -157,8 +157,7 @@ int main(int argc, char **argv)
             t.start();
             rs->Open(q.sql, q.valori, &l, platform::db::adOpenStatic, platform::db::adLockReadOnly,
                      platform::db::adAsyncExecute);
-            while (rs->State() == platform::db::adStateExecuting)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            bench::asteaptaPanaCand([&] { return rs->State() != platform::db::adStateExecuting; });
             noi.push_back(bench::msDe(t));
             if (rs->State() != platform::db::adStateOpen || rs->Eof()) {
                 std::fprintf(stderr, "%s: no rows (state %d)\n", qPrintable(caz), rs->State());
