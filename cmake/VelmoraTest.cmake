@@ -6,9 +6,11 @@ function(velmora_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  # The time-out leaves room for the PostgreSQL pass on a busy machine, where a test that makes a
+  # database per case takes minutes.
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_TEST_BIN=$<TARGET_FILE_DIR:${T_NAME}>"
-    TIMEOUT 300)
+    TIMEOUT 900)
   if(T_NAME IN_LIST TESTE_POSTGRESQL)
     set_tests_properties(${T_NAME} PROPERTIES LABELS postgresql)
   endif()
