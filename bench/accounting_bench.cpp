@@ -51,9 +51,7 @@
 
 namespace {
 
-const int kNote = qEnvironmentVariableIsSet("VELMORA_BENCH_NOTE")
-                      ? qMax(10000, qEnvironmentVariableIntValue("VELMORA_BENCH_NOTE"))
-                      : 1000000;
+const int kNote = bench::marimeDinMediu("VELMORA_BENCH_NOTE", 10000, 1000000);
 constexpr int kLinii = 200;
 constexpr int kRepetari = 15;
 // The rows the list's completion waits for (the asynchronous open's first block).

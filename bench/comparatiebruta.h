@@ -26,6 +26,13 @@ inline double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A bench's size: the variable `nume` when set (never under `minim`, so a typo cannot make the
+// case meaningless), else the size the case is meant for.
+inline int marimeDinMediu(const char *nume, int minim, int implicit)
+{
+    return qEnvironmentVariableIsSet(nume) ? std::max(minim, qEnvironmentVariableIntValue(nume)) : implicit;
+}
+
 inline double msDe(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Milliseconds one run of `pas` takes; a run that fails ends the program (a failed save would

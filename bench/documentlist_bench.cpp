@@ -50,13 +50,9 @@ namespace {
 
 // VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine (the measure's size is
 // then printed with it).
-const int kDocumente = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
-                           ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
-                           : 1000000;
+const int kDocumente = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 1000000);
 // VELMORA_BENCH_CLASE sets a smaller table for each of the other classes.
-const int kRanduriClasa = qEnvironmentVariableIsSet("VELMORA_BENCH_CLASE")
-                              ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_CLASE"))
-                              : kDocumente;
+const int kRanduriClasa = bench::marimeDinMediu("VELMORA_BENCH_CLASE", 1000, kDocumente);
 constexpr int kProduse = 100000;
 constexpr int kRepetari = 5;
 

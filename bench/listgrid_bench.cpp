@@ -48,9 +48,7 @@
 
 namespace {
 
-const int kRows = qEnvironmentVariableIsSet("VELMORA_BENCH_RANDURI")
-                      ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_RANDURI"))
-                      : 1000000;
+const int kRows = bench::marimeDinMediu("VELMORA_BENCH_RANDURI", 1000, 1000000);
 const QString kLista = QStringLiteral("SELECT Document, Data, Tert, Denumire, Valoare, Validat FROM Documente");
 
 std::optional<bench::BazaBench> baza;

@@ -25,9 +25,7 @@ namespace {
 
 constexpr int kLinii = 200;
 // VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
-const int kComenzi = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
-                         ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
-                         : 1000000;
+const int kComenzi = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 1000000);
 constexpr int kRepetari = 5;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;

@@ -18,6 +18,7 @@
 // read is computed by the server for 10,000 employees; the other eleven months are loaded
 // directly, 90,000 employees each (VELMORA_BENCH_SALARII sets another size for those).
 // VELMORA_BENCH_NUMAI=filtru leaves the header clicks out.
+#include "bench/comparatiebruta.h"
 #include "bench/faraecran.h"
 #include "bench/raportbrut.h"
 #include "payroll/interogaresalarii.h"
@@ -46,9 +47,7 @@
 namespace {
 
 constexpr int kAngajati = 10000;
-const int kAngajatiPeLuna = qEnvironmentVariableIsSet("VELMORA_BENCH_SALARII")
-                                ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_SALARII"))
-                                : 90000;
+const int kAngajatiPeLuna = bench::marimeDinMediu("VELMORA_BENCH_SALARII", 1000, 90000);
 constexpr int kRepetari = 3;
 // The first page takes a few milliseconds, which a loaded machine's scheduling easily doubles:
 // its median is taken over more runs.

@@ -34,9 +34,7 @@ namespace {
 constexpr int kProduse = 100000;
 constexpr int kLiniiSalvare = 5000;
 // VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
-const int kInventare = qEnvironmentVariableIsSet("VELMORA_BENCH_DOCUMENTE")
-                           ? qMax(1000, qEnvironmentVariableIntValue("VELMORA_BENCH_DOCUMENTE"))
-                           : 1000000;
+const int kInventare = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 1000000);
 constexpr int kRepetari = 5;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;

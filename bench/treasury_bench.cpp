@@ -39,8 +39,7 @@
 namespace {
 
 // VELMORA_BENCH_PLATI sets smaller tables on a shared machine.
-const int kPlati = qEnvironmentVariableIsSet("VELMORA_BENCH_PLATI") ? qMax(10000, qEnvironmentVariableIntValue("VELMORA_BENCH_PLATI"))
-                                                                      : 1000000;
+const int kPlati = bench::marimeDinMediu("VELMORA_BENCH_PLATI", 10000, 1000000);
 constexpr int kFacturi = 500;
 constexpr int kRepetari = 5;
 constexpr int kPrimulBloc = 1000;   // the rows the list's completion waits for
