@@ -86,6 +86,21 @@ TextBox *caseta(QWidget *parent, const QString &name, Shape *frame, double l, do
     return box;
 }
 
+// The server's name under the companies. A folder path or a PostgreSQL URI is one long word with
+// no blank to break at: it breaks at any character, so the whole name shows on the label's lines
+// instead of its first piece.
+class EtichetaServer : public Label {
+public:
+    using Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text());
+    }
+};
+
 // The login's picture: the program's name on a dark plate.
 QPixmap imagineLogin(const QSize &size) {
     QPixmap pixmap(size.isEmpty() ? QSize(272, 129) : size);
@@ -185,7 +200,10 @@ void ufrmLogin::createControls(QWidget *host) {
 
     // Bottom: the server and the buttons.
     z->add(0, eticheta(fraLogin, QStringLiteral("Server:"), 120, 7470, 780, 255, Verde));
-    z->add(2, eticheta(fraLogin, QString(), 900, 7470, 3180, 255, Rosu));
+    // Room for two lines of the server's name, down to the login's bottom edge.
+    auto *server = z->add(2, new EtichetaServer(QString(), fraLogin));
+    server->Move(900, 7470, 3180, 555);
+    server->setForeColor(Rosu);
     cmdOk = new CommandButton(QStringLiteral(" &Accepta"), fraLogin);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->Move(4200, 7320, 1560, 555);

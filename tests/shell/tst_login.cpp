@@ -758,6 +758,40 @@ private Q_SLOTS:
         QCOMPARE(c<Shape>(QStringLiteral("sPass"))->BackColor(), 0x404040u);
     }
 
+    // The server's name is shown whole under the companies: a folder path or a PostgreSQL URI
+    // is one long word, and the label showed only the part its first line held. Painted at its
+    // own size, the label shows every pixel of text it paints when given all the room it wants.
+    void longServerNameShowsWhole_data() {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("short folder") << QStringLiteral("SRV1");
+        QTest::newRow("folder path") << QStringLiteral("/srv/velmora/servere/birou-contabilitate/exercitiul-curent");
+        QTest::newRow("URI") << QStringLiteral("postgresql://velmora@server.birou.local/velmora?sslmode=verify-full");
+    }
+    void longServerNameShowsWhole() {
+        QFETCH(QString, server);
+        scrieIni(server.toUtf8() + "\r\n");
+        deschide();
+        Label *eticheta = c<Label>(QStringLiteral("z"), 2);
+        QCOMPARE(eticheta->Caption(), server);
+        // The label ends inside the login and clear of the buttons on its right.
+        const QRect loc = eticheta->geometry();
+        QVERIFY(loc.bottom() < platform::forms::twipsToPixels(0, 0, 0, 8070).height());
+        QVERIFY(loc.right() < c<CommandButton>(QStringLiteral("cmdOk"))->geometry().left());
+        auto cerneala = [](const QImage &imagine) {
+            int n = 0;
+            for (int y = 0; y < imagine.height(); ++y)
+                for (int x = 0; x < imagine.width(); ++x)
+                    n += qRed(imagine.pixel(x, y)) > 128 && qGreen(imagine.pixel(x, y)) < 100;
+            return n;
+        };
+        const int vazuta = cerneala(eticheta->grab().toImage());
+        eticheta->resize(loc.width(), loc.height() * 10);
+        const int toata = cerneala(eticheta->grab().toImage());
+        eticheta->setGeometry(loc);
+        QVERIFY(vazuta > 0);
+        QCOMPARE(vazuta, toata);
+    }
+
     // At activation the login is placed from the main window's size and gets its rounded
     // corners; it is 9825 x 8070 twips, captioned "Login".
     void placementAndRoundedWindow() {
