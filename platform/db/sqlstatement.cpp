@@ -255,9 +255,8 @@ void typeUntyped(std::vector<int> &types, const CellBlock &b) {
     }
 }
 
-// A SELECT whose rows each stand for one row of one table: no grouping, no aggregate, no
-// DISTINCT, no compound. Anything else keeps its text (a join is refused by SQLite itself,
-// since "rowid" is then ambiguous).
+// A SELECT whose rows each stand for one row of one table: one table, no grouping, no
+// aggregate, no DISTINCT, no compound. Anything else keeps its text.
 bool mayAddRowKey(const QString &statement) {
     static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -265,7 +264,13 @@ bool mayAddRowKey(const QString &statement) {
         QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|HAVING)\\b|"
                        "\\b(count|sum|avg|min|max|total|group_concat)\\s*\\("),
         QRegularExpression::CaseInsensitiveOption);
-    return select.match(statement).hasMatch() && !blockers.match(statement).hasMatch();
+    // Rows of two tables (a join, or a list of tables after FROM) have no one row key: a key
+    // column added there names no table or two, and the server refuses the statement.
+    static const QRegularExpression severalTables(
+        QStringLiteral("\\bJOIN\\b|\\bFROM\\b(?:(?!\\b(?:WHERE|ORDER|GROUP|LIMIT|HAVING)\\b)[^()])*,"),
+        QRegularExpression::CaseInsensitiveOption);
+    return select.match(statement).hasMatch() && !blockers.match(statement).hasMatch() &&
+           !severalTables.match(statement).hasMatch();
 }
 
 QString selectAllFrom(const QString &table) {

@@ -49,8 +49,8 @@ struct StatementOutcome {
 StatementOutcome runStatements(SqliteConnection &connection, const QString &sql,
                                const QVariantList &values, const RunOptions &options);
 
-// A SELECT whose rows each stand for one row of one table (no grouping, aggregate, DISTINCT or
-// compound): the only kind a recordset that writes back gets the table's row key added to.
+// A SELECT whose rows each stand for one row of one table (no join, grouping, aggregate, DISTINCT
+// or compound): the only kind a recordset that writes back gets the table's row key added to.
 bool mayAddRowKey(const QString &statement);
 
 // "SELECT * FROM [name]" for a table opened by name (adCmdTable).

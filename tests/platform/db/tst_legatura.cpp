@@ -5,6 +5,7 @@
 #include "platform/db/fakes/faultinjection.h"
 #include "platform/db/fakes/statementlog.h"
 #include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 
 #include <QElapsedTimer>
@@ -46,6 +47,18 @@ class TestLegatura : public QObject {
     }
     qint64 logSize(const QString &log) {
         return legatura->Execute(QStringLiteral("SELECT (pg_stat_file(?)).size"), {log})->Fields(0).Value().toLongLong();
+    }
+    // This database's refusals written to the log since `from`.
+    QStringList refusedSince(const QString &log, qint64 from) {
+        const QString written = legatura->Execute(QStringLiteral("SELECT pg_read_file(?, ?, ?)"),
+                                                  {log, from, logSize(log) - from})
+                                    ->Fields(0).Value().toString();
+        QStringList refused;
+        for (const QString &line : written.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1Char('@') + server->databaseName() + QLatin1Char(' ')) &&
+                line.contains(QLatin1String("ERROR:")))
+                refused << line;
+        return refused;
     }
 
 private Q_SLOTS:
@@ -257,16 +270,36 @@ private Q_SLOTS:
         if (log.isEmpty())
             QSKIP("the server's log cannot be read here");
         // This database's lines of the log written since: one refusal, the statement's own.
-        const QString written = legatura->Execute(QStringLiteral("SELECT pg_read_file(?, ?, ?)"),
-                                                  {log, from, logSize(log) - from})
-                                    ->Fields(0).Value().toString();
-        QStringList refused;
-        for (const QString &line : written.split(QLatin1Char('\n')))
-            if (line.contains(QLatin1Char('@') + server->databaseName() + QLatin1Char(' ')) &&
-                line.contains(QLatin1String("ERROR:")))
-                refused << line;
+        const QStringList refused = refusedSince(log, from);
         QVERIFY2(refused.size() == 1, qPrintable(refused.join(QLatin1Char('\n'))));
         QVERIFY2(refused.first().contains(QLatin1String("nimic")), qPrintable(refused.first()));
+    }
+
+    // A reading that writes back over two tables: it reads and writes its rows through their
+    // own keys, and the server is sent nothing it refuses (a row key asked of a join is
+    // ambiguous there).
+    void joinedWritableReadingRefusesNothing_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("JOIN") << QStringLiteral("SELECT Linii.Id, Linii.Cod, Parteneri.Nume FROM Linii "
+                                                "INNER JOIN Parteneri ON Linii.Cod = Parteneri.Cod ORDER BY Linii.Id");
+        QTest::newRow("two tables") << QStringLiteral("SELECT Linii.Id, Linii.Cod, Parteneri.Nume FROM Linii, Parteneri "
+                                                      "WHERE Linii.Cod = Parteneri.Cod ORDER BY Linii.Id");
+    }
+    void joinedWritableReadingRefusesNothing() {
+        QFETCH(QString, sql);
+        const QString log = serverLog();
+        if (!dbtest::onPostgres() || log.isEmpty())
+            QSKIP("PostgreSQL with a readable server log only");
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        legatura->Execute(QStringLiteral("INSERT INTO Linii VALUES (1, 'P1')"));
+        const qint64 from = logSize(log);
+        Recordset rs;
+        rs.setCursorLocation(adUseClient);
+        rs.Open(sql, legatura.get(), adOpenDynamic, adLockOptimistic);
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.Fields(2).Value().toString(), QStringLiteral("Unu"));
+        const QStringList refused = refusedSince(log, from);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
     }
 
     // The code walking a reading may run statements of its own on the connection between rows.
