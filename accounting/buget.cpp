@@ -38,7 +38,6 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-using shell::CuloareLista::GriFocus;
 using shell::CuloareLista::Negru;
 using shell::CuloareLista::Verde;
 
@@ -63,8 +62,7 @@ Buget::Buget() : Forma(QStringLiteral("Buget")), lista_(shell::ListaAsincrona::B
     txt = new ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmdAction = new ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
     lblTotal = new ControlArray<AfisajSuma>(QStringLiteral("lblTotal"), this);
-    cmb->connectEach(&ComboBox::GotFocus, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
-    cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*cmb, this);
     shell::ColoreazaFocusul(*txt, this);
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
 }

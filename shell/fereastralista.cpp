@@ -1,6 +1,7 @@
 #include "shell/fereastralista.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTimer>
 
+using platform::controls::ComboBox;
 using platform::controls::CommandButton;
 using platform::controls::Frame;
 using platform::controls::Label;
@@ -66,6 +68,15 @@ void ColoreazaFocusul(TextBox &caseta, QObject *context)
     auto *t = &caseta;
     QObject::connect(t, &TextBox::GotFocus, context, [t] { inFocus(t); });
     QObject::connect(t, &TextBox::LostFocus, context, [t] { t->setBackColor(CuloareLista::Negru); });
+}
+
+void ColoreazaFocusul(platform::forms::ControlArray<ComboBox> &liste, QObject *context)
+{
+    auto *c = &liste;
+    QObject::connect(c, &ControlArrayBase::GotFocus, context,
+                     [c](int i) { (*c)(i)->setBackColor(CuloareLista::GriFocus); });
+    QObject::connect(c, &ControlArrayBase::LostFocus, context,
+                     [c](int i) { (*c)(i)->setBackColor(CuloareLista::Negru); });
 }
 
 void RefuzaSeparatorii(int &KeyAscii)

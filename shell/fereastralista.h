@@ -12,6 +12,7 @@ class QObject;
 class QWidget;
 
 namespace platform::controls {
+class ComboBox;
 class CommandButton;
 class Frame;
 class Label;
@@ -43,6 +44,8 @@ platform::controls::Label *EtichetaFiltru(const QString &text, QWidget *host);
 // again after.
 void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::TextBox> &casete, QObject *context);
 void ColoreazaFocusul(platform::controls::TextBox &caseta, QObject *context);
+// A list (combo box) is grey while it has the focus and black again after.
+void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::ComboBox> &liste, QObject *context);
 // The apostrophe and the semicolon are refused in the filter boxes (KeyAscii becomes 0).
 void RefuzaSeparatorii(int &KeyAscii);
 void RefuzaSeparatorii(platform::forms::ControlArray<platform::controls::TextBox> &casete, QObject *context);

@@ -203,8 +203,7 @@ void Pic::conecteazaEvenimentele()
     shell::RefuzaSeparatorii(*txt, this);
     shell::RefuzaSeparatorii(*txtPI, this);
     shell::ColoreazaFocusul(*txt, this);
-    connect(cmb, &ControlArrayBase::GotFocus, this, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
-    connect(cmb, &ControlArrayBase::LostFocus, this, [this](int i) { (*cmb)(i)->setBackColor(0); });
+    shell::ColoreazaFocusul(*cmb, this);
     connect(cmdT, &ControlArrayBase::Click, this, [this](int i) { cmdT_Click(i); });
     connect(cmdT, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int) {
         if (k == vbKey::Tab || k == vbKey::Right || k == vbKey::Down) {
@@ -247,6 +246,7 @@ void Pic::conecteazaEvenimentele()
             (*txtXPI)(2)->setValoare((*txtXPI)(1)->Valoare());
     });
     shell::ColoreazaFocusul(*txtPI, this);
+    shell::ColoreazaFocusul(*cmbP, this);
 }
 
 void Pic::Form_Load()

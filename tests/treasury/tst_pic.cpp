@@ -17,6 +17,7 @@
 #include "platform/controls/monthview.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
 #include "platform/os/screen.h"
 #include "shell/cautare.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void listFilters();
     void columnWidthsFollowTheGrid();
     void panelLabelsAndCurrency();
+    void focusColours();
     void lookupKeysAndPicks();
     void ratePicker();
     void rateCheck_data();
@@ -367,6 +369,33 @@ void TestPic::panelLabelsAndCurrency()
     f.GolesteCampurile();
     QCOMPARE((*f.cmbP)(0)->Text(), QStringLiteral("Numerar"));
     QCOMPARE((*f.cmbP)(1)->Text(), QStringLiteral("ROL"));
+}
+
+// Each box and list of the panel is dark grey while it has the focus and black again once the
+// keys move it on.
+void TestPic::focusColours()
+{
+    using platform::forms::focusOn;
+    using platform::forms::sendKey;
+    Pic &f = deschide(4);
+    QVERIFY(platform::forms::showActive(&aMdiAlba::instance()));
+    f.cmdAction_Click(0);
+    (*f.cmbP)(1)->setText(QStringLiteral("ROL"));
+    QVERIFY(focusOn((*f.txtPI)(3)));
+    // The agent box, its list of currencies, the value and the initial currency, by Enter.
+    QWidget *drum[] = {(*f.txtPI)(3), (*f.cmbP)(1), (*f.txtXPI)(1), (*f.cmbP)(2)};
+    for (QWidget *w : drum) {
+        QTRY_VERIFY2(w->hasFocus(), qPrintable(w->objectName()));
+        if (auto *c = qobject_cast<platform::controls::ComboBox *>(w))
+            QCOMPARE(c->BackColor(), 0x404040u);
+        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
+            QCOMPARE(t->BackColor(), 0x404040u);
+        sendKey(w, vbKey::Return);
+    }
+    QTRY_VERIFY((*f.txtXPI)(2)->hasFocus());
+    QCOMPARE((*f.txtPI)(3)->BackColor(), 0u);
+    QCOMPARE((*f.cmbP)(1)->BackColor(), 0u);
+    QCOMPARE((*f.cmbP)(2)->BackColor(), 0u);
 }
 
 // Enter in an emptied partner box moves on; a typed one opens the suppliers' lookup with the
