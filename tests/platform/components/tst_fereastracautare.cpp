@@ -82,6 +82,8 @@ private Q_SLOTS:
     void theCountFollowsTheRowsStillComing();
     void everyCodeShowsWhole_data();
     void everyCodeShowsWhole();
+    void theWidestOfManyAsLongShowsWhole_data();
+    void theWidestOfManyAsLongShowsWhole();
     void accessibility();
 
 private:
@@ -591,6 +593,37 @@ void TestFereastraCautare::everyCodeShowsWhole()
     const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     for (const QString cod : {QStringLiteral("2813"), QStringLiteral("4111.01")})
         QVERIFY2(fm.horizontalAdvance(cod) <= loc, qPrintable(cod));
+}
+
+// Among many texts of as many characters, the one of wide letters shows whole, wherever it is.
+void TestFereastraCautare::theWidestOfManyAsLongShowsWhole_data()
+{
+    everyCodeShowsWhole_data();
+}
+
+void TestFereastraCautare::theWidestOfManyAsLongShowsWhole()
+{
+    QFETCH(bool, peFisier);
+    QTemporaryDir dir;
+    Legatura fisier;
+    Legatura *conn = &legatura_;
+    if (peFisier) {
+        deschideFisier(dir, fisier);
+        conn = &fisier;
+    }
+    conn->Execute(QStringLiteral("DROP TABLE IF EXISTS Coduri"));
+    conn->Execute(QStringLiteral("CREATE TABLE Coduri (Id INTEGER PRIMARY KEY, Cod TEXT)"));
+    conn->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 500)"
+                                 " INSERT INTO Coduri (Cod) SELECT 'ili.' || CAST(100 + x % 900 AS TEXT) FROM n"));
+    conn->Execute(QStringLiteral("INSERT INTO Coduri (Cod) VALUES ('WMW.WMW')"));
+    popup_->Deschide(QStringLiteral("SELECT Cod, Id FROM Coduri ORDER BY Id"), QStringLiteral("Coduri"), conn, 0, 0,
+                     QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    popup_->show();
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QTRY_COMPARE(grid->model()->rowCount(), 501);
+    const QFontMetrics fm(grid->font());
+    const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    QVERIFY(fm.horizontalAdvance(QStringLiteral("WMW.WMW")) <= loc);
 }
 
 // Assistive technology finds every popup among the program's windows, named by its list, and
