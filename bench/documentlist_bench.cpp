@@ -22,6 +22,7 @@
 #include "platform/components/fereastracautare.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listgrid.h"
+#include "platform/db/asyncquery.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -326,6 +327,9 @@ void popup()
     // VELMORA_BENCH_REPETARI repeats the case more often (for a profiler).
     const int repetari = qMax(kRepetari, qEnvironmentVariableIntValue("VELMORA_BENCH_REPETARI"));
     for (int r = 0; r < repetari; ++r) {
+        // The user's pause between two lookups: the last popup's reading, stopped when it
+        // closed, has ended (on a server its session is free again), as the raw side's has.
+        bench::asteaptaPanaCand([] { return platform::db::detail::runningAsyncQueries() == 0; }, 10000);
         brut.push_back(brutPanaLa(sql, {}, 1000));
         platform::components::FereastraCautare fc;
         bool gata = false;
@@ -339,6 +343,7 @@ void popup()
         bench::asteaptaPanaCand([&] { return gata; });
         noi.push_back(msDe(t));
         QCoreApplication::processEvents();
+        fc.Inchide();
     }
     rezultate.noteaza(QStringLiteral("lookup popup, 100000 products"), noi, brut, true);
 }

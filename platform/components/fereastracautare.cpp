@@ -2,6 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/controls/editaresageti.h"
+#include "platform/controls/listgridview.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -85,41 +88,6 @@ QString faraParanteze(const QString &nume)
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);
     return n;
-}
-
-// Each column as wide as its title and its widest text among the rows [from, to) of the whole
-// list (not only those the filter shows), never narrower than it already is. Measuring every
-// cell would cost most of a long list's first showing, so only the first rows (those the popup
-// opens on) and, further down, the texts with the most characters are measured: an account
-// "2813" far below "101", or "4111.01" among four-digit codes, is still shown whole.
-void sizeColumns(QTableView *grid, const QAbstractItemModel *m, int from, int to)
-{
-    constexpr int firstRows = 30;
-    constexpr int longestMeasured = 50;
-    QHeaderView *header = grid->horizontalHeader();
-    const QFontMetrics fm(grid->font());
-    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
-                       (grid->showGrid() ? 1 : 0);
-    for (int c = 0; c < m->columnCount(); ++c) {
-        int width = from == 0 ? header->sectionSizeHint(c) : header->sectionSize(c);
-        auto text = [&](int r) { return m->data(m->index(r, c), Qt::DisplayRole).toString(); };
-        qsizetype most = 0;
-        for (int r = from; r < to; ++r) {
-            const QString t = text(r);
-            most = std::max(most, t.size());
-            if (r < firstRows)
-                width = std::max(width, fm.horizontalAdvance(t) + margin);
-        }
-        int measured = 0;
-        for (int r = std::max(from, firstRows); r < to && measured < longestMeasured; ++r) {
-            const QString t = text(r);
-            if (t.size() + 1 < most)
-                continue;
-            width = std::max(width, fm.horizontalAdvance(t) + margin);
-            ++measured;
-        }
-        header->resizeSection(c, width);
-    }
 }
 
 }  // namespace
@@ -240,6 +208,117 @@ private:
     std::vector<double> sume_;
 };
 
+namespace {
+
+// A cell's characters as the popup shows them, read from the store without a QVariant or, for a
+// text, a copy: what the column sizing walks through for every row of every block.
+struct CelulaScurta {
+    std::string_view text;   // a text cell's UTF-8 bytes
+    char cifre[32];          // a number written as textCelula writes it
+    int lungimeNumar = -1;   // -1: not a number
+
+    CelulaScurta(const db::RowStore &s, int rand, int coloana)
+    {
+        double x = 0;
+        if (s.kind(rand, coloana) == db::CellKind::Integer || s.kind(rand, coloana) == db::CellKind::Real) {
+            s.number(rand, coloana, &x);
+            const auto r = s.kind(rand, coloana) == db::CellKind::Integer
+                               ? std::to_chars(cifre, cifre + sizeof cifre, std::int64_t(x))
+                               : std::to_chars(cifre, cifre + sizeof cifre, x, std::chars_format::fixed);
+            lungimeNumar = r.ec == std::errc() ? int(r.ptr - cifre) : 0;
+        } else {
+            text = s.utf8(rand, coloana);
+        }
+    }
+    // Characters, not bytes.
+    qsizetype lungime() const
+    {
+        if (lungimeNumar >= 0)
+            return lungimeNumar;
+        return std::count_if(text.begin(), text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; });
+    }
+    QString qtext() const
+    {
+        return lungimeNumar >= 0 ? QString::fromLatin1(cifre, lungimeNumar)
+                                 : QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+};
+
+// The width of a text as the sum of its characters' widths, each measured once: what a
+// shaped text measures but for kerning, at a fraction of the cost.
+class LatimiCaractere {
+public:
+    explicit LatimiCaractere(const QFontMetrics &fm) : fm_(fm) { latin_.fill(-1); }
+    int estimeaza(const QString &t)
+    {
+        int w = 0;
+        for (const QChar ch : t) {
+            if (ch.unicode() < latin_.size()) {
+                int &l = latin_[ch.unicode()];
+                if (l < 0)
+                    l = fm_.horizontalAdvance(ch);
+                w += l;
+            } else {
+                w += fm_.horizontalAdvance(ch);
+            }
+        }
+        return w;
+    }
+
+private:
+    const QFontMetrics &fm_;
+    std::array<int, 256> latin_;
+};
+
+// Each column as wide as its title and its widest text among the rows [from, to) of the whole
+// list (not only those the filter shows), never narrower than it already is. Measuring every
+// cell would cost most of a long list's first showing, so only the first rows (those the popup
+// opens on) are measured, and further down the few texts that would be widest: among those
+// with the most characters, the ones whose characters are widest one by one. An account "2813"
+// far below "101", or "4111.01" among four-digit codes, is still shown whole.
+void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
+{
+    constexpr int firstRows = 30;
+    constexpr int widestMeasured = 5;
+    QHeaderView *header = grid->horizontalHeader();
+    const QFontMetrics fm(grid->font());
+    LatimiCaractere latimi(fm);
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
+                       (grid->showGrid() ? 1 : 0);
+    const db::RowStore *store = m.store();
+    for (int c = 0; c < m.columnCount(); ++c) {
+        int width = from == 0 ? header->sectionSizeHint(c) : header->sectionSize(c);
+        const bool dinStore = store && c < m.campuri();
+        auto text = [&](int r) { return m.data(m.index(r, c), Qt::DisplayRole).toString(); };
+        auto lungime = [&](int r) { return dinStore ? CelulaScurta(*store, r, c).lungime() : text(r).size(); };
+        qsizetype most = 0;
+        for (int r = from; r < to; ++r) {
+            most = std::max(most, lungime(r));
+            if (r < firstRows)
+                width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+        }
+        // The widest by estimate among the longest, then measured as they are shown.
+        std::vector<std::pair<int, int>> latime;   // (estimate, row), widest first
+        for (int r = std::max(from, firstRows); r < to; ++r) {
+            if (lungime(r) + 1 < most)
+                continue;
+            const int e = latimi.estimeaza(dinStore ? CelulaScurta(*store, r, c).qtext() : text(r));
+            if (latime.size() == widestMeasured && e <= latime.back().first)
+                continue;
+            if (latime.size() == widestMeasured)
+                latime.pop_back();
+            latime.insert(std::upper_bound(latime.begin(), latime.end(), std::make_pair(e, r),
+                                           [](const auto &a, const auto &b) { return a.first > b.first; }),
+                          {e, r});
+        }
+        for (const auto &[e, r] : latime)
+            width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+        header->resizeSection(c, width);
+    }
+}
+
+}  // namespace
+
 // The filter box's rule: a row shows when one of its cells starts with the typed text, where
 // "/" stands for any run of characters (the wildcard the users type in every filter box).
 class FiltruCautare : public QSortFilterProxyModel {
@@ -316,19 +395,20 @@ void FereastraCautare::buildWindow()
     filtru_->setSourceModel(model_);
     // The count follows the rows a worker is still handing over, and the columns take their texts.
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        sizeColumns(grid_, model_, first, last + 1);
+        sizeColumns(grid_, *model_, first, last + 1);
         updateSummary();
     });
 
-    grid_ = new QTableView(this);
+    // The list grid's table: rows of one height and no row header, so the table never measures
+    // a row or numbers them, and rows coming below a full page only grow its scroll range.
+    grid_ = new platform::controls::ListGridView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(filtru_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setAlternatingRowColors(false);
+    grid_->horizontalHeader()->setSortIndicatorShown(false);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setTabKeyNavigation(false);
     editare_ = new platform::controls::EditareSageti(grid_);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
@@ -483,7 +563,7 @@ void FereastraCautare::showRows(std::shared_ptr<db::RowStore> rows)
     model_->reset(std::move(rows), alocare_);
     if (filtru_->rowCount() > 0)
         grid_->setCurrentIndex(filtru_->index(0, 0));
-    sizeColumns(grid_, model_, 0, model_->rowCount());
+    sizeColumns(grid_, *model_, 0, model_->rowCount());
     updateSummary();
 }
 
@@ -541,9 +621,16 @@ void FereastraCautare::veniInFata()
 
 void FereastraCautare::Inchide()
 {
+    // The frame under the popup takes the activation back. A bare X server (no window manager)
+    // gives it to no window, and the frame, inactive, would hear nothing of its controls' focus:
+    // after a pick its active control stays the field of the pick, where the next Escape of a
+    // lookup opened elsewhere would put the focus.
+    const bool activ = isActiveWindow();
     closingByCode_ = true;
     close();
     closingByCode_ = false;
+    if (activ && parentWidget() && parentWidget()->window()->isVisible())
+        parentWidget()->window()->activateWindow();
 }
 
 void FereastraCautare::closeEvent(QCloseEvent *event)

@@ -1,5 +1,7 @@
 #include "platform/controls/editaresageti.h"
 
+#include "platform/controls/listgridcell.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,6 +11,14 @@ namespace platform::controls {
 EditareSageti::EditareSageti(QAbstractItemView *view) : QStyledItemDelegate(view), view_(view)
 {
     view->setItemDelegate(this);
+}
+
+void EditareSageti::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!paintTextCell(painter, cell))
+        QStyledItemDelegate::paint(painter, option, index);
 }
 
 void EditareSageti::Termina()

@@ -3,7 +3,8 @@
 // keys go from cell to cell, keeping what was typed as a click elsewhere would, instead of moving
 // the caret or stepping a number inside the cell; Tab leaves the grid for the window's next
 // control when the grid is not moved by Tab. Termina ends an edit from code (a button pressed by
-// its accelerator while a cell is being typed), keeping what was typed.
+// its accelerator while a cell is being typed), keeping what was typed. A plain text cell is
+// painted in one pass, as the list grid paints it (listgridcell.h).
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -16,6 +17,8 @@ public:
     explicit EditareSageti(QAbstractItemView *view);
 
     void Termina();
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

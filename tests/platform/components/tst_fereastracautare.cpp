@@ -554,17 +554,38 @@ void TestFereastraCautare::theCountFollowsTheRowsStillComing()
 
 // A chart of accounts opens on its short synthetic accounts; the four-digit ones further down
 // and the analytic ones still show whole in the code column, whether the rows come at once or
-// in blocks from a worker.
+// in blocks from a worker; so does a code of wide letters among many as long.
 void TestFereastraCautare::everyCodeShowsWhole_data()
 {
     QTest::addColumn<bool>("peFisier");
-    QTest::newRow("at once") << false;
-    QTest::newRow("in blocks") << true;
+    QTest::addColumn<QStringList>("umple");
+    QTest::addColumn<int>("randuri");
+    QTest::addColumn<QStringList>("coduri");
+    // Short codes first, then x % 1000 written with three digits.
+    const QStringList conturi{
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000)"
+                       " INSERT INTO Conturi (Cont, Denumire) SELECT CASE WHEN x < 100 THEN '1' || CAST(x % 10 AS TEXT)"
+                       " WHEN x % 1000 < 10 THEN '00' || CAST(x % 1000 AS TEXT)"
+                       " WHEN x % 1000 < 100 THEN '0' || CAST(x % 1000 AS TEXT) ELSE CAST(x % 1000 AS TEXT) END,"
+                       " 'Cont ' || CAST(x AS TEXT) FROM n"),
+        QStringLiteral("INSERT INTO Conturi (Cont, Denumire) VALUES ('2813', 'Amortizare'), ('4111.01', 'Clienti interni')")};
+    // Among many codes of as many characters, the one of wide letters comes last.
+    const QStringList laFelDeLungi{
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 500)"
+                       " INSERT INTO Conturi (Cont, Denumire) SELECT 'ili.' || CAST(100 + x % 900 AS TEXT), 'Cont' FROM n"),
+        QStringLiteral("INSERT INTO Conturi (Cont, Denumire) VALUES ('WMW.WMW', 'Lat')")};
+    QTest::newRow("at once") << false << conturi << 6002 << QStringList{"2813", "4111.01"};
+    QTest::newRow("in blocks") << true << conturi << 6002 << QStringList{"2813", "4111.01"};
+    QTest::newRow("the widest of many as long, at once") << false << laFelDeLungi << 501 << QStringList{"WMW.WMW"};
+    QTest::newRow("the widest of many as long, in blocks") << true << laFelDeLungi << 501 << QStringList{"WMW.WMW"};
 }
 
 void TestFereastraCautare::everyCodeShowsWhole()
 {
     QFETCH(bool, peFisier);
+    QFETCH(QStringList, umple);
+    QFETCH(int, randuri);
+    QFETCH(QStringList, coduri);
     QTemporaryDir dir;
     Legatura fisier;
     Legatura *conn = &legatura_;
@@ -574,22 +595,16 @@ void TestFereastraCautare::everyCodeShowsWhole()
     }
     conn->Execute(QStringLiteral("DROP TABLE IF EXISTS Conturi"));
     conn->Execute(QStringLiteral("CREATE TABLE Conturi (Id INTEGER PRIMARY KEY, Cont TEXT, Denumire TEXT)"));
-    // Short codes first, then x % 1000 written with three digits.
-    conn->Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000)"
-                                 " INSERT INTO Conturi (Cont, Denumire) SELECT CASE WHEN x < 100 THEN '1' || CAST(x % 10 AS TEXT)"
-                                 " WHEN x % 1000 < 10 THEN '00' || CAST(x % 1000 AS TEXT)"
-                                 " WHEN x % 1000 < 100 THEN '0' || CAST(x % 1000 AS TEXT) ELSE CAST(x % 1000 AS TEXT) END,"
-                                 " 'Cont ' || CAST(x AS TEXT) FROM n"));
-    conn->Execute(QStringLiteral("INSERT INTO Conturi (Cont, Denumire) VALUES ('2813', 'Amortizare'),"
-                                 " ('4111.01', 'Clienti interni')"));
+    for (const QString &sql : umple)
+        conn->Execute(sql);
     popup_->Deschide(QStringLiteral("SELECT Cont, Denumire FROM Conturi ORDER BY Id"), QStringLiteral("Conturi"),
                      conn, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
     popup_->show();
     auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
-    QTRY_COMPARE(grid->model()->rowCount(), 6002);
+    QTRY_COMPARE(grid->model()->rowCount(), randuri);
     const QFontMetrics fm(grid->font());
     const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    for (const QString cod : {QStringLiteral("2813"), QStringLiteral("4111.01")})
+    for (const QString &cod : coduri)
         QVERIFY2(fm.horizontalAdvance(cod) <= loc, qPrintable(cod));
 }
 
