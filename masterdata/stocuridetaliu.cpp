@@ -178,6 +178,8 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
         }
     });
     connect(txtCodProdus, &TextBox::GotFocus, this, [this] { ultimulFocus_ = txtCodProdus; });
+    // The code box shows the focus as every other box; its own keys above come first.
+    legaTextBox(txtCodProdus);
     for (auto *t : txt->elements())
         legaTextBox(t);
 }

@@ -183,6 +183,8 @@ void Terti::construireCampuri(QWidget *host)
             mutaFocus((*txt)(0));
         }
     });
+    // The code box shows the focus as every other box; its own keys above come first.
+    legaTextBox(txtCodProdus);
     for (auto *t : txt->elements())
         legaTextBox(t);
 }

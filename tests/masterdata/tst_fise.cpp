@@ -84,6 +84,7 @@ private Q_SLOTS:
     void boxChecksOnEveryPath_data();
     void boxChecksOnEveryPath();
     void leftBoxesStayReadable();
+    void everyBoxShowsItHasTheFocus();
     void buttonKeys();
     void saveWaitingForAnotherComputerCanBeCancelled();
 
@@ -559,6 +560,32 @@ void TestFise::leftBoxesStayReadable()
 }
 
 // The card's buttons answer their underlined letters: Alt+A, M, N, U, C and I.
+// A text box a card's field flow reaches, the code box among them, turns dark grey with its whole
+// text selected while it has the focus, and black again when it is left.
+void TestFise::everyBoxShowsItHasTheFocus()
+{
+    auto &terti = platform::forms::instance<Terti>();
+    terti.TipForma = 0;
+    const QList<masterdata::FisaMasterData *> carduri{&platform::forms::instance<Agenti>(), &terti,
+                                                      &platform::forms::instance<StocuriDetaliu>()};
+    for (masterdata::FisaMasterData *card : carduri) {
+        card->Load();
+        card->AdaugaProdusFrame();
+        for (auto *t : card->host()->findChildren<platform::controls::TextBox *>()) {
+            if (!t->isEnabledTo(card->host()) || t->Locked())
+                continue;
+            const QString nume = card->Name() + QLatin1Char('.') + t->Name();
+            t->setText(QStringLiteral("ABC"));
+            Q_EMIT t->GotFocus();
+            QVERIFY2(t->BackColor() == 0x404040, qPrintable(nume));
+            QVERIFY2(t->SelLength() == 3, qPrintable(nume));
+            Q_EMIT t->LostFocus();
+            QVERIFY2(t->BackColor() == 0x000000, qPrintable(nume));
+        }
+        card->Unload();
+    }
+}
+
 void TestFise::buttonKeys()
 {
     auto &card = platform::forms::instance<Agenti>();
