@@ -178,6 +178,8 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
         }
     });
     connect(txtCodProdus, &TextBox::GotFocus, this, [this] { ultimulFocus_ = txtCodProdus; });
+    // The code box shows the focus as every other box; its own keys above come first.
+    legaTextBox(txtCodProdus);
     for (auto *t : txt->elements())
         legaTextBox(t);
 }
@@ -457,6 +459,8 @@ bool StocuriDetaliu::salveazaModificat()
     return true;
 }
 
+// The lookups name their columns: a popup titles its columns as the statement spells them (a
+// "*" would show them in PostgreSQL's lower case).
 void StocuriDetaliu::cautare(int index)
 {
     const QString text = (*txt)(index)->Text();
@@ -492,11 +496,11 @@ void StocuriDetaliu::cautare(int index)
     }
     case 8:
         simplu(QStringLiteral("Cod Vamal"), QStringLiteral("Cod Vamal"), QStringLiteral("Coduri vamale"),
-               QStringLiteral("SELECT * FROM [Cod Vamal]"));
+               QStringLiteral("SELECT [Cod Vamal], Descriere FROM [Cod Vamal]"));
         break;
     case 9:
         simplu(QStringLiteral("GrupeProdus"), QStringLiteral("Grupa Produs"), QStringLiteral("Grupe de produse"),
-               QStringLiteral("SELECT * FROM GrupeProdus"));
+               QStringLiteral("SELECT [Grupa Produs], Discount FROM GrupeProdus"));
         break;
     case 10:
         if ((*txt)(9)->DataChanged()) {
@@ -504,7 +508,7 @@ void StocuriDetaliu::cautare(int index)
             (*txt)(9)->SetFocus();
             return;
         }
-        deschideCautarea(QStringLiteral("SELECT * FROM Subgrupeprodus WHERE [Grupa Produs] = ? AND [Subgrupa Produs] LIKE ?"
+        deschideCautarea(QStringLiteral("SELECT [Subgrupa Produs], [Grupa Produs] FROM Subgrupeprodus WHERE [Grupa Produs] = ? AND [Subgrupa Produs] LIKE ?"
                                         " ORDER BY [Subgrupa Produs]"),
                          QStringLiteral("Subgrupe de produse"), {(*txt)(9)->Text(), model});
         break;
@@ -515,7 +519,7 @@ void StocuriDetaliu::cautare(int index)
         break;
     case 12:
         simplu(QStringLiteral("UnitateVanzare"), QStringLiteral("Unitate De Vanzare"), QStringLiteral("Unitati de vinzare"),
-               QStringLiteral("SELECT * FROM UnitateVanzare"));
+               QStringLiteral("SELECT [Unitate De Vanzare] FROM UnitateVanzare"));
         break;
     default:
         break;

@@ -183,6 +183,8 @@ void Terti::construireCampuri(QWidget *host)
             mutaFocus((*txt)(0));
         }
     });
+    // The code box shows the focus as every other box; its own keys above come first.
+    legaTextBox(txtCodProdus);
     for (auto *t : txt->elements())
         legaTextBox(t);
 }
@@ -457,18 +459,20 @@ bool Terti::salveazaModificat()
     return true;
 }
 
+// The lookups name their columns: a popup titles its columns as the statement spells them (a
+// "*" would show them in PostgreSQL's lower case).
 void Terti::cautare(int index)
 {
     const Nume &n = nume();
     const QString model = shell::TiparFiltru((*txt)(index)->Text());
     switch (index) {
     case 14:
-        deschideCautarea(QStringLiteral("SELECT * FROM [%1] WHERE [%1] LIKE ? ORDER BY [%1]").arg(QString::fromLatin1(n.tip)),
+        deschideCautarea(QStringLiteral("SELECT [%1], Descriere FROM [%1] WHERE [%1] LIKE ? ORDER BY [%1]").arg(QString::fromLatin1(n.tip)),
                          QString::fromLatin1(n.listaTip), {model});
         break;
     case 15:
         deschideCautarea(
-            QStringLiteral("SELECT * FROM [%1] WHERE [%1] LIKE ? ORDER BY [%1]").arg(QString::fromLatin1(n.categorie)),
+            QStringLiteral("SELECT [%1], Cont FROM [%1] WHERE [%1] LIKE ? ORDER BY [%1]").arg(QString::fromLatin1(n.categorie)),
             QString::fromLatin1(n.listaCategorie), {model});
         break;
     case 18:

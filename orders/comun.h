@@ -6,9 +6,11 @@
 
 namespace orders {
 
-// A box that takes the focus turns dark grey, black again when left.
+// A box that takes the focus turns dark grey, black again when left; it writes green, so its
+// text stays readable on either.
 constexpr quint32 GriFocus = 0x404040;
 constexpr quint32 Negru = 0x000000;
+constexpr quint32 Verde = 0x00FF00;
 
 inline platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
 inline ContextDocument &ctx() { return ModulSubrutine::Context(); }

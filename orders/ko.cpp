@@ -120,6 +120,15 @@ void KO::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTip))->Move(200, 200 + i * 480, 3600, 420);
     frmTip->hide();
+    // A black window with green captions; the boxes write green on their black or grey.
+    setBackColor(Negru);
+    for (Label *l : host->findChildren<Label *>())
+        l->setForeColor(Verde);
+    lblTot->setForeColor(Verde);
+    for (TextBox *t : txt->elements()) {
+        t->setBackColor(Negru);
+        t->setForeColor(Verde);
+    }
     Label *asteapta = nullptr;
     frmAsteapta = shell::FereastraAsteptare(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255), &asteapta);
     asteapta->setForeColor(0x0000FF);
@@ -133,7 +142,7 @@ void KO::createControls(QWidget *host)
     // The lists turn black too, so they write green.
     for (ComboBox *c : cmb->elements()) {
         c->setBackColor(Negru);
-        c->setForeColor(0x00FF00);
+        c->setForeColor(Verde);
     }
     cmb->connectEach(&ComboBox::GotFocus, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
     cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });

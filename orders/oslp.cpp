@@ -120,6 +120,8 @@ void OsLp::createControls(QWidget *host)
         l->Move(200 + i * 3600, 600, 3300, 3300);
         *liste[i] = l;
         connect(l, &ListBox::ItemCheck, this, [this, l](int item) { bifa(l, item); });
+        l->setBackColor(Negru);
+        l->setForeColor(Verde);
         connect(l, &ListBox::GotFocus, this, [l] { l->setBackColor(GriFocus); });
         connect(l, &ListBox::LostFocus, this, [l] { l->setBackColor(Negru); });
     }
@@ -144,6 +146,8 @@ void OsLp::createControls(QWidget *host)
             inchide();
         }
     });
+    txt->setBackColor(Negru);
+    txt->setForeColor(Verde);
     connect(txt, &TextBox::GotFocus, this, [this] {
         txt->setBackColor(GriFocus);
         txt->selectAll();

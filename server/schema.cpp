@@ -136,9 +136,35 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     t.commit();
 }
 
+namespace {
+
+// Rows written with their keys (the demo's, a company's first series and settings) leave a
+// PostgreSQL identity key's sequence where it was, and the next row a card adds without a key
+// would get a key already taken ("codul exista deja"). Each sequence is moved on to its table's
+// highest key, never back. SQLite's keys go on from the highest one by themselves.
+void continuaCheileGenerate(const QSqlDatabase &db)
+{
+    QSqlQuery q = executaNetradus(
+        db, QStringLiteral("SELECT table_name, column_name FROM information_schema.columns"
+                           " WHERE table_schema = current_schema() AND is_identity = 'YES'"));
+    QList<QPair<QString, QString>> chei;
+    while (q.next())
+        chei << qMakePair(platform::db::pg::numeCitat(q.value(0).toString()),
+                          platform::db::pg::numeCitat(q.value(1).toString()));
+    for (const auto &[tabel, coloana] : chei)
+        executaNetradus(db, QStringLiteral("SELECT setval(s.secventa, m.cheie) FROM"
+                                           " (SELECT pg_get_serial_sequence('%1', '%2')::regclass AS secventa) s,"
+                                           " (SELECT MAX(%3) AS cheie FROM %1) m"
+                                           " WHERE m.cheie > COALESCE(pg_sequence_last_value(s.secventa), 0)")
+                                .arg(tabel, QString(coloana).remove(QLatin1Char('"')), coloana));
+}
+
+}  // namespace
+
 void optimizeaza(const QSqlDatabase &db)
 {
     if (estePostgres(db)) {
+        continuaCheileGenerate(db);
         // Only the schema's tables that hold rows. The planner takes a table analysed while
         // empty as staying empty: it scans it instead of using an index, and a session keeps
         // such a plan (a foreign key's lookup of its parent row, say) however many rows the

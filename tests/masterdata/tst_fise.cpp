@@ -84,6 +84,9 @@ private Q_SLOTS:
     void boxChecksOnEveryPath_data();
     void boxChecksOnEveryPath();
     void leftBoxesStayReadable();
+    void everyBoxShowsItHasTheFocus();
+    void lookupsTitleTheirColumnsAsTheTablesDo_data();
+    void lookupsTitleTheirColumnsAsTheTablesDo();
     void buttonKeys();
     void saveWaitingForAnotherComputerCanBeCancelled();
 
@@ -559,6 +562,86 @@ void TestFise::leftBoxesStayReadable()
 }
 
 // The card's buttons answer their underlined letters: Alt+A, M, N, U, C and I.
+// A text box a card's field flow reaches, the code box among them, turns dark grey with its whole
+// text selected while it has the focus, and black again when it is left.
+void TestFise::everyBoxShowsItHasTheFocus()
+{
+    auto &terti = platform::forms::instance<Terti>();
+    terti.TipForma = 0;
+    const QList<masterdata::FisaMasterData *> carduri{&platform::forms::instance<Agenti>(), &terti,
+                                                      &platform::forms::instance<StocuriDetaliu>()};
+    for (masterdata::FisaMasterData *card : carduri) {
+        card->Load();
+        card->AdaugaProdusFrame();
+        for (auto *t : card->host()->findChildren<platform::controls::TextBox *>()) {
+            if (!t->isEnabledTo(card->host()) || t->Locked())
+                continue;
+            const QString nume = card->Name() + QLatin1Char('.') + t->Name();
+            t->setText(QStringLiteral("ABC"));
+            Q_EMIT t->GotFocus();
+            QVERIFY2(t->BackColor() == 0x404040, qPrintable(nume));
+            QVERIFY2(t->SelLength() == 3, qPrintable(nume));
+            Q_EMIT t->LostFocus();
+            QVERIFY2(t->BackColor() == 0x000000, qPrintable(nume));
+        }
+        card->Unload();
+    }
+}
+
+// The popup of a card's lookup titles its columns as the table names them, on either engine.
+void TestFise::lookupsTitleTheirColumnsAsTheTablesDo_data()
+{
+    QTest::addColumn<int>("card");   // 0 client, 1 supplier, 2 product
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("coloane");
+    QTest::newRow("client type") << 0 << 14 << QStringList{"Tip Client", "Descriere"};
+    QTest::newRow("client category") << 0 << 15 << QStringList{"Categorie Client", "Cont"};
+    QTest::newRow("supplier type") << 1 << 14 << QStringList{"Tip Furnizor", "Descriere"};
+    QTest::newRow("supplier category") << 1 << 15 << QStringList{"Categorie Furnizor", "Cont"};
+    QTest::newRow("customs code") << 2 << 8 << QStringList{"Cod Vamal", "Descriere"};
+    QTest::newRow("product group") << 2 << 9 << QStringList{"Grupa Produs", "Discount"};
+    QTest::newRow("product subgroup") << 2 << 10 << QStringList{"Subgrupa Produs", "Grupa Produs"};
+    QTest::newRow("sales unit") << 2 << 12 << QStringList{"Unitate De Vanzare"};
+}
+
+void TestFise::lookupsTitleTheirColumnsAsTheTablesDo()
+{
+    QFETCH(int, card);
+    QFETCH(int, index);
+    QFETCH(QStringList, coloane);
+    masterdata::FisaMasterData *fisa = nullptr;
+    platform::controls::TextBox *caseta = nullptr;
+    if (card < 2) {
+        auto &t = platform::forms::instance<Terti>();
+        t.TipForma = card;
+        t.Load();
+        t.AdaugaProdus();
+        fisa = &t;
+        caseta = (*t.txt)(index);
+    } else {
+        auto &p = platform::forms::instance<StocuriDetaliu>();
+        p.Load();
+        p.AdaugaProdus();
+        if (index == 10) {   // a subgroup is looked up within a picked group
+            (*p.txt)(9)->setText(QStringLiteral("G1"));
+            (*p.txt)(9)->setDataChanged(false);
+        }
+        fisa = &p;
+        caseta = (*p.txt)(index);
+    }
+    const int inainte = FakeFereastraCautare::created();
+    platform::forms::focusOn(caseta);
+    platform::forms::sendKey(caseta, vbKey::Return);
+    QCOMPARE(FakeFereastraCautare::created(), inainte + 1);
+    const auto deschidere = FakeFereastraCautare::last()->openings().last();
+    auto rs = legatura().Execute(deschidere.sql, deschidere.valori);
+    QStringList titluri;
+    for (int i = 0; i < rs->Fields().Count(); ++i)
+        titluri << rs->Fields(i).Name();
+    QCOMPARE(titluri, coloane);
+    fisa->Unload();
+}
+
 void TestFise::buttonKeys()
 {
     auto &card = platform::forms::instance<Agenti>();

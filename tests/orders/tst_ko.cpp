@@ -59,6 +59,7 @@ private Q_SLOTS:
     void sfarsitulLiniilor();
     void meniul();
     void escapeInAntet();
+    void greenOnBlackWhereverTheFocusIs();
     void incarcareRefuzata_data();
     void incarcareRefuzata();
     void listaDisparutaSiLinieStearsa();
@@ -564,6 +565,22 @@ void TestKO::escapeInAntet()
     platform::forms::sendKey((*g.txt)(0), vbKey::Escape);
     QVERIFY(g.frmTip->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*g.cmd)(2)));
+}
+
+// The window is black with green captions, and a header box stays readable while it has the
+// focus and after it was left.
+void TestKO::greenOnBlackWhereverTheFocusIs()
+{
+    KO &e = deschide(161);
+    QCOMPARE(e.BackColor(), quint32(0x000000));
+    for (auto *l : e.host()->findChildren<platform::controls::Label *>())
+        QVERIFY2(l->ForeColor() != e.BackColor(), qPrintable(l->Caption()));
+    for (auto *t : e.txt->elements()) {
+        Q_EMIT t->GotFocus();
+        QVERIFY2(t->ForeColor() != t->BackColor(), qPrintable(t->Name()));
+        Q_EMIT t->LostFocus();
+        QVERIFY2(t->ForeColor() != t->BackColor(), qPrintable(t->Name()));
+    }
 }
 
 // ---- load and bad input -------------------------------------------------------------------

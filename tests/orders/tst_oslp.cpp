@@ -43,6 +43,7 @@ private Q_SLOTS:
     void subgrupeleNuSeBifeazaToate();
     void escapeInListaTipurilor();
     void tasteleFerestreiDeFiltrare();
+    void boxesStayReadable();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -348,6 +349,23 @@ void TestOsLp::tasteleFerestreiDeFiltrare()
     QVERIFY(e.frmAntet->isEnabled());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.cmpL));
     QVERIFY(e.isLoaded());
+}
+
+// The description box and the filter lists write green: readable on their dark grey while
+// they have the focus and on black once left.
+void TestOsLp::boxesStayReadable()
+{
+    OsLp &e = nou();
+    Q_EMIT e.txt->GotFocus();
+    QVERIFY(e.txt->ForeColor() != e.txt->BackColor());
+    Q_EMIT e.txt->LostFocus();
+    QVERIFY(e.txt->ForeColor() != e.txt->BackColor());
+    for (auto *l : {e.lstTipProdus, e.lstGrupa, e.lstSubgrupa}) {
+        Q_EMIT l->GotFocus();
+        QVERIFY2(l->ForeColor() != l->BackColor(), qPrintable(l->Name()));
+        Q_EMIT l->LostFocus();
+        QVERIFY2(l->ForeColor() != l->BackColor(), qPrintable(l->Name()));
+    }
 }
 
 QTEST_MAIN(TestOsLp)

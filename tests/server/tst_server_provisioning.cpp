@@ -2,6 +2,7 @@
 // numbers may name a depot stock table.
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
+#include "server/demo.h"
 #include "server/depozite.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void maintainMigratesAnOlderFileKeepingItsRows();
     void maintainGivesTheClientRoleWhatItAdds();
     void aNewCompanysTablesAreReadThroughTheirIndexes();
+    void theDemosNewRowsTakeKeysAfterItsOwn_data();
+    void theDemosNewRowsTakeKeysAfterItsOwn();
     void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
@@ -353,6 +356,34 @@ void TestProvisioning::aNewCompanysTablesAreReadThroughTheirIndexes()
         plan << q.value(q.record().count() - 1).toString();
     QVERIFY2(plan.join(QLatin1Char(' ')).contains(QLatin1String("index"), Qt::CaseInsensitive),
              qPrintable(plan.join(QLatin1Char('|'))));
+}
+
+// The demo writes its agents, banks and cash desks with their keys; a row a card adds then
+// without a key takes the next free one on either engine, not one of the demo's.
+void TestProvisioning::theDemosNewRowsTakeKeysAfterItsOwn_data()
+{
+    QTest::addColumn<QString>("tabel");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("agent") << "Agenti" << "Agent" << "INSERT INTO Agenti ([Denumire Agent]) VALUES ('Nou')";
+    QTest::newRow("bank") << "Banci" << "[Cod Banca]" << "INSERT INTO Banci (Descriere) VALUES ('Nou')";
+    QTest::newRow("cash desk") << "Casierii" << "[Cod Casierie]"
+                               << "INSERT INTO Casierii ([Denumire Casierie]) VALUES ('Nou')";
+}
+
+void TestProvisioning::theDemosNewRowsTakeKeysAfterItsOwn()
+{
+    QFETCH(QString, tabel);
+    QFETCH(QString, cheie);
+    QFETCH(QString, insert);
+    fixtures::ServerGol srv;
+    const server::DemoCreat demo = server::createDemo(srv.nume(), 2009);
+    server::ConexiuneFisier soc(demo.caleBaza);
+    const QString maxim = QStringLiteral("SELECT MAX(%1) FROM %2").arg(cheie, tabel);
+    const qlonglong inainte = server::valoareScalara(soc.db(), maxim).toLongLong();
+    QVERIFY(inainte > 0);
+    server::executa(soc.db(), insert);
+    QCOMPARE(server::valoareScalara(soc.db(), maxim).toLongLong(), inainte + 1);
 }
 
 // A catalogue made by a newer program is left alone on either engine: maintain stops with a
