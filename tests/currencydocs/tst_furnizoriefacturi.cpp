@@ -140,6 +140,7 @@ private Q_SLOTS:
     void clase_data();
     void clase();
     void doarDepoziteCustodie();
+    void cheileDeJosSeCitesc();
     void dinBrowserSiInapoi();
     void curs_data();
     void curs();
@@ -242,6 +243,28 @@ void TestFurnizoriEFacturi::clase()
     QCOMPARE(f.cmbValuta->List(0), QStringLiteral("EUR"));
     f.Unload();
     QCOMPARE(int(ModulSubrutine::Context().EcCurent), browser);
+}
+
+// The key hints along the bottom each read whole, none under its neighbour's background.
+void TestFurnizoriEFacturi::cheileDeJosSeCitesc()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.host()->show();
+    const auto *curs = f.host()->findChild<platform::controls::Label *>(QStringLiteral("zT1"));
+    QVERIFY(curs);
+    QList<const platform::controls::Label *> randul;
+    for (const auto *l : f.host()->findChildren<platform::controls::Label *>(Qt::FindDirectChildrenOnly))
+        if (l->y() == curs->y() && l->isVisibleTo(f.host()))
+            randul << l;
+    std::sort(randul.begin(), randul.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    QCOMPARE(randul.size(), 7);
+    for (int i = 0; i < randul.size(); ++i) {
+        const auto *l = randul[i];
+        const int text = l->fontMetrics().horizontalAdvance(l->text().trimmed());
+        QVERIFY2(text <= l->contentsRect().width(), qPrintable(l->text()));
+        if (i + 1 < randul.size())
+            QVERIFY2(l->x() + text <= randul[i + 1]->x(), qPrintable(l->text() + QStringLiteral(" | ") + randul[i + 1]->text()));
+    }
 }
 
 void TestFurnizoriEFacturi::doarDepoziteCustodie()
