@@ -252,19 +252,8 @@ void TestFurnizoriEFacturi::cheileDeJosSeCitesc()
     f.host()->show();
     const auto *curs = f.host()->findChild<platform::controls::Label *>(QStringLiteral("zT1"));
     QVERIFY(curs);
-    QList<const platform::controls::Label *> randul;
-    for (const auto *l : f.host()->findChildren<platform::controls::Label *>(Qt::FindDirectChildrenOnly))
-        if (l->y() == curs->y() && l->isVisibleTo(f.host()))
-            randul << l;
-    std::sort(randul.begin(), randul.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
-    QCOMPARE(randul.size(), 7);
-    for (int i = 0; i < randul.size(); ++i) {
-        const auto *l = randul[i];
-        const int text = l->fontMetrics().horizontalAdvance(l->text().trimmed());
-        QVERIFY2(text <= l->contentsRect().width(), qPrintable(l->text()));
-        if (i + 1 < randul.size())
-            QVERIFY2(l->x() + text <= randul[i + 1]->x(), qPrintable(l->text() + QStringLiteral(" | ") + randul[i + 1]->text()));
-    }
+    const QString necitit = randNecitit(f.host(), curs);
+    QVERIFY2(necitit.isEmpty(), qPrintable(necitit));
 }
 
 void TestFurnizoriEFacturi::doarDepoziteCustodie()
