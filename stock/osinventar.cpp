@@ -41,6 +41,7 @@ namespace {
 
 constexpr quint32 Negru = 0x000000;
 constexpr quint32 GriInchis = 0x404040;
+constexpr quint32 Verde = 0x00FF00;
 
 ContextDocument &ctx() { return ModulSubrutine::Context(); }
 
@@ -54,6 +55,26 @@ bool inapoi(int k, int s)
     return k == vbKey::Up || (k == vbKey::Tab && (s & platform::forms::ShiftMask)) || k == vbKey::Left;
 }
 
+// The screen is black with green captions; its boxes and lists type green on black (dark grey
+// while they hold the focus), and the line grid keeps its own colours.
+void innegreste(QWidget *host)
+{
+    auto verde = [](auto *c) {
+        c->setBackColor(Negru);
+        c->setForeColor(Verde);
+    };
+    for (auto *c : host->findChildren<Label *>())
+        verde(c);
+    for (auto *c : host->findChildren<platform::controls::AfisajSuma *>())
+        verde(c);
+    for (auto *c : host->findChildren<Frame *>())
+        verde(c);
+    for (auto *c : host->findChildren<TextBox *>())
+        verde(c);
+    for (auto *c : host->findChildren<ListBox *>())
+        verde(c);
+}
+
 }  // namespace
 
 OSInventar::OSInventar() : Forma(QStringLiteral("OSInventar"))
@@ -62,6 +83,7 @@ OSInventar::OSInventar() : Forma(QStringLiteral("OSInventar"))
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     lbl = new platform::forms::ControlArray<Label>(QStringLiteral("lbl"), this);
     setCaption(QStringLiteral("Inventar"));
+    setBackColor(Negru);
     setKeyPreview(true);
 }
 
@@ -147,6 +169,7 @@ void OSInventar::createControls(QWidget *host)
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->Move(300, 500, 3400, 300);
     frmAsteapta->hide();
+    innegreste(host);
 
     // The depot: only a lookup pick sets it.
     connect(txtCod, &TextBox::KeyPress, this, [](int &a) {
