@@ -3,6 +3,8 @@
 // the print in osinventar_tiparire.cpp.
 #include "stock/osinventar.h"
 
+#include "shell/ecrannegru.h"
+
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/commandbutton.h"
@@ -41,7 +43,6 @@ namespace {
 
 constexpr quint32 Negru = 0x000000;
 constexpr quint32 GriInchis = 0x404040;
-constexpr quint32 Verde = 0x00FF00;
 
 ContextDocument &ctx() { return ModulSubrutine::Context(); }
 
@@ -53,26 +54,6 @@ bool inainte(int k, int s)
 bool inapoi(int k, int s)
 {
     return k == vbKey::Up || (k == vbKey::Tab && (s & platform::forms::ShiftMask)) || k == vbKey::Left;
-}
-
-// The screen is black with green captions; its boxes and lists type green on black (dark grey
-// while they hold the focus), and the line grid keeps its own colours.
-void innegreste(QWidget *host)
-{
-    auto verde = [](auto *c) {
-        c->setBackColor(Negru);
-        c->setForeColor(Verde);
-    };
-    for (auto *c : host->findChildren<Label *>())
-        verde(c);
-    for (auto *c : host->findChildren<platform::controls::AfisajSuma *>())
-        verde(c);
-    for (auto *c : host->findChildren<Frame *>())
-        verde(c);
-    for (auto *c : host->findChildren<TextBox *>())
-        verde(c);
-    for (auto *c : host->findChildren<ListBox *>())
-        verde(c);
 }
 
 }  // namespace
@@ -169,7 +150,8 @@ void OSInventar::createControls(QWidget *host)
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->Move(300, 500, 3400, 300);
     frmAsteapta->hide();
-    innegreste(host);
+    // Black with green captions, boxes and lists (dark grey while they hold the focus).
+    shell::InnegresteControalele(host);
 
     // The depot: only a lookup pick sets it.
     connect(txtCod, &TextBox::KeyPress, this, [](int &a) {
