@@ -209,6 +209,31 @@ private:
         return false;
     }
 
+    // A new invoice from the menu option `optiune` (its list's chooser): the partner picked, its
+    // agent, depot 1 and the dates entered, up to the series and number. False where a step fails.
+    bool antetFactura(const QString &optiune, const QString &coloanaTert, const QString &tert)
+    {
+        if (adaugaDinMeniu(optiune) != &instance<aDocGrid>())
+            return false;
+        instance<aDocGrid>().cmdFActura->click();
+        Facturi &e = instance<Facturi>();
+        if (aMdiAlba::instance().ActiveForm() != &e)
+            return false;
+        platform::forms::sendKey(e.txtTert, vbKey::Return);
+        if (!alege(coloanaTert, tert).isEmpty())
+            return false;
+        platform::forms::sendKey(e.txtAgent, vbKey::Return);
+        auto *depozit = (*e.cmbDepozit)(0);
+        for (int i = 0; i < depozit->ListCount(); ++i)
+            if (depozit->List(i).startsWith(QLatin1String("1-")))
+                depozit->setListIndex(i);
+        platform::forms::sendKey(depozit, vbKey::Return);
+        e.Calendar->setValue(QDate(An, 12, 10));
+        platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
+        platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+        return true;
+    }
+
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
     void facturaClient();
     void facturaValuta();
@@ -348,21 +373,8 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
 void TestFamiliiSalvare::facturaClient()
 {
     const double inainte = stoc(1, QStringLiteral("PF1"));
-    QCOMPARE(adaugaDinMeniu(QStringLiteral("1431")), &instance<aDocGrid>());
-    instance<aDocGrid>().cmdFActura->click();
-    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<Facturi>());
     Facturi &e = instance<Facturi>();
-    platform::forms::sendKey(e.txtTert, vbKey::Return);
-    ALEGE(QStringLiteral("Cod Client"), QStringLiteral("C100"));
-    platform::forms::sendKey(e.txtAgent, vbKey::Return);
-    auto *depozit = (*e.cmbDepozit)(0);
-    for (int i = 0; i < depozit->ListCount(); ++i)
-        if (depozit->List(i).startsWith(QLatin1String("1-")))
-            depozit->setListIndex(i);
-    platform::forms::sendKey(depozit, vbKey::Return);
-    e.Calendar->setValue(QDate(An, 12, 10));
-    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
-    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+    QVERIFY(antetFactura(QStringLiteral("1431"), QStringLiteral("Cod Client"), QStringLiteral("C100")));
     platform::forms::sendKey(e.txtDocument, vbKey::Return);
     ALEGE(QStringLiteral("Serie"), QStringLiteral("DMF"));
     QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
@@ -448,21 +460,8 @@ void TestFamiliiSalvare::facturaValuta()
 void TestFamiliiSalvare::notaReceptie()
 {
     const double inainte = stoc(1, QStringLiteral("P2"));
-    QCOMPARE(adaugaDinMeniu(QStringLiteral("1331")), &instance<aDocGrid>());
-    instance<aDocGrid>().cmdFActura->click();
-    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<Facturi>());
     Facturi &e = instance<Facturi>();
-    platform::forms::sendKey(e.txtTert, vbKey::Return);
-    ALEGE(QStringLiteral("Cod Furnizor"), QStringLiteral("F200"));
-    platform::forms::sendKey(e.txtAgent, vbKey::Return);
-    auto *depozit = (*e.cmbDepozit)(0);
-    for (int i = 0; i < depozit->ListCount(); ++i)
-        if (depozit->List(i).startsWith(QLatin1String("1-")))
-            depozit->setListIndex(i);
-    platform::forms::sendKey(depozit, vbKey::Return);
-    e.Calendar->setValue(QDate(An, 12, 10));
-    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
-    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+    QVERIFY(antetFactura(QStringLiteral("1331"), QStringLiteral("Cod Furnizor"), QStringLiteral("F200")));
     e.txtSerie->setText(QStringLiteral("PN"));
     platform::forms::sendKey(e.txtSerie, vbKey::Return);
     e.txtDocument->setText(QStringLiteral("880"));
