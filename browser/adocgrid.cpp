@@ -91,8 +91,10 @@ void aDocGrid::createControls(QWidget *host)
     cmbLuna->setBackColor(0);
     cmbLuna->setForeColor(Verde);
 
-    lbl->add(0, shell::EtichetaFiltru(QStringLiteral("Document:"), host))->Move(2640, 330);
-    lbl->add(1, shell::EtichetaFiltru(QStringLiteral("Denumire Client"), host))->Move(4440, 330);
+    // Each caption as wide as its box: the classes' own captions ("Denumire Furnizor", "Denumire
+    // Depozit") are longer than the design's and would wrap into a second, hidden line.
+    lbl->add(0, shell::EtichetaFiltru(QStringLiteral("Document:"), host))->Move(2640, 330, 1545, 300);
+    lbl->add(1, shell::EtichetaFiltru(QStringLiteral("Denumire Client"), host))->Move(4440, 330, 2385, 300);
     txt->add(0, new TextBox(host))->Move(2610, 660, 1545, 360);
     txt->add(1, new TextBox(host))->Move(4410, 660, 2385, 360);
     // Green on black like the rest of the window; the focus colour is set by GotFocus.

@@ -146,14 +146,15 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     txtVAlNet->Move(1440, 60, 2400, 300);
 
     // ---- key hints ----
+    // Side by side, each as wide as its text: a hint's black background hides its left neighbour.
     shell::comert::Etichete(*z, host,
-                            {{8, "Linii  text  Alt+T", 120, 7880, 2000},
-                             {30, "Centre Cost/Venit Alt+C", 1900, 7880, 2000},
-                             {2, "Cod Vamal Alt+D", 4000, 7880, 2000},
-                             {5, "Corectii Terti Alt+Z", 5700, 7880, 2000},
-                             {23, "Valoare TVA  Alt+M", 9200, 7880, 2000}});
-    Eticheta(QStringLiteral("Cautare Curs Valutar Alt + V "), host, 7400, 7880, 1800)->setObjectName(QStringLiteral("zT1"));
-    y->add(30, Eticheta(QStringLiteral(" Pentru terminare ESC"), host, 10900, 7880, 1800));
+                            {{8, "Linii  text  Alt+T", 120, 7880, 1380},
+                             {30, "Centre Cost/Venit Alt+C", 1500, 7880, 2040},
+                             {2, "Cod Vamal Alt+D", 3540, 7880, 1515},
+                             {5, "Corectii Terti Alt+Z", 5055, 7880, 1605},
+                             {23, "Valoare TVA  Alt+M", 9060, 7880, 1680}});
+    Eticheta(QStringLiteral("Cautare Curs Valutar Alt + V "), host, 6660, 7880, 2400)->setObjectName(QStringLiteral("zT1"));
+    y->add(30, Eticheta(QStringLiteral(" Pentru terminare ESC"), host, 10740, 7880, 1905));
 
     // ---- line pop-ups ----
     frmAccize = Numit(new Frame(host), "frmAccize");

@@ -19,6 +19,7 @@
 #include "platform/linegrids/grilaliniireteta.h"
 #include "platform/os/eroare.h"
 #include "production/productie_comun.h"
+#include "shell/ecrannegru.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/contracte.h"
@@ -44,6 +45,7 @@ OsProductie::OsProductie() : Forma(QStringLiteral("OsProductie"))
 {
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
+    setBackColor(0);
 }
 
 void OsProductie::createControls(QWidget *host)
@@ -130,6 +132,18 @@ void OsProductie::createControls(QWidget *host)
     txtCautare->setMaxLength(20);
     txtCautare->Move(200, 350, 4100, 315);
     frmCAuta->hide();
+
+    // Black with green captions and fields; a header field or the depot list is dark grey while it
+    // holds the focus.
+    shell::InnegresteControalele(host);
+    shell::GriLaFocus(*txt, this);
+    cmb->setBackColor(0);
+    cmb->setForeColor(0x00FF00);
+    connect(cmb, &platform::controls::ComboBox::GotFocus, this, [this] {
+        cmb->setBackColor(0x404040);
+        cmb->setSelLength(int(cmb->Text().size()));
+    });
+    connect(cmb, &platform::controls::ComboBox::LostFocus, this, [this] { cmb->setBackColor(0); });
 
     frmAsteapta = new Frame(host);
     frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));

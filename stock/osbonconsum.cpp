@@ -21,6 +21,7 @@
 #include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
+#include "shell/ecrannegru.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
@@ -58,6 +59,7 @@ OsBonConsum::OsBonConsum() : Forma(QStringLiteral("OsBonConsum"))
 {
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
+    setBackColor(0);
 }
 
 int OsBonConsum::clasa() const { return ctx().EcCurent; }
@@ -120,6 +122,9 @@ void OsBonConsum::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTrans))->Move(200, 200 + i * 480, 3600, 420);
     frmTrans->hide();
+    // Black with green captions and boxes; a header box is dark grey while it holds the focus.
+    shell::InnegresteControalele(host);
+    shell::GriLaFocus(*txt, this);
     frmAsteapta = shell::FereastraAsteptare(host, QRectF(4000, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
 
     // Header keys: the lookups and the fixed order of the boxes are the only moves.

@@ -3,6 +3,8 @@
 // the print in osinventar_tiparire.cpp.
 #include "stock/osinventar.h"
 
+#include "shell/ecrannegru.h"
+
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/commandbutton.h"
@@ -62,6 +64,7 @@ OSInventar::OSInventar() : Forma(QStringLiteral("OSInventar"))
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     lbl = new platform::forms::ControlArray<Label>(QStringLiteral("lbl"), this);
     setCaption(QStringLiteral("Inventar"));
+    setBackColor(Negru);
     setKeyPreview(true);
 }
 
@@ -147,6 +150,8 @@ void OSInventar::createControls(QWidget *host)
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->Move(300, 500, 3400, 300);
     frmAsteapta->hide();
+    // Black with green captions, boxes and lists (dark grey while they hold the focus).
+    shell::InnegresteControalele(host);
 
     // The depot: only a lookup pick sets it.
     connect(txtCod, &TextBox::KeyPress, this, [](int &a) {

@@ -195,7 +195,7 @@ void Facturi::createControls(QWidget *host)
                              {30, "Centre Cost/Venit Alt+C", 3300, 7880, 2000},
                              {33, "Corectii Terti Alt+Z", 5500, 7880, 2000},
                              {23, "Valoare TVA  Alt+M", 7500, 7880, 2000},
-                             {34, "Pret achizitie  retururi Alt+P", 9300, 7880, 2000}});
+                             {34, "Pret achizitie  retururi Alt+P", 9300, 7880, 2400}});
 
     // ---- delegate labels at the foot, always disabled ----
     y->add(1, new Frame(host))->Move(60, 8200, latime - 120, 450);

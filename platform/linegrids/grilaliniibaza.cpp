@@ -134,8 +134,10 @@ void GrilaLiniiBaza::setVizualizeaza(bool on)
 void GrilaLiniiBaza::Vizul()
 {
     inregistreaza(QStringLiteral("Vizul"), {});
+    // Read-only lines on the application's grey, not on the form's own background: the forms
+    // are black and the lines' text is dark, so the form's colour would hide every line.
     QPalette p = view_->palette();
-    p.setColor(QPalette::Base, vizualizeaza_ ? palette().color(QPalette::Window) : QPalette().color(QPalette::Base));
+    p.setColor(QPalette::Base, vizualizeaza_ ? QPalette().color(QPalette::Window) : QPalette().color(QPalette::Base));
     view_->setPalette(p);
     aranjeazaEditorul();
 }

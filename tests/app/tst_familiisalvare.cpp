@@ -40,6 +40,7 @@
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/linegrids/grilaliniireteta.h"
+#include "platform/linegrids/grilaliniireceptie.h"
 #include "platform/os/eroare.h"
 #include "platform/os/fakes/fakeos.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
@@ -55,6 +56,7 @@
 #include "tests/app/ecranetestsupport.h"
 #include "tests/fixtures/servergol.h"
 #include "tradedocs/facturi.h"
+#include "tradedocs/nir.h"
 #include "treasury/pic.h"
 
 #include <QApplication>
@@ -207,9 +209,35 @@ private:
         return false;
     }
 
+    // A new invoice from the menu option `optiune` (its list's chooser): the partner picked, its
+    // agent, depot 1 and the dates entered, up to the series and number. False where a step fails.
+    bool antetFactura(const QString &optiune, const QString &coloanaTert, const QString &tert)
+    {
+        if (adaugaDinMeniu(optiune) != &instance<aDocGrid>())
+            return false;
+        instance<aDocGrid>().cmdFActura->click();
+        Facturi &e = instance<Facturi>();
+        if (aMdiAlba::instance().ActiveForm() != &e)
+            return false;
+        platform::forms::sendKey(e.txtTert, vbKey::Return);
+        if (!alege(coloanaTert, tert).isEmpty())
+            return false;
+        platform::forms::sendKey(e.txtAgent, vbKey::Return);
+        auto *depozit = (*e.cmbDepozit)(0);
+        for (int i = 0; i < depozit->ListCount(); ++i)
+            if (depozit->List(i).startsWith(QLatin1String("1-")))
+                depozit->setListIndex(i);
+        platform::forms::sendKey(depozit, vbKey::Return);
+        e.Calendar->setValue(QDate(An, 12, 10));
+        platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
+        platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+        return true;
+    }
+
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
     void facturaClient();
     void facturaValuta();
+    void notaReceptie();
     void plata();
     void notaContabila();
     void bonDeConsum();
@@ -306,6 +334,7 @@ void TestFamiliiSalvare::oSalvarePeFamilie_data()
     QTest::addColumn<QString>("familie");
     QTest::newRow("trade document") << QStringLiteral("factura");
     QTest::newRow("currency document") << QStringLiteral("factura valuta");
+    QTest::newRow("receipt note") << QStringLiteral("nir");
     QTest::newRow("treasury") << QStringLiteral("plata");
     QTest::newRow("accounting note") << QStringLiteral("nota contabila");
     QTest::newRow("stock document") << QStringLiteral("bon");
@@ -322,6 +351,7 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
     const QHash<QString, void (TestFamiliiSalvare::*)()> familii = {
         {QStringLiteral("factura"), &TestFamiliiSalvare::facturaClient},
         {QStringLiteral("factura valuta"), &TestFamiliiSalvare::facturaValuta},
+        {QStringLiteral("nir"), &TestFamiliiSalvare::notaReceptie},
         {QStringLiteral("plata"), &TestFamiliiSalvare::plata},
         {QStringLiteral("nota contabila"), &TestFamiliiSalvare::notaContabila},
         {QStringLiteral("bon"), &TestFamiliiSalvare::bonDeConsum},
@@ -343,21 +373,8 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
 void TestFamiliiSalvare::facturaClient()
 {
     const double inainte = stoc(1, QStringLiteral("PF1"));
-    QCOMPARE(adaugaDinMeniu(QStringLiteral("1431")), &instance<aDocGrid>());
-    instance<aDocGrid>().cmdFActura->click();
-    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<Facturi>());
     Facturi &e = instance<Facturi>();
-    platform::forms::sendKey(e.txtTert, vbKey::Return);
-    ALEGE(QStringLiteral("Cod Client"), QStringLiteral("C100"));
-    platform::forms::sendKey(e.txtAgent, vbKey::Return);
-    auto *depozit = (*e.cmbDepozit)(0);
-    for (int i = 0; i < depozit->ListCount(); ++i)
-        if (depozit->List(i).startsWith(QLatin1String("1-")))
-            depozit->setListIndex(i);
-    platform::forms::sendKey(depozit, vbKey::Return);
-    e.Calendar->setValue(QDate(An, 12, 10));
-    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the document's date
-    platform::forms::sendKey(e.Calendar, vbKey::Return);   // the payment's
+    QVERIFY(antetFactura(QStringLiteral("1431"), QStringLiteral("Cod Client"), QStringLiteral("C100")));
     platform::forms::sendKey(e.txtDocument, vbKey::Return);
     ALEGE(QStringLiteral("Serie"), QStringLiteral("DMF"));
     QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
@@ -436,6 +453,49 @@ void TestFamiliiSalvare::facturaValuta()
     QVERIFY2(redeschide(87, cheie, QStringLiteral("FurnizoriEFacturi"), true), qPrintable(mesaje()));
     QCOMPARE(e.LiniiFacturi->LiniiDocument()->NumarElemente(), 1);
     QCOMPARE(e.LiniiFacturi->LiniiDocument()->Element(1)->Cantitate(), 10.0);
+}
+
+// A supplier's invoice whose goods enter at once: the note offered at the invoice's save is
+// accepted, its entry date chosen in its calendar and the note saved; the goods are in stock.
+void TestFamiliiSalvare::notaReceptie()
+{
+    const double inainte = stoc(1, QStringLiteral("P2"));
+    Facturi &e = instance<Facturi>();
+    QVERIFY(antetFactura(QStringLiteral("1331"), QStringLiteral("Cod Furnizor"), QStringLiteral("F200")));
+    e.txtSerie->setText(QStringLiteral("PN"));
+    platform::forms::sendKey(e.txtSerie, vbKey::Return);
+    e.txtDocument->setText(QStringLiteral("880"));
+    platform::forms::sendKey(e.txtDocument, vbKey::Return);
+    QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
+    const QString cheie = QStringLiteral("PN 880");
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
+    LineGridDriver d(*e.LiniiFacturi);
+    d.typeCode(QStringLiteral("P2"));
+    ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("P2"));
+    d.setQuantity(1, 20);
+    d.setPrice(1, 2);
+    d.escape();
+    mesaj_->script(CutieMesaj::Da, QStringLiteral("Doriti generarea NIR-ului ?"));
+    (*e.cmd)(1)->click();
+    NIR &nota = instance<NIR>();
+    QVERIFY2(nota.isLoaded(), qPrintable(mesaje()));
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &nota);
+    QCOMPARE(nota.LiniiNir->Linii()->NumarElemente(), 1);
+    nota.Calendar->setSelectedDate(QDate(An, 12, 10));
+    nota.VerificaDataIntrarii();
+    mesaj_->clear();
+    (*nota.cmd)(0)->click();
+    QVERIFY(!nota.isLoaded());
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapDocInt WHERE Document = ? AND Furnizor = 'F200'"), {cheie}), 1);
+    QCOMPARE(valoare(QStringLiteral("SELECT [Data Intrare Gestiune] FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie})
+                 .toString(),
+             QStringLiteral("%1-12-10").arg(An));
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM [Linii Intrari] WHERE IdDocument = ? AND [Cod Produs] = 'P2'"),
+                     {cheie})
+                 .toDouble(),
+             20.0);
+    QCOMPARE(stoc(1, QStringLiteral("P2")), inainte + 20);
+    QCOMPARE(blocari(cheie), 0);
 }
 
 // A payment to a supplier from the payments' panel: the cash desk, the partner and the agent as

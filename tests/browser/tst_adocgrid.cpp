@@ -134,6 +134,13 @@ void TestADocGrid::setupPerClass()
                                                "Iunie", "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie",
                                                "Decembrie", "Alta Perioada"}[std::size_t(month)]));
     QCOMPARE((*f.lbl)(1)->Caption(), lbl1);
+    // Every filter caption on one line, whole.
+    for (int i = 0; i < 2; ++i) {
+        const auto *l = (*f.lbl)(i);
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() &&
+                     l->fontMetrics().height() <= l->contentsRect().height(),
+                 qPrintable(l->text()));
+    }
     if (ec == 64) {
         // Modify and Delete close up to the left edge.
         QCOMPARE((*f.cmdAction)(1)->Left(), 180.0);

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void clase_data();
     void clase();
     void doarDepoziteCustodie();
+    void cheileDeJosSeCitesc();
     void dinBrowserSiInapoi();
     void curs_data();
     void curs();
@@ -242,6 +243,17 @@ void TestFurnizoriEFacturi::clase()
     QCOMPARE(f.cmbValuta->List(0), QStringLiteral("EUR"));
     f.Unload();
     QCOMPARE(int(ModulSubrutine::Context().EcCurent), browser);
+}
+
+// The key hints along the bottom each read whole, none under its neighbour's background.
+void TestFurnizoriEFacturi::cheileDeJosSeCitesc()
+{
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.host()->show();
+    const auto *curs = f.host()->findChild<platform::controls::Label *>(QStringLiteral("zT1"));
+    QVERIFY(curs);
+    const QString necitit = randNecitit(f.host(), curs);
+    QVERIFY2(necitit.isEmpty(), qPrintable(necitit));
 }
 
 void TestFurnizoriEFacturi::doarDepoziteCustodie()

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void cleanup();
 
     void antet();
+    void ecranNegruSiFocusGri();
     void listeAntet();
     void pornire_data();
     void pornire();
@@ -711,6 +712,26 @@ void TestOsProductie::previzualizareNomenclator()
         QCOMPARE(fabrica.apeluri[0].clasa, QStringLiteral("RaportReteta"));
         QVERIFY(fabrica.apeluri[0].recordseturi.value(1).randuri.size() >= 4);
         QCOMPARE(fabrica.apeluri[0].argumente.size(), consolidata == CutieMesaj::Da ? 4 : 3);
+    }
+}
+
+// Black like every document screen, its captions green; a header field or the depot list is dark
+// grey while it holds the focus and black again after (they stayed white).
+void TestOsProductie::ecranNegruSiFocusGri()
+{
+    OsProductie &e = deschide(false);
+    QWidget *h = e.host();
+    h->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()));
+    QCOMPARE(h->palette().color(h->backgroundRole()), QColor(Qt::black));
+    const auto fond = [](const QWidget *w) { return w->palette().color(w->backgroundRole()); };
+    const QColor gri(0x40, 0x40, 0x40);
+    for (QWidget *w : std::initializer_list<QWidget *>{(*e.txt)(2), e.cmb}) {
+        w->setFocus();
+        QCOMPARE(fond(w), gri);
+        (*e.txt)(3)->setFocus();
+        QCOMPARE(fond(w), QColor(Qt::black));
+        QCOMPARE(w->palette().color(w->foregroundRole()), QColor(Qt::green));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
+#include "platform/controls/label.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/keycodes.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
+    void ecranNegruSiFocusGri();
     void dataValidarii_data();
     void dataValidarii();
     void pornire_data();
@@ -538,6 +540,26 @@ void TestOsBonConsum::demonstratia()
     QCOMPARE(stoc(QStringLiteral("P1")), inainte - 2);
     QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiBonC WHERE Document = ?"), {cheie}).toDouble(), 2.0);
     QCOMPARE(blocari(), 0);
+}
+
+// Black like every document screen, its captions and boxes green; the header box that holds the
+// focus is dark grey, black again when the focus moves on (it stayed white, its text unseen after).
+void TestOsBonConsum::ecranNegruSiFocusGri()
+{
+    OsBonConsum &e = deschide(4);
+    QWidget *h = e.host();
+    h->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()));
+    QCOMPARE(h->palette().color(h->backgroundRole()), QColor(Qt::black));
+    for (const auto *l : h->findChildren<platform::controls::Label *>())
+        if (l->isVisibleTo(h) && !l->text().isEmpty() && !l->text().contains(QLatin1String("Asteptati")))
+            QVERIFY2(l->palette().color(l->foregroundRole()) == QColor(Qt::green), qPrintable(l->text()));
+    const auto fond = [](const QWidget *w) { return w->palette().color(w->backgroundRole()); };
+    (*e.txt)(1)->SetFocus();
+    QCOMPARE(fond((*e.txt)(1)), QColor(0x40, 0x40, 0x40));
+    (*e.txt)(2)->SetFocus();
+    QCOMPARE(fond((*e.txt)(1)), QColor(Qt::black));
+    QCOMPARE((*e.txt)(1)->palette().color((*e.txt)(1)->foregroundRole()), QColor(Qt::green));
 }
 
 QTEST_MAIN(TestOsBonConsum)

@@ -20,6 +20,9 @@
 
 using platform::linegrids::LineGridDriver;
 using stock::OSInventar;
+using platform::controls::Frame;
+using platform::controls::ListBox;
+using platform::controls::TextBox;
 
 class TestOSInventar : public QObject {
     Q_OBJECT
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void incarcare_data();
     void incarcare();
     void tiparire();
+    void ecranNegruCuTextVerde();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -434,6 +438,28 @@ void TestOSInventar::tiparire()
     QCOMPARE(inregistrare.apeluri.size(), 1);
     QCOMPARE(inregistrare.apeluri.first().argumente.value(2).toBool(), true);
     QCOMPARE(valoare(QStringLiteral("SELECT Printat FROM CapInventar")).toInt(), 1);
+}
+
+// Black like every document screen, its captions, boxes and lists green: nothing black on black.
+void TestOSInventar::ecranNegruCuTextVerde()
+{
+    OSInventar &e = platform::forms::instance<OSInventar>();
+    e.Load();
+    const QWidget *h = e.host();
+    QCOMPARE(h->palette().color(h->backgroundRole()), QColor(Qt::black));
+    QList<const QWidget *> controale;
+    for (const QWidget *w : h->findChildren<QWidget *>())
+        if (qobject_cast<const QLabel *>(w) || qobject_cast<const Frame *>(w) || qobject_cast<const TextBox *>(w) ||
+            qobject_cast<const ListBox *>(w))
+            controale << w;
+    QVERIFY(controale.size() > 20);
+    for (const QWidget *w : controale) {
+        const QPalette p = w->palette();
+        const QColor fond = w->hasFocus() ? QColor(0x40, 0x40, 0x40) : QColor(Qt::black);
+        QVERIFY2(p.color(w->foregroundRole()) == QColor(Qt::green) && p.color(w->backgroundRole()) == fond,
+                 qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+    }
+    e.Unload();
 }
 
 QTEST_MAIN(TestOSInventar)

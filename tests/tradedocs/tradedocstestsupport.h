@@ -154,4 +154,22 @@ inline void apasa(const std::function<void(int &, int)> &handler, int tasta, int
     handler(k, shift);
 }
 
+// The labels of the row of `unul` (the key hints along an editor's bottom): empty when each
+// reads whole and none lies under its right neighbour's background, else the first that does not.
+inline QString randNecitit(QWidget *host, const platform::controls::Label *unul)
+{
+    QList<const platform::controls::Label *> randul;
+    for (const auto *l : host->findChildren<platform::controls::Label *>(Qt::FindDirectChildrenOnly))
+        if (l->y() == unul->y() && l->isVisibleTo(host))
+            randul << l;
+    std::sort(randul.begin(), randul.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    for (int i = 0; i < randul.size(); ++i) {
+        const auto *l = randul[i];
+        const int text = l->fontMetrics().horizontalAdvance(l->text().trimmed());
+        if (text > l->contentsRect().width() || (i + 1 < randul.size() && l->x() + text > randul[i + 1]->x()))
+            return l->text();
+    }
+    return randul.size() > 1 ? QString() : QStringLiteral("no row");
+}
+
 }  // namespace tradedocstest

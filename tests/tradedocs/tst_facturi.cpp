@@ -53,6 +53,7 @@ private Q_SLOTS:
     void corectiiTerti();
     void alegeriCadruTransport();
     void cadruTransportTaste();
+    void cheileDeJosSeCitesc();
 
 private:
     Facturi &f() { return Mediu::editor(); }
@@ -766,6 +767,15 @@ void TestFacturi::cadruTransportTaste()
     QVERIFY(e.isLoaded());
     e.cmd_Click(3);
     QVERIFY(!e.frmTrans->isVisibleTo(e.host()));
+}
+
+// The key hints along the bottom each read whole, none under its neighbour's background.
+void TestFacturi::cheileDeJosSeCitesc()
+{
+    Facturi &e = m->deschide(9);
+    e.host()->show();
+    const QString necitit = randNecitit(e.host(), (*e.z)(34));
+    QVERIFY2(necitit.isEmpty(), qPrintable(necitit));
 }
 
 QTEST_MAIN(TestFacturi)

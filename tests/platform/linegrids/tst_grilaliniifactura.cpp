@@ -95,6 +95,7 @@ private Q_SLOTS:
     void insertAndDeleteRenumberAndReport();
     void lineLimit();
     void viewOnly();
+    void viewOnlyLinesShowOnABlackForm();
     void altKeys();
     void custodyLinesTakeOnlyTheQuantity();
     void returnAndCurrencyArguments();
@@ -499,6 +500,25 @@ void TestGrilaLiniiFactura::viewOnly()
     QCOMPARE(centre[0][0].toDouble(), 10.0);
     driver.escape();
     QCOMPARE(sfarsit, 1);
+}
+
+// Every document screen is black: a stored document opened only to be looked at must still show
+// its lines (they went black on black).
+void TestGrilaLiniiFactura::viewOnlyLinesShowOnABlackForm()
+{
+    QWidget forma;
+    QPalette negru = forma.palette();
+    negru.setColor(QPalette::Window, Qt::black);
+    forma.setPalette(negru);
+    auto *g = new GrilaLiniiFactura(&forma);
+    g->setClasaDoc(59);
+    puneMarfa(*g, QStringLiteral("P1"), 2, 5);
+    g->setVizualizeaza(true);
+    g->Vizul();
+    const QPalette p = g->findChild<QTableView *>(QStringLiteral("vedere"))->palette();
+    const auto luminozitate = [](const QColor &c) { return c.lightness(); };
+    QVERIFY2(qAbs(luminozitate(p.color(QPalette::Base)) - luminozitate(p.color(QPalette::Text))) > 100,
+             "the view-only lines' text does not stand out from their background");
 }
 
 void TestGrilaLiniiFactura::altKeys()
