@@ -72,8 +72,9 @@ void BM_SalvareFisa(benchmark::State &state)
         legatura->Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
                                          " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                           {QStringLiteral("NOU"), QStringLiteral("Fisa noua"), 1.0, 1.0, 1, QString(), 0});
+        const production::EtapeFisei etapeFisei(etape);
         for (int i = 1; i <= linii.NumarElemente(); ++i)
-            production::stocheazaLiniaFisei(*legatura, *linii.Element(i), QStringLiteral("NOU"), false, etape);
+            production::stocheazaLiniaFisei(*legatura, *linii.Element(i), QStringLiteral("NOU"), false, etapeFisei);
         if (production::fiseCirculare(*legatura))
             state.SkipWithError("circular");
         t.commit();
