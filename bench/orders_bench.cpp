@@ -21,9 +21,7 @@
 
 #include <QElapsedTimer>
 
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -111,27 +109,19 @@ private:
     bench::InstructiuneBruta numarMaxim, numereCuZero, antet, linie;
 };
 
-// The two sides take turns, save after save, so a slow moment of the disk falls on both alike;
-// the ratio is of the medians.
 void salvareaComenzii(bench::RezultateFataDeBrut &rezultate)
 {
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 161;
     auto &ko = platform::forms::instance<orders::KO>();
     ko.Load();
-    std::vector<double> ecran, brut;
     {
         ComandaBruta bruta;
-        for (int runda = 0; runda < kRunde; ++runda) {
-            ecran.push_back(salveazaPrinEcran(ko));
-            brut.push_back(bruta.salveaza());
-        }
+        rezultate.alternativ(QStringLiteral("saving an order of 200 lines"), kRunde, [&ko] { return salveazaPrinEcran(ko); },
+                             [&bruta] { return bruta.salveaza(); });
     }
     ko.Unload();
     legatura().Execute(QStringLiteral("DELETE FROM CC"));
-    std::printf("saving an order of 200 lines: screen %.2f ms, %s %.2f ms (medians of %d rounds)\n", bench::mediana(ecran),
-                bench::numeBrut(), bench::mediana(brut), kRunde);
-    rezultate.noteaza(QStringLiteral("saving an order of 200 lines"), ecran, brut, true);
 }
 
 // The orders of a year, client and supplier ones in turn, entered in the order of their dates as

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -162,21 +161,11 @@ private:
     bench::InstructiuneBruta antet, linie, etapa, atinse;
 };
 
-// The two sides take turns, save after save, so a slow moment of the disk or the server falls
-// on both alike; the ratio is of the medians.
 void salvareaFisei(bench::RezultateFataDeBrut &rezultate)
 {
-    std::vector<double> program, brut;
-    {
-        SalvareFisaBruta bruta;
-        for (int runda = 0; runda < kRunde; ++runda) {
-            program.push_back(salveazaFisa());
-            brut.push_back(bruta.salveaza());
-        }
-    }
-    std::printf("sheet save: program %.2f ms, %s %.2f ms (medians of %d rounds)\n", bench::mediana(program),
-                bench::numeBrut(), bench::mediana(brut), kRunde);
-    rezultate.noteaza(QStringLiteral("sheet of 200 lines saved among 10,000 sheets"), program, brut, true);
+    SalvareFisaBruta bruta;
+    rezultate.alternativ(QStringLiteral("sheet of 200 lines saved among 10,000 sheets"), kRunde, salveazaFisa,
+                         [&bruta] { return bruta.salveaza(); });
 }
 
 void BM_PrimaVerificare(benchmark::State &state)
