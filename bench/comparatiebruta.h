@@ -164,6 +164,22 @@ public:
         std::fflush(stdout);
     }
 
+    // A save timed on both sides in turns, `runde` times (`program` and `brut` each return one
+    // save's milliseconds), so a slow moment of the disk or the server falls on both alike;
+    // prints the two medians and notes the case, with its time limit.
+    template <class Program, class Brut>
+    void alternativ(const QString &caz, int runde, Program program, Brut brut)
+    {
+        std::vector<double> noi, brute;
+        for (int runda = 0; runda < runde; ++runda) {
+            noi.push_back(program());
+            brute.push_back(brut());
+        }
+        std::printf("%s: program %.2f ms, %s %.2f ms (medians of %d rounds)\n", qPrintable(caz), mediana(noi), numeBrut(),
+                    mediana(brute), runde);
+        noteaza(caz, noi, brute, true);
+    }
+
 private:
     struct Rezultat {
         QString caz;

@@ -234,18 +234,11 @@ int main(int argc, char **argv)
     bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
-    std::vector<double> editor, brute;
+    bench::RezultateFataDeBrut rezultate;
     {
         SalvareBruta brut;
-        for (int runda = 0; runda < Runde; ++runda) {
-            editor.push_back(salvareValuta());
-            brute.push_back(brut.salveaza());
-        }
+        rezultate.alternativ(QStringLiteral("currency save, 200 lines"), Runde, salvareValuta, [&brut] { return brut.salveaza(); });
     }
-    std::printf("currency save: editor %.2f ms, %s %.2f ms (medians of %d rounds)\n", bench::mediana(editor),
-                bench::numeBrut(), bench::mediana(brute), Runde);
-    bench::RezultateFataDeBrut rezultate;
-    rezultate.noteaza(QStringLiteral("currency save, 200 lines"), editor, brute, true);
     rezultate.tipareste();
     if (platform::forms::instance<FurnizoriEFacturi>().isLoaded())
         platform::forms::instance<FurnizoriEFacturi>().Unload();

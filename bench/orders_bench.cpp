@@ -1,11 +1,12 @@
 // Saving a new order of 200 lines through the order screen's save (number, header and lines in
 // one transaction), beside the raw engine (sqlite3, or libpq on PostgreSQL) running the same
-// statements through prepared statements on the same database, in the same run. Then, over
-// 1,000,000 orders, the orders' list as its menu option opens it (the working month) and over
-// all periods: its first page against the raw engine's first 1,000 rows of the same statement.
+// statements through prepared statements on the same database, the two taking turns save after
+// save; the ratio of the medians. Then, over 1,000,000 orders, the orders' list as its menu
+// option opens it (the working month) and over all periods: its first page against the raw
+// engine's first 1,000 rows of the same statement.
+#include "bench/comparatiebruta.h"
 #include "bench/faraecran.h"
 #include "bench/primapaginalista.h"
-#include "bench/raportbrut.h"
 #include "browser/adocgrid.h"
 #include "orders/ko.h"
 #include "platform/controls/label.h"
@@ -18,7 +19,8 @@
 #include "server/schema.h"
 #include "tests/shell/clienttestsupport.h"
 
-#include <benchmark/benchmark.h>
+#include <QElapsedTimer>
+
 #include <memory>
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int kLinii = 200;
 // VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
 const int kComenzi = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 1000000);
 constexpr int kRepetari = 5;
+constexpr int kRunde = 21;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 
@@ -40,52 +43,51 @@ void umple(orders::KO &ko)
         ko.LiniiCo->PuneLinie(QStringLiteral("P%1").arg(i), QStringLiteral("Produsul %1").arg(i), 1.5 + i, true, i, false);
 }
 
-void BM_ComandaPrinEcran(benchmark::State &state)
+// The editor's save, in milliseconds (the lines entered before the time starts).
+double salveazaPrinEcran(orders::KO &ko)
 {
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().EcCurent = 161;
-    auto &ko = platform::forms::instance<orders::KO>();
-    ko.Load();
-    for (auto _ : state) {
-        state.PauseTiming();
-        umple(ko);
-        state.ResumeTiming();
-        ko.Comanda(2);
-    }
-    ko.Unload();
-    legatura().Execute(QStringLiteral("DELETE FROM CC"));
+    umple(ko);
+    QElapsedTimer t;
+    t.start();
+    ko.Comanda(2);
+    return bench::msDe(t);
 }
-BENCHMARK(BM_ComandaPrinEcran)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ComandaBrut(benchmark::State &state)
-{
-    bench::LegaturaBruta db(serverBench->caleSocietate());
-    int n = 0;
-    for (auto _ : state) {
-        db.incepeScrierea();
-        // The numbering's two reads: the greatest plain number, and those written with zeros.
-        for (const QString &numere : {QStringLiteral("SELECT Document FROM CC WHERE length(Document) BETWEEN 9 AND 26"
-                                                     " AND Document >= 'COMANDA 1' AND Document < 'COMANDA :'"
-                                                     " AND substr(Document, 1, 8) LIKE 'COMANDA '"
-                                                     " AND substr(Document, 9, 1) <> '0'"
-                                                     " AND substr(Document, 9) NOT GLOB '*[^0-9]*'"
-                                                     " ORDER BY length(Document) DESC, Document DESC LIMIT 1"),
-                                      QStringLiteral("SELECT Document FROM CC WHERE Document >= 'COMANDA 0' AND Document < 'COMANDA 1'")}) {
-            bench::InstructiuneBruta st(db, numere);
-            while (st.pas()) {
-            }
-        }
-        const QByteArray document = QStringLiteral("COMANDA %1").arg(n++).toUtf8();
-        {
-            bench::InstructiuneBruta antet(
-                db, QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
+// The screen's statements, each prepared once and bound per save (per row for the lines).
+class ComandaBruta {
+public:
+    ComandaBruta()
+        : db(serverBench->caleSocietate()),
+          // The numbering's two reads: the greatest plain number, and those written with zeros.
+          numarMaxim(db, QStringLiteral("SELECT Document FROM CC WHERE length(Document) BETWEEN 9 AND 26"
+                                        " AND Document >= 'COMANDA 1' AND Document < 'COMANDA :'"
+                                        " AND substr(Document, 1, 8) LIKE 'COMANDA '"
+                                        " AND substr(Document, 9, 1) <> '0'"
+                                        " AND substr(Document, 9) NOT GLOB '*[^0-9]*'"
+                                        " ORDER BY length(Document) DESC, Document DESC LIMIT 1")),
+          numereCuZero(db, QStringLiteral("SELECT Document FROM CC WHERE Document >= 'COMANDA 0' AND Document < 'COMANDA 1'")),
+          antet(db, QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold,"
                                    " LP, Data2, Valuta) VALUES (?, 1, '2009-03-15', 'C100', 'Client Unu', 161, 0, NULL, '', 0,"
-                                   " 'LP', '2009-03-15', 'ROL')"));
-            antet.lega(1, document);
-            antet.ruleaza();
+                                   " 'LP', '2009-03-15', 'ROL')")),
+          linie(db, QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document) VALUES (?, ?, ?, ?, ?, 0, ?)"))
+    {
+    }
+
+    double salveaza()
+    {
+        QElapsedTimer t;
+        t.start();
+        db.incepeScrierea();
+        for (bench::InstructiuneBruta *numere : {&numarMaxim, &numereCuZero}) {
+            while (numere->pas()) {
+            }
+            numere->reseteaza();
         }
-        bench::InstructiuneBruta linie(
-            db, QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document) VALUES (?, ?, ?, ?, ?, 0, ?)"));
+        // Outside the screen's numbers, which the two reads above look for.
+        const QByteArray document = QStringLiteral("COMANDA B%1").arg(++n_).toUtf8();
+        antet.lega(1, document);
+        antet.ruleaza();
+        antet.reseteaza();
         for (int i = 1; i <= kLinii; ++i) {
             linie.lega(1, i);
             linie.lega(2, QStringLiteral("P%1").arg(i));
@@ -97,10 +99,30 @@ void BM_ComandaBrut(benchmark::State &state)
             linie.reseteaza();
         }
         db.executa(QStringLiteral("COMMIT"));
+        return bench::msDe(t);
     }
-    db.executa(QStringLiteral("DELETE FROM CC"));
+
+    bench::LegaturaBruta db;
+
+private:
+    int n_ = 0;
+    bench::InstructiuneBruta numarMaxim, numereCuZero, antet, linie;
+};
+
+void salvareaComenzii(bench::RezultateFataDeBrut &rezultate)
+{
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 161;
+    auto &ko = platform::forms::instance<orders::KO>();
+    ko.Load();
+    {
+        ComandaBruta bruta;
+        rezultate.alternativ(QStringLiteral("saving an order of 200 lines"), kRunde, [&ko] { return salveazaPrinEcran(ko); },
+                             [&bruta] { return bruta.salveaza(); });
+    }
+    ko.Unload();
+    legatura().Execute(QStringLiteral("DELETE FROM CC"));
 }
-BENCHMARK(BM_ComandaBrut)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The orders of a year, client and supplier ones in turn, entered in the order of their dates as
 // a company enters them, loaded on a raw connection (COPY on PostgreSQL) in one transaction, then
@@ -153,12 +175,10 @@ int main(int argc, char **argv)
     m.widthTwips = 15360;
     platform::os::setScreenMetricsOverride(m);
     orders::inregistreazaEcranele();
-    benchmark::Initialize(&argc, argv);
-    RaportFataDeBrut raport;
-    raport.ruleaza({{"saving an order of 200 lines", "BM_ComandaPrinEcran", "BM_ComandaBrut", true}});
-    bench::RezultateFataDeBrut liste;
-    listaComenzilor(liste);
-    liste.tipareste();
+    bench::RezultateFataDeBrut rezultate;
+    salvareaComenzii(rezultate);
+    listaComenzilor(rezultate);
+    rezultate.tipareste();
     ModulSubrutine::setObjMesaj(nullptr);
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();

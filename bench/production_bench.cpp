@@ -3,8 +3,8 @@
 // StrFisaT) in one transaction through platform/db and the server's procedures, beside the raw
 // engine (sqlite3, or libpq on PostgreSQL) doing the same inserts and reading the same sheets on
 // the same database: the saved sheet and every sheet its materials reach, which is what StrFisaT
-// reads once the connection has made its first check. Each iteration's sheet is deleted again
-// outside the timing.
+// reads once the connection has made its first check. The two sides take turns, save after save
+// (the ratio of the medians); each saved sheet is deleted again outside the timing.
 // That first check on a connection walks every sheet: it is timed on its own, each time on a
 // new connection, beside the raw engine reading every sheet and its material lines.
 #include "bench/faraecran.h"
@@ -17,13 +17,18 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr int kFise = 10000;
 constexpr int kLinii = 200;
+constexpr int kRunde = 21;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<platform::db::Legatura> legatura;
@@ -65,79 +70,103 @@ void populeaza()
 
 void stergeFisa() { legatura->Execute(QStringLiteral("DELETE FROM pFT WHERE Cod = 'NOU'")); }
 
-void BM_SalvareFisa(benchmark::State &state)
+// One save of the sheet through the program, in milliseconds; the sheet is deleted again
+// outside the timing.
+double salveazaFisa()
 {
-    for (auto _ : state) {
-        platform::db::Tranzactie t(*legatura);
+    QElapsedTimer t;
+    t.start();
+    {
+        platform::db::Tranzactie tr(*legatura);
         legatura->Execute(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
                                          " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                           {QStringLiteral("NOU"), QStringLiteral("Fisa noua"), 1.0, 1.0, 1, QString(), 0});
+        const production::EtapeFisei etapeFisei(etape);
         for (int i = 1; i <= linii.NumarElemente(); ++i)
-            production::stocheazaLiniaFisei(*legatura, *linii.Element(i), QStringLiteral("NOU"), false, etape);
-        if (production::fiseCirculare(*legatura))
-            state.SkipWithError("circular");
-        t.commit();
-        state.PauseTiming();
-        stergeFisa();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SalvareFisa)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
-
-void BM_SalvareFisaBrut(benchmark::State &state)
-{
-    bench::LegaturaBruta db(serverBench->caleSocietate());
-    // What the circular check reads: the saved sheet, the sheets its materials reach, and their
-    // material lines.
-    const QString atinse = QStringLiteral(
-        "WITH RECURSIVE r(fisa, cantitate, material) AS (SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END"
-        " FROM pFT f JOIN pLFT l ON l.CodP = f.Cod WHERE f.Cod IN (?)"
-        " UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END FROM r JOIN pFT f ON f.Cod = r.material"
-        " JOIN pLFT l ON l.CodP = f.Cod) SELECT fisa, cantitate, material FROM r");
-    for (auto _ : state) {
-        db.incepeScrierea();
-        db.executa(QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
-                                  " VALUES ('NOU', 'Fisa noua', 1, 1, 1, '', 0)"));
-        {
-            bench::InstructiuneBruta l(db, QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
-                                                          " VALUES ('NOU', ?, ?, ?, ?, ?, ?, ?) RETURNING IdL"));
-            bench::InstructiuneBruta e(db, QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
-                                                          " VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)"));
-            for (int i = 1; i <= linii.NumarElemente(); ++i) {
-                const auto *r = linii.Element(i);
-                l.lega(1, i);
-                l.lega(2, r->Cod());
-                l.lega(3, r->Denumire());
-                l.lega(4, r->Cantitate());
-                l.lega(5, r->pretNeconvertit());
-                l.lega(6, 1);
-                l.lega(7, r->Text());
-                l.pas();
-                const qlonglong id = l.intreg(0);
-                l.reseteaza();
-                for (int k = 0; k < 2; ++k) {
-                    e.lega(6 * k + 1, id);
-                    e.lega(6 * k + 2, k == 0 ? "A01" : "A02");
-                    e.lega(6 * k + 3, 10.0);
-                    e.lega(6 * k + 4, double(k + 1));
-                    e.lega(6 * k + 5, double(k + 1));
-                    e.lega(6 * k + 6, i);
-                }
-                e.ruleaza();
-                e.reseteaza();
-            }
-            bench::InstructiuneBruta f(db, atinse);
-            f.lega(1, "NOU");
-            while (f.pas())
-                benchmark::DoNotOptimize(f.citesteRandul());
+            production::stocheazaLiniaFisei(*legatura, *linii.Element(i), QStringLiteral("NOU"), false, etapeFisei);
+        if (production::fiseCirculare(*legatura)) {
+            std::fprintf(stderr, "circular\n");
+            std::exit(1);
         }
-        db.executa(QStringLiteral("COMMIT"));
-        state.PauseTiming();
-        db.executa(QStringLiteral("DELETE FROM pFT WHERE Cod = 'NOU'"));
-        state.ResumeTiming();
+        tr.commit();
     }
+    const double ms = bench::msDe(t);
+    stergeFisa();
+    return ms;
 }
-BENCHMARK(BM_SalvareFisaBrut)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+// The same save on the raw engine, its statements prepared once and bound per line.
+class SalvareFisaBruta {
+public:
+    SalvareFisaBruta()
+        : db(serverBench->caleSocietate()),
+          antet(db, QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
+                                   " VALUES ('NOU', 'Fisa noua', 1, 1, 1, '', 0)")),
+          linie(db, QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
+                                   " VALUES ('NOU', ?, ?, ?, ?, ?, ?, ?) RETURNING IdL")),
+          etapa(db, QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL)"
+                                   " VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)")),
+          // What the circular check reads: the saved sheet, the sheets its materials reach, and
+          // their material lines.
+          atinse(db, QStringLiteral("WITH RECURSIVE r(fisa, cantitate, material) AS (SELECT f.Cod, f.Cantitate,"
+                                    " CASE WHEN l.Tip = 'P' THEN l.Cod END FROM pFT f JOIN pLFT l ON l.CodP = f.Cod"
+                                    " WHERE f.Cod IN (?) UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END"
+                                    " FROM r JOIN pFT f ON f.Cod = r.material JOIN pLFT l ON l.CodP = f.Cod)"
+                                    " SELECT fisa, cantitate, material FROM r"))
+    {
+    }
+
+    double salveaza()
+    {
+        QElapsedTimer t;
+        t.start();
+        db.incepeScrierea();
+        antet.ruleaza();
+        antet.reseteaza();
+        for (int i = 1; i <= linii.NumarElemente(); ++i) {
+            const auto *r = linii.Element(i);
+            linie.lega(1, i);
+            linie.lega(2, r->Cod());
+            linie.lega(3, r->Denumire());
+            linie.lega(4, r->Cantitate());
+            linie.lega(5, r->pretNeconvertit());
+            linie.lega(6, 1);
+            linie.lega(7, r->Text());
+            linie.pas();
+            const qlonglong id = linie.intreg(0);
+            linie.reseteaza();
+            for (int k = 0; k < 2; ++k) {
+                etapa.lega(6 * k + 1, id);
+                etapa.lega(6 * k + 2, k == 0 ? "A01" : "A02");
+                etapa.lega(6 * k + 3, 10.0);
+                etapa.lega(6 * k + 4, double(k + 1));
+                etapa.lega(6 * k + 5, double(k + 1));
+                etapa.lega(6 * k + 6, i);
+            }
+            etapa.ruleaza();
+            etapa.reseteaza();
+        }
+        atinse.lega(1, "NOU");
+        while (atinse.pas())
+            benchmark::DoNotOptimize(atinse.citesteRandul());
+        atinse.reseteaza();
+        db.executa(QStringLiteral("COMMIT"));
+        const double ms = bench::msDe(t);
+        db.executa(QStringLiteral("DELETE FROM pFT WHERE Cod = 'NOU'"));
+        return ms;
+    }
+
+private:
+    bench::LegaturaBruta db;
+    bench::InstructiuneBruta antet, linie, etapa, atinse;
+};
+
+void salvareaFisei(bench::RezultateFataDeBrut &rezultate)
+{
+    SalvareFisaBruta bruta;
+    rezultate.alternativ(QStringLiteral("sheet of 200 lines saved among 10,000 sheets"), kRunde, salveazaFisa,
+                         [&bruta] { return bruta.salveaza(); });
+}
 
 void BM_PrimaVerificare(benchmark::State &state)
 {
@@ -186,11 +215,13 @@ int main(int argc, char **argv)
     populeaza();
     // The saves are timed as every save after a connection's first check is.
     production::fiseCirculare(*legatura);
+    bench::RezultateFataDeBrut salvari;
+    salvareaFisei(salvari);
     benchmark::Initialize(&argc, argv);
     RaportFataDeBrut raport;
-    raport.ruleaza({{"sheet of 200 lines saved among 10,000 sheets", "BM_SalvareFisa", "BM_SalvareFisaBrut", true},
-                    {"first circular check on a connection among 10,000 sheets", "BM_PrimaVerificare",
+    raport.ruleaza({{"first circular check on a connection among 10,000 sheets", "BM_PrimaVerificare",
                      "BM_PrimaVerificareBruta", true}});
+    salvari.tipareste();
     legatura.reset();
     serverBench.reset();
     return 0;

@@ -114,12 +114,13 @@ bool OsProductie::salveazaFisa()
                 s.legatura.Execute(QStringLiteral("DELETE FROM pLFT WHERE CodP = ?"), {s.cheie});
             }
             auto linii = LiniiFt->Linii();
+            const EtapeFisei etape(*LiniiEtape);
             for (int i = 1; i <= linii->NumarElemente(); ++i) {
                 const auto *r = linii->Element(i);
                 // A line nobody filled is no line of the sheet.
                 if (r->Cod().isEmpty())
                     continue;
-                stocheazaLiniaFisei(s.legatura, *r, s.cheie, da, *LiniiEtape);
+                stocheazaLiniaFisei(s.legatura, *r, s.cheie, da, etape);
             }
             if (fiseCirculare(s.legatura))
                 refuza(QStringLiteral("Referinte circulare!") + CRLF +

@@ -130,8 +130,21 @@ Interogare interogareOperatiiLinie(const shell::CautareProdus &c, const QString 
     return q;
 }
 
+EtapeFisei::EtapeFisei(const platform::linegrids::ColectieRanduri &etape)
+{
+    for (int k = 1; k <= etape.NumarElemente(); ++k) {
+        const auto *e = etape.Element(k);
+        randuri_[qMakePair(e->Tva(), e->Denumire())].append(e);
+    }
+}
+
+QList<const platform::linegrids::RandDocument *> EtapeFisei::aleLiniei(int crt, const QString &cod) const
+{
+    return randuri_.value(qMakePair(double(crt), cod));
+}
+
 void stocheazaLiniaFisei(platform::db::Legatura &l, const platform::linegrids::RandDocument &r, const QString &fisa,
-                         bool da, const platform::linegrids::ColectieRanduri &etape)
+                         bool da, const EtapeFisei &etape)
 {
     using namespace platform::db;
     Comanda c(&l);
@@ -162,10 +175,7 @@ void stocheazaLiniaFisei(platform::db::Legatura &l, const platform::linegrids::R
         sql.clear();
         valori.clear();
     };
-    for (int k = 1; k <= etape.NumarElemente(); ++k) {
-        const auto *e = etape.Element(k);
-        if (e->Tva() != double(r.Crt()) || e->Denumire() != r.Cod())
-            continue;
+    for (const auto *e : etape.aleLiniei(r.Crt(), r.Cod())) {
         sql += sql.isEmpty() ? QStringLiteral("INSERT INTO sal_liniiFT (IdL, Cod, Minu, Faza, Crt, CrtL) VALUES (?, ?, ?, ?, ?, ?)")
                              : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
         valori << id << e->Cod() << e->Accize() << e->pretNeconvertit() << e->Cantitate() << r.Crt();

@@ -2,6 +2,9 @@
 // The production screen's logic that needs no widget: the sheet scaled to a note, the stock
 // moves of a note's start, the line lookups' statements (every outside value bound), the
 // phase rows of a line, the price proposal's divisor guards. The screen and the tests share it.
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -59,10 +62,20 @@ Interogare interogareOperatiiLinie(const shell::CautareProdus &c, const QString 
 // current code.
 void inlocuiesteEtapele(platform::linegrids::ColectieRanduri &etape, const platform::linegrids::ColectieRanduri &linii,
                         int crt, const platform::linegrids::ColectieRanduri *intoarse);
-// One sheet line through the server's LiniiFt, and the phase rows of `etape` that belong to
-// it (same line number and code), in the caller's transaction.
+// A sheet's phase rows by the line they belong to (a row's Tva holds the line's number, its
+// Denumire the line's code), each line's in their order: read once per save, so a line finds
+// its own rows without reading every line's.
+class EtapeFisei {
+public:
+    explicit EtapeFisei(const platform::linegrids::ColectieRanduri &etape);
+    QList<const platform::linegrids::RandDocument *> aleLiniei(int crt, const QString &cod) const;
+
+private:
+    QHash<QPair<double, QString>, QList<const platform::linegrids::RandDocument *>> randuri_;
+};
+// One sheet line through the server's LiniiFt, and its phase rows, in the caller's transaction.
 void stocheazaLiniaFisei(platform::db::Legatura &legatura, const platform::linegrids::RandDocument &linie,
-                         const QString &fisa, bool da, const platform::linegrids::ColectieRanduri &etape);
+                         const QString &fisa, bool da, const EtapeFisei &etape);
 // The server's StrFisaT: true when a sheet holds itself through its materials.
 bool fiseCirculare(platform::db::Legatura &legatura);
 

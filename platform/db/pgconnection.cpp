@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <thread>
+#include <utility>
 
 namespace platform::db::detail {
 
@@ -512,6 +513,21 @@ void PgConnection::setTimeout(int timeoutSeconds) {
     timeoutSetInTransaction_ = inTransaction();
 }
 
+void PgConnection::deferTimeout(int timeoutSeconds) {
+    const int wanted = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0;
+    timeoutDeferred_ = -1;
+    if (wanted == timeoutSet_)
+        return;
+    if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return setTimeout(timeoutSeconds);
+    timeoutDeferred_ = wanted / 1000;
+}
+
+void PgConnection::sendDeferredTimeout() {
+    if (timeoutDeferred_ >= 0)
+        setTimeout(std::exchange(timeoutDeferred_, -1));
+}
+
 void PgConnection::forgetTimeoutSetInTransaction() {
     // A rollback takes back a SET made in its transaction, and only that one: a list's reading
     // rolled back (closed early) leaves the session's time-out as it was, with no SET again.
@@ -791,7 +807,7 @@ StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantLi
     }
     QVariantList bound = values;
     const QString text = registry_ ? placeTableFunctions(sql, bound) : sql;
-    setTimeout(options.timeoutSeconds);
+    deferTimeout(options.timeoutSeconds);
     StatementOutcome outcome;
     qsizetype next = 0;
     if (preparedIndex_.contains(Key(text, options.addRowKey))) {
@@ -850,15 +866,22 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
                    : PQsendQueryParams(conn_, translated.constData(), count, nullptr, valori.pointeri.data(), nullptr,
                                        nullptr, 0);
     };
-    if (throughCursor)
-        return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
     // Inside a transaction a failed statement must leave the transaction as it was (as on
     // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
-    // inside a savepoint, sent with it in one round trip.
-    const bool guarded = !rowByRow && !options.eachRow && PQtransactionStatus(conn_) == PQTRANS_INTRANS &&
-                         !controlsTransaction(word);
+    // inside a savepoint, sent with it in one round trip, and a time-out change goes before.
+    const bool guarded = !throughCursor && !rowByRow && !options.eachRow &&
+                         PQtransactionStatus(conn_) == PQTRANS_INTRANS && !controlsTransaction(word);
+    const int timeoutSent = guarded ? std::exchange(timeoutDeferred_, -1) : -1;
+    sendDeferredTimeout();
+    if (throughCursor)
+        return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
     if (guarded) {
         PQenterPipelineMode(conn_);
+        if (timeoutSent >= 0) {
+            const QByteArray set = "SET statement_timeout = " + QByteArray::number(timeoutSent * 1000);
+            PQsendQueryParams(conn_, set.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            timeoutSet_ = -1;   // known again once the server has answered
+        }
         PQsendQueryParams(conn_, "SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
     }
     if (!send()) {
@@ -871,6 +894,17 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (guarded) {
         PQsendQueryParams(conn_, "RELEASE SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
+        if (timeoutSent >= 0) {
+            PGresult *set = PQgetResult(conn_);
+            PQgetResult(conn_);   // the end of the SET's results
+            if (PQresultStatus(set) != PGRES_COMMAND_OK) {
+                endPipeline(false);
+                fail(set);
+            }
+            PQclear(set);
+            timeoutSet_ = timeoutSent * 1000;
+            timeoutSetInTransaction_ = true;
+        }
         PGresult *savepoint = PQgetResult(conn_);
         PQgetResult(conn_);   // the end of the savepoint's results
         if (PQresultStatus(savepoint) == PGRES_FATAL_ERROR) {

@@ -116,6 +116,11 @@ private:
     void reconnectIfLost();
     Eroare lostError() const;
     void setTimeout(int timeoutSeconds);
+    // Inside a transaction a change of time-out waits for the next statement, whose round trip
+    // then carries it (a save alternating a procedure's time-out with the connection's would
+    // otherwise pay a round trip per change); sent on its own when that statement cannot.
+    void deferTimeout(int timeoutSeconds);
+    void sendDeferredTimeout();
     // After a rollback: the time-out is unknown if it was set inside the transaction.
     void forgetTimeoutSetInTransaction();
     void forgetPrepared();
@@ -167,6 +172,7 @@ private:
     RunLimits limits_;
     int timeoutSet_ = -1;        // statement_timeout in force (ms), -1 unknown
     bool timeoutSetInTransaction_ = false;   // the last SET of it ran inside a transaction
+    int timeoutDeferred_ = -1;   // the time-out (s) the next statement's round trip sets, -1 none
     const ProcedureRegistry *registry_ = nullptr;
     int nextStatement_ = 0;
     std::list<std::pair<Key, Prepared>> prepared_;   // most recently used first
