@@ -45,6 +45,8 @@ private Q_SLOTS:
     void demoListsEveryModeAndValidateClosesAPeriod();
     void listsStreamTheirFirstPage_data();
     void listsStreamTheirFirstPage();
+    void rowsEqualInTheListsOrderFollowTheirKey_data();
+    void rowsEqualInTheListsOrderFollowTheirKey();
 
 private:
     platform::db::Legatura &db() { return client_->legatura(); }
@@ -515,6 +517,51 @@ void TestTreasurySalvare::listsStreamTheirFirstPage()
     const treasury::Interogare q = treasury::interogareLista(f);
     const QString plan = fixtures::planul(db(), q.sql, q.valori);
     QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
+}
+
+// Rows equal in everything a mode's own order names (date and partner, date and bank) come by
+// their key, entered in whatever order: the same list on either engine, at every reading.
+void TestTreasurySalvare::rowsEqualInTheListsOrderFollowTheirKey_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("insereaza");   // %1: the row's key number
+    QTest::addColumn<int>("coloanaCheii");    // where the select list shows the key
+    QTest::addRow("payments") << 2
+                              << QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, DenumireTert,"
+                                                " TipValuta, CursValutar) VALUES ('K%1', 'OP %1', '2009-03-05', 102, 'F9',"
+                                                " 'Furnizor', 'ROL', 1)")
+                              << 8;
+    QTest::addRow("supplier corrections")
+        << 5
+        << QStringLiteral("INSERT INTO LiniiCorectii (Id, Document, Crt, Data, [Cod Tert], DenumireTert, EC) VALUES (%1,"
+                          " 'K%1', 1, '2009-03-05', 'F9', 'Furnizor', 202)")
+        << 1;
+    QTest::addRow("other payments") << 7
+                                    << QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, DenumireBanca,"
+                                                      " Tert, TipValuta, CursValutar) VALUES ('K%1', 'CH', '2009-03-05',"
+                                                      " 101, 'Banca', 'Beneficiar', 'ROL', 1)")
+                                    << 10;
+}
+
+void TestTreasurySalvare::rowsEqualInTheListsOrderFollowTheirKey()
+{
+    QFETCH(int, mod);
+    QFETCH(QString, insereaza);
+    QFETCH(int, coloanaCheii);
+    QStringList asteptate;
+    for (int k = 10; k < 30; ++k)
+        asteptate << QStringLiteral("K%1").arg(k);
+    for (int k = 29; k >= 10; --k)
+        executa(insereaza.arg(k));
+    treasury::Filtre f;
+    f.tipGrid = mod;
+    f.anLucru = 2009;
+    const treasury::Interogare q = treasury::interogareLista(f);
+    QStringList citite;
+    for (auto rs = db().Execute(q.sql, q.valori); !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(coloanaCheii).Value().toString().startsWith(u'K'))
+            citite << rs->Fields(coloanaCheii).Value().toString();
+    QCOMPARE(citite, asteptate);
 }
 
 QTEST_MAIN(TestTreasurySalvare)
