@@ -167,9 +167,12 @@ Interogare interogareLista(const Filtre &f)
                               : f.tipGrid <= 4 ? QStringLiteral("CapIncasari")
                               : f.tipGrid <= 6 ? QStringLiteral("LiniiCorectii")
                                                : QStringLiteral("CapApi");
+        // A correction's lines share its document: their own key orders them within it.
         q.sql += QStringLiteral(" ORDER BY %1 %2, %3.Document")
                      .arg(f.coloanaSortare)
                      .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), tabel);
+        if (tabel == QLatin1String("LiniiCorectii"))
+            q.sql += QStringLiteral(", LiniiCorectii.Id");
     } else {
         q.sql += s.ordine;
     }
