@@ -31,6 +31,7 @@ private Q_SLOTS:
     void openDocumentsPerSource_data();
     void openDocumentsPerSource();
     void newPaymentTakesTheLowestFreeNumberInNumericOrder();
+    void aDaysNumberWrittenInAnotherCaseIsTaken();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void reSaveKeepsOneSetOfRows();
@@ -211,6 +212,16 @@ void TestTreasurySalvare::newPaymentTakesTheLowestFreeNumberInNumericOrder()
     i.data = QDate(2009, 12, 1);
     i.tert = QStringLiteral("C1");
     QCOMPARE(treasury::SalveazaDocumentul(db(), i, lista({{"FC1", 38}}), {}).cheie, QStringLiteral("INCASARE 12012"));
+}
+
+// Keys compare without case: a day's number held by a key written in small letters is not free.
+void TestTreasurySalvare::aDaysNumberWrittenInAnotherCaseIsTaken()
+{
+    executa(QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
+                           " VALUES ('plata 03051', 'A', '2009-03-05', 101, 'F9', 'ROL', 1)"));
+    const Rezultat r = treasury::SalveazaDocumentul(db(), plata(), lista({}), {});
+    QCOMPARE(r.stare, Rezultat::Reusit);
+    QCOMPARE(r.cheie, QStringLiteral("PLATA 03052"));
 }
 
 void TestTreasurySalvare::refusalsWriteNothing_data()
