@@ -12,6 +12,8 @@ struct Mod {
     QString cap;
     QString coloanaText;
     QString coloanaData;
+    // The mode's own order, its last term the record's key: rows equal in everything else come
+    // in the same order on every engine and at every reading.
     QString ordine;
     QString cheie;
     int coloanaCheie = 0;   // the key's place in the select list (0: not known)
@@ -31,7 +33,7 @@ bool mod(int tip, Mod &m)
                                " RataCurs FROM zConta_CapInregistrari WHERE Jurnal = ? AND ");
         m.coloanaText = QStringLiteral("ExplicatieDoc");
         m.coloanaData = QStringLiteral("DataDocument");
-        m.ordine = QStringLiteral(" ORDER BY DataDocument, Jurnal, NumarDocument");
+        m.ordine = QStringLiteral(" ORDER BY DataDocument, Jurnal, NumarDocument, IdDocument");
         m.cheie = QStringLiteral("IdDocument");
         m.coloanaCheie = 3;
         return true;
@@ -56,7 +58,7 @@ bool mod(int tip, Mod &m)
                                        " WHERE sal_acord.Comanda = PC.ID AND ");
         m.coloanaText = QStringLiteral("sal_acord.Marca");
         m.coloanaData = QStringLiteral("sal_acord.Data");
-        m.ordine = QStringLiteral(" ORDER BY sal_acord.Data, PC.cod, sal_acord.Marca, sal_acord.Cod");
+        m.ordine = QStringLiteral(" ORDER BY sal_acord.Data, PC.cod, sal_acord.Marca, sal_acord.Cod, sal_acord.IDA");
         m.cheie = QStringLiteral("sal_acord.IDA");
         m.coloanaCheie = 1;
         return true;

@@ -223,7 +223,7 @@ int main(int argc, char **argv)
         QByteArray cheie;
         {
             bench::InstructiuneBruta st(brut, QStringLiteral("SELECT M FROM NR WHERE NOT EXISTS (SELECT 1 FROM CapPlati c"
-                                                             " WHERE c.Document = ? || NR.M) ORDER BY CAST(M AS INTEGER) LIMIT 1"));
+                                                             " WHERE c.Document = CAST(? || NR.M AS CITEXT)) ORDER BY CAST(M AS INTEGER) LIMIT 1"));
             st.lega(1, "PLATA 0601");
             if (!st.pas())
                 bench::esecBrut(QStringLiteral("NR"), "no free number");

@@ -20,11 +20,13 @@ void accounting(const QSqlDatabase &db)
                        " Debit REAL NOT NULL DEFAULT 0,"
                        " Credit REAL NOT NULL DEFAULT 0,"
                        " PRIMARY KEY (Document, Crt))"),
-        // The journal browser's list (one journal, a month or all, by date then document number)
-        // is read in its order from this index, so its first rows come without sorting the
-        // journal's notes first, also when a day holds many of them.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS zConta_CapInregistrari_Lista ON zConta_CapInregistrari"
-                       " (Jurnal, DataDocument, NumarDocument)"),
+        // The journal browser's list (one journal, a month or all, by date then document number,
+        // notes equal in both by their key) is read in its order from this index, so its first
+        // rows come without sorting the journal's notes first, also when a day holds many of
+        // them. It replaces the index without the key, which left equal notes unordered.
+        QStringLiteral("DROP INDEX IF EXISTS zConta_CapInregistrari_Lista"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS zConta_CapInregistrari_Ordine ON zConta_CapInregistrari"
+                       " (Jurnal, DataDocument, NumarDocument, IdDocument)"),
         // The piece-work list joins the production orders as PC: table names are not case-sensitive,
         // so that is the document browser's pC (group 4), made before this group.
 

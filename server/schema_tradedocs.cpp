@@ -84,8 +84,10 @@ void tabele(const QSqlDatabase &db)
                            " Cont TEXT COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Document ON LiniiCorectii (Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_EC_Data ON LiniiCorectii (EC, Data)"),
-        // The treasury list's order of the corrections, read in order.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Data_Tert ON LiniiCorectii (Data, [Cod Tert])"),
+        // The treasury list's order of the corrections (lines equal in date and partner by their
+        // key), read in order; it replaces the index without the key.
+        QStringLiteral("DROP INDEX IF EXISTS LiniiCorectii_Data_Tert"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Data_Tert_Id ON LiniiCorectii (Data, [Cod Tert], Id)"),
         // Validated rows are shown, never removed.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_LiniiCorectii_valid_bd"),
         QStringLiteral("CREATE TRIGGER trg_LiniiCorectii_valid_bd BEFORE DELETE ON LiniiCorectii"

@@ -9,7 +9,8 @@ namespace treasury {
 namespace {
 
 // Per mode: the select list and table, the partner and number columns, the date column and the
-// order. Column order is the list row's, read by position elsewhere.
+// order (its last term the row's key, so rows equal in the rest come in one order on every
+// engine). Column order is the list row's, read by position elsewhere.
 struct Sablon {
     QString select;
     QString coloanaDenumire;
@@ -47,7 +48,7 @@ Sablon sablon(int tipGrid)
                                " %1.ValutaIni,%3, %1.Validat, %1.Document, %1.CursValutar FROM %1")
                     .arg(t, data, tipDinClasa(t)),
                 t + QStringLiteral(".DenumireTert"), t + QStringLiteral(".DocumentTert"), data,
-                QStringLiteral(" ORDER BY %1, %2.Tert").arg(data, t)};
+                QStringLiteral(" ORDER BY %1, %2.Tert, %2.Document").arg(data, t)};
     }
     case 5:
     case 6:
@@ -61,7 +62,7 @@ Sablon sablon(int tipGrid)
                          tipGrid == 5 ? QStringLiteral("202, 203") : QStringLiteral("200, 201")),
                 QStringLiteral("LiniiCorectii.DenumireTert"), QStringLiteral("LiniiCorectii.Document"),
                 QStringLiteral("LiniiCorectii.Data"),
-                QStringLiteral(" ORDER BY LiniiCorectii.Data, LiniiCorectii.[Cod Tert]")};
+                QStringLiteral(" ORDER BY LiniiCorectii.Data, LiniiCorectii.[Cod Tert], LiniiCorectii.Id")};
     case 7:
     case 8:
         return {QStringLiteral("SELECT CapApi.DataDoc, CapApi.Banca, CapApi.DocumentTert, CapApi.Tert,"
@@ -72,7 +73,7 @@ Sablon sablon(int tipGrid)
                                " WHEN CapApi.EC IN (105, 115) THEN 'OC' END AS Tip,"
                                " CapApi.ContOp, CapApi.Validat, CapApi.Document, CapApi.CursValutar FROM CapApi"),
                 QStringLiteral("CapApi.Tert"), QStringLiteral("CapApi.DocumentTert"), QStringLiteral("CapApi.DataDoc"),
-                QStringLiteral(" ORDER BY CapApi.DataDoc, CapApi.DenumireBanca")};
+                QStringLiteral(" ORDER BY CapApi.DataDoc, CapApi.DenumireBanca, CapApi.Document")};
     default:
         return {};
     }
@@ -166,9 +167,12 @@ Interogare interogareLista(const Filtre &f)
                               : f.tipGrid <= 4 ? QStringLiteral("CapIncasari")
                               : f.tipGrid <= 6 ? QStringLiteral("LiniiCorectii")
                                                : QStringLiteral("CapApi");
+        // A correction's lines share its document: their own key orders them within it.
         q.sql += QStringLiteral(" ORDER BY %1 %2, %3.Document")
                      .arg(f.coloanaSortare)
                      .arg(f.ordineSortare < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"), tabel);
+        if (tabel == QLatin1String("LiniiCorectii"))
+            q.sql += QStringLiteral(", LiniiCorectii.Id");
     } else {
         q.sql += s.ordine;
     }

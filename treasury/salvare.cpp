@@ -146,10 +146,13 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
             }
         } else {
             // The lowest free number of the day, in numeric order, taken and used in this
-            // transaction: nobody else can take it meanwhile.
+            // transaction: nobody else can take it meanwhile. The candidate key is compared as
+            // the key column's own type (a text on a folder's file, citext on PostgreSQL, where a
+            // plain text would be compared case-sensitively and without the key's index: every
+            // header read for each save).
             const QString prefix = prefixCheie(d.tipGrid, d.data);
             auto rs = legatura.Execute(QStringLiteral("SELECT M FROM NR WHERE NOT EXISTS"
-                                                      " (SELECT 1 FROM %1 c WHERE c.Document = ? || NR.M)"
+                                                      " (SELECT 1 FROM %1 c WHERE c.Document = CAST(? || NR.M AS CITEXT))"
                                                       " ORDER BY CAST(M AS INTEGER) LIMIT 1")
                                            .arg(f.antet),
                                        {prefix});

@@ -350,8 +350,8 @@ void TestZInregistrari::priceAndPieceWorkListsStream()
 
 // The journal's list comes in its order straight from an index (the plan sorts nothing, so the
 // first rows never wait for a day's or a month's notes to be sorted), and its rows are those
-// of the order asked over the whole table: by date, then document number (none first), equal
-// ones in the order they were entered.
+// of the order asked over the whole table: by date, then document number, equal ones by their
+// key.
 void TestZInregistrari::listIsReadInItsOrder_data()
 {
     QTest::addColumn<int>("mod");
@@ -379,50 +379,25 @@ void TestZInregistrari::listIsReadInItsOrder()
     const QString plan = planulListei(mod, luna);
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
-    // The order of entry is SQLite's rowid. PostgreSQL keeps none: rows equal in date and number
-    // come in whatever order its plan meets them, so there each run of equal rows is compared
-    // whole, in any order.
+    // Rows equal in date and number follow their key on either engine (the order of entry would
+    // be SQLite's rowid, which PostgreSQL does not keep).
     const bool pePostgres = client_->legatura().motor() == platform::db::Motor::PostgreSQL;
-    QString toate = pePostgres ? QStringLiteral("SELECT IdDocument, DataDocument, NumarDocument FROM zConta_CapInregistrari"
-                                                " WHERE Jurnal = ?")
-                               : QStringLiteral("SELECT IdDocument, DataDocument, NumarDocument FROM zConta_CapInregistrari"
-                                                " NOT INDEXED WHERE Jurnal = ?");
+    QString toate = pePostgres ? QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE Jurnal = ?")
+                               : QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};
     if (luna) {
         toate += QStringLiteral(" AND DataDocument >= ? AND DataDocument < ?");
         valori << QStringLiteral("2009-03-01") << QStringLiteral("2009-04-01");
     }
-    toate += pePostgres ? QStringLiteral(" ORDER BY DataDocument, NumarDocument")
-                        : QStringLiteral(" ORDER BY DataDocument, NumarDocument, rowid");
+    toate += QStringLiteral(" ORDER BY DataDocument, NumarDocument, IdDocument");
     QStringList asteptate;
-    QList<QStringList> egale;   // the runs of rows equal in date and number
-    QVariantList precedent;
-    for (auto rs = client_->legatura().Execute(toate, valori); !rs->Eof(); rs->MoveNext()) {
-        const QVariantList cheie{rs->Fields(1).Value(), rs->Fields(2).Value()};
-        if (egale.isEmpty() || cheie != precedent)
-            egale.append(QStringList());
-        egale.last() << rs->Fields(0).Value().toString();
-        asteptate << egale.last().last();
-        precedent = cheie;
-    }
+    for (auto rs = client_->legatura().Execute(toate, valori); !rs->Eof(); rs->MoveNext())
+        asteptate << rs->Fields(0).Value().toString();
     QVERIFY(asteptate.size() >= 2);
 
     deschide(mod);
     filtreaza(QString(), luna);
-    const QStringList lista = coloana(3);
-    if (!pePostgres) {
-        QCOMPARE(lista, asteptate);
-        return;
-    }
-    QCOMPARE(lista.size(), asteptate.size());
-    qsizetype inceput = 0;
-    for (QStringList grup : egale) {
-        QStringList citite = lista.mid(inceput, grup.size());
-        citite.sort();
-        grup.sort();
-        QCOMPARE(citite, grup);
-        inceput += grup.size();
-    }
+    QCOMPARE(coloana(3), asteptate);
 }
 
 // A company-year file of the version before the list's index gains it when the server updates
@@ -430,10 +405,10 @@ void TestZInregistrari::listIsReadInItsOrder()
 void TestZInregistrari::olderFileGainsTheListIndex()
 {
     fixtures::ServerDeTest folder;
-    const QString index = QStringLiteral("zConta_CapInregistrari_Lista");
+    const QString index = QStringLiteral("zConta_CapInregistrari_Ordine");
     {
         server::ConexiuneFisier f(folder.caleSocietate());
-        server::executa(f.db(), QStringLiteral("DROP INDEX zConta_CapInregistrari_Lista"));
+        server::executa(f.db(), QStringLiteral("DROP INDEX zConta_CapInregistrari_Ordine"));
         server::puneVersiuneSchema(f.db(), 10);
         QVERIFY(!server::indexExista(f.db(), index));
     }

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void openDocumentsPerSource_data();
     void openDocumentsPerSource();
     void newPaymentTakesTheLowestFreeNumberInNumericOrder();
+    void aDaysNumberWrittenInAnotherCaseIsTaken();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void reSaveKeepsOneSetOfRows();
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void demoListsEveryModeAndValidateClosesAPeriod();
     void listsStreamTheirFirstPage_data();
     void listsStreamTheirFirstPage();
+    void rowsEqualInTheListsOrderFollowTheirKey_data();
+    void rowsEqualInTheListsOrderFollowTheirKey();
 
 private:
     platform::db::Legatura &db() { return client_->legatura(); }
@@ -209,6 +212,16 @@ void TestTreasurySalvare::newPaymentTakesTheLowestFreeNumberInNumericOrder()
     i.data = QDate(2009, 12, 1);
     i.tert = QStringLiteral("C1");
     QCOMPARE(treasury::SalveazaDocumentul(db(), i, lista({{"FC1", 38}}), {}).cheie, QStringLiteral("INCASARE 12012"));
+}
+
+// Keys compare without case: a day's number held by a key written in small letters is not free.
+void TestTreasurySalvare::aDaysNumberWrittenInAnotherCaseIsTaken()
+{
+    executa(QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
+                           " VALUES ('plata 03051', 'A', '2009-03-05', 101, 'F9', 'ROL', 1)"));
+    const Rezultat r = treasury::SalveazaDocumentul(db(), plata(), lista({}), {});
+    QCOMPARE(r.stare, Rezultat::Reusit);
+    QCOMPARE(r.cheie, QStringLiteral("PLATA 03052"));
 }
 
 void TestTreasurySalvare::refusalsWriteNothing_data()
@@ -515,6 +528,61 @@ void TestTreasurySalvare::listsStreamTheirFirstPage()
     const treasury::Interogare q = treasury::interogareLista(f);
     const QString plan = fixtures::planul(db(), q.sql, q.valori);
     QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
+}
+
+// Rows equal in everything a mode's own order names (date and partner, date and bank), or a
+// header click's, come by their key, entered in whatever order: the same list on either engine,
+// at every reading.
+void TestTreasurySalvare::rowsEqualInTheListsOrderFollowTheirKey_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("insereaza");   // %1: the row's key number
+    QTest::addColumn<int>("coloanaCheii");    // where the select list shows the key
+    QTest::addColumn<int>("coloanaSortare");  // a header click's column, 0 for the mode's order
+    QTest::addRow("payments") << 2
+                              << QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, DenumireTert,"
+                                                " TipValuta, CursValutar) VALUES ('K%1', 'OP %1', '2009-03-05', 102, 'F9',"
+                                                " 'Furnizor', 'ROL', 1)")
+                              << 8 << 0;
+    QTest::addRow("supplier corrections")
+        << 5
+        << QStringLiteral("INSERT INTO LiniiCorectii (Id, Document, Crt, Data, [Cod Tert], DenumireTert, EC) VALUES (%1,"
+                          " 'K%1', 1, '2009-03-05', 'F9', 'Furnizor', 202)")
+        << 1 << 0;
+    // The lines of one correction, equal in the partner clicked: by their own key.
+    QTest::addRow("one correction's lines by partner")
+        << 5
+        << QStringLiteral("INSERT INTO LiniiCorectii (Id, Document, Crt, Data, [Cod Tert], DenumireTert, EC) VALUES (%1,"
+                          " 'KD', %1, '2009-03-05', 'F9', 'K%1', 202)")
+        << 3 << 3;
+    QTest::addRow("other payments") << 7
+                                    << QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, DenumireBanca,"
+                                                      " Tert, TipValuta, CursValutar) VALUES ('K%1', 'CH', '2009-03-05',"
+                                                      " 101, 'Banca', 'Beneficiar', 'ROL', 1)")
+                                    << 10 << 0;
+}
+
+void TestTreasurySalvare::rowsEqualInTheListsOrderFollowTheirKey()
+{
+    QFETCH(int, mod);
+    QFETCH(QString, insereaza);
+    QFETCH(int, coloanaCheii);
+    QFETCH(int, coloanaSortare);
+    QStringList asteptate;
+    for (int k = 10; k < 30; ++k)
+        asteptate << QStringLiteral("K%1").arg(k);
+    for (int k = 29; k >= 10; --k)
+        executa(insereaza.arg(k));
+    treasury::Filtre f;
+    f.tipGrid = mod;
+    f.anLucru = 2009;
+    f.coloanaSortare = coloanaSortare;
+    const treasury::Interogare q = treasury::interogareLista(f);
+    QStringList citite;
+    for (auto rs = db().Execute(q.sql, q.valori); !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(coloanaCheii).Value().toString().startsWith(u'K'))
+            citite << rs->Fields(coloanaCheii).Value().toString();
+    QCOMPARE(citite, asteptate);
 }
 
 QTEST_MAIN(TestTreasurySalvare)
