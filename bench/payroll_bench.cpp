@@ -36,6 +36,7 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
@@ -313,21 +314,28 @@ payroll::Instructiune listaSortata(int coloana, int ordine)
 }
 
 // A header click on column `c` of the window's list: from the click to the sorted first page
-// painted. `clic` and `oprit` keep the longest the click itself took and the longest pass of the
-// event loop meanwhile (how long the window kept the user's events waiting).
+// painted. `clic` and `oprit` keep the longest the click itself took and the longest the event
+// loop was busy at a stretch meanwhile, from its waking to its next sleep (how long the window
+// kept the user's events waiting; the sleeps between events are no wait of the user's).
 double clicPeAntet(sal_Grid &w, int c, double &clic, double &oprit)
 {
+    auto *dispecer = QAbstractEventDispatcher::instance();
+    QElapsedTimer treaz;
+    const auto trezire = QObject::connect(dispecer, &QAbstractEventDispatcher::awake, [&treaz] { treaz.start(); });
+    const auto somn = QObject::connect(dispecer, &QAbstractEventDispatcher::aboutToBlock, [&treaz, &oprit] {
+        if (treaz.isValid())
+            oprit = std::max(oprit, bench::msDe(treaz));
+        treaz.invalidate();
+    });
     bench::pauzaUtilizator();
     QElapsedTimer t;
     t.start();
     Q_EMIT w.Grid->ColumnHeaderClick(c);
     clic = std::max(clic, bench::msDe(t));
-    while (w.rsSalarii->State() == platform::db::adStateExecuting) {
-        QElapsedTimer pas;
-        pas.start();
+    while (w.rsSalarii->State() == platform::db::adStateExecuting)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        oprit = std::max(oprit, bench::msDe(pas));
-    }
+    QObject::disconnect(trezire);
+    QObject::disconnect(somn);
     w.Grid->view()->repaint();
     const double ms = bench::msDe(t);
     if (w.Grid->isHidden() || !w.rsSalarii->hasRows()) {
@@ -393,8 +401,8 @@ void sortare(bench::RezultateFataDeBrut &rezultate)
                               pagina[sens], bruta[sens], true);
     }
     w.Unload();
-    std::printf("payroll header click: control back in %.1f ms at most, the event loop held %.1f ms at most\n", clicMaxim,
-                opritMaxim);
+    std::printf("payroll header click: control back in %.1f ms at most, the event loop busy %.1f ms at a stretch at most\n",
+                clicMaxim, opritMaxim);
 }
 
 }  // namespace
