@@ -8,10 +8,10 @@
 //    accounts;
 //  - the recomputation: one edit written back through the grid, the server's sal_modi, and the
 //    filter again, to its first page (the totals follow on a worker, as in the cases above);
-//  - a header click on every column of the whole year's list ("Toate Perioadele"), each
-//    direction: from the click to the sorted first page painted, against the raw engine's
-//    sorted first page (the list statement in that column's order, its first 1,000 rows); and
-//    the longest the window kept control while the rows were put in order.
+//  - a header click while the whole year's list ("Toate Perioadele") is still being read, and
+//    one on every column of it, each direction: from the click to the sorted first page painted,
+//    against the raw engine's sorted first page (the list statement in that column's order, its
+//    first 1,000 rows); and the longest the click and any pass of the event loop took meanwhile.
 // The size: a month's list is one row per employee, and no company this program serves has a
 // million employees; the year's list holds twelve rows per employee, so a million rows is the
 // year of a company of 83,000 people, beyond the largest employers. The month the filter cases
@@ -36,6 +36,7 @@
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
@@ -303,65 +304,94 @@ void BM_RecalculareBrut(benchmark::State &state)
 }
 BENCHMARK(BM_RecalculareBrut)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
-// The list statement in a header click's order: that column's value, then the list's own order
-// (the grid keeps it among equal values), its first page only.
-QString listaSortata(const payroll::Instructiune &lista, const QString &coloana, int ordine)
+// The list statement in a header click's order, as the window asks it.
+payroll::Instructiune listaSortata(int coloana, int ordine)
 {
-    QString sql = lista.sql;
-    const QString ordinea = QStringLiteral(" ORDER BY T, Nume, Prenume");
-    sql.replace(ordinea, QStringLiteral(" ORDER BY %1%2, T, Nume, Prenume LIMIT %3")
-                             .arg(coloana, ordine < 0 ? QStringLiteral(" DESC") : QString())
-                             .arg(kPrimaPagina));
-    return sql;
+    payroll::FiltruSalarii f = filtru(0);
+    f.coloanaSortare = coloana;
+    f.ordineSortare = ordine;
+    return payroll::listaSalarii(f);
 }
 
-// Every column of the year's list, each direction a few times: clicks on one column alternate
-// ascending and descending, so each is counted in the direction it gave.
-void sortare(bench::RezultateFataDeBrut &rezultate)
+// A header click on column `c` of the window's list: from the click to the sorted first page
+// painted. `clic` and `oprit` keep the longest the click itself took and the longest the event
+// loop was busy at a stretch meanwhile, from its waking to its next sleep (how long the window
+// kept the user's events waiting; the sleeps between events are no wait of the user's).
+double clicPeAntet(sal_Grid &w, int c, double &clic, double &oprit)
 {
-    auto &w = fereastra(0);
-    // The year's list is read whole before its first click (half a minute on a loaded
-    // machine): its reading is not what is measured here, and must not meet the time-out.
-    auto &legatura = aMdiAlba::instance().Legatura();
-    const int limita = legatura.CommandTimeout();
-    legatura.setCommandTimeout(0);
+    auto *dispecer = QAbstractEventDispatcher::instance();
+    QElapsedTimer treaz;
+    const auto trezire = QObject::connect(dispecer, &QAbstractEventDispatcher::awake, [&treaz] { treaz.start(); });
+    const auto somn = QObject::connect(dispecer, &QAbstractEventDispatcher::aboutToBlock, [&treaz, &oprit] {
+        if (treaz.isValid())
+            oprit = std::max(oprit, bench::msDe(treaz));
+        treaz.invalidate();
+    });
+    bench::pauzaUtilizator();
     QElapsedTimer t;
     t.start();
-    w.cmdFiltreaza_Click();
-    legatura.setCommandTimeout(limita);
-    asteaptaFiltrul(w, true);
-    if (w.Grid->isHidden() || w.rsSalarii->RecordCount() == 0) {
-        std::fprintf(stderr, "the year's list was not read\n");
+    Q_EMIT w.Grid->ColumnHeaderClick(c);
+    clic = std::max(clic, bench::msDe(t));
+    while (w.rsSalarii->State() == platform::db::adStateExecuting)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(trezire);
+    QObject::disconnect(somn);
+    w.Grid->view()->repaint();
+    const double ms = bench::msDe(t);
+    if (w.Grid->isHidden() || !w.rsSalarii->hasRows()) {
+        std::fprintf(stderr, "sort by %d: no rows shown\n", c);
         std::exit(1);
     }
-    std::printf("payroll year's list of %ld rows read in %.0f ms\n", long(w.Grid->RecordCount()), bench::msDe(t));
-    const payroll::Instructiune lista = payroll::listaSalarii(filtru(0));
-    const auto store = w.Grid->DataSource()->rows();
+    return ms;
+}
+
+// The year's list (Ok on "Toate Perioadele") to its first page; the rest is still being read.
+sal_Grid &anulAfisat()
+{
+    auto &w = fereastra(0);
+    w.cmdFiltreaza_Click();
+    asteaptaFiltrul(w, false);
+    return w;
+}
+
+// Header clicks on the year's list ("Toate Perioadele"): first a click while the Ok's list is
+// still being read, on a column it is not ordered by; then every column, each direction a few
+// times (clicks on one column alternate ascending and descending, each counted in the direction
+// it gave), every click coming while the previous click's list is still being read. Against the
+// raw engine stepping the same statement to its first page.
+void sortare(bench::RezultateFataDeBrut &rezultate)
+{
     double clicMaxim = 0, opritMaxim = 0;
+    {
+        std::vector<double> noi, brute;
+        for (int r = 0; r < kRepetari + 1; ++r) {
+            const auto q = listaSortata(4, 1);
+            const double brutMs = bench::brutPanaLa(serverBench->caleSocietate(), q.sql, q.valori, kPrimaPagina);
+            auto &w = anulAfisat();
+            if (!w.rsSalarii->filling())
+                std::printf("payroll header click while the list fills: the list was read whole\n");
+            const double ms = clicPeAntet(w, 4, clicMaxim, opritMaxim);
+            w.Unload();
+            if (r > 0) {
+                noi.push_back(ms);
+                brute.push_back(brutMs);
+            }
+        }
+        rezultate.noteaza(QStringLiteral("payroll header click while the year's list fills, sorted first page"), noi, brute,
+                          true);
+    }
+    auto &w = anulAfisat();
     for (int c = 2; c <= 47; ++c) {
         const QString titlu = w.Grid->Columns(c).Caption().trimmed();
-        const QString coloana = store->column(c - 1).name;
         std::vector<double> pagina[2], bruta[2];
         for (int r = 0; r < 2 * kRepetari; ++r) {
             const int ordine = w.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
             const int sens = ordine == 1 ? 0 : 1;
-            if (r < 2)   // the raw engine's sorted page: once each way (it takes far longer)
-                bruta[sens].push_back(bench::brutPanaLa(serverBench->caleSocietate(), listaSortata(lista, coloana, ordine),
-                                                        lista.valori, kPrimaPagina));
-            bench::pauzaUtilizator();
-            t.start();
-            Q_EMIT w.Grid->ColumnHeaderClick(c);
-            clicMaxim = std::max(clicMaxim, bench::msDe(t));
-            // The user's events meanwhile: the longest pass of the event loop is how long the
-            // window kept them waiting.
-            do {
-                QElapsedTimer pas;
-                pas.start();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                opritMaxim = std::max(opritMaxim, bench::msDe(pas));
-            } while (w.Grid->Sorting());
-            w.Grid->view()->repaint();
-            pagina[sens].push_back(bench::msDe(t));
+            if (r < 2) {   // the raw engine's sorted page: once each way
+                const auto q = listaSortata(c, ordine);
+                bruta[sens].push_back(bench::brutPanaLa(serverBench->caleSocietate(), q.sql, q.valori, kPrimaPagina));
+            }
+            pagina[sens].push_back(clicPeAntet(w, c, clicMaxim, opritMaxim));
             if (w.Grid->Columns(c).SortOrder() != ordine)
                 std::printf("sort by %d: not marked\n", c);
         }
@@ -370,8 +400,9 @@ void sortare(bench::RezultateFataDeBrut &rezultate)
                                   .arg(titlu, sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
                               pagina[sens], bruta[sens], true);
     }
-    std::printf("payroll header click: control back in %.1f ms at most, the event loop held %.1f ms at most\n", clicMaxim,
-                opritMaxim);
+    w.Unload();
+    std::printf("payroll header click: control back in %.1f ms at most, the event loop busy %.1f ms at a stretch at most\n",
+                clicMaxim, opritMaxim);
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ struct FiltruSalarii {
     QStringList casete;   // the nine boxes: Marca, Nume, Prenume, Tip Contract, Localitate, Functie,
                           // Meserie, Departament, Grupa Munca
     int luna = 0;         // 0 every month, 1 to 12 the month T
+    // A header click's order: the grid's column (1-based, in select order; 0 the list's own
+    // order by month, name and first name) and 1 ascending / -1 descending.
+    int coloanaSortare = 0;
+    int ordineSortare = 1;
 };
 
 struct Instructiune {
@@ -24,6 +28,7 @@ struct Instructiune {
     QVariantList valori;
 };
 
+// The list, in the list's own order or in a header click's (see listaSalarii's body).
 Instructiune listaSalarii(const FiltruSalarii &filtru);
 Instructiune totaluriSalarii(const FiltruSalarii &filtru);
 

@@ -197,10 +197,15 @@ void sal_Grid::createControls(QWidget *host)
     Grid = new ListGrid(host);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->Move(0, 1800, 12000, 4000);
-    shell::ConecteazaAntetul(*Grid, this);
-    // A year's list runs to hundreds of thousands of rows: a header click orders them on a
-    // worker, and the window answers meanwhile.
-    Grid->setSortInBackground(true);
+    // A year's list runs to a million rows: a header click asks them of SQL again in that order,
+    // behind the wait frame, with the filters of the list shown (a list still being read stops).
+    shell::ConecteazaAntetul(*Grid, this, [this](int coloana, int ordine) {
+        payroll::FiltruSalarii f = filtruCerut_;
+        editabilDupaSortare_ = Grid->AllowEdit();
+        f.coloanaSortare = coloana;
+        f.ordineSortare = ordine;
+        deschideLista(f);
+    });
     connect(Grid, &ListGrid::BeforeColEdit, this, [this](int c, bool &cancel) { Grid_BeforeColEdit(c, cancel); });
     connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
     connect(Grid, &ListGrid::AfterUpdate, this, [this] { Grid_AfterUpdate(); });
@@ -352,13 +357,20 @@ void sal_Grid::cmdFiltreaza_Click()
     for (int i = 0; i < 9; ++i)
         filtru.casete << (*txt)(i)->Text();
     filtru.luna = std::max(0, cmbLuna->ListIndex());
-    const auto lista = payroll::listaSalarii(filtru);
 
     if (rsSalarii->State() == platform::db::adStateExecuting) {
         frmAsteapta->hide();
         ActiveazaControalele();
         return;
     }
+    totaluriCerute_ = false;
+    editabilDupaSortare_ = false;
+    deschideLista(filtru);
+}
+
+void sal_Grid::deschideLista(const payroll::FiltruSalarii &filtru)
+{
+    const auto lista = payroll::listaSalarii(filtru);
     try {
         // The list with optimistic locking: the grid writes its edits back through it.
         if (!lista_.Deschide(lista.sql, lista.valori, shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] {
@@ -396,7 +408,8 @@ void sal_Grid::Filtreaza()
     const bool cuRanduri = lista_.AreRanduri();
     if (cuRanduri)
         Grid->prepareBinding();
-    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaControalele(); }, cmbLuna, false)) {
+    if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaControalele(); }, cmbLuna, true,
+                          {filtruCerut_.coloanaSortare, filtruCerut_.ordineSortare})) {
         focusPeCalcul_ = false;
         pornesteTotalurile();
         return;
@@ -408,8 +421,10 @@ void sal_Grid::Filtreaza()
         scrise.insert(c, c);
     rsSalarii->setUpdateTarget(QStringLiteral("sal_sal"), {QStringLiteral("IdSal")}, scrise);
     aranjeazaColoanele();
-    Grid->setAllowEdit(false);
-    Grid->setEditMode(0);
+    // A sort keeps the grid as editable as it was; a filter leaves it read-only.
+    const bool editabil = std::exchange(editabilDupaSortare_, false);
+    Grid->setAllowEdit(editabil);
+    Grid->setEditMode(editabil ? 1 : 0);
     try {
         listeConturi();
     } catch (const platform::Eroare &) {
@@ -437,6 +452,9 @@ void sal_Grid::esecFiltru()
 void sal_Grid::pornesteTotalurile()
 {
     using namespace platform::db;
+    // A header click's list has the totals of its filter already (or on their way).
+    if (std::exchange(totaluriCerute_, true))
+        return;
     opresteTotalurile();
     const auto totaluri = payroll::totaluriSalarii(filtruCerut_);
     try {

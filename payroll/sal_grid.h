@@ -72,6 +72,8 @@ protected:
     void Form_Unload(bool &Cancel) override;
 
 private:
+    // The list query of `filtru` (an Ok's, or a header click's with the filter of the list shown).
+    void deschideLista(const payroll::FiltruSalarii &filtru);
     void esecFiltru();
     // The five totals of the list's filter, read on a worker once the list has completed (so
     // they do not hold its first page back), and shown when they are in.
@@ -107,6 +109,10 @@ private:
 
     shell::InterogareAsincrona lista_;
     payroll::FiltruSalarii filtruCerut_;
+    // The totals of the list's filter were asked for (a header click's list reads none).
+    bool totaluriCerute_ = false;
+    // A header click on a grid being edited: its sorted list is editable too.
+    bool editabilDupaSortare_ = false;
     std::shared_ptr<platform::db::Recordset> totaluri_;
     QMetaObject::Connection totaluriConectate_;
     // After a calculation the focus goes back to its button once the list is shown.

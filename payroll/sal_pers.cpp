@@ -479,24 +479,14 @@ bool Sal_pers::citesteInregistrarea()
     return true;
 }
 
-bool Sal_pers::refuza(const QString &text, int pagina, QWidget *camp)
-{
-    mesaj(text, 16, 0, titlu());
-    if (pagina >= 0)
-        ArataPagina(pagina);
-    if (camp)
-        camp->setFocus();
-    return false;
-}
-
 bool Sal_pers::valideaza()
 {
     if (ModFisa == masterdata::Mod::Nou && txtCodProdus->Text().trimmed().isEmpty())
-        return refuza(QStringLiteral("Codul  este obligatoriu!!"), -1, txtCodProdus);
+        return refuza(QStringLiteral("Codul  este obligatoriu!!"), txtCodProdus);
     if ((*txt)(20)->DataChanged())
-        return refuza(QStringLiteral("Introduceti o valoare corecta!"), 1, (*txt)(20));
+        return refuza(QStringLiteral("Introduceti o valoare corecta!"), (*txt)(20));
     if ((*txtX)(1)->Valoare() <= 0)
-        return refuza(QStringLiteral("Introduceti o valoare corecta!"), 1, (*txtX)(1));
+        return refuza(QStringLiteral("Introduceti o valoare corecta!"), (*txtX)(1));
     return true;
 }
 

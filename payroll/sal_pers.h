@@ -70,7 +70,6 @@ protected:
     void dupaActivareCampuri(bool activ) override;
 
 private:
-    bool refuza(const QString &text, int pagina, QWidget *camp);
     QVariantList valori() const;
     void Grid_BeforeUpdate(bool &Cancel);
     void legaCamp(QWidget *camp, bool lista, bool data);

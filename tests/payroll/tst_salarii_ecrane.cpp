@@ -2,6 +2,7 @@
 // its query over the nine filters and the month with the computed columns and totals, the
 // commands and edit checks; the card's checks, save and load, and its dependants.
 #include "tests/masterdata/masterdatatestsupport.h"
+#include "tests/fixtures/planinterogare.h"
 
 #include "payroll/interogaresalarii.h"
 #include "payroll/sal_grid.h"
@@ -23,6 +24,7 @@
 #include "platform/forms/keycodes.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTableView>
 
 using platform::components::CutieMesaj;
@@ -66,6 +68,9 @@ private Q_SLOTS:
     void query();
     void queryFailureAndSorting();
     void listReadAsynchronously();
+    void headerClickWhileTheListFills();
+    void headerSortsStreamTheirFirstPage_data();
+    void headerSortsStreamTheirFirstPage();
     void keys();
     void calculation();
     void validationAndDeletion();
@@ -240,11 +245,15 @@ void TestSalariiEcrane::queryFailureAndSorting()
     w.cmbLuna->setListIndex(3);
     filtreaza(w);
     ListGridDriver d(*w.Grid);
+    // Each click's rows come with the completion of the list asked again in that order.
     d.clickHeader(14);
+    legatura().deliverCompletions();
     QCOMPARE(d.columnAsShown(3), (QStringList{"N1", "B1", "A1", "A2"}));
     d.clickHeader(14);
+    legatura().deliverCompletions();
     QCOMPARE(d.columnAsShown(3), (QStringList{"A2", "A1", "B1", "N1"}));
     d.clickHeader(14);
+    legatura().deliverCompletions();
     QCOMPARE(d.columnAsShown(3), (QStringList{"N1", "B1", "A1", "A2"}));
 
     legatura().Execute(QStringLiteral("ALTER TABLE sal_sal RENAME TO sal_sal_vechi"));
@@ -279,6 +288,68 @@ void TestSalariiEcrane::listReadAsynchronously()
     filtreaza(w);
     QCOMPARE(coduri(w), (QStringList{"A2", "B1", "A1", "N1"}));
     QCOMPARE((*w.lblX)(0)->Valoare(), 3800.0);
+}
+
+// A header click while the year's list is still being read stops that read and shows the sorted
+// first page as soon as the list asked in that order gives its first block, again and again;
+// the totals stay those of the filter, read once.
+void TestSalariiEcrane::headerClickWhileTheListFills()
+{
+    legatura().Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 29999)"
+                                      " INSERT INTO sal_sal (Luna, Cod, Nume, Prenume, T, SI, SalariuRealizat)"
+                                      " SELECT 'Ianuarie', 'X' || x, 'Nume' || x, 'P', 1 + x % 12, 600 + x, 600 FROM n"));
+    legatura().setAsyncBlockRows(5);
+    const auto reface = qScopeGuard([this] { legatura().setAsyncBlockRows(0); });
+    auto &w = fereastra();
+    w.cmbLuna->setListIndex(0);
+    w.cmdFiltreaza_Click();
+    legatura().deliverCompletions();   // the first block only
+    QVERIFY2(w.rsSalarii->filling(), "the year's list should still be read");
+    const auto primele = [&w] {
+        QStringList m;
+        for (int r = 1; r <= 3; ++r)
+            m << w.Grid->ValueAt(r, 3).toString();
+        return m;
+    };
+    const struct {
+        int coloana;
+        QStringList primele;
+        int ordine;
+    } clicuri[] = {{14, {"N1", "B1", "X0"}, 1}, {14, {"X29999", "X29998", "X29997"}, -1}, {3, {"A1", "A1", "A2"}, 1}};
+    for (const auto &c : clicuri) {
+        Q_EMIT w.Grid->ColumnHeaderClick(c.coloana);
+        legatura().deliverCompletions();
+        QVERIFY(w.rsSalarii->filling());
+        QCOMPARE(primele(), c.primele);
+        QCOMPARE(w.Grid->Columns(c.coloana).SortOrder(), c.ordine);
+        QVERIFY(w.Grid->isEnabled() && w.frmAsteapta->isHidden());
+    }
+    legatura().deliverCompletions();
+    QCOMPARE((*w.lblX)(0)->Valoare(), 4800.0 + 30000 * 600.0 + 29999.0 * 30000 / 2);
+    QVERIFY(mesaj().calls().isEmpty());
+}
+
+// Every column's order on a header click, either way, comes from an index read over the year's
+// list: nothing is sorted, so the first page never waits for a year of rows to be sorted.
+void TestSalariiEcrane::headerSortsStreamTheirFirstPage_data()
+{
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<int>("ordine");
+    for (int coloana = 2; coloana <= 47; ++coloana)
+        for (int ordine : {1, -1})
+            QTest::addRow("column %d %s", coloana, ordine > 0 ? "ascending" : "descending") << coloana << ordine;
+}
+
+void TestSalariiEcrane::headerSortsStreamTheirFirstPage()
+{
+    QFETCH(int, coloana);
+    QFETCH(int, ordine);
+    payroll::FiltruSalarii f;
+    f.coloanaSortare = coloana;
+    f.ordineSortare = ordine;
+    const auto lista = payroll::listaSalarii(f);
+    const QString plan = fixtures::planul(legatura(), lista.sql, lista.valori);
+    QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 }
 
 void TestSalariiEcrane::keys()
