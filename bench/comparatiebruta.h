@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -48,14 +50,26 @@ template <class Pas> double msReusit(Pas pas, const char *eroare)
     return msDe(t);
 }
 
-// The raw side stepping a statement on a connection of its own to the database at `adresa`
-// (opened before the time starts), as a list's worker reads: prepare, bind, step to the
-// `randuri`th row reading every cell.
+// The raw session on the PostgreSQL database at `adresa` that every list comparison of the run
+// reads on, kept as the program keeps its list sessions (see brutPanaLa); `noua` opens it anew
+// (the server ended it).
+inline PGconn *sesiuneBrutaTinuta(const QString &adresa, bool noua = false)
+{
+    static std::map<QString, std::unique_ptr<LegaturaBruta>> tinute;
+    std::unique_ptr<LegaturaBruta> &l = tinute[adresa];
+    if (!l || noua || PQstatus(l->pg()) != CONNECTION_OK)
+        l = std::make_unique<LegaturaBruta>(adresa, true);
+    return l->pg();
+}
+
+// The raw side stepping a statement on the database at `adresa` (connected before the time
+// starts), as a list's worker reads: prepare, bind, step to the `randuri`th row reading every
+// cell.
 // Milliseconds.
 inline double brutPanaLa(const QString &adresa, const QString &sql, const QVariantList &valori, int randuri)
 {
-    LegaturaBruta l(adresa, true);
-    if (!l.pePostgres()) {
+    if (!pePostgres()) {
+        LegaturaBruta l(adresa, true);
         QElapsedTimer t;
         t.start();
         InstructiuneBruta st(l, sql);
@@ -69,11 +83,15 @@ inline double brutPanaLa(const QString &adresa, const QString &sql, const QVaria
         return ms;
     }
     // The rows as the program's list reads them on PostgreSQL: through a cursor, in a read-only
-    // transaction, the first batch the first block. The program reads its lists on sessions it
-    // keeps, their catalogue caches warm; a new session's first reading of a large table with
-    // its indexes costs several hundred milliseconds more, so the raw session reads the
-    // statement once untimed, and the second reading is timed.
-    PGconn *c = l.pg();
+    // transaction, the first batch the first block, on a session in the state the program's list
+    // finds its own in. The program reads its lists on sessions it keeps for the run, which have
+    // read the same list before, a user's pause ago: so does the raw session, kept for the run
+    // and reading each statement once a round. (A new session's first reading of a large table
+    // costs its server process several hundred milliseconds of first touches; an immediate
+    // repeat of a reading on the same process, which no user ever makes, measured 2x faster than
+    // the same reading 300 ms later on a loaded machine: 5.5 against 12 ms, its memory caches
+    // still holding what it has just read.)
+    PGconn *c = sesiuneBrutaTinuta(adresa);
     const QByteArray declare = "DECLARE brut NO SCROLL CURSOR FOR " + platform::db::pg::traduce(sql).text.toUtf8();
     std::vector<QByteArray> texte;
     std::vector<const char *> p;
@@ -81,32 +99,37 @@ inline double brutPanaLa(const QString &adresa, const QString &sql, const QVaria
         texte.push_back(v.toString().toUtf8());
     for (const QByteArray &b : texte)
         p.push_back(b.constData());
-    const auto citeste = [&] {
-        l.executa(QStringLiteral("BEGIN"));
-        {
-            RezultatPg d(PQexecParams(c, declare.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
-            if (!d.reusit())
-                esecBrut(sql, PQresultErrorMessage(d.r));
-        }
-        long long suma = 0;
-        {
-            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(randuri) + " FROM brut";
-            RezultatPg r(PQexec(c, fetch.constData()));
-            if (!r.reusit())
-                esecBrut(sql, PQresultErrorMessage(r.r));
-            for (int n = 0; n < PQntuples(r.r); ++n)
-                for (int col = 0; col < PQnfields(r.r); ++col)
-                    suma += PQgetvalue(r.r, n, col)[0] + PQgetlength(r.r, n, col);
-        }
-        return suma;
+    const auto executa = [&](const char *instructiune) {
+        RezultatPg r(PQexec(c, instructiune));
+        if (!r.reusit())
+            esecBrut(QString::fromLatin1(instructiune), PQresultErrorMessage(r.r));
     };
-    citeste();
-    l.executa(QStringLiteral("COMMIT"));
     QElapsedTimer t;
     t.start();
-    const long long suma = citeste();
+    if (RezultatPg inceput(PQexec(c, "BEGIN")); !inceput.reusit()) {
+        // Taken without a word to the server, as the program takes its own: one it ended is
+        // replaced, and the time starts again.
+        c = sesiuneBrutaTinuta(adresa, true);
+        t.start();
+        executa("BEGIN");
+    }
+    long long suma = 0;
+    {
+        RezultatPg d(PQexecParams(c, declare.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
+        if (!d.reusit())
+            esecBrut(sql, PQresultErrorMessage(d.r));
+    }
+    {
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(randuri) + " FROM brut";
+        RezultatPg r(PQexec(c, fetch.constData()));
+        if (!r.reusit())
+            esecBrut(sql, PQresultErrorMessage(r.r));
+        for (int n = 0; n < PQntuples(r.r); ++n)
+            for (int col = 0; col < PQnfields(r.r); ++col)
+                suma += PQgetvalue(r.r, n, col)[0] + PQgetlength(r.r, n, col);
+    }
     const double ms = msDe(t);
-    l.executa(QStringLiteral("COMMIT"));
+    executa("COMMIT");
     if (suma == 42)
         std::puts("");
     return ms;
@@ -142,6 +165,17 @@ inline void pauzaUtilizator()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// A user's pause of `ms` milliseconds between two clicks (no one clicks again before seeing the
+// page): the event loop sleeps between events meanwhile, while a list still fills.
+inline void pauzaUtilizator(int ms)
+{
+    QElapsedTimer pauza;
+    pauza.start();
+    QTimer::singleShot(ms, QCoreApplication::instance(), [] {});
+    asteaptaPanaCand([&] { return pauza.elapsed() >= ms; });
+    pauzaUtilizator();
 }
 
 class RezultateFataDeBrut {

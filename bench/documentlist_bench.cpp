@@ -56,6 +56,9 @@ const int kDocumente = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 10
 const int kRanduriClasa = bench::marimeDinMediu("VELMORA_BENCH_CLASE", 1000, kDocumente);
 constexpr int kProduse = 100000;
 constexpr int kRepetari = 5;
+// The user's pause before each click: nobody clicks again before the page is seen (a click
+// within milliseconds of the last measures two lists at once, the last one still stopping).
+constexpr int kPauzaMs = 300;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 
@@ -149,6 +152,7 @@ void primaPagina(aDocGrid &f, int luna, const QString &caz)
     const browser::InterogareLista q = browser::construiesteInterogarea(filtre(luna));
     std::vector<double> noi, brut;
     for (int r = 0; r < kRepetari; ++r) {
+        bench::pauzaUtilizator(kPauzaMs);
         brut.push_back(brutPanaLa(q.sql, q.valori, 1000));
         noi.push_back(bench::clicOk(f, luna, caz));
     }
@@ -175,6 +179,7 @@ void sortare(aDocGrid &f, int ec = 9, const QString &clasa = QString())
             fl.ordineSortare = f.Grid->Columns(c).SortOrder() == 1 ? -1 : 1;
             const int sens = fl.ordineSortare == 1 ? 0 : 1;
             const browser::InterogareLista q = browser::construiesteInterogarea(fl);
+            bench::pauzaUtilizator(kPauzaMs);
             brut[sens].push_back(brutPanaLa(q.sql, q.valori, 1000));
             QElapsedTimer t;
             t.start();

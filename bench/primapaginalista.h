@@ -61,10 +61,7 @@ inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repeta
         f.Load();
         noi.push_back(clicOk(f, luna, caz));
         f.Unload();
-        QElapsedTimer pauza;
-        pauza.start();
-        while (pauza.elapsed() < 500)
-            pauzaUtilizator();
+        pauzaUtilizator(500);
     }
     rezultate.noteaza(caz, noi, brut, true);
 }

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <iterator>
 #include <libpq-fe.h>
@@ -104,6 +105,10 @@ void giveBack(const AsyncQuery &q, std::unique_ptr<SqliteConnection> connection,
         it->second.idle.push_back({std::move(connection), q.registry, tableFunctions});
     lock.unlock();   // a connection not kept closes outside the lock
 }
+
+// How long a list past its first block is given to stop by itself before the server is asked to
+// stop it (see AsyncQuery::cancel).
+constexpr std::chrono::milliseconds kCancelGrace{500};
 
 // ---- idle sessions on a PostgreSQL server ----
 // A list's first block waits for its session: a new one costs a server process started and
@@ -285,6 +290,7 @@ void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void
     options.blockRows = q.blockRows;
     options.firstBlock = [&](std::shared_ptr<RowStore> store) {
         handed = store;
+        q.firstBlockIn = true;
         q.rows = std::move(store);
         completeOnce();
     };
@@ -333,6 +339,7 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
                 PQfreeCancel(q.pgCancel);
             q.pgCancel = nullptr;
         }
+        q.handleReleased.notify_all();
         // The server's last words may come before libpq has seen the socket close: the error
         // says the session is lost either way.
         const bool lostWhileIdle = mayRetry && !completed && q.error && !q.cancelled &&
@@ -444,19 +451,22 @@ void AsyncQuery::cancel() {
     // still fills) does not wait for. The request holds the handle's lock until it is answered,
     // so the worker gives its session back only after it: a late request cannot stop the next
     // list read on the same session.
+    // Past its first block a list is read in bounded batches and its worker stops at the next
+    // row by itself, its session free again within milliseconds: the request goes only when the
+    // worker has not let go of the session by then. A request sent at once cost a server process
+    // started while the next list ran, and kept the session from it for 100-200 ms.
     const auto send = [](AsyncQuery &q) {
-        std::lock_guard sending(q.handleMutex);
-        if (q.pgCancel) {
-            char buffer[256];
-            PQcancel(q.pgCancel, buffer, sizeof buffer);
-        }
+        std::unique_lock sending(q.handleMutex);
+        if (q.firstBlockIn)
+            q.handleReleased.wait_for(sending, kCancelGrace, [&] { return !q.pgCancel; });
+        if (q.pgCancel)
+            requestCancel(q.pgCancel);
     };
     if (auto self = weak_from_this().lock()) {
         std::thread([self, send] { send(*self); }).detach();
         return;
     }
-    char buffer[256];
-    PQcancel(pgCancel, buffer, sizeof buffer);
+    requestCancel(pgCancel);
 }
 
 void AsyncQuery::markDone() {

@@ -77,6 +77,11 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     pg_cancel *pgCancel = nullptr;
     // The server has been asked to stop the statement (once is enough).
     std::atomic<bool> pgCancelSent{false};
+    // Told when the worker lets go of its handle (under handleMutex).
+    std::condition_variable handleReleased;
+    // The first block is in: the rest is read in bounded batches, and the worker stops at the
+    // next row once cancelled.
+    std::atomic<bool> firstBlockIn{false};
 
 private:
     std::mutex doneMutex_;

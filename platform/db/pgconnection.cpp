@@ -1086,6 +1086,11 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
         outcome.rows = fillStore(
             std::move(columns), options,
             [&](CellBlock &block, int at, CellPacker &packer) {
+                // A list dropped while it is read stops at the next row: a cursor's batch is
+                // bounded, so no cancel request (a connection of its own, and a server process
+                // started for it) is needed to stop it.
+                if (cursorRows > 0 && options.cancel && options.cancel->load(std::memory_order_relaxed))
+                    throw erori::anulata(kSursa);
                 for (;;) {
                     if (!current)
                         return false;
@@ -1118,11 +1123,15 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
             },
             kSursa);
     } catch (...) {
-        if (current) {
+        if (current && cursorRows > 0) {
+            // A cursor's batch asked for is read to its end (a few thousand rows at most); the
+            // cursor goes with the transaction's rollback.
+            PQclear(current);
+            drain();
+        } else if (current) {
             // Stopped before the end (the list was dropped): the server stops sending.
             if (PGcancel *c = PQgetCancel(conn_)) {
-                char buffer[256];
-                PQcancel(c, buffer, sizeof buffer);
+                requestCancel(c);
                 PQfreeCancel(c);
             }
             PQclear(current);
@@ -1132,6 +1141,18 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     }
     return count;
 }
+
+namespace {
+std::atomic<int> cancelRequests{0};
+}
+
+void requestCancel(PGcancel *cancel) {
+    ++cancelRequests;
+    char buffer[256];
+    PQcancel(cancel, buffer, sizeof buffer);
+}
+
+int cancelRequestsSent() { return cancelRequests.load(); }
 
 QStringList PgConnection::primaryKey(const QString &schema, const QString &table) {
     const QByteArray s = schema.toUtf8();

@@ -20,6 +20,7 @@
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 namespace platform::db {
 
@@ -188,6 +189,12 @@ private:
     bool spellingsKept_ = false;
     QHash<QString, QString> spellings_;
 };
+
+// Asks the server to stop the statement `cancel` names: a connection of its own, answered once
+// the server has started a process for it.
+void requestCancel(pg_cancel *cancel);
+// How many such requests this process has sent (for the tests).
+int cancelRequestsSent();
 
 // The error a failed result stands for, in the words the SQLite runner uses for the same
 // failure; `server` names the server when the connection is lost.

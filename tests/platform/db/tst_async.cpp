@@ -4,6 +4,7 @@
 #include "dbtestsupport.h"
 #include "platform/db/asyncquery.h"
 #include "platform/db/legatura.h"
+#include "platform/db/pgconnection.h"
 #include "platform/db/tranzactie.h"
 
 #include <QDir>
@@ -305,6 +306,37 @@ private Q_SLOTS:
             QVERIFY(rs.rows()->filling());
         }
         QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
+    }
+
+    // A list dropped past its first block is read in bounded batches: its worker stops at the
+    // next row by itself and gives its session back, with no cancel request (a connection and a
+    // server process of its own, started while the user's next list runs). A batch that is slow
+    // to come is still cut by the server, after a short grace.
+    void droppedListStopsWithoutACancelRequestUnlessItsBatchIsSlow_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("fast rows") << QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n") << 0;
+        // About a millisecond a row: the next batch would take seconds.
+        QTest::newRow("slow rows") << QString(kSlowEachRow).replace(QLatin1String("x < ?"), QLatin1String("x < 1000000")) << 1;
+    }
+    void droppedListStopsWithoutACancelRequestUnlessItsBatchIsSlow() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        QFETCH(QString, sql);
+        QFETCH(int, requests);
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        const int before = detail::cancelRequestsSent();
+        {
+            Recordset rs;
+            rs.Open(sql, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            legatura->deliverCompletions();
+            QCOMPARE(rs.State(), adStateOpen);
+            QVERIFY(rs.rows()->filling());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
+        QCOMPARE(detail::cancelRequestsSent() - before, requests);
     }
 
     // The sessions kept for lists are taken without a word to the server: one the server ended
