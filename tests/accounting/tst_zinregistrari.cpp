@@ -674,6 +674,10 @@ void TestZInregistrari::priceListRates()
     f.cmdAction_Click(4);
     QVERIFY(f.frmC && f.frmC->isVisibleTo(f.host()));
     QVERIFY(!(*f.cmdAction)(0)->isEnabled());
+    // Titled as the table names its columns, on either engine.
+    QCOMPARE(f.GridEX1->Columns().Count(), 2);
+    QCOMPARE(f.GridEX1->Columns(1).Caption(), QStringLiteral("Valuta"));
+    QCOMPARE(f.GridEX1->Columns(2).Caption(), QStringLiteral("Curs"));
     auto rs = f.GridEX1->DataSource();
     QStringList valute;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
