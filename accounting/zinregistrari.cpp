@@ -470,10 +470,18 @@ void zInregistrari::cmdCAncelrs_Click()
 void zInregistrari::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
+    if (KeyCode == vbKey::Escape) {
+        // The document-kind choice and the rates' frame close on their own Escape.
+        if ((frmTip && frmTip->isVisibleTo(host())) || (frmC && frmC->isVisibleTo(host())))
+            return;
+        // While a list is read Escape does nothing (its own button cancels the reading).
+        if (!cmdFiltreaza->isEnabled()) {
+            KeyCode = 0;
+            return;
+        }
     }
+    // Escape from any box or button asks to leave, as in every other list window.
+    shell::TasteleFerestrei(KeyCode, [this] { IntoarceLaMeniu(); }, [this] { focusDupaFiltre(); });
 }
 
 void zInregistrari::Form_QueryUnload(bool &Cancel, int UnloadMode)
@@ -582,9 +590,6 @@ void zInregistrari::Grid_KeyDown(int &KeyCode, int Shift)
     } else if (KeyCode == vbKey::Delete && shift) {
         KeyCode = 0;
         StergeDocumentele();
-    } else if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        IntoarceLaMeniu();
     }
 }
 

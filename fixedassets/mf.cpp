@@ -72,6 +72,7 @@ void MF::Form_Load()
     for (const char *m : {"Liniara", "Degresiva fara uzura", "Degresiva cu uzura", "Accelerata"})
         (*cmb)(1)->AddItem(QString::fromLatin1(m));
     umpleStari();
+    latimeListelor();
     (*cmb)(0)->setListIndex(0);
     (*cmb)(1)->setListIndex(0);
     schimbaTipul();

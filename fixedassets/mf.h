@@ -13,6 +13,9 @@
 #include "shell/fisa.h"
 
 #include <QDate>
+#include <QPointer>
+
+#include <array>
 
 namespace platform::controls {
 class AfisajSuma;
@@ -62,6 +65,7 @@ public:
     platform::forms::ControlArray<platform::controls::TextBox> *txt;
     platform::forms::ControlArray<platform::controls::CasetaSuma> *txtX;
     platform::forms::ControlArray<platform::controls::ComboBox> *cmb;
+    std::array<QPointer<platform::controls::Label>, 3> eticheteListe_{};   // the captions of cmb(0) to cmb(2)
     platform::forms::ControlArray<platform::controls::DatePicker> *Data;
     platform::forms::ControlArray<platform::controls::Label> *lbl;   // the captions of txt(6) to txt(8)
     QPointer<platform::controls::Frame> fraGruparari;
@@ -107,6 +111,7 @@ private:
     void schimbaTipul();
     void cautare(int index);
     void umpleStari();
+    void latimeListelor();
     void IncarcaIstoric(const QString &cod);
     void citestePlanul();
     void citesteReziduala();

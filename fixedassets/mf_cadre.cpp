@@ -14,8 +14,14 @@
 #include "platform/controls/textbox.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/twips.h"
 #include "shell/fereastralista.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 #include <memory>
 
 using platform::controls::AfisajSuma;
@@ -66,7 +72,7 @@ void MF::construireCampuri(QWidget *host)
         return l;
     };
     auto lista = [&](int i, const char *eticheta_, double xe, double xc, int r) {
-        eticheta(QString::fromLatin1(eticheta_), fraInfGenerale, xe, rand(r) + 30, xc - xe - 60);
+        eticheteListe_[std::size_t(i)] = eticheta(QString::fromLatin1(eticheta_), fraInfGenerale, xe, rand(r) + 30, xc - xe - 60);
         auto *c = cmb->add(i, new ComboBox(fraInfGenerale));
         c->setListStyle(ComboBox::DropDownList);
         c->Move(xc, rand(r), latime(xc), 315);
@@ -170,6 +176,33 @@ void MF::construireCampuri(QWidget *host)
     for (auto *s : txtX->elements())
         connect(s, &CasetaSuma::KeyDown, this, [this, s](int &k, int sh) { pasCamp(s, k, sh); });
     connect((*cmb)(0), &ComboBox::Change, this, [this] { schimbaTipul(); });
+}
+
+// A list as wide as its longest item ("In curs de amortizare" would show cut in the column's
+// width): it grows to the left, into what its caption leaves free, keeping the column's right edge.
+void MF::latimeListelor()
+{
+    for (int i = 0; i < int(eticheteListe_.size()); ++i) {
+        ComboBox *c = (*cmb)(i);
+        Label *l = eticheteListe_[std::size_t(i)];
+        if (!l)
+            continue;
+        int text = 0;
+        for (int k = 0; k < c->count(); ++k)
+            text = std::max(text, c->fontMetrics().horizontalAdvance(c->itemText(k)));
+        QStyleOptionComboBox optiuni;
+        optiuni.initFrom(c);
+        const QSize loc = c->style()->sizeFromContents(QStyle::CT_ComboBox, &optiuni,
+                                                       QSize(text, c->fontMetrics().height()), c);
+        const double necesar = platform::forms::pixelsToTwipsX(loc.width() + 4);
+        if (necesar <= c->Width())
+            continue;
+        const double dreapta = c->Left() + c->Width();
+        const double captiune = platform::forms::pixelsToTwipsX(l->fontMetrics().horizontalAdvance(l->Caption()));
+        const double stanga = std::max(dreapta - necesar, l->Left() + captiune + 60);
+        c->Move(stanga, c->Top(), dreapta - stanga, c->Height());
+        l->setWidth(stanga - l->Left() - 60);
+    }
 }
 
 void MF::legaNavigare(QWidget *camp, bool lista, bool data)

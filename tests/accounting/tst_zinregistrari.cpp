@@ -15,6 +15,7 @@
 #include "platform/controls/listgrid.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void listIsReadInItsOrder();
     void olderFileGainsTheListIndex();
     void chooserPerJournal();
+    void escapeAsksToLeaveFromEveryBox_data();
+    void escapeAsksToLeaveFromEveryBox();
     void openAsksForViewOnly();
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
@@ -434,6 +437,43 @@ void TestZInregistrari::chooserPerJournal()
     }
 }
 
+// Escape from a filter, a button or the list asks to leave, as in every other list window: No
+// stays, Yes goes back to the menu.
+void TestZInregistrari::escapeAsksToLeaveFromEveryBox_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("caseta");
+    for (int mod : {1, 4}) {
+        const QByteArray m = mod == 4 ? "price lists, " : "supplier invoices, ";
+        QTest::newRow(m + "month list") << mod << QStringLiteral("cmb1");
+        QTest::newRow(m + "text filter") << mod << QStringLiteral("txt");
+        QTest::newRow(m + "filter button") << mod << QStringLiteral("cmdFiltreaza");
+        QTest::newRow(m + "new document") << mod << QStringLiteral("cmdAction0");
+        QTest::newRow(m + "list") << mod << QStringLiteral("Grid");
+    }
+}
+
+void TestZInregistrari::escapeAsksToLeaveFromEveryBox()
+{
+    QFETCH(int, mod);
+    QFETCH(QString, caseta);
+    zInregistrari &f = deschide(mod);
+    filtreaza();
+    QWidget *w = caseta == QLatin1String("cmb1")           ? static_cast<QWidget *>((*f.cmb)(1))
+                 : caseta == QLatin1String("txt")          ? static_cast<QWidget *>(f.txt.data())
+                 : caseta == QLatin1String("cmdFiltreaza") ? static_cast<QWidget *>(f.cmdFiltreaza.data())
+                 : caseta == QLatin1String("cmdAction0")   ? static_cast<QWidget *>((*f.cmdAction)(0))
+                                                           : static_cast<QWidget *>(f.Grid.data());
+    client_->mesaj().script(CutieMesaj::Nu, QStringLiteral("Parasiti aceasta forma ?"));
+    platform::forms::sendKey(w, platform::forms::vbKey::Escape);
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Iesire"));
+    QVERIFY(f.isLoaded() && f.Visible());
+    client_->mesaj().script(CutieMesaj::Da, QStringLiteral("Parasiti aceasta forma ?"));
+    platform::forms::sendKey(w, platform::forms::vbKey::Escape);
+    QVERIFY(!f.isLoaded());
+}
+
 void TestZInregistrari::openAsksForViewOnly()
 {
     zInregistrari &f = deschide(1);
@@ -609,6 +649,10 @@ void TestZInregistrari::priceListRates()
     f.cmdAction_Click(4);
     QVERIFY(f.frmC && f.frmC->isVisibleTo(f.host()));
     QVERIFY(!(*f.cmdAction)(0)->isEnabled());
+    // Titled as the table names its columns, on either engine.
+    QCOMPARE(f.GridEX1->Columns().Count(), 2);
+    QCOMPARE(f.GridEX1->Columns(1).Caption(), QStringLiteral("Valuta"));
+    QCOMPARE(f.GridEX1->Columns(2).Caption(), QStringLiteral("Curs"));
     auto rs = f.GridEX1->DataSource();
     QStringList valute;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())

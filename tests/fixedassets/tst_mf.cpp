@@ -26,6 +26,8 @@
 #include "tests/fixtures/servergol.h"
 
 #include <QTableView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QProcess>
 #include <QScopeGuard>
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void salvareEsuata_data();
     void salvareEsuata();
     void obiectDeInventar();
+    void listeleIncapElementele();
     void cautari_data();
     void cautari();
     void alegeriSiCereriNoi();
@@ -392,6 +395,34 @@ void TestMF::obiectDeInventar()
     QVERIFY(!d.AdaugaReevaluare(QDate(2009, 6, 30), 1.2, 10));
     QCOMPARE(mesaj().last().text, QStringLiteral("Obiectele de inventar nu au reevaluari! "));
     legatura().Execute(QStringLiteral("DELETE FROM mf_Coduri WHERE Cod = 'OI1'"));
+}
+
+// Every list of the card shows its longest item whole ("In curs de amortizare" in the state), and
+// still leaves its caption readable.
+void TestMF::listeleIncapElementele()
+{
+    MF &c = card();
+    c.Load();
+    for (int i = 0; i < 3; ++i) {
+        platform::controls::ComboBox *lista = (*c.cmb)(i);
+        QStyleOptionComboBox optiuni;
+        optiuni.initFrom(lista);
+        const QRect camp = lista->style()->subControlRect(QStyle::CC_ComboBox, &optiuni,
+                                                          QStyle::SC_ComboBoxEditField, lista);
+        for (int k = 0; k < lista->count(); ++k)
+            QVERIFY2(lista->fontMetrics().horizontalAdvance(lista->itemText(k)) <= camp.width(),
+                     qPrintable(lista->itemText(k)));
+        QVERIFY2(lista->geometry().right() <= (*c.cmb)(i)->parentWidget()->width(), qPrintable(lista->itemText(0)));
+        for (auto *eticheta : lista->parentWidget()->findChildren<platform::controls::Label *>()) {
+            if (eticheta->geometry().center().y() < lista->geometry().top() ||
+                eticheta->geometry().center().y() > lista->geometry().bottom() || eticheta->x() >= lista->x())
+                continue;
+            // The caption on the list's row ends before the list and shows its whole text.
+            QVERIFY2(eticheta->geometry().right() < lista->x(), qPrintable(eticheta->Caption()));
+            QVERIFY2(eticheta->fontMetrics().horizontalAdvance(eticheta->Caption()) <= eticheta->width(),
+                     qPrintable(eticheta->Caption()));
+        }
+    }
 }
 
 void TestMF::cautari_data()
