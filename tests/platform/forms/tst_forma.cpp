@@ -79,49 +79,38 @@ public:
 class Deschisa : public Fisa {
 public:
     Deschisa() : Fisa(QStringLiteral("Deschisa")) {}
-    QString inLoad;   // "hide", "disable" or "list"
+    QString inLoad;   // "hide", "disable", "list" or "SetFocus"
+    // A black screen that greys a box while it has the focus, as the list screens do.
+    bool neagra = false;
     ComboBox *cmb = nullptr;
     void Form_Load() override {
-        if (inLoad == QLatin1String("hide"))
+        if (neagra) {
+            setBackColor(0);
+            for (int i = 0; i < 3; ++i)
+                coloreaza(txt(i));
+            coloreaza(txtCod.data());
+        }
+        if (inLoad == QLatin1String("SetFocus")) {
+            Show();
+            txt(1)->SetFocus();
+        } else if (inLoad == QLatin1String("hide"))
             txtCod->hide();
         else if (inLoad == QLatin1String("disable"))
             txtCod->setEnabled(false);
         else if (inLoad == QLatin1String("list")) {
             cmb = new ComboBox(host());
             cmb->setListStyle(ComboBox::DropDownList);
+            if (neagra)
+                coloreaza(cmb);
             txtCod->hide();
             for (int i = 0; i < 3; ++i)
                 txt(i)->hide();
         }
     }
-};
-
-// A black screen that greys a box while it has the focus, as the list screens do; its list
-// box comes first in tab order, or a box is given the focus by code while it loads.
-class Neagra : public Fisa {
-public:
-    Neagra() : Fisa(QStringLiteral("Neagra")) { setBackColor(0); }
-    QString inLoad;   // "list first", "SetFocus"
-    ComboBox *cmb = nullptr;
-    void Form_Load() override {
-        const auto coloreaza = [](auto *c) {
-            QObject::connect(c, &std::remove_pointer_t<decltype(c)>::GotFocus, c, [c] { c->setBackColor(0x404040); });
-            QObject::connect(c, &std::remove_pointer_t<decltype(c)>::LostFocus, c, [c] { c->setBackColor(0); });
-        };
-        coloreaza(txtCod.data());
-        for (int i = 0; i < 3; ++i)
-            coloreaza(txt(i));
-        if (inLoad == QLatin1String("list first")) {
-            cmb = new ComboBox(host());
-            cmb->setListStyle(ComboBox::DropDownList);
-            coloreaza(cmb);
-            txtCod->hide();
-            for (int i = 0; i < 3; ++i)
-                txt(i)->hide();
-        } else if (inLoad == QLatin1String("SetFocus")) {
-            Show();
-            txt(1)->SetFocus();
-        }
+    template <class C>
+    static void coloreaza(C *c) {
+        QObject::connect(c, &C::GotFocus, c, [c] { c->setBackColor(0x404040); });
+        QObject::connect(c, &C::LostFocus, c, [c] { c->setBackColor(0); });
     }
 };
 
@@ -529,15 +518,22 @@ private Q_SLOTS:
         QTest::addRow("first control hidden") << "hide" << 0;
         QTest::addRow("first control disabled") << "disable" << 0;
         QTest::addRow("closed list") << "list" << -2;
+        // On a black screen the control focused at load shows the screen's focus colour, as if
+        // the user had tabbed there; the light boxes the screen left take the form's black.
+        QTest::addRow("black, first control") << "" << -1;
+        QTest::addRow("black, closed list") << "list" << -2;
+        QTest::addRow("black, SetFocus while loading") << "SetFocus" << 1;
     }
     void opensWithAControlFocused() {
         QFETCH(QString, inLoad);
         QFETCH(int, focused);
+        const bool neagra = QByteArray(QTest::currentDataTag()).startsWith("black");
         FereastraMdi frame;
         frame.resize(800, 600);
         QVERIFY(showActive(&frame));
         Deschisa f;
         f.inLoad = inLoad;
+        f.neagra = neagra;
         f.Load();
         // What the controls' making left to delete later goes before the user types.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -545,37 +541,11 @@ private Q_SLOTS:
                             : focused < 0 ? static_cast<QWidget *>(f.txtCod)
                                           : f.txt(focused);
         QCOMPARE(QApplication::focusWidget(), expected);
-        f.Unload();
-    }
-
-    // On a black screen a control focused at load shows the screen's focus colour, as if the
-    // user had tabbed there; the light boxes the screen left take the form's black.
-    void aBlackScreenShowsTheFocusColourOfTheControlFocusedAtLoad_data() {
-        QTest::addColumn<QString>("inLoad");
-        QTest::addColumn<int>("focused");   // -2 cmb, -1 txtCod, else the index in txt
-        QTest::addRow("first box") << "" << -1;
-        QTest::addRow("first control a list") << "list first" << -2;
-        QTest::addRow("SetFocus while loading") << "SetFocus" << 1;
-    }
-    void aBlackScreenShowsTheFocusColourOfTheControlFocusedAtLoad() {
-        QFETCH(QString, inLoad);
-        QFETCH(int, focused);
-        FereastraMdi frame;
-        frame.resize(800, 600);
-        QVERIFY(showActive(&frame));
-        Neagra f;
-        f.inLoad = inLoad;
-        f.Load();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QWidget *expected = focused == -2 ? static_cast<QWidget *>(f.cmb)
-                            : focused < 0 ? static_cast<QWidget *>(f.txtCod)
-                                          : f.txt(focused);
-        QCOMPARE(QApplication::focusWidget(), expected);
-        if (focused == -2)
-            QCOMPARE(f.cmb->BackColor(), 0x404040u);
-        else
-            QCOMPARE(static_cast<TextBox *>(expected)->BackColor(), 0x404040u);
-        QCOMPARE(f.txt(2)->BackColor(), 0u);
+        if (neagra) {
+            const quint32 fundal = focused == -2 ? f.cmb->BackColor() : static_cast<TextBox *>(expected)->BackColor();
+            QCOMPARE(fundal, 0x404040u);
+            QCOMPARE(f.txt(2)->BackColor(), 0u);
+        }
         f.Unload();
     }
 
