@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace platform::controls {
 
@@ -192,7 +193,11 @@ void ListGridView::paintGroupLine(QPainter &painter, int line) {
     const QModelIndex index = model()->index(line, 0);
     const int level = index.data(ListGridModel::GroupLevelRole).toInt();
     const bool expanded = index.data(ListGridModel::GroupExpandedRole).toBool();
-    const QRect row(0, rowViewportPosition(line), viewport()->width(), rowHeight(line));
+    // Over the columns only, as far as an ordinary row's cells reach: the view repaints a row
+    // whose selection or focus changes cell by cell, so a band drawn past the last column
+    // would stay painted there (a strip of highlight left behind after Down).
+    const int right = std::min(viewport()->width(), horizontalHeader()->length() - horizontalOffset());
+    const QRect row(0, rowViewportPosition(line), std::max(0, right), rowHeight(line));
     const bool selected = selectionModel() && selectionModel()->isRowSelected(line, QModelIndex());
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     painter.fillRect(row, palette().color(group, selected ? QPalette::Highlight : QPalette::Button));

@@ -23,7 +23,10 @@ namespace platform::forms {
 
 namespace {
 
-bool intunecat(const QColor &c) { return c.lightnessF() < 0.25; }
+// Dark enough for green ink and for a box to count as already dark: the focus grey the black
+// screens give a box while it has the focus (&H404040, lightness just over a quarter) is dark.
+// Taken for light, a box the screen focused at load lost that grey to the form's black.
+bool intunecat(const QColor &c) { return c.lightnessF() < 0.3; }
 
 // On a black form the system writes green. A box or list the screen left light gets the
 // form's black (the focus colouring turns it black anyway once it is left), and every text

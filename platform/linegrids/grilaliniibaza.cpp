@@ -7,10 +7,15 @@
 #include "platform/linegrids/grilaliniibaza_model.h"
 #include "platform/linegrids/politicastoc.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace platform::linegrids {
@@ -46,10 +51,44 @@ public:
     QSize sizeHint() const override
     {
         const int n = count();
-        if (n == 0)
-            return QHeaderView::sizeHint();
-        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(n - 1));
+        QSize size = n == 0 ? QHeaderView::sizeHint()
+                            : sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(n - 1));
+        if (!titlu.isEmpty())
+            size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(titlu) + 8));
+        return size;
     }
+
+    QString titlu;   // the heading above the numbers, in the view's corner
+};
+
+// The view's corner, above the line numbers, shows their heading as a column heading.
+class ColtNumere : public QObject {
+public:
+    ColtNumere(QAbstractButton *colt, NumereLinii *numere) : QObject(colt), colt_(colt), numere_(numere)
+    {
+        colt->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || numere_->titlu.isEmpty())
+            return false;
+        QStyleOptionHeader opt;
+        opt.initFrom(colt_);
+        opt.rect = colt_->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.orientation = Qt::Horizontal;
+        opt.text = numere_->titlu;
+        opt.textAlignment = Qt::AlignCenter;
+        QPainter painter(colt_);
+        colt_->style()->drawControl(QStyle::CE_Header, &opt, &painter, colt_);
+        return true;
+    }
+
+private:
+    QAbstractButton *colt_;
+    NumereLinii *numere_;
 };
 
 }  // namespace
@@ -76,7 +115,10 @@ void GrilaLiniiBaza::construieste()
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setVerticalHeader(new NumereLinii(view_));
+    auto *numere = new NumereLinii(view_);
+    view_->setVerticalHeader(numere);
+    if (auto *colt = view_->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+        new ColtNumere(colt, numere);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     layout->addWidget(view_);
     model_ = new LineGridTableModel(this);
@@ -106,6 +148,24 @@ void GrilaLiniiBaza::setColoane(QList<Coloana> coloane)
     model_->reseteaza();
     for (int i = 0; i < coloane_.size(); ++i)
         view_->setColumnWidth(i, coloane_[i].latime);
+}
+
+void GrilaLiniiBaza::setTitluNumere(const QString &titlu)
+{
+    auto *numere = static_cast<NumereLinii *>(view_->verticalHeader());
+    numere->titlu = titlu;
+    if (auto *colt = view_->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        colt->setText(titlu);   // what a screen reader reads there
+        colt->update();
+    }
+    numere->updateGeometry();
+    view_->updateGeometry();
+    view_->doItemsLayout();
+}
+
+QString GrilaLiniiBaza::titluNumere() const
+{
+    return static_cast<NumereLinii *>(view_->verticalHeader())->titlu;
 }
 
 void GrilaLiniiBaza::inregistreaza(const QString &nume, QVariantList argumente)

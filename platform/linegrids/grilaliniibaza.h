@@ -151,6 +151,10 @@ public:
 
 protected:
     void setColoane(QList<Coloana> coloane);
+    // The heading of the line-number column, shown above the numbers ("Crt" on most documents);
+    // empty by default.
+    void setTitluNumere(const QString &titlu);
+    QString titluNumere() const;
     void inregistreaza(const QString &nume, QVariantList argumente);
 
     // Puts a line in (the member PuneLinie of each grid). `nou` false is a list pick: it fills

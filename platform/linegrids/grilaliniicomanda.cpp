@@ -13,6 +13,7 @@ GrilaLiniiComanda::GrilaLiniiComanda(QWidget *parent) : GrilaLiniiBaza(parent)
         {Camp::Valoare, QStringLiteral("Valoare"), 110, false, 2},
         {Camp::FlagC, QStringLiteral("R"), 40, true, 0},
     });
+    setTitluNumere(QStringLiteral("Crt"));
     // The collection's default formula is the order's: quantity x price less the discount.
 }
 

@@ -15,6 +15,7 @@ GrilaLiniiFactura::GrilaLiniiFactura(QWidget *parent) : GrilaLiniiBaza(parent)
         {Camp::Tva, QStringLiteral("TVA %"), 55, false, 2},
         {Camp::Valoare, QStringLiteral("Valoare"), 90, false, 2},
     });
+    setTitluNumere(QStringLiteral("Crt"));
 }
 
 void GrilaLiniiFactura::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate,

@@ -13,6 +13,7 @@ GrilaLiniiInregistrari::GrilaLiniiInregistrari(QWidget *parent) : GrilaLiniiBaza
         {Camp::Pret, QStringLiteral("Suma Debitoare"), 130, true, 2},
         {Camp::Cantitate, QStringLiteral("Suma Creditoare"), 130, true, 2},
     });
+    setTitluNumere(QStringLiteral("Crt"));
 }
 
 void GrilaLiniiInregistrari::PuneLinie(const QString &Cont, const QString &Text, double Credit, double Debit, bool flag)

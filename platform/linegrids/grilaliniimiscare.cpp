@@ -11,6 +11,7 @@ GrilaLiniiMiscare::GrilaLiniiMiscare(QWidget *parent) : GrilaLiniiBaza(parent)
         {Camp::Pret, QStringLiteral("Pret "), 90, true, 4},
         {Camp::Valoare, QStringLiteral("Valoare Neta"), 110, false, 2},
     });
+    setTitluNumere(QStringLiteral("Crt"));
     // Stock documents carry no discount: a line's value is quantity x price.
     Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.pretNeconvertit(); });
 }

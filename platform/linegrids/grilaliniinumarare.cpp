@@ -17,6 +17,7 @@ GrilaLiniiNumarare::GrilaLiniiNumarare(QWidget *parent) : GrilaLiniiIncarcate(pa
         {Camp::Accize, QStringLiteral("Pret Unitar"), 90, false, 4},
         {Camp::Valoare, QStringLiteral("Valoare  Stoc Scriptic"), 120, false, 2},
     });
+    setTitluNumere(QStringLiteral("Crt"));
     // A stock-taking lists every product of the depot: no line limit.
     setNrLiniiDoc(std::numeric_limits<int>::max());
     golesteApeluri();

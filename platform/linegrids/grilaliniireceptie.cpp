@@ -12,6 +12,7 @@ GrilaLiniiReceptie::GrilaLiniiReceptie(QWidget *parent) : GrilaLiniiIncarcate(pa
         {Camp::Accize, QStringLiteral("Pret Vanzare"), 90, true, 4},
         {Camp::Discount, QStringLiteral(" % "), 60, false, 2},
     });
+    setTitluNumere(QStringLiteral("Crt"));
     // A receipt line's value is its purchase value: the mark-up % is no discount.
     Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.pretNeconvertit(); });
 }

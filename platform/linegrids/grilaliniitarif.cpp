@@ -10,6 +10,7 @@ GrilaLiniiTarif::GrilaLiniiTarif(QWidget *parent) : GrilaLiniiBaza(parent)
         {Camp::Pret, QStringLiteral("Pret"), 100, true, 4},
         {Camp::Valuta, QStringLiteral("Valuta"), 70, true, 0},
     });
+    setTitluNumere(QStringLiteral("Crt"));
 }
 
 void GrilaLiniiTarif::PuneLinie(const QString &cod, const QString &denumire, double pret, bool adauga,

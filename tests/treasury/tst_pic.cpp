@@ -60,6 +60,8 @@ private Q_SLOTS:
     void columnWidthsFollowTheGrid();
     void panelLabelsAndCurrency();
     void focusColours();
+    void opensWithItsFirstBoxInTheFocusColour_data();
+    void opensWithItsFirstBoxInTheFocusColour();
     void lookupKeysAndPicks();
     void ratePicker();
     void rateCheck_data();
@@ -373,6 +375,25 @@ void TestPic::panelLabelsAndCurrency()
 
 // Each box and list of the panel is dark grey while it has the focus and black again once the
 // keys move it on.
+// Opened, the window's first filter ("De La") has the focus in the focus colour, as by Tab.
+void TestPic::opensWithItsFirstBoxInTheFocusColour_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::newRow("payments list") << 2;
+    QTest::newRow("receipts panel") << 4;
+    QTest::newRow("corrections") << 5;
+}
+
+void TestPic::opensWithItsFirstBoxInTheFocusColour()
+{
+    QFETCH(int, mod);
+    Pic &f = deschide(mod);
+    QVERIFY(platform::forms::showActive(&aMdiAlba::instance()));
+    QTRY_VERIFY((*f.cmb)(0)->hasFocus());
+    QCOMPARE((*f.cmb)(0)->BackColor(), 0x404040u);
+    QCOMPARE((*f.cmb)(1)->BackColor(), 0u);
+}
+
 void TestPic::focusColours()
 {
     using platform::forms::focusOn;

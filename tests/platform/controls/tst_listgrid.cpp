@@ -15,6 +15,7 @@
 #include "tests/platform/db/dbtestsupport.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -515,6 +516,27 @@ private Q_SLOTS:
         w.Grid->Groups().Clear();
         QVERIFY(!w.Grid->Columns(3).IsGrouped());
         QCOMPARE(driver.columnAsShown(2), (QStringList{"F-4", "F-3", "F-2", "F-1"}));
+    }
+
+    // A selected group row is painted over the columns only, where an ordinary row's cells
+    // reach: the view repaints a row cell by cell when the selection moves (Down), so a band
+    // painted past the last column stayed behind as a strip of highlight.
+    void aGroupRowPaintsNothingPastTheLastColumn() {
+        ListWindow w;
+        w.show(documents());
+        w.Grid->Groups().Add(3);
+        w.Grid->show();
+        QTableView *view = w.Grid->view();
+        QVERIFY(w.Grid->IsGroupRow(1));
+        view->selectRow(0);
+        QVERIFY(view->selectionModel()->isRowSelected(0, QModelIndex()));
+        const int past = view->horizontalHeader()->length() + 20;
+        QVERIFY(past < view->viewport()->width());
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto at = [&](int row) { return shot.pixelColor(past, view->rowViewportPosition(row) + 3); };
+        QVERIFY(!w.Grid->IsGroupRow(2));
+        QCOMPARE(at(0), at(1));
+        QCOMPARE(at(0).rgb(), view->viewport()->palette().color(QPalette::Base).rgb());
     }
 
     // Several changes in a row cost one ordering, applied before the grid is read.

@@ -79,20 +79,38 @@ public:
 class Deschisa : public Fisa {
 public:
     Deschisa() : Fisa(QStringLiteral("Deschisa")) {}
-    QString inLoad;   // "hide", "disable" or "list"
+    QString inLoad;   // "hide", "disable", "list" or "SetFocus"
+    // A black screen that greys a box while it has the focus, as the list screens do.
+    bool neagra = false;
     ComboBox *cmb = nullptr;
     void Form_Load() override {
-        if (inLoad == QLatin1String("hide"))
+        if (neagra) {
+            setBackColor(0);
+            for (int i = 0; i < 3; ++i)
+                coloreaza(txt(i));
+            coloreaza(txtCod.data());
+        }
+        if (inLoad == QLatin1String("SetFocus")) {
+            Show();
+            txt(1)->SetFocus();
+        } else if (inLoad == QLatin1String("hide"))
             txtCod->hide();
         else if (inLoad == QLatin1String("disable"))
             txtCod->setEnabled(false);
         else if (inLoad == QLatin1String("list")) {
             cmb = new ComboBox(host());
             cmb->setListStyle(ComboBox::DropDownList);
+            if (neagra)
+                coloreaza(cmb);
             txtCod->hide();
             for (int i = 0; i < 3; ++i)
                 txt(i)->hide();
         }
+    }
+    template <class C>
+    static void coloreaza(C *c) {
+        QObject::connect(c, &C::GotFocus, c, [c] { c->setBackColor(0x404040); });
+        QObject::connect(c, &C::LostFocus, c, [c] { c->setBackColor(0); });
     }
 };
 
@@ -500,15 +518,22 @@ private Q_SLOTS:
         QTest::addRow("first control hidden") << "hide" << 0;
         QTest::addRow("first control disabled") << "disable" << 0;
         QTest::addRow("closed list") << "list" << -2;
+        // On a black screen the control focused at load shows the screen's focus colour, as if
+        // the user had tabbed there; the light boxes the screen left take the form's black.
+        QTest::addRow("black, first control") << "" << -1;
+        QTest::addRow("black, closed list") << "list" << -2;
+        QTest::addRow("black, SetFocus while loading") << "SetFocus" << 1;
     }
     void opensWithAControlFocused() {
         QFETCH(QString, inLoad);
         QFETCH(int, focused);
+        const bool neagra = QByteArray(QTest::currentDataTag()).startsWith("black");
         FereastraMdi frame;
         frame.resize(800, 600);
         QVERIFY(showActive(&frame));
         Deschisa f;
         f.inLoad = inLoad;
+        f.neagra = neagra;
         f.Load();
         // What the controls' making left to delete later goes before the user types.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -516,6 +541,11 @@ private Q_SLOTS:
                             : focused < 0 ? static_cast<QWidget *>(f.txtCod)
                                           : f.txt(focused);
         QCOMPARE(QApplication::focusWidget(), expected);
+        if (neagra) {
+            const quint32 fundal = focused == -2 ? f.cmb->BackColor() : static_cast<TextBox *>(expected)->BackColor();
+            QCOMPARE(fundal, 0x404040u);
+            QCOMPARE(f.txt(2)->BackColor(), 0u);
+        }
         f.Unload();
     }
 
