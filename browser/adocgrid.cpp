@@ -108,7 +108,8 @@ void aDocGrid::createControls(QWidget *host)
 
     lblTransfGestiune = shell::EtichetaFiltru(QStringLiteral("Toate Documentele"), host);
     lblTransfGestiune->setObjectName(QStringLiteral("lblTransfGestiune"));
-    lblTransfGestiune->Move(7770, 270);
+    // As wide as the room before its toggle's picture, so the longest state shows on one line.
+    lblTransfGestiune->Move(7770, 270, 3345, 300);
     lblTransfGestiune->hide();
     imgTransfGestiune = new Image(host);
     imgTransfGestiune->setObjectName(QStringLiteral("imgTransfGestiune"));
@@ -116,7 +117,7 @@ void aDocGrid::createControls(QWidget *host)
     imgTransfGestiune->hide();
     lblTRansferaFactura = shell::EtichetaFiltru(StariFactura[0].titlu, host);
     lblTRansferaFactura->setObjectName(QStringLiteral("lblTRansferaFactura"));
-    lblTRansferaFactura->Move(7770, 690);
+    lblTRansferaFactura->Move(7770, 690, 3345, 300);
     lblTRansferaFactura->hide();
     imgTransfFactura = new Image(host);
     imgTransfFactura->setObjectName(QStringLiteral("imgTransfFactura"));

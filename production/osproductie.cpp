@@ -20,6 +20,7 @@
 #include "platform/os/eroare.h"
 #include "production/productie_comun.h"
 #include "shell/ecrannegru.h"
+#include "shell/fereastralista.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/contracte.h"
@@ -144,6 +145,7 @@ void OsProductie::createControls(QWidget *host)
         cmb->setSelLength(int(cmb->Text().size()));
     });
     connect(cmb, &platform::controls::ComboBox::LostFocus, this, [this] { cmb->setBackColor(0); });
+    shell::NegruLaInchidere(cmb, [c = cmb] { c->setBackColor(0); });
 
     frmAsteapta = new Frame(host);
     frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));

@@ -20,13 +20,15 @@ void treasury(const QSqlDatabase &db, int an)
             {zi(1, 2), zi(2, 1), zi(3, 1)});
 
     // Invoices in euro (amounts in lei at the invoice's rate): 200 EUR from a supplier, 100 EUR
-    // to a client, numbered in its series (the series, a blank, the number).
+    // to a client, numbered in its series (the series, a blank, the number). Each in the
+    // transfer state a new document gets: 'N' with a typed number, 'F' from a series.
     executa(db,
             QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Agent, Furnizor,"
                            " [Denumire Furnizor], [Denumire Agent], [Valoare Neta], [Valoare Taxe], [Valoare TVA],"
-                           " [Tip Valuta], [Curs Valutar], Validat) VALUES"
-                           " ('FE-1', 87, 1, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 990, 0, 0, 'EUR', 4.95, 0),"
-                           " ('FEC 1', 77, 1, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 497, 0, 0, 'EUR', 4.97, 0)"),
+                           " [Tip Valuta], [Curs Valutar], Validat, Transferat) VALUES"
+                           " ('FE-1', 87, 1, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 990, 0, 0, 'EUR', 4.95, 0, 'N'),"
+                           " ('FEC 1', 77, 1, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 497, 0, 0, 'EUR', 4.97, 0,"
+                           "  'F')"),
             {zi(1, 8), zi(2, 2)});
     // The client invoice's one line, a service (no stock moves), in lei as the header is.
     executa(db, QStringLiteral("INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"

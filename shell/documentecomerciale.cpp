@@ -30,6 +30,7 @@
 #include "platform/linegrids/randuricentre.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "shell/amdialba.h"
+#include "shell/fereastralista.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
@@ -130,6 +131,8 @@ void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &t
         txt(i)->selectAll();
     });
     txt.connectEach(&TextBox::LostFocus, [&txt](int i) { txt(i)->setBackColor(0); });
+    for (TextBox *t : txt.elements())
+        shell::NegruLaInchidere(t, [t] { t->setBackColor(0); });
 }
 
 void InchideBrowserul()

@@ -47,6 +47,32 @@ Label *EtichetaFiltru(const QString &text, QWidget *host)
 }
 
 namespace {
+class LaInchidere : public QObject {
+public:
+    LaInchidere(QWidget *caseta, std::function<void()> negru) : QObject(caseta), negru_(std::move(negru))
+    {
+        caseta->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::EnabledChange && !static_cast<QWidget *>(o)->isEnabled())
+            negru_();
+        return false;
+    }
+
+private:
+    std::function<void()> negru_;
+};
+}  // namespace
+
+void NegruLaInchidere(QWidget *caseta, std::function<void()> negru)
+{
+    new LaInchidere(caseta, std::move(negru));   // dies with the box
+}
+
+namespace {
 void inFocus(TextBox *t)
 {
     t->setBackColor(CuloareLista::GriFocus);
@@ -61,6 +87,8 @@ void ColoreazaFocusul(platform::forms::ControlArray<TextBox> &casete, QObject *c
     QObject::connect(c, &ControlArrayBase::GotFocus, context, [c](int i) { inFocus((*c)(i)); });
     QObject::connect(c, &ControlArrayBase::LostFocus, context,
                      [c](int i) { (*c)(i)->setBackColor(CuloareLista::Negru); });
+    for (TextBox *t : c->elements())
+        NegruLaInchidere(t, [t] { t->setBackColor(CuloareLista::Negru); });
 }
 
 void ColoreazaFocusul(TextBox &caseta, QObject *context)
@@ -68,6 +96,7 @@ void ColoreazaFocusul(TextBox &caseta, QObject *context)
     auto *t = &caseta;
     QObject::connect(t, &TextBox::GotFocus, context, [t] { inFocus(t); });
     QObject::connect(t, &TextBox::LostFocus, context, [t] { t->setBackColor(CuloareLista::Negru); });
+    NegruLaInchidere(t, [t] { t->setBackColor(CuloareLista::Negru); });
 }
 
 void ColoreazaFocusul(platform::forms::ControlArray<ComboBox> &liste, QObject *context)
@@ -77,6 +106,8 @@ void ColoreazaFocusul(platform::forms::ControlArray<ComboBox> &liste, QObject *c
                      [c](int i) { (*c)(i)->setBackColor(CuloareLista::GriFocus); });
     QObject::connect(c, &ControlArrayBase::LostFocus, context,
                      [c](int i) { (*c)(i)->setBackColor(CuloareLista::Negru); });
+    for (ComboBox *l : c->elements())
+        NegruLaInchidere(l, [l] { l->setBackColor(CuloareLista::Negru); });
 }
 
 void RefuzaSeparatorii(int &KeyAscii)

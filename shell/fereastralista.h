@@ -46,6 +46,10 @@ void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::TextBox>
 void ColoreazaFocusul(platform::controls::TextBox &caseta, QObject *context);
 // A list (combo box) is grey while it has the focus and black again after.
 void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::ComboBox> &liste, QObject *context);
+// A box closed (itself or its frame disabled) takes its resting colour through `negru`: a box
+// that held the focus while a list was open over the window hears no LostFocus when its frame
+// closes, and would keep the focus colour.
+void NegruLaInchidere(QWidget *caseta, std::function<void()> negru);
 // The apostrophe and the semicolon are refused in the filter boxes (KeyAscii becomes 0).
 void RefuzaSeparatorii(int &KeyAscii);
 void RefuzaSeparatorii(platform::forms::ControlArray<platform::controls::TextBox> &casete, QObject *context);

@@ -92,12 +92,15 @@ QString cheieIncasareLibera(platform::db::Legatura &legatura, const QDate &data)
 {
     const QString prefix = prefixIncasare(data);
     // In January the same day of the next year makes the same keys (the company-year runs to
-    // the end of January of the next year).
+    // the end of January of the next year). The candidate key is compared as the key column's
+    // own type (citext on PostgreSQL, where a plain text would compare case-sensitively and
+    // without the key's index).
     const QDate d1 = data.month() == 1 ? data.addYears(1) : data;
     auto rs = legatura.Execute(QStringLiteral("SELECT M FROM NR WHERE M NOT IN"
                                               " (SELECT substr(c.Document, 14) FROM CapIncasari c"
                                               "   WHERE c.DataDoc = ? OR c.DataDoc = ?)"
-                                              " AND NOT EXISTS (SELECT 1 FROM CapIncasari k WHERE k.Document = ? || NR.M)"
+                                              " AND NOT EXISTS (SELECT 1 FROM CapIncasari k"
+                                              "   WHERE k.Document = CAST(? || NR.M AS CITEXT))"
                                               " ORDER BY CAST(M AS INTEGER) LIMIT 1"),
                                {dataSql(data), dataSql(d1), prefix});
     if (rs->Eof())

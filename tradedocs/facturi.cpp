@@ -21,6 +21,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "shell/fereastralista.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
 #include "shell/controaleeditor.h"
@@ -328,6 +329,12 @@ void Facturi::Form_Load()
         connect(t, &TextBox::GotFocus, this, [this, t] { focusGri(t, true); });
         connect(t, &TextBox::LostFocus, this, [this, t] { focusGri(t, false); });
     }
+    // A closed header box is black again, though the focus left it while a list was open.
+    QList<QWidget *> antet{txtTert, txtAgent, txtSerie, txtDocument, txtNumar, txtCasierie};
+    for (ComboBox *c : cmbDepozit->elements())
+        antet << c;
+    for (QWidget *w : antet)
+        shell::NegruLaInchidere(w, [this, w] { focusGri(w, false); });
     connect(DataInv, &DatePicker::Change, this, [this] { DataInv->setDataChanged(true); });
     connect(DataInv, &DatePicker::Validate, this, &Facturi::DataInv_Validate);
     connect(DataInv, &DatePicker::KeyDown, this, [this](int &k, int sh) { pasTransport(0, k, sh); });

@@ -79,20 +79,22 @@ void Pic::createControls(QWidget *host)
         const char *text;
         double stanga, latime;
     } filtre[] = {{0, "De La", 240, 900}, {1, "Pina La", 1230, 900}, {2, "Luna", 2220, 2175}};
+    // Each caption as wide as the box under it, on one line: left to its own size it wraps
+    // into a second, hidden line.
     for (const auto &f : filtre) {
-        y->add(f.index, shell::EtichetaFiltru(QString::fromLatin1(f.text), host))->Move(f.stanga, 330);
+        y->add(f.index, shell::EtichetaFiltru(QString::fromLatin1(f.text), host))->Move(f.stanga, 330, f.latime, 300);
         cmb->add(f.index, new ComboBox(host))->Move(f.stanga, 638, f.latime, 405);
     }
-    y->add(3, shell::EtichetaFiltru(QStringLiteral("Denumire Tert"), host))->Move(4500, 330);
+    y->add(3, shell::EtichetaFiltru(QStringLiteral("Denumire Tert"), host))->Move(4500, 330, 2800, 300);
     txt->add(0, new TextBox(host))->Move(4500, 660, 2800, 360);
-    y->add(4, shell::EtichetaFiltru(QStringLiteral("Numar Document"), host))->Move(7400, 330);
+    y->add(4, shell::EtichetaFiltru(QStringLiteral("Numar Document"), host))->Move(7400, 330, 1800, 300);
     txt->add(1, new TextBox(host))->Move(7400, 660, 1800, 360);
-    y->add(26, shell::EtichetaFiltru(QStringLiteral("Tip Document"), host))->Move(9300, 330);
+    y->add(26, shell::EtichetaFiltru(QStringLiteral("Tip Document"), host))->Move(9300, 330, 1650, 300);   // over the Ok button's column, above it
     cmb->add(3, new ComboBox(host))->Move(9300, 638, 1000, 405);
     cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
     cmdFiltreaza->Move(10400, 630, 465, 375);
-    y->add(10, shell::EtichetaFiltru(QStringLiteral("Modul RC"), host))->Move(11000, 330);
+    y->add(10, shell::EtichetaFiltru(QStringLiteral("Modul RC"), host))->Move(11000, 330, 1900, 300);
     cmb->add(4, new ComboBox(host))->Move(11000, 638, 1900, 405);
     // Green like the filter boxes: the focus colouring turns a combo black when it is left.
     for (ComboBox *c : cmb->elements()) {
@@ -143,7 +145,7 @@ void Pic::createControls(QWidget *host)
     fraData->hide();
     lblData = shell::EtichetaFiltru(QStringLiteral("Alegeti o data pentru document"), fraData);
     lblData->setObjectName(QStringLiteral("lblData"));
-    lblData->Move(180, 120);
+    lblData->Move(180, 120, 3540, 300);
     dtaTrans = new MonthView(fraData);
     dtaTrans->setObjectName(QStringLiteral("dtaTrans"));
     dtaTrans->Move(180, 420, 3540, 2400);

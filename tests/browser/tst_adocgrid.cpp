@@ -205,6 +205,12 @@ void TestADocGrid::stockToggleCyclesAndNullIsNeverListed()
         f.imgTransfGestiune_MouseDown();
         QCOMPARE(f.lblTransfGestiune->Caption(), asteptate[i]);
         QCOMPARE(f.lblTransfGestiune->Tag(), taguri[i]);
+        // Whole, on one line, before its toggle's picture.
+        const platform::controls::Label *l = f.lblTransfGestiune;
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() &&
+                     l->fontMetrics().height() <= l->contentsRect().height() &&
+                     l->geometry().right() < f.imgTransfGestiune->geometry().left(),
+                 qPrintable(l->text()));
     }
     QCOMPARE(aMdiAlba::instance().CeAsincron, 0);
 
@@ -255,6 +261,15 @@ void TestADocGrid::invoiceToggleChoosesClasses()
     QCOMPARE(b_->coloana(2), (QStringList{"N1", "N3"}));
     f.imgTransfFactura_MouseDown();
     QCOMPARE(f.lblTRansferaFactura->Caption(), QStringLiteral("Documente transferate/nu in factura"));
+    // Each state's caption whole, on one line, before its toggle's picture.
+    for (int i = 0; i < 3; ++i) {
+        const platform::controls::Label *l = f.lblTRansferaFactura;
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() &&
+                     l->fontMetrics().height() <= l->contentsRect().height() &&
+                     l->geometry().right() < f.imgTransfFactura->geometry().left(),
+                 qPrintable(l->text()));
+        f.imgTransfFactura_MouseDown();
+    }
 }
 
 // Shared widths are a share of the grid's width less K, rounded half to even.

@@ -112,7 +112,13 @@ void verificaDemo(const QString &dir, int an)
     for (const QString &sql : verificari)
         QVERIFY2(server::valoareScalara(soc.db(), sql, QVariantList(sql.count(QLatin1Char('?')), azi)).toInt() > 0,
                  qPrintable(sql));
-
+    // Every supplier and currency header has a transfer state: the document lists show it.
+    for (const char *tabel : {"CapDocInt", "CapDocIntE"})
+        QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE Transferat NOT IN"
+                                                                 " ('S', 'N', 'T', 'F', 'R', 'D')")
+                                                      .arg(QLatin1String(tabel)))
+                     .toInt(),
+                 0);
 }
 
 }  // namespace

@@ -560,6 +560,19 @@ void TestOsBonConsum::ecranNegruSiFocusGri()
     (*e.txt)(2)->SetFocus();
     QCOMPARE(fond((*e.txt)(1)), QColor(Qt::black));
     QCOMPARE((*e.txt)(1)->palette().color((*e.txt)(1)->foregroundRole()), QColor(Qt::green));
+    // The header closes as the lines start, the pick made in a list opened from the box: the box
+    // that held the focus is black again.
+    e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
+    QCOMPARE(fond((*e.txt)(2)), QColor(0x40, 0x40, 0x40));
+    aMdiAlba::instance().setEnabled(false);
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Transfer"), QStringLiteral("Nota"), QStringLiteral("371"),
+                QStringLiteral("904")});
+    aMdiAlba::instance().setEnabled(true);
+    QVERIFY(!e.frmAntet->isEnabled());
+    for (const auto *t : e.txt->elements())
+        QVERIFY2(fond(t) == QColor(Qt::black), qPrintable(t->objectName()));
+    ModulSubrutine::ElibereazaDocument();
+    legatura().Execute(QStringLiteral("DELETE FROM CapTransF"));
 }
 
 QTEST_MAIN(TestOsBonConsum)

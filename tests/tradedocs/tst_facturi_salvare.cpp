@@ -104,6 +104,7 @@ private Q_SLOTS:
     void liniiFaraCantitate();
     void chitanta();
     void chitantaIanuarieSiFaraNumar();
+    void chitantaNumarTinutDeOCheieCuLitereMici();
     void esecLaMijloc();
     void legaturaPierdutaLaMijloc();
     void esecSpusInCuvinteleNoastre_data();
@@ -573,6 +574,20 @@ void TestFacturiSalvare::chitantaIanuarieSiFaraNumar()
     QVERIFY(g.isLoaded());
     QCOMPARE(g.txtTert->Text(), QStringLiteral("C1"));
     QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+// Keys compare without case: a number held by a key in small letters (entered on another day)
+// is not free.
+void TestFacturiSalvare::chitantaNumarTinutDeOCheieCuLitereMici()
+{
+    m->executa(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Valoare, Validat, Tert,"
+                              " TipValuta, CursValutar, Contat) VALUES"
+                              " ('incasare 03061', 'A', '2009-03-04', 111, 1, 0, 'C2', 'ROL', 1, 0)"));
+    Facturi &f = document(9, QStringLiteral("FCH 5"), {{QStringLiteral("P1"), {}, 1, 10, 3}}, QDate(2009, 3, 6));
+    cuChitanta(f, QStringLiteral("8"), 11.9);
+    f.puneChitanta(true, QString());
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(text(QStringLiteral("SELECT ChitantaId FROM CAP_IESIRI WHERE Document = 'FCH 5'")), QStringLiteral("INCASARE 03062"));
 }
 
 void TestFacturiSalvare::esecLaMijloc()

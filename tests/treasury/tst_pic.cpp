@@ -267,6 +267,14 @@ void TestPic::modes()
     QCOMPARE((*f.cmdAction)(3)->isVisibleTo(f.host()), transfera);
     QCOMPARE((*f.cmb)(2)->ListIndex(), luna);
     QVERIFY(!f.gridVizibil());
+    // Every caption whole on one line.
+    QList<const platform::controls::Label *> etichete{f.lblData.data()};
+    for (const auto *l : f.y->elements())
+        etichete << l;
+    for (const auto *l : etichete)
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() &&
+                     l->fontMetrics().height() <= l->contentsRect().height(),
+                 qPrintable(l->text()));
 }
 
 // A refused pick keeps the mode, shows its entry again and hides the list; an allowed one
