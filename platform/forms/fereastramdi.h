@@ -86,6 +86,7 @@ private:
     void detach(Forma *form, QMdiSubWindow *sub);
     void updateActiveForm();
     bool belongsToFrame(QObject *object) const;
+    void giveBackActivation(QWidget *closing);
 
     QMdiArea *mdi_ = nullptr;
     bool enabled_ = true;
