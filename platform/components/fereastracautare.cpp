@@ -621,16 +621,9 @@ void FereastraCautare::veniInFata()
 
 void FereastraCautare::Inchide()
 {
-    // The frame under the popup takes the activation back. A bare X server (no window manager)
-    // gives it to no window, and the frame, inactive, would hear nothing of its controls' focus:
-    // after a pick its active control stays the field of the pick, where the next Escape of a
-    // lookup opened elsewhere would put the focus.
-    const bool activ = isActiveWindow();
     closingByCode_ = true;
     close();
     closingByCode_ = false;
-    if (activ && parentWidget() && parentWidget()->window()->isVisible())
-        parentWidget()->window()->activateWindow();
 }
 
 void FereastraCautare::closeEvent(QCloseEvent *event)

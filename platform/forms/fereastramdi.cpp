@@ -231,6 +231,28 @@ void FereastraMdi::raiseOutsideWindow() {
     }
 }
 
+// An outside window that closes while active hands the activation to the window under it (the
+// one that opened it, else the frame). A bare X server (no window manager) gives it to no window:
+// the frame, inactive, would hear nothing of its controls' focus, its active control would stay
+// the one of the last window opened, and the next Escape or return of the focus would land there.
+// A modal dialog is no longer the active window when its hide is heard, hence the last window
+// activated, kept as it was activated.
+void FereastraMdi::giveBackActivation(QWidget *closing) {
+    if (closing == this || !closing->isWindow() || closing != lastActivated_)
+        return;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != closing)
+        return;
+    const Qt::WindowType type = closing->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return;
+    QWidget *under = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    if (!under || !under->isVisible())
+        under = this;
+    if (under->isVisible())
+        under->activateWindow();
+}
+
 bool FereastraMdi::belongsToFrame(QObject *object) const {
     if (object->isWindowType())
         return object == static_cast<QObject *>(windowHandle());
@@ -289,6 +311,10 @@ bool isDrag(const QEvent *event) {
 // (top-level windows of their own) are not the frame's and stay usable. This sees every event
 // of the application: the cheap tests go first.
 bool FereastraMdi::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        lastActivated_ = static_cast<QWidget *>(watched);
+    else if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType())
+        giveBackActivation(static_cast<QWidget *>(watched));
     if (!enabled_) {
         const Input input = inputWhileDisabled(watched, event);
         if (input != Input::Passes && belongsToFrame(watched)) {

@@ -86,6 +86,7 @@ private:
     void detach(Forma *form, QMdiSubWindow *sub);
     void updateActiveForm();
     bool belongsToFrame(QObject *object) const;
+    void giveBackActivation(QWidget *closing);
 
     QMdiArea *mdi_ = nullptr;
     bool enabled_ = true;
@@ -93,6 +94,7 @@ private:
     QList<QPointer<Forma>> order_;   // the children, the one in front last
     QPointer<Forma> activeForm_;
     QPointer<QWidget> lastOutsideWindow_;
+    QPointer<QWidget> lastActivated_;   // the window that was activated last, ours
 };
 
 }  // namespace platform::forms
