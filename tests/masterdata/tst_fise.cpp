@@ -535,15 +535,19 @@ void TestFise::boxChecksOnEveryPath()
         legatura().Execute(QStringLiteral("DELETE FROM Magazine WHERE Magazin = 'C777'"));
 }
 
+// The three cards (agent, client, product), the partner card showing clients.
+static QList<masterdata::FisaMasterData *> treiFise()
+{
+    auto &terti = platform::forms::instance<Terti>();
+    terti.TipForma = 0;
+    return {&platform::forms::instance<Agenti>(), &terti, &platform::forms::instance<StocuriDetaliu>()};
+}
+
 // Every text box of every card keeps its text readable: its text colour differs from its
 // background while it has the focus and after the user left it.
 void TestFise::leftBoxesStayReadable()
 {
-    auto &terti = platform::forms::instance<Terti>();
-    terti.TipForma = 0;
-    const QList<masterdata::FisaMasterData *> carduri{&platform::forms::instance<Agenti>(), &terti,
-                                                      &platform::forms::instance<StocuriDetaliu>()};
-    for (masterdata::FisaMasterData *card : carduri) {
+    for (masterdata::FisaMasterData *card : treiFise()) {
         card->Load();
         card->AdaugaProdusFrame();
         const auto casete = card->host()->findChildren<platform::controls::TextBox *>();
@@ -561,16 +565,11 @@ void TestFise::leftBoxesStayReadable()
     }
 }
 
-// The card's buttons answer their underlined letters: Alt+A, M, N, U, C and I.
 // A text box a card's field flow reaches, the code box among them, turns dark grey with its whole
 // text selected while it has the focus, and black again when it is left.
 void TestFise::everyBoxShowsItHasTheFocus()
 {
-    auto &terti = platform::forms::instance<Terti>();
-    terti.TipForma = 0;
-    const QList<masterdata::FisaMasterData *> carduri{&platform::forms::instance<Agenti>(), &terti,
-                                                      &platform::forms::instance<StocuriDetaliu>()};
-    for (masterdata::FisaMasterData *card : carduri) {
+    for (masterdata::FisaMasterData *card : treiFise()) {
         card->Load();
         card->AdaugaProdusFrame();
         for (auto *t : card->host()->findChildren<platform::controls::TextBox *>()) {
@@ -642,6 +641,7 @@ void TestFise::lookupsTitleTheirColumnsAsTheTablesDo()
     fisa->Unload();
 }
 
+// The card's buttons answer their underlined letters: Alt+A, M, N, U, C and I.
 void TestFise::buttonKeys()
 {
     auto &card = platform::forms::instance<Agenti>();
