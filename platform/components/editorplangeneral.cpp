@@ -72,6 +72,7 @@ void EditorPlanGeneral::Deschide(platform::db::Legatura &legatura, const QDate &
     lblMesaj_->clear();
     show();
     raise();
+    activateWindow();
     (modifica ? static_cast<QWidget *>(txtTitlu) : txtCont)->setFocus();
 }
 

@@ -143,6 +143,9 @@ void FereastraInstrumente::Deschide(platform::db::Legatura &legatura, const QDat
                             .arg(idSocietate));
     show();
     raise();
+    // Like every outside window: the keyboard goes to it (without a window manager nothing else
+    // would give it the activation, and F2's keys would stay on the screen behind).
+    activateWindow();
 }
 
 void FereastraInstrumente::Deschide(platform::db::Legatura *legatura, const QDate &dataLucru, int anLucru,
