@@ -21,6 +21,7 @@
 #include "shell/amdialba.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/numeecrane.h"

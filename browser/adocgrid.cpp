@@ -20,6 +20,7 @@
 #include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"

@@ -193,7 +193,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     shell::comert::ComenziTransport(*this, 4635, false);
     frmTrans->hide();
 
-    y->add(6, shell::comert::FereastraAsteptare(host, frmAsteapta));
+    y->add(6, shell::comert::FaAsteptareaEditorului(host, frmAsteapta));
 }
 
 int FurnizoriEFacturi::mesaj(const QString &text, int icon, const QString &titlu, int buttons)

@@ -23,6 +23,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/sortaregrila.h"

@@ -129,9 +129,9 @@ void KO::createControls(QWidget *host)
         t->setBackColor(Negru);
         t->setForeColor(Verde);
     }
-    Label *asteapta = nullptr;
-    frmAsteapta = shell::FereastraAsteptare(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255), &asteapta);
-    asteapta->setForeColor(0x0000FF);
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
+    frmAsteapta = asteapta.cadru;
+    asteapta.eticheta->setForeColor(0x0000FF);
 
     // A box that takes the focus turns dark grey with its text selected, black when left.
     txt->connectEach(&TextBox::GotFocus, [this](int i) {

@@ -102,9 +102,9 @@ void OsLp::createControls(QWidget *host)
     cmd->add(2, new CommandButton(QStringLiteral(" Salveaza Inregistrare"), frmTip))->Move(200, 200, 3600, 420);
     cmd->add(3, new CommandButton(QStringLiteral("Iesire Fara Salvare"), frmTip))->Move(200, 700, 3600, 420);
     frmTip->hide();
-    Label *asteapta = nullptr;
-    frmAsteapta = shell::FereastraAsteptare(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255), &asteapta);
-    asteapta->setForeColor(0x0000FF);
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
+    frmAsteapta = asteapta.cadru;
+    asteapta.eticheta->setForeColor(0x0000FF);
 
     frmFiltru = new Frame(QStringLiteral("Filtrari Produse"), host);
     frmFiltru->setObjectName(QStringLiteral("frmFiltru"));

@@ -26,6 +26,7 @@
 #include "shell/conturigrila.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"

@@ -137,7 +137,7 @@ void OsProductie::createControls(QWidget *host)
     // Black with green captions and fields; a header field or the depot list is dark grey while it
     // holds the focus.
     shell::InnegresteControalele(host);
-    shell::GriLaFocus(*txt, this);
+    shell::ColoreazaFocusul(*txt, this);
     cmb->setBackColor(0);
     cmb->setForeColor(0x00FF00);
     connect(cmb, &platform::controls::ComboBox::GotFocus, this, [this] {

@@ -86,10 +86,11 @@ void CadruSuma(QWidget *host, const CadruSumaLinie &c, const std::array<const ch
     c.cadru->hide();
 }
 
-platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta)
+platform::controls::Label *FaAsteptareaEditorului(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta)
 {
-    platform::controls::Label *l = nullptr;
-    frmAsteapta = shell::FereastraAsteptare(host, QRectF(4000, 4500, 4000, 900), QRectF(600, 300, 3000, 255), &l);
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(4000, 4500, 4000, 900), QRectF(600, 300, 3000, 255));
+    frmAsteapta = asteapta.cadru;
+    platform::controls::Label *l = asteapta.eticheta;
     frmAsteapta->setBackColor(0);
     l->setForeColor(Verde);
     l->setBackColor(0);

@@ -78,7 +78,7 @@ void CadruSuma(QWidget *host, const CadruSumaLinie &c, const std::array<const ch
                platform::forms::ControlArray<platform::controls::Label> &z, int zNeta, int zSuma);
 // The hidden "Asteptati Va Rog !!" frame shown while a document loads or saves; its caption is
 // given back for an editor that keeps it in a control array.
-platform::controls::Label *FereastraAsteptare(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta);
+platform::controls::Label *FaAsteptareaEditorului(QWidget *host, QPointer<platform::controls::Frame> &frmAsteapta);
 // The editors' message box, centred at the same place.
 int Mesaj(const QString &text, int icon, const QString &titlu, int buttons = 0);
 // The dark grey of a text or list control that has the focus, black once it leaves; false for any

@@ -27,9 +27,4 @@ void InnegresteControalele(QWidget *host)
         verde(c);
 }
 
-void GriLaFocus(platform::forms::ControlArray<platform::controls::TextBox> &casete, QObject *context)
-{
-    ColoreazaFocusul(casete, context);
-}
-
 }  // namespace shell

@@ -121,32 +121,6 @@ void RefuzaSeparatorii(platform::forms::ControlArray<TextBox> &casete, QObject *
     QObject::connect(&casete, &ControlArrayBase::KeyPress, context, [](int, int &a) { RefuzaSeparatorii(a); });
 }
 
-FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const QString &textRenunta)
-{
-    FereastraAsteptare f;
-    f.cadru = new Frame(host);
-    f.cadru->setObjectName(QStringLiteral("frmAsteapta"));
-    f.eticheta = new Label(QStringLiteral("Asteptati Va Rog !!"), f.cadru);
-    f.eticheta->setObjectName(QStringLiteral("Label5"));
-    f.eticheta->setForeColor(CuloareLista::Rosu);
-    f.renunta = new CommandButton(textRenunta, f.cadru);
-    f.renunta->setObjectName(QStringLiteral("cmdCAncelrs"));
-    if (asezare == AsezareAsteptare::InMijloc) {
-        f.cadru->setBackColor(CuloareLista::Negru);
-        f.cadru->Move(3480, 3787, 4725, 1200);
-        f.eticheta->setBackColor(CuloareLista::Negru);
-        f.eticheta->setTextAlignment(2);
-        f.eticheta->Move(180, 240, 4365, 330);
-        f.renunta->Move(1530, 630, 1575, 405);
-    } else {
-        f.cadru->Move(0, 0, 4725, 1200);
-        f.eticheta->Move(240, 240, 4200, 300);
-        f.renunta->Move(1560, 660, 1500, 400);
-    }
-    f.cadru->hide();
-    return f;
-}
-
 namespace {
 
 // A list's first block comes within a few milliseconds: a wait frame painted then would only be

@@ -1,9 +1,9 @@
 #pragma once
 // What the list windows (the master-data list, the document browser, the treasury window, the
 // journal browser, the payroll window) share around their grid, so each behaves the same way:
-// the colours, the filter row's labels and text boxes, the wait frame of the list query, the
-// buttons and lines under the grid, binding a completed list to the grid, and the ways out to
-// the menu (Escape, closing the main window).
+// the colours, the filter row's labels and text boxes, showing the wait frame of the list query
+// (shell/fereastraasteptare.h makes it), the buttons and lines under the grid, binding a
+// completed list to the grid, and the ways out to the menu (Escape, closing the main window).
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -53,18 +53,6 @@ void NegruLaInchidere(QWidget *caseta, std::function<void()> negru);
 // The apostrophe and the semicolon are refused in the filter boxes (KeyAscii becomes 0).
 void RefuzaSeparatorii(int &KeyAscii);
 void RefuzaSeparatorii(platform::forms::ControlArray<platform::controls::TextBox> &casete, QObject *context);
-
-// The wait frame of the list query: the frame, its red "Asteptati Va Rog !!" and the cancel
-// button, hidden. Two placements are in use: in the middle of the list, opaque (the browser and
-// the treasury), and at the top left, to be moved at load (the master-data list and the
-// journals).
-struct FereastraAsteptare {
-    platform::controls::Frame *cadru = nullptr;
-    platform::controls::Label *eticheta = nullptr;
-    platform::controls::CommandButton *renunta = nullptr;
-};
-enum class AsezareAsteptare { InMijloc, Sus };
-FereastraAsteptare FaAsteptarea(QWidget *host, AsezareAsteptare asezare, const QString &textRenunta);
 
 // The window's part of opening its list query (`pregateste` of InterogareAsincrona::Deschide):
 // the cancel button tagged "rssql", the wait frame shown in front, the window's controls

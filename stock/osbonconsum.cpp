@@ -22,6 +22,7 @@
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
 #include "shell/ecrannegru.h"
+#include "shell/fereastralista.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
@@ -124,8 +125,8 @@ void OsBonConsum::createControls(QWidget *host)
     frmTrans->hide();
     // Black with green captions and boxes; a header box is dark grey while it holds the focus.
     shell::InnegresteControalele(host);
-    shell::GriLaFocus(*txt, this);
-    frmAsteapta = shell::FereastraAsteptare(host, QRectF(4000, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
+    shell::ColoreazaFocusul(*txt, this);
+    frmAsteapta = shell::FaAsteptarea(host, QRectF(4000, 3000, 3500, 700), QRectF(300, 250, 3000, 255)).cadru;
 
     // Header keys: the lookups and the fixed order of the boxes are the only moves.
     txt->connectEach(&TextBox::KeyPress, [this](int i, int &a) {

@@ -239,7 +239,7 @@ void Facturi::createControls(QWidget *host)
     cmdOk->Move(2000, 1800, 1500, 450);
     fmeChitante->hide();
 
-    shell::comert::FereastraAsteptare(host, frmAsteapta);
+    shell::comert::FaAsteptareaEditorului(host, frmAsteapta);
 }
 
 void Facturi::conecteazaEvenimentele()

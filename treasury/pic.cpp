@@ -25,6 +25,7 @@
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/listaluni.h"
 #include "shell/modulsubrutine.h"
