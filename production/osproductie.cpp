@@ -19,7 +19,6 @@
 #include "platform/linegrids/grilaliniireteta.h"
 #include "platform/os/eroare.h"
 #include "production/productie_comun.h"
-#include "shell/ecrannegru.h"
 #include "shell/fereastralista.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -134,9 +133,8 @@ void OsProductie::createControls(QWidget *host)
     txtCautare->Move(200, 350, 4100, 315);
     frmCAuta->hide();
 
-    // Black with green captions and fields; a header field or the depot list is dark grey while it
-    // holds the focus.
-    shell::InnegresteControalele(host);
+    // A header field or the depot list is dark grey while it holds the focus (the black form writes
+    // its captions and fields green at load).
     shell::ColoreazaFocusul(*txt, this);
     cmb->setBackColor(0);
     cmb->setForeColor(0x00FF00);

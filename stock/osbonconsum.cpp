@@ -21,7 +21,6 @@
 #include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
-#include "shell/ecrannegru.h"
 #include "shell/fereastralista.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
@@ -123,8 +122,8 @@ void OsBonConsum::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTrans))->Move(200, 200 + i * 480, 3600, 420);
     frmTrans->hide();
-    // Black with green captions and boxes; a header box is dark grey while it holds the focus.
-    shell::InnegresteControalele(host);
+    // A header box is dark grey while it holds the focus (the black form writes its captions and
+    // boxes green at load).
     shell::ColoreazaFocusul(*txt, this);
     frmAsteapta = shell::FaAsteptarea(host, QRectF(4000, 3000, 3500, 700), QRectF(300, 250, 3000, 255)).cadru;
 

@@ -3,7 +3,6 @@
 // the print in osinventar_tiparire.cpp.
 #include "stock/osinventar.h"
 
-#include "shell/ecrannegru.h"
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
@@ -150,8 +149,7 @@ void OSInventar::createControls(QWidget *host)
     Bar->setObjectName(QStringLiteral("Bar"));
     Bar->Move(300, 500, 3400, 300);
     frmAsteapta->hide();
-    // Black with green captions, boxes and lists (dark grey while they hold the focus).
-    shell::InnegresteControalele(host);
+    // The black form writes its captions, boxes and lists green at load.
 
     // The depot: only a lookup pick sets it.
     connect(txtCod, &TextBox::KeyPress, this, [](int &a) {
