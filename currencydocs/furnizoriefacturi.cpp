@@ -29,6 +29,7 @@
 #include "shell/cursvalutar.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 
 
@@ -263,19 +264,20 @@ void FurnizoriEFacturi::Form_Load()
     connect(txtDocument, &TextBox::KeyPress, this, &shell::comert::RefuzaInNumar);
     // The header fields refuse to give up the focus: it moves only by their own keys.
     const auto refuza = [](bool &Cancel) { Cancel = true; };
+    // The header boxes take the shared focus colouring: dark grey while they hold the focus, black
+    // after, and black again when the header closes while a list open over the window had it.
     for (TextBox *t : {txtTert.data(), txtAgent.data(), txtDocument.data()}) {
         connect(t, &TextBox::Validate, this, refuza);
-        connect(t, &TextBox::GotFocus, this, [this, t] { focusGri(t, true); });
-        connect(t, &TextBox::LostFocus, this, [this, t] { focusGri(t, false); });
+        shell::ColoreazaFocusul(*t, this);
     }
     for (ComboBox *cb : {cmbValuta.data(), cmbDepozit.data()}) {
         connect(cb, &ComboBox::Validate, this, refuza);
-        connect(cb, &ComboBox::GotFocus, this, [this, cb] { focusGri(cb, true); });
-        connect(cb, &ComboBox::LostFocus, this, [this, cb] { focusGri(cb, false); });
+        shell::ColoreazaFocusul(*cb, this);
     }
     connect(txtX, &CasetaSuma::Validate, this, refuza);
     connect(txtX, &CasetaSuma::GotFocus, this, [this] { focusGri(txtX, true); });
     connect(txtX, &CasetaSuma::LostFocus, this, [this] { focusGri(txtX, false); });
+    shell::NegruLaInchidere(txtX, [this] { focusGri(txtX, false); });
     connect(Calendar, &MonthView::Validate, this, refuza);
 
     connect(DataInv, &DatePicker::Change, this, [this] { DataInv->setDataChanged(true); });

@@ -110,6 +110,14 @@ void ColoreazaFocusul(platform::forms::ControlArray<ComboBox> &liste, QObject *c
         NegruLaInchidere(l, [l] { l->setBackColor(CuloareLista::Negru); });
 }
 
+void ColoreazaFocusul(ComboBox &lista, QObject *context)
+{
+    auto *l = &lista;
+    QObject::connect(l, &ComboBox::GotFocus, context, [l] { l->setBackColor(CuloareLista::GriFocus); });
+    QObject::connect(l, &ComboBox::LostFocus, context, [l] { l->setBackColor(CuloareLista::Negru); });
+    NegruLaInchidere(l, [l] { l->setBackColor(CuloareLista::Negru); });
+}
+
 void RefuzaSeparatorii(int &KeyAscii)
 {
     if (KeyAscii == '\'' || KeyAscii == ';')

@@ -46,6 +46,7 @@ void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::TextBox>
 void ColoreazaFocusul(platform::controls::TextBox &caseta, QObject *context);
 // A list (combo box) is grey while it has the focus and black again after.
 void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::ComboBox> &liste, QObject *context);
+void ColoreazaFocusul(platform::controls::ComboBox &lista, QObject *context);
 // A box closed (itself or its frame disabled) takes its resting colour through `negru`: a box
 // that held the focus while a list was open over the window hears no LostFocus when its frame
 // closes, and would keep the focus colour.

@@ -22,6 +22,7 @@
 #include "shell/cautare.h"
 #include "shell/contracte.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 #include "shell/stoc.h"
@@ -165,8 +166,8 @@ void OSInventar::createControls(QWidget *host)
             cautaDepozit();
         }
     });
-    connect(txtCod, &TextBox::GotFocus, this, [this] { txtCod->setBackColor(GriInchis); });
-    connect(txtCod, &TextBox::LostFocus, this, [this] { txtCod->setBackColor(Negru); });
+    // Dark grey while it holds the focus, black after and once the header closes.
+    shell::ColoreazaFocusul(*txtCod, this);
     for (ListBox *l : {lstTipProdus, lstGrupa, lstSubgrupa}) {
         connect(l, &ListBox::GotFocus, this, [l] { l->setBackColor(GriInchis); });
         connect(l, &ListBox::LostFocus, this, [l] { l->setBackColor(Negru); });
@@ -255,12 +256,7 @@ void OSInventar::createControls(QWidget *host)
         (*lbl)(i)->setCaption((*txt)(i)->text());
         (*txt)(i)->setDataChanged(true);
     });
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriInchis);
-        (*txt)(i)->setSelStart(0);
-        (*txt)(i)->setSelLength(9999);
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*txt, this);
     txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
         if (a == '\'' || a == ';' || a == ':')
             a = 0;

@@ -153,6 +153,8 @@ private Q_SLOTS:
     void noteDeodataPeUnDepozit();
     void cantitatiDinOptCalculatoare();
     void tertCuApostrof();
+    void antetInchisNegru_data();
+    void antetInchisNegru();
     void alegereaTertuluiDinValuta();
     void sfarsitLinii_data();
     void sfarsitLinii();
@@ -552,6 +554,32 @@ void TestFurnizoriEFacturi::tertCuApostrof()
 }
 
 // A pick in front of the currency editor fills it, not the lei editor.
+// A header box that held the focus while a list was open over the window hears no LostFocus when
+// the header closes: it is black again all the same (it stayed dark grey).
+void TestFurnizoriEFacturi::antetInchisNegru_data()
+{
+    QTest::addColumn<QString>("caseta");
+    for (const char *nume : {"txtTert", "txtAgent", "txtDocument", "cmbValuta", "cmbDepozit", "txtX"})
+        QTest::newRow(nume) << QString::fromLatin1(nume);
+}
+
+void TestFurnizoriEFacturi::antetInchisNegru()
+{
+    QFETCH(QString, caseta);
+    FurnizoriEFacturi &f = m->deschide(87);
+    f.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.host()->window()));
+    QWidget *w = f.host()->findChild<QWidget *>(caseta);
+    QVERIFY(w);
+    const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
+    w->setFocus();
+    QTRY_COMPARE(fond(w), QColor(0x40, 0x40, 0x40));
+    aMdiAlba::instance().setEnabled(false);
+    f.frmAntet->setEnabled(false);
+    aMdiAlba::instance().setEnabled(true);
+    QCOMPARE(fond(w), QColor(Qt::black));
+}
+
 void TestFurnizoriEFacturi::alegereaTertuluiDinValuta()
 {
     FurnizoriEFacturi &f = m->deschide(87);

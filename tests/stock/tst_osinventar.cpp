@@ -42,6 +42,7 @@ private Q_SLOTS:
     void incarcare();
     void tiparire();
     void ecranNegruCuTextVerde();
+    void antetInchisNegru();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -460,6 +461,28 @@ void TestOSInventar::ecranNegruCuTextVerde()
                  qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
     }
     e.Unload();
+}
+
+// The depot box held the focus while its lookup was open over the window; the pick closes the
+// header and the box hears no LostFocus: it is black again all the same (it stayed dark grey).
+void TestOSInventar::antetInchisNegru()
+{
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-03-10',"
+                                      " Altele = '2009-03-31' WHERE Depozit = 1"));
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 1;
+    OSInventar &e = ecran();
+    e.Load();
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
+    const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
+    e.txtCod->SetFocus();
+    QTRY_COMPARE(fond(e.txtCod), QColor(0x40, 0x40, 0x40));
+    aMdiAlba::instance().setEnabled(false);
+    e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    aMdiAlba::instance().setEnabled(true);
+    QVERIFY(!e.frmAntet->isEnabled());
+    QCOMPARE(fond(e.txtCod), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestOSInventar)
