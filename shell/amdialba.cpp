@@ -91,6 +91,10 @@ void aMdiAlba::Form_Load() {
     if (QScreen *ecran = screen())
         setGeometry(ecran->availableGeometry());
     showMaximized();
+    // The keyboard comes to the program as its window shows: without a window manager nothing
+    // else gives it the activation, and the login would never hear it (no focus colour or caret
+    // in the user box, keys going wherever the pointer is).
+    activateWindow();
     platform::forms::instance<ufrmLogin>().Show();
 }
 

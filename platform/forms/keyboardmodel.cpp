@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -95,6 +96,14 @@ QHash<QWidget *, QPointer<QWidget>> &parkedFocus() {
     return parked;
 }
 
+// The control of each window that took keys while the window was not active: Qt gives a
+// window's keys to its focus control even before the activation (a program that has just
+// started, a window manager slow to hand the keyboard over).
+QHash<QWidget *, QPointer<QWidget>> &typedBeforeActivation() {
+    static QHash<QWidget *, QPointer<QWidget>> typed;
+    return typed;
+}
+
 // The frozen windows, each with the control that had its focus when it froze.
 QHash<QWidget *, QPointer<QWidget>> &frozenFocus() {
     static QHash<QWidget *, QPointer<QWidget>> frozen;
@@ -156,6 +165,7 @@ private:
             control->raiseLostFocus();
             return true;
         }
+        const QPointer<QWidget> typed = typedBeforeActivation().take(window);
         const QPointer<QWidget> parked = parkedFocus().take(window);
         if (parked == w)
             return true;   // back where it was: no focus change for the screen
@@ -164,6 +174,13 @@ private:
                 previous->raiseLostFocus();
         }
         control->raiseGotFocus();
+        // What was typed before the activation is the user's: the box's GotFocus may select its
+        // text for typing over, which would let the next key wipe the first ones.
+        if (typed == w && e->reason() == Qt::ActiveWindowFocusReason)
+            if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+                edit->deselect();
+                edit->end(false);
+            }
         return true;
     }
 
@@ -179,6 +196,8 @@ private:
     bool onKeyPress(QWidget *w, QKeyEvent *e) {
         if (e == delivering_)
             return false;   // our own delivery, or Qt passing it on to a parent
+        if (!w->isActiveWindow())
+            typedBeforeActivation().insert(w->window(), w);
         Scope s = scopeOf(w);
         if (!s.handled())
             return false;

@@ -758,6 +758,28 @@ private Q_SLOTS:
         QCOMPARE(c<Shape>(QStringLiteral("sPass"))->BackColor(), 0x404040u);
     }
 
+    // Keys typed into the user box before its window takes the activation (the program just
+    // started, the window manager not done yet) stay: the focus colouring the activation brings
+    // selected them, and the next key typed over them.
+    void keysTypedBeforeTheActivationStay() {
+        deschide();
+        auto *user = c<TextBox>(QStringLiteral("txtUserName"));
+        QWidget *fereastra = user->window();
+        QVERIFY(QTest::qWaitForWindowActive(fereastra));
+        QVERIFY(platform::forms::focusOn(grid()));
+        QWidget alta;
+        alta.show();
+        alta.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&alta));
+        user->setFocus();
+        QTest::keyClicks(user, QStringLiteral("de"));
+        fereastra->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fereastra));
+        QCOMPARE(user->BackColor(), 0x404040u);
+        QTest::keyClicks(user, QStringLiteral("mo"));
+        QCOMPARE(user->Text(), QStringLiteral("demo"));
+    }
+
     // The server's name is shown whole under the companies: a folder path or a PostgreSQL URI
     // is one long word, and the label showed only the part its first line held. Painted at its
     // own size, the label shows every pixel of text it paints when given all the room it wants.
