@@ -553,7 +553,6 @@ void TestFurnizoriEFacturi::tertCuApostrof()
     QVERIFY(rs->Eof());
 }
 
-// A pick in front of the currency editor fills it, not the lei editor.
 // A header box that held the focus while a list was open over the window hears no LostFocus when
 // the header closes: it is black again all the same (it stayed dark grey).
 void TestFurnizoriEFacturi::antetInchisNegru_data()
@@ -580,6 +579,7 @@ void TestFurnizoriEFacturi::antetInchisNegru()
     QCOMPARE(fond(w), QColor(Qt::black));
 }
 
+// A pick in front of the currency editor fills it, not the lei editor.
 void TestFurnizoriEFacturi::alegereaTertuluiDinValuta()
 {
     FurnizoriEFacturi &f = m->deschide(87);

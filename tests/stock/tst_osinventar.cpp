@@ -54,6 +54,8 @@ private:
         return rs->Eof() ? QVariant() : rs->Fields(0).Value();
     }
     int blocari() { return valoare(QStringLiteral("SELECT count(*) FROM Lockup")).toInt(); }
+    // The screen loaded for a new stock-taking, depot 1 validated up to 28 February 2009.
+    OSInventar &incarcat();
     // A new stock-taking of depot 1 dated 1 March 2009, its list built.
     OSInventar &listaNoua();
 
@@ -89,7 +91,7 @@ void TestOSInventar::cleanup()
     legatura().Execute(QStringLiteral("DELETE FROM CapInventar"));
 }
 
-OSInventar &TestOSInventar::listaNoua()
+OSInventar &TestOSInventar::incarcat()
 {
     legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-03-10',"
                                       " Altele = '2009-03-31' WHERE Depozit = 1"));
@@ -97,6 +99,12 @@ OSInventar &TestOSInventar::listaNoua()
     ModulSubrutine::Context().EcCurent = 1;
     OSInventar &e = ecran();
     e.Load();
+    return e;
+}
+
+OSInventar &TestOSInventar::listaNoua()
+{
+    OSInventar &e = incarcat();
     e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
     e.Accepta();
     return e;
@@ -467,12 +475,7 @@ void TestOSInventar::ecranNegruCuTextVerde()
 // header and the box hears no LostFocus: it is black again all the same (it stayed dark grey).
 void TestOSInventar::antetInchisNegru()
 {
-    legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-03-10',"
-                                      " Altele = '2009-03-31' WHERE Depozit = 1"));
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().EcCurent = 1;
-    OSInventar &e = ecran();
-    e.Load();
+    OSInventar &e = incarcat();
     e.host()->show();
     QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
     const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
