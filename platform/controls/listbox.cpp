@@ -11,6 +11,9 @@ constexpr int ReportedCheckRole = Qt::UserRole + 1;
 }  // namespace
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent), ControlEvents<ListBox>(this, ClickSource::Own) {
+    // Its colours are those its rows are painted in: the list's ground and its texts.
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this] { Q_EMIT Click(); });
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {

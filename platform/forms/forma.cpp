@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -36,7 +37,7 @@ void scrieVerdePeNegru(QWidget *host) {
     for (QWidget *w : host->findChildren<QWidget *>()) {
         if (!Control::of(w))
             continue;
-        const bool caseta = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+        const bool caseta = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w);
         if (!caseta && qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) &&
             !qobject_cast<QRadioButton *>(w))
             continue;

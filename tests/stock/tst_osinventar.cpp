@@ -468,6 +468,12 @@ void TestOSInventar::ecranNegruCuTextVerde()
         QVERIFY2(p.color(w->foregroundRole()) == QColor(Qt::green) && p.color(w->backgroundRole()) == fond,
                  qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
     }
+    // The filter lists paint their rows black, the texts green (they were white with black texts).
+    for (const ListBox *l : h->findChildren<ListBox *>()) {
+        const QWidget *randuri = l->viewport();
+        QVERIFY2(randuri->palette().color(randuri->backgroundRole()) == QColor(Qt::black), qPrintable(l->objectName()));
+        QVERIFY2(l->palette().color(QPalette::Text) == QColor(Qt::green), qPrintable(l->objectName()));
+    }
     e.Unload();
 }
 
