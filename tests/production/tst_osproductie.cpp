@@ -700,8 +700,9 @@ void TestOsProductie::tiparire()
     QVERIFY(fabrica.apeluri.value(0).argumente.value(0).toBool());
 }
 
-// Back from the preview, the command frame's preview button has the focus again: the keys go on
-// from where they were (they went nowhere, the screen having been disabled while it showed).
+// Back from a preview, the button that asked for it has the focus again: the keys go on from
+// where they were (they went nowhere, the screen having been disabled before the main window).
+// The production screen's command frame, and the technical-sheet list.
 void TestOsProductie::previzualizareaRedaFocusulButonului()
 {
     platform::reports::RecordingReportFactory fabrica;
@@ -720,6 +721,19 @@ void TestOsProductie::previzualizareaRedaFocusulButonului()
     QCOMPARE(fabrica.apeluri.size(), 1);
     QVERIFY(e.Enabled());
     QCOMPARE(QApplication::focusWidget(), previzualizeaza);
+    e.Unload();
+
+    auto &lista = platform::forms::instance<aaGrid>();
+    lista.setProperty("TipGrid", 6);
+    lista.Load();
+    lista.host()->show();
+    QWidget *butonLista = (*lista.cmdAction)(1);
+    butonLista->setFocus();
+    QCOMPARE(QApplication::focusWidget(), butonLista);
+    mesaj().script(CutieMesaj::Nu);
+    lista.TiparesteFisaTehnologicaPentru(QStringLiteral("PF1"));
+    QCOMPARE(fabrica.apeluri.size(), 2);
+    QCOMPARE(QApplication::focusWidget(), butonLista);
 }
 
 void TestOsProductie::previzualizareNomenclator()
