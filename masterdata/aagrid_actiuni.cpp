@@ -291,8 +291,10 @@ void aaGrid::TiparesteFisaTehnologicaPentru(const QString &cod)
     auto &main = aMdiAlba::instance();
     frmAsteapta->show();
     frmAsteapta->Refresh();
-    setEnabled(false);
+    // The main window first: disabled, it keeps the list's focused button and gives it the
+    // focus back when enabled again, which it could not if the list had dropped it already.
     main.setEnabled(false);
+    setEnabled(false);
     const bool consolidata = intreaba(QStringLiteral("Doriti vizualizarea fisei tehologice consolidate?"),
                                       QStringLiteral("Tip Fisa Tehnologica")) != CutieMesaj::Nu;
     const int luna = ModulSubrutine::Sesiune().DataLucru.month();
@@ -333,8 +335,8 @@ void aaGrid::TiparesteFisaTehnologicaPentru(const QString &cod)
     }
     if (!rs || rs->State() != platform::db::adStateOpen || rs->Eof()) {
         setEnabled(true);
-        main.setEnabled(true);
         frmAsteapta->hide();
+        main.setEnabled(true);
         ModulSubrutine::objMesaj().Arata(QStringLiteral("Acest document a fost sters!"), 16, 0,
                                          QStringLiteral("Inregistrare Stearsa"), 3000, 3000);
         return;

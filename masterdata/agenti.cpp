@@ -50,27 +50,33 @@ void Agenti::construireCampuri(QWidget *host)
     lblCreareC = eticheta(QString(), fraSus, 7650, 120, 1300);
     lblCreareC->setObjectName(QStringLiteral("lblCreareC"));
 
+    // Three frames: the contact boxes on the left; the commissions, and the inactive mark with the
+    // remarks, on the right.
+    auto *contact = grupCampuri(fraInfGenerale, QStringLiteral("Posibilitati de Contactare - Localizare"), 60, 60,
+                                5100, 2780);
     const char *etichete[] = {"Telefon serviciu:", "Telefon acasa:", "Telefon mobil:", "Adresa:", "Judet:", "Oras:"};
     for (int i = 1; i <= 6; ++i) {
-        eticheta(QString::fromLatin1(etichete[i - 1]), fraInfGenerale, 120, 240 + (i - 1) * 420, 1800);
-        txt->add(i, new TextBox(fraInfGenerale))->Move(2000, 210 + (i - 1) * 420, 3000, 315);
+        eticheta(QString::fromLatin1(etichete[i - 1]), contact, 120, 390 + (i - 1) * 400, 1800);
+        txt->add(i, new TextBox(contact))->Move(1980, 360 + (i - 1) * 400, 3000, 315);
     }
+    auto *comision = grupCampuri(fraInfGenerale, QStringLiteral("Comisioane"), 5220, 60, 3920, 1580);
     const char *comisioane[] = {"Comision din vanzari:", "Comision din achizitii:", "Comision din incasari:"};
     for (int i = 0; i < 3; ++i) {
-        eticheta(QString::fromLatin1(comisioane[i]), fraInfGenerale, 5300, 240 + i * 420, 2000);
-        auto *c = txtX->add(i, new CasetaSuma(fraInfGenerale));
+        eticheta(QString::fromLatin1(comisioane[i]), comision, 120, 390 + i * 400, 2000);
+        auto *c = txtX->add(i, new CasetaSuma(comision));
         c->setZecimale(2);
         c->setFormatare(QStringLiteral("%"));
-        c->Move(7400, 210 + i * 420, 1500, 315);
+        c->Move(2240, 360 + i * 400, 1500, 315);
         regulaCamp(c, [c] { return refuzComision(c->Valoare()); });
     }
-    ChkIna = new CheckBox(fraInfGenerale);
+    auto *altele = grupCampuri(fraInfGenerale, QString(), 5220, 1700, 3920, 1400);
+    ChkIna = new CheckBox(altele);
     ChkIna->setObjectName(QStringLiteral("ChkIna"));
     ChkIna->setText(QStringLiteral("Inactiv"));
-    ChkIna->Move(5300, 1600, 1500, 315);
+    ChkIna->Move(120, 180, 1500, 315);
     connect(ChkIna, &CheckBox::KeyDown, this, [this](int &k, int s) { pasCamp(ChkIna, k, s); });
-    eticheta(QStringLiteral("Observatii:"), fraInfGenerale, 5300, 2040, 1500);
-    txt->add(7, new TextBox(fraInfGenerale))->Move(5300, 2300, 3600, 315);
+    eticheta(QStringLiteral("Observatii:"), altele, 120, 620, 1500);
+    txt->add(7, new TextBox(altele))->Move(120, 900, 3680, 315);
     // The lengths the client and supplier card gives its like boxes: names, addresses and
     // remarks 50, phones, county and town 30.
     const int lungimi[] = {50, 30, 30, 30, 50, 30, 30, 50};

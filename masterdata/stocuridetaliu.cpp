@@ -108,29 +108,41 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
     fraInformatiiProdus = new platform::controls::Frame(fraInfGenerale);
     fraInformatiiProdus->setObjectName(QStringLiteral("fraInformatiiProdus"));
     fraInformatiiProdus->Move(0, 0, 9200, 6200);
+    // Four frames from the top: the bar codes, the outside names and producer, the groupings, the
+    // selling terms; a frame's rows start under its caption.
+    auto sus = [](int rand) { return 260.0 + rand * 360; };
+    auto inaltime = [](int randuri) { return 300.0 + randuri * 360; };
+    platform::controls::Frame *cadre[] = {
+        grupCampuri(fraInformatiiProdus, QStringLiteral("Cod Bare"), 60, 60, 9080, inaltime(3)),
+        grupCampuri(fraInformatiiProdus, QString(), 60, 1500, 9080, inaltime(3)),
+        grupCampuri(fraInformatiiProdus, QString(), 60, 2940, 9080, inaltime(4)),
+        grupCampuri(fraInformatiiProdus, QString(), 60, 4740, 9080, inaltime(3))};
     const char *etichete[] = {nullptr, "Articol :", "Carton:", "Palet :", "Cod Extern:", "Denumire Externa:",
                               "* Producator:", "* Tip Produs:", "* Cod vamal :", "* Grupa Produs :",
                               "* Subgrupa Produs :", "* Rata TVA :", "*Unitate Vanzare :", "Bucati La Bax:"};
+    const int cadruCasetei[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
+    const int randCasetei[] = {0, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 0, 1, 2};
     for (int i = 1; i <= 13; ++i) {
-        eticheta(QString::fromLatin1(etichete[i]), fraInformatiiProdus, 120, 150 + (i - 1) * 400);
-        auto *t = txt->add(i, new TextBox(fraInformatiiProdus));
+        auto *cadru = cadre[cadruCasetei[i]];
+        eticheta(QString::fromLatin1(etichete[i]), cadru, 120, sus(randCasetei[i]) + 30);
+        auto *t = txt->add(i, new TextBox(cadru));
         t->setMaxLength(30);
-        t->Move(2100, 120 + (i - 1) * 400, 2600, 315);
+        t->Move(2100, sus(randCasetei[i]), 2600, 315);
     }
-    eticheta(QStringLiteral("Denumire Producator:"), fraInformatiiProdus, 4900, 150 + 5 * 400);
-    lContM = eticheta(QString(), fraInformatiiProdus, 6900, 150 + 5 * 400, 2200);
+    eticheta(QStringLiteral("Denumire Producator:"), cadre[1], 4900, sus(2) + 30);
+    lContM = eticheta(QString(), cadre[1], 6900, sus(2) + 30, 2100);
     lContM->setObjectName(QStringLiteral("lContM"));
-    eticheta(QStringLiteral("Pret Vanzare :"), fraInformatiiProdus, 4900, 150 + 12 * 400);
-    txtX = new CasetaSuma(fraInformatiiProdus);
+    eticheta(QStringLiteral("Pret Vanzare :"), cadre[3], 4900, sus(0) + 30);
+    txtX = new CasetaSuma(cadre[3]);
     txtX->setObjectName(QStringLiteral("txtX"));
     txtX->setZecimale(2);
     txtX->setFormatare(QStringLiteral("Lei"));
-    txtX->Move(6900, 120 + 12 * 400, 1800, 315);
+    txtX->Move(6900, sus(0), 1800, 315);
     connect(txtX, &CasetaSuma::KeyDown, this, [this](int &k, int s) { pasCamp(txtX, k, s); });
-    chkInactiv = new CheckBox(fraInformatiiProdus);
+    chkInactiv = new CheckBox(cadre[3]);
     chkInactiv->setObjectName(QStringLiteral("chkInactiv"));
     chkInactiv->setText(QStringLiteral("Inactiv "));
-    chkInactiv->Move(4900, 120 + 13 * 400, 1500, 315);
+    chkInactiv->Move(4900, sus(1), 1500, 315);
     connect(chkInactiv, &CheckBox::KeyDown, this, [this](int &k, int s) { pasCamp(chkInactiv, k, s); });
 
     fraStatisticaProdus = new platform::controls::Frame(host);

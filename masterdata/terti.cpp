@@ -98,38 +98,61 @@ void Terti::construireCampuri(QWidget *host)
     l_Denumire = eticheta(QString(), fraSus, 3900, 150);
     caseta(0, fraSus, 5700, 120, 50, 3300);
 
+    // Each page groups its fields in frames; a frame's rows start under its caption.
+    auto sus = [](int rand) { return 280.0 + rand * 380; };
+    auto inaltime = [](int randuri) { return 340.0 + randuri * 380; };
+
+    // Page 1: the partner's identity, its authorisations, how to reach it, its addresses.
+    auto *identitate = grupCampuri(fraInfGenerale, QString(), 60, 60, 9080, inaltime(3));
+    auto *autorizatii = grupCampuri(fraInfGenerale, QStringLiteral("Autorizatii"), 60, 1600, 9080, inaltime(3));
+    auto *contact = grupCampuri(fraInfGenerale, QStringLiteral("Posibilitati de Contactare"), 60, 3140, 9080, inaltime(3));
+    auto *adrese = grupCampuri(fraInfGenerale, QStringLiteral("Adrese"), 60, 4680, 9080, inaltime(2));
+    eticheta(QStringLiteral("Din Data:"), identitate, 120, sus(0) + 30);
+    z->add(31, eticheta(QString(), identitate, 1920, sus(0) + 30));
     const char *p1[] = {"Nr. Imatriculare:", "Cod Fiscal:", "Cafea:", "Alcool:", "Tigari:", "Persoana:", "Telefon:",
                         "Telex/Fax:", "Sector:", "Judet:", "Oras:", "Livrare:", "Facturare:"};
-    eticheta(QStringLiteral("Din Data:"), fraInfGenerale, 120, 150);
-    z->add(31, eticheta(QString(), fraInfGenerale, 1900, 150));
+    struct Loc {
+        platform::controls::Frame *cadru;
+        int rand;
+        double coloana;
+    };
+    const Loc locuri[] = {{identitate, 1, 120}, {identitate, 2, 120}, {autorizatii, 0, 120}, {autorizatii, 1, 120},
+                          {autorizatii, 2, 120}, {contact, 0, 120},    {contact, 1, 120},     {contact, 2, 120},
+                          {contact, 0, 4600},    {contact, 1, 4600},    {contact, 2, 4600},    {adrese, 0, 120},
+                          {adrese, 1, 120}};
     for (int i = 1; i <= 13; ++i) {
-        const double coloana = (i >= 9 && i <= 11) ? 4600 : 120;
-        const double rand = (i >= 9 && i <= 11) ? i - 3 : (i <= 8 ? i : i - 3);
-        eticheta(QString::fromLatin1(p1[i - 1]), fraInfGenerale, coloana, 150 + rand * 400);
-        caseta(i, fraInfGenerale, coloana + 1800, 120 + rand * 400, i >= 12 ? 50 : 30);
+        const Loc &l = locuri[i - 1];
+        eticheta(QString::fromLatin1(p1[i - 1]), l.cadru, l.coloana, sus(l.rand) + 30);
+        caseta(i, l.cadru, l.coloana + 1800, sus(l.rand), i >= 12 ? 50 : 30);
     }
 
+    // Page 2: groupings, bank, agent and the inactive mark on the left; the financial terms on the right.
     fraGruparari = new platform::controls::Frame(host);
     fraGruparari->setObjectName(QStringLiteral("fraGruparari"));
     fraGruparari->Move(fraInfGenerale->Left(), fraInfGenerale->Top(), fraInfGenerale->Width(), fraInfGenerale->Height());
-    l_Tip = eticheta(QString(), fraGruparari, 120, 150);
-    caseta(14, fraGruparari, 1900, 120, 30);
-    l_Cat = eticheta(QString(), fraGruparari, 120, 550);
-    caseta(15, fraGruparari, 1900, 520, 30);
-    eticheta(QStringLiteral("Denumire Banca :"), fraGruparari, 120, 950);
-    caseta(16, fraGruparari, 1900, 920, 50);
-    eticheta(QStringLiteral("Cont Bancar:"), fraGruparari, 120, 1350);
-    caseta(17, fraGruparari, 1900, 1320, 30);
+    auto *grupari = grupCampuri(fraGruparari, QStringLiteral("Grupari Terti"), 60, 60, 4400, inaltime(2));
+    auto *banca = grupCampuri(fraGruparari, QStringLiteral("Banca"), 60, 1220, 4400, inaltime(2));
+    auto *agent = grupCampuri(fraGruparari, QStringLiteral("Agent"), 60, 2380, 4400, inaltime(2));
+    auto *altele = grupCampuri(fraGruparari, QString(), 60, 3540, 4400, inaltime(2));
+    auto *financiare = grupCampuri(fraGruparari, QStringLiteral("Detalii Financiare"), 4520, 60, 4620, inaltime(5));
+    l_Tip = eticheta(QString(), grupari, 120, sus(0) + 30, 1700);
+    caseta(14, grupari, 1800, sus(0), 30, 2480);
+    l_Cat = eticheta(QString(), grupari, 120, sus(1) + 30, 1700);
+    caseta(15, grupari, 1800, sus(1), 30, 2480);
+    eticheta(QStringLiteral("Denumire Banca :"), banca, 120, sus(0) + 30, 1700);
+    caseta(16, banca, 1800, sus(0), 50, 2480);
+    eticheta(QStringLiteral("Cont Bancar:"), banca, 120, sus(1) + 30, 1700);
+    caseta(17, banca, 1800, sus(1), 30, 2480);
     const char *financiar[] = {"Discount:", nullptr, "Termen Plata:"};
     const char *unitati[] = {"%", "Lei", "Zile"};
     for (int i = 0; i < 3; ++i) {
-        auto *l = eticheta(financiar[i] ? QString::fromLatin1(financiar[i]) : QString(), fraGruparari, 4600, 150 + i * 400);
+        auto *l = eticheta(financiar[i] ? QString::fromLatin1(financiar[i]) : QString(), financiare, 120, sus(i) + 30);
         if (i == 1)
             l_Credit = l;
-        auto *c = txtX->add(i, new CasetaSuma(fraGruparari));
+        auto *c = txtX->add(i, new CasetaSuma(financiare));
         c->setZecimale(2);
         c->setFormatare(QString::fromLatin1(unitati[i]));
-        c->Move(6400, 120 + i * 400, 1800, 315);
+        c->Move(1920, sus(i), 1800, 315);
     }
     // A discount is a per cent below the whole price; a credit limit and a payment term are
     // never negative.
@@ -143,21 +166,21 @@ void Terti::construireCampuri(QWidget *host)
     regulaCamp((*txtX)(2), [this] {
         return (*txtX)(2)->Valoare() >= 0 ? QString() : QStringLiteral("Termenul de plata nu poate fi negativ !");
     });
-    eticheta(QStringLiteral("Lista principala de preturi:"), fraGruparari, 4600, 1350, 2300);
-    caseta(18, fraGruparari, 6900, 1320, 30, 1800)->setText(QStringLiteral("LP - Normal"));
-    eticheta(QStringLiteral("Lista speciala de preturi:"), fraGruparari, 4600, 1750, 2300);
-    caseta(21, fraGruparari, 6900, 1720, 30, 1800);
-    eticheta(QStringLiteral("*Cod Agent:"), fraGruparari, 120, 1950);
-    caseta(19, fraGruparari, 1900, 1920, 70, 1200);
-    eticheta(QStringLiteral("Nume Agent:"), fraGruparari, 120, 2350);
-    z->add(28, eticheta(QString(), fraGruparari, 1900, 2350, 2600));
-    ChkIna = new CheckBox(fraGruparari);
+    eticheta(QStringLiteral("Lista principala de preturi:"), financiare, 120, sus(3) + 30, 2300);
+    caseta(18, financiare, 2420, sus(3), 30, 1800)->setText(QStringLiteral("LP - Normal"));
+    eticheta(QStringLiteral("Lista speciala de preturi:"), financiare, 120, sus(4) + 30, 2300);
+    caseta(21, financiare, 2420, sus(4), 30, 1800);
+    eticheta(QStringLiteral("*Cod Agent:"), agent, 120, sus(0) + 30, 1700);
+    caseta(19, agent, 1800, sus(0), 70, 1200);
+    eticheta(QStringLiteral("Nume Agent:"), agent, 120, sus(1) + 30, 1700);
+    z->add(28, eticheta(QString(), agent, 1800, sus(1) + 30, 2480));
+    ChkIna = new CheckBox(altele);
     ChkIna->setObjectName(QStringLiteral("ChkIna"));
     ChkIna->setText(QStringLiteral("Inactiv"));
-    ChkIna->Move(120, 2800, 1500, 315);
+    ChkIna->Move(120, sus(0), 1500, 315);
     connect(ChkIna, &CheckBox::KeyDown, this, [this](int &k, int s) { pasCamp(ChkIna, k, s); });
-    eticheta(QStringLiteral("Observatii:"), fraGruparari, 120, 3200);
-    caseta(20, fraGruparari, 1900, 3170, 30);
+    eticheta(QStringLiteral("Observatii:"), altele, 120, sus(1) + 30, 1700);
+    caseta(20, altele, 1800, sus(1), 30, 2480);
 
     lblPaginaInapoi = new Label(QStringLiteral("Pagina 2"), host);
     lblPaginaInapoi->setObjectName(QStringLiteral("lblPaginaInapoi"));

@@ -61,9 +61,11 @@ std::shared_ptr<Recordset> setNou(std::initializer_list<Camp> campuri)
 void OsProductie::PrinteazaDocumentul(bool tipareste)
 {
     frmAsteapta->show();
-    setEnabled(false);
+    // The main window first: disabled, it keeps the screen's focused control and gives it the
+    // focus back when enabled again, which it could not if the screen had dropped it already.
     if (aMdiAlba::exists())
         aMdiAlba::instance().setEnabled(false);
+    setEnabled(false);
     try {
         const bool fisa = fisaTehnologica_;
         const int luna = fisa ? ModulSubrutine::Sesiune().DataLucru.month() : Data->Value().date().month();
@@ -167,9 +169,9 @@ void OsProductie::PrinteazaDocumentul(bool tipareste)
         // Nothing printed; the screen is given back as it was.
     }
     setEnabled(true);
+    frmAsteapta->hide();
     if (aMdiAlba::exists())
         aMdiAlba::instance().setEnabled(true);
-    frmAsteapta->hide();
 }
 
 }  // namespace production

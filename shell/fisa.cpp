@@ -52,6 +52,15 @@ FisaMasterData::FisaMasterData(const QString &name) : Forma(name)
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
 }
 
+Frame *FisaMasterData::grupCampuri(QWidget *pagina, const QString &titlu, double stanga, double sus, double latime,
+                                   double inaltime)
+{
+    auto *cadru = new Frame(titlu, pagina);
+    cadru->setForeColor(Verde);
+    cadru->Move(stanga, sus, latime, inaltime);
+    return cadru;
+}
+
 int FisaMasterData::mesaj(const QString &text, int icon, int butoane, const QString &titlu)
 {
     return ModulSubrutine::objMesaj().Arata(text, icon, butoane, titlu, 0, 0);

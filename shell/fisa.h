@@ -147,6 +147,10 @@ protected:
     // statement (its values bound) under the list name. True when the popup opened.
     bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});
     void mutaFocus(QWidget *camp);
+    // A frame grouping some of a page's fields, its caption (may be "") in the cards' green over
+    // its border. Its fields take their places relative to it.
+    static platform::controls::Frame *grupCampuri(QWidget *pagina, const QString &titlu, double stanga, double sus,
+                                                  double latime, double inaltime);
     int mesaj(const QString &text, int icon, int butoane, const QString &titlu);
     // A change written back: the statement's write in a guarded transaction, then, once it has
     // ended, its error ("Au aparut erori la salvare : " and the description, focus on

@@ -8,14 +8,16 @@ namespace platform::linegrids {
 
 GrilaLiniiNumarare::GrilaLiniiNumarare(QWidget *parent) : GrilaLiniiIncarcate(parent)
 {
+    // Within the stock-taking screen's grid with its vertical scroll bar (a depot's whole stock
+    // is many lines): the last column stands whole beside the others, its long heading too.
     setColoane({
-        {Camp::Cod, QStringLiteral("Cod Produs"), 100, false, 0},
-        {Camp::Denumire, QStringLiteral("Denumire Produs"), 260, false, 0},
-        {Camp::Cantitate, QStringLiteral("Stoc Scriptic"), 90, false, 3},
-        {Camp::Pret, QStringLiteral("Stoc Faptic"), 90, true, 3},
-        {Camp::Discount, QStringLiteral("Diferente"), 90, false, 3},
-        {Camp::Accize, QStringLiteral("Pret Unitar"), 90, false, 4},
-        {Camp::Valoare, QStringLiteral("Valoare  Stoc Scriptic"), 120, false, 2},
+        {Camp::Cod, QStringLiteral("Cod Produs"), 85, false, 0},
+        {Camp::Denumire, QStringLiteral("Denumire Produs"), 180, false, 0},
+        {Camp::Cantitate, QStringLiteral("Stoc Scriptic"), 85, false, 3},
+        {Camp::Pret, QStringLiteral("Stoc Faptic"), 80, true, 3},
+        {Camp::Discount, QStringLiteral("Diferente"), 75, false, 3},
+        {Camp::Accize, QStringLiteral("Pret Unitar"), 80, false, 4},
+        {Camp::Valoare, QStringLiteral("Valoare  Stoc Scriptic"), 140, false, 2},
     });
     setTitluNumere(QStringLiteral("Crt"));
     // A stock-taking lists every product of the depot: no line limit.

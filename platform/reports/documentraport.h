@@ -35,6 +35,7 @@ struct DocumentRaport {
     QList<QPair<QString, QString>> totaluri;  // totals block, kept whole on the last page
     QStringList subsol;                       // free lines under the totals (signatures, notes)
     bool a5 = false;                          // A5 paper instead of A4
+    bool peLatime = false;                    // the page turned landscape (a table of many columns)
     int copii = 1;                            // printed copies (below 1: one)
 
     // Appends a column: header, relative width, alignment.

@@ -254,6 +254,11 @@ QPageSize marimeHartie(const DocumentRaport &document)
     return QPageSize(document.a5 ? QPageSize::A5 : QPageSize::A4);
 }
 
+QPageLayout::Orientation orientare(const DocumentRaport &document)
+{
+    return document.peLatime ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 QString numeFisier(const QString &clasa)
 {
     return QStringLiteral("%1-%2.pdf").arg(clasa, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
@@ -287,6 +292,7 @@ void Randare::scriePdf(const DocumentRaport &document, const QString &cale)
 {
     QPdfWriter pdf(cale);
     pdf.setPageSize(marimeHartie(document));
+    pdf.setPageOrientation(orientare(document));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     pdf.setTitle(document.titlu);
     QPainter painter;
@@ -326,6 +332,7 @@ bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(marimeHartie(document));
+    printer.setPageOrientation(orientare(document));
     printer.setCopyCount(qMax(1, document.copii));
     printer.setDocName(document.titlu);
     if (d == Destinatie::FaraImprimanta) {

@@ -56,12 +56,24 @@ QVariant RaportReteta::call(const QString &method, QVariantList &args)
 
     DocumentRaport doc;
     doc.titlu = consolidata ? QStringLiteral("Fisa tehnologica consolidata") : QStringLiteral("Fisa tehnologica");
-    doc.coloane = {QStringLiteral("Crt"), QStringLiteral("Tip"), QStringLiteral("Faza"), QStringLiteral("Cod"),
-                   QStringLiteral("Denumire"), QStringLiteral("U.M."), QStringLiteral("Cantitate / Timp"),
-                   QStringLiteral("Pret"), QStringLiteral("Valoare")};
-    if (!consolidata)
-        doc.coloane << QStringLiteral("Cod Acord") << QStringLiteral("Operatie") << QStringLiteral("Minute")
-                    << QStringLiteral("Faza Acord");
+    // Widths by what the columns hold; the plain sheet's thirteen columns take the page turned
+    // landscape. Equal shares of a portrait page cut "Cantitate / Timp", "Faza Acord" and the names.
+    doc.coloana(QStringLiteral("Crt"), 3, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Tip"), 3);
+    doc.coloana(QStringLiteral("Faza"), 4, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Cod"), 6);
+    doc.coloana(QStringLiteral("Denumire"), 14);
+    doc.coloana(QStringLiteral("U.M."), 4);
+    doc.coloana(QStringLiteral("Cantitate / Timp"), 11, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Pret"), 6, Qt::AlignRight);
+    doc.coloana(QStringLiteral("Valoare"), 7, Qt::AlignRight);
+    if (!consolidata) {
+        doc.peLatime = true;
+        doc.coloana(QStringLiteral("Cod Acord"), 7);
+        doc.coloana(QStringLiteral("Operatie"), 11);
+        doc.coloana(QStringLiteral("Minute"), 6, Qt::AlignRight);
+        doc.coloana(QStringLiteral("Faza Acord"), 7, Qt::AlignRight);
+    }
     double materiale = 0, operatii = 0, reziduri = 0;
     if (rs->RecordCount() != 0) {
         rs->MoveFirst();

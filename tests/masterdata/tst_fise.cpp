@@ -12,6 +12,7 @@
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/frame.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/textbox.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void boxChecksOnEveryPath_data();
     void boxChecksOnEveryPath();
     void leftBoxesStayReadable();
+    void fieldsStandInTheirCaptionedFrames_data();
+    void fieldsStandInTheirCaptionedFrames();
     void everyBoxShowsItHasTheFocus();
     void lookupsTitleTheirColumnsAsTheTablesDo_data();
     void lookupsTitleTheirColumnsAsTheTablesDo();
@@ -563,6 +566,59 @@ void TestFise::leftBoxesStayReadable()
             QVERIFY2(c->palette().color(QPalette::Text) != c->palette().color(QPalette::Base), qPrintable(card->Name()));
         card->Unload();
     }
+}
+
+// A card groups its fields in frames with captions: each field stands whole inside the frame
+// named for it, and the caption shows whole on the frame's border.
+void TestFise::fieldsStandInTheirCaptionedFrames_data()
+{
+    QTest::addColumn<int>("card");   // 0 agent, 1 client, 2 product
+    QTest::addColumn<QString>("titlu");
+    QTest::addColumn<QStringList>("campuri");   // "txt 3": a text box; "txtX 0": an amount box
+    QTest::newRow("agent contact") << 0 << "Posibilitati de Contactare - Localizare"
+                                   << QStringList{"txt 1", "txt 2", "txt 3", "txt 4", "txt 5", "txt 6"};
+    QTest::newRow("agent commissions") << 0 << "Comisioane" << QStringList{"txtX 0", "txtX 1", "txtX 2"};
+    QTest::newRow("partner authorisations") << 1 << "Autorizatii" << QStringList{"txt 3", "txt 4", "txt 5"};
+    QTest::newRow("partner contact") << 1 << "Posibilitati de Contactare"
+                                     << QStringList{"txt 6", "txt 7", "txt 8", "txt 9", "txt 10", "txt 11"};
+    QTest::newRow("partner addresses") << 1 << "Adrese" << QStringList{"txt 12", "txt 13"};
+    QTest::newRow("partner groupings") << 1 << "Grupari Terti" << QStringList{"txt 14", "txt 15"};
+    QTest::newRow("partner bank") << 1 << "Banca" << QStringList{"txt 16", "txt 17"};
+    QTest::newRow("partner finance") << 1 << "Detalii Financiare"
+                                     << QStringList{"txtX 0", "txtX 1", "txtX 2", "txt 18", "txt 21"};
+    QTest::newRow("partner agent") << 1 << "Agent" << QStringList{"txt 19"};
+    QTest::newRow("product bar codes") << 2 << "Cod Bare" << QStringList{"txt 1", "txt 2", "txt 3"};
+}
+
+void TestFise::fieldsStandInTheirCaptionedFrames()
+{
+    QFETCH(int, card);
+    QFETCH(QString, titlu);
+    QFETCH(QStringList, campuri);
+    masterdata::FisaMasterData *fisa = treiFise().at(card);
+    fisa->Load();
+    fisa->AdaugaProdusFrame();
+    fisa->Show();
+    platform::controls::Frame *cadru = nullptr;
+    for (auto *f : fisa->host()->findChildren<platform::controls::Frame *>())
+        if (f->Caption() == titlu)
+            cadru = f;
+    QVERIFY2(cadru, qPrintable(titlu));
+    QVERIFY(QFontMetrics(cadru->font()).horizontalAdvance(titlu) + 16 <= cadru->width());
+    for (const QString &c : campuri) {
+        const QStringList parti = c.split(QLatin1Char(' '));
+        QWidget *camp = nullptr;
+        for (auto *w : fisa->host()->findChildren<QWidget *>(parti[0])) {
+            auto *control = dynamic_cast<platform::forms::Control *>(w);
+            if (control && control->Index() == parti[1].toInt())
+                camp = w;
+        }
+        QVERIFY2(camp, qPrintable(c));
+        QVERIFY2(cadru->isAncestorOf(camp), qPrintable(c));
+        const QRect loc(camp->mapTo(cadru, QPoint(0, 0)), camp->size());
+        QVERIFY2(cadru->rect().contains(loc), qPrintable(c));
+    }
+    fisa->Unload();
 }
 
 // A text box a card's field flow reaches, the code box among them, turns dark grey with its whole

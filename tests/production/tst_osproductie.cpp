@@ -7,6 +7,7 @@
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/textbox.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void notaSalvataReincarcata();
     void incarcareTotaluri();
     void tiparire();
+    void previzualizareaRedaFocusulButonului();
     void previzualizareNomenclator();
 
 private:
@@ -696,6 +698,42 @@ void TestOsProductie::tiparire()
     QCOMPARE(nota.randuri.value(0).value(18).toString().trimmed(), QString());
     QCOMPARE(nota.randuri.value(0).value(1).toString(), QStringLiteral("16/03/2009"));
     QVERIFY(fabrica.apeluri.value(0).argumente.value(0).toBool());
+}
+
+// Back from a preview, the button that asked for it has the focus again: the keys go on from
+// where they were (they went nowhere, the screen having been disabled before the main window).
+// The production screen's command frame, and the technical-sheet list.
+void TestOsProductie::previzualizareaRedaFocusulButonului()
+{
+    platform::reports::RecordingReportFactory fabrica;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("PF1");
+    OsProductie &e = ecran();
+    e.setFisaTEhnologica(true);
+    e.Load();
+    e.Incarca();
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
+    e.frmTip->show();
+    QWidget *previzualizeaza = (*e.cmd)(1);
+    previzualizeaza->setFocus();
+    QCOMPARE(QApplication::focusWidget(), previzualizeaza);
+    e.ApasaButon(1);
+    QCOMPARE(fabrica.apeluri.size(), 1);
+    QVERIFY(e.Enabled());
+    QCOMPARE(QApplication::focusWidget(), previzualizeaza);
+    e.Unload();
+
+    auto &lista = platform::forms::instance<aaGrid>();
+    lista.setProperty("TipGrid", 6);
+    lista.Load();
+    lista.host()->show();
+    QWidget *butonLista = (*lista.cmdAction)(1);
+    butonLista->setFocus();
+    QCOMPARE(QApplication::focusWidget(), butonLista);
+    mesaj().script(CutieMesaj::Nu);
+    lista.TiparesteFisaTehnologicaPentru(QStringLiteral("PF1"));
+    QCOMPARE(fabrica.apeluri.size(), 2);
+    QCOMPARE(QApplication::focusWidget(), butonLista);
 }
 
 void TestOsProductie::previzualizareNomenclator()

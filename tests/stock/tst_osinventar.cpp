@@ -18,6 +18,10 @@
 #include "stock/osinventar.h"
 #include "stock/stocscriptic.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
 using platform::linegrids::LineGridDriver;
 using stock::OSInventar;
 using platform::controls::Frame;
@@ -43,6 +47,7 @@ private Q_SLOTS:
     void tiparire();
     void ecranNegruCuTextVerde();
     void antetInchisNegru();
+    void coloaneleIncapInGrila();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -492,6 +497,29 @@ void TestOSInventar::antetInchisNegru()
     aMdiAlba::instance().setEnabled(true);
     QVERIFY(!e.frmAntet->isEnabled());
     QCOMPARE(fond(e.txtCod), QColor(Qt::black));
+}
+
+// A depot's whole stock is many lines: with the list's vertical scroll bar every column stands in
+// the grid, the last ("Valoare  Stoc Scriptic") included, and each heading shows whole.
+void TestOSInventar::coloaneleIncapInGrila()
+{
+    OSInventar &e = ecran();
+    e.Load();
+    for (int i = 0; i < 60; ++i)
+        e.LiniiInv->PuneLinie(QStringLiteral("P%1").arg(i), QStringLiteral("Produs %1").arg(i), 1, 1, 1);
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.host()->window()));
+    auto *vedere = e.LiniiInv->findChild<QTableView *>();
+    QVERIFY(vedere);
+    QCoreApplication::processEvents();
+    QVERIFY(vedere->verticalScrollBar()->isVisible());
+    const QHeaderView *antet = vedere->horizontalHeader();
+    QVERIFY2(antet->length() <= vedere->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(antet->length()).arg(vedere->viewport()->width())));
+    for (int c = 0; c < antet->count(); ++c) {
+        const QString titlu = vedere->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(QFontMetrics(antet->font()).horizontalAdvance(titlu) + 8 <= antet->sectionSize(c), qPrintable(titlu));
+    }
 }
 
 QTEST_MAIN(TestOSInventar)

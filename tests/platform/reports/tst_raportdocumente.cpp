@@ -6,6 +6,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/raportdocumente.h"
+#include "platform/reports/raportreteta.h"
 #include "platform/reports/reportfactory.h"
 
 #include <QDate>
@@ -131,6 +132,7 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         registerRaportDocumente(registru_);
+        registerRaportReteta(registru_);
         Randare::setDestinatie(Destinatie::Pdf);
         Randare::setFolderIesire(folder_.path());
     }
@@ -286,6 +288,24 @@ private Q_SLOTS:
                          {{5, "PF1", "Cozonac", "Ana", 20.0, QDate(2009, 3, 1), QDate(2009, 3, 9), {}, "productie"}});
         t = deseneaza("RaportOrdinLucru", "AvizView", {false, QVariant::fromValue(ordin), "/tmp"}).join("\n");
         for (const char *s : {"ORDIN DE LUCRU", "Cozonac", "09/03/2009", "productie", "20.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
+    // The technical sheet's thirteen columns on a page: every heading and the line's texts show
+    // whole (with equal columns the long ones were cut: "Cantit...", "Faza A...", "Aluat c...").
+    void technicalSheetColumnsShowWhole()
+    {
+        auto fisa = set({"CodP:t", "DenP:t", "Intocmit:t", "Depozit:t", "Cantitate:d", "Tip:t", "Faza:i", "Cod:t",
+                         "Denumire:t", "Timp:d", "Pret:d", "Valoare:d", "Regie:d", "Luna:t", "UM:t", "CodOP:t",
+                         "DenOP:t", "Minute:d", "f:d", "CRT:d"},
+                        {{"PF1", "Cozonac", "Demo", "1-Central", 1.0, "P", 1, "SF1", "Aluat cozonac", 0.8, 2.5, 2.0,
+                          10.0, "Decembrie", "KG", {}, {}, {}, {}, 1.0},
+                         {"PF1", "Cozonac", "Demo", "1-Central", 1.0, "M", 2, "CUPT", "Coacere cuptor", 0.75, 20.0,
+                          15.0, 10.0, "Decembrie", "", "A01", "Framantare", 10.0, 1.0, 2.0}});
+        const QString t =
+            deseneaza("RaportReteta", "AvizView", {false, QVariant::fromValue(fisa), "/tmp"}).join("\n");
+        for (const char *s : {"Cantitate / Timp", "Cod Acord", "Operatie", "Minute", "Faza Acord", "Denumire",
+                              "Aluat cozonac", "Coacere cuptor", "Framantare"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
     }
 };
