@@ -475,6 +475,16 @@ void TestNIR::doarTastatura()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(0)));
     platform::forms::sendKey(QApplication::focusWidget(), vbKey::Up);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(1)));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(2)));
+    {
+        // The preview disables the note while it runs; the keys go on from its button after.
+        platform::reports::RecordingReportFactory inregistrare;
+        platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
+        QCOMPARE(inregistrare.apeluri.size(), 1);
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(2)));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Down);
     platform::forms::sendKey(QApplication::focusWidget(), vbKey::Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(0)));
     client_->mesaj().setDefaultAnswer(CutieMesaj::Nu);
