@@ -54,6 +54,8 @@ private Q_SLOTS:
     void alegeriCadruTransport();
     void cadruTransportTaste();
     void cheileDeJosSeCitesc();
+    void cadrulTransportuluiCuprindeComenzile_data();
+    void cadrulTransportuluiCuprindeComenzile();
 
 private:
     Facturi &f() { return Mediu::editor(); }
@@ -776,6 +778,30 @@ void TestFacturi::cheileDeJosSeCitesc()
     e.host()->show();
     const QString necitit = randNecitit(e.host(), (*e.z)(34));
     QVERIFY2(necitit.isEmpty(), qPrintable(necitit));
+}
+
+// The transport frame holds its four commands whole, with the storekeeper's rows (a supplier
+// invoice) and without them (a client invoice).
+void TestFacturi::cadrulTransportuluiCuprindeComenzile_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::newRow("9 client invoice") << 9;
+    QTest::newRow("59 supplier invoice") << 59;
+}
+
+void TestFacturi::cadrulTransportuluiCuprindeComenzile()
+{
+    QFETCH(int, ec);
+    Facturi &e = m->deschide(ec);
+    bool r = false;
+    e.SfarsitLinii(r);
+    QVERIFY(e.frmTrans->isVisibleTo(e.host()));
+    for (int i = 0; i < 4; ++i) {
+        const QRect buton = (*e.cmd)(i)->geometry();
+        QVERIFY2(e.frmTrans->contentsRect().contains(buton),
+                 qPrintable(QStringLiteral("cmd(%1) at %2..%3 in a frame %4 high")
+                                .arg(i).arg(buton.top()).arg(buton.bottom()).arg(e.frmTrans->height())));
+    }
 }
 
 QTEST_MAIN(TestFacturi)
