@@ -54,6 +54,7 @@ private Q_SLOTS:
     void alegeriCadruTransport();
     void cadruTransportTaste();
     void cheileDeJosSeCitesc();
+    void dataAsteptataSeVede();
     void cadrulTransportuluiCuprindeComenzile_data();
     void cadrulTransportuluiCuprindeComenzile();
 
@@ -271,6 +272,20 @@ void TestFacturi::dataValidarii()
     QCOMPARE(e.lblDataDocument->Caption(), QStringLiteral("11/03/2009"));
     QCOMPARE(ModulSubrutine::Context().DataDocCurent, QDate(2009, 3, 11));
     m->executa(QStringLiteral("UPDATE Depozite SET Clienti = NULL"));
+}
+
+// The date still to choose shows its box dark grey; a chosen one is black.
+void TestFacturi::dataAsteptataSeVede()
+{
+    Facturi &e = m->deschide(9);
+    e.host()->show();
+    ModulSubrutine::Context().DepozitCurent = 1;
+    e.Calendar->setValue(QDate(2009, 3, 11));
+    apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(clienttest::culoareaCasetei(e.lblDataPlata), QColor(0x40, 0x40, 0x40));
+    QCOMPARE(clienttest::culoareaCasetei(e.lblDataDocument), QColor(Qt::black));
+    apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(clienttest::culoareaCasetei(e.lblDataPlata), QColor(Qt::black));
 }
 
 void TestFacturi::propuneriDataPlatii_data()
