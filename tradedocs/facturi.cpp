@@ -187,6 +187,8 @@ void Facturi::createControls(QWidget *host)
         t.eticheta = Numit(Eticheta(QString::fromLatin1(t.text), host, t.xText, 7470, t.wText), t.numeEticheta);
         t.suma = Numit(new AfisajSuma(host), t.numeSuma);
         t.suma->Move(t.x, 7440, t.w, 300);
+        // Green from the start: a return's red gives way to the ink the sum had before it.
+        t.suma->setForeColor(Verde);
     }
 
     // ---- key hints ----

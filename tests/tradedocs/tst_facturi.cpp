@@ -55,6 +55,7 @@ private Q_SLOTS:
     void cadruTransportTaste();
     void cheileDeJosSeCitesc();
     void dataAsteptataSeVede();
+    void totaluriDupaRetur();
     void cadrulTransportuluiCuprindeComenzile_data();
     void cadrulTransportuluiCuprindeComenzile();
 
@@ -286,6 +287,18 @@ void TestFacturi::dataAsteptataSeVede()
     QCOMPARE(clienttest::culoareaCasetei(e.lblDataDocument), QColor(Qt::black));
     apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
     QCOMPARE(clienttest::culoareaCasetei(e.lblDataPlata), QColor(Qt::black));
+}
+
+// A return shows its totals in red; the invoice the editor goes on with after it (its reset, as
+// after a save) shows them green again, never black on the black form.
+void TestFacturi::totaluriDupaRetur()
+{
+    Facturi &e = m->deschide(10);
+    QCOMPARE(e.txtVAlTOT->ForeColor(), quint32(0x0000FF));
+    apasa([&](int &k, int s) { e.cmbDepozit_KeyDown(0, k, s); }, vbKey::Escape);
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 9);
+    for (platform::controls::AfisajSuma *a : {e.txtVAlNet.data(), e.txtTVA1.data(), e.txtAccizeJos.data(), e.txtVAlTOT.data()})
+        QCOMPARE(a->ForeColor(), quint32(0x00FF00));
 }
 
 void TestFacturi::propuneriDataPlatii_data()
