@@ -91,6 +91,11 @@ void ControaleDate(ControaleEditor &c)
     c.ShDataF = Numit(new Shape(c.frmAntet), "ShDataF");
     c.ShDataF->Move(9500, 1230, 1800, 360);
     c.lblDataPlata = Numit(Eticheta(QString(), c.frmAntet, 9560, 1280, 1680), "lblDataPlata");
+    // Opaque: the date still to choose paints its box dark grey, a chosen one black.
+    for (platform::controls::Shape *s : {c.ShDataD, c.ShDataF})
+        s->setBackStyle(1);
+    for (platform::controls::Label *l : {c.lblDataDocument, c.lblDataPlata})
+        l->setBackStyle(1);
 }
 
 void GrilaLiniilor(QWidget *host, ControaleEditor &c, double latime, ControlArray<Label> &etichete,

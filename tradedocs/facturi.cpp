@@ -187,6 +187,8 @@ void Facturi::createControls(QWidget *host)
         t.eticheta = Numit(Eticheta(QString::fromLatin1(t.text), host, t.xText, 7470, t.wText), t.numeEticheta);
         t.suma = Numit(new AfisajSuma(host), t.numeSuma);
         t.suma->Move(t.x, 7440, t.w, 300);
+        // Green from the start: a return's red gives way to the ink the sum had before it.
+        t.suma->setForeColor(Verde);
     }
 
     // ---- key hints ----
@@ -206,7 +208,8 @@ void Facturi::createControls(QWidget *host)
         lbl->add(i, Eticheta(QString(), (*y)(1), 120 + i * 1900, 120, 1850));
 
     // ---- transport frame ----
-    shell::comert::CadruTransport(host, *this, 3100, 5700, QStringLiteral("Venit din data:"));
+    // Tall enough for the lowest commands, under the storekeeper's rows (top 5160, 600 high).
+    shell::comert::CadruTransport(host, *this, 3100, 5910, QStringLiteral("Venit din data:"));
     z->add(29, Eticheta(QStringLiteral("Nr Zile Transfer"), frmTrans, 3700, 240, 1500));
     txt->add(1, shell::comert::Caseta(frmTrans))->Move(5300, 210, 800, 315);
     z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));

@@ -187,6 +187,7 @@ void NIR::createControls(QWidget *host)
     lblDataDocument = valoare(QStringLiteral("lblDataDocument"), document, ColoanaValori, 600);
     eticheta(QStringLiteral("Data N.I.R:"), document, 120, 900, LatimeEtichete);
     lblDataNIR = valoare(QStringLiteral("lblDataNIR"), document, ColoanaValori, 900);
+    lblDataNIR->setBackStyle(1);   // opaque: dark grey while the entry date waits
     eticheta(QStringLiteral("Numar N.I.R:"), document, 120, 1200, LatimeEtichete);
     lblNIR = valoare(QStringLiteral("lblNIR"), document, ColoanaValori, 1200);
     lblTipDoc = eticheta(QStringLiteral(" Document:"), document, 120, 1500, LatimeEtichete);

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -69,17 +70,23 @@ double laBani(double x)
 // The title of a column. A computed column the statement gives no name keeps its own text as
 // its name ("CASE WHEN ... END", "'Lei'"); such a column is shown without a title. A name the
 // statement gives reads AS name, [name] or "name", and a plain word is a name too.
+// PostgreSQL names such a column after its function or CASE ("coalesce", "case"): a plain word
+// the statement wrote only as a call or a CASE, never as a name, is no title either.
 QString titluColoana(const db::ColumnInfo &coloana, const QString &sql)
 {
     if (!coloana.baseTable.isEmpty())
         return coloana.name;
-    static const QRegularExpression cuvant(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (cuvant.match(coloana.name).hasMatch())
-        return coloana.name;
     const QString n = QRegularExpression::escape(coloana.name);
     const QRegularExpression alias(QStringLiteral("\\bAS\\s+%1(?![\\w])|\\[%1\\]|\"%1\"").arg(n),
                                    QRegularExpression::CaseInsensitiveOption);
-    return alias.match(sql).hasMatch() ? coloana.name : QString();
+    const bool numit = alias.match(sql).hasMatch();
+    static const QRegularExpression cuvant(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!cuvant.match(coloana.name).hasMatch())
+        return numit ? coloana.name : QString();
+    const QRegularExpression apel(QStringLiteral("\\b%1\\s*\\(").arg(n), QRegularExpression::CaseInsensitiveOption);
+    const bool calculata =
+        coloana.name.compare(QLatin1String("case"), Qt::CaseInsensitive) == 0 || apel.match(sql).hasMatch();
+    return numit || !calculata ? coloana.name : QString();
 }
 
 QString faraParanteze(const QString &nume)
@@ -109,6 +116,7 @@ public:
         if (rows_)
             rows_->removeListener(this);
         rows_ = std::move(rows);
+        titluri_.clear();
         alocare_ = alocare;
         sume_.assign(std::size_t(randuri()), 0.0);
         // Rows of a lookup still being read come in as the worker hands them over.
@@ -171,11 +179,23 @@ public:
             return section + 1;
         if (alocare_ && section == campuri())
             return QStringLiteral("Alocat");
-        return rows_ ? titluColoana(rows_->column(section), sql_) : QString();
+        if (!rows_)
+            return QString();
+        // Worked out once per column: the header asks at every paint.
+        const auto i = std::size_t(section);
+        if (titluri_.size() <= i)
+            titluri_.resize(i + 1);
+        if (!titluri_[i])
+            titluri_[i] = titluColoana(rows_->column(section), sql_);
+        return *titluri_[i];
     }
 
     // The statement the rows come from, which tells the names it gives its columns.
-    void puneSql(const QString &sql) { sql_ = sql; }
+    void puneSql(const QString &sql)
+    {
+        sql_ = sql;
+        titluri_.clear();
+    }
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
@@ -204,6 +224,7 @@ public:
 private:
     std::shared_ptr<db::RowStore> rows_;
     QString sql_;
+    mutable std::vector<std::optional<QString>> titluri_;
     bool alocare_ = false;
     std::vector<double> sume_;
 };

@@ -267,10 +267,25 @@ void Forma::setCaption(const QString &caption) {
         host_->setWindowTitle(caption);
 }
 
+// A form disabled for a while (a print, a save) keeps its control with the focus: disabling
+// takes the focus away from it for good, and the keys would go nowhere once the form is enabled
+// again (a preview's window closed over it gives the activation back to a focus outside it).
 void Forma::setEnabled(bool enabled) {
     enabled_ = enabled;
-    if (host_)
-        host_->setEnabled(enabled);
+    if (!host_)
+        return;
+    QWidget *focus = host_->window()->focusWidget();
+    const bool focusInside = focus && host_->isAncestorOf(focus);
+    if (!enabled && host_->isEnabled() && focusInside)
+        focusWhileDisabled_ = focus;
+    host_->setEnabled(enabled);
+    if (!enabled)
+        return;
+    QPointer<QWidget> control = focusWhileDisabled_;
+    focusWhileDisabled_.clear();
+    focus = host_->window()->focusWidget();
+    if (control && !(focus && host_->isAncestorOf(focus)) && control->isVisibleTo(host_) && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 quint32 Forma::BackColor() const {

@@ -152,6 +152,7 @@ private:
     QString caption_;
     QString tag_;
     bool enabled_ = true;
+    QPointer<QWidget> focusWhileDisabled_;   // the control that had the focus when the form was disabled
     std::optional<quint32> backColor_;
     std::optional<double> left_, top_, width_, height_;
     int windowState_ = 0;

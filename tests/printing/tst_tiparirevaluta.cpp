@@ -8,6 +8,7 @@
 #include "printing/tiparire.h"
 #include "tests/currencydocs/currencydocstestsupport.h"
 
+#include <QApplication>
 #include <QtTest>
 
 using namespace currencytest;
@@ -76,6 +77,11 @@ private Q_SLOTS:
         const QString firma = m->valoare(QStringLiteral("SELECT DenumireS FROM AdmTessel.Societati WHERE Id = ?"),
                                          {ModulSubrutine::Sesiune().IdSocietate}).toString();
 
+        // Asked from its button, as the keys reach it: the focus stays there for the next key.
+        f.frmTrans->show();
+        (*f.cmd)(2)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*f.cmd)(2)));
+
         RecordingReportFactory sink;
         m->mesaj().script(inValuta ? platform::components::CutieMesaj::Da : platform::components::CutieMesaj::Nu,
                           QStringLiteral("Preturile in valuta?"));
@@ -125,6 +131,7 @@ private Q_SLOTS:
         QVERIFY(aMdiAlba::instance().Enabled());
         QVERIFY(f.Enabled());
         QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*f.cmd)(2)));
     }
 };
 

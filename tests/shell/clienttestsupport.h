@@ -151,4 +151,12 @@ private:
     platform::os::WindowTimer::Backend *previous_ = nullptr;
 };
 
+// The colour a box shows, as its parent draws it: at the box's right end, past its text.
+inline QColor culoareaCasetei(QWidget *caseta)
+{
+    const QImage imagine = caseta->parentWidget()->grab().toImage();
+    const QRect r = caseta->geometry();
+    return imagine.pixelColor(r.right() - 2, r.center().y());
+}
+
 }  // namespace clienttest

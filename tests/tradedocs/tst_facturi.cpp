@@ -54,6 +54,10 @@ private Q_SLOTS:
     void alegeriCadruTransport();
     void cadruTransportTaste();
     void cheileDeJosSeCitesc();
+    void dataAsteptataSeVede();
+    void totaluriDupaRetur();
+    void cadrulTransportuluiCuprindeComenzile_data();
+    void cadrulTransportuluiCuprindeComenzile();
 
 private:
     Facturi &f() { return Mediu::editor(); }
@@ -269,6 +273,32 @@ void TestFacturi::dataValidarii()
     QCOMPARE(e.lblDataDocument->Caption(), QStringLiteral("11/03/2009"));
     QCOMPARE(ModulSubrutine::Context().DataDocCurent, QDate(2009, 3, 11));
     m->executa(QStringLiteral("UPDATE Depozite SET Clienti = NULL"));
+}
+
+// The date still to choose shows its box dark grey; a chosen one is black.
+void TestFacturi::dataAsteptataSeVede()
+{
+    Facturi &e = m->deschide(9);
+    e.host()->show();
+    ModulSubrutine::Context().DepozitCurent = 1;
+    e.Calendar->setValue(QDate(2009, 3, 11));
+    apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(clienttest::culoareaCasetei(e.lblDataPlata), QColor(0x40, 0x40, 0x40));
+    QCOMPARE(clienttest::culoareaCasetei(e.lblDataDocument), QColor(Qt::black));
+    apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
+    QCOMPARE(clienttest::culoareaCasetei(e.lblDataPlata), QColor(Qt::black));
+}
+
+// A return shows its totals in red; the invoice the editor goes on with after it (its reset, as
+// after a save) shows them green again, never black on the black form.
+void TestFacturi::totaluriDupaRetur()
+{
+    Facturi &e = m->deschide(10);
+    QCOMPARE(e.txtVAlTOT->ForeColor(), quint32(0x0000FF));
+    apasa([&](int &k, int s) { e.cmbDepozit_KeyDown(0, k, s); }, vbKey::Escape);
+    QCOMPARE(int(ModulSubrutine::Context().EcCurent), 9);
+    for (platform::controls::AfisajSuma *a : {e.txtVAlNet.data(), e.txtTVA1.data(), e.txtAccizeJos.data(), e.txtVAlTOT.data()})
+        QCOMPARE(a->ForeColor(), quint32(0x00FF00));
 }
 
 void TestFacturi::propuneriDataPlatii_data()
@@ -776,6 +806,30 @@ void TestFacturi::cheileDeJosSeCitesc()
     e.host()->show();
     const QString necitit = randNecitit(e.host(), (*e.z)(34));
     QVERIFY2(necitit.isEmpty(), qPrintable(necitit));
+}
+
+// The transport frame holds its four commands whole, with the storekeeper's rows (a supplier
+// invoice) and without them (a client invoice).
+void TestFacturi::cadrulTransportuluiCuprindeComenzile_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::newRow("9 client invoice") << 9;
+    QTest::newRow("59 supplier invoice") << 59;
+}
+
+void TestFacturi::cadrulTransportuluiCuprindeComenzile()
+{
+    QFETCH(int, ec);
+    Facturi &e = m->deschide(ec);
+    bool r = false;
+    e.SfarsitLinii(r);
+    QVERIFY(e.frmTrans->isVisibleTo(e.host()));
+    for (int i = 0; i < 4; ++i) {
+        const QRect buton = (*e.cmd)(i)->geometry();
+        QVERIFY2(e.frmTrans->contentsRect().contains(buton),
+                 qPrintable(QStringLiteral("cmd(%1) at %2..%3 in a frame %4 high")
+                                .arg(i).arg(buton.top()).arg(buton.bottom()).arg(e.frmTrans->height())));
+    }
 }
 
 QTEST_MAIN(TestFacturi)

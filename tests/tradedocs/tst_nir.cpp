@@ -464,8 +464,11 @@ void TestNIR::doarTastatura()
     QVERIFY(platform::forms::showActive(n.host()));
     n.Calendar->setSelectedDate(QDate(2009, 3, 15));
     QVERIFY(platform::forms::focusOn(n.Calendar));
+    // The entry date still to choose shows its box dark grey, black once chosen.
+    QCOMPARE(clienttest::culoareaCasetei(n.lblDataNIR), QColor(0x40, 0x40, 0x40));
     platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
     QCOMPARE(n.lblDataNIR->Caption(), QStringLiteral("15/03/2009"));
+    QCOMPARE(clienttest::culoareaCasetei(n.lblDataNIR), QColor(Qt::black));
     // The first line's selling price has the focus.
     platform::forms::typeText(QApplication::focusWidget(), QStringLiteral("6"));
     platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
@@ -475,6 +478,16 @@ void TestNIR::doarTastatura()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(0)));
     platform::forms::sendKey(QApplication::focusWidget(), vbKey::Up);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(1)));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(2)));
+    {
+        // The preview disables the note while it runs; the keys go on from its button after.
+        platform::reports::RecordingReportFactory inregistrare;
+        platform::forms::sendKey(QApplication::focusWidget(), vbKey::Return);
+        QCOMPARE(inregistrare.apeluri.size(), 1);
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(2)));
+    platform::forms::sendKey(QApplication::focusWidget(), vbKey::Down);
     platform::forms::sendKey(QApplication::focusWidget(), vbKey::Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*n.cmd)(0)));
     client_->mesaj().setDefaultAnswer(CutieMesaj::Nu);

@@ -7,6 +7,7 @@
 #include "platform/db/asyncquery.h"
 #include "platform/db/legatura.h"
 #include "platform/forms/fereastramdi.h"
+#include "tests/platform/db/dbtestsupport.h"
 #include <QAccessible>
 #include <QLabel>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void onAFileTheStatementRunsOnTheWorker();
     void columnTitles_data();
     void columnTitles();
+    void columnTitlesOnTheServer();
     void theCountFollowsTheRowsStillComing();
     void everyCodeShowsWhole_data();
     void everyCodeShowsWhole();
@@ -532,6 +535,30 @@ void TestFereastraCautare::columnTitles()
     for (int c = 0; c < m->columnCount(); ++c)
         shown << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     QCOMPARE(shown, titles);
+}
+
+// The same on the engine the run chose, which names an unnamed column its own way: PostgreSQL
+// after its function or CASE ("coalesce", "case"), a name the statement never wrote as a title.
+void TestFereastraCautare::columnTitlesOnTheServer()
+{
+    dbtest::TempServer server;
+    server.create(QStringLiteral("T"),
+                  {QStringLiteral("CREATE TABLE Parteneri (Cod TEXT, Denumire TEXT, Agent INTEGER, Sold REAL)"),
+                   QStringLiteral("INSERT INTO Parteneri VALUES ('C001', 'Alfa', 5, 1234.5)")});
+    Legatura legatura;
+    legatura.Open(server.connectionString(QStringLiteral("T")));
+    popup_->Deschide(QStringLiteral("SELECT Cod, CASE WHEN Agent IS NULL THEN 0 ELSE 1 END, COALESCE(Sold, 0),"
+                                    " Sold * 2 AS Dublu, 'Lei' FROM Parteneri"),
+                     QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    const auto inchide = qScopeGuard([this] { popup_->Inchide(); });
+    const QAbstractItemModel *m = popup_->findChild<QTableView *>(QStringLiteral("grid"))->model();
+    const auto shown = [m] {
+        QStringList t;
+        for (int c = 0; c < m->columnCount(); ++c)
+            t << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return t;
+    };
+    QTRY_COMPARE(shown(), (QStringList{"Cod", "", "", "Dublu", ""}));
 }
 
 // A long list on a file comes in blocks; the count the popup shows is the whole list's once it
