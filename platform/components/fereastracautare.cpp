@@ -41,8 +41,9 @@ const QStringList ListeAlocare{
     QStringLiteral("Alocare Plata Furnizor"),      QStringLiteral("Alocare Previziune Plata"),
 };
 
-// A value as the handlers read it back: whole numbers in decimal, fractions with the fewest
-// digits that give the same number again, "." and no grouping whatever the machine's locale.
+// A value as the handlers read it back: whole numbers in decimal, fractions to 15 significant
+// digits as the program writes every number (a price computed to 27.334999999999997 shows and
+// is taken as 27.335), "." and no grouping whatever the machine's locale.
 QString textCelula(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -50,7 +51,7 @@ QString textCelula(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return platform::os::cstrVB(v.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

@@ -65,6 +65,7 @@ private Q_SLOTS:
 
     void aPickHandsOverTheCells();
     void valuesAreBoundNotPasted();
+    void computedFractionsShowWithoutNoise();
     void filter_data();
     void filter();
     void filterBoxRefusesApostropheAndSemicolon();
@@ -142,6 +143,19 @@ void TestFereastraCautare::aPickHandsOverTheCells()
     }
     QCOMPARE(spy[0][1].toString(), QStringLiteral("1;C001;Alfa, SRL;5;1234.5"));
     QCOMPARE(spy[1][1].toString(), QStringLiteral("2;C002;Beta SRL;;0.1"));
+}
+
+// A price computed by the statement carries the last bits' noise of its arithmetic: the popup
+// shows it, and hands it over, as the number the user expects.
+void TestFereastraCautare::computedFractionsShowWithoutNoise()
+{
+    QSignalSpy spy(popup_.get(), &FereastraCautare::ApasaGrid);
+    popup_->Deschide(QStringLiteral("SELECT Cod, Sold * 0.1 + 0.2 AS Pret FROM Parteneri WHERE Cod = 'C002'"),
+                     QStringLiteral("Tert Document"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QCOMPARE(popup_->rowCount(), 1);
+    popup_->pick(0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][2].toStringList(), (QStringList{"1", "C002", "0.21"}));
 }
 
 void TestFereastraCautare::valuesAreBoundNotPasted()
