@@ -24,14 +24,11 @@ namespace vbKey = platform::forms::vbKey;
 
 namespace {
 
-// The journal browser as the price-list screen sees it: a screen of that name, in price-list
-// mode, hidden while a stored list is read, as the browser does.
+// The journal browser as the price-list screen sees it: a screen of that name, its mode the
+// value the screen gives it by name.
 class JurnalDeTest : public platform::forms::Forma {
-    Q_OBJECT
-    Q_PROPERTY(int TipGrid MEMBER TipGrid)
 public:
     JurnalDeTest() : Forma(QStringLiteral("zInregistrari")) {}
-    int TipGrid = 0;
 };
 
 JurnalDeTest &jurnal() { return platform::forms::instance<JurnalDeTest>(); }
@@ -403,7 +400,7 @@ void TestOsLp::backToTheJournalBrowser()
     QFETCH(bool, citita);
     legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 4', 'Iarna', '2009-01-01', '2009-02-28')"));
     legatura().Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 4', 'P4', 'Piulita', 2, 'ROL', 1)"));
-    jurnal().TipGrid = 4;
+    jurnal().setProperty("TipGrid", QVariant());
     jurnal().Load();
     jurnal().Hide();
     OsLp &e = stocata(citita ? QStringLiteral("LP 4") : QStringLiteral("LP 9"));
@@ -415,7 +412,7 @@ void TestOsLp::backToTheJournalBrowser()
     QVERIFY(!e.isLoaded());
     QVERIFY(jurnal().isLoaded());
     QVERIFY(jurnal().Visible());
-    QCOMPARE(jurnal().TipGrid, 4);
+    QCOMPARE(jurnal().property("TipGrid").toInt(), 4);
 }
 
 QTEST_MAIN(TestOsLp)
