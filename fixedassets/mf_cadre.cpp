@@ -118,18 +118,19 @@ void MF::construireCampuri(QWidget *host)
     GridA = new ListGrid(fraGruparari);
     GridA->setObjectName(QStringLiteral("GridA"));
     GridA->setGroupByBoxVisible(false);
-    GridA->Move(120, 420, 4200, 5600);
-    eticheta(QStringLiteral("Reevaluari:"), fraGruparari, 4500, 120, 2000);
+    GridA->Move(120, 420, 4140, 5600);
+    eticheta(QStringLiteral("Reevaluari:"), fraGruparari, 4320, 120, 2000);
     GridR = new ListGrid(fraGruparari);
     GridR->setObjectName(QStringLiteral("GridR"));
     GridR->setGroupByBoxVisible(false);
     GridR->setRowHeaders(true);
-    GridR->Move(4500, 420, 4600, 3800);
-    eticheta(QStringLiteral("Valoare Reziduala:"), fraGruparari, 4500, 4800, 2000);
+    // Its three columns (4500) and its row numbers, whole, up to the frame's right edge.
+    GridR->Move(4320, 420, 4780, 3800);
+    eticheta(QStringLiteral("Valoare Reziduala:"), fraGruparari, 4320, 4800, 2000);
     lblX = new AfisajSuma(fraGruparari);
     lblX->setObjectName(QStringLiteral("lblX"));
     lblX->Move(6600, 4800, 2400, 255);
-    eticheta(QStringLiteral("Ultima Luna Inchisa:"), fraGruparari, 4500, 5200, 2000);
+    eticheta(QStringLiteral("Ultima Luna Inchisa:"), fraGruparari, 4320, 5200, 2000);
     lblLuna = eticheta(QString(), fraGruparari, 6600, 5200, 2400);
     lblLuna->setObjectName(QStringLiteral("lblLuna"));
 

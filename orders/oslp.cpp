@@ -295,6 +295,10 @@ void OsLp::Form_Unload(bool &)
     ctx().InModificare = false;
     activeazaFereastra(true);
     shell::DeschideEcran(shell::numeecrane::zInregistrari, {{shell::numeecrane::TipGrid, 4}});
+    // A list that could not be read closes this screen while the browser still waits hidden,
+    // loaded: loading it again shows nothing, so it is shown with its list as it was.
+    if (platform::forms::Forma *browser = shell::ecran(shell::numeecrane::zInregistrari))
+        browser->Show();
 }
 
 void OsLp::inchide() { Unload(); }
@@ -450,6 +454,9 @@ void OsLp::Incarca()
     }
     frmAsteapta->hide();
     (*dta)(0)->setFocus();
+    // The browser waited hidden while the list was read; closing this screen loads it again.
+    if (platform::forms::Forma *browser = shell::ecran(shell::numeecrane::zInregistrari); browser && browser->isLoaded())
+        browser->Unload();
 }
 
 // ---- predefined lists ---------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
+#include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/optionbutton.h"
@@ -26,6 +27,7 @@ using platform::controls::CasetaSuma;
 using platform::controls::CheckBox;
 using platform::controls::ComboBox;
 using platform::controls::DatePicker;
+using platform::controls::Image;
 using platform::controls::Label;
 using platform::controls::ListGrid;
 using platform::controls::ListGridColumn;
@@ -208,12 +210,18 @@ void Sal_pers::construireCampuri(QWidget *host)
             pasCamp(Grid, k, s);
     });
 
+    // The page switch under the button column: its arrow points to the other page, which its
+    // label names; a click on either shows that page.
+    imgPaginaInapoi = new Image(host);
+    imgPaginaInapoi->setObjectName(QStringLiteral("imgPaginaInapoi"));
+    imgPaginaInapoi->Move(480, 7350, 480, 480);
     lblPaginaInapoi = new Label(QStringLiteral("Pagina 2"), host);
     lblPaginaInapoi->setObjectName(QStringLiteral("lblPaginaInapoi"));
     lblPaginaInapoi->setForeColor(Verde);
-    lblPaginaInapoi->Move(300, 7500, 1200, 255);
-    connect(lblPaginaInapoi, &Label::Click, this,
-            [this] { ArataPagina(lblPaginaInapoi->Caption() == QLatin1String("Pagina 1") ? 0 : 1); });
+    lblPaginaInapoi->Move(300, 7860, 1200, 255);
+    const auto comuta = [this] { ArataPagina(lblPaginaInapoi->Caption() == QLatin1String("Pagina 1") ? 0 : 1); };
+    connect(lblPaginaInapoi, &Label::Click, this, comuta);
+    connect(imgPaginaInapoi, &Image::Click, this, comuta);
 
     // The code box: no apostrophe, semicolon, comma or blank; it never moves back.
     connect(txtCodProdus, &TextBox::KeyPress, this, [](int &a) {
@@ -332,6 +340,8 @@ void Sal_pers::ArataPagina(int pagina)
     fraGruparari->setVisible(!unu);
     lblPaginaNumar->setCaption(unu ? QStringLiteral("Pagina 1") : QStringLiteral("Pagina 2"));
     lblPaginaInapoi->setCaption(unu ? QStringLiteral("Pagina 2") : QStringLiteral("Pagina 1"));
+    imgPaginaInapoi->setPicture(
+        platform::forms::vizor().ListImages(unu ? QStringLiteral("paginainainte") : QStringLiteral("paginainapoi")).pixmap(32, 32));
 }
 
 int Sal_pers::paginaAratata() const { return fraGruparari && !fraGruparari->isHidden() ? 1 : 0; }

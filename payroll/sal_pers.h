@@ -12,6 +12,7 @@ class CasetaSuma;
 class CheckBox;
 class ComboBox;
 class DatePicker;
+class Image;
 class Label;
 class ListGrid;
 class OptionButton;
@@ -41,6 +42,7 @@ public:
     platform::forms::ControlArray<platform::controls::DatePicker> *Data;
     platform::forms::ControlArray<platform::controls::OptionButton> *opt;
     QPointer<platform::controls::Frame> fraGruparari;
+    QPointer<platform::controls::Image> imgPaginaInapoi;
     QPointer<platform::controls::Label> lblPaginaInapoi;
     QPointer<platform::controls::ListGrid> Grid;
     std::shared_ptr<platform::db::Recordset> rsIntretinuti;

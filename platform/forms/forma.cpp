@@ -7,6 +7,7 @@
 #include "platform/forms/twips.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,27 +33,34 @@ bool intunecat(const QColor &c) { return c.lightnessF() < 0.3; }
 // On a black form the system writes green. A box or list the screen left light gets the
 // form's black (the focus colouring turns it black anyway once it is left), and every text
 // the screen left in the default black ink on a black ground takes green ink: a label, an
-// amount, a frame's caption, a choice, a box. Buttons keep their own face and ink.
+// amount, a frame's caption, a choice, a box, a date. Buttons keep their own face and ink.
 void scrieVerdePeNegru(QWidget *host) {
     for (QWidget *w : host->findChildren<QWidget *>()) {
         if (!Control::of(w))
             continue;
-        const bool caseta = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w);
+        // A date picker paints its date in the edit inside it, on that edit's ground and ink.
+        const bool data = qobject_cast<QAbstractSpinBox *>(w);
+        const bool caseta =
+            data || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w);
         if (!caseta && qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) &&
             !qobject_cast<QRadioButton *>(w))
             continue;
+        const QPalette::ColorRole rolSpate = data ? QPalette::Base : w->backgroundRole();
+        const QPalette::ColorRole rolCerneala = data ? QPalette::Text : w->foregroundRole();
         QPalette palette = w->palette();
         bool schimbata = false;
-        if (caseta && !intunecat(palette.color(w->backgroundRole()))) {
-            palette.setColor(w->backgroundRole(), Qt::black);
+        if (caseta && !intunecat(palette.color(rolSpate))) {
+            palette.setColor(rolSpate, Qt::black);
             schimbata = true;
         }
         const QWidget *fundal = w;
         while (!caseta && fundal->parentWidget() && !fundal->autoFillBackground() && fundal != host)
             fundal = fundal->parentWidget();
-        const QColor spate = caseta ? palette.color(w->backgroundRole()) : fundal->palette().color(fundal->backgroundRole());
-        if (palette.color(w->foregroundRole()) == QColor(Qt::black) && intunecat(spate)) {
-            palette.setColor(w->foregroundRole(), fromVbColor(0x00FF00));
+        const QColor spate = caseta ? palette.color(rolSpate) : fundal->palette().color(fundal->backgroundRole());
+        // The ink the screen left is the active one: a control disabled at load reads its
+        // disabled grey, which is no ink of the screen's.
+        if (palette.color(QPalette::Active, rolCerneala) == QColor(Qt::black) && intunecat(spate)) {
+            palette.setColor(rolCerneala, fromVbColor(0x00FF00));
             schimbata = true;
         }
         // The control's own palette given back unchanged would change nothing (the same roles

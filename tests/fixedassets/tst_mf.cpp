@@ -26,6 +26,7 @@
 #include "tests/fixtures/servergol.h"
 
 #include <QTableView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QApplication>
@@ -736,6 +737,13 @@ void TestMF::istoric()
     QCOMPARE(rs->Fields(3).Value().toInt(), 1);
     legatura().Execute(QStringLiteral("DELETE FROM mf_tranzactii"));
     legatura().Execute(QStringLiteral("DELETE FROM mf_reevaluari WHERE Data = '2009-06-15'"));
+    // The plan and the revaluations side by side show their columns whole, with no scrolling
+    // across (the revaluations' last column was cut).
+    c.ArataPagina(1);
+    c.host()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.host()));
+    QCOMPARE(c.GridA->view()->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(c.GridR->view()->horizontalScrollBar()->maximum(), 0);
 }
 
 // A new history row refused and brought back: losing the focus does not refuse it again, and

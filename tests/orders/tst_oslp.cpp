@@ -12,6 +12,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniitarif.h"
+#include "shell/ecrane.h"
 
 #include <QtTest>
 
@@ -20,6 +21,19 @@ using platform::linegrids::GrilaLiniiBaza;
 using platform::linegrids::LineGridDriver;
 using orders::OsLp;
 namespace vbKey = platform::forms::vbKey;
+
+namespace {
+
+// The journal browser as the price-list screen sees it: a screen of that name, its mode the
+// value the screen gives it by name.
+class JurnalDeTest : public platform::forms::Forma {
+public:
+    JurnalDeTest() : Forma(QStringLiteral("zInregistrari")) {}
+};
+
+JurnalDeTest &jurnal() { return platform::forms::instance<JurnalDeTest>(); }
+
+}  // namespace
 
 class TestOsLp : public QObject {
     Q_OBJECT
@@ -44,6 +58,8 @@ private Q_SLOTS:
     void escapeInListaTipurilor();
     void tasteleFerestreiDeFiltrare();
     void boxesStayReadable();
+    void backToTheJournalBrowser_data();
+    void backToTheJournalBrowser();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -66,6 +82,7 @@ void TestOsLp::initTestCase()
 {
     mediu_ = std::make_unique<masterdatatest::Mediu>();
     orders::inregistreazaEcranele();
+    shell::inregistreazaEcran(QStringLiteral("zInregistrari"), []() -> platform::forms::Forma & { return jurnal(); });
     orderstest::adaugaRanduri(legatura());
     legatura().Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9)"));
 }
@@ -366,6 +383,36 @@ void TestOsLp::boxesStayReadable()
         Q_EMIT l->LostFocus();
         QVERIFY2(l->ForeColor() != l->BackColor(), qPrintable(l->Name()));
     }
+}
+
+void TestOsLp::backToTheJournalBrowser_data()
+{
+    QTest::addColumn<bool>("citita");
+    QTest::newRow("stored list, left by Escape") << true;
+    QTest::newRow("list deleted meanwhile") << false;
+}
+
+// A stored list is opened from the browser, which waits hidden while it is read. Read, the
+// browser goes (it stayed loaded and hidden, so the screen's close left an empty window); not
+// read, the browser is shown again. Either way the user ends at the browser in price-list mode.
+void TestOsLp::backToTheJournalBrowser()
+{
+    QFETCH(bool, citita);
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 4', 'Iarna', '2009-01-01', '2009-02-28')"));
+    legatura().Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 4', 'P4', 'Piulita', 2, 'ROL', 1)"));
+    jurnal().setProperty("TipGrid", QVariant());
+    jurnal().Load();
+    jurnal().Hide();
+    OsLp &e = stocata(citita ? QStringLiteral("LP 4") : QStringLiteral("LP 9"));
+    if (citita) {
+        QVERIFY(!jurnal().isLoaded());
+        QVERIFY(e.isLoaded());
+        platform::forms::sendKey((*e.dta)(0), vbKey::Escape);
+    }
+    QVERIFY(!e.isLoaded());
+    QVERIFY(jurnal().isLoaded());
+    QVERIFY(jurnal().Visible());
+    QCOMPARE(jurnal().property("TipGrid").toInt(), 4);
 }
 
 QTEST_MAIN(TestOsLp)

@@ -14,6 +14,8 @@
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
+#include "platform/controls/image.h"
+#include "platform/controls/label.h"
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/optionbutton.h"
@@ -21,6 +23,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/fakes/testmain.h"
+#include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
 
 #include <QApplication>
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void cardChecks();
     void cardSaveAndLoad();
     void dependants();
+    void cardPageSwitch();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -677,4 +681,26 @@ void TestSalariiEcrane::dependants()
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestSalariiEcrane)
+// The employee card's page switch is an arrow to the other page with that page's name under
+// it; a click on the arrow shows the page it names.
+void TestSalariiEcrane::cardPageSwitch()
+{
+    auto &c = platform::forms::instance<Sal_pers>();
+    c.Load();
+    c.AdaugaProdus();
+    auto *sageata = c.control<platform::controls::Image>(QStringLiteral("imgPaginaInapoi"));
+    QVERIFY(sageata);
+    const auto poza = [](const char *cheie) {
+        return platform::forms::vizor().ListImages(QString::fromLatin1(cheie)).pixmap(32, 32).toImage();
+    };
+    QCOMPARE(sageata->Picture().toImage(), poza("paginainainte"));
+    QTest::mouseClick(sageata, Qt::LeftButton);
+    QCOMPARE(c.paginaAratata(), 1);
+    QCOMPARE(c.lblPaginaInapoi->Caption(), QStringLiteral("Pagina 1"));
+    QCOMPARE(sageata->Picture().toImage(), poza("paginainapoi"));
+    QTest::mouseClick(sageata, Qt::LeftButton);
+    QCOMPARE(c.paginaAratata(), 0);
+    QCOMPARE(sageata->Picture().toImage(), poza("paginainainte"));
+}
+
 #include "tst_salarii_ecrane.moc"

@@ -3,6 +3,7 @@
 // Enabled), holders, control arrays, the image list, MsgBox and End.
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/fakes/fakemsgbox.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPointer>
 #include <QShortcut>
 #include <QWheelEvent>
 #include <QWindow>
@@ -27,6 +29,7 @@
 using namespace platform::forms;
 using platform::controls::ComboBox;
 using platform::controls::CommandButton;
+using platform::controls::DatePicker;
 using platform::controls::TextBox;
 
 namespace {
@@ -111,6 +114,25 @@ public:
     static void coloreaza(C *c) {
         QObject::connect(c, &C::GotFocus, c, [c] { c->setBackColor(0x404040); });
         QObject::connect(c, &C::LostFocus, c, [c] { c->setBackColor(0); });
+    }
+};
+
+// A black card with a date picker it leaves in its default colours, open or closed to edits.
+class CuData : public Forma {
+public:
+    CuData() : Forma(QStringLiteral("CuData")) {}
+    bool inchisa = false;
+    QPointer<DatePicker> data;
+
+protected:
+    void createControls(QWidget *host) override {
+        host->resize(300, 200);
+        data = new DatePicker(host);
+        data->Move(100, 100, 1500, 315);
+    }
+    void Form_Load() override {
+        setBackColor(0);
+        data->setEnabled(!inchisa);
     }
 };
 
@@ -546,6 +568,29 @@ private Q_SLOTS:
             QCOMPARE(fundal, 0x404040u);
             QCOMPARE(f.txt(2)->BackColor(), 0u);
         }
+        f.Unload();
+    }
+
+    // A date picker on a black screen is a box like the others: black with its date in green,
+    // also while a card keeps it closed to edits (it was white, its date grey when closed).
+    void blackScreenWritesItsDatesGreenOnBlack_data() {
+        QTest::addColumn<bool>("inchisa");
+        QTest::addRow("open") << false;
+        QTest::addRow("closed") << true;
+    }
+    void blackScreenWritesItsDatesGreenOnBlack() {
+        QFETCH(bool, inchisa);
+        CuData f;
+        f.inchisa = inchisa;
+        f.Load();
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.host()));
+        const QPalette::ColorGroup grup = inchisa ? QPalette::Disabled : QPalette::Active;
+        QCOMPARE(f.data->palette().color(grup, QPalette::Base), QColor(Qt::black));
+        QCOMPARE(f.data->palette().color(grup, QPalette::Text), QColor(0, 255, 0));
+        // What the screen shows: the box's ground, left of its date.
+        const QImage imagine = f.data->grab().toImage();
+        QVERIFY(imagine.pixelColor(3, imagine.height() / 2).lightnessF() < 0.3);
         f.Unload();
     }
 
