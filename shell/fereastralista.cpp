@@ -11,6 +11,7 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
@@ -23,6 +24,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 
 using platform::controls::ComboBox;
@@ -223,16 +225,19 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
             focusGol->setFocus();
         return false;
     }
-    // The previous list (perhaps a million rows) is freed after the new one shows, not before.
+    // The previous list (perhaps a million rows) is freed on a worker thread once the grid has
+    // let it go: freed on this thread it held the new page back by up to 10 ms.
+    std::shared_ptr<platform::db::RowStore> vechi;
     if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(grid.view()->model()))
-        if (auto vechi = model->store())
-            QTimer::singleShot(0, &grid, [vechi] {});
+        vechi = model->store();
     grid.clearColumns();
     if (!grid.isVisibleTo(grid.parentWidget()))
         grid.show();
     if (sortatDeSursa)
         grid.setSortedBySource(true);
     grid.setDataSource(rs);
+    if (vechi)
+        QThreadPool::globalInstance()->start([vechi = std::move(vechi)]() mutable { vechi.reset(); });
     rs->setActiveConnection(nullptr);
     // A list asked in a header click's order shows that column's mark (its rows came sorted).
     if (sortare.coloana > 0 && sortare.coloana <= grid.Columns().Count())

@@ -71,8 +71,8 @@ void AsazaSubGrila(platform::forms::ControlArray<platform::controls::CommandButt
 // The completion of a list query, on the window's side. Nothing to show (the query failed or
 // was closed, or the list is empty): the wait frame and the grid are hidden, `activeaza`
 // restores the controls, the focus goes to `focusGol` for an empty list, and the answer is
-// false. Otherwise the grid shows the rows (the previous list is freed after the new one
-// shows, not before), the grid keeps the source's order when `sortatDeSursa`, a list asked in
+// false. Otherwise the grid shows the rows (the previous list is freed on a worker thread,
+// after the new one is bound), the grid keeps the source's order when `sortatDeSursa`, a list asked in
 // a header click's order shows that column's mark, and the answer is true: the window then lays
 // its columns out.
 struct SortareCeruta {

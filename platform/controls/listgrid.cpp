@@ -185,7 +185,9 @@ void ListGrid::rebuildColumns(const db::RowStore *store) {
 void ListGrid::clearColumns() {
     pending_ = false;
     QScopedValueRollback quiet(quiet_, quiet_ + 1);
-    model_->show(model_->store(), {}, {}, [this] {
+    // The rows go with the columns (a binding follows): the view is not laid out again over a
+    // list of a million rows only to be laid out over the next one.
+    model_->show(nullptr, {}, {}, [this] {
         columns_.clear();
         sortKeys_.keys_.clear();
         groups_.groups_.clear();
@@ -306,6 +308,13 @@ void ListGrid::orderChanged() {
         this,
         [this] {
             applyQueued_ = false;
+            // Rows shown in their source's order and asked in it again (a header click on a
+            // list the server sorts only marks the column): the view is not laid out again
+            // over the same lines.
+            if (pending_ && !worker_ && !model_->order().keyed() && groupKeys().empty() && sortKeys().empty()) {
+                pending_ = false;
+                return;
+            }
             applyPendingOrder();
         },
         Qt::QueuedConnection);

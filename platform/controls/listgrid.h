@@ -65,7 +65,7 @@ public:
     // nullptr unbinds: no rows (the columns stay). A closed recordset shows no rows.
     void setDataSource(std::shared_ptr<db::Recordset> recordset);
     std::shared_ptr<db::Recordset> DataSource() const { return source_; }
-    // Discards every column (and with them the sort keys and groups).
+    // Discards every column (and with them the sort keys, the groups and the rows shown).
     void clearColumns();
     // Before binding again: clears the sort keys, the groups and the selection.
     void prepareBinding();

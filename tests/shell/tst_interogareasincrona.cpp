@@ -5,12 +5,19 @@
 #include "clienttestsupport.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
+#include "platform/controls/frame.h"
+#include "platform/controls/listgrid.h"
+#include "platform/controls/listgridmodel.h"
+#include "platform/db/rowstore.h"
 #include "shell/documentlock.h"
+#include "shell/fereastralista.h"
 #include "shell/interogareasincrona.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QThreadPool>
 
 using shell::InterogareAsincrona;
 
@@ -100,6 +107,7 @@ private Q_SLOTS:
     void filteringAgainWhileRunning();
     void otherStatementsNeverEndTheWait();
     void unloadedWindowIsNeverCalled();
+    void theListReplacedIsFreedOffTheGuiThread();
 
 private:
     int ceAsincron() const { return aMdiAlba::instance().CeAsincron; }
@@ -243,6 +251,28 @@ void TestInterogareAsincrona::unloadedWindowIsNeverCalled()
     client_->legatura().deliverCompletions();
     QCOMPARE(fereastra_->filtrari, 0);
     QCOMPARE(ceAsincron(), 0);
+}
+
+// A list shown in place of another lets the old one go on a worker thread: freed on the GUI
+// thread (a million rows: up to 10 ms) it held the new page's paint back.
+void TestInterogareAsincrona::theListReplacedIsFreedOffTheGuiThread()
+{
+    auto *grid = new platform::controls::ListGrid(fereastra_->host());
+    auto *asteptare = new platform::controls::Frame(fereastra_->host());
+    const auto leaga = [&] {
+        QVERIFY(fereastra_->Filtru(Toate, {QStringLiteral("")}));
+        client_->legatura().deliverCompletions();
+        QVERIFY(shell::LegaLista(fereastra_->lista, *grid, *asteptare, [] {}, nullptr, true));
+    };
+    leaga();
+    std::weak_ptr<platform::db::RowStore> vechi =
+        static_cast<platform::controls::ListGridModel *>(grid->view()->model())->store();
+    QVERIFY(!vechi.expired());
+    leaga();
+    QCOMPARE(grid->RowCount(), 3);
+    // No turn of the event loop meanwhile.
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(vechi.expired());
 }
 
 QTEST_MAIN(TestInterogareAsincrona)

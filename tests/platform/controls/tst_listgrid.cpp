@@ -314,6 +314,40 @@ private Q_SLOTS:
         QVERIFY(!w.Grid->Value(1).isValid());
     }
 
+    // Discarding the columns before the next binding lets the rows shown go with them: the
+    // view is not laid out once more over the old list (a million lines) just before the new
+    // one replaces it, and a list nobody else holds is freed.
+    void clearingTheColumnsLetsTheOldRowsGo() {
+        ListWindow w;
+        auto rs = documents();
+        std::weak_ptr<platform::db::RowStore> vechi = rs->rows();
+        w.show(rs);
+        rs->Close();   // the rows stay shown, held by the grid alone
+        QCOMPARE(w.Grid->RowCount(), 4);
+        w.Grid->clearColumns();
+        QCOMPARE(w.Grid->view()->model()->rowCount(), 0);
+        QCOMPARE(w.Grid->view()->verticalHeader()->count(), 0);
+        QVERIFY(vechi.expired());
+    }
+
+    // A grid showing its source's order (the server sorts a header click's list) only marks the
+    // clicked column: the view is not laid out again over the lines it shows, on the old list at
+    // the click nor on the new one just bound.
+    void markingTheSourcesOrderLaysNothingOutAgain() {
+        ListWindow w;
+        w.Grid->setSortedBySource(true);
+        w.show(documents());
+        QCoreApplication::processEvents();
+        QSignalSpy resets(w.Grid->view()->model(), &QAbstractItemModel::modelAboutToBeReset);
+        w.Grid->SortKeys().Clear();
+        w.Grid->SortKeys().Add(2, -1, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(w.Grid->Columns(2).SortOrder(), -1);
+        QCOMPARE(w.Grid->view()->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(w.Grid->ValueAt(1, 2).toString(), QString("F-3"));
+    }
+
     // Binding again without discarding the columns keeps the layout of the fields still there.
     void rebindingKeepsTheLayoutOfKeptFields() {
         ListWindow w;
