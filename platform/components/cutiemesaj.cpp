@@ -1,32 +1,114 @@
 #include "platform/components/cutiemesaj.h"
 
 #include "platform/forms/fereastramdi.h"
+#include "platform/forms/keyboardmodel.h"
 #include "platform/forms/twips.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform::components {
 
 namespace {
 
-// The dialog behind `Arata`: Escape answers No on a question and OK on a plain message.
+// The keys still held when a box closed on a key press (the letter and Alt of Alt+N, Enter,
+// Escape): their releases belong to the box, and are dropped instead of reaching the window
+// below, whose screen would take them for keys of its own. It ends at the last of them, at any
+// other key pressed, or after a second.
+class TasteRamase : public QObject {
+public:
+    explicit TasteRamase(QSet<int> keys) : QObject(qApp), keys_(std::move(keys)) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+            event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!keys_.contains(key->key())) {
+            if (event->type() == QEvent::KeyPress)
+                deleteLater();   // a new key: the user has gone on
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+            keys_.remove(key->key());
+            if (keys_.isEmpty())
+                deleteLater();
+        }
+        event->accept();
+        return true;   // the held key's repeats and release: the box's, dropped
+    }
+
+private:
+    QSet<int> keys_;
+};
+
+// The dialog behind `Arata`: Escape answers No on a question and OK on a plain message; Alt and a
+// button's underlined letter answer as that button, on the key press.
 class DialogMesaj : public QDialog {
 public:
     DialogMesaj(int escapeAnswer, QWidget *parent) : QDialog(parent), escapeAnswer_(escapeAnswer) {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setObjectName(QStringLiteral("CutieMesaj"));
+        // Placed on a screen, the box is still no part of it: the screen hears none of its keys.
+        platform::forms::KeyboardModel::keepKeysOwn(this);
     }
     void reject() override { done(escapeAnswer_); }
 
+protected:
+    bool event(QEvent *e) override {
+        // Alt+letter as a key press (not Qt's delayed button shortcut), so the box closes on it.
+        if (e->type() == QEvent::ShortcutOverride && butonPentru(static_cast<QKeyEvent *>(e))) {
+            e->accept();
+            return true;
+        }
+        return QDialog::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent *e) override {
+        if (QPushButton *button = butonPentru(e))
+            button->click();
+        else
+            QDialog::keyPressEvent(e);
+        if (isVisible() || e->isAutoRepeat())
+            return;
+        QSet<int> held{e->key()};
+        if (e->modifiers() & Qt::AltModifier)
+            held << Qt::Key_Alt;
+        if (e->modifiers() & Qt::ShiftModifier)
+            held << Qt::Key_Shift;
+        if (e->modifiers() & Qt::ControlModifier)
+            held << Qt::Key_Control;
+        new TasteRamase(held);
+    }
+
 private:
+    // The enabled button whose underlined letter is the key pressed with Alt.
+    QPushButton *butonPentru(const QKeyEvent *e) const {
+        if (!(e->modifiers() & Qt::AltModifier) || (e->modifiers() & Qt::ControlModifier))
+            return nullptr;
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(e->key())));
+        for (QPushButton *button : findChildren<QPushButton *>()) {
+            if (button->isEnabled() && QKeySequence::mnemonic(button->text()) == wanted)
+                return button;
+        }
+        return nullptr;
+    }
+
     int escapeAnswer_;
 };
 

@@ -30,8 +30,14 @@ struct Scope {
     bool handled() const { return form || control; }
 };
 
+const char *const tasteProprii = "velmoraTasteProprii";
+
 Scope scopeOf(QWidget *widget) {
     Scope s;
+    if (widget->window()->property(tasteProprii).toBool()) {
+        s.root = widget->window();
+        return s;   // nothing of a screen's: Qt delivers its keys
+    }
     s.form = Forma::containing(widget);
     s.control = Control::containing(widget);
     s.root = s.form ? s.form->host() : widget->window();
@@ -394,6 +400,8 @@ void KeyboardModel::thawFocus(QWidget *window, QWidget *area) {
     if (had && Control::of(had) && !had->hasFocus())
         parkedFocus().insert(window, had);
 }
+
+void KeyboardModel::keepKeysOwn(QWidget *window) { window->setProperty(tasteProprii, true); }
 
 bool KeyboardModel::passCharacter(QWidget *widget, int &KeyAscii) {
     const Scope s = scopeOf(widget);

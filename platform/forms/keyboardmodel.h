@@ -51,6 +51,11 @@ public:
     // code takes it from that control (LostFocus on it, GotFocus on the new one).
     static void freezeFocus(QWidget *window);
     static void thawFocus(QWidget *window, QWidget *area);
+
+    // A window of its own keys (a message box placed on a screen): its keys are Qt's and its
+    // own, never the screen's key preview, KeyDown or accelerators, even when it is a child
+    // window of a screen.
+    static void keepKeysOwn(QWidget *window);
 };
 
 }  // namespace platform::forms

@@ -1,6 +1,9 @@
 // The real message box, driven like a user would: the answer of each button and of Escape,
 // and the text laid out verbatim.
 #include "platform/components/cutiemesaj.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +13,8 @@
 #include <functional>
 
 using platform::components::CutieMesaj;
+using platform::controls::CommandButton;
+using platform::forms::Forma;
 
 namespace {
 // Runs `act` on the box once it is up, then returns what Arata returned.
@@ -28,6 +33,31 @@ int answerWith(const QString &text, int buttons, std::function<void(QWidget *)> 
 void click(QWidget *box, const char *name) {
     box->findChild<QPushButton *>(QString::fromLatin1(name))->click();
 }
+
+// A screen with its key preview on and a command that asks a question placed on the screen,
+// every key the screen hears written to a log.
+class Ecran : public Forma {
+public:
+    Ecran() : Forma(QStringLiteral("Ecran")) {}
+    QPointer<CommandButton> cmd;
+    QStringList log;
+    QList<int> answers;
+    void Form_KeyDown(int &KeyCode, int Shift) override { log << QStringLiteral("Down %1 %2").arg(KeyCode).arg(Shift); }
+    void Form_KeyUp(int &KeyCode, int Shift) override { log << QStringLiteral("Up %1 %2").arg(KeyCode).arg(Shift); }
+
+protected:
+    void createControls(QWidget *host) override {
+        host->resize(400, 200);
+        setKeyPreview(true);
+        cmd = new CommandButton(QStringLiteral("Vizualizeaza document"), host);
+        cmd->Move(150, 150, 2500, 400);
+        QObject::connect(cmd, &CommandButton::Click, this, [this, host] {
+            CutieMesaj mesaj;
+            mesaj.setFrame(host);
+            answers << mesaj.Arata(QStringLiteral("Preturi 0 la tiparire ? "), 32, 4, QStringLiteral("Tiparire"), 0, 0);
+        });
+    }
+};
 }  // namespace
 
 class TstCutieMesaj : public QObject {
@@ -48,6 +78,40 @@ private Q_SLOTS:
         QCOMPARE(shown.split('\n'), QStringList({"Pentru produsul P1", " Nu Exista Marfa In Stoc !"}));
         answerWith("  <b>doua  blancuri</b>  ", 0, [](QWidget *b) { click(b, "btnOK"); }, &shown);
         QCOMPARE(shown, QString("  <b>doua  blancuri</b>  "));
+    }
+
+    // Answered by keys, the box keeps them: the screen below hears neither the keys pressed in the
+    // box nor the releases of those still held when it closed (a key up there would act on the
+    // command that asked).
+    void answeredByKeysLeavesNoKeyToTheScreenBelow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");   // pressed before the key, released after it
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << int(Qt::AltModifier) << 7;
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << 6;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << 7;
+    }
+    void answeredByKeysLeavesNoKeyToTheScreenBelow() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, answer);
+        Ecran e;
+        e.Load();
+        QVERIFY(platform::forms::showActive(e.host()));
+        QVERIFY(platform::forms::focusOn(e.cmd));
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box && box->focusWidget());
+            QTest::keyPress(box->focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        });
+        QTest::keyPress(e.cmd, Qt::Key_Return);
+        QCOMPARE(e.answers, QList<int>{answer});
+        // Released where the keys now land: on the screen's focused command.
+        QTest::keyRelease(e.cmd, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyRelease(e.cmd, Qt::Key_Return);
+        QCOMPARE(e.log, QStringList({"Down 13 0", "Up 13 0"}));
+        QCOMPARE(e.answers.size(), 1);
+        e.Unload();
     }
 
     void noCloseButtonOnTheBox() {
