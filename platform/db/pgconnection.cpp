@@ -854,8 +854,10 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     // A list read progressively on a session with no transaction open goes through a cursor: the
     // planner then takes the plan that gives the first rows soonest (the index in the list's
     // order), where a plain statement gets the one that gives all rows soonest (the whole table
-    // read and sorted before the first row goes out).
-    const bool throughCursor = rowByRow && !options.eachRow && viaPrepared &&
+    // read and sorted before the first row goes out). A "SELECT *" list too: its cursor plans
+    // the text anew each time, as such a statement must be; only one that adds the row key goes
+    // through a statement kept on the server, which a "SELECT *" cannot be.
+    const bool throughCursor = rowByRow && !options.eachRow && (viaPrepared || !rowKeyWanted) &&
                                (word == QLatin1String("SELECT") || word == QLatin1String("WITH")) &&
                                PQtransactionStatus(conn_) == PQTRANS_IDLE;
     Prepared once;

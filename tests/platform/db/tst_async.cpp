@@ -317,6 +317,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("requests");
         QTest::newRow("fast rows") << QStringLiteral(
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n") << 0;
+        // Read through a cursor as any other list (a list of a whole table's columns was read
+        // as one plain statement: the planner's plan for every row, and a cancel to stop it).
+        QTest::newRow("every column") << QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT * FROM n") << 0;
         // About a millisecond a row: the next batch would take seconds.
         QTest::newRow("slow rows") << QString(kSlowEachRow).replace(QLatin1String("x < ?"), QLatin1String("x < 1000000")) << 1;
     }
