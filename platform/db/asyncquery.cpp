@@ -118,6 +118,7 @@ constexpr std::chrono::milliseconds kCancelGrace{500};
 struct IdleSession {
     std::unique_ptr<PgConnection> connection;
     const ProcedureRegistry *registry;
+    bool spare = false;   // opened ahead, no list read on it yet (see openSpare)
 };
 
 struct IdleSessions {
@@ -161,8 +162,11 @@ std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft) {
                 return s.stopping[key] == 0 || std::any_of(idle.begin(), idle.end(), fits);
             });
             // The one given back last: its server process has mapped more of the server's
-            // shared buffers (each first touch of a page costs it a fault) and ran last.
-            const auto it = std::find_if(idle.rbegin(), idle.rend(), fits);
+            // shared buffers (each first touch of a page costs it a fault) and ran last. A spare
+            // has read no table yet: only when no other is idle.
+            auto it = std::find_if(idle.rbegin(), idle.rend(), [&](const IdleSession &i) { return fits(i) && !i.spare; });
+            if (it == idle.rend())
+                it = std::find_if(idle.rbegin(), idle.rend(), fits);
             if (it == idle.rend())
                 return {};
             found = std::move(it->connection);
@@ -293,7 +297,7 @@ void openSpare(const AsyncQuery &q) {
         s.openingSpare.erase(key);
         auto &idle = s.byDatabase[key];
         if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance()) {
-            idle.push_back({std::move(connection), request.registry});
+            idle.push_back({std::move(connection), request.registry, true});
             s.givenBack.notify_all();
         }
         lock.unlock();   // a session not kept closes outside the lock
