@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -117,11 +118,17 @@ constexpr std::chrono::milliseconds kCancelGrace{500};
 struct IdleSession {
     std::unique_ptr<PgConnection> connection;
     const ProcedureRegistry *registry;
+    bool spare = false;   // opened ahead, no list read on it yet (see openSpare)
 };
 
 struct IdleSessions {
     std::mutex mutex;
     std::map<QString, std::vector<IdleSession>> byDatabase;   // "<server>\n<catalog>"
+    // Sessions held by lists that were dropped and stop at their next row (see takeSession).
+    std::map<QString, int> stopping;
+    std::condition_variable givenBack;
+    // Databases whose spare session is being opened (see openSpare).
+    std::set<QString> openingSpare;
 };
 
 IdleSessions &idleSessions() {
@@ -131,37 +138,71 @@ IdleSessions &idleSessions() {
 
 QString sessionKey(const AsyncQuery &q) { return q.server + QLatin1Char('\n') + q.catalog; }
 
-// A kept session on the query's database that still answers, or none.
-std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q) {
+// How long a list waits for the session of a dropped list to come back before it opens one.
+// A new session costs its server process started and its caches filled (40-60 ms to open, and
+// its first reading of a large table 15-50 ms more than on a kept one), where a dropped list
+// stops within its batch: a few milliseconds, tens on a loaded machine.
+constexpr std::chrono::milliseconds kWaitForStopping{100};
+
+// A kept session on the query's database that still answers, or none. When every kept one is
+// in use but some belong to lists being dropped (a header click, a new Ok while the last list
+// fills), the first of those to come back is taken. `noneLeft`: no other kept session is idle.
+std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft) {
+    noneLeft = true;
+    const auto giveUp = std::chrono::steady_clock::now() + kWaitForStopping;
+    const QString key = sessionKey(q);
     for (;;) {
         std::unique_ptr<PgConnection> found;
         {
             IdleSessions &s = idleSessions();
-            std::lock_guard lock(s.mutex);
-            auto &idle = s.byDatabase[sessionKey(q)];
+            std::unique_lock lock(s.mutex);
+            auto &idle = s.byDatabase[key];
+            const auto fits = [&](const IdleSession &i) { return i.registry == q.registry; };
+            s.givenBack.wait_until(lock, giveUp, [&] {
+                return s.stopping[key] == 0 || std::any_of(idle.begin(), idle.end(), fits);
+            });
             // The one given back last: its server process has mapped more of the server's
-            // shared buffers (each first touch of a page costs it a fault) and ran last.
-            const auto it = std::find_if(idle.rbegin(), idle.rend(), [&](const IdleSession &i) { return i.registry == q.registry; });
+            // shared buffers (each first touch of a page costs it a fault) and ran last. A spare
+            // has read no table yet: only when no other is idle.
+            auto it = std::find_if(idle.rbegin(), idle.rend(), [&](const IdleSession &i) { return fits(i) && !i.spare; });
+            if (it == idle.rend())
+                it = std::find_if(idle.rbegin(), idle.rend(), fits);
             if (it == idle.rend())
                 return {};
             found = std::move(it->connection);
             idle.erase(std::next(it).base());
+            noneLeft = std::none_of(idle.begin(), idle.end(), fits);
         }
         if (found->readyForReuse())
             return found;
     }
 }
 
-void giveBackSession(const AsyncQuery &q, std::unique_ptr<PgConnection> connection) {
-    if (!connection->isOpen() || PQstatus(connection->handle()) != CONNECTION_OK ||
-        PQtransactionStatus(connection->handle()) != PQTRANS_IDLE)
-        return;
+// `stopping`: the session was counted as coming back from a dropped list.
+void giveBackSession(const AsyncQuery &q, std::unique_ptr<PgConnection> connection, bool stopping) {
+    const bool fit = connection->isOpen() && PQstatus(connection->handle()) == CONNECTION_OK &&
+                     PQtransactionStatus(connection->handle()) == PQTRANS_IDLE;
     IdleSessions &s = idleSessions();
     std::unique_lock lock(s.mutex);
+    if (stopping) {
+        --s.stopping[sessionKey(q)];
+        s.givenBack.notify_all();
+    }
+    if (!fit)
+        return;
     auto &idle = s.byDatabase[sessionKey(q)];
-    if (idle.size() < kIdlePerFile && QCoreApplication::instance())
+    if (idle.size() < kIdlePerFile && QCoreApplication::instance()) {
         idle.push_back({std::move(connection), q.registry});
+        s.givenBack.notify_all();
+    }
     lock.unlock();   // a session not kept closes outside the lock
+}
+
+// The session of a list dropped while its worker reads comes back soon (see takeSession).
+void countStopping(const AsyncQuery &q) {
+    IdleSessions &s = idleSessions();
+    std::lock_guard lock(s.mutex);
+    ++s.stopping[sessionKey(q)];
 }
 
 // Closes the idle connections of `file` (of every file when null); those in use are not kept.
@@ -215,6 +256,52 @@ void stopAll() {
         delete pool;
     }
     closeIdle(nullptr);
+}
+
+std::atomic<int> sessionsOpenedForLists{0};
+
+PgConnection::OpenRequest sessionRequest(const AsyncQuery &q) {
+    PgConnection::OpenRequest request;
+    request.server = q.server;
+    request.catalog = q.catalog;
+    request.registry = q.registry;
+    request.connectionPrefix = QStringLiteral("velmora_async_pg");
+    return request;
+}
+
+QThreadPool &pool();
+
+// Opens a session for the next list, on another worker, when a list took the last one kept: a
+// header click drops this list while it fills, and the next one then finds a session idle
+// instead of waiting for this one's to stop or opening its own. One at a time per database;
+// the kept ones stay bounded (giveBackSession).
+void openSpare(const AsyncQuery &q) {
+    IdleSessions &s = idleSessions();
+    const QString key = sessionKey(q);
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.openingSpare.insert(key).second)
+            return;
+    }
+    pool().start([request = sessionRequest(q), key, sql = q.sql, values = q.values] {
+        auto connection = std::make_unique<PgConnection>();
+        try {
+            connection->open(request);
+            // The next list is most often this one in another order (a header click).
+            connection->planAhead(sql, values);
+        } catch (const Eroare &) {
+            connection.reset();   // the next list meets the failure and reports it
+        }
+        IdleSessions &s = idleSessions();
+        std::unique_lock lock(s.mutex);
+        s.openingSpare.erase(key);
+        auto &idle = s.byDatabase[key];
+        if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance()) {
+            idle.push_back({std::move(connection), request.registry, true});
+            s.givenBack.notify_all();
+        }
+        lock.unlock();   // a session not kept closes outside the lock
+    });
 }
 
 QThreadPool &pool() {
@@ -306,7 +393,8 @@ void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void
 // for this one (same server, same search_path), the rows read through a cursor.
 void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed) {
     AsyncQuery &q = *query;
-    std::unique_ptr<PgConnection> kept = takeSession(q);
+    bool spareWanted = false;
+    std::unique_ptr<PgConnection> kept = takeSession(q, spareWanted);
     // A kept session is taken without a word to the server: one the server ended while it was
     // idle fails at the first statement, and the reading starts again on a new one.
     bool mayRetry = bool(kept);
@@ -316,19 +404,23 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
     for (;;) {
         try {
             if (!connection.isOpen()) {
-                PgConnection::OpenRequest request;
-                request.server = q.server;
-                request.catalog = q.catalog;
-                request.registry = q.registry;
-                request.connectionPrefix = QStringLiteral("velmora_async_pg");
-                connection.open(request);
+                ++sessionsOpenedForLists;
+                connection.open(sessionRequest(q));
             }
             {
                 std::lock_guard lock(q.handleMutex);
                 q.pgCancel = PQgetCancel(connection.handle());
             }
-            readList(query, completeOnce, completed,
-                     [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
+            // The spare is opened once the first block is out: its server process started
+            // meanwhile would slow this list's first rows.
+            readList(
+                query,
+                [&] {
+                    completeOnce();
+                    if (std::exchange(spareWanted, false))
+                        openSpare(q);
+                },
+                completed, [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
         } catch (const Eroare &e) {
             if (!completed)
                 q.error = e;
@@ -353,7 +445,12 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
     }
     // A reading cancelled or failed leaves nothing behind on its session (its cursor went with
     // its transaction); the session is kept unless the server is gone.
-    giveBackSession(q, std::move(kept));
+    bool stopping = false;
+    {
+        std::lock_guard lock(q.handleMutex);   // no cancel counts it any more: its handle is gone
+        stopping = q.sessionStopping;
+    }
+    giveBackSession(q, std::move(kept), stopping);
 }
 
 // Runs the statement; `complete` is called exactly once, when the completion may go out.
@@ -446,6 +543,8 @@ void AsyncQuery::cancel() {
         sqlite3_interrupt(handle);
     if (!pgCancel || pgCancelSent.exchange(true))
         return;
+    sessionStopping = true;
+    countStopping(*this);
     // A cancel request is a connection of its own to the server, answered once the server has
     // started a process for it: tens of milliseconds the caller (the window, closing a list that
     // still fills) does not wait for. The request holds the handle's lock until it is answered,
@@ -486,6 +585,8 @@ bool AsyncQuery::isDone() {
     std::lock_guard lock(doneMutex_);
     return done_;
 }
+
+int sessionsOpenedByLists() { return sessionsOpenedForLists.load(); }
 
 int runningAsyncQueries() {
     Workers &w = workers();

@@ -77,6 +77,9 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     pg_cancel *pgCancel = nullptr;
     // The server has been asked to stop the statement (once is enough).
     std::atomic<bool> pgCancelSent{false};
+    // Cancelled while its worker held a session (under handleMutex): the session is counted as
+    // coming back soon, so the next list waits for it rather than opening one.
+    bool sessionStopping = false;
     // Told when the worker lets go of its handle (under handleMutex).
     std::condition_variable handleReleased;
     // The first block is in: the rest is read in bounded batches, and the worker stops at the
@@ -101,6 +104,8 @@ void closeReadConnections(const QString &databasePath);
 
 // Queries whose worker has not ended yet (a list still being read counts), for the tests.
 int runningAsyncQueries();
+// The sessions on PostgreSQL servers that lists waited for while they were opened, for the tests.
+int sessionsOpenedByLists();
 
 }  // namespace detail
 }  // namespace platform::db

@@ -556,6 +556,27 @@ bool PgConnection::readyForReuse() {
     return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
 }
 
+void PgConnection::planAhead(const QString &sql, const QVariantList &values) {
+    if (!conn_ || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        return;
+    const QString word = firstWord(sql);
+    if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
+        return;
+    if (registry_)
+        for (const auto &fn : registry_->tableFunctions())
+            if (sql.contains(fn->name, Qt::CaseInsensitive))
+                return;
+    const pg::Traducere &t = translated(sql);
+    if (t.parametri != values.size())
+        return;
+    const Valori valori(values, 0, t.parametri);
+    // Declared as the list declares it, so the plan is the one the list gets; never fetched.
+    const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + t.text.toUtf8();
+    PQclear(exec("BEGIN"));
+    PQclear(PQexecParams(conn_, declare.constData(), t.parametri, nullptr, valori.pointeri.data(), nullptr, nullptr, 0));
+    rollbackQuietly();
+}
+
 void PgConnection::forgetPrepared() {
     if (prepared_.empty())
         return;
@@ -833,8 +854,10 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     // A list read progressively on a session with no transaction open goes through a cursor: the
     // planner then takes the plan that gives the first rows soonest (the index in the list's
     // order), where a plain statement gets the one that gives all rows soonest (the whole table
-    // read and sorted before the first row goes out).
-    const bool throughCursor = rowByRow && !options.eachRow && viaPrepared &&
+    // read and sorted before the first row goes out). A "SELECT *" list too: its cursor plans
+    // the text anew each time, as such a statement must be; only one that adds the row key goes
+    // through a statement kept on the server, which a "SELECT *" cannot be.
+    const bool throughCursor = rowByRow && !options.eachRow && (viaPrepared || !rowKeyWanted) &&
                                (word == QLatin1String("SELECT") || word == QLatin1String("WITH")) &&
                                PQtransactionStatus(conn_) == PQTRANS_IDLE;
     Prepared once;

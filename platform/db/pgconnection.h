@@ -67,6 +67,12 @@ public:
     // transaction (a session the server ended while idle fails at its next statement).
     bool readyForReuse();
 
+    // Plans the list statement `sql` without reading a row: a new session's server process
+    // loads the descriptions of the tables and indexes it names at its first statement on them
+    // (tens of milliseconds on a large table's list), which this spends before a list waits for
+    // it. Statements naming a table function are left alone (their body would run). Never throws.
+    void planAhead(const QString &sql, const QVariantList &values);
+
     // Puts the connection on another database of the same server: another search_path.
     void useCatalog(const QString &catalog);
 
@@ -148,8 +154,11 @@ private:
     int readThroughCursor(const QString &statement, const QString &word, Prepared *p, const char *const *values,
                           const RunOptions &options, StatementOutcome &outcome);
     static QByteArray fetchFrom(int rows);
-    // The rows a cursor's later batches fetch at once.
-    static constexpr int kCursorRows = 10000;
+    // The rows a cursor's later batches fetch at once. A list dropped while it fills (a header
+    // click, a new Ok) reads the batch already asked for to its end before its session is free
+    // for the next list: 10,000 rows of a sorted list held it 30-110 ms on a loaded machine. The
+    // next batch is asked for as soon as one comes, so a smaller one costs no wait.
+    static constexpr int kCursorRows = 2000;
     // Ends the pipeline of a statement run inside its savepoint; a failed one is rolled back to it.
     void endPipeline(bool succeeded);
     [[noreturn]] void fail(pg_result *res);

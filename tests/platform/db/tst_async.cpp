@@ -317,6 +317,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("requests");
         QTest::newRow("fast rows") << QStringLiteral(
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n") << 0;
+        // Read through a cursor as any other list (a list of a whole table's columns was read
+        // as one plain statement: the planner's plan for every row, and a cancel to stop it).
+        QTest::newRow("every column") << QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT * FROM n") << 0;
         // About a millisecond a row: the next batch would take seconds.
         QTest::newRow("slow rows") << QString(kSlowEachRow).replace(QLatin1String("x < ?"), QLatin1String("x < 1000000")) << 1;
     }
@@ -337,6 +341,33 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(detail::runningAsyncQueries(), 0, 5000);
         QCOMPARE(detail::cancelRequestsSent() - before, requests);
+    }
+
+    // A list started while the last one is dropped (a header click, a new Ok while it fills)
+    // never waits for a session to be opened: a new one costs a server process started and its
+    // caches filled, several times the few rows the dropped list reads before it stops.
+    void listAfterADroppedOneOpensNoSession() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        legatura->setAsyncBlockRows(10);
+        legatura->setAsyncMode(AsyncMode::Manual);
+        // Ten rows at once, then twenty of a millisecond or more each: the batch asked for after
+        // the first block holds the session for a while after the list is dropped.
+        Recordset dropped;
+        dropped.Open(QStringLiteral("SELECT x, pg_backend_pid() AS Proces, (SELECT 1 FROM pg_sleep(CASE WHEN x > 10"
+                                    " THEN 0.001 ELSE 0 END)) AS Pauza FROM generate_series(1, 30) AS g(x)"),
+                     legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        QCOMPARE(dropped.State(), adStateOpen);
+        QVERIFY(dropped.rows()->filling());
+        const int opened = detail::sessionsOpenedByLists();
+        dropped.Close();
+        Recordset next;
+        next.Open(QStringLiteral("SELECT pg_backend_pid() AS Proces"), legatura.get(), adOpenStatic, adLockReadOnly,
+                  adAsyncExecute);
+        legatura->deliverCompletions();
+        QCOMPARE(next.State(), adStateOpen);
+        QCOMPARE(detail::sessionsOpenedByLists(), opened);
     }
 
     // The sessions kept for lists are taken without a word to the server: one the server ended
