@@ -12,7 +12,8 @@
 //    engine running the same statements in one write transaction.
 // It prints, last, one line per case: "<case> : raw sqlite = <ratio>, <n> ms" ("raw postgresql"
 // on PostgreSQL). The fixture is loaded on a raw connection (COPY on PostgreSQL) in one
-// transaction per table, then analysed, so a loaded machine only makes it slower.
+// transaction per table, then analysed (and vacuumed on PostgreSQL), so a loaded machine only
+// makes it slower.
 #include "bench/comparatiebruta.h"
 #include "bench/legaturabruta.h"
 #include "platform/components/listaalocari.h"
@@ -139,6 +140,14 @@ int main(int argc, char **argv)
     {
         server::ConexiuneFisier soc(cale);
         server::optimizeaza(soc.db());
+    }
+    // On PostgreSQL the tables as the server's autovacuum leaves them a minute after a load
+    // (their pages marked all-visible), for both sides alike, not as they are the instant the
+    // load ends: a list read from an index alone reads it so only then.
+    if (bench::pePostgres()) {
+        bench::LegaturaBruta brut(cale);
+        for (const char *tabel : {"CapPlati", "LiniiCorectii", "CapApi"})
+            brut.executa(QStringLiteral("VACUUM %1").arg(QLatin1String(tabel)));
     }
     platform::db::Legatura l;
     l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server.dir()));

@@ -398,13 +398,21 @@ void tabeleTrezorerie(const QSqlDatabase &db)
 
     // The treasury list's own orders (the date of the mode, then the partner) read from an index,
     // and its header-click sorts: the rows of a list stream in order instead of being sorted
-    // whole before the first one.
+    // whole before the first one. The own orders' indexes hold every column the list shows and
+    // filters on, so its first page is read from the index alone: a thousand rows from a dozen
+    // index pages, where the table's rows of one period lie on a thousand pages (a server
+    // process that has not read them yet pays a fault on each, 50-180 ms against 6-11 ms on a
+    // million payments). They replace the indexes of the order alone.
     for (const QString tabel : {QStringLiteral("CapPlati"), QStringLiteral("CapIncasari")}) {
         const QByteArray instrument = numeInstrument(tabel == QLatin1String("CapPlati") ? 101 : 111,
                                                      tabel == QLatin1String("CapPlati") ? 121 : 122);
-        executaToate(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS %1_DataDoc_Tert ON %1 (DataDoc, Tert, Document)").arg(tabel),
-                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_DataPreviziune_Tert ON %1 (DataPreviziune, Tert, Document)")
-                              .arg(tabel)});
+        const QString coloaneLista = QStringLiteral("Tert, Document, DocumentTert, DenumireTert, ValIni, ValutaIni, EC,"
+                                                    " Validat, CursValutar");
+        executaToate(db, {QStringLiteral("DROP INDEX IF EXISTS %1_DataDoc_Tert").arg(tabel),
+                          QStringLiteral("DROP INDEX IF EXISTS %1_DataPreviziune_Tert").arg(tabel),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Lista_DataDoc ON %1 (DataDoc, %2)").arg(tabel, coloaneLista),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Lista_DataPreviziune ON %1 (DataPreviziune, %2)")
+                              .arg(tabel, coloaneLista)});
         executaToate(db, indexuriSortare(tabel, tabel, {}, QStringLiteral("Document"),
                                          {{"DataDoc", "DataDoc", true},
                                           {"DataPreviziune", "DataPreviziune", true},

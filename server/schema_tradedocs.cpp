@@ -85,9 +85,13 @@ void tabele(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Document ON LiniiCorectii (Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_EC_Data ON LiniiCorectii (EC, Data)"),
         // The treasury list's order of the corrections (lines equal in date and partner by their
-        // key), read in order; it replaces the index without the key.
+        // key), read in order, with every column the list shows and filters on: its first page
+        // comes from the index alone (see the payments' list indexes). It replaces the indexes
+        // of the order alone.
         QStringLiteral("DROP INDEX IF EXISTS LiniiCorectii_Data_Tert"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Data_Tert_Id ON LiniiCorectii (Data, [Cod Tert], Id)"),
+        QStringLiteral("DROP INDEX IF EXISTS LiniiCorectii_Data_Tert_Id"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS LiniiCorectii_Lista ON LiniiCorectii (Data, [Cod Tert], Id, Document,"
+                       " DenumireTert, Valoare, [Curs Valutar], [Tip Valuta], EC, Validat)"),
         // Validated rows are shown, never removed.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_LiniiCorectii_valid_bd"),
         QStringLiteral("CREATE TRIGGER trg_LiniiCorectii_valid_bd BEFORE DELETE ON LiniiCorectii"

@@ -31,8 +31,12 @@ void treasury(const QSqlDatabase &db)
                            " Validat INTEGER NOT NULL DEFAULT 0"
                            ")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapApi_EC_DataDoc ON CapApi (EC, DataDoc)"),
-        // The treasury list's order of these documents, read in order.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS CapApi_DataDoc_Banca ON CapApi (DataDoc, DenumireBanca, Document)"),
+        // The treasury list's order of these documents, read in order, with every column the
+        // list shows and filters on: its first page comes from the index alone (see the
+        // payments' list indexes). It replaces the index of the order alone.
+        QStringLiteral("DROP INDEX IF EXISTS CapApi_DataDoc_Banca"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CapApi_Lista ON CapApi (DataDoc, DenumireBanca, Document, Banca,"
+                       " DocumentTert, Tert, Valoare, DinCAreTVA, TipValuta, CursValutar, EC, ContOp, Validat)"),
         // A validated document is shown, never deleted: the list's plain DELETE is refused by
         // the database when the row was validated after the list was read.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_CapApi_valid_bd"),

@@ -493,7 +493,8 @@ void TestTreasurySalvare::demoListsEveryModeAndValidateClosesAPeriod()
 // Every mode's list in its own order, and a header click's order on each column of the
 // payments' and receipts' lists, come from an index: the first page never waits for the whole
 // list to be sorted. The list's own order and an ascending column sort nothing at all; a
-// descending column at most the ties of one value, as they come.
+// descending column at most the ties of one value, as they come. A mode's own order reads its
+// rows from the index alone, never from the table's pages.
 void TestTreasurySalvare::listsStreamTheirFirstPage_data()
 {
     QTest::addColumn<int>("mod");
@@ -528,6 +529,8 @@ void TestTreasurySalvare::listsStreamTheirFirstPage()
     const treasury::Interogare q = treasury::interogareLista(f);
     const QString plan = fixtures::planul(db(), q.sql, q.valori);
     QVERIFY2(fixtures::sortareaCurge(plan, ordine), qPrintable(plan));
+    if (coloana == 0)
+        QVERIFY2(fixtures::doarDinIndex(plan), qPrintable(plan));
 }
 
 // Rows equal in everything a mode's own order names (date and partner, date and bank), or a
