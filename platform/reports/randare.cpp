@@ -58,11 +58,16 @@ public:
         for (int i = 0; i < n; ++i) {
             acumulat += latimeColoana(i);
             const int urmator = suma > 0 ? int(qint64(latime_) * acumulat / suma) : latime_;
-            x_.append(x);
             w_.append(urmator - x);
             const Qt::Alignment a = i < doc_.aliniere.size() ? doc_.aliniere.at(i) : Qt::AlignLeft;
             aliniere_.append(int((a & Qt::AlignHorizontal_Mask ? a & Qt::AlignHorizontal_Mask : Qt::AlignLeft) | Qt::AlignVCenter));
             x = urmator;
+        }
+        latimiPentruTitluri();
+        x = 0;
+        for (int i = 0; i < n; ++i) {
+            x_.append(x);
+            x += w_.at(i);
         }
     }
 
@@ -118,6 +123,54 @@ private:
     {
         const int w = i < doc_.latimi.size() ? doc_.latimi.at(i) : 1;
         return w > 0 ? w : 1;
+    }
+
+    // A column's share of the page never cuts its heading ("Cant. eliberata" in a share of a
+    // tenth): a narrow column takes what it lacks from the columns that have room to spare, first
+    // from room their headings and first lines leave, then from room their headings leave. When
+    // the headings together are wider than the page, the shares stay as the report gave them.
+    void latimiPentruTitluri()
+    {
+        const int n = int(w_.size());
+        QList<int> titlu(n), continut(n);
+        int lipsa = 0;
+        for (int i = 0; i < n; ++i) {
+            titlu[i] = fmIngrosat_.horizontalAdvance(doc_.coloane.at(i)) + 2 * spatiu_ + 1;
+            lipsa += qMax(0, titlu.at(i) - w_.at(i));
+            continut[i] = titlu.at(i);
+        }
+        if (lipsa == 0)
+            return;
+        // The first lines stand for the rest: a long document's lines are not all measured.
+        for (qsizetype r = 0; r < qMin<qsizetype>(doc_.linii.size(), 200); ++r)
+            for (int i = 0; i < n && i < doc_.linii.at(r).size(); ++i)
+                continut[i] = qMax(continut.at(i), fmNormal_.horizontalAdvance(doc_.linii.at(r).at(i)) + 2 * spatiu_ + 1);
+        for (const QList<int> *nevoie : {&continut, &titlu}) {
+            qint64 rezerva = 0;
+            for (int i = 0; i < n; ++i)
+                rezerva += qMax(0, w_.at(i) - nevoie->at(i));
+            if (rezerva < lipsa)
+                continue;
+            QList<int> w = w_;
+            int luat = 0;
+            for (int i = 0; i < n; ++i) {
+                const int r = qMax(0, w_.at(i) - nevoie->at(i));
+                const int parte = int(qint64(lipsa) * r / rezerva);
+                w[i] -= parte;
+                luat += parte;
+            }
+            // What the rounding left goes from the first column that still has room.
+            for (int i = 0; i < n && luat < lipsa; ++i) {
+                const int r = qMax(0, w.at(i) - nevoie->at(i));
+                const int parte = qMin(r, lipsa - luat);
+                w[i] -= parte;
+                luat += parte;
+            }
+            for (int i = 0; i < n; ++i)
+                w[i] = qMax(w.at(i), titlu.at(i));
+            w_ = w;
+            return;
+        }
     }
 
     void text(const QFont &f, int h, const QString &t, Qt::Alignment a)

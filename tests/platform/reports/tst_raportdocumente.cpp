@@ -261,6 +261,34 @@ private Q_SLOTS:
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
     }
 
+    // A heading longer than its column's share of the page shows whole, the room taken from the
+    // wide columns: the voucher's quantities ("Cant. necesara", "Cant. eliberata" were cut to
+    // "Cant. nece...") and a table whose narrow share holds a long heading beside a long name.
+    void headingsShowWhole()
+    {
+        auto rs = set({"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
+                       "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
+                       "CantNecesar:d", "CantElib:d", "Pret:d"},
+                      {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1-Central", " ", "Paine alba",
+                        "371", "371", "P2", "BUC", 5.0, 5.0, 3.2}});
+        QString t = deseneaza("RaportEliberareMateriale", "Apel", {"BonConsum", QVariant::fromValue(rs), "", false, 2})
+                        .join("\n");
+        for (const char *s : {"Cant. necesara", "Cant. eliberata", "Denumire material", "Paine alba", "16.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+
+        DocumentRaport doc;
+        doc.titlu = QStringLiteral("PROBA");
+        doc.coloana(QStringLiteral("Nr"), 1);
+        doc.coloana(QStringLiteral("Denumirea completa a produsului"), 30);
+        doc.coloana(QStringLiteral("Cantitatea receptionata"), 1, Qt::AlignRight);
+        doc.linii.append({QStringLiteral("1"), QStringLiteral("Faina alba de grau tip 000"), QStringLiteral("12.50")});
+        const QString cale = folder_.filePath(QStringLiteral("titluri.pdf"));
+        Randare::scriePdf(doc, cale);
+        t = pagini(cale).join("\n");
+        for (const char *s : {"Cantitatea receptionata", "Denumirea completa a produsului", "Faina alba de grau tip 000"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
     // The shortage is printed as its absolute value, handed negative or not; no print flag.
     void stockTaking()
     {
