@@ -182,17 +182,29 @@ private:
         y_ += h;
     }
 
-    // Label and value at `x`, `w` wide: the label takes a third.
-    void pereche(int x, int w, const QString &eticheta, const QString &valoare)
+    // Label and value at `x`, `w` wide: the label takes `latimeEticheta` (a third when not given).
+    void pereche(int x, int w, const QString &eticheta, const QString &valoare, int latimeEticheta = -1)
     {
+        const int le = latimeEticheta < 0 ? w / 3 : latimeEticheta;
         if (deseneaza_) {
             p_.setFont(ingrosat_);
-            p_.drawText(QRect(x, y_, w / 3, rand_), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
+            p_.drawText(QRect(x, y_, le, rand_), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
             p_.setFont(normal_);
-            p_.drawText(QRect(x + w / 3, y_, w - w / 3, rand_), Qt::AlignLeft | Qt::AlignVCenter,
-                        fmNormal_.elidedText(valoare, Qt::ElideRight, w - w / 3));
+            p_.drawText(QRect(x + le, y_, w - le, rand_), Qt::AlignLeft | Qt::AlignVCenter,
+                        fmNormal_.elidedText(valoare, Qt::ElideRight, w - le));
         }
         y_ += rand_;
+    }
+
+    // What one side of the two-party block needs: its widest label and its widest value.
+    QPair<int, int> nevoiParte(const ParteDocument &parte) const
+    {
+        int eticheta = 0, valoare = 0;
+        for (const auto &rand : parte.randuri) {
+            eticheta = qMax(eticheta, fmIngrosat_.horizontalAdvance(rand.first) + 2 * spatiu_);
+            valoare = qMax(valoare, fmNormal_.horizontalAdvance(rand.second) + spatiu_);
+        }
+        return {eticheta, valoare};
     }
 
     // A total: label and amount at the right half, the amount right-aligned.
@@ -207,27 +219,41 @@ private:
         y_ += rand_;
     }
 
-    // Issuer left, receiver right, each its caption then its rows.
+    // Issuer left, receiver right, each its caption then its rows. Each side's labels take what
+    // the widest of them needs (at most a third) and the values the rest; a side whose values
+    // need more than half the page (an account of 24 characters on A5) takes the room the other
+    // side leaves, so no value is cut while both fit on the line.
     void douaParti()
     {
         if (doc_.emitent.goala() && doc_.primitor.goala())
             return;
-        const int jumatate = latime_ / 2;
+        const auto [etStanga, valStanga] = nevoiParte(doc_.emitent);
+        const auto [etDreapta, valDreapta] = nevoiParte(doc_.primitor);
+        const int nevoieStanga = etStanga + valStanga + rand_;
+        const int nevoieDreapta = etDreapta + valDreapta + rand_;
+        int despartire = latime_ / 2;
+        if (nevoieStanga + nevoieDreapta <= latime_) {
+            if (nevoieStanga > despartire)
+                despartire = nevoieStanga;
+            else if (nevoieDreapta > latime_ - despartire)
+                despartire = latime_ - nevoieDreapta;
+        }
         const int sus = y_;
         int jos = y_;
-        int x = 0;
-        for (const ParteDocument *parte : {&doc_.emitent, &doc_.primitor}) {
+        for (int parte = 0; parte < 2; ++parte) {
+            const ParteDocument &p = parte == 0 ? doc_.emitent : doc_.primitor;
+            const int x = parte == 0 ? 0 : despartire;
+            const int w = (parte == 0 ? despartire : latime_ - despartire) - rand_;
             y_ = sus;
-            if (!parte->rol.isEmpty())
-                if (deseneaza_) {
-                    p_.setFont(ingrosat_);
-                    p_.drawText(QRect(x, y_, jumatate - rand_, rand_), Qt::AlignLeft | Qt::AlignVCenter, parte->rol);
-                }
+            if (!p.rol.isEmpty() && deseneaza_) {
+                p_.setFont(ingrosat_);
+                p_.drawText(QRect(x, y_, w, rand_), Qt::AlignLeft | Qt::AlignVCenter, p.rol);
+            }
             y_ += rand_;
-            for (const auto &[eticheta, valoare] : parte->randuri)
-                pereche(x, jumatate - rand_, eticheta, valoare);
+            const int le = qMin(w / 3, parte == 0 ? etStanga : etDreapta);
+            for (const auto &[eticheta, valoare] : p.randuri)
+                pereche(x, w, eticheta, valoare, le);
             jos = qMax(jos, y_);
-            x = jumatate;
         }
         y_ = jos + rand_ / 2;
     }

@@ -264,7 +264,7 @@ private Q_SLOTS:
     // A heading longer than its column's share of the page shows whole, the room taken from the
     // wide columns: the voucher's quantities ("Cant. necesara", "Cant. eliberata" were cut to
     // "Cant. nece...") and a table whose narrow share holds a long heading beside a long name.
-    void headingsShowWhole()
+    void textsShowWhole()
     {
         auto rs = set({"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
                        "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
@@ -286,6 +286,21 @@ private Q_SLOTS:
         Randare::scriePdf(doc, cale);
         t = pagini(cale).join("\n");
         for (const char *s : {"Cantitatea receptionata", "Denumirea completa a produsului", "Faina alba de grau tip 000"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+
+        // The two parties' values on an A5 delivery note: labels take what they need, so the
+        // issuer's account shows whole (it was cut to "RO00DEMO000000000000...").
+        DocumentRaport aviz;
+        aviz.titlu = QStringLiteral("AVIZ DE INSOTIRE A MARFII");
+        aviz.a5 = true;
+        aviz.emitent = {QStringLiteral("Expeditor"),
+                        {{QStringLiteral("Nr. Reg. Com."), QStringLiteral("J08/1/2000")},
+                         {QStringLiteral("Cont"), QStringLiteral("RO00DEMO0000000000000001")}}};
+        aviz.primitor = {QStringLiteral("Primitor"), {{QStringLiteral("Denumire"), QStringLiteral("Client")}}};
+        const QString caleAviz = folder_.filePath(QStringLiteral("parti.pdf"));
+        Randare::scriePdf(aviz, caleAviz);
+        t = pagini(caleAviz).join("\n");
+        for (const char *s : {"RO00DEMO0000000000000001", "J08/1/2000", "Nr. Reg. Com."})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
     }
 
