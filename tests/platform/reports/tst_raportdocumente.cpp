@@ -77,6 +77,14 @@ QVariantList antetFactura(const QString &moneda)
             moneda.isEmpty() ? "" : "1 " + moneda + " = 4.5 ROL"};
 }
 
+// The stock voucher's record: header, parties, one line's accounts and quantities.
+QStringList campuriBon()
+{
+    return {"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
+            "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
+            "CantNecesar:d", "CantElib:d", "Pret:d"};
+}
+
 QStringList campuriLiniiFactura()
 {
     return {"CRT:i", "TipProdus:t", "CodProdus:t", "DenumireProdus:t", "UnitV:t", "Cantitatea:d", "Pret:t",
@@ -248,9 +256,7 @@ private Q_SLOTS:
 
     void voucher()
     {
-        auto rs = set({"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
-                       "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
-                       "CantNecesar:d", "CantElib:d", "Pret:d"},
+        auto rs = set(campuriBon(),
                       {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1, Depozit central", " ", "Faina",
                         "301", "601", "F1", "kg", 4.0, 4.0, 2.5}});
         const QString t = deseneaza("RaportEliberareMateriale", "Apel",
@@ -266,9 +272,7 @@ private Q_SLOTS:
     // "Cant. nece...") and a table whose narrow share holds a long heading beside a long name.
     void textsShowWhole()
     {
-        auto rs = set({"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
-                       "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
-                       "CantNecesar:d", "CantElib:d", "Pret:d"},
+        auto rs = set(campuriBon(),
                       {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1-Central", " ", "Paine alba",
                         "371", "371", "P2", "BUC", 5.0, 5.0, 3.2}});
         QString t = deseneaza("RaportEliberareMateriale", "Apel", {"BonConsum", QVariant::fromValue(rs), "", false, 2})
