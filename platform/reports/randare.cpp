@@ -58,11 +58,16 @@ public:
         for (int i = 0; i < n; ++i) {
             acumulat += latimeColoana(i);
             const int urmator = suma > 0 ? int(qint64(latime_) * acumulat / suma) : latime_;
-            x_.append(x);
             w_.append(urmator - x);
             const Qt::Alignment a = i < doc_.aliniere.size() ? doc_.aliniere.at(i) : Qt::AlignLeft;
             aliniere_.append(int((a & Qt::AlignHorizontal_Mask ? a & Qt::AlignHorizontal_Mask : Qt::AlignLeft) | Qt::AlignVCenter));
             x = urmator;
+        }
+        latimiPentruTitluri();
+        x = 0;
+        for (int i = 0; i < n; ++i) {
+            x_.append(x);
+            x += w_.at(i);
         }
     }
 
@@ -120,6 +125,54 @@ private:
         return w > 0 ? w : 1;
     }
 
+    // A column's share of the page never cuts its heading ("Cant. eliberata" in a share of a
+    // tenth): a narrow column takes what it lacks from the columns that have room to spare, first
+    // from room their headings and first lines leave, then from room their headings leave. When
+    // the headings together are wider than the page, the shares stay as the report gave them.
+    void latimiPentruTitluri()
+    {
+        const int n = int(w_.size());
+        QList<int> titlu(n), continut(n);
+        int lipsa = 0;
+        for (int i = 0; i < n; ++i) {
+            titlu[i] = fmIngrosat_.horizontalAdvance(doc_.coloane.at(i)) + 2 * spatiu_ + 1;
+            lipsa += qMax(0, titlu.at(i) - w_.at(i));
+            continut[i] = titlu.at(i);
+        }
+        if (lipsa == 0)
+            return;
+        // The first lines stand for the rest: a long document's lines are not all measured.
+        for (qsizetype r = 0; r < qMin<qsizetype>(doc_.linii.size(), 200); ++r)
+            for (int i = 0; i < n && i < doc_.linii.at(r).size(); ++i)
+                continut[i] = qMax(continut.at(i), fmNormal_.horizontalAdvance(doc_.linii.at(r).at(i)) + 2 * spatiu_ + 1);
+        for (const QList<int> *nevoie : {&continut, &titlu}) {
+            qint64 rezerva = 0;
+            for (int i = 0; i < n; ++i)
+                rezerva += qMax(0, w_.at(i) - nevoie->at(i));
+            if (rezerva < lipsa)
+                continue;
+            QList<int> w = w_;
+            int luat = 0;
+            for (int i = 0; i < n; ++i) {
+                const int r = qMax(0, w_.at(i) - nevoie->at(i));
+                const int parte = int(qint64(lipsa) * r / rezerva);
+                w[i] -= parte;
+                luat += parte;
+            }
+            // What the rounding left goes from the first column that still has room.
+            for (int i = 0; i < n && luat < lipsa; ++i) {
+                const int r = qMax(0, w.at(i) - nevoie->at(i));
+                const int parte = qMin(r, lipsa - luat);
+                w[i] -= parte;
+                luat += parte;
+            }
+            for (int i = 0; i < n; ++i)
+                w[i] = qMax(w.at(i), titlu.at(i));
+            w_ = w;
+            return;
+        }
+    }
+
     void text(const QFont &f, int h, const QString &t, Qt::Alignment a)
     {
         if (deseneaza_ && !t.isEmpty()) {
@@ -129,17 +182,29 @@ private:
         y_ += h;
     }
 
-    // Label and value at `x`, `w` wide: the label takes a third.
-    void pereche(int x, int w, const QString &eticheta, const QString &valoare)
+    // Label and value at `x`, `w` wide: the label takes `latimeEticheta` (a third when not given).
+    void pereche(int x, int w, const QString &eticheta, const QString &valoare, int latimeEticheta = -1)
     {
+        const int le = latimeEticheta < 0 ? w / 3 : latimeEticheta;
         if (deseneaza_) {
             p_.setFont(ingrosat_);
-            p_.drawText(QRect(x, y_, w / 3, rand_), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
+            p_.drawText(QRect(x, y_, le, rand_), Qt::AlignLeft | Qt::AlignVCenter, eticheta);
             p_.setFont(normal_);
-            p_.drawText(QRect(x + w / 3, y_, w - w / 3, rand_), Qt::AlignLeft | Qt::AlignVCenter,
-                        fmNormal_.elidedText(valoare, Qt::ElideRight, w - w / 3));
+            p_.drawText(QRect(x + le, y_, w - le, rand_), Qt::AlignLeft | Qt::AlignVCenter,
+                        fmNormal_.elidedText(valoare, Qt::ElideRight, w - le));
         }
         y_ += rand_;
+    }
+
+    // What one side of the two-party block needs: its widest label and its widest value.
+    QPair<int, int> nevoiParte(const ParteDocument &parte) const
+    {
+        int eticheta = 0, valoare = 0;
+        for (const auto &rand : parte.randuri) {
+            eticheta = qMax(eticheta, fmIngrosat_.horizontalAdvance(rand.first) + 2 * spatiu_);
+            valoare = qMax(valoare, fmNormal_.horizontalAdvance(rand.second) + spatiu_);
+        }
+        return {eticheta, valoare};
     }
 
     // A total: label and amount at the right half, the amount right-aligned.
@@ -154,27 +219,41 @@ private:
         y_ += rand_;
     }
 
-    // Issuer left, receiver right, each its caption then its rows.
+    // Issuer left, receiver right, each its caption then its rows. Each side's labels take what
+    // the widest of them needs (at most a third) and the values the rest; a side whose values
+    // need more than half the page (an account of 24 characters on A5) takes the room the other
+    // side leaves, so no value is cut while both fit on the line.
     void douaParti()
     {
         if (doc_.emitent.goala() && doc_.primitor.goala())
             return;
-        const int jumatate = latime_ / 2;
+        const auto [etStanga, valStanga] = nevoiParte(doc_.emitent);
+        const auto [etDreapta, valDreapta] = nevoiParte(doc_.primitor);
+        const int nevoieStanga = etStanga + valStanga + rand_;
+        const int nevoieDreapta = etDreapta + valDreapta + rand_;
+        int despartire = latime_ / 2;
+        if (nevoieStanga + nevoieDreapta <= latime_) {
+            if (nevoieStanga > despartire)
+                despartire = nevoieStanga;
+            else if (nevoieDreapta > latime_ - despartire)
+                despartire = latime_ - nevoieDreapta;
+        }
         const int sus = y_;
         int jos = y_;
-        int x = 0;
-        for (const ParteDocument *parte : {&doc_.emitent, &doc_.primitor}) {
+        for (int parte = 0; parte < 2; ++parte) {
+            const ParteDocument &p = parte == 0 ? doc_.emitent : doc_.primitor;
+            const int x = parte == 0 ? 0 : despartire;
+            const int w = (parte == 0 ? despartire : latime_ - despartire) - rand_;
             y_ = sus;
-            if (!parte->rol.isEmpty())
-                if (deseneaza_) {
-                    p_.setFont(ingrosat_);
-                    p_.drawText(QRect(x, y_, jumatate - rand_, rand_), Qt::AlignLeft | Qt::AlignVCenter, parte->rol);
-                }
+            if (!p.rol.isEmpty() && deseneaza_) {
+                p_.setFont(ingrosat_);
+                p_.drawText(QRect(x, y_, w, rand_), Qt::AlignLeft | Qt::AlignVCenter, p.rol);
+            }
             y_ += rand_;
-            for (const auto &[eticheta, valoare] : parte->randuri)
-                pereche(x, jumatate - rand_, eticheta, valoare);
+            const int le = qMin(w / 3, parte == 0 ? etStanga : etDreapta);
+            for (const auto &[eticheta, valoare] : p.randuri)
+                pereche(x, w, eticheta, valoare, le);
             jos = qMax(jos, y_);
-            x = jumatate;
         }
         y_ = jos + rand_ / 2;
     }

@@ -77,6 +77,14 @@ QVariantList antetFactura(const QString &moneda)
             moneda.isEmpty() ? "" : "1 " + moneda + " = 4.5 ROL"};
 }
 
+// The stock voucher's record: header, parties, one line's accounts and quantities.
+QStringList campuriBon()
+{
+    return {"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
+            "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
+            "CantNecesar:d", "CantElib:d", "Pret:d"};
+}
+
 QStringList campuriLiniiFactura()
 {
     return {"CRT:i", "TipProdus:t", "CodProdus:t", "DenumireProdus:t", "UnitV:t", "Cantitatea:d", "Pret:t",
@@ -248,9 +256,7 @@ private Q_SLOTS:
 
     void voucher()
     {
-        auto rs = set({"Unitatea:t", "NumarDoc:t", "Zi:i", "Luna:i", "An:i", "Comanda:t", "Predator:t", "Primitor:t",
-                       "NrComanda:t", "DenProdus:t", "Debitor:t", "Creditor:t", "CodProdus:t", "UM:t",
-                       "CantNecesar:d", "CantElib:d", "Pret:d"},
+        auto rs = set(campuriBon(),
                       {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1, Depozit central", " ", "Faina",
                         "301", "601", "F1", "kg", 4.0, 4.0, 2.5}});
         const QString t = deseneaza("RaportEliberareMateriale", "Apel",
@@ -258,6 +264,47 @@ private Q_SLOTS:
                               .join("\n");
         for (const char *s : {"BON DE PRIMIRE", "Tert Gama", "Depozit central", "05/03/2009", "Faina", "301", "601",
                               "10.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
+    // A heading longer than its column's share of the page shows whole, the room taken from the
+    // wide columns: the voucher's quantities ("Cant. necesara", "Cant. eliberata" were cut to
+    // "Cant. nece...") and a table whose narrow share holds a long heading beside a long name.
+    void textsShowWhole()
+    {
+        auto rs = set(campuriBon(),
+                      {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1-Central", " ", "Paine alba",
+                        "371", "371", "P2", "BUC", 5.0, 5.0, 3.2}});
+        QString t = deseneaza("RaportEliberareMateriale", "Apel", {"BonConsum", QVariant::fromValue(rs), "", false, 2})
+                        .join("\n");
+        for (const char *s : {"Cant. necesara", "Cant. eliberata", "Denumire material", "Paine alba", "16.00"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+
+        DocumentRaport doc;
+        doc.titlu = QStringLiteral("PROBA");
+        doc.coloana(QStringLiteral("Nr"), 1);
+        doc.coloana(QStringLiteral("Denumirea completa a produsului"), 30);
+        doc.coloana(QStringLiteral("Cantitatea receptionata"), 1, Qt::AlignRight);
+        doc.linii.append({QStringLiteral("1"), QStringLiteral("Faina alba de grau tip 000"), QStringLiteral("12.50")});
+        const QString cale = folder_.filePath(QStringLiteral("titluri.pdf"));
+        Randare::scriePdf(doc, cale);
+        t = pagini(cale).join("\n");
+        for (const char *s : {"Cantitatea receptionata", "Denumirea completa a produsului", "Faina alba de grau tip 000"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+
+        // The two parties' values on an A5 delivery note: labels take what they need, so the
+        // issuer's account shows whole (it was cut to "RO00DEMO000000000000...").
+        DocumentRaport aviz;
+        aviz.titlu = QStringLiteral("AVIZ DE INSOTIRE A MARFII");
+        aviz.a5 = true;
+        aviz.emitent = {QStringLiteral("Expeditor"),
+                        {{QStringLiteral("Nr. Reg. Com."), QStringLiteral("J08/1/2000")},
+                         {QStringLiteral("Cont"), QStringLiteral("RO00DEMO0000000000000001")}}};
+        aviz.primitor = {QStringLiteral("Primitor"), {{QStringLiteral("Denumire"), QStringLiteral("Client")}}};
+        const QString caleAviz = folder_.filePath(QStringLiteral("parti.pdf"));
+        Randare::scriePdf(aviz, caleAviz);
+        t = pagini(caleAviz).join("\n");
+        for (const char *s : {"RO00DEMO0000000000000001", "J08/1/2000", "Nr. Reg. Com."})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
     }
 
