@@ -59,6 +59,7 @@ private Q_SLOTS:
     void chooserPerJournal();
     void escapeAsksToLeaveFromEveryBox_data();
     void escapeAsksToLeaveFromEveryBox();
+    void exitTakesAltE();
     void openAsksForViewOnly();
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
@@ -472,6 +473,19 @@ void TestZInregistrari::escapeAsksToLeaveFromEveryBox()
     client_->mesaj().script(CutieMesaj::Da, QStringLiteral("Parasiti aceasta forma ?"));
     platform::forms::sendKey(w, platform::forms::vbKey::Escape);
     QVERIFY(!f.isLoaded());
+}
+
+// Alt+E leaves the browser for the menu, as the exit of the document and treasury browsers
+// ("  Iesire" took Alt+I here).
+void TestZInregistrari::exitTakesAltE()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza();
+    f.Grid->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.host(), Qt::Key_I, Qt::AltModifier);
+    QVERIFY(f.isLoaded());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.host(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!f.isLoaded());
 }
 
 void TestZInregistrari::openAsksForViewOnly()
