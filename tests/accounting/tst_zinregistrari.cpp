@@ -682,6 +682,12 @@ void TestZInregistrari::priceListRates()
     f.GridEX1->raiseKeyDown(k, 0);
     QVERIFY(!f.frmC->isVisibleTo(f.host()));
     QVERIFY((*f.cmdAction)(0)->isEnabled());
+    // Its "Iesire" takes Alt+I.
+    f.cmdAction_Click(4);
+    QVERIFY(f.frmC->isVisibleTo(f.host()));
+    f.GridEX1->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.host(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(!f.frmC->isVisibleTo(f.host()));
 }
 
 // The wait frame of a list whose answer comes at once is never painted, only to be painted over
