@@ -241,13 +241,10 @@ void TestZNoteConta::closedHeaderIsBlackAgain()
     n.host()->show();
     QVERIFY(QTest::qWaitForWindowActive(n.host()->window()));
     QWidget *w = caseta == QLatin1String("cmb") ? static_cast<QWidget *>(n.cmb.data()) : static_cast<QWidget *>((*n.txt)(1));
-    const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
     w->setFocus();
-    QTRY_COMPARE(fond(w), QColor(0x40, 0x40, 0x40));
-    aMdiAlba::instance().setEnabled(false);
-    n.frmAntet->setEnabled(false);
-    aMdiAlba::instance().setEnabled(true);
-    QCOMPARE(fond(w), QColor(Qt::black));
+    QTRY_COMPARE(clienttest::fondulCasetei(w), QColor(0x40, 0x40, 0x40));
+    clienttest::inchideAntetulSubFereastra(n.frmAntet);
+    QCOMPARE(clienttest::fondulCasetei(w), QColor(Qt::black));
 }
 
 void TestZNoteConta::rateCheck_data()
