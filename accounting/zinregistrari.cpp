@@ -168,7 +168,7 @@ void zInregistrari::createControls(QWidget *host)
     });
 
     // Left to right 0, 1, 2, 4, 3; the exit button is put at the right edge at load.
-    const char *captiuni[] = {"  Document &Nou", "  &Modifica Document", "  &Sterge Document", "  &Iesire",
+    const char *captiuni[] = {"  Document &Nou", "  &Modifica Document", "  &Sterge Document", "  I&esire",
                               "Curs Valutar"};
     const double stanga[] = {450, 3050, 5650, 0, 8250};
     for (int i = 0; i < 5; ++i)

@@ -136,7 +136,7 @@ void zInregistrari::ArataCursurile()
         GridEX1 = new ListGrid(frmC);
         GridEX1->setObjectName(QStringLiteral("GridEX1"));
         GridEX1->Move(120, 120, 3960, 2700);
-        cmdC = new CommandButton(QStringLiteral("Iesire"), frmC);
+        cmdC = new CommandButton(QStringLiteral("&Iesire"), frmC);
         cmdC->setObjectName(QStringLiteral("cmdC"));
         cmdC->Move(1100, 2950, 2000, 450);
         connect(cmdC, &CommandButton::Click, this, [this] { InchideCursurile(); });

@@ -53,7 +53,6 @@ namespace {
 
 constexpr quint32 Verde = 65280;
 constexpr quint32 RosuCuloare = 255;
-constexpr quint32 GriFocus = 0x404040;
 constexpr quint32 Negru = 0x000000;
 
 CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
@@ -121,12 +120,11 @@ void zNoteConta::createControls(QWidget *host)
     camp(cmb);
     connect(cmb, &ComboBox::Change, this, [this] { cmb_Change(); });
     connect(cmb, &ComboBox::KeyDown, this, [this](int &k, int s) { cmb_KeyDown(k, s); });
+    shell::ColoreazaFocusul(*cmb, this);
     connect(cmb, &ComboBox::GotFocus, this, [this] {
-        cmb->setBackColor(GriFocus);
         cmb->setSelStart(0);
         cmb->setSelLength(999);
     });
-    connect(cmb, &ComboBox::LostFocus, this, [this] { cmb->setBackColor(Negru); });
     y->add(13, eticheta(frmAntet, QStringLiteral("Rata Curs Valutar"), 12400, 120, 2300));
     txtX = new CasetaSuma(frmAntet);
     txtX->setObjectName(QStringLiteral("txtX"));
@@ -199,12 +197,7 @@ void zNoteConta::createControls(QWidget *host)
     txtCautare->Move(240, 500, 5400, 315);
     camp(txtCautare);
     connect(txtCautare, &TextBox::KeyDown, this, [this](int &k, int s) { txtCautare_KeyDown(k, s); });
-    connect(txtCautare, &TextBox::GotFocus, this, [this] {
-        txtCautare->setBackColor(GriFocus);
-        txtCautare->setSelStart(0);
-        txtCautare->setSelLength(999);
-    });
-    connect(txtCautare, &TextBox::LostFocus, this, [this] { txtCautare->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*txtCautare, this);
 
     frmTip = new Frame(host);
     frmTip->setObjectName(QStringLiteral("frmTip"));

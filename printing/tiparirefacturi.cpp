@@ -61,6 +61,18 @@ QVariantList unRand(Legatura &l, const QString &sql, const QVariantList &valori,
 
 QString t(const QVariantList &rand, int i) { return i < rand.size() && !rand.at(i).isNull() ? rand.at(i).toString() : QString(); }
 
+// The document's excise: its lines' excise, as the lines printed under it show it. The editor's
+// amount box (`txtAccize`) is no total: it keeps the last amount typed for one line (an excise,
+// a VAT value or a purchase price), so an invoice without excise printed "din care accize 5".
+double accizeLinii(const EcranEditor &ed)
+{
+    double total = 0;
+    if (const auto colectie = ed.linii(QStringLiteral("LiniiFacturi")))
+        for (int i = 1; i <= colectie->NumarElemente(); ++i)
+            total += colectie->Element(i)->Cantitate() * colectie->Element(i)->Accize();
+    return total;
+}
+
 }  // namespace
 
 bool esteFacturaClient(int c) { return intre(c, {{9, 12}, {72, 76}}); }
@@ -205,7 +217,7 @@ void PrinteazaFacturaEditor(bool tipareste)
             rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatFactura(transport)
                  << ed.membru(shell::numeecrane::DinAviz) << ed.text(QStringLiteral("lblDataPlata"))
                  << sumaIntreaga(ed.valoare(QStringLiteral("txtX"))) << QStringLiteral("ROL")
-                 << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlNet"))) << sumaIntreaga(ed.valoare(QStringLiteral("txtAccize")))
+                 << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlNet"))) << sumaIntreaga(accizeLinii(ed))
                  << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlTOT"))) << (retur ? 1 : 0)
                  << ModulSubrutine::Sesiune().NumeUtilizator << QString();
             adaugaRand(*antet, rand);
@@ -294,7 +306,7 @@ void PrinteazaFacturaValuta(bool tipareste, bool inValuta)
         const double net = ed.valoare(QStringLiteral("txtVAlNet")) * factor;
         rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatAviz(transport) << QString()
              << ed.text(QStringLiteral("lblDataPlata")) << at(tva) << (inValuta ? cod : QStringLiteral("ROL")) << at(net)
-             << at(ed.valoare(QStringLiteral("txtAccize")) * factor) << at(net + tva) << ((ec == 78 || ec == 88) ? 1 : 0)
+             << at(faraTva ? 0.0 : accizeLinii(ed) * factor) << at(net + tva) << ((ec == 78 || ec == 88) ? 1 : 0)
              << ModulSubrutine::Sesiune().NumeUtilizator << cursValutar(cod, curs);
         adaugaRand(*antet, rand);
         const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));

@@ -81,16 +81,28 @@ void inFocus(TextBox *t)
     t->setSelStart(0);
     t->setSelLength(9999);
 }
+
+// An element of an array gets its reset when it first takes the focus: the elements are made by
+// the screen's load, after the array's events are joined, and again at every load.
+template <class T> void negruLaInchidereOdata(T *c)
+{
+    static const char *const marcat = "velmora_negruLaInchidere";
+    if (c->property(marcat).toBool())
+        return;
+    c->setProperty(marcat, true);
+    NegruLaInchidere(c, [c] { c->setBackColor(CuloareLista::Negru); });
+}
 }  // namespace
 
 void ColoreazaFocusul(platform::forms::ControlArray<TextBox> &casete, QObject *context)
 {
     auto *c = &casete;
-    QObject::connect(c, &ControlArrayBase::GotFocus, context, [c](int i) { inFocus((*c)(i)); });
+    QObject::connect(c, &ControlArrayBase::GotFocus, context, [c](int i) {
+        inFocus((*c)(i));
+        negruLaInchidereOdata((*c)(i));
+    });
     QObject::connect(c, &ControlArrayBase::LostFocus, context,
                      [c](int i) { (*c)(i)->setBackColor(CuloareLista::Negru); });
-    for (TextBox *t : c->elements())
-        NegruLaInchidere(t, [t] { t->setBackColor(CuloareLista::Negru); });
 }
 
 void ColoreazaFocusul(TextBox &caseta, QObject *context)
@@ -104,12 +116,12 @@ void ColoreazaFocusul(TextBox &caseta, QObject *context)
 void ColoreazaFocusul(platform::forms::ControlArray<ComboBox> &liste, QObject *context)
 {
     auto *c = &liste;
-    QObject::connect(c, &ControlArrayBase::GotFocus, context,
-                     [c](int i) { (*c)(i)->setBackColor(CuloareLista::GriFocus); });
+    QObject::connect(c, &ControlArrayBase::GotFocus, context, [c](int i) {
+        (*c)(i)->setBackColor(CuloareLista::GriFocus);
+        negruLaInchidereOdata((*c)(i));
+    });
     QObject::connect(c, &ControlArrayBase::LostFocus, context,
                      [c](int i) { (*c)(i)->setBackColor(CuloareLista::Negru); });
-    for (ComboBox *l : c->elements())
-        NegruLaInchidere(l, [l] { l->setBackColor(CuloareLista::Negru); });
 }
 
 void ColoreazaFocusul(ComboBox &lista, QObject *context)

@@ -86,6 +86,7 @@ void Pic::faceCampurilePanoului(QWidget *host)
     cmbP->add(2, new ComboBox(frmPI))->Move(3300, 4380, 1500, 360);
     txtXPI->add(2, new CasetaSuma(frmPI))->Move(3300, 4830, 1800, 360);
     (*txtXPI)(0)->setZecimale(4);
+    (*txtXPI)(0)->setFormatare(QStringLiteral("Lei"));   // the rate: lei for one unit of the currency
     (*txtXPI)(1)->setZecimale(2);
     (*txtXPI)(2)->setZecimale(2);
     for (ComboBox *c : cmbP->elements()) {

@@ -275,11 +275,49 @@ private:
         y_ += rand_;
     }
 
+    // The column headers, each whole: a header wider than its column goes on over as many rows
+    // as it needs, broken between words (cut short, "Denumirea produselor sau a serv..." told
+    // the reader less than the document says).
     void antetTabel()
     {
-        rand(ingrosat_, fmIngrosat_, doc_.coloane);
+        QList<QStringList> randuri;
+        qsizetype inaltime = 1;
+        for (qsizetype i = 0; i < qMin(x_.size(), doc_.coloane.size()); ++i) {
+            randuri.append(randuriAntet(doc_.coloane.at(i), w_.at(i) - 2 * spatiu_));
+            inaltime = qMax(inaltime, randuri.last().size());
+        }
+        const int sus = y_;
+        for (qsizetype r = 0; r < inaltime; ++r) {
+            QStringList celule;
+            for (const QStringList &c : randuri)
+                celule.append(r < c.size() ? c.at(r) : QString());
+            y_ = sus + int(r) * rand_;
+            rand(ingrosat_, fmIngrosat_, celule);
+        }
         if (deseneaza_)
             p_.drawLine(0, y_, latime_, y_);
+    }
+
+    // A header's rows in a column `w` wide: words gathered while they fit; a single word wider
+    // than the column keeps a row of its own.
+    QStringList randuriAntet(const QString &antet, int w) const
+    {
+        if (fmIngrosat_.horizontalAdvance(antet) <= w)
+            return {antet};
+        QStringList randuri;
+        QString curent;
+        for (const QString &cuvant : antet.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString incercat = curent.isEmpty() ? cuvant : curent + QLatin1Char(' ') + cuvant;
+            if (!curent.isEmpty() && fmIngrosat_.horizontalAdvance(incercat) > w) {
+                randuri.append(curent);
+                curent = cuvant;
+            } else {
+                curent = incercat;
+            }
+        }
+        if (!curent.isEmpty())
+            randuri.append(curent);
+        return randuri;
     }
 
     void subsol()

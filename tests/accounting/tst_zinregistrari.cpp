@@ -59,6 +59,7 @@ private Q_SLOTS:
     void chooserPerJournal();
     void escapeAsksToLeaveFromEveryBox_data();
     void escapeAsksToLeaveFromEveryBox();
+    void exitTakesAltE();
     void openAsksForViewOnly();
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
@@ -474,6 +475,19 @@ void TestZInregistrari::escapeAsksToLeaveFromEveryBox()
     QVERIFY(!f.isLoaded());
 }
 
+// Alt+E leaves the browser for the menu, as the exit of the document and treasury browsers
+// ("  Iesire" took Alt+I here).
+void TestZInregistrari::exitTakesAltE()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza();
+    f.Grid->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.host(), Qt::Key_I, Qt::AltModifier);
+    QVERIFY(f.isLoaded());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.host(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!f.isLoaded());
+}
+
 void TestZInregistrari::openAsksForViewOnly()
 {
     zInregistrari &f = deschide(1);
@@ -668,6 +682,12 @@ void TestZInregistrari::priceListRates()
     f.GridEX1->raiseKeyDown(k, 0);
     QVERIFY(!f.frmC->isVisibleTo(f.host()));
     QVERIFY((*f.cmdAction)(0)->isEnabled());
+    // Its "Iesire" takes Alt+I.
+    f.cmdAction_Click(4);
+    QVERIFY(f.frmC->isVisibleTo(f.host()));
+    f.GridEX1->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.host(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(!f.frmC->isVisibleTo(f.host()));
 }
 
 // The wait frame of a list whose answer comes at once is never painted, only to be painted over

@@ -65,6 +65,8 @@ private Q_SLOTS:
 
     void validationDate_data();
     void validationDate();
+    void closedHeaderIsBlackAgain_data();
+    void closedHeaderIsBlackAgain();
     void rateCheck_data();
     void rateCheck();
     void refusedCharacters_data();
@@ -220,6 +222,29 @@ void TestZNoteConta::validationDate()
     QCOMPARE(n.frmAntet->isEnabled(), refuzat);
     // Passing, a new note asks for a predefined entry; No gives one empty line.
     QCOMPARE(n.LiniiConta->Linii()->NumarElemente(), refuzat ? 0 : 1);
+}
+
+// A header box that held the focus while the predefined-entry question was up hears no LostFocus
+// when the header closes behind the lines: it is black again all the same (the currency list
+// stayed dark grey beside the lines).
+void TestZNoteConta::closedHeaderIsBlackAgain_data()
+{
+    QTest::addColumn<QString>("caseta");
+    for (const char *nume : {"cmb", "txt1"})
+        QTest::newRow(nume) << QString::fromLatin1(nume);
+}
+
+void TestZNoteConta::closedHeaderIsBlackAgain()
+{
+    QFETCH(QString, caseta);
+    zNoteConta &n = deschide(QStringLiteral("OD"));
+    n.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(n.host()->window()));
+    QWidget *w = caseta == QLatin1String("cmb") ? static_cast<QWidget *>(n.cmb.data()) : static_cast<QWidget *>((*n.txt)(1));
+    w->setFocus();
+    QTRY_COMPARE(clienttest::fondulCasetei(w), QColor(0x40, 0x40, 0x40));
+    clienttest::inchideAntetulSubFereastra(n.frmAntet);
+    QCOMPARE(clienttest::fondulCasetei(w), QColor(Qt::black));
 }
 
 void TestZNoteConta::rateCheck_data()

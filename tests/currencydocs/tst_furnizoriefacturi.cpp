@@ -570,13 +570,10 @@ void TestFurnizoriEFacturi::antetInchisNegru()
     QVERIFY(QTest::qWaitForWindowActive(f.host()->window()));
     QWidget *w = f.host()->findChild<QWidget *>(caseta);
     QVERIFY(w);
-    const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
     w->setFocus();
-    QTRY_COMPARE(fond(w), QColor(0x40, 0x40, 0x40));
-    aMdiAlba::instance().setEnabled(false);
-    f.frmAntet->setEnabled(false);
-    aMdiAlba::instance().setEnabled(true);
-    QCOMPARE(fond(w), QColor(Qt::black));
+    QTRY_COMPARE(clienttest::fondulCasetei(w), QColor(0x40, 0x40, 0x40));
+    clienttest::inchideAntetulSubFereastra(f.frmAntet);
+    QCOMPARE(clienttest::fondulCasetei(w), QColor(Qt::black));
 }
 
 // A pick in front of the currency editor fills it, not the lei editor.

@@ -112,6 +112,19 @@ private Q_SLOTS:
         QVERIFY(m->mesaj().calls().isEmpty());
     }
 
+    // The header's excise is the lines' excise (2 x 0.5), not the amount box, which keeps the
+    // last amount typed for one line: a VAT value of 4.6 printed "din care accize 5".
+    void exciseTotalIsTheLines()
+    {
+        RecordingReportFactory sink;
+        document(9, QStringLiteral("FT 7"));
+        f().LiniiFacturi->LiniiDocument()->Element(1)->setAccize(0.5);
+        f().txtAccize->setValoare(4.6);
+        QVERIFY(shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false}));
+        QCOMPARE(sink.apeluri.size(), 1);
+        QCOMPARE(rand(sink.apeluri.first(), 1).value(24).toString(), QStringLiteral("1"));
+    }
+
     // The return flag of the call marks client returns only; the header marks supplier ones too.
     void returns_data()
     {

@@ -72,7 +72,7 @@ private Q_SLOTS:
         linii->Adauga(3, QStringLiteral("Multumim"), {}, {}, 0, 0, 0, 0, 0, 0, {});
         f.txtVAlNet->setValoare(38);
         f.txtXtva->setValoare(28.88);
-        f.txtAccize->setValoare(0);
+        f.txtAccize->setValoare(7);   // the last VAT value typed for one line: no excise
         f.lblDataPlata->setCaption(QStringLiteral("30/03/2009"));
         const QString firma = m->valoare(QStringLiteral("SELECT DenumireS FROM AdmTessel.Societati WHERE Id = ?"),
                                          {ModulSubrutine::Sesiune().IdSocietate}).toString();
@@ -111,6 +111,7 @@ private Q_SLOTS:
         QCOMPARE(h.value(21).toString(), sume.at(0));
         QCOMPARE(h.value(22).toString(), sume.at(1));
         QCOMPARE(h.value(23).toString(), sume.at(2));
+        QCOMPARE(h.value(24).toString(), inValuta ? QStringLiteral("0.00 EUR") : QString());
         QCOMPARE(h.value(25).toString(), sume.at(3));
         QCOMPARE(h.value(26).toInt(), retur ? 1 : 0);
         QCOMPARE(h.value(28).toString(), QStringLiteral("1 EUR = 4 ROL"));

@@ -159,4 +159,16 @@ inline QColor culoareaCasetei(QWidget *caseta)
     return imagine.pixelColor(r.right() - 2, r.center().y());
 }
 
+// The background a box is given (its own palette, whatever its parent draws over it).
+inline QColor fondulCasetei(const QWidget *caseta) { return caseta->palette().color(caseta->backgroundRole()); }
+
+// Closes a header as a pick or a question over the window does: the main window disabled
+// meanwhile, so a box of the header that held the focus hears no LostFocus.
+inline void inchideAntetulSubFereastra(QWidget *antet)
+{
+    aMdiAlba::instance().setEnabled(false);
+    antet->setEnabled(false);
+    aMdiAlba::instance().setEnabled(true);
+}
+
 }  // namespace clienttest

@@ -6,6 +6,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/raportdocumente.h"
+#include "platform/reports/raportmonografie.h"
 #include "platform/reports/raportreteta.h"
 #include "platform/reports/reportfactory.h"
 
@@ -141,6 +142,7 @@ private Q_SLOTS:
             QSKIP("pdftotext is not installed");
         registerRaportDocumente(registru_);
         registerRaportReteta(registru_);
+        registerRaportMonografie(registru_);
         Randare::setDestinatie(Destinatie::Pdf);
         Randare::setFolderIesire(folder_.path());
     }
@@ -336,6 +338,27 @@ private Q_SLOTS:
         t = deseneaza("RaportOrdinLucru", "AvizView", {false, QVariant::fromValue(ordin), "/tmp"}).join("\n");
         for (const char *s : {"ORDIN DE LUCRU", "Cozonac", "09/03/2009", "productie", "20.00"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+    }
+
+    // A column heading wider than its column goes on over a second row instead of being cut
+    // ("Denumirea produselor sau a serv...", "Explicatie contrapar..."); nothing is elided.
+    void tableHeadingsShowWhole()
+    {
+        auto antet = set(campuriAntetFactura(), {antetFactura("EUR")});
+        auto linii = set(campuriLiniiFactura(), liniiFactura(2, 2, "EUR"));
+        const QString factura = deseneaza("RaportDocumentFiscal", "AvizView",
+                                          {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1,
+                                           "/tmp"})
+                                    .join("\n");
+        auto nota = set({"a:t", "Data:D", "Doc:t", "Explicatie:t", "Debit:t", "Credit:t", "Suma:d", "Contra:t"},
+                        {{{}, QDate(2026, 12, 14), "NC7 - Nota proba", "Clienti", "5311", "4111", 100.56, "Casa"}});
+        const QString notaContabila =
+            deseneaza("RaportMonografie", "Apel", {QVariant::fromValue(nota), "INTRARE", false}).join("\n");
+        for (const QString &t : {factura, notaContabila})
+            QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
+        QVERIFY2(factura.contains("serviciilor"), qPrintable(factura));
+        QVERIFY2(factura.contains("Pret unitar"), qPrintable(factura));
+        QVERIFY2(notaContabila.contains("contrapartida"), qPrintable(notaContabila));
     }
 
     // The technical sheet's thirteen columns on a page: every heading and the line's texts show
