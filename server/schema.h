@@ -11,7 +11,7 @@ namespace server {
 // Stored in PRAGMA user_version on a folder's file, as the schema's comment on PostgreSQL. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 16;
+inline constexpr int VersiuneSchemaSocietate = 17;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
