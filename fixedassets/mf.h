@@ -55,6 +55,9 @@ public:
     // What a new transaction row starts with: the asset's code and Vi+ ticked.
     RandTranzactie TranzactieNoua() const { return RandTranzactie{}; }
     bool AdaugaTranzactie(const RandTranzactie &rand);
+    // The width of GridR's date column, in twips, that keeps its columns whole beside a
+    // vertical scroll bar.
+    double latimeDataReevaluari() const;
     // Deletes the current row of GridR or GridT; false when refused.
     bool StergeRandCurent(platform::controls::ListGrid *grid);
     // True when the date may carry a history row of the asset on screen.

@@ -124,7 +124,8 @@ void MF::construireCampuri(QWidget *host)
     GridR->setObjectName(QStringLiteral("GridR"));
     GridR->setGroupByBoxVisible(false);
     GridR->setRowHeaders(true);
-    // Its three columns (4500) and its row numbers, whole, up to the frame's right edge.
+    // Its three columns (4500) and its row numbers, whole, up to the frame's right edge; with a
+    // vertical scroll bar too, its date column narrows (latimeDataReevaluari).
     GridR->Move(4320, 420, 4780, 3800);
     eticheta(QStringLiteral("Valoare Reziduala:"), fraGruparari, 4320, 4800, 2000);
     lblX = new AfisajSuma(fraGruparari);

@@ -11,11 +11,17 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/conturigrila.h"
 #include "shell/modulsubrutine.h"
 
+#include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -86,7 +92,7 @@ void MF::IncarcaIstoric(const QString &cod)
         QStringLiteral("SELECT id, Cod, Data, Coef, Aj FROM mf_reevaluari WHERE Cod = ? ORDER BY Data"), cod));
     coloana(GridR, 1, nullptr, 0, nullptr, 0);
     coloana(GridR, 2, nullptr, 0, nullptr, 0);
-    coloana(GridR, 3, "Data", 1500, "dd-mm-yyyy", ListGridColumn::AlignCenter);
+    coloana(GridR, 3, "Data", latimeDataReevaluari(), "dd-mm-yyyy", ListGridColumn::AlignCenter);
     coloana(GridR, 4, "Coeficient", 1000, "#,#00.00", ListGridColumn::AlignRight);
     coloana(GridR, 5, "Valoare Ajustare", 2000, "#,#00.00", ListGridColumn::AlignRight);
     GridT->prepareBinding();
@@ -105,6 +111,23 @@ void MF::IncarcaIstoric(const QString &cod)
     coloana(GridT, 9, nullptr, 0, nullptr, 0);
     editareIstoric(cod);
     citesteReziduala();
+}
+
+// The revaluations' date column: 1500 twips, less what the grid lacks to show its three columns
+// whole beside row numbers of up to three digits and the vertical scroll bar a dozen rows bring
+// (the page beside the plan has no more room); never narrower than its dates and its title.
+double MF::latimeDataReevaluari() const
+{
+    QTableView *v = GridR->view();
+    GridR->layout()->activate();
+    const QStyle *stil = v->style();
+    const int bara = stil->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    const int numere = v->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("999")) +
+                       2 * stil->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v->verticalHeader()) + 2;
+    const double twipi = platform::os::twipsPerPixelX();
+    const double loc = (v->width() - 2 * v->frameWidth() - bara - numere) * twipi - (1000 + 2000);
+    const double minim = (v->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 12) * twipi;
+    return std::clamp(loc, minim, 1500.0);
 }
 
 // ---- editing in the history grids ----------------------------------------------------------------

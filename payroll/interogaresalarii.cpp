@@ -13,6 +13,16 @@ const QString Brut = QStringLiteral("SalariuRealizat + SN + SOS + SV + AlteSporu
 const QString Net = Brut + QStringLiteral(" - SOM - CASS - PENS - P - Impozit + INDCIC");
 const QString RestPlata = Net + QStringLiteral(" - AVANS - Retineri - Garantii");
 
+// What a header click on a column orders by: the column itself, or for the note its first 500
+// characters. The note's sort index holds that prefix (the same expression, in the company's
+// schema): a whole note of up to 1,111 characters, up to 4 bytes each, would be over the size
+// an index entry may have on PostgreSQL, and the note would be refused. Notes alike in their
+// first 500 characters go by month, then IdSal, as other ties do.
+QString valoriSortare(const QString &coloana)
+{
+    return coloana == QLatin1String("Obs") ? QStringLiteral("substr(Obs, 1, 500)") : coloana;
+}
+
 Instructiune conditie(const FiltruSalarii &filtru)
 {
     Instructiune c;
@@ -74,7 +84,7 @@ Instructiune listaSalarii(const FiltruSalarii &filtru)
     // amounts go last ascending and first descending on either engine. A month's list reads the
     // same index, the other months' entries passed over in the index alone.
     if (filtru.coloanaSortare > 0 && filtru.coloanaSortare <= coloane.size()) {
-        const QString &coloana = coloane.at(filtru.coloanaSortare - 1);
+        const QString coloana = valoriSortare(coloane.at(filtru.coloanaSortare - 1));
         c.sql += filtru.ordineSortare < 0 ? QStringLiteral(" ORDER BY %1 DESC NULLS FIRST, T DESC, IdSal DESC").arg(coloana)
                                           : QStringLiteral(" ORDER BY %1 ASC NULLS LAST, T, IdSal").arg(coloana);
     } else {

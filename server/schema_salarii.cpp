@@ -82,9 +82,11 @@ void salarii(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS sal_acord_Comanda ON sal_acord (Comanda, IDA)"),
     });
     // The payroll window's header-click sorts: every column of its list, the computed gross, net
-    // and rest by the same expressions its select computes. Ties by month, then IdSal; read
-    // backwards for a descending sort, and for one month's list with the other months passed
-    // over in the index.
+    // and rest by the same expressions its select computes, the note by its first 500 characters
+    // as the list orders it (an entry of the whole note, up to 1,111 characters of up to 4 bytes,
+    // would be over PostgreSQL's limit for an index entry, and the note refused). Ties by month,
+    // then IdSal; read backwards for a descending sort, and for one month's list with the other
+    // months passed over in the index.
     executaToate(db, indexuriSortare(QStringLiteral("sal_sal"), QStringLiteral("sal_sal"), {}, QStringLiteral("T, IdSal"),
                                      {{"Luna", "Luna"},
                                       {"Cod", "Cod"},
@@ -127,13 +129,15 @@ void salarii(const QSqlDatabase &db)
                                       {"ContR", "ContR"},
                                       {"Garantii", "Garantii"},
                                       {"ContG", "ContG"},
-                                      {"Obs", "Obs"},
+                                      {"ObsInceput", "substr(Obs, 1, 500)"},
                                       {"TipContract", "TipContract"},
                                       {"Localitatea", "Localitatea"},
                                       {"Functie", "Functie"},
                                       {"Meserie", "Meserie"},
                                       {"Departament", "Departament"},
                                       {"GrupaMunca", "GrupaMunca"}}));
+    // It replaces the index of the whole note.
+    executaToate(db, {QStringLiteral("DROP INDEX IF EXISTS sal_sal_Sort_Obs")});
     // The piece-work list's header-click sorts on its own columns.
     executaToate(db, indexuriSortare(QStringLiteral("sal_acord"), QStringLiteral("sal_acord"), {}, QStringLiteral("IDA"),
                                      {{"Data", "Data", true},

@@ -69,25 +69,19 @@ double laBani(double x)
 }
 
 // The title of a column. A computed column the statement gives no name keeps its own text as
-// its name ("CASE WHEN ... END", "'Lei'"); such a column is shown without a title. A name the
-// statement gives reads AS name, [name] or "name", and a plain word is a name too.
-// PostgreSQL names such a column after its function or CASE ("coalesce", "case"): a plain word
-// the statement wrote only as a call or a CASE, never as a name, is no title either.
+// its name on either engine ("CASE WHEN ... END", "'Lei'"); such a column is shown without a
+// title. A name the statement gives reads AS name, [name] or "name", and a plain word is a name too.
 QString titluColoana(const db::ColumnInfo &coloana, const QString &sql)
 {
     if (!coloana.baseTable.isEmpty())
         return coloana.name;
+    static const QRegularExpression cuvant(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (cuvant.match(coloana.name).hasMatch())
+        return coloana.name;
     const QString n = QRegularExpression::escape(coloana.name);
     const QRegularExpression alias(QStringLiteral("\\bAS\\s+%1(?![\\w])|\\[%1\\]|\"%1\"").arg(n),
                                    QRegularExpression::CaseInsensitiveOption);
-    const bool numit = alias.match(sql).hasMatch();
-    static const QRegularExpression cuvant(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!cuvant.match(coloana.name).hasMatch())
-        return numit ? coloana.name : QString();
-    const QRegularExpression apel(QStringLiteral("\\b%1\\s*\\(").arg(n), QRegularExpression::CaseInsensitiveOption);
-    const bool calculata =
-        coloana.name.compare(QLatin1String("case"), Qt::CaseInsensitive) == 0 || apel.match(sql).hasMatch();
-    return numit || !calculata ? coloana.name : QString();
+    return alias.match(sql).hasMatch() ? coloana.name : QString();
 }
 
 QString faraParanteze(const QString &nume)

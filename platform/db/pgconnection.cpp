@@ -779,9 +779,11 @@ std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Tr
                 info.baseColumn = column;
             }
         }
-        // After the origin: looking a table up brings the spellings its definition left.
+        // After the origin: looking a table up brings the spellings its definition left. A
+        // column the statement computes without naming it takes its text, as on SQLite.
         const QString reported = QString::fromUtf8(PQfname(res, c));
-        info.name = t.numeScrise.value(reported, spellings_.value(reported, reported));
+        const QString computed = t.titluCalculat(rowKey ? c - 1 : c, rowKey ? n - 1 : n);
+        info.name = !computed.isEmpty() ? computed : t.numeScrise.value(reported, spellings_.value(reported, reported));
     }
     if (rowKey && n > 0) {
         ColumnInfo &key = columns.front();

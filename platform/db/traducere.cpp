@@ -1,6 +1,9 @@
 #include "platform/db/traducere.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace platform::db::pg {
@@ -12,6 +15,8 @@ enum class Tip { Cuvant, NumeCitat, Text, Numar, Parametru, Spatiu, Semn };
 struct Jeton {
     Tip tip;
     QString text;    // as written (for NumeCitat: the name without its quotes)
+    qsizetype inceput = 0;   // where it is in the statement, quotes included
+    qsizetype sfarsit = 0;
 };
 
 bool incepeCuvant(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
@@ -92,6 +97,8 @@ std::vector<Jeton> imparte(const QString &s) {
             ++i;
             jetoane.push_back({Tip::Semn, QString(c)});
         }
+        jetoane.back().inceput = start;
+        jetoane.back().sfarsit = i;
     }
     return jetoane;
 }
@@ -126,6 +133,117 @@ QString globInRegex(const QString &glob) {
         }
     }
     return r + QLatin1Char('$');
+}
+
+bool esteSemn(const Jeton &j, const char *semn) { return j.tip == Tip::Semn && j.text == QLatin1String(semn); }
+
+bool esteUnul(const Jeton &j, std::initializer_list<const char *> cuvinte) {
+    for (const char *c : cuvinte)
+        if (este(j, c))
+            return true;
+    return false;
+}
+
+// Words that are a value by themselves, never a name.
+bool esteValoare(const Jeton &j) {
+    return esteUnul(j, {"NULL", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"});
+}
+
+// One item of a select list, its tokens without blanks: computed and not named by the statement
+// (no AS name, no bare name after it, not a column, maybe in parentheses).
+bool calculataFaraNume(const std::vector<const Jeton *> &a) {
+    if (a.empty())
+        return false;
+    const Jeton &ultim = *a.back();
+    const bool nume = ultim.tip == Tip::NumeCitat || (ultim.tip == Tip::Cuvant && !esteValoare(ultim) && !este(ultim, "END"));
+    if (nume && a.size() >= 2) {
+        const Jeton &inainte = *a[a.size() - 2];
+        if (este(inainte, "AS"))
+            return false;
+        // A bare name after a value, a closing parenthesis, END or a word that is no operator.
+        const bool dupaValoare = esteSemn(inainte, ")") || inainte.tip == Tip::Text || inainte.tip == Tip::Numar ||
+                                 inainte.tip == Tip::NumeCitat;
+        const bool dupaCuvant = inainte.tip == Tip::Cuvant &&
+            !esteUnul(inainte, {"AND", "OR", "NOT", "IS", "IN", "LIKE", "GLOB", "REGEXP", "MATCH", "BETWEEN", "CASE",
+                                "WHEN", "THEN", "ELSE", "COLLATE", "ESCAPE", "DISTINCT", "ISNULL", "NOTNULL", "ALL"});
+        if (dupaValoare || dupaCuvant)
+            return false;
+    }
+    // Parentheses around the whole item change nothing.
+    std::size_t de = 0, la = a.size();
+    while (la - de >= 3 && esteSemn(*a[de], "(") && esteSemn(*a[la - 1], ")")) {
+        int adancime = 0;
+        std::size_t k = de;
+        for (; k < la; ++k) {
+            adancime += esteSemn(*a[k], "(") ? 1 : esteSemn(*a[k], ")") ? -1 : 0;
+            if (adancime == 0)
+                break;
+        }
+        if (k != la - 1)
+            break;
+        ++de;
+        --la;
+    }
+    // A column: names joined by dots.
+    for (std::size_t k = de; k < la; ++k) {
+        const bool asteptNume = (k - de) % 2 == 0;
+        const Jeton &x = *a[k];
+        const bool ok = asteptNume ? x.tip == Tip::NumeCitat || (x.tip == Tip::Cuvant && !esteValoare(x)) : esteSemn(x, ".");
+        if (!ok)
+            return true;
+    }
+    return (la - de) % 2 == 0;
+}
+
+// The titles of the statement's computed, unnamed result columns, from the select list of its
+// outermost first SELECT (after its WITH, before any UNION).
+QHash<int, QString> titluriCalculate(const std::vector<Jeton> &j, const QString &sql) {
+    QHash<int, QString> titluri;
+    std::vector<const Jeton *> v;
+    for (const Jeton &x : j)
+        if (x.tip != Tip::Spatiu)
+            v.push_back(&x);
+    if (v.empty() || !esteUnul(*v.front(), {"SELECT", "WITH"}))
+        return titluri;
+    std::size_t k = 0;
+    for (int adancime = 0; k < v.size(); ++k) {
+        adancime += esteSemn(*v[k], "(") ? 1 : esteSemn(*v[k], ")") ? -1 : 0;
+        if (adancime == 0 && este(*v[k], "SELECT"))
+            break;
+    }
+    if (++k < v.size() && esteUnul(*v[k], {"DISTINCT", "ALL"}))
+        ++k;
+    std::vector<std::vector<const Jeton *>> articole(1);
+    for (int adancime = 0; k < v.size(); ++k) {
+        const Jeton &x = *v[k];
+        if (adancime == 0 &&
+            (esteSemn(x, ";") || esteSemn(x, ")") ||
+             esteUnul(x, {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "UNION", "INTERSECT", "EXCEPT", "WINDOW"})))
+            break;
+        adancime += esteSemn(x, "(") ? 1 : esteSemn(x, ")") ? -1 : 0;
+        if (adancime == 0 && esteSemn(x, ","))
+            articole.emplace_back();
+        else
+            articole.back().push_back(&x);
+    }
+    // A "*" stands for columns not counted here: the items before the first are counted from
+    // the start, those after the last from the end.
+    const auto stea = [](const std::vector<const Jeton *> &a) { return !a.empty() && esteSemn(*a.back(), "*"); };
+    const int numar = int(articole.size());
+    int primaStea = numar, ultimaStea = -1;
+    for (int i = 0; i < numar; ++i)
+        if (stea(articole[std::size_t(i)])) {
+            primaStea = std::min(primaStea, i);
+            ultimaStea = i;
+        }
+    for (int i = 0; i < numar; ++i) {
+        const auto &a = articole[std::size_t(i)];
+        if (stea(a) || (i > primaStea && i < ultimaStea) || !calculataFaraNume(a))
+            continue;
+        const qsizetype de = a.front()->inceput;
+        titluri.insert(i < primaStea ? i : i - numar, sql.mid(de, a.back()->sfarsit - de));
+    }
+    return titluri;
 }
 
 QString literalText(const QString &literal) {   // 'it''s' -> it's
@@ -173,6 +291,15 @@ QString numeCitat(const QString &nume) {
 
 QString Traducere::numeColoana(const QString &numePg) const {
     return numeScrise.value(numePg, numePg);
+}
+
+QString Traducere::titluCalculat(int pozitie, int numar) const {
+    if (titluriCalculate.isEmpty())
+        return {};
+    const auto deLaInceput = titluriCalculate.constFind(pozitie);
+    if (deLaInceput != titluriCalculate.cend())
+        return *deLaInceput;
+    return titluriCalculate.value(pozitie - numar);
 }
 
 Traducere traduce(const QString &sql) {
@@ -293,6 +420,8 @@ Traducere traduce(const QString &sql) {
         ultimCuvant.clear();
     }
     t.text = out;
+    if (!definitie)
+        t.titluriCalculate = titluriCalculate(j, sql);
     return t;
 }
 

@@ -6,7 +6,9 @@
 //   - names: PostgreSQL folds unquoted names to lower case and keeps quoted ones, so every name
 //     is lower case there. "[Cod Produs]" and "\"Cod Produs\"" become "cod produs" (quoted, for
 //     the blanks); unquoted names fold by themselves. The spelling the statement wrote is kept,
-//     so a result column shows its title as written (`Traducere::numeColoana`);
+//     so a result column shows its title as written (`Traducere::numeColoana`); a column the
+//     statement computes without naming it is titled by its text, as SQLite titles it
+//     (`Traducere::titluCalculat`);
 //   - "X.dbo.Y" names the schema X;
 //   - LIKE ignores the case of letters on SQLite: it becomes ILIKE;
 //   - COLLATE NOCASE / NOCASE_RTRIM: codes are citext columns on PostgreSQL, so outside a table
@@ -34,10 +36,19 @@ struct Traducere {
     int parametri = 0;       // how many $n it takes
     // Lower-case name -> the spelling the statement wrote (only names that differ).
     QHash<QString, QString> numeScrise;
+    // The result columns the statement computes without naming them, by their place in its
+    // select list (from its start; after a "*", from its end as -1, -2, ...): their title is
+    // their text as written, as SQLite gives it ("CASE WHEN ... END", "COALESCE(Sold, 0)").
+    // PostgreSQL names them its own way: after a function, after the column a CASE ends on,
+    // or "?column?".
+    QHash<int, QString> titluriCalculate;
 
     // The title of a result column PostgreSQL reports as `numePg`: the statement's own spelling
     // of that name when it wrote one, else the name as reported.
     QString numeColoana(const QString &numePg) const;
+    // The title of the computed, unnamed result column `pozitie` (from 0) of `numar`, or an
+    // empty string when that column is a column of a table or named by the statement.
+    QString titluCalculat(int pozitie, int numar) const;
 };
 
 // Translates one statement (or several separated by ";": the placeholders number on through

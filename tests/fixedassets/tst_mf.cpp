@@ -36,6 +36,7 @@
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
+using platform::controls::ListGrid;
 using platform::controls::ListGridDriver;
 namespace vbKey = platform::forms::vbKey;
 namespace Mod = masterdata::Mod;
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void alegeriSiCereriNoi();
     void vizualizareSiModificare();
     void istoric();
+    void istoricLungColoaneIntregi();
     void randRefuzatSiSters_data();
     void randRefuzatSiSters();
     void douaCalculatoareAcelasiCod();
@@ -744,6 +746,34 @@ void TestMF::istoric()
     QVERIFY(QTest::qWaitForWindowExposed(c.host()));
     QCOMPARE(c.GridA->view()->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(c.GridR->view()->horizontalScrollBar()->maximum(), 0);
+}
+
+// A long plan and a dozen revaluations bring the grids' vertical scroll bars: their columns stay
+// whole beside them, with no scrolling across.
+void TestMF::istoricLungColoaneIntregi()
+{
+    auto &l = legatura();
+    const auto sterge = qScopeGuard([&l] {
+        l.Execute(QStringLiteral("DELETE FROM mf_amortizari WHERE Cod = 'A2' AND Data < '2008-01-01'"));
+        l.Execute(QStringLiteral("DELETE FROM mf_reevaluari WHERE Cod = 'A2'"));
+    });
+    for (int luna = 0; luna < 48; ++luna)
+        l.Execute(QStringLiteral("INSERT INTO mf_amortizari (Cod, Data, ValoareA) VALUES ('A2', ?, 1234567.89)"),
+                  {QDate(2004, 1, 1).addMonths(luna + 1).addDays(-1).toString(Qt::ISODate)});
+    for (int r = 1; r <= 14; ++r)
+        l.Execute(QStringLiteral("INSERT INTO mf_reevaluari (Cod, Data, Coef, Aj) VALUES ('A2', ?, 1.25, 1234567.89)"),
+                  {QDate(2008, 1, r).toString(Qt::ISODate)});
+    deschideRand(2);
+    MF &c = card();
+    QCOMPARE(c.txtCodProdus->Text(), QStringLiteral("A2"));
+    QCOMPARE(c.GridR->RecordCount(), 14L);
+    c.ArataPagina(1);
+    c.host()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.host()));
+    for (ListGrid *g : {c.GridA.data(), c.GridR.data()}) {
+        QTRY_VERIFY2(g->view()->verticalScrollBar()->isVisible(), qPrintable(g->objectName()));
+        QVERIFY2(g->view()->horizontalScrollBar()->maximum() == 0, qPrintable(g->objectName()));
+    }
 }
 
 // A new history row refused and brought back: losing the focus does not refuse it again, and

@@ -27,6 +27,7 @@
 #include "platform/forms/keycodes.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTableView>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void calculation();
     void validationAndDeletion();
     void editChecks();
+    void aNoteAsLongAsTheGridTakes();
     void cardChecks();
     void cardSaveAndLoad();
     void dependants();
@@ -501,6 +503,29 @@ void TestSalariiEcrane::editChecks()
     cm->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!w.editorAbsente());
+}
+
+// A note of the 1,111 characters the grid takes, of letters 3 bytes long that do not compress,
+// is written whole, and a header click on the notes still gives the list.
+void TestSalariiEcrane::aNoteAsLongAsTheGridTakes()
+{
+    auto &w = fereastra();
+    w.cmbLuna->setListIndex(3);
+    filtreaza(w);
+    ListGridDriver d(*w.Grid);
+    const int a1 = int(d.columnAsShown(3).indexOf(QStringLiteral("A1"))) + 1;
+    w.cmdAction_Click(1);
+    QRandomGenerator litere(7);
+    QString nota;
+    while (nota.size() < 1111)
+        nota += QChar(char16_t(0x4E00 + litere.bounded(0x5000)));
+    QVERIFY(w.Grid->editCell(a1, 41, nota));
+    QVERIFY(w.Grid->leaveRow());
+    QVERIFY(mesaj().calls().isEmpty());
+    QCOMPARE(scalar(QStringLiteral("SELECT Obs FROM sal_sal WHERE Cod = 'A1' AND T = 3")).toString(), nota);
+    d.clickHeader(41);
+    legatura().deliverCompletions();
+    QCOMPARE(d.columnAsShown(3).first(), QStringLiteral("A1"));
 }
 
 void TestSalariiEcrane::cardChecks()

@@ -552,7 +552,8 @@ void TestFereastraCautare::columnTitles()
 }
 
 // The same on the engine the run chose, which names an unnamed column its own way: PostgreSQL
-// after its function or CASE ("coalesce", "case"), a name the statement never wrote as a title.
+// after its function or CASE ("coalesce", "case") or the column a CASE ends on ("agent"), a name
+// the statement never wrote as a title.
 void TestFereastraCautare::columnTitlesOnTheServer()
 {
     dbtest::TempServer server;
@@ -562,7 +563,8 @@ void TestFereastraCautare::columnTitlesOnTheServer()
     Legatura legatura;
     legatura.Open(server.connectionString(QStringLiteral("T")));
     popup_->Deschide(QStringLiteral("SELECT Cod, CASE WHEN Agent IS NULL THEN 0 ELSE 1 END, COALESCE(Sold, 0),"
-                                    " Sold * 2 AS Dublu, 'Lei' FROM Parteneri"),
+                                    " Sold * 2 AS Dublu, 'Lei', CASE WHEN Agent IS NULL THEN 0 ELSE Agent END"
+                                    " FROM Parteneri"),
                      QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
     const auto inchide = qScopeGuard([this] { popup_->Inchide(); });
     const QAbstractItemModel *m = popup_->findChild<QTableView *>(QStringLiteral("grid"))->model();
@@ -572,7 +574,7 @@ void TestFereastraCautare::columnTitlesOnTheServer()
             t << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         return t;
     };
-    QTRY_COMPARE(shown(), (QStringList{"Cod", "", "", "Dublu", ""}));
+    QTRY_COMPARE(shown(), (QStringList{"Cod", "", "", "Dublu", "", ""}));
 }
 
 // A long list on a file comes in blocks; the count the popup shows is the whole list's once it

@@ -208,6 +208,41 @@ private Q_SLOTS:
         QCOMPARE(names, QStringList({"Cod", "Denumire", "Pret", "Stoc", "Ordine"}));
     }
 
+    // A column's title is as the statement writes it, on either engine: its name, the name the
+    // statement gives it, or for a computed column it does not name, its text (PostgreSQL would
+    // name that one after a function, the column a CASE ends on, or "?column?").
+    void columnTitlesAsWritten_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("lock");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("computed, not named")
+            << "SELECT Cod, CASE WHEN Stoc > 10 THEN 0 ELSE Stoc END, COALESCE(Pret, 0), Pret * 2, 'Lei', (Denumire),"
+               " NULL FROM Produse"
+            << int(adLockReadOnly)
+            << QStringList{"Cod", "CASE WHEN Stoc > 10 THEN 0 ELSE Stoc END", "COALESCE(Pret, 0)", "Pret * 2", "'Lei'",
+                           "Denumire", "NULL"};
+        QTest::newRow("named") << "SELECT Pret * 2 AS Dublu, CASE WHEN Stoc > 10 THEN 0 ELSE Stoc END [Stoc Minim],"
+                                  " count(*) OVER () \"Numar\", Denumire Nume FROM Produse"
+                               << int(adLockReadOnly) << QStringList{"Dublu", "Stoc Minim", "Numar", "Nume"};
+        QTest::newRow("after a star, the first of a union")
+            << "WITH p AS (SELECT Cod, Pret FROM Produse) SELECT *, upper(Cod) FROM p"
+               " UNION ALL SELECT Cod, Pret, Cod FROM Produse"
+            << int(adLockReadOnly) << QStringList{"Cod", "Pret", "upper(Cod)"};
+        QTest::newRow("read to write back") << "SELECT Cod, Stoc + 1 FROM Produse" << int(adLockOptimistic)
+                                            << QStringList{"Cod", "Stoc + 1"};
+    }
+    void columnTitlesAsWritten() {
+        QFETCH(QString, sql);
+        QFETCH(int, lock);
+        QFETCH(QStringList, titles);
+        Recordset rs;
+        rs.Open(sql, legatura.get(), adOpenStatic, lock);
+        QStringList names;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            names << rs.Fields(i).Name();
+        QCOMPARE(names, titles);
+    }
+
     void openByTableNameDetachAndReopen() {
         Recordset rs;
         rs.Open(QStringLiteral("Produse"), legatura.get(), adOpenStatic, adLockReadOnly, adCmdTable);

@@ -50,6 +50,18 @@ private Q_SLOTS:
         QCOMPARE(t.numeColoana(QStringLiteral("count")), QStringLiteral("count"));
     }
 
+    // Which result columns the statement computes without naming them, and their text: bare
+    // names after END or a value are names, a "*" leaves the columns after it counted from the end.
+    void computedColumnTitles() {
+        const auto t = pg::traduce(QStringLiteral(
+            "WITH w AS (SELECT 1 AS x) SELECT a, b + 1, CASE WHEN x THEN 1 END Tip, (SELECT max(c) FROM t2),"
+            " f(a, (b)) AS g, 'Lei' v, (t.[Cod]), t.*, -a /* minus */ FROM t UNION SELECT 1, 2, 3, 4, 5, 6, 7, 8"));
+        QStringList titluri;
+        for (int i = 0; i < 10; ++i)
+            titluri << t.titluCalculat(i, 10);
+        QCOMPARE(titluri, (QStringList{"", "b + 1", "", "(SELECT max(c) FROM t2)", "", "", "", "", "", "-a"}));
+    }
+
     void statementsSplitOutsideLiterals() {
         QCOMPARE(pg::instructiuni(QStringLiteral("INSERT INTO t VALUES ('a;b'); -- x;\n ; UPDATE [a;b] SET c = 1;")),
                  QStringList({QStringLiteral("INSERT INTO t VALUES ('a;b')"), QStringLiteral("UPDATE [a;b] SET c = 1")}));
