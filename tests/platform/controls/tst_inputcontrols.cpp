@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QTest>
@@ -512,6 +513,30 @@ private Q_SLOTS:
         QCOMPARE(calendar->Value(), QDate(2024, 3, 10));
         QCOMPARE(calendar->monthShown(), 3);
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // The calendar names months and days in Romanian, without diacritics, the week from Monday,
+    // whatever the machine's language.
+    void monthViewNamesInRomanian_data() {
+        QTest::addColumn<QString>("machine");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Romanian") << "ro_RO";
+    }
+    void monthViewNamesInRomanian() {
+        QFETCH(QString, machine);
+        const QLocale before;
+        QLocale::setDefault(QLocale(machine));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        MonthView calendar;
+        calendar.setValue(QDate(2024, 3, 15));
+        QCOMPARE(calendar.title(), QStringLiteral("martie 2024"));
+        QCOMPARE(calendar.dayNames(), QStringList({"lun", "mar", "mie", "joi", "vin", "sam", "dum"}));
+        calendar.setValue(QDate(2024, 12, 2));
+        QCOMPARE(calendar.title(), QStringLiteral("decembrie 2024"));
+        // 1 December 2024 is a Sunday: the page starts on Monday 25 November.
+        QCOMPARE(calendar.dateAt(calendar.dateRect(QDate(2024, 11, 25)).center()), QDate(2024, 11, 25));
+        QCOMPARE(calendar.dateRect(QDate(2024, 11, 25)).left(), calendar.dateRect(QDate(2024, 12, 2)).left());
     }
 
     // The names Qt's calendar had keep its rules: invalid dates are ignored, dates past the
