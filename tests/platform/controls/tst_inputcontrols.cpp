@@ -3,6 +3,8 @@
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/checkbox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/monthview.h"
@@ -11,12 +13,14 @@
 #include "platform/controls/textbox.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/stilaplicatie.h"
 #include "platform/os/eroare.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QWindow>
 #include <QTest>
 
@@ -38,7 +42,61 @@ class TstInputControls : public QObject {
     std::unique_ptr<QWidget> window;
 
 private Q_SLOTS:
+    // The program's own style, as the client runs with it.
+    void initTestCase() { QApplication::setStyle(new StilAplicatie(QStyleFactory::create(QStringLiteral("Fusion")))); }
     void cleanup() { window.reset(); }
+
+    // The focus is the screens' to colour: a control reached by Tab shows none of the
+    // platform's blue (a frame round an amount box, a list, a date, a check box or a button).
+    void noPlatformFocusColour_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"amount box", "text box", "typed list", "drop-down list", "date picker", "check box",
+                                 "option button", "command button"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void noPlatformFocusColour() {
+        QFETCH(QString, kind);
+        window = std::make_unique<QWidget>();
+        QWidget *control = nullptr;
+        if (kind == QLatin1String("amount box")) {
+            control = new CasetaSuma(window.get());
+        } else if (kind == QLatin1String("text box")) {
+            control = new TextBox(window.get());
+        } else if (kind.endsWith(QLatin1String("list"))) {
+            auto *list = new ComboBox(window.get());
+            list->setListStyle(kind == QLatin1String("typed list") ? ComboBox::DropDownCombo : ComboBox::DropDownList);
+            list->AddItem(QStringLiteral("1-Central"));
+            list->setListIndex(0);
+            control = list;
+        } else if (kind == QLatin1String("date picker")) {
+            control = new DatePicker(window.get());
+        } else if (kind == QLatin1String("check box")) {
+            control = new CheckBox(QStringLiteral("Inactiv"), window.get());
+        } else if (kind == QLatin1String("option button")) {
+            control = new OptionButton(QStringLiteral("Lei"), window.get());
+        } else {
+            control = new CommandButton(QStringLiteral("Salveaza"), window.get());
+        }
+        control->setGeometry(10, 10, 160, 28);
+        QVERIFY(showActive(window.get()));
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        window->setAttribute(Qt::WA_KeyboardFocusChange);   // the keys have moved the focus
+        // The selection of a box's text is the system's own highlight: not looked at here.
+        QList<QLineEdit *> edits = control->findChildren<QLineEdit *>();
+        edits << qobject_cast<QLineEdit *>(control);
+        for (QLineEdit *edit : edits)
+            if (edit)
+                edit->deselect();
+        const QImage image = control->grab().toImage();
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c.blue() > c.red() + 60 && c.blue() > c.green() + 30;
+            }
+        QCOMPARE(blue, 0);
+    }
 
     void casetaSumaTyping_data() {
         QTest::addColumn<int>("zecimale");
