@@ -12,12 +12,14 @@
 #include "platform/controls/progressbar.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
 #include "platform/forms/stilaplicatie.h"
 #include "platform/os/eroare.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -35,6 +37,28 @@ void clickAt(QWidget *widget, const QPoint &pos) {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       widget->mapTo(widget->window(), pos));
 }
+
+// A screen with a list that hears its keys first (key preview) and through the list's KeyDown.
+class EcranCuLista : public Forma {
+public:
+    EcranCuLista() : Forma(QStringLiteral("EcranCuLista")) {}
+    QPointer<ComboBox> lista;
+    QList<int> auzite;
+
+protected:
+    void createControls(QWidget *host) override {
+        host->resize(300, 200);
+        lista = new ComboBox(host);
+        lista->setListStyle(ComboBox::DropDownList);
+        for (const char *item : {"Numerar", "Ordin de Plata", "Fila CEC"})
+            lista->AddItem(QString::fromLatin1(item));
+        lista->setListIndex(0);
+        lista->Move(100, 100, 2000, 315);
+        QObject::connect(lista, &ComboBox::KeyDown, lista, [this](int &KeyCode, int) { auzite << KeyCode; });
+        setKeyPreview(true);
+    }
+    void Form_KeyDown(int &KeyCode, int) override { auzite << KeyCode; }
+};
 
 class TstInputControls : public QObject {
     Q_OBJECT
@@ -238,6 +262,34 @@ private Q_SLOTS:
         QCOMPARE(lbl.ForeColor(), 0xFFu);
         lbl.setStorno(false);
         QCOMPARE(lbl.ForeColor(), 0x808080u);
+    }
+
+    // The keys of an open list are the list's: Escape closes it, Enter takes the item under the
+    // cursor; neither reaches the box's KeyDown, where a screen would act on them as well (an
+    // Escape asked to leave the whole entry).
+    void comboBoxOpenListKeepsItsKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("index");
+        QTest::newRow("Escape closes") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << 0;
+        QTest::newRow("Enter takes") << QList<int>{Qt::Key_Down, Qt::Key_Return} << 1;
+    }
+    void comboBoxOpenListKeepsItsKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, index);
+        EcranCuLista ecran;
+        ecran.Load();
+        ecran.Show();
+        ComboBox *combo = ecran.lista;
+        QVERIFY(showActive(combo));
+        QVERIFY(focusOn(combo));
+        QTest::keyClick(combo, Qt::Key_F4);
+        QTRY_VERIFY(combo->view()->isVisible());
+        ecran.auzite.clear();
+        for (int key : keys)
+            QTest::keyClick(combo->view(), Qt::Key(key));
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(ecran.auzite, QList<int>());
+        QCOMPARE(combo->ListIndex(), index);
     }
 
     // Change follows every change of the text, made by code or by the user; writing the text
