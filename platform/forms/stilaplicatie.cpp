@@ -59,11 +59,27 @@ void StilAplicatie::drawPrimitive(PrimitiveElement element, const QStyleOption *
             return;
         }
         break;
+    case PE_PanelButtonCommand:
+        // The platform marks the default button (the one Enter presses in a question box) in
+        // the same blue: the system marks it with a dark frame round the button.
+        if (const auto *buton = qstyleoption_cast<const QStyleOptionButton *>(option);
+            buton && (buton->features & QStyleOptionButton::DefaultButton)) {
+            QStyleOptionButton fara = *buton;
+            fara.features &= ~QStyleOptionButton::DefaultButton;
+            fara.state &= ~(State_HasFocus | State_KeyboardFocusChange);
+            QProxyStyle::drawPrimitive(element, &fara, painter, widget);
+            painter->save();
+            painter->setPen(QPen(option->palette.color(QPalette::ButtonText), 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        [[fallthrough]];
     case PE_FrameLineEdit:
     case PE_PanelLineEdit:
     case PE_IndicatorCheckBox:
     case PE_IndicatorRadioButton:
-    case PE_PanelButtonCommand:
     case PE_PanelButtonBevel:
     case PE_FrameButtonBevel: {
         const FaraFocus fara(option);

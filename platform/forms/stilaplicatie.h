@@ -5,7 +5,8 @@
 // - The focus is the screens' to show (the black forms colour the box that has it dark grey,
 //   shell::ColoreazaFocusul): no box, list, date or check box draws the platform's coloured
 //   focus frame. A button or a choice shows the focus as a dotted frame in its own ink, the
-//   system's mark of the control that takes Enter or Space.
+//   system's mark of the control that takes Enter or Space; the default button of a question
+//   box has a dark frame, not the platform's blue.
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void noPlatformFocusColour_data() {
         QTest::addColumn<QString>("kind");
         for (const char *kind : {"amount box", "text box", "typed list", "drop-down list", "date picker", "check box",
-                                 "option button", "command button"})
+                                 "option button", "command button", "default button"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void noPlatformFocusColour() {
@@ -99,7 +99,9 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("option button")) {
             control = new OptionButton(QStringLiteral("Lei"), window.get());
         } else {
-            control = new CommandButton(QStringLiteral("Salveaza"), window.get());
+            auto *button = new CommandButton(QStringLiteral("Salveaza"), window.get());
+            button->setDefault(kind == QLatin1String("default button"));
+            control = button;
         }
         control->setGeometry(10, 10, 160, 28);
         QVERIFY(showActive(window.get()));
