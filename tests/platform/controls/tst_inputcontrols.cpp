@@ -268,7 +268,8 @@ private Q_SLOTS:
 
     // The keys of an open list are the list's: Escape closes it, Enter takes the item under the
     // cursor; neither reaches the box's KeyDown, where a screen would act on them as well (an
-    // Escape asked to leave the whole entry).
+    // Escape asked to leave the whole entry). The open list is the box's own: the box keeps the
+    // focus for the screen (no LostFocus, so it keeps its focus colour).
     void comboBoxOpenListKeepsItsKeys_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("index");
@@ -284,6 +285,7 @@ private Q_SLOTS:
         ComboBox *combo = ecran.lista;
         QVERIFY(showActive(combo));
         QVERIFY(focusOn(combo));
+        QSignalSpy lost(combo, &ComboBox::LostFocus);
         QTest::keyClick(combo, Qt::Key_F4);
         QTRY_VERIFY(combo->view()->isVisible());
         ecran.auzite.clear();
@@ -292,6 +294,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!combo->view()->isVisible());
         QCOMPARE(ecran.auzite, QList<int>());
         QCOMPARE(combo->ListIndex(), index);
+        QCOMPARE(lost.count(), 0);
+        QVERIFY(combo->hasFocus());
     }
 
     // Change follows every change of the text, made by code or by the user; writing the text
