@@ -139,6 +139,11 @@ private Q_SLOTS:
         QTest::newRow("minus only in front") << 2 << "" << "1-2" << 12.0 << "12.00";
         QTest::newRow("letters refused") << 2 << "" << "a1b 2" << 12.0 << "12.00";
         QTest::newRow("one decimal sign") << 2 << "Zile" << "1.2,3" << 1.23 << "1.23Zile";
+        // Thousands typed as the box shows them: "," between groups of three before the ".",
+        // or a "," followed by more digits than the box keeps decimals.
+        QTest::newRow("thousands and decimals") << 2 << " Lei" << "1,234.56" << 1234.56 << "1,234.56 Lei";
+        QTest::newRow("millions") << 2 << "" << "1,234,567.8" << 1234567.8 << "1,234,567.80";
+        QTest::newRow("thousands without decimals") << 2 << "" << "12,345" << 12345.0 << "12,345.00";
         QTest::newRow("at most 15 whole digits") << 0 << "" << QString(20, QLatin1Char('9'))
                                                  << 999999999999999.0 << "999,999,999,999,999";
     }
