@@ -1,14 +1,14 @@
 #pragma once
 // What the order and price-list screens share of the main window: its connection, the current
-// document's values, its enabled state, and the colours of a box that has the focus.
+// document's values, its enabled state, and the screens' colours (the focus is coloured by
+// shell::ColoreazaFocusul).
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 
 namespace orders {
 
-// A box that takes the focus turns dark grey, black again when left; it writes green, so its
-// text stays readable on either.
-constexpr quint32 GriFocus = 0x404040;
+// Black windows; the boxes write green, so their text stays readable on black and on the dark
+// grey of the focus.
 constexpr quint32 Negru = 0x000000;
 constexpr quint32 Verde = 0x00FF00;
 

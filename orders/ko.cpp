@@ -23,6 +23,7 @@
 #include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 
@@ -133,19 +134,15 @@ void KO::createControls(QWidget *host)
     frmAsteapta = asteapta.cadru;
     asteapta.eticheta->setForeColor(0x0000FF);
 
-    // A box that takes the focus turns dark grey with its text selected, black when left.
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriFocus);
-        (*txt)(i)->selectAll();
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    // A box that takes the focus turns dark grey with its text selected, black when left or
+    // closed with the header.
+    shell::ColoreazaFocusul(*txt, this);
     // The lists turn black too, so they write green.
     for (ComboBox *c : cmb->elements()) {
         c->setBackColor(Negru);
         c->setForeColor(Verde);
     }
-    cmb->connectEach(&ComboBox::GotFocus, [this](int i) { (*cmb)(i)->setBackColor(GriFocus); });
-    cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*cmb, this);
     txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
         if (a == '\'' || a == ';' || a == '%' || a == ',' || a == '"')
             a = 0;

@@ -20,6 +20,7 @@
 #include "shell/conditieprodus.h"
 #include "shell/ecrane.h"
 #include "shell/fereastraasteptare.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "shell/numeecrane.h"
@@ -122,8 +123,7 @@ void OsLp::createControls(QWidget *host)
         connect(l, &ListBox::ItemCheck, this, [this, l](int item) { bifa(l, item); });
         l->setBackColor(Negru);
         l->setForeColor(Verde);
-        connect(l, &ListBox::GotFocus, this, [l] { l->setBackColor(GriFocus); });
-        connect(l, &ListBox::LostFocus, this, [l] { l->setBackColor(Negru); });
+        shell::ColoreazaFocusul(*l, this);
     }
     cmdOK = new CommandButton(QStringLiteral("Accepta"), frmFiltru);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -148,11 +148,7 @@ void OsLp::createControls(QWidget *host)
     });
     txt->setBackColor(Negru);
     txt->setForeColor(Verde);
-    connect(txt, &TextBox::GotFocus, this, [this] {
-        txt->setBackColor(GriFocus);
-        txt->selectAll();
-    });
-    connect(txt, &TextBox::LostFocus, this, [this] { txt->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*txt, this);
     connect(txt, &TextBox::KeyPress, this, [](int &a) {
         if (a == '\'' || a == ';' || a == ':')
             a = 0;

@@ -6,6 +6,7 @@
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
 #include "platform/controls/line.h"
+#include "platform/controls/listbox.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/listgridmodel.h"
 #include "platform/controls/textbox.h"
@@ -129,6 +130,14 @@ void ColoreazaFocusul(ComboBox &lista, QObject *context)
     auto *l = &lista;
     QObject::connect(l, &ComboBox::GotFocus, context, [l] { l->setBackColor(CuloareLista::GriFocus); });
     QObject::connect(l, &ComboBox::LostFocus, context, [l] { l->setBackColor(CuloareLista::Negru); });
+    NegruLaInchidere(l, [l] { l->setBackColor(CuloareLista::Negru); });
+}
+
+void ColoreazaFocusul(platform::controls::ListBox &lista, QObject *context)
+{
+    auto *l = &lista;
+    QObject::connect(l, &platform::controls::ListBox::GotFocus, context, [l] { l->setBackColor(CuloareLista::GriFocus); });
+    QObject::connect(l, &platform::controls::ListBox::LostFocus, context, [l] { l->setBackColor(CuloareLista::Negru); });
     NegruLaInchidere(l, [l] { l->setBackColor(CuloareLista::Negru); });
 }
 

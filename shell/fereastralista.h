@@ -17,6 +17,7 @@ class CommandButton;
 class Frame;
 class Label;
 class Line;
+class ListBox;
 class ListGrid;
 class TextBox;
 }  // namespace platform::controls
@@ -44,9 +45,10 @@ platform::controls::Label *EtichetaFiltru(const QString &text, QWidget *host);
 // again after.
 void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::TextBox> &casete, QObject *context);
 void ColoreazaFocusul(platform::controls::TextBox &caseta, QObject *context);
-// A list (combo box) is grey while it has the focus and black again after.
+// A list (combo box, list box) is grey while it has the focus and black again after.
 void ColoreazaFocusul(platform::forms::ControlArray<platform::controls::ComboBox> &liste, QObject *context);
 void ColoreazaFocusul(platform::controls::ComboBox &lista, QObject *context);
+void ColoreazaFocusul(platform::controls::ListBox &lista, QObject *context);
 // A box closed (itself or its frame disabled) takes its resting colour through `negru`: a box
 // that held the focus while a list was open over the window hears no LostFocus when its frame
 // closes, and would keep the focus colour.

@@ -47,15 +47,20 @@ void CasetaSuma::setFormatare(const QString &formatare) {
 
 void CasetaSuma::updateValidator() {
     // Every text the user may arrive at: a leading "-", at most as many digits as the number
-    // reader keeps exactly, one decimal sign and at most Zecimale digits after it. Typing or
-    // pasting anything else (an over-long number among them) is refused by the line edit.
+    // reader keeps exactly, one decimal sign and at most Zecimale digits after it; or the
+    // thousands grouped with "," as the box shows them ("1,234,567.89"). Typing or pasting
+    // anything else (an over-long number among them) is refused by the line edit.
     // One compiled expression per number of decimals, shared by every box (compiling it again
     // for each box made every screen with amounts slower to open).
     static QHash<int, QRegularExpression> forme;
     auto forma = forme.find(zecimale_);
     if (forma == forme.end()) {
-        const QString decimals = zecimale_ > 0 ? QStringLiteral("([.,]\\d{0,%1})?").arg(zecimale_) : QString();
-        forma = forme.insert(zecimale_, QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(os::CifreIntregi) + decimals));
+        const QString decimale = QStringLiteral("\\d{0,%1}").arg(zecimale_);
+        const QString simplu = QStringLiteral("\\d{0,%1}").arg(os::CifreIntregi) +
+                               (zecimale_ > 0 ? QStringLiteral("(?:[.,]%1)?").arg(decimale) : QString());
+        const QString grupat = QStringLiteral("\\d{1,3}(?:,\\d{3}){1,%1}").arg((os::CifreIntregi - 3) / 3) +
+                               (zecimale_ > 0 ? QStringLiteral("(?:\\.%1)?").arg(decimale) : QString());
+        forma = forme.insert(zecimale_, QRegularExpression(QStringLiteral("-?(?:%1|%2)").arg(simplu, grupat)));
     }
     auto *validator = new QRegularExpressionValidator(*forma, this);
     QValidator *previous = const_cast<QValidator *>(this->validator());
@@ -68,7 +73,7 @@ void CasetaSuma::showValoare() {
 }
 
 void CasetaSuma::typed(const QString &text) {
-    const double valoare = sumaFromTyped(text);
+    const double valoare = sumaFromTyped(text, zecimale_);
     if (valoare == valoare_)
         return;
     valoare_ = valoare;

@@ -2,7 +2,9 @@
 // The numeric box. Valoare is the number; the box shows it with Zecimale decimals, grouped,
 // followed by the unit text Formatare ("1,234.50 Lei"). While it has the focus it shows the
 // bare number for editing ("1234.50"), and the user types digits, one decimal sign ("." or
-// ",") and a leading "-"; anything else, more decimals than Zecimale or more whole digits than
+// ","), the thousands grouped with "," as the box shows them ("1,234.50"; platform/controls/
+// sumatext.h says when a "," groups) and a leading "-"; anything else, more decimals than
+// Zecimale or more whole digits than
 // the number reader keeps exactly (platform/os/numar.h), is refused; a refused paste says so
 // beside the box (NumarRefuzat). Every
 // change of Valoare, typed or written by code, raises Change.

@@ -1,8 +1,10 @@
 #include "platform/controls/combobox.h"
 
 #include "platform/controls/controlerrors.h"
+#include "platform/forms/keyboardmodel.h"
 #include "platform/os/eroare.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -217,8 +219,12 @@ void ComboBox::setSelLength(int length) {
 }
 
 void ComboBox::showPopup() {
-    if (!locked_)
-        QComboBox::showPopup();
+    if (locked_)
+        return;
+    QComboBox::showPopup();
+    // The open list's keys are its own (Escape closes it, Enter takes the item): neither the
+    // screen's key preview nor the box's KeyDown hears them.
+    forms::KeyboardModel::keepKeysOwn(view()->window());
 }
 
 void ComboBox::keyPressEvent(QKeyEvent *event) {

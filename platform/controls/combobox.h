@@ -7,6 +7,8 @@
 // nothing, which is the only guard against a handler that writes back. Text may be set to a
 // value that is not in the list (it is shown, ListIndex becomes -1). AddItem never selects an
 // item. Locked keeps the shown value (no typing, no list) while keys still reach KeyDown.
+// The keys of the open list (F4 or Alt+Down opens it) are the list's own: they reach neither
+// the screen's key preview nor KeyDown.
 #include "platform/controls/controlbase.h"
 
 #include <QComboBox>

@@ -1,17 +1,18 @@
 #include "platform/controls/datepicker.h"
 
+#include "platform/controls/monthview.h"
+
 #include "platform/forms/forma.h"
+#include "platform/forms/keyboardmodel.h"
 #include "platform/forms/keycodes.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/clock.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 
-#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpression>
 #include <utility>
 
@@ -341,28 +342,37 @@ void DatePicker::showCalendar() {
     if (!isEnabled() || isReadOnly())
         return;
     if (!calendar_) {
-        calendar_ = new QCalendarWidget(this);
+        calendar_ = new MonthView(this);
         calendar_->setWindowFlags(Qt::Popup);
         calendar_->setObjectName(QStringLiteral("calendar"));
-        calendar_->setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
-        calendar_->setFirstDayOfWeek(Qt::Monday);
-        auto picked = [this](QDate date) {
+        // Its keys are its own (Enter and Escape below), not the screen's.
+        forms::KeyboardModel::keepKeysOwn(calendar_);
+        calendar_->installEventFilter(this);
+        connect(calendar_, &MonthView::clicked, this, [this](QDate date) {
             calendar_->hide();
             takeDate(date);
-        };
-        connect(calendar_, &QCalendarWidget::clicked, this, picked);
-        connect(calendar_, &QCalendarWidget::activated, this, picked);
+        });
     }
     calendar_->setDateRange(min_, max_);
     calendar_->setSelectedDate(value_.date());
+    calendar_->resize(calendar_->sizeHint());
     calendar_->move(mapToGlobal(QPoint(0, height())));
     calendar_->show();
     calendar_->setFocus(Qt::PopupFocusReason);
 }
 
-QCalendarWidget *DatePicker::calendar() const { return calendar_.data(); }
+MonthView *DatePicker::calendar() const { return calendar_.data(); }
 
 bool DatePicker::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == calendar_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            calendar_->hide();
+            if (key != Qt::Key_Escape)
+                takeDate(calendar_->selectedDate());
+            return true;
+        }
+    }
     if (watched == lineEdit()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -21,9 +21,9 @@
 #include <QPointer>
 #include <optional>
 
-class QCalendarWidget;
-
 namespace platform::controls {
+
+class MonthView;
 
 class DatePicker : public QAbstractSpinBox, public ControlEvents<DatePicker> {
     Q_OBJECT
@@ -61,9 +61,10 @@ public:
     // The text shown (what the user is typing, while it is not taken yet).
     QString Text() const;
 
-    // Opens the month calendar under the control; a pick sets the date and closes it.
+    // Opens the month calendar under the control (the system's own, platform/controls/monthview.h);
+    // a pick (a click on a day, or Enter) sets the date and closes it, Escape closes it.
     void showCalendar();
-    QCalendarWidget *calendar() const;
+    MonthView *calendar() const;
 
 Q_SIGNALS:
     void Change();
@@ -128,7 +129,7 @@ private:
     bool stepAside_ = false;   // the focus is leaving only for another window
     QList<Span> spans_;
     int currentSpan_ = 0;
-    QPointer<QCalendarWidget> calendar_;
+    QPointer<MonthView> calendar_;
 };
 
 }  // namespace platform::controls

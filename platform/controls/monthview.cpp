@@ -1,9 +1,9 @@
 #include "platform/controls/monthview.h"
 
 #include "platform/os/eroare.h"
+#include "platform/os/vbruntime.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -74,7 +74,8 @@ void MonthView::setDateRange(QDate min, QDate max) {
     update();
 }
 
-Qt::DayOfWeek MonthView::firstDayOfWeek() const { return locale().firstDayOfWeek(); }
+// The Romanian week, whatever the machine's language.
+Qt::DayOfWeek MonthView::firstDayOfWeek() const { return Qt::Monday; }
 
 void MonthView::select(QDate date, bool showItsMonth) {
     if (!date.isValid())
@@ -171,12 +172,23 @@ QDate MonthView::dateAt(const QPoint &pos) const {
     return {};
 }
 
+QString MonthView::title() const {
+    return os::regional::monthNames().at(shownMonth_ - 1) + QLatin1Char(' ') + QString::number(shownYear_);
+}
+
+QStringList MonthView::dayNames() const {
+    QStringList names;
+    for (int column = 0; column < Days; ++column)
+        names << os::regional::dayAbbreviations().at((firstDayOfWeek() - 1 + column) % Days);
+    return names;
+}
+
 QSize MonthView::sizeHint() const {
     const QFontMetrics fm = fontMetrics();
     int column = fm.horizontalAdvance(QStringLiteral("00"));
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        column = std::max(column, fm.horizontalAdvance(locale().dayName(day, QLocale::ShortFormat)));
-    const QString title = locale().standaloneMonthName(9, QLocale::LongFormat) + QStringLiteral(" 0000");
+    for (const QString &name : os::regional::dayAbbreviations())
+        column = std::max(column, fm.horizontalAdvance(name));
+    const QString title = os::regional::monthNames().at(8) + QStringLiteral(" 0000");   // the longest
     const int width = std::max(Days * (column + 10), fm.horizontalAdvance(title) + 2 * (fm.height() + 14));
     return {width, fm.height() + 8 + (Weeks + 1) * (fm.height() + 6)};
 }
@@ -190,7 +202,6 @@ void MonthView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QPalette &pal = palette();
     const Parts p = parts();
-    const QLocale loc = locale();
     painter.fillRect(rect(), pal.base());
 
     // The title: month and year between the arrows, an arrow greyed where the bounds end.
@@ -200,9 +211,7 @@ void MonthView::paintEvent(QPaintEvent *) {
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(titleText);
-    const QString title = loc.standaloneMonthName(shownMonth_, QLocale::LongFormat) + QLatin1Char(' ') +
-                          QString::number(shownYear_);
-    painter.drawText(p.title.adjusted(p.previous.width(), 0, -p.next.width(), 0), Qt::AlignCenter, title);
+    painter.drawText(p.title.adjusted(p.previous.width(), 0, -p.next.width(), 0), Qt::AlignCenter, title());
     painter.setFont(font());
     const QDate first(shownYear_, shownMonth_, 1);
     const auto arrow = [&](const QRect &area, bool left, bool enabled) {
@@ -233,17 +242,15 @@ void MonthView::paintEvent(QPaintEvent *) {
     const QRect header(p.grid.left(), p.rowTop(0), p.grid.width(), p.rowTop(1) - p.rowTop(0));
     painter.fillRect(header, pal.alternateBase());
     // In a narrow calendar the names lose letters from their end, all alike, until each fits
-    // ("Mon" "Tue" become "Mo" "Tu").
+    // ("lun" "mar" become "lu" "ma").
     const int room = p.grid.width() / Days - 3;
     const int firstDay = firstDayOfWeek();
-    QString names[Days];
+    const QStringList names = dayNames();
     qsizetype letters = 1;
-    for (int column = 0; column < Days; ++column) {
-        names[column] = loc.dayName((firstDay - 1 + column) % Days + 1, QLocale::ShortFormat);
-        letters = std::max(letters, names[column].size());
-    }
+    for (const QString &name : names)
+        letters = std::max(letters, name.size());
     const auto fits = [&](qsizetype n) {
-        return std::all_of(std::begin(names), std::end(names),
+        return std::all_of(names.begin(), names.end(),
                            [&](const QString &name) { return fontMetrics().horizontalAdvance(name.left(n)) <= room; });
     };
     while (letters > 1 && !fits(letters))
@@ -284,10 +291,9 @@ void MonthView::paintEvent(QPaintEvent *) {
         painter.drawLine(p.columnLeft(column) - 1, p.grid.top(), p.columnLeft(column) - 1, p.grid.bottom());
     painter.drawLine(p.grid.left(), p.grid.top(), p.grid.left(), p.grid.bottom());
 
-    // The focus: a frame round the control and a dotted one inside the selected day.
+    // The focus: a dotted frame inside the selected day, as the month calendar shows it (no
+    // frame round the control: the screens colour the focus their own way).
     if (hasFocus()) {
-        painter.setPen(QPen(pal.color(QPalette::Highlight), 1));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         if (!focusCell.isEmpty()) {
             painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
             painter.drawRect(focusCell.adjusted(2, 2, -3, -3));

@@ -11,7 +11,8 @@
 // not selectable. The screens build one on every load, inside the saves the user waits for, so
 // it makes no child widgets. The keys are those of the usual month calendar: Left/Right a day,
 // Up/Down a week, PageUp/PageDown a month, Home/End the first/last day of the month; a move past
-// a bound stops on the bound. Names of months and days follow the widget's locale.
+// a bound stops on the bound. Months and days are named in Romanian (the pinned regional
+// settings, platform/os/vbruntime.h) and the week starts on Monday, whatever the machine's language.
 //
 // The members named like those of Qt's month calendar (selectedDate, setSelectedDate,
 // minimumDate, ...) keep its rules: an invalid date is ignored and a date outside the bounds is
@@ -46,7 +47,7 @@ public:
     QDate maximumDate() const { return max_; }
     void setMaximumDate(QDate date);
     void setDateRange(QDate min, QDate max);
-    Qt::DayOfWeek firstDayOfWeek() const;   // the locale's
+    Qt::DayOfWeek firstDayOfWeek() const;   // Monday
 
     // The month on show, which the arrows and the wheel change without changing the selection.
     int yearShown() const { return shownYear_; }
@@ -60,6 +61,11 @@ public:
     // and the day drawn at a point (invalid outside the days).
     QRect dateRect(QDate date) const;
     QDate dateAt(const QPoint &pos) const;
+
+    // The texts drawn: the title of the month on show ("martie 2024") and the names over the
+    // columns, from the first day of the week.
+    QString title() const;
+    QStringList dayNames() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -21,8 +21,14 @@ QString sumaEditText(double valoare, int zecimale) {
     return os::formatVB(valoare, QStringLiteral("0") + decimalsPattern(zecimale));
 }
 
-double sumaFromTyped(const QString &text) {
-    return os::citesteNumar(text).value_or(0.0);
+double sumaFromTyped(const QString &text, int zecimale) {
+    const qsizetype virgula = text.indexOf(QLatin1Char(','));
+    const bool grupat = virgula >= 0 && (text.contains(QLatin1Char('.')) || text.count(QLatin1Char(',')) > 1 ||
+                                         text.size() - virgula - 1 > zecimale);
+    if (!grupat)
+        return os::citesteNumar(text).value_or(0.0);
+    QString cifre = text;
+    return os::citesteNumar(cifre.remove(QLatin1Char(','))).value_or(0.0);
 }
 
 void spuneNumarNecitit(int zecimale) {

@@ -11,9 +11,11 @@ namespace platform::controls {
 QString sumaText(double valoare, int zecimale, const QString &formatare);
 // What the numeric box shows while it is being edited: no grouping, no unit.
 QString sumaEditText(double valoare, int zecimale);
-// An amount as typed, read by the one number reader (platform/os/numar.h): "." or "," is the
-// decimal sign; "", "-" and "." read as 0.
-double sumaFromTyped(const QString &text);
+// An amount as typed into a box keeping `zecimale` decimals, read by the one number reader
+// (platform/os/numar.h): "." or "," is the decimal sign; "," stands between thousands when a
+// "." follows, when there are several, or when more digits follow it than the box keeps
+// decimals ("1,234.5", "1,234,567", "12,345" in a box of 2 decimals); "", "-" and "." read as 0.
+double sumaFromTyped(const QString &text, int zecimale);
 // Tells the user that the number typed into a cell was not taken, and what a number may hold
 // (message box, exclamation, "Valoare Gresita"): no cell puts its old value back in silence.
 void spuneNumarNecitit(int zecimale = os::CifreZecimale);

@@ -1,13 +1,11 @@
 #include "platform/forms/application.h"
 
 #include <QFont>
-#include <QHash>
-#include <QIcon>
-#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
+#include "platform/forms/stilaplicatie.h"
 
 namespace platform::forms {
 
@@ -16,36 +14,13 @@ Application::ErrorReporter &reporter() {
     static Application::ErrorReporter r;
     return r;
 }
-
-// The style reads its standard icons from image files each time one is asked for, and a
-// calendar asks for its arrows whenever one is made (every receipt note that opens has one).
-// An icon asked for without options is the same each time, so the first one read is kept.
-class StyleCuIconeRetinute : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override {
-        if (option)
-            return QProxyStyle::standardIcon(icon, option, widget);
-        const int cheie = int(icon) * 2 + (QGuiApplication::isRightToLeft() ? 1 : 0);
-        const auto gasit = icone_.constFind(cheie);
-        if (gasit != icone_.cend())
-            return gasit.value();
-        const QIcon citit = QProxyStyle::standardIcon(icon, option, widget);
-        icone_.insert(cheie, citit);
-        return citit;
-    }
-
-private:
-    mutable QHash<int, QIcon> icone_;
-};
 }  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     KeyboardModel::ensureInstalled();
-    // The style the platform (or -style) chose, with its icons kept.
+    // The style the platform (or -style) chose, with the program's changes.
     if (QStyle *ales = QStyleFactory::create(style()->name()))
-        setStyle(new StyleCuIconeRetinute(ales));
+        setStyle(new StilAplicatie(ales));
 }
 
 int Application::exec() {

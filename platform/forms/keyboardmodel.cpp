@@ -148,11 +148,25 @@ protected:
     }
 
 private:
+    // A control's own popup (a combo box's open list) takes the focus to its list with an
+    // ordinary reason; the control keeps it for the screen, as for any popup.
+    static bool toItsOwnPopup(QWidget *w, QFocusEvent *e) {
+        if (e->type() != QEvent::FocusOut)
+            return false;
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now->window() == w->window() || now->window()->windowType() != Qt::Popup)
+            return false;
+        for (QWidget *p = now->window()->parentWidget(); p; p = p->parentWidget())
+            if (p == w)
+                return true;
+        return false;
+    }
+
     // The widget takes the focus first (a line edit selects its text on Tab), then the screen
     // hears of it, so what its GotFocus handler sets (caret, selection) stays.
     bool onFocus(QWidget *w, QFocusEvent *e) {
         Control *control = Control::of(w);
-        if (!control || e == delivering_ || e->reason() == Qt::PopupFocusReason)
+        if (!control || e == delivering_ || e->reason() == Qt::PopupFocusReason || toItsOwnPopup(w, e))
             return false;
         QWidget *window = w->window();
         if (focusFrozenIn(window))

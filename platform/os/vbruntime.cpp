@@ -26,6 +26,12 @@ const QStringList &monthNames() {
         QStringLiteral("octombrie"), QStringLiteral("noiembrie"), QStringLiteral("decembrie")};
     return names;
 }
+const QStringList &dayAbbreviations() {
+    static const QStringList names{QStringLiteral("lun"), QStringLiteral("mar"), QStringLiteral("mie"),
+                                   QStringLiteral("joi"), QStringLiteral("vin"), QStringLiteral("sam"),
+                                   QStringLiteral("dum")};
+    return names;
+}
 }  // namespace regional
 
 namespace {

@@ -19,6 +19,9 @@ inline constexpr const char *ShortDate = "dd/mm/yyyy";
 // "ian" ... "dec", for the "mmm" of date patterns.
 const QStringList &monthAbbreviations();
 const QStringList &monthNames();
+// The days of the week from Monday, the first day of a Romanian week: "lun" ... "dum",
+// without diacritics as every text of the system.
+const QStringList &dayAbbreviations();
 }  // namespace regional
 
 // Round: halves go to the even neighbour (2.5 -> 2, 3.5 -> 4, 0.125 -> 0.12 at 2 decimals).

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void meniul();
     void escapeInAntet();
     void greenOnBlackWhereverTheFocusIs();
+    void antetInchisNegru_data();
+    void antetInchisNegru();
     void incarcareRefuzata_data();
     void incarcareRefuzata();
     void listaDisparutaSiLinieStearsa();
@@ -581,6 +583,37 @@ void TestKO::greenOnBlackWhereverTheFocusIs()
         Q_EMIT t->LostFocus();
         QVERIFY2(t->ForeColor() != t->BackColor(), qPrintable(t->Name()));
     }
+}
+
+// A header box that held the focus while a list was open over the window hears no LostFocus when
+// the header closes: it is black again all the same (it stayed dark grey).
+void TestKO::antetInchisNegru_data()
+{
+    QTest::addColumn<QString>("caseta");
+    QTest::addColumn<int>("index");
+    QTest::newRow("number") << "txt" << 0;
+    QTest::newRow("partner") << "txt" << 1;
+    QTest::newRow("depot") << "cmb" << 0;
+    QTest::newRow("agent") << "cmb" << 1;
+    QTest::newRow("currency") << "cmb" << 2;
+}
+
+void TestKO::antetInchisNegru()
+{
+    QFETCH(QString, caseta);
+    QFETCH(int, index);
+    KO &e = deschide(161);
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
+    QWidget *w = caseta == QLatin1String("txt") ? static_cast<QWidget *>((*e.txt)(index)) : (*e.cmb)(index);
+    const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
+    w->setFocus();
+    QTRY_COMPARE(fond(w), QColor(0x40, 0x40, 0x40));
+    aMdiAlba::instance().setEnabled(false);
+    e.frmAntet->setEnabled(false);
+    aMdiAlba::instance().setEnabled(true);
+    QCOMPARE(fond(w), QColor(Qt::black));
+    e.Unload();
 }
 
 // ---- load and bad input -------------------------------------------------------------------

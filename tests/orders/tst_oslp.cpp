@@ -58,6 +58,7 @@ private Q_SLOTS:
     void escapeInListaTipurilor();
     void tasteleFerestreiDeFiltrare();
     void boxesStayReadable();
+    void antetInchisNegru();
     void backToTheJournalBrowser_data();
     void backToTheJournalBrowser();
 
@@ -383,6 +384,23 @@ void TestOsLp::boxesStayReadable()
         Q_EMIT l->LostFocus();
         QVERIFY2(l->ForeColor() != l->BackColor(), qPrintable(l->Name()));
     }
+}
+
+// The description box held the focus while a list was open over the window: the header closes
+// and the box hears no LostFocus; it is black again all the same (it stayed dark grey).
+void TestOsLp::antetInchisNegru()
+{
+    OsLp &e = nou();
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
+    const auto fond = [](const QWidget *c) { return c->palette().color(c->backgroundRole()); };
+    e.txt->setFocus();
+    QTRY_COMPARE(fond(e.txt), QColor(0x40, 0x40, 0x40));
+    aMdiAlba::instance().setEnabled(false);
+    e.frmAntet->setEnabled(false);
+    aMdiAlba::instance().setEnabled(true);
+    QCOMPARE(fond(e.txt), QColor(Qt::black));
+    e.Unload();
 }
 
 void TestOsLp::backToTheJournalBrowser_data()

@@ -2,12 +2,12 @@
 // Enter (refused outside MinDate..MaxDate or when no date), Up/Down on the part under the
 // caret, the time of day kept, Change and DataChanged on every change, and the calendar pick.
 #include "platform/controls/datepicker.h"
+#include "platform/controls/monthview.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/eroare.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -162,13 +162,36 @@ private Q_SLOTS:
         auto picker = shown(moment);
         picker->setMaxDate(QDate(2003, 12, 31));
         sendKey(picker.get(), 115);   // F4
-        QCalendarWidget *calendar = picker->calendar();
+        MonthView *calendar = picker->calendar();
         QVERIFY(calendar && calendar->isVisible());
         QCOMPARE(calendar->maximumDate(), QDate(2003, 12, 31));
         Q_EMIT calendar->clicked(QDate(2003, 7, 1));
         QCOMPARE(picker->Value(), QDateTime(QDate(2003, 7, 1), moment.time()));
         QVERIFY(!calendar->isVisible());
         QVERIFY(picker->DataChanged());
+    }
+
+    // The calendar by keys: it names the month in Romanian, the arrows move the day, Enter
+    // takes it, Escape leaves the date as it was; either way the keys come back to the picker.
+    void calendarByKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("Enter takes the day") << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Return} << QDate(2003, 5, 22);
+        QTest::newRow("Escape leaves it") << QList<int>{Qt::Key_Right, Qt::Key_Escape} << QDate(2003, 5, 14);
+    }
+    void calendarByKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QDate, expected);
+        auto picker = shown(moment);
+        sendKey(picker.get(), 115);   // F4
+        MonthView *calendar = picker->calendar();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->title(), QStringLiteral("mai 2003"));
+        for (int key : keys)
+            QTest::keyClick(calendar, Qt::Key(key));
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(picker->Value(), QDateTime(expected, moment.time()));
+        QTRY_VERIFY(picker->hasFocus());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/checkbox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/monthview.h"
@@ -10,12 +12,17 @@
 #include "platform/controls/progressbar.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/stilaplicatie.h"
 #include "platform/os/eroare.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QWindow>
 #include <QTest>
 
@@ -31,13 +38,91 @@ void clickAt(QWidget *widget, const QPoint &pos) {
                       widget->mapTo(widget->window(), pos));
 }
 
+// A screen with a list that hears its keys first (key preview) and through the list's KeyDown.
+class EcranCuLista : public Forma {
+public:
+    EcranCuLista() : Forma(QStringLiteral("EcranCuLista")) {}
+    QPointer<ComboBox> lista;
+    QList<int> auzite;
+
+protected:
+    void createControls(QWidget *host) override {
+        host->resize(300, 200);
+        lista = new ComboBox(host);
+        lista->setListStyle(ComboBox::DropDownList);
+        for (const char *item : {"Numerar", "Ordin de Plata", "Fila CEC"})
+            lista->AddItem(QString::fromLatin1(item));
+        lista->setListIndex(0);
+        lista->Move(100, 100, 2000, 315);
+        QObject::connect(lista, &ComboBox::KeyDown, lista, [this](int &KeyCode, int) { auzite << KeyCode; });
+        setKeyPreview(true);
+    }
+    void Form_KeyDown(int &KeyCode, int) override { auzite << KeyCode; }
+};
+
 class TstInputControls : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QWidget> window;
 
 private Q_SLOTS:
+    // The program's own style, as the client runs with it.
+    void initTestCase() { QApplication::setStyle(new StilAplicatie(QStyleFactory::create(QStringLiteral("Fusion")))); }
     void cleanup() { window.reset(); }
+
+    // The focus is the screens' to colour: a control reached by Tab shows none of the
+    // platform's blue (a frame round an amount box, a list, a date, a check box or a button).
+    void noPlatformFocusColour_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"amount box", "text box", "typed list", "drop-down list", "date picker", "check box",
+                                 "option button", "command button", "default button"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void noPlatformFocusColour() {
+        QFETCH(QString, kind);
+        window = std::make_unique<QWidget>();
+        QWidget *control = nullptr;
+        if (kind == QLatin1String("amount box")) {
+            control = new CasetaSuma(window.get());
+        } else if (kind == QLatin1String("text box")) {
+            control = new TextBox(window.get());
+        } else if (kind.endsWith(QLatin1String("list"))) {
+            auto *list = new ComboBox(window.get());
+            list->setListStyle(kind == QLatin1String("typed list") ? ComboBox::DropDownCombo : ComboBox::DropDownList);
+            list->AddItem(QStringLiteral("1-Central"));
+            list->setListIndex(0);
+            control = list;
+        } else if (kind == QLatin1String("date picker")) {
+            control = new DatePicker(window.get());
+        } else if (kind == QLatin1String("check box")) {
+            control = new CheckBox(QStringLiteral("Inactiv"), window.get());
+        } else if (kind == QLatin1String("option button")) {
+            control = new OptionButton(QStringLiteral("Lei"), window.get());
+        } else {
+            auto *button = new CommandButton(QStringLiteral("Salveaza"), window.get());
+            button->setDefault(kind == QLatin1String("default button"));
+            control = button;
+        }
+        control->setGeometry(10, 10, 160, 28);
+        QVERIFY(showActive(window.get()));
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        window->setAttribute(Qt::WA_KeyboardFocusChange);   // the keys have moved the focus
+        // The selection of a box's text is the system's own highlight: not looked at here.
+        QList<QLineEdit *> edits = control->findChildren<QLineEdit *>();
+        edits << qobject_cast<QLineEdit *>(control);
+        for (QLineEdit *edit : edits)
+            if (edit)
+                edit->deselect();
+        const QImage image = control->grab().toImage();
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c.blue() > c.red() + 60 && c.blue() > c.green() + 30;
+            }
+        QCOMPARE(blue, 0);
+    }
 
     void casetaSumaTyping_data() {
         QTest::addColumn<int>("zecimale");
@@ -54,6 +139,11 @@ private Q_SLOTS:
         QTest::newRow("minus only in front") << 2 << "" << "1-2" << 12.0 << "12.00";
         QTest::newRow("letters refused") << 2 << "" << "a1b 2" << 12.0 << "12.00";
         QTest::newRow("one decimal sign") << 2 << "Zile" << "1.2,3" << 1.23 << "1.23Zile";
+        // Thousands typed as the box shows them: "," between groups of three before the ".",
+        // or a "," followed by more digits than the box keeps decimals.
+        QTest::newRow("thousands and decimals") << 2 << " Lei" << "1,234.56" << 1234.56 << "1,234.56 Lei";
+        QTest::newRow("millions") << 2 << "" << "1,234,567.8" << 1234567.8 << "1,234,567.80";
+        QTest::newRow("thousands without decimals") << 2 << "" << "12,345" << 12345.0 << "12,345.00";
         QTest::newRow("at most 15 whole digits") << 0 << "" << QString(20, QLatin1Char('9'))
                                                  << 999999999999999.0 << "999,999,999,999,999";
     }
@@ -179,6 +269,38 @@ private Q_SLOTS:
         QCOMPARE(lbl.ForeColor(), 0xFFu);
         lbl.setStorno(false);
         QCOMPARE(lbl.ForeColor(), 0x808080u);
+    }
+
+    // The keys of an open list are the list's: Escape closes it, Enter takes the item under the
+    // cursor; neither reaches the box's KeyDown, where a screen would act on them as well (an
+    // Escape asked to leave the whole entry). The open list is the box's own: the box keeps the
+    // focus for the screen (no LostFocus, so it keeps its focus colour).
+    void comboBoxOpenListKeepsItsKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("index");
+        QTest::newRow("Escape closes") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << 0;
+        QTest::newRow("Enter takes") << QList<int>{Qt::Key_Down, Qt::Key_Return} << 1;
+    }
+    void comboBoxOpenListKeepsItsKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, index);
+        EcranCuLista ecran;
+        ecran.Load();
+        ecran.Show();
+        ComboBox *combo = ecran.lista;
+        QVERIFY(showActive(combo));
+        QVERIFY(focusOn(combo));
+        QSignalSpy lost(combo, &ComboBox::LostFocus);
+        QTest::keyClick(combo, Qt::Key_F4);
+        QTRY_VERIFY(combo->view()->isVisible());
+        ecran.auzite.clear();
+        for (int key : keys)
+            QTest::keyClick(combo->view(), Qt::Key(key));
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(ecran.auzite, QList<int>());
+        QCOMPARE(combo->ListIndex(), index);
+        QCOMPARE(lost.count(), 0);
+        QVERIFY(combo->hasFocus());
     }
 
     // Change follows every change of the text, made by code or by the user; writing the text
@@ -512,6 +634,30 @@ private Q_SLOTS:
         QCOMPARE(calendar->Value(), QDate(2024, 3, 10));
         QCOMPARE(calendar->monthShown(), 3);
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // The calendar names months and days in Romanian, without diacritics, the week from Monday,
+    // whatever the machine's language.
+    void monthViewNamesInRomanian_data() {
+        QTest::addColumn<QString>("machine");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Romanian") << "ro_RO";
+    }
+    void monthViewNamesInRomanian() {
+        QFETCH(QString, machine);
+        const QLocale before;
+        QLocale::setDefault(QLocale(machine));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        MonthView calendar;
+        calendar.setValue(QDate(2024, 3, 15));
+        QCOMPARE(calendar.title(), QStringLiteral("martie 2024"));
+        QCOMPARE(calendar.dayNames(), QStringList({"lun", "mar", "mie", "joi", "vin", "sam", "dum"}));
+        calendar.setValue(QDate(2024, 12, 2));
+        QCOMPARE(calendar.title(), QStringLiteral("decembrie 2024"));
+        // 1 December 2024 is a Sunday: the page starts on Monday 25 November.
+        QCOMPARE(calendar.dateAt(calendar.dateRect(QDate(2024, 11, 25)).center()), QDate(2024, 11, 25));
+        QCOMPARE(calendar.dateRect(QDate(2024, 11, 25)).left(), calendar.dateRect(QDate(2024, 12, 2)).left());
     }
 
     // The names Qt's calendar had keep its rules: invalid dates are ignored, dates past the

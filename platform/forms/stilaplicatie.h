@@ -1,0 +1,30 @@
+#pragma once
+// The program's style: the platform's own (or -style's), with two changes.
+// - Its standard icons are kept: the style reads them from image files each time one is asked
+//   for, and a calendar asks for its arrows whenever one is made.
+// - The focus is the screens' to show (the black forms colour the box that has it dark grey,
+//   shell::ColoreazaFocusul): no box, list, date or check box draws the platform's coloured
+//   focus frame. A button or a choice shows the focus as a dotted frame in its own ink, the
+//   system's mark of the control that takes Enter or Space; the default button of a question
+//   box has a dark frame, not the platform's blue.
+#include <QHash>
+#include <QIcon>
+#include <QProxyStyle>
+
+namespace platform::forms {
+
+class StilAplicatie : public QProxyStyle {
+public:
+    explicit StilAplicatie(QStyle *baza);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override;
+
+private:
+    mutable QHash<int, QIcon> icone_;
+};
+
+}  // namespace platform::forms
