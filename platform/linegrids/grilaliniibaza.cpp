@@ -289,6 +289,8 @@ void GrilaLiniiBaza::aranjeazaEditorul(Asezare asezare)
     else
         amanaAsezarea();
     editor_->setReadOnly(!editabila(linie_, coloana_));
+    // The cell keeps its column's alignment under the editor, while typing and after the lines end.
+    editor_->setAlignment(LineGridTableModel::aliniere(coloane_.at(coloana_).camp));
     editor_->setText(textCelula(*linii_->Element(linie_), coloana_));
     editor_->selectAll();
     editor_->show();

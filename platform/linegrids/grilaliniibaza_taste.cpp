@@ -155,9 +155,11 @@ void GrilaLiniiBaza::mutaStanga()
 void GrilaLiniiBaza::mutaVertical(int pas)
 {
     const int tinta = linie_ + pas;
-    if (tinta < 1 || tinta > linii_->NumarElemente())
-        return;
-    linie_ = tinta;
+    // Past the first or the last line the cell stays current, shown again as current: the
+    // commit before the move put the cell's text back and with it dropped the selection, the
+    // only mark a cell that takes no typing has.
+    if (tinta >= 1 && tinta <= linii_->NumarElemente())
+        linie_ = tinta;
     aranjeazaEditorul();
 }
 void GrilaLiniiBaza::stergeGoaleleDeLaSfarsit()

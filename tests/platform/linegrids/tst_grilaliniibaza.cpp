@@ -1,7 +1,11 @@
-// What every line grid shares: the line-number column and its heading.
+// What every line grid shares: the line-number column and its heading, the editor over the
+// current cell.
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/linegrids/grilaliniiinregistrari.h"
+#include "platform/linegrids/grilaliniireteta.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/linegrids/grilaliniireceptie.h"
@@ -9,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
@@ -24,6 +29,9 @@ class TestGrilaLiniiBaza : public QObject {
 private Q_SLOTS:
     void theLineNumbersHaveTheirHeading_data();
     void theLineNumbersHaveTheirHeading();
+    void theCurrentCellIsAlignedAsItsColumn();
+    void upAndDownKeepTheCurrentCellMarked_data();
+    void upAndDownKeepTheCurrentCellMarked();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -53,6 +61,87 @@ void TestGrilaLiniiBaza::theLineNumbersHaveTheirHeading()
     QCOMPARE(colt->text(), QStringLiteral("Crt"));
     QVERIFY(view->verticalHeader()->width() >= view->fontMetrics().horizontalAdvance(QStringLiteral("Crt")));
     QCOMPARE(colt->width(), view->verticalHeader()->width());
+}
+
+// The editor laid over the current cell writes its text where the column's other cells do
+// (numbers to the right), while the cell is typed into and after Escape ends the lines.
+void TestGrilaLiniiBaza::theCurrentCellIsAlignedAsItsColumn()
+{
+    GrilaLiniiFactura g;
+    g.setClasaDoc(59);
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+    g.resize(900, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const auto orizontal = [](Qt::Alignment a) { return a & Qt::AlignHorizontal_Mask; };
+    const auto aliniereaColoanei = [&](int col) {
+        const QModelIndex index = g.vedere()->model()->index(0, col);
+        return orizontal(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    };
+    int cantitate = -1;
+    for (int col = 0; col < g.NumarColoane(); ++col) {
+        g.mergiLa(1, col);
+        QVERIFY(g.editor()->isVisible());
+        QCOMPARE(orizontal(g.editor()->alignment()), aliniereaColoanei(col));
+        if (g.coloana(col).camp == GrilaLiniiBaza::Camp::Cantitate)
+            cantitate = col;
+    }
+    QCOMPARE(aliniereaColoanei(cantitate), Qt::AlignRight);
+    g.mergiLa(1, cantitate);
+    g.setTextEditor(QStringLiteral("3"));
+    LineGridDriver(g).escape();
+    QCOMPARE(g.ColoanaCurenta(), cantitate);
+    QCOMPARE(orizontal(g.editor()->alignment()), Qt::AlignRight);
+}
+
+// A cell that takes no typing (a production line's kind, a filled line's code) shows it is the
+// current one by its selected text alone. Up on the first line and Down on the last move
+// nowhere: the cell stays current and stays marked, as after a move.
+void TestGrilaLiniiBaza::upAndDownKeepTheCurrentCellMarked_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<int>("tasta");
+    const FacereGrila productie([] {
+        auto *g = new GrilaLiniiFabricatie;
+        g->PuneLinie(QStringLiteral("P"), QStringLiteral("M1"), QStringLiteral("Faina"), 1, 2, 2, 1);
+        g->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 1, 20, 20, 1);
+        return g;
+    });
+    const FacereGrila factura([] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+        g->PuneLinie(QStringLiteral("P2"), QStringLiteral("Alta"), 1, 3, 0, 0, 19, 0, true);
+        return g;
+    });
+    namespace vbKey = platform::forms::vbKey;
+    QTest::newRow("production kind, Down on the last line") << productie << int(vbKey::Down);
+    QTest::newRow("production kind, Up on the first line") << productie << int(vbKey::Up);
+    QTest::newRow("invoice code, Down on the last line") << factura << int(vbKey::Down);
+    QTest::newRow("invoice code, Up on the first line") << factura << int(vbKey::Up);
+}
+
+void TestGrilaLiniiBaza::upAndDownKeepTheCurrentCellMarked()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(int, tasta);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->resize(900, 300);
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    const int capat = tasta == platform::forms::vbKey::Down ? 2 : 1;
+    g->mergiLa(3 - capat, 0);
+    LineGridDriver driver(*g);
+    driver.key(tasta);
+    QCOMPARE(g->LinieCurenta(), capat);
+    QVERIFY(g->editor()->isReadOnly());
+    QVERIFY(!g->editor()->text().isEmpty());
+    QCOMPARE(g->editor()->selectedText(), g->editor()->text());
+    driver.key(tasta);   // nowhere to go
+    QCOMPARE(g->LinieCurenta(), capat);
+    QVERIFY(g->editor()->isVisible());
+    QCOMPARE(g->editor()->geometry(), g->vedere()->visualRect(g->vedere()->model()->index(capat - 1, 0)));
+    QCOMPARE(g->editor()->selectedText(), g->editor()->text());
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
