@@ -224,6 +224,9 @@ private:
     bool mutaDreapta();
     void mutaStanga();
     void mutaVertical(int pas);
+    // A blank line is filled from its first cell that takes typing: on a column it cannot take
+    // there (a price, a value) the cell shows no caret and every key but Shift+Tab does nothing.
+    void intraPeLiniaGoala();
     bool adaugaLinieGoala();
     bool insereazaLinie();
     bool stergeLinia();

@@ -120,6 +120,7 @@ bool GrilaLiniiBaza::mutaDreapta()
     } else {
         RandDocument *rand = randCurent();
         if (!rand || linieGoala(*rand) || vizualizeaza_ || !adaugaLinieGoala()) {
+            intraPeLiniaGoala();
             aranjeazaEditorul();
             return false;
         }
@@ -160,7 +161,17 @@ void GrilaLiniiBaza::mutaVertical(int pas)
     // only mark a cell that takes no typing has.
     if (tinta >= 1 && tinta <= linii_->NumarElemente())
         linie_ = tinta;
+    intraPeLiniaGoala();
     aranjeazaEditorul();
+}
+
+void GrilaLiniiBaza::intraPeLiniaGoala()
+{
+    RandDocument *rand = randCurent();
+    if (!rand || !linieGoala(*rand) || editabila(linie_, coloana_))
+        return;
+    if (const int c = primaColoanaEditabila(linie_); c >= 0)
+        coloana_ = c;
 }
 void GrilaLiniiBaza::stergeGoaleleDeLaSfarsit()
 {

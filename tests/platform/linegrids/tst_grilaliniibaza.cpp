@@ -23,6 +23,8 @@ using namespace platform::linegrids;
 
 using FacereGrila = std::function<GrilaLiniiBaza *()>;
 Q_DECLARE_METATYPE(FacereGrila)
+using Taste = std::function<void(GrilaLiniiBaza &, LineGridDriver &)>;
+Q_DECLARE_METATYPE(Taste)
 
 class TestGrilaLiniiBaza : public QObject {
     Q_OBJECT
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void theCurrentCellIsAlignedAsItsColumn();
     void upAndDownKeepTheCurrentCellMarked_data();
     void upAndDownKeepTheCurrentCellMarked();
+    void aBlankLineIsEnteredFromItsFirstTypedCell_data();
+    void aBlankLineIsEnteredFromItsFirstTypedCell();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -142,6 +146,54 @@ void TestGrilaLiniiBaza::upAndDownKeepTheCurrentCellMarked()
     QVERIFY(g->editor()->isVisible());
     QCOMPARE(g->editor()->geometry(), g->vedere()->visualRect(g->vedere()->model()->index(capat - 1, 0)));
     QCOMPARE(g->editor()->selectedText(), g->editor()->text());
+}
+
+// A blank line takes only its code or name: reached on a price column (the column the user was
+// on), its cell would show no caret and take no typing, and Enter would find nowhere to go.
+void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell_data()
+{
+    QTest::addColumn<Taste>("taste");
+    constexpr int pret = 3;
+    namespace vbKey = platform::forms::vbKey;
+    QTest::newRow("the only line deleted") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        g.mergiLa(2, pret);
+        d.key(vbKey::Delete, platform::forms::CtrlMask);
+        g.mergiLa(1, pret);
+        d.key(vbKey::Delete, platform::forms::CtrlMask);
+    });
+    QTest::newRow("Up onto an inserted line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        d.insertLine(1);
+        g.mergiLa(2, pret);
+        d.key(vbKey::Up);
+    });
+    QTest::newRow("Down onto an inserted line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        d.insertLine(2);
+        g.mergiLa(1, pret);
+        d.key(vbKey::Down);
+    });
+    QTest::newRow("Enter on the blank last line's price") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        g.mergiLa(2, pret + 1);
+        d.key(vbKey::Return);   // past the last column of a filled line: a blank line
+        QCOMPARE(g.Linii()->NumarElemente(), 3);
+        g.mergiLa(3, pret);
+        d.key(vbKey::Return);
+    });
+}
+
+void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell()
+{
+    QFETCH(Taste, taste);
+    GrilaLiniiFactura g;
+    g.setClasaDoc(59);
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+    g.PuneLinie(QStringLiteral("P2"), QStringLiteral("Alta"), 1, 3, 0, 0, 19, 0, true);
+    QCOMPARE(g.coloana(3).camp, GrilaLiniiBaza::Camp::Pret);
+    LineGridDriver driver(g);
+    taste(g, driver);
+    const RandDocument *rand = g.Linii()->Element(g.LinieCurenta());
+    QVERIFY(rand->CodProdus().isEmpty());
+    QCOMPARE(g.coloana(g.ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cod);
+    QVERIFY(!g.editor()->isReadOnly());
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
