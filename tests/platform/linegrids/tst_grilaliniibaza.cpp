@@ -36,6 +36,8 @@ private Q_SLOTS:
     void upAndDownKeepTheCurrentCellMarked();
     void aBlankLineIsEnteredFromItsFirstTypedCell_data();
     void aBlankLineIsEnteredFromItsFirstTypedCell();
+    void anAltKeyNoGridTakesTypesNothing_data();
+    void anAltKeyNoGridTakesTypesNothing();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -194,6 +196,40 @@ void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell()
     QVERIFY(rand->CodProdus().isEmpty());
     QCOMPARE(g.coloana(g.ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cod);
     QVERIFY(!g.editor()->isReadOnly());
+}
+
+// Alt and a letter is a command: one the grid has no use for (the production note has no phases,
+// which the sheet opens with Alt+E) leaves the cell as it was, not with the letter typed in.
+void TestGrilaLiniiBaza::anAltKeyNoGridTakesTypesNothing_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<int>("coloana");
+    QTest::newRow("production note, quantity") << FacereGrila([] {
+        auto *g = new GrilaLiniiFabricatie;
+        g->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 1, 20, 20, 1);
+        return g;
+    }) << 3;
+    QTest::newRow("invoice, price") << FacereGrila([] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+        return g;
+    }) << 3;
+}
+
+void TestGrilaLiniiBaza::anAltKeyNoGridTakesTypesNothing()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(int, coloana);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    g->mergiLa(1, coloana);
+    const QString inainte = g->editor()->text();
+    QVERIFY(!g->editor()->isReadOnly());
+    QTest::keyClick(g->editor(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(g->editor(), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(g->editor()->text(), inainte);
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
