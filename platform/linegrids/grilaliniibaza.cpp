@@ -216,7 +216,7 @@ void GrilaLiniiBaza::Foc(int col)
     inregistreaza(QStringLiteral("Foc"), {col});
     if (linie_ == 0 && linii_->NumarElemente() > 0)
         linie_ = 1;
-    coloana_ = qBound(0, col, qMax(0, NumarColoane() - 1));
+    coloana_ = qBound(0, coloanaDeFoc(col), qMax(0, NumarColoane() - 1));
     aranjeazaEditorul();
     if (activ_)
         editor_->setFocus(Qt::OtherFocusReason);

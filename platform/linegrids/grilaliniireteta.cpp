@@ -42,6 +42,12 @@ bool GrilaLiniiProductie::linieGoala(const RandDocument &rand) const
     return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
 }
 
+int GrilaLiniiProductie::coloanaDeFoc(int col) const
+{
+    const int cantitate = coloanaCampului(Camp::Cantitate);
+    return col == 2 && cantitate >= 0 ? cantitate : col;
+}
+
 void GrilaLiniiProductie::totaluri()
 {
     double m = 0, o = 0, r = 0;

@@ -39,6 +39,9 @@ protected:
     bool cuTextLinii() const override { return false; }
     bool linieDeText(const RandDocument &) const override { return false; }
     bool linieGoala(const RandDocument &rand) const override;
+    // The kind comes before the code: Foc(2), which the screen calls for the quantity after a
+    // pick, is the quantity column here, not the name.
+    int coloanaDeFoc(int col) const override;
 };
 
 class GrilaLiniiReteta : public GrilaLiniiProductie {

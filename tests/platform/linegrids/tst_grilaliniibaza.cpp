@@ -38,6 +38,8 @@ private Q_SLOTS:
     void aBlankLineIsEnteredFromItsFirstTypedCell();
     void anAltKeyNoGridTakesTypesNothing_data();
     void anAltKeyNoGridTakesTypesNothing();
+    void focusTwoAfterAPickIsTheQuantity_data();
+    void focusTwoAfterAPickIsTheQuantity();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -230,6 +232,35 @@ void TestGrilaLiniiBaza::anAltKeyNoGridTakesTypesNothing()
     QTest::keyClick(g->editor(), Qt::Key_E, Qt::AltModifier);
     QTest::keyClick(g->editor(), Qt::Key_Q, Qt::AltModifier);
     QCOMPARE(g->editor()->text(), inainte);
+}
+
+// The screens call Foc(2) after a lookup pick, for the quantity: on the technical sheet, whose
+// kind column comes first, too (not the name, which a filled line does not take).
+void TestGrilaLiniiBaza::focusTwoAfterAPickIsTheQuantity_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::newRow("technical sheet") << FacereGrila([] {
+        auto *g = new GrilaLiniiReteta;
+        g->PuneLinie(QStringLiteral("P"), QString(), QString(), 0, 0, 0, true);
+        g->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 0, 0, 0, false);
+        return g;
+    });
+    QTest::newRow("stock document") << FacereGrila([] {
+        auto *g = new GrilaLiniiMiscare;
+        g->PuneLinie(QString(), QString(), 0, 0, true);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 0, 5, false);
+        return g;
+    });
+}
+
+void TestGrilaLiniiBaza::focusTwoAfterAPickIsTheQuantity()
+{
+    QFETCH(FacereGrila, fa);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->Foc(0);
+    g->Foc(2);
+    QCOMPARE(g->coloana(g->ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cantitate);
+    QVERIFY(!g->editor()->isReadOnly());
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
