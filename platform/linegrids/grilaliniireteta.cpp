@@ -92,8 +92,10 @@ void GrilaLiniiReteta::OpresteEditarea()
 
 bool GrilaLiniiReteta::normalizeazaText(const RandDocument &, QString &text) const
 {
+    // A sheet keeps materials, residues and operations only: another letter would be looked up
+    // as an operation and then refused by the save.
     text = text.trimmed().toUpper();
-    return text.size() == 1 && text.at(0).isLetter();
+    return text == QLatin1String("P") || text == QLatin1String("R") || text == QLatin1String("O");
 }
 
 bool GrilaLiniiReteta::celulaEditabila(const RandDocument &rand, int col) const

@@ -7,7 +7,7 @@
 // value (quantity x price) of the "P", "O" and "R" lines, in this order, after every change.
 //
 // Sheet lines: columns kind, code, name, quantity, price, value, phase (Accize). A blank line
-// takes its kind first (any letter but "R" or "P" is an operation); Enter on a typed code or
+// takes its kind first ("P", "R" or "O"; another letter is refused); Enter on a typed code or
 // name raises CautaProdus with a condition on "[Cod Produs]" / "[Denumire Produs]" for
 // materials and residues, on "[Cod]" / "[Denumire]" (production operations) otherwise, and the
 // kind. Alt+E raises CereEtape for the current line. A sheet moves no stock.

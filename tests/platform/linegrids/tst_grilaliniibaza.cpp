@@ -40,6 +40,8 @@ private Q_SLOTS:
     void anAltKeyNoGridTakesTypesNothing();
     void focusTwoAfterAPickIsTheQuantity_data();
     void focusTwoAfterAPickIsTheQuantity();
+    void aSheetLineTakesTheKindsItCanBeSavedWith_data();
+    void aSheetLineTakesTheKindsItCanBeSavedWith();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -261,6 +263,33 @@ void TestGrilaLiniiBaza::focusTwoAfterAPickIsTheQuantity()
     g->Foc(2);
     QCOMPARE(g->coloana(g->ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cantitate);
     QVERIFY(!g->editor()->isReadOnly());
+}
+
+// A technical-sheet line is a material, a residue or an operation: the kind typed on a blank
+// line is one of those letters (lower case taken as upper), and any other is refused there, as
+// the save would refuse it later.
+void TestGrilaLiniiBaza::aSheetLineTakesTheKindsItCanBeSavedWith_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("coloana");
+    QTest::newRow("operation") << "o" << "O" << 1;
+    QTest::newRow("residue") << "R" << "R" << 1;
+    QTest::newRow("another letter") << "M" << "P" << 0;
+    QTest::newRow("a digit") << "1" << "P" << 0;
+}
+
+void TestGrilaLiniiBaza::aSheetLineTakesTheKindsItCanBeSavedWith()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QString, tip);
+    QFETCH(int, coloana);
+    GrilaLiniiReteta g;
+    g.PuneLinie(QStringLiteral("P"), QString(), QString(), 0, 0, 0, true);
+    g.Foc(0);
+    LineGridDriver(g).setCell(1, 0, tastat);
+    QCOMPARE(g.Linii()->Element(1)->Text(), tip);
+    QCOMPARE(g.ColoanaCurenta(), coloana);
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
