@@ -228,9 +228,10 @@ private:
     bool mutaDreapta();
     void mutaStanga();
     void mutaVertical(int pas);
-    // A blank line is filled from its first cell that takes typing: on a column it cannot take
-    // there (a price, a value) the cell shows no caret and every key but Shift+Tab does nothing.
-    void intraPeLiniaGoala();
+    // A line reached on an empty cell it cannot take (a blank line's price, a text line's
+    // quantity) is entered at its first cell that takes typing: the empty cell would show no
+    // caret, and on the blank last line every key but Shift+Tab would do nothing.
+    void intraInCelulaVizibila();
     bool adaugaLinieGoala();
     bool insereazaLinie();
     bool stergeLinia();

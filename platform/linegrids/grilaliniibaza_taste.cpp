@@ -124,7 +124,7 @@ bool GrilaLiniiBaza::mutaDreapta()
     } else {
         RandDocument *rand = randCurent();
         if (!rand || linieGoala(*rand) || vizualizeaza_ || !adaugaLinieGoala()) {
-            intraPeLiniaGoala();
+            intraInCelulaVizibila();
             aranjeazaEditorul();
             return false;
         }
@@ -165,14 +165,16 @@ void GrilaLiniiBaza::mutaVertical(int pas)
     // only mark a cell that takes no typing has.
     if (tinta >= 1 && tinta <= linii_->NumarElemente())
         linie_ = tinta;
-    intraPeLiniaGoala();
+    intraInCelulaVizibila();
     aranjeazaEditorul();
 }
 
-void GrilaLiniiBaza::intraPeLiniaGoala()
+void GrilaLiniiBaza::intraInCelulaVizibila()
 {
+    // A cell that shows a value marks itself by its selected text even when it takes no typing
+    // (a production line's kind); an empty one shows nothing.
     RandDocument *rand = randCurent();
-    if (!rand || !linieGoala(*rand) || editabila(linie_, coloana_))
+    if (!rand || editabila(linie_, coloana_) || !textCelula(*rand, coloana_).isEmpty())
         return;
     if (const int c = primaColoanaEditabila(linie_); c >= 0)
         coloana_ = c;

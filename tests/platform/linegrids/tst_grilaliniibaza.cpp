@@ -25,6 +25,7 @@ using FacereGrila = std::function<GrilaLiniiBaza *()>;
 Q_DECLARE_METATYPE(FacereGrila)
 using Taste = std::function<void(GrilaLiniiBaza &, LineGridDriver &)>;
 Q_DECLARE_METATYPE(Taste)
+Q_DECLARE_METATYPE(GrilaLiniiBaza::Camp)
 
 class TestGrilaLiniiBaza : public QObject {
     Q_OBJECT
@@ -154,11 +155,14 @@ void TestGrilaLiniiBaza::upAndDownKeepTheCurrentCellMarked()
     QCOMPARE(g->editor()->selectedText(), g->editor()->text());
 }
 
-// A blank line takes only its code or name: reached on a price column (the column the user was
-// on), its cell would show no caret and take no typing, and Enter would find nowhere to go.
+// A blank line takes only its code or name, a text line only its text: reached on a price
+// column (the column the user was on), the empty cell would show no caret and take no typing,
+// and on the blank last line Enter would find nowhere to go.
 void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell_data()
 {
     QTest::addColumn<Taste>("taste");
+    QTest::addColumn<GrilaLiniiBaza::Camp>("camp");
+    const auto cod = GrilaLiniiBaza::Camp::Cod;
     constexpr int pret = 3;
     namespace vbKey = platform::forms::vbKey;
     QTest::newRow("the only line deleted") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
@@ -166,29 +170,36 @@ void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell_data()
         d.key(vbKey::Delete, platform::forms::CtrlMask);
         g.mergiLa(1, pret);
         d.key(vbKey::Delete, platform::forms::CtrlMask);
-    });
+    }) << cod;
     QTest::newRow("Up onto an inserted line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
         d.insertLine(1);
         g.mergiLa(2, pret);
         d.key(vbKey::Up);
-    });
+    }) << cod;
     QTest::newRow("Down onto an inserted line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
         d.insertLine(2);
         g.mergiLa(1, pret);
         d.key(vbKey::Down);
-    });
+    }) << cod;
     QTest::newRow("Enter on the blank last line's price") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
         g.mergiLa(2, pret + 1);
         d.key(vbKey::Return);   // past the last column of a filled line: a blank line
         QCOMPARE(g.Linii()->NumarElemente(), 3);
         g.mergiLa(3, pret);
         d.key(vbKey::Return);
-    });
+    }) << cod;
+    QTest::newRow("Up onto a text line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        g.mergiLa(1, 0);
+        d.textLine(QStringLiteral("Nota"));
+        g.mergiLa(2, pret);
+        d.key(vbKey::Up);
+    }) << GrilaLiniiBaza::Camp::Denumire;
 }
 
 void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell()
 {
     QFETCH(Taste, taste);
+    QFETCH(GrilaLiniiBaza::Camp, camp);
     GrilaLiniiFactura g;
     g.setClasaDoc(59);
     g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
@@ -198,7 +209,7 @@ void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell()
     taste(g, driver);
     const RandDocument *rand = g.Linii()->Element(g.LinieCurenta());
     QVERIFY(rand->CodProdus().isEmpty());
-    QCOMPARE(g.coloana(g.ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cod);
+    QCOMPARE(g.coloana(g.ColoanaCurenta()).camp, camp);
     QVERIFY(!g.editor()->isReadOnly());
 }
 
