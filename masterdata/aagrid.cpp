@@ -314,7 +314,8 @@ void aaGrid::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
             (*cmdAction)(Index + 1)->SetFocus();
         else
             (*txt)(0)->SetFocus();
-    } else if (KeyCode == vbKey::Left) {
+    } else if (KeyCode == vbKey::Left || (KeyCode == vbKey::Tab && (Shift & platform::forms::ShiftMask))) {
+        // Shift+Tab goes back the way Tab goes forward.
         if (Index > 0)
             (*cmdAction)(Index - 1)->SetFocus();
         else if (gridAratat())

@@ -216,7 +216,7 @@ void GrilaLiniiBaza::Foc(int col)
     inregistreaza(QStringLiteral("Foc"), {col});
     if (linie_ == 0 && linii_->NumarElemente() > 0)
         linie_ = 1;
-    coloana_ = qBound(0, col, qMax(0, NumarColoane() - 1));
+    coloana_ = qBound(0, coloanaDeFoc(col), qMax(0, NumarColoane() - 1));
     aranjeazaEditorul();
     if (activ_)
         editor_->setFocus(Qt::OtherFocusReason);
@@ -289,6 +289,8 @@ void GrilaLiniiBaza::aranjeazaEditorul(Asezare asezare)
     else
         amanaAsezarea();
     editor_->setReadOnly(!editabila(linie_, coloana_));
+    // The cell keeps its column's alignment under the editor, while typing and after the lines end.
+    editor_->setAlignment(LineGridTableModel::aliniere(coloane_.at(coloana_).camp));
     editor_->setText(textCelula(*linii_->Element(linie_), coloana_));
     editor_->selectAll();
     editor_->show();

@@ -68,7 +68,8 @@ public:
     // false stops line work (no keys taken); true gives it back and takes the focus.
     void Activeaza(bool on);
     bool activ() const { return activ_; }
-    // Focus on column `col` of the current line (0 code, 1 name, 2 quantity, 3 price, ...).
+    // Focus on column `col` of the current line (0 the first column, 2 the quantity, as the
+    // screens number them; coloanaDeFoc says which of the grid's columns that is).
     void Foc(int col);
     // End of a load: the lines are as stored, nothing changed yet. May be called twice.
     void IncheieIncarcarea();
@@ -204,6 +205,9 @@ protected:
     // A grid whose lines are fixed by its caller (each stands for a stored row): the keys add
     // and remove no line.
     virtual bool liniiFixe() const { return false; }
+    // The grid's column that Foc(col) puts the focus on: the same one, where the grid's columns
+    // begin with the code as the screens count them.
+    virtual int coloanaDeFoc(int col) const { return col; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -224,6 +228,10 @@ private:
     bool mutaDreapta();
     void mutaStanga();
     void mutaVertical(int pas);
+    // A line reached on an empty cell it cannot take (a blank line's price, a text line's
+    // quantity) is entered at its first cell that takes typing: the empty cell would show no
+    // caret, and on the blank last line every key but Shift+Tab would do nothing.
+    void intraInCelulaVizibila();
     bool adaugaLinieGoala();
     bool insereazaLinie();
     bool stergeLinia();

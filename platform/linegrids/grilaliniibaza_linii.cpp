@@ -173,6 +173,7 @@ void GrilaLiniiBaza::eliminaLinia(int crt)
         gol->setFel(100);
     }
     linie_ = qBound(linii_->NumarElemente() > 0 ? 1 : 0, crt, linii_->NumarElemente());
+    intraInCelulaVizibila();
     model_->reseteaza();
     aranjeazaEditorul();
 }

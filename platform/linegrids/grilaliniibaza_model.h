@@ -11,6 +11,14 @@ namespace platform::linegrids {
 // The view's model: the grid's lines as cells, read through the grid's own cell texts.
 class LineGridTableModel : public QAbstractTableModel {
 public:
+    // Texts to the left, numbers to the right: the cells and the editor over the current one.
+    static Qt::Alignment aliniere(GrilaLiniiBaza::Camp camp)
+    {
+        const bool text = camp == GrilaLiniiBaza::Camp::Cod || camp == GrilaLiniiBaza::Camp::Denumire ||
+                          camp == GrilaLiniiBaza::Camp::Text || camp == GrilaLiniiBaza::Camp::Valuta;
+        return Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight);
+    }
+
     explicit LineGridTableModel(GrilaLiniiBaza *grila) : QAbstractTableModel(grila), grila_(grila) {}
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -28,12 +36,8 @@ public:
         const RandDocument &rand = *grila_->Linii()->Element(index.row() + 1);
         if (role == Qt::DisplayRole)
             return grila_->textCelula(rand, index.column());
-        if (role == Qt::TextAlignmentRole) {
-            const auto camp = grila_->coloana(index.column()).camp;
-            const bool text = camp == GrilaLiniiBaza::Camp::Cod || camp == GrilaLiniiBaza::Camp::Denumire ||
-                              camp == GrilaLiniiBaza::Camp::Text || camp == GrilaLiniiBaza::Camp::Valuta;
-            return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
-        }
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(aliniere(grila_->coloana(index.column()).camp));
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

@@ -31,6 +31,10 @@ bool GrilaLiniiBaza::eventFilter(QObject *watched, QEvent *event)
         // handles never gets here, so offering it again changes nothing.
         if (trateazaTasta(platform::forms::vbKeyCode(e), platform::forms::vbShift(e->modifiers())))
             return true;
+        // Alt and a letter is a command, here one nobody took (the form's accelerators had it
+        // first): the letter is not typed into the cell. Ctrl+Alt is AltGr on some keyboards.
+        if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) && !e->text().isEmpty())
+            return true;
         if (!e->text().isEmpty() && coloana_ < NumarColoane()) {
             const Camp camp = coloane_[coloana_].camp;
             RandDocument *rand = randCurent();
@@ -120,6 +124,7 @@ bool GrilaLiniiBaza::mutaDreapta()
     } else {
         RandDocument *rand = randCurent();
         if (!rand || linieGoala(*rand) || vizualizeaza_ || !adaugaLinieGoala()) {
+            intraInCelulaVizibila();
             aranjeazaEditorul();
             return false;
         }
@@ -155,10 +160,24 @@ void GrilaLiniiBaza::mutaStanga()
 void GrilaLiniiBaza::mutaVertical(int pas)
 {
     const int tinta = linie_ + pas;
-    if (tinta < 1 || tinta > linii_->NumarElemente())
-        return;
-    linie_ = tinta;
+    // Past the first or the last line the cell stays current, shown again as current: the
+    // commit before the move put the cell's text back and with it dropped the selection, the
+    // only mark a cell that takes no typing has.
+    if (tinta >= 1 && tinta <= linii_->NumarElemente())
+        linie_ = tinta;
+    intraInCelulaVizibila();
     aranjeazaEditorul();
+}
+
+void GrilaLiniiBaza::intraInCelulaVizibila()
+{
+    // A cell that shows a value marks itself by its selected text even when it takes no typing
+    // (a production line's kind); an empty one shows nothing.
+    RandDocument *rand = randCurent();
+    if (!rand || editabila(linie_, coloana_) || !textCelula(*rand, coloana_).isEmpty())
+        return;
+    if (const int c = primaColoanaEditabila(linie_); c >= 0)
+        coloana_ = c;
 }
 void GrilaLiniiBaza::stergeGoaleleDeLaSfarsit()
 {

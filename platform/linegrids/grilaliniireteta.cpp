@@ -42,6 +42,12 @@ bool GrilaLiniiProductie::linieGoala(const RandDocument &rand) const
     return rand.Cod().isEmpty() && rand.Denumire().isEmpty();
 }
 
+int GrilaLiniiProductie::coloanaDeFoc(int col) const
+{
+    const int cantitate = coloanaCampului(Camp::Cantitate);
+    return col == 2 && cantitate >= 0 ? cantitate : col;
+}
+
 void GrilaLiniiProductie::totaluri()
 {
     double m = 0, o = 0, r = 0;
@@ -86,8 +92,10 @@ void GrilaLiniiReteta::OpresteEditarea()
 
 bool GrilaLiniiReteta::normalizeazaText(const RandDocument &, QString &text) const
 {
+    // A sheet keeps materials, residues and operations only: another letter would be looked up
+    // as an operation and then refused by the save.
     text = text.trimmed().toUpper();
-    return text.size() == 1 && text.at(0).isLetter();
+    return text == QLatin1String("P") || text == QLatin1String("R") || text == QLatin1String("O");
 }
 
 bool GrilaLiniiReteta::celulaEditabila(const RandDocument &rand, int col) const

@@ -7,7 +7,7 @@
 // value (quantity x price) of the "P", "O" and "R" lines, in this order, after every change.
 //
 // Sheet lines: columns kind, code, name, quantity, price, value, phase (Accize). A blank line
-// takes its kind first (any letter but "R" or "P" is an operation); Enter on a typed code or
+// takes its kind first ("P", "R" or "O"; another letter is refused); Enter on a typed code or
 // name raises CautaProdus with a condition on "[Cod Produs]" / "[Denumire Produs]" for
 // materials and residues, on "[Cod]" / "[Denumire]" (production operations) otherwise, and the
 // kind. Alt+E raises CereEtape for the current line. A sheet moves no stock.
@@ -39,6 +39,9 @@ protected:
     bool cuTextLinii() const override { return false; }
     bool linieDeText(const RandDocument &) const override { return false; }
     bool linieGoala(const RandDocument &rand) const override;
+    // The kind comes before the code: Foc(2), which the screen calls for the quantity after a
+    // pick, is the quantity column here, not the name.
+    int coloanaDeFoc(int col) const override;
 };
 
 class GrilaLiniiReteta : public GrilaLiniiProductie {

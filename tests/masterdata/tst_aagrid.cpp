@@ -32,6 +32,7 @@ private Q_SLOTS:
     void blankFiltersAndTheToggle_data();
     void blankFiltersAndTheToggle();
     void agentCodeBoxAndRefusedKeys();
+    void actionButtonsGoBackWithShiftTab();
     void chartOfAccountsAndWidths();
     void noRowsAndCancel();
     void deleteThroughSterge();
@@ -155,6 +156,37 @@ void TestAaGrid::agentCodeBoxAndRefusedKeys()
     // "/" stands for any run of characters.
     nume->setText(QStringLiteral("/a"));
     QCOMPARE(filtreaza(2), (QStringList{"Ana", "Zeta"}));
+}
+
+// Tab walks the action buttons forward and Shift+Tab walks them back the same way, on to the
+// grid when it shows rows, else to the first filter box.
+void TestAaGrid::actionButtonsGoBackWithShiftTab()
+{
+    using platform::forms::ShiftMask;
+    namespace vbKey = platform::forms::vbKey;
+    aaGrid &g = deschide(1);
+    QVERIFY(!filtreaza(1).isEmpty());
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto buton = [&](int i) { return static_cast<QWidget *>((*g.cmdAction)(i)); };
+    platform::forms::focusOn(buton(0));
+    for (int i = 1; i <= 3; ++i) {
+        platform::forms::sendKey(focus(), vbKey::Tab);
+        QCOMPARE(focus(), buton(i));
+    }
+    for (int i = 2; i >= 0; --i) {
+        platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
+        QCOMPARE(focus(), buton(i));
+    }
+    platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
+    QVERIFY(g.Grid->isAncestorOf(focus()));
+
+    (*g.txt)(1)->setText(QStringLiteral("nimeni"));
+    QCOMPARE(filtreaza(1), QStringList{});
+    platform::forms::focusOn(buton(1));
+    platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
+    QCOMPARE(focus(), buton(0));
+    platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
+    QCOMPARE(focus(), static_cast<QWidget *>((*g.txt)(0)));
 }
 
 void TestAaGrid::chartOfAccountsAndWidths()

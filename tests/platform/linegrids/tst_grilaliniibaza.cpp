@@ -1,7 +1,11 @@
-// What every line grid shares: the line-number column and its heading.
+// What every line grid shares: the line-number column and its heading, the editor over the
+// current cell.
+#include "platform/forms/keycodes.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/linegrids/grilaliniiinregistrari.h"
+#include "platform/linegrids/grilaliniireteta.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/linegrids/grilaliniireceptie.h"
@@ -9,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
@@ -18,12 +23,26 @@ using namespace platform::linegrids;
 
 using FacereGrila = std::function<GrilaLiniiBaza *()>;
 Q_DECLARE_METATYPE(FacereGrila)
+using Taste = std::function<void(GrilaLiniiBaza &, LineGridDriver &)>;
+Q_DECLARE_METATYPE(Taste)
+Q_DECLARE_METATYPE(GrilaLiniiBaza::Camp)
 
 class TestGrilaLiniiBaza : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void theLineNumbersHaveTheirHeading_data();
     void theLineNumbersHaveTheirHeading();
+    void theCurrentCellIsAlignedAsItsColumn();
+    void upAndDownKeepTheCurrentCellMarked_data();
+    void upAndDownKeepTheCurrentCellMarked();
+    void aBlankLineIsEnteredFromItsFirstTypedCell_data();
+    void aBlankLineIsEnteredFromItsFirstTypedCell();
+    void anAltKeyNoGridTakesTypesNothing_data();
+    void anAltKeyNoGridTakesTypesNothing();
+    void focusTwoAfterAPickIsTheQuantity_data();
+    void focusTwoAfterAPickIsTheQuantity();
+    void aSheetLineTakesTheKindsItCanBeSavedWith_data();
+    void aSheetLineTakesTheKindsItCanBeSavedWith();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -53,6 +72,235 @@ void TestGrilaLiniiBaza::theLineNumbersHaveTheirHeading()
     QCOMPARE(colt->text(), QStringLiteral("Crt"));
     QVERIFY(view->verticalHeader()->width() >= view->fontMetrics().horizontalAdvance(QStringLiteral("Crt")));
     QCOMPARE(colt->width(), view->verticalHeader()->width());
+}
+
+// The editor laid over the current cell writes its text where the column's other cells do
+// (numbers to the right), while the cell is typed into and after Escape ends the lines.
+void TestGrilaLiniiBaza::theCurrentCellIsAlignedAsItsColumn()
+{
+    GrilaLiniiFactura g;
+    g.setClasaDoc(59);
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+    g.resize(900, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const auto orizontal = [](Qt::Alignment a) { return a & Qt::AlignHorizontal_Mask; };
+    const auto aliniereaColoanei = [&](int col) {
+        const QModelIndex index = g.vedere()->model()->index(0, col);
+        return orizontal(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    };
+    int cantitate = -1;
+    for (int col = 0; col < g.NumarColoane(); ++col) {
+        g.mergiLa(1, col);
+        QVERIFY(g.editor()->isVisible());
+        QCOMPARE(orizontal(g.editor()->alignment()), aliniereaColoanei(col));
+        if (g.coloana(col).camp == GrilaLiniiBaza::Camp::Cantitate)
+            cantitate = col;
+    }
+    QCOMPARE(aliniereaColoanei(cantitate), Qt::AlignRight);
+    g.mergiLa(1, cantitate);
+    g.setTextEditor(QStringLiteral("3"));
+    LineGridDriver(g).escape();
+    QCOMPARE(g.ColoanaCurenta(), cantitate);
+    QCOMPARE(orizontal(g.editor()->alignment()), Qt::AlignRight);
+}
+
+// A cell that takes no typing (a production line's kind, a filled line's code) shows it is the
+// current one by its selected text alone. Up on the first line and Down on the last move
+// nowhere: the cell stays current and stays marked, as after a move.
+void TestGrilaLiniiBaza::upAndDownKeepTheCurrentCellMarked_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<int>("tasta");
+    const FacereGrila productie([] {
+        auto *g = new GrilaLiniiFabricatie;
+        g->PuneLinie(QStringLiteral("P"), QStringLiteral("M1"), QStringLiteral("Faina"), 1, 2, 2, 1);
+        g->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 1, 20, 20, 1);
+        return g;
+    });
+    const FacereGrila factura([] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+        g->PuneLinie(QStringLiteral("P2"), QStringLiteral("Alta"), 1, 3, 0, 0, 19, 0, true);
+        return g;
+    });
+    namespace vbKey = platform::forms::vbKey;
+    QTest::newRow("production kind, Down on the last line") << productie << int(vbKey::Down);
+    QTest::newRow("production kind, Up on the first line") << productie << int(vbKey::Up);
+    QTest::newRow("invoice code, Down on the last line") << factura << int(vbKey::Down);
+    QTest::newRow("invoice code, Up on the first line") << factura << int(vbKey::Up);
+}
+
+void TestGrilaLiniiBaza::upAndDownKeepTheCurrentCellMarked()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(int, tasta);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->resize(900, 300);
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    const int capat = tasta == platform::forms::vbKey::Down ? 2 : 1;
+    g->mergiLa(3 - capat, 0);
+    LineGridDriver driver(*g);
+    driver.key(tasta);
+    QCOMPARE(g->LinieCurenta(), capat);
+    QVERIFY(g->editor()->isReadOnly());
+    QVERIFY(!g->editor()->text().isEmpty());
+    QCOMPARE(g->editor()->selectedText(), g->editor()->text());
+    driver.key(tasta);   // nowhere to go
+    QCOMPARE(g->LinieCurenta(), capat);
+    QVERIFY(g->editor()->isVisible());
+    QCOMPARE(g->editor()->geometry(), g->vedere()->visualRect(g->vedere()->model()->index(capat - 1, 0)));
+    QCOMPARE(g->editor()->selectedText(), g->editor()->text());
+}
+
+// A blank line takes only its code or name, a text line only its text: reached on a price
+// column (the column the user was on), the empty cell would show no caret and take no typing,
+// and on the blank last line Enter would find nowhere to go.
+void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell_data()
+{
+    QTest::addColumn<Taste>("taste");
+    QTest::addColumn<GrilaLiniiBaza::Camp>("camp");
+    const auto cod = GrilaLiniiBaza::Camp::Cod;
+    constexpr int pret = 3;
+    namespace vbKey = platform::forms::vbKey;
+    QTest::newRow("the only line deleted") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        g.mergiLa(2, pret);
+        d.key(vbKey::Delete, platform::forms::CtrlMask);
+        g.mergiLa(1, pret);
+        d.key(vbKey::Delete, platform::forms::CtrlMask);
+    }) << cod;
+    QTest::newRow("Up onto an inserted line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        d.insertLine(1);
+        g.mergiLa(2, pret);
+        d.key(vbKey::Up);
+    }) << cod;
+    QTest::newRow("Down onto an inserted line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        d.insertLine(2);
+        g.mergiLa(1, pret);
+        d.key(vbKey::Down);
+    }) << cod;
+    QTest::newRow("Enter on the blank last line's price") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        g.mergiLa(2, pret + 1);
+        d.key(vbKey::Return);   // past the last column of a filled line: a blank line
+        QCOMPARE(g.Linii()->NumarElemente(), 3);
+        g.mergiLa(3, pret);
+        d.key(vbKey::Return);
+    }) << cod;
+    QTest::newRow("Up onto a text line") << Taste([](GrilaLiniiBaza &g, LineGridDriver &d) {
+        g.mergiLa(1, 0);
+        d.textLine(QStringLiteral("Nota"));
+        g.mergiLa(2, pret);
+        d.key(vbKey::Up);
+    }) << GrilaLiniiBaza::Camp::Denumire;
+}
+
+void TestGrilaLiniiBaza::aBlankLineIsEnteredFromItsFirstTypedCell()
+{
+    QFETCH(Taste, taste);
+    QFETCH(GrilaLiniiBaza::Camp, camp);
+    GrilaLiniiFactura g;
+    g.setClasaDoc(59);
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+    g.PuneLinie(QStringLiteral("P2"), QStringLiteral("Alta"), 1, 3, 0, 0, 19, 0, true);
+    QCOMPARE(g.coloana(3).camp, GrilaLiniiBaza::Camp::Pret);
+    LineGridDriver driver(g);
+    taste(g, driver);
+    const RandDocument *rand = g.Linii()->Element(g.LinieCurenta());
+    QVERIFY(rand->CodProdus().isEmpty());
+    QCOMPARE(g.coloana(g.ColoanaCurenta()).camp, camp);
+    QVERIFY(!g.editor()->isReadOnly());
+}
+
+// Alt and a letter is a command: one the grid has no use for (the production note has no phases,
+// which the sheet opens with Alt+E) leaves the cell as it was, not with the letter typed in.
+void TestGrilaLiniiBaza::anAltKeyNoGridTakesTypesNothing_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<int>("coloana");
+    QTest::newRow("production note, quantity") << FacereGrila([] {
+        auto *g = new GrilaLiniiFabricatie;
+        g->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 1, 20, 20, 1);
+        return g;
+    }) << 3;
+    QTest::newRow("invoice, price") << FacereGrila([] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+        return g;
+    }) << 3;
+}
+
+void TestGrilaLiniiBaza::anAltKeyNoGridTakesTypesNothing()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(int, coloana);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    g->mergiLa(1, coloana);
+    const QString inainte = g->editor()->text();
+    QVERIFY(!g->editor()->isReadOnly());
+    QTest::keyClick(g->editor(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(g->editor(), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(g->editor()->text(), inainte);
+}
+
+// The screens call Foc(2) after a lookup pick, for the quantity: on the technical sheet, whose
+// kind column comes first, too (not the name, which a filled line does not take).
+void TestGrilaLiniiBaza::focusTwoAfterAPickIsTheQuantity_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::newRow("technical sheet") << FacereGrila([] {
+        auto *g = new GrilaLiniiReteta;
+        g->PuneLinie(QStringLiteral("P"), QString(), QString(), 0, 0, 0, true);
+        g->PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 0, 0, 0, false);
+        return g;
+    });
+    QTest::newRow("stock document") << FacereGrila([] {
+        auto *g = new GrilaLiniiMiscare;
+        g->PuneLinie(QString(), QString(), 0, 0, true);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 0, 5, false);
+        return g;
+    });
+}
+
+void TestGrilaLiniiBaza::focusTwoAfterAPickIsTheQuantity()
+{
+    QFETCH(FacereGrila, fa);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->Foc(0);
+    g->Foc(2);
+    QCOMPARE(g->coloana(g->ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cantitate);
+    QVERIFY(!g->editor()->isReadOnly());
+}
+
+// A technical-sheet line is a material, a residue or an operation: the kind typed on a blank
+// line is one of those letters (lower case taken as upper), and any other is refused there, as
+// the save would refuse it later.
+void TestGrilaLiniiBaza::aSheetLineTakesTheKindsItCanBeSavedWith_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("coloana");
+    QTest::newRow("operation") << "o" << "O" << 1;
+    QTest::newRow("residue") << "R" << "R" << 1;
+    QTest::newRow("another letter") << "M" << "P" << 0;
+    QTest::newRow("a digit") << "1" << "P" << 0;
+}
+
+void TestGrilaLiniiBaza::aSheetLineTakesTheKindsItCanBeSavedWith()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QString, tip);
+    QFETCH(int, coloana);
+    GrilaLiniiReteta g;
+    g.PuneLinie(QStringLiteral("P"), QString(), QString(), 0, 0, 0, true);
+    g.Foc(0);
+    LineGridDriver(g).setCell(1, 0, tastat);
+    QCOMPARE(g.Linii()->Element(1)->Text(), tip);
+    QCOMPARE(g.ColoanaCurenta(), coloana);
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
