@@ -164,6 +164,7 @@ void Forma::PregatesteLaRepaus() {
             return;
         QWidget *host = creeazaFereastra();
         createControls(host);
+        coloreazaFereastra(host);
         pregatita_ = host;
     });
 }
@@ -339,13 +340,7 @@ void Forma::applyProperties() {
         return;
     host_->setWindowTitle(caption_);
     host_->setEnabled(enabled_);
-    // A form without a colour of its own shows the system's form colour, not the frame's dark
-    // grey around it, on which its default black texts could not be read.
-    QPalette palette = host_->palette();
-    palette.setColor(QPalette::Window, backColor_ ? fromVbColor(*backColor_)
-                                                  : QApplication::palette().color(QPalette::Window));
-    host_->setPalette(palette);
-    host_->setAutoFillBackground(true);
+    coloreazaFereastra(host_);
     // An MDI child fills the frame (or keeps its own place in it); only a window of its own
     // takes the geometry as a window.
     if (isMdiChild() && FereastraMdi::current()) {
@@ -357,6 +352,18 @@ void Forma::applyProperties() {
         if (left_ && top_)
             host_->move(r.topLeft());
     }
+}
+
+// A form without a colour of its own shows the system's form colour, not the frame's dark grey
+// around it, on which its default black texts could not be read. The colour passes down to every
+// control of the window (a fifth of a millisecond on a full screen): a window built ahead takes it
+// then, and its Load gives it the same colour again, which costs nothing.
+void Forma::coloreazaFereastra(QWidget *host) const {
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, backColor_ ? fromVbColor(*backColor_)
+                                                  : QApplication::palette().color(QPalette::Window));
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
 }
 
 void Forma::placeHost() {
