@@ -4,6 +4,7 @@
 #include "platform/forms/forma.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keyboardmodel.h"
+#include "platform/forms/larepaus.h"
 #include "platform/forms/twips.h"
 
 #include <QApplication>
@@ -171,11 +172,9 @@ QMdiSubWindow *FereastraMdi::subFereastraNoua() {
 }
 
 void FereastraMdi::pregatesteSubFereastra() {
-    if (subFereastraPregatita_ || pregatireCeruta_)
+    if (subFereastraPregatita_)
         return;
-    pregatireCeruta_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pregatireCeruta_ = false;
+    odataLaRepaus(this, pregatireCeruta_, [this] {
         if (!subFereastraPregatita_)
             subFereastraPregatita_ = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
     });

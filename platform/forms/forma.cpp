@@ -4,6 +4,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
+#include "platform/forms/larepaus.h"
 #include "platform/forms/twips.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWidget>
 
 namespace platform::forms {
@@ -155,11 +155,9 @@ QWidget *Forma::creeazaFereastra() const {
 
 void Forma::PregatesteLaRepaus() {
     // Asked while loaded (from Form_Unload), it is done once the window is gone.
-    if (pregatita_ || pregatireCeruta_)
+    if (pregatita_)
         return;
-    pregatireCeruta_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pregatireCeruta_ = false;
+    odataLaRepaus(this, pregatireCeruta_, [this] {
         if (loaded_ || pregatita_)
             return;
         QWidget *host = creeazaFereastra();
