@@ -331,7 +331,8 @@ double salvareBruta(const accounting::NotaDeSalvat &n)
     brut->incepeScrierea();
     {
         bench::InstructiuneBruta numere(
-            *brut, QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE IdDocument LIKE 'NOTA CONTABILA %'"));
+            *brut, QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE IdDocument >= 'NOTA CONTABILA '"
+                                  " AND IdDocument < 'NOTA CONTABILA!' AND IdDocument LIKE 'NOTA CONTABILA %'"));
         while (numere.pas())
             benchmark::DoNotOptimize(numere.text(0));
     }

@@ -10,10 +10,24 @@
 
 namespace server {
 
+CitireCheiCuPrefix cheiCuPrefix(const QString &tabel, const QString &coloana, const QString &prefix)
+{
+    // The keys from the prefix up to the prefix with its last character's successor are those
+    // that begin with it, in either case (keys compare without case on both engines). The LIKE
+    // alone would read the whole table on PostgreSQL, where the case-blind key is matched by
+    // ILIKE, which no index serves; it stays beside the range, which the index serves.
+    QString panaLa = prefix;
+    if (!panaLa.isEmpty())
+        panaLa.back() = QChar(panaLa.back().unicode() + 1);
+    return {QStringLiteral("SELECT [%1] FROM [%2] WHERE [%1] >= ? AND [%1] < ? AND [%1] LIKE ?").arg(coloana, tabel),
+            {prefix, panaLa, prefix + u'%'}};
+}
+
 // 1 + the largest whole number after "prefix " among the keys of the table (1 when none).
 qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix)
 {
-    auto rs = l.Execute(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%1] LIKE ?").arg(coloana, tabel), {prefix + u'%'});
+    const CitireCheiCuPrefix citire = cheiCuPrefix(tabel, coloana, prefix);
+    auto rs = l.Execute(citire.sql, citire.valori);
     qint64 maxim = 0;
     const int n = prefix.size();
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -6,6 +6,7 @@
 // the caller's savepoint. Answers: 0 done (IntoarceDocument holds the key), 4 the series is
 // used up or unknown, 6 a typed key that already exists in a header table, 1 / 2 from the lock.
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 namespace platform::db { class Legatura; }
@@ -13,6 +14,14 @@ namespace platform::db { class Legatura; }
 namespace server {
 
 class ApelProcedura;
+
+// The statement reading the keys in `coloana` of `tabel` that begin with `prefix` (a text
+// without LIKE's wildcards), in any case, from the key's index on both engines.
+struct CitireCheiCuPrefix {
+    QString sql;
+    QVariantList valori;
+};
+CitireCheiCuPrefix cheiCuPrefix(const QString &tabel, const QString &coloana, const QString &prefix);
 
 // 1 + the largest whole number after `prefix` among the keys in `coloana` of `tabel` (1 when
 // none): the server's own keys ("TRANSFER n", "NOTA CONTABILA n"). Table and column are the

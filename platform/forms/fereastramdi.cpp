@@ -4,6 +4,7 @@
 #include "platform/forms/forma.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keyboardmodel.h"
+#include "platform/forms/larepaus.h"
 #include "platform/forms/twips.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ FereastraMdi::FereastraMdi(QWidget *parent) : QMainWindow(parent) {
     setCentralWidget(mdi_);
     setBackColor(backColor_);
     currentFrame() = this;
+    pregatesteSubFereastra();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() != this)
@@ -71,6 +73,7 @@ FereastraMdi::FereastraMdi(QWidget *parent) : QMainWindow(parent) {
 FereastraMdi::~FereastraMdi() {
     if (qApp)
         qApp->removeEventFilter(this);
+    delete subFereastraPregatita_;
     setEnabled(true);   // a frozen focus is keyed by this window
 }
 
@@ -138,7 +141,9 @@ void FereastraMdi::bringToFront(Forma *form) {
         area->setObjectName(form->Name() + QStringLiteral("_loc"));
         host->setParent(area);
         host->show();
-        QMdiSubWindow *sub = mdi_->addSubWindow(area, Qt::FramelessWindowHint);
+        QMdiSubWindow *sub = subFereastraNoua();
+        sub->setWidget(area);
+        mdi_->addSubWindow(sub, Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setObjectName(form->Name());
         paintWithFrameColour(sub);
@@ -152,6 +157,27 @@ void FereastraMdi::bringToFront(Forma *form) {
     form->subWindow_->raise();
     mdi_->setActiveSubWindow(form->subWindow_);
     updateActiveForm();
+}
+
+// A sub-window takes about half a millisecond to make (its system menu, actions and icons), as
+// long as the rest of a prepared screen's opening: the one the next child shown takes is made
+// ahead, when the program rests, and another after each one taken.
+QMdiSubWindow *FereastraMdi::subFereastraNoua() {
+    QMdiSubWindow *sub = subFereastraPregatita_;
+    subFereastraPregatita_ = nullptr;
+    if (!sub)
+        sub = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+    pregatesteSubFereastra();
+    return sub;
+}
+
+void FereastraMdi::pregatesteSubFereastra() {
+    if (subFereastraPregatita_)
+        return;
+    odataLaRepaus(this, pregatireCeruta_, [this] {
+        if (!subFereastraPregatita_)
+            subFereastraPregatita_ = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+    });
 }
 
 void FereastraMdi::placeFormHost(Forma *form) { form->placeHost(); }

@@ -84,6 +84,8 @@ private:
     void bringToFront(Forma *form);
     void sendToBack(Forma *form);
     void detach(Forma *form, QMdiSubWindow *sub);
+    QMdiSubWindow *subFereastraNoua();
+    void pregatesteSubFereastra();
     void updateActiveForm();
     bool belongsToFrame(QObject *object) const;
     void giveBackActivation(QWidget *closing);
@@ -95,6 +97,8 @@ private:
     QPointer<Forma> activeForm_;
     QPointer<QWidget> lastOutsideWindow_;
     QPointer<QWidget> lastActivated_;   // the window that was activated last, ours
+    QPointer<QMdiSubWindow> subFereastraPregatita_;   // made at rest, for the next child shown
+    bool pregatireCeruta_ = false;
 };
 
 }  // namespace platform::forms

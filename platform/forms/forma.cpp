@@ -4,6 +4,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
+#include "platform/forms/larepaus.h"
 #include "platform/forms/twips.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWidget>
 
 namespace platform::forms {
@@ -155,15 +155,14 @@ QWidget *Forma::creeazaFereastra() const {
 
 void Forma::PregatesteLaRepaus() {
     // Asked while loaded (from Form_Unload), it is done once the window is gone.
-    if (pregatita_ || pregatireCeruta_)
+    if (pregatita_)
         return;
-    pregatireCeruta_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pregatireCeruta_ = false;
+    odataLaRepaus(this, pregatireCeruta_, [this] {
         if (loaded_ || pregatita_)
             return;
         QWidget *host = creeazaFereastra();
         createControls(host);
+        coloreazaFereastra(host);
         pregatita_ = host;
     });
 }
@@ -339,13 +338,7 @@ void Forma::applyProperties() {
         return;
     host_->setWindowTitle(caption_);
     host_->setEnabled(enabled_);
-    // A form without a colour of its own shows the system's form colour, not the frame's dark
-    // grey around it, on which its default black texts could not be read.
-    QPalette palette = host_->palette();
-    palette.setColor(QPalette::Window, backColor_ ? fromVbColor(*backColor_)
-                                                  : QApplication::palette().color(QPalette::Window));
-    host_->setPalette(palette);
-    host_->setAutoFillBackground(true);
+    coloreazaFereastra(host_);
     // An MDI child fills the frame (or keeps its own place in it); only a window of its own
     // takes the geometry as a window.
     if (isMdiChild() && FereastraMdi::current()) {
@@ -357,6 +350,18 @@ void Forma::applyProperties() {
         if (left_ && top_)
             host_->move(r.topLeft());
     }
+}
+
+// A form without a colour of its own shows the system's form colour, not the frame's dark grey
+// around it, on which its default black texts could not be read. The colour passes down to every
+// control of the window (a fifth of a millisecond on a full screen): a window built ahead takes it
+// then, and its Load gives it the same colour again, which costs nothing.
+void Forma::coloreazaFereastra(QWidget *host) const {
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, backColor_ ? fromVbColor(*backColor_)
+                                                  : QApplication::palette().color(QPalette::Window));
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
 }
 
 void Forma::placeHost() {

@@ -132,6 +132,7 @@ private:
 
     QWidget *creeazaFereastra() const;
     void applyProperties();
+    void coloreazaFereastra(QWidget *host) const;
     // Lays the form's window out in the MDI child's area: the whole area, or its own place.
     void placeHost();
     void destroyWindow();

@@ -25,7 +25,7 @@ QString textul(const QWidget *w)
         // load measures its buttons.
         static const QRegularExpression marcaj(QStringLiteral("&(?!&)"));
         QString text = b->text();
-        return text.remove(marcaj);
+        return text.contains(u'&') ? text.remove(marcaj) : text;
     }
     return w->property("Caption").toString();   // a frame's title
 }

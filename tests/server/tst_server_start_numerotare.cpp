@@ -7,8 +7,10 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "server/proc_start_stoc.h"
 #include "server/proceduri.h"
 #include "tests/fixtures/fixtures.h"
+#include "tests/fixtures/planinterogare.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void deletingTheLastNumberStepsTheSeriesBack();
     void computersNumberWithoutGapOrDuplicate_data();
     void computersNumberWithoutGapOrDuplicate();
+    void serverKeysFollowTheLargestNumberAfterThePrefix_data();
+    void serverKeysFollowTheLargestNumberAfterThePrefix();
 
 private:
     QString text(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toString(); }
@@ -357,6 +361,41 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
         QVERIFY(p->waitForFinished(10000));
         QCOMPARE(p->exitCode(), 0);
     }
+}
+
+// The next "NOTA CONTABILA n": the keys that begin with the prefix in any case count, by their
+// number (10 after 9), and no key beside them: one a character short, one whose prefix goes on
+// ("CONTABILAX"), one after the prefix's range ("!"), one with text after its number. The keys
+// are read from the key's index on both engines.
+void TestStartNumerotare::serverKeysFollowTheLargestNumberAfterThePrefix_data()
+{
+    QTest::addColumn<QStringList>("chei");
+    QTest::addColumn<qint64>("urmatorul");
+    QTest::newRow("none") << QStringList{} << qint64(1);
+    QTest::newRow("any case") << QStringList{"NOTA CONTABILA 4", "nota contabila 9", "Nota Contabila 7"} << qint64(10);
+    QTest::newRow("by number") << QStringList{"NOTA CONTABILA 9", "NOTA CONTABILA 10", "NOTA CONTABILA 2"} << qint64(11);
+    QTest::newRow("beside the prefix")
+        << QStringList{"NOTA CONTABILA 3", "NOTA CONTABIL 60", "NOTA CONTABILAX 50", "NOTA CONTABILA!70", "XNOTA CONTABILA 80",
+                       "NOTA CONTABILA 90X", "NOTA CONTABILA"}
+        << qint64(4);
+}
+
+void TestStartNumerotare::serverKeysFollowTheLargestNumberAfterThePrefix()
+{
+    QFETCH(QStringList, chei);
+    QFETCH(qint64, urmatorul);
+    l_->Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
+    for (const QString &cheie : chei)
+        l_->Execute(QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs)"
+                                   " VALUES (?, 'OD', '2009-03-10', 1)"),
+                    {cheie});
+    const QString tabel = QStringLiteral("zConta_CapInregistrari"), coloana = QStringLiteral("IdDocument"),
+                  prefix = QStringLiteral("NOTA CONTABILA ");
+    QCOMPARE(server::urmatorul(*l_, tabel, coloana, prefix), urmatorul);
+    const server::CitireCheiCuPrefix citire = server::cheiCuPrefix(tabel, coloana, prefix);
+    const QString plan = fixtures::planul(*l_, citire.sql, citire.valori);
+    // A search of the index by the key's range, not a walk over the whole table or index.
+    QVERIFY2(plan.startsWith(QLatin1String("SEARCH ")) || plan.contains(QLatin1String("Index Cond: ")), qPrintable(plan));
 }
 
 int main(int argc, char **argv)
