@@ -95,6 +95,15 @@ bool isAcceleratorKey(const QKeyEvent *e) {
            ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
 }
 
+// A character key held with Alt alone: it types nothing. Ctrl+Alt is left to type, since that
+// is how AltGr reaches the program on some systems (ă â î ș ț on the Romanian layouts).
+bool isAltCharacter(const QKeyEvent *e) {
+    if (!(e->modifiers() & Qt::AltModifier) || (e->modifiers() & Qt::ControlModifier))
+        return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text[0].isPrint();
+}
+
 // The control that had the focus of each window when the window lost it, so its return is not
 // taken for a new focus.
 QHash<QWidget *, QPointer<QWidget>> &parkedFocus() {
@@ -246,6 +255,10 @@ private:
             return swallow(e);
         }
         if (isAcceleratorKey(e) && pressAccelerator(s, e->key()))
+            return swallow(e);
+        // Alt with no button of its own: the handlers above had it; the control, which would
+        // type its character past the KeyPress refusal, does not.
+        if (isAltCharacter(e))
             return swallow(e);
 
         if (KeyAscii != typed) {
