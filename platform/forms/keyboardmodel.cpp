@@ -6,15 +6,20 @@
 #include "platform/forms/keycodes.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -102,6 +107,13 @@ bool isAltCharacter(const QKeyEvent *e) {
         return false;
     const QString text = e->text();
     return !text.isEmpty() && text[0].isPrint();
+}
+
+// A widget that would type (or search by) the character of a key it is given.
+bool takesText(const QWidget *w) {
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
 // The control that had the focus of each window when the window lost it, so its return is not
@@ -214,8 +226,13 @@ private:
         if (!w->isActiveWindow())
             typedBeforeActivation().insert(w->window(), w);
         Scope s = scopeOf(w);
-        if (!s.handled())
+        if (!s.handled()) {
+            // A window of plain widgets (an editor of the tools) gets its Alt keys as Qt gives
+            // them, its buttons' underlined letters included; only the character is not typed.
+            if (isAltCharacter(e) && takesText(w))
+                return swallow(e);
             return false;
+        }
         QPointer<QWidget> receiver = w;
         QPointer<Forma> form = s.form;
         auto gone = [&] { return !receiver || (s.form && (!form || !form->isLoaded())); };

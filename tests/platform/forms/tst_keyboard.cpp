@@ -8,6 +8,7 @@
 #include "platform/forms/keycodes.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 using namespace platform::forms;
@@ -333,6 +334,23 @@ private Q_SLOTS:
         sendKey(e.cmd, vbKey::Return, 0);
         QCOMPARE(e.clicks, 1);
         QCOMPARE(box->Text(), QString());
+    }
+
+    // A window of plain widgets keeps Qt's Alt keys (its buttons' underlined letters), but an
+    // unused Alt key types nothing there either.
+    void altKeyTypesNothingInPlainWindows() {
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        auto *button = new QPushButton(QStringLiteral("&Go"), &window);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, &window, [&] { ++clicks; });
+        QVERIFY(showActive(&window));
+        QVERIFY(focusOn(edit));
+        QTest::keyClick(edit, 'x', Qt::AltModifier);
+        QTest::keyClick(edit, '\'', Qt::AltModifier);
+        QTest::keyClick(edit, 'g', Qt::AltModifier);
+        QCOMPARE(edit->text(), QString());
+        QTRY_COMPARE(clicks, 1);   // Qt presses a button by its letter after a short delay
     }
 
     // Keys of widgets outside any form or control are Qt's business.
