@@ -22,7 +22,7 @@
 // window was inactive, raises LostFocus on the old control and GotFocus on the new one.
 //
 // Only widgets inside a loaded form or inside a control are handled; any other widget gets its
-// keys as Qt delivers them.
+// keys as Qt delivers them, save that an Alt key no button took types nothing there either.
 class QWidget;
 
 namespace platform::forms {
