@@ -6,15 +6,20 @@
 #include "platform/forms/keycodes.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -93,6 +98,22 @@ bool isAcceleratorKey(const QKeyEvent *e) {
     const int key = e->key();
     return (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) &&
            ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+}
+
+// A character key held with Alt alone: it types nothing. Ctrl+Alt is left to type, since that
+// is how AltGr reaches the program on some systems (ă â î ș ț on the Romanian layouts).
+bool isAltCharacter(const QKeyEvent *e) {
+    if (!(e->modifiers() & Qt::AltModifier) || (e->modifiers() & Qt::ControlModifier))
+        return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text[0].isPrint();
+}
+
+// A widget that would type (or search by) the character of a key it is given.
+bool takesText(const QWidget *w) {
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
 // The control that had the focus of each window when the window lost it, so its return is not
@@ -219,8 +240,13 @@ private:
         if (!w->isActiveWindow())
             typedBeforeActivation().insert(w->window(), w);
         Scope s = scopeOf(w);
-        if (!s.handled())
+        if (!s.handled()) {
+            // A window of plain widgets (an editor of the tools) gets its Alt keys as Qt gives
+            // them, its buttons' underlined letters included; only the character is not typed.
+            if (isAltCharacter(e) && takesText(w))
+                return swallow(e);
             return false;
+        }
         QPointer<QWidget> receiver = w;
         QPointer<Forma> form = s.form;
         auto gone = [&] { return !receiver || (s.form && (!form || !form->isLoaded())); };
@@ -260,6 +286,10 @@ private:
             return swallow(e);
         }
         if (isAcceleratorKey(e) && pressAccelerator(s, e->key()))
+            return swallow(e);
+        // Alt with no button of its own: the handlers above had it; the control, which would
+        // type its character past the KeyPress refusal, does not.
+        if (isAltCharacter(e))
             return swallow(e);
 
         if (KeyAscii != typed) {

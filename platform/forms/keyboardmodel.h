@@ -6,7 +6,7 @@
 //   3. Form_KeyPress / the control's KeyPress(KeyAscii) for a key that types a character;
 //   4. the control's own handling (caret, typing, button press) or the runtime's: Tab and
 //      Shift+Tab move the focus in tab order, Alt+letter presses the button with that
-//      accelerator.
+//      accelerator; an Alt key that presses no button types nothing (AltGr characters type).
 // Setting KeyCode (or KeyAscii) to 0 at any step swallows the key: the later steps never see
 // it and neither the control nor the runtime acts on it. A KeyPress handler may also change
 // KeyAscii to another character, which is then typed instead.
@@ -22,7 +22,7 @@
 // window was inactive, raises LostFocus on the old control and GotFocus on the new one.
 //
 // Only widgets inside a loaded form or inside a control are handled; any other widget gets its
-// keys as Qt delivers them.
+// keys as Qt delivers them, save that an Alt key no button took types nothing there either.
 class QWidget;
 
 namespace platform::forms {

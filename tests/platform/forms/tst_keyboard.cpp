@@ -8,6 +8,7 @@
 #include "platform/forms/keycodes.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 using namespace platform::forms;
@@ -238,6 +239,49 @@ private Q_SLOTS:
         QVERIFY(e.cmd->hasFocus());
     }
 
+    // An Alt key that presses no button types nothing, past the KeyPress refusal or not, while
+    // the form's key preview and the control's KeyDown still hear it (screens act on Alt+letter
+    // in code). AltGr characters type: X11 gives them no Alt, other systems Ctrl+Alt.
+    void altKeyTypesNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("heard");   // the KeyDown the control must hear, if any
+        const int alt = Qt::AltModifier;
+        QTest::addRow("unused Alt+letter") << int(Qt::Key_X) << "x" << alt << "" << 0 << "txt1.KeyDown 88 4";
+        QTest::addRow("Alt+'") << int(Qt::Key_Apostrophe) << "'" << alt << "" << 0 << "";
+        QTest::addRow("Alt+;") << int(Qt::Key_Semicolon) << ";" << alt << "" << 0 << "";
+        QTest::addRow("accelerator") << int(Qt::Key_Z) << "z" << alt << "" << 1 << "txt1.KeyDown 90 4";
+        QTest::addRow("AltGr letter") << int(0x218) << QString(QChar(0x219)) << int(Qt::GroupSwitchModifier)
+                                      << QString(QChar(0x219)) << 0 << "";
+        QTest::addRow("AltGr as Ctrl+Alt") << int(Qt::Key_Acircumflex) << QString(QChar(0xe2))
+                                           << int(Qt::ControlModifier | Qt::AltModifier) << QString(QChar(0xe2))
+                                           << 0 << "";
+    }
+    void altKeyTypesNothing() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(int, clicks);
+        QFETCH(QString, heard);
+        Ecran &e = open();
+        e.setKeyPreview(true);
+        e.refusedCharacters = QStringLiteral("';");
+        typeText(e.txt1, QStringLiteral("Ion"));
+        e.log.clear();
+        QTest::sendKeyEvent(QTest::Press, e.txt1, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Release, e.txt1, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(e.txt1->Text(), QStringLiteral("Ion") + typed);
+        QCOMPARE(e.clicks, clicks);
+        if (!heard.isEmpty()) {
+            QVERIFY(e.log.contains(QStringLiteral("Form_KeyDown") + heard.mid(heard.indexOf(' '))));
+            QVERIFY(e.log.contains(heard));
+        }
+    }
+
     // A control whose KeyDown swallows every key it has no use for (a month list, a command
     // button) still lets the form's accelerators work from it.
     void acceleratorFromAControlThatSwallowsKeys_data() {
@@ -290,6 +334,23 @@ private Q_SLOTS:
         sendKey(e.cmd, vbKey::Return, 0);
         QCOMPARE(e.clicks, 1);
         QCOMPARE(box->Text(), QString());
+    }
+
+    // A window of plain widgets keeps Qt's Alt keys (its buttons' underlined letters), but an
+    // unused Alt key types nothing there either.
+    void altKeyTypesNothingInPlainWindows() {
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        auto *button = new QPushButton(QStringLiteral("&Go"), &window);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, &window, [&] { ++clicks; });
+        QVERIFY(showActive(&window));
+        QVERIFY(focusOn(edit));
+        QTest::keyClick(edit, 'x', Qt::AltModifier);
+        QTest::keyClick(edit, '\'', Qt::AltModifier);
+        QTest::keyClick(edit, 'g', Qt::AltModifier);
+        QCOMPARE(edit->text(), QString());
+        QTRY_COMPARE(clicks, 1);   // Qt presses a button by its letter after a short delay
     }
 
     // Keys of widgets outside any form or control are Qt's business.
