@@ -31,10 +31,6 @@ bool GrilaLiniiBaza::eventFilter(QObject *watched, QEvent *event)
         // handles never gets here, so offering it again changes nothing.
         if (trateazaTasta(platform::forms::vbKeyCode(e), platform::forms::vbShift(e->modifiers())))
             return true;
-        // Alt and a letter is a command, here one nobody took (the form's accelerators had it
-        // first): the letter is not typed into the cell. Ctrl+Alt is AltGr on some keyboards.
-        if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) && !e->text().isEmpty())
-            return true;
         if (!e->text().isEmpty() && coloana_ < NumarColoane()) {
             const Camp camp = coloane_[coloana_].camp;
             RandDocument *rand = randCurent();
