@@ -147,9 +147,10 @@ constexpr std::chrono::milliseconds kWaitForStopping{100};
 // A kept session on the query's database that still answers, or none. When every kept one is
 // in use but some belong to lists being dropped (a header click, a new Ok while the last list
 // fills), the first of those to come back is taken. `noneLeft`: no other kept session is idle.
-std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft) {
+std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft,
+                                          std::chrono::milliseconds wait = kWaitForStopping) {
     noneLeft = true;
-    const auto giveUp = std::chrono::steady_clock::now() + kWaitForStopping;
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
     const QString key = sessionKey(q);
     for (;;) {
         std::unique_ptr<PgConnection> found;
@@ -363,26 +364,31 @@ void postAbsorb(const std::shared_ptr<AsyncQuery> &q, const std::weak_ptr<RowSto
         QCoreApplication::instance(), [query = q, store] { absorbOnGui(query, store); }, Qt::QueuedConnection);
 }
 
-// Runs the reading as every asynchronous list reads: the first block goes out as the completion,
-// the later ones reach the GUI thread as they fill.
-void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, const bool &completed,
-              const std::function<StatementOutcome(const RunOptions &)> &reading) {
+// The options every reading of a list runs with: the first block goes out as the completion
+// (`complete`), the later ones reach the GUI thread as they fill.
+RunOptions listOptions(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
-    std::weak_ptr<RowStore> handed;
     RunOptions options;
     options.timeoutSeconds = q.timeoutSeconds;
     options.cancel = &q.cancelled;
     options.addRowKey = q.addRowKey;
     options.feed = q.feed;
     options.blockRows = q.blockRows;
-    options.firstBlock = [&](std::shared_ptr<RowStore> store) {
-        handed = store;
+    options.firstBlock = [&q, complete](std::shared_ptr<RowStore> store) {
+        q.shown = store;
         q.firstBlockIn = true;
         q.rows = std::move(store);
-        completeOnce();
+        complete();
     };
-    options.blockReady = [&] { postAbsorb(query, handed); };
-    StatementOutcome outcome = reading(options);
+    options.blockReady = [&q] { postAbsorb(q.shared_from_this(), q.shown); };
+    return options;
+}
+
+// Runs the reading as every asynchronous list reads.
+void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, const bool &completed,
+              const std::function<StatementOutcome(const RunOptions &)> &reading) {
+    AsyncQuery &q = *query;
+    StatementOutcome outcome = reading(listOptions(query, completeOnce));
     if (!completed) {
         q.rows = std::move(outcome.rows);
         q.recordsAffected = outcome.recordsAffected;
@@ -453,24 +459,129 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
     giveBackSession(q, std::move(kept), stopping);
 }
 
-// Runs the statement; `complete` is called exactly once, when the completion may go out.
-void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
+// ---- a list's first block read where the list is started ----
+// A list sent on a kept session from the thread that starts it (the GUI thread), which waits
+// this long for its first batch and reads the first block itself: the completion then waits for
+// no thread to wake up (a worker to start the list, the GUI thread to hear of its first block:
+// 0.1-1.5 ms each on a quiet machine, up to 18 ms on a loaded one, where the server gives a first
+// page in 3-4 ms). A list slower than this is read by the worker from where it was left.
+std::atomic<int> firstBlockHereMs{8};
+
+// What the starting thread hands the worker.
+struct StartedHere {
+    std::unique_ptr<PgConnection> session;   // the list's session; null: the worker does it all
+    bool completed = false;                  // the completion went out (the first block, a failure)
+    bool spareWanted = false;                // no other session was idle (see openSpare)
+};
+
+// The session's end of a list: its cancel handle let go, the session kept unless it is lost.
+void releaseSession(AsyncQuery &q, std::unique_ptr<PgConnection> session) {
+    bool stopping = false;
+    {
+        std::lock_guard lock(q.handleMutex);
+        if (q.pgCancel)
+            PQfreeCancel(q.pgCancel);
+        q.pgCancel = nullptr;
+        stopping = q.sessionStopping;
+    }
+    q.handleReleased.notify_all();
+    giveBackSession(q, std::move(session), stopping);
+}
+
+// The starting thread's part. Only a session idle at once is taken: the wait for one (a dropped
+// list's) and the opening of a new one are the worker's.
+StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
-    bool completed = false;
+    StartedHere here;
+    if (q.server.isEmpty() || q.cancelled)
+        return here;
+    std::unique_ptr<PgConnection> session = takeSession(q, here.spareWanted, std::chrono::milliseconds(0));
+    if (!session)
+        return here;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockHereMs.load());
+    const RunOptions options = listOptions(query, [&] {
+        here.completed = true;
+        complete();
+    });
+    if (!session->sendList(q.sql, q.values, options)) {
+        giveBackSession(q, std::move(session), false);
+        return here;
+    }
+    if (session->listAnswered(until)) {
+        try {
+            session->readListFirstBlock(options);
+        } catch (const Eroare &e) {
+            // A session the server ended while it was idle: the worker reads the list on another.
+            if (!session->handle() || PQstatus(session->handle()) != CONNECTION_OK) {
+                here.spareWanted = false;
+                return here;
+            }
+            q.error = e;
+            here.completed = true;
+            complete();
+            giveBackSession(q, std::move(session), false);
+            return here;
+        }
+        if (here.completed && std::exchange(here.spareWanted, false))
+            openSpare(q);
+    }
+    {
+        std::lock_guard lock(q.handleMutex);
+        q.pgCancel = PQgetCancel(session->handle());
+    }
+    here.session = std::move(session);
+    return here;
+}
+
+// The worker's part of a list the starting thread sent: its first block when it was not read
+// there, then the rest.
+void continueOnServer(const std::shared_ptr<AsyncQuery> &query, StartedHere &here,
+                      const std::function<void()> &completeOnce, bool &completed) {
+    AsyncQuery &q = *query;
+    PgConnection &connection = *here.session;
+    const RunOptions options = listOptions(query, [&] {
+        completeOnce();
+        if (std::exchange(here.spareWanted, false))
+            openSpare(q);
+    });
+    bool lost = false;
+    try {
+        if (!completed)
+            connection.readListFirstBlock(options);
+        connection.readListRest(options);
+    } catch (const Eroare &e) {
+        lost = !completed && !q.cancelled && (!connection.handle() || PQstatus(connection.handle()) != CONNECTION_OK);
+        if (!completed && !lost)
+            q.error = e;
+    }
+    releaseSession(q, std::move(here.session));
+    if (lost)
+        runOnServer(query, completeOnce, completed);   // the session was lost while idle
+}
+
+// Runs the statement; `complete` is called exactly once, when the completion may go out.
+void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std::function<void()> &complete) {
+    AsyncQuery &q = *query;
+    bool completed = here.completed;
     const auto completeOnce = [&] {
         if (!completed) {
             completed = true;
             complete();
         }
     };
-    if (q.cancelled) {
+    // A list the starting thread sent is finished on its session even once cancelled (it stops
+    // at its next row): the session is kept for the next list only then.
+    if (!here.session && q.cancelled) {
         q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
         completeOnce();
         return;
     }
     if (!q.server.isEmpty()) {
-        runOnServer(query, completeOnce, completed);
+        if (here.session)
+            continueOnServer(query, here, completeOnce, completed);
+        else
+            runOnServer(query, completeOnce, completed);
         if (!completed && q.cancelled && !q.error)
             q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                              QStringLiteral("PostgreSQL"));
@@ -588,6 +699,8 @@ bool AsyncQuery::isDone() {
 
 int sessionsOpenedByLists() { return sessionsOpenedForLists.load(); }
 
+void setFirstBlockWait(int ms) { firstBlockHereMs = ms; }
+
 int runningAsyncQueries() {
     Workers &w = workers();
     QMutexLocker lock(&w.mutex);
@@ -599,11 +712,17 @@ void closeReadConnections(const QString &databasePath) { closeIdle(&databasePath
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished) {
     query->poolGeneration = generationOf(query->databasePath);
     track(query, true);
-    pool().start([query, finished = std::move(finished)] {
-        run(query, [&] {
-            finished();
-            query->markDone();
-        });
+    const auto complete = [query, finished] {
+        finished();
+        query->markDone();
+    };
+    auto here = std::make_shared<StartedHere>(startOnServerHere(query, complete));
+    if (here->completed && !here->session) {
+        track(query, false);   // failed here, its session given back: nothing left to read
+        return;
+    }
+    pool().start([query, here, complete] {
+        run(query, *here, complete);
         track(query, false);
     });
 }

@@ -33,6 +33,13 @@ struct RunOptions {
     int blockRows = 1000;
     std::function<void(std::shared_ptr<RowStore>)> firstBlock;
     std::function<void()> blockReady;
+    // A progressive reading in two parts, on two threads in turn (see PgConnection::sendList):
+    // the first stops once its first block is handed over, the feed left open; the second goes on
+    // with the store handed over (`continues`), every block through the feed, its texts in that
+    // store's arena (`continuesArena`).
+    bool firstBlockOnly = false;
+    std::shared_ptr<TextArena> continuesArena;
+    std::weak_ptr<RowStore> continues;
     // A walked reading: each row goes to `eachRow` while the statement steps and none is kept
     // (the outcome has no rows).
     std::function<void(const RandCitit &)> eachRow;
