@@ -460,19 +460,34 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
 }
 
 // ---- a list's first block read where the list is started ----
-// A list sent on a kept session from the thread that starts it (the GUI thread), which waits
-// this long for its first batch and reads the first block itself: the completion then waits for
-// no thread to wake up (a worker to start the list, the GUI thread to hear of its first block:
-// 0.1-1.5 ms each on a quiet machine, up to 18 ms on a loaded one, where the server gives a first
-// page in 3-4 ms). A list slower than this is read by the worker from where it was left.
+// A list on a kept session (on a folder: an idle read connection) is started by the thread that
+// opens it (the GUI thread), which waits this long for its first block and reads it itself: the
+// completion then waits for no thread to wake up (a worker to start the list, the GUI thread to
+// hear of its first block: 0.1-1.5 ms each on a quiet machine, up to 18 ms on a loaded one, where
+// a first page takes the engine 2-4 ms). A slower list goes to a worker: on a server from where it
+// was left, on a folder read anew (a step given up cannot go on).
 std::atomic<int> firstBlockHereMs{8};
 
 // What the starting thread hands the worker.
 struct StartedHere {
     std::unique_ptr<PgConnection> session;   // the list's session; null: the worker does it all
+    // On a folder: the list's read connection and its statement, past its first block.
+    std::unique_ptr<SqliteConnection> file;
+    std::unique_ptr<ListInSteps> list;
+    qsizetype tableFunctions = 0;
     bool completed = false;                  // the completion went out (the first block, a failure)
     bool spareWanted = false;                // no other session was idle (see openSpare)
+    bool handedOver() const { return session || file; }
 };
+
+// A statement naming a table function runs its body as it reads: never on the starting thread.
+bool namesTableFunction(const AsyncQuery &q) {
+    if (q.registry)
+        for (const auto &fn : q.registry->tableFunctions())
+            if (q.sql.contains(fn->name, Qt::CaseInsensitive))
+                return true;
+    return false;
+}
 
 // The session's end of a list: its cancel handle let go, the session kept unless it is lost.
 void releaseSession(AsyncQuery &q, std::unique_ptr<PgConnection> session) {
@@ -493,7 +508,7 @@ void releaseSession(AsyncQuery &q, std::unique_ptr<PgConnection> session) {
 StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
     StartedHere here;
-    if (q.server.isEmpty() || q.cancelled)
+    if (q.server.isEmpty() || q.cancelled || namesTableFunction(q))
         return here;
     std::unique_ptr<PgConnection> session = takeSession(q, here.spareWanted, std::chrono::milliseconds(0));
     if (!session)
@@ -531,6 +546,68 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
     }
     here.session = std::move(session);
     return here;
+}
+
+// The starting thread's part on a folder: the first block stepped on an idle read connection
+// of the file under the same bound (a list slower than it is read anew by the worker).
+StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
+    AsyncQuery &q = *query;
+    StartedHere here;
+    if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q))
+        return here;
+    const qsizetype tableFunctions = tableFunctionsOf(q.registry);
+    std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions);
+    if (!connection)
+        return here;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockHereMs.load());
+    const RunOptions options = listOptions(query, [&] {
+        here.completed = true;
+        complete();
+    });
+    auto list = std::make_unique<ListInSteps>();
+    bool read = false;
+    try {
+        read = list->prepare(*connection, q.sql, q.values, options) && list->readFirstBlock(*connection, options, until);
+    } catch (const Eroare &e) {
+        q.error = e;
+    } catch (const std::exception &) {
+        read = false;   // the worker reads it anew and reports it
+    }
+    if (q.error) {
+        here.completed = true;
+        complete();
+    }
+    if (!read || q.error) {
+        list.reset();
+        giveBack(q, std::move(connection), tableFunctions);
+        return here;
+    }
+    {
+        std::lock_guard lock(q.handleMutex);
+        q.handle = connection->handle();
+    }
+    here.file = std::move(connection);
+    here.list = std::move(list);
+    here.tableFunctions = tableFunctions;
+    return here;
+}
+
+// The worker's part of a list the starting thread read the first block of, on a folder.
+void continueOnFile(const std::shared_ptr<AsyncQuery> &query, StartedHere &here) {
+    AsyncQuery &q = *query;
+    try {
+        // A failure past the first block reaches the list through its feed.
+        here.list->readRest(*here.file, listOptions(query, [] {}));
+    } catch (const Eroare &) {
+    } catch (const std::exception &) {
+    }
+    here.list.reset();
+    {
+        std::lock_guard lock(q.handleMutex);
+        q.handle = nullptr;
+    }
+    if (here.file->isOpen())
+        giveBack(q, std::move(here.file), here.tableFunctions);
 }
 
 // The worker's part of a list the starting thread sent: its first block when it was not read
@@ -571,6 +648,10 @@ void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std:
     };
     // A list the starting thread sent is finished on its session even once cancelled (it stops
     // at its next row): the session is kept for the next list only then.
+    if (here.file) {
+        continueOnFile(query, here);
+        return;
+    }
     if (!here.session && q.cancelled) {
         q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
@@ -716,8 +797,9 @@ void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<voi
         finished();
         query->markDone();
     };
-    auto here = std::make_shared<StartedHere>(startOnServerHere(query, complete));
-    if (here->completed && !here->session) {
+    auto here = std::make_shared<StartedHere>(query->server.isEmpty() ? startOnFileHere(query, complete)
+                                                                       : startOnServerHere(query, complete));
+    if (here->completed && !here->handedOver()) {
         track(query, false);   // failed here, its session given back: nothing left to read
         return;
     }

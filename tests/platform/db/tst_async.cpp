@@ -371,21 +371,21 @@ private Q_SLOTS:
         QCOMPARE(detail::sessionsOpenedByLists(), opened);
     }
 
-    // On a kept session the thread that opens a list sends it and reads its first block itself
-    // when the server answers within a few milliseconds: the completion is there at the event
-    // loop's next turn, no worker waited for. A worker reads the rest, and takes over a list
-    // slower than that wait from wherever it was left: either way every row, in order.
+    // On a kept session (on a folder: a kept read connection) the thread that opens a list reads
+    // its first block itself when the engine gives it within a few milliseconds: the completion
+    // is there at the event loop's next turn, no worker waited for. A worker reads the rest, and
+    // takes over a list slower than that wait: either way every row, in order.
     void firstBlockReadWhereTheListIsOpened_data() {
         QTest::addColumn<int>("waitMs");
         QTest::newRow("answered within the wait") << 60000;
         QTest::newRow("slower than the wait") << 0;
     }
     void firstBlockReadWhereTheListIsOpened() {
-        if (!dbtest::onPostgres())
-            QSKIP("a session on a server only");
         QFETCH(int, waitMs);
         legatura->setAsyncBlockRows(10);
-        const QString sql = QStringLiteral("SELECT x, 'r' || x AS Nume FROM generate_series(1, ?) AS g(x) ORDER BY x");
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) SELECT x, 'r' || x AS Nume"
+            " FROM n ORDER BY x");
         {
             Recordset warm;   // leaves a kept session
             warm.Open(sql, {5}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
