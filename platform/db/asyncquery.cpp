@@ -143,6 +143,8 @@ QString sessionKey(const AsyncQuery &q) { return q.server + QLatin1Char('\n') + 
 // its first reading of a large table 15-50 ms more than on a kept one), where a dropped list
 // stops within its batch: a few milliseconds, tens on a loaded machine.
 constexpr std::chrono::milliseconds kWaitForStopping{100};
+// How long a list waits at most for a session being opened ahead (see openSpare).
+constexpr std::chrono::milliseconds kWaitForOpening{5000};
 
 // A kept session on the query's database that still answers, or none. When every kept one is
 // in use but some belong to lists being dropped (a header click, a new Ok while the last list
@@ -151,6 +153,7 @@ std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft,
                                           std::chrono::milliseconds wait = kWaitForStopping) {
     noneLeft = true;
     const auto giveUp = std::chrono::steady_clock::now() + wait;
+    const auto openedBy = std::chrono::steady_clock::now() + kWaitForOpening;
     const QString key = sessionKey(q);
     for (;;) {
         std::unique_ptr<PgConnection> found;
@@ -159,8 +162,12 @@ std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft,
             std::unique_lock lock(s.mutex);
             auto &idle = s.byDatabase[key];
             const auto fits = [&](const IdleSession &i) { return i.registry == q.registry; };
-            s.givenBack.wait_until(lock, giveUp, [&] {
-                return s.stopping[key] == 0 || std::any_of(idle.begin(), idle.end(), fits);
+            // A session being opened ahead (a spare, the one made ready at login) is waited for
+            // to the end of its opening: opening another would cost as long.
+            const bool opening = wait.count() > 0 && s.openingSpare.count(key) > 0;
+            s.givenBack.wait_until(lock, opening ? std::max(giveUp, openedBy) : giveUp, [&] {
+                return (s.stopping[key] == 0 && !(opening && s.openingSpare.count(key))) ||
+                       std::any_of(idle.begin(), idle.end(), fits);
             });
             // The one given back last: its server process has mapped more of the server's
             // shared buffers (each first touch of a page costs it a fault) and ran last. A spare
@@ -297,13 +304,31 @@ void openSpare(const AsyncQuery &q) {
         std::unique_lock lock(s.mutex);
         s.openingSpare.erase(key);
         auto &idle = s.byDatabase[key];
-        if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance()) {
+        if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance())
             idle.push_back({std::move(connection), request.registry, true});
-            s.givenBack.notify_all();
-        }
+        s.givenBack.notify_all();   // a list waiting for it goes on either way
         lock.unlock();   // a session not kept closes outside the lock
     });
 }
+
+}  // namespace
+
+void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry) {
+    AsyncQuery q;
+    q.server = server;
+    q.catalog = catalog;
+    q.registry = registry;
+    {
+        IdleSessions &s = idleSessions();
+        std::lock_guard lock(s.mutex);
+        const auto &idle = s.byDatabase[sessionKey(q)];
+        if (std::any_of(idle.begin(), idle.end(), [&](const IdleSession &i) { return i.registry == registry; }))
+            return;
+    }
+    openSpare(q);
+}
+
+namespace {
 
 QThreadPool &pool() {
     Workers &w = workers();

@@ -105,6 +105,11 @@ void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<voi
 // closes the idle ones and keeps those in use from going back.
 void closeReadConnections(const QString &databasePath);
 
+// Opens, on a worker, a session for the lists a connection to `catalog` on the PostgreSQL server
+// `server` will read, unless one is kept already: the first list then finds its server process
+// started (a new session costs 40-60 ms before its first statement).
+void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry);
+
 // Queries whose worker has not ended yet (a list still being read counts), for the tests.
 int runningAsyncQueries();
 // The sessions on PostgreSQL servers that lists waited for while they were opened, for the tests.

@@ -409,6 +409,21 @@ private Q_SLOTS:
         QVERIFY(rs.Eof());
     }
 
+    // A connection to a company-year on a server has a session made ready for its lists as it
+    // opens: its first list waits for no session of its own to be opened (40-60 ms).
+    void firstListFindsASessionMadeReadyAtTheOpen() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        const int opened = detail::sessionsOpenedByLists();
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Nr FROM Documente ORDER BY Nr"), legatura.get(), adOpenStatic, adLockReadOnly,
+                adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(completions.first().error, 0);
+        QCOMPARE(rs.RecordCount(), 3L);
+        QCOMPARE(detail::sessionsOpenedByLists(), opened);
+    }
+
     // The sessions kept for lists are taken without a word to the server: one the server ended
     // while it was idle (a restart, an administrator) costs the next list nothing but a new
     // session, never an error.
