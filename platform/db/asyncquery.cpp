@@ -506,13 +506,7 @@ struct StartedHere {
 };
 
 // A statement naming a table function runs its body as it reads: never on the starting thread.
-bool namesTableFunction(const AsyncQuery &q) {
-    if (q.registry)
-        for (const auto &fn : q.registry->tableFunctions())
-            if (q.sql.contains(fn->name, Qt::CaseInsensitive))
-                return true;
-    return false;
-}
+bool namesTableFunction(const AsyncQuery &q) { return q.registry && q.registry->namesTableFunction(q.sql); }
 
 // The session's end of a list: its cancel handle let go, the session kept unless it is lost.
 void releaseSession(AsyncQuery &q, std::unique_ptr<PgConnection> session) {
@@ -533,7 +527,7 @@ void releaseSession(AsyncQuery &q, std::unique_ptr<PgConnection> session) {
 StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
     StartedHere here;
-    if (q.server.isEmpty() || q.cancelled || namesTableFunction(q))
+    if (q.server.isEmpty() || q.cancelled)
         return here;
     std::unique_ptr<PgConnection> session = takeSession(q, here.spareWanted, std::chrono::milliseconds(0));
     if (!session)

@@ -565,10 +565,8 @@ void PgConnection::planAhead(const QString &sql, const QVariantList &values) {
     const QString word = firstWord(sql);
     if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
         return;
-    if (registry_)
-        for (const auto &fn : registry_->tableFunctions())
-            if (sql.contains(fn->name, Qt::CaseInsensitive))
-                return;
+    if (registry_ && registry_->namesTableFunction(sql))
+        return;
     const pg::Traducere &t = translated(sql);
     if (t.parametri != values.size())
         return;
@@ -1017,10 +1015,8 @@ bool PgConnection::sendList(const QString &sql, const QVariantList &values, cons
     const QString word = firstWord(sql);
     if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
         return false;
-    if (registry_)
-        for (const auto &fn : registry_->tableFunctions())
-            if (sql.contains(fn->name, Qt::CaseInsensitive))
-                return false;
+    if (registry_ && registry_->namesTableFunction(sql))
+        return false;
     const QStringList statements = pg::instructiuni(sql);
     if (statements.size() != 1 || firstWord(statements.front()) != word)
         return false;

@@ -522,6 +522,9 @@ bool ListInSteps::readFirstBlock(SqliteConnection &c, const RunOptions &options,
     if (bounded) {
         limits.hasDeadline = true;
         limits.deadline = until;
+        // A lock is not waited for past the bound either.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        limits.busyTimeoutMs = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
     }
     RunOptions first = options;
     first.firstBlockOnly = true;
@@ -537,7 +540,9 @@ bool ListInSteps::readFirstBlock(SqliteConnection &c, const RunOptions &options,
     try {
         more_ = !readRows(c, st_, rowKey_, first);
     } catch (const Eroare &) {
-        if (handed || !bounded || !limits.timedOut || limits.cancelled)
+        // Past the bound nothing is reported from here (a lock that waited, the bound itself):
+        // the worker reads the list anew and reports what it meets.
+        if (handed || !bounded || limits.cancelled || std::chrono::steady_clock::now() < until)
             throw;
         sqlite3_finalize(std::exchange(st_, nullptr));   // given up: a worker reads it anew
         clearPendingBodyError();
