@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -567,12 +568,22 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
     return here;
 }
 
+// The statements (per file) whose first block the starting thread gave up on: read by the
+// worker from the start next time, not stepped for the bound and read anew (at a million rows a
+// sorted list's first row takes the folder 10-30 ms). GUI thread only.
+QSet<QString> &slowOnFile() {
+    static QSet<QString> slow;
+    return slow;
+}
+constexpr qsizetype kSlowKept = 256;
+
 // The starting thread's part on a folder: the first block stepped on an idle read connection
 // of the file under the same bound (a list slower than it is read anew by the worker).
 StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
     StartedHere here;
-    if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q))
+    const QString key = q.databasePath + QLatin1Char('\n') + q.sql;
+    if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q) || slowOnFile().contains(key))
         return here;
     const qsizetype tableFunctions = tableFunctionsOf(q.registry);
     std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions);
@@ -595,6 +606,11 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
     if (q.error) {
         here.completed = true;
         complete();
+    }
+    if (!read && !q.error) {
+        if (slowOnFile().size() >= kSlowKept)
+            slowOnFile().clear();
+        slowOnFile().insert(key);
     }
     if (!read || q.error) {
         list.reset();
