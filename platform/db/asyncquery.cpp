@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -143,13 +144,17 @@ QString sessionKey(const AsyncQuery &q) { return q.server + QLatin1Char('\n') + 
 // its first reading of a large table 15-50 ms more than on a kept one), where a dropped list
 // stops within its batch: a few milliseconds, tens on a loaded machine.
 constexpr std::chrono::milliseconds kWaitForStopping{100};
+// How long a list waits at most for a session being opened ahead (see openSpare).
+constexpr std::chrono::milliseconds kWaitForOpening{5000};
 
 // A kept session on the query's database that still answers, or none. When every kept one is
 // in use but some belong to lists being dropped (a header click, a new Ok while the last list
 // fills), the first of those to come back is taken. `noneLeft`: no other kept session is idle.
-std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft) {
+std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft,
+                                          std::chrono::milliseconds wait = kWaitForStopping) {
     noneLeft = true;
-    const auto giveUp = std::chrono::steady_clock::now() + kWaitForStopping;
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    const auto openedBy = std::chrono::steady_clock::now() + kWaitForOpening;
     const QString key = sessionKey(q);
     for (;;) {
         std::unique_ptr<PgConnection> found;
@@ -158,8 +163,12 @@ std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft) {
             std::unique_lock lock(s.mutex);
             auto &idle = s.byDatabase[key];
             const auto fits = [&](const IdleSession &i) { return i.registry == q.registry; };
-            s.givenBack.wait_until(lock, giveUp, [&] {
-                return s.stopping[key] == 0 || std::any_of(idle.begin(), idle.end(), fits);
+            // A session being opened ahead (a spare, the one made ready at login) is waited for
+            // to the end of its opening: opening another would cost as long.
+            const bool opening = wait.count() > 0 && s.openingSpare.count(key) > 0;
+            s.givenBack.wait_until(lock, opening ? std::max(giveUp, openedBy) : giveUp, [&] {
+                return (s.stopping[key] == 0 && !(opening && s.openingSpare.count(key))) ||
+                       std::any_of(idle.begin(), idle.end(), fits);
             });
             // The one given back last: its server process has mapped more of the server's
             // shared buffers (each first touch of a page costs it a fault) and ran last. A spare
@@ -296,13 +305,31 @@ void openSpare(const AsyncQuery &q) {
         std::unique_lock lock(s.mutex);
         s.openingSpare.erase(key);
         auto &idle = s.byDatabase[key];
-        if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance()) {
+        if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance())
             idle.push_back({std::move(connection), request.registry, true});
-            s.givenBack.notify_all();
-        }
+        s.givenBack.notify_all();   // a list waiting for it goes on either way
         lock.unlock();   // a session not kept closes outside the lock
     });
 }
+
+}  // namespace
+
+void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry) {
+    AsyncQuery q;
+    q.server = server;
+    q.catalog = catalog;
+    q.registry = registry;
+    {
+        IdleSessions &s = idleSessions();
+        std::lock_guard lock(s.mutex);
+        const auto &idle = s.byDatabase[sessionKey(q)];
+        if (std::any_of(idle.begin(), idle.end(), [&](const IdleSession &i) { return i.registry == registry; }))
+            return;
+    }
+    openSpare(q);
+}
+
+namespace {
 
 QThreadPool &pool() {
     Workers &w = workers();
@@ -363,26 +390,31 @@ void postAbsorb(const std::shared_ptr<AsyncQuery> &q, const std::weak_ptr<RowSto
         QCoreApplication::instance(), [query = q, store] { absorbOnGui(query, store); }, Qt::QueuedConnection);
 }
 
-// Runs the reading as every asynchronous list reads: the first block goes out as the completion,
-// the later ones reach the GUI thread as they fill.
-void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, const bool &completed,
-              const std::function<StatementOutcome(const RunOptions &)> &reading) {
+// The options every reading of a list runs with: the first block goes out as the completion
+// (`complete`), the later ones reach the GUI thread as they fill.
+RunOptions listOptions(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
-    std::weak_ptr<RowStore> handed;
     RunOptions options;
     options.timeoutSeconds = q.timeoutSeconds;
     options.cancel = &q.cancelled;
     options.addRowKey = q.addRowKey;
     options.feed = q.feed;
     options.blockRows = q.blockRows;
-    options.firstBlock = [&](std::shared_ptr<RowStore> store) {
-        handed = store;
+    options.firstBlock = [&q, complete](std::shared_ptr<RowStore> store) {
+        q.shown = store;
         q.firstBlockIn = true;
         q.rows = std::move(store);
-        completeOnce();
+        complete();
     };
-    options.blockReady = [&] { postAbsorb(query, handed); };
-    StatementOutcome outcome = reading(options);
+    options.blockReady = [&q] { postAbsorb(q.shared_from_this(), q.shown); };
+    return options;
+}
+
+// Runs the reading as every asynchronous list reads.
+void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, const bool &completed,
+              const std::function<StatementOutcome(const RunOptions &)> &reading) {
+    AsyncQuery &q = *query;
+    StatementOutcome outcome = reading(listOptions(query, completeOnce));
     if (!completed) {
         q.rows = std::move(outcome.rows);
         q.recordsAffected = outcome.recordsAffected;
@@ -453,24 +485,219 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
     giveBackSession(q, std::move(kept), stopping);
 }
 
-// Runs the statement; `complete` is called exactly once, when the completion may go out.
-void run(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
+// ---- a list's first block read where the list is started ----
+// A list on a kept session (on a folder: an idle read connection) is started by the thread that
+// opens it (the GUI thread), which waits this long for its first block and reads it itself: the
+// completion then waits for no thread to wake up (a worker to start the list, the GUI thread to
+// hear of its first block: 0.1-1.5 ms each on a quiet machine, up to 18 ms on a loaded one, where
+// a first page takes the engine 2-4 ms). A slower list goes to a worker: on a server from where it
+// was left, on a folder read anew (a step given up cannot go on).
+std::atomic<int> firstBlockHereMs{8};
+
+// What the starting thread hands the worker.
+struct StartedHere {
+    std::unique_ptr<PgConnection> session;   // the list's session; null: the worker does it all
+    // On a folder: the list's read connection and its statement, past its first block.
+    std::unique_ptr<SqliteConnection> file;
+    std::unique_ptr<ListInSteps> list;
+    qsizetype tableFunctions = 0;
+    bool completed = false;                  // the completion went out (the first block, a failure)
+    bool spareWanted = false;                // no other session was idle (see openSpare)
+    bool handedOver() const { return session || file; }
+};
+
+// A statement naming a table function runs its body as it reads: never on the starting thread.
+bool namesTableFunction(const AsyncQuery &q) { return q.registry && q.registry->namesTableFunction(q.sql); }
+
+// The session's end of a list: its cancel handle let go, the session kept unless it is lost.
+void releaseSession(AsyncQuery &q, std::unique_ptr<PgConnection> session) {
+    bool stopping = false;
+    {
+        std::lock_guard lock(q.handleMutex);
+        if (q.pgCancel)
+            PQfreeCancel(q.pgCancel);
+        q.pgCancel = nullptr;
+        stopping = q.sessionStopping;
+    }
+    q.handleReleased.notify_all();
+    giveBackSession(q, std::move(session), stopping);
+}
+
+// The starting thread's part. Only a session idle at once is taken: the wait for one (a dropped
+// list's) and the opening of a new one are the worker's.
+StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
-    bool completed = false;
+    StartedHere here;
+    if (q.server.isEmpty() || q.cancelled)
+        return here;
+    std::unique_ptr<PgConnection> session = takeSession(q, here.spareWanted, std::chrono::milliseconds(0));
+    if (!session)
+        return here;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockHereMs.load());
+    const RunOptions options = listOptions(query, [&] {
+        here.completed = true;
+        complete();
+    });
+    if (!session->sendList(q.sql, q.values, options)) {
+        giveBackSession(q, std::move(session), false);
+        return here;
+    }
+    if (session->listAnswered(until)) {
+        try {
+            session->readListFirstBlock(options);
+        } catch (const Eroare &e) {
+            // A session the server ended while it was idle: the worker reads the list on another.
+            if (!session->handle() || PQstatus(session->handle()) != CONNECTION_OK) {
+                here.spareWanted = false;
+                return here;
+            }
+            q.error = e;
+            here.completed = true;
+            complete();
+            giveBackSession(q, std::move(session), false);
+            return here;
+        }
+        if (here.completed && std::exchange(here.spareWanted, false))
+            openSpare(q);
+    }
+    {
+        std::lock_guard lock(q.handleMutex);
+        q.pgCancel = PQgetCancel(session->handle());
+    }
+    here.session = std::move(session);
+    return here;
+}
+
+// The statements (per file) whose first block the starting thread gave up on: read by the
+// worker from the start next time, not stepped for the bound and read anew (at a million rows a
+// sorted list's first row takes the folder 10-30 ms). GUI thread only.
+QSet<QString> &slowOnFile() {
+    static QSet<QString> slow;
+    return slow;
+}
+constexpr qsizetype kSlowKept = 256;
+
+// The starting thread's part on a folder: the first block stepped on an idle read connection
+// of the file under the same bound (a list slower than it is read anew by the worker).
+StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
+    AsyncQuery &q = *query;
+    StartedHere here;
+    const QString key = q.databasePath + QLatin1Char('\n') + q.sql;
+    if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q) || slowOnFile().contains(key))
+        return here;
+    const qsizetype tableFunctions = tableFunctionsOf(q.registry);
+    std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions);
+    if (!connection)
+        return here;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockHereMs.load());
+    const RunOptions options = listOptions(query, [&] {
+        here.completed = true;
+        complete();
+    });
+    auto list = std::make_unique<ListInSteps>();
+    bool read = false;
+    try {
+        read = list->prepare(*connection, q.sql, q.values, options) && list->readFirstBlock(*connection, options, until);
+    } catch (const Eroare &e) {
+        q.error = e;
+    } catch (const std::exception &) {
+        read = false;   // the worker reads it anew and reports it
+    }
+    if (q.error) {
+        here.completed = true;
+        complete();
+    }
+    if (!read && !q.error) {
+        if (slowOnFile().size() >= kSlowKept)
+            slowOnFile().clear();
+        slowOnFile().insert(key);
+    }
+    if (!read || q.error) {
+        list.reset();
+        giveBack(q, std::move(connection), tableFunctions);
+        return here;
+    }
+    {
+        std::lock_guard lock(q.handleMutex);
+        q.handle = connection->handle();
+    }
+    here.file = std::move(connection);
+    here.list = std::move(list);
+    here.tableFunctions = tableFunctions;
+    return here;
+}
+
+// The worker's part of a list the starting thread read the first block of, on a folder.
+void continueOnFile(const std::shared_ptr<AsyncQuery> &query, StartedHere &here) {
+    AsyncQuery &q = *query;
+    try {
+        // A failure past the first block reaches the list through its feed.
+        here.list->readRest(*here.file, listOptions(query, [] {}));
+    } catch (const Eroare &) {
+    } catch (const std::exception &) {
+    }
+    here.list.reset();
+    {
+        std::lock_guard lock(q.handleMutex);
+        q.handle = nullptr;
+    }
+    if (here.file->isOpen())
+        giveBack(q, std::move(here.file), here.tableFunctions);
+}
+
+// The worker's part of a list the starting thread sent: its first block when it was not read
+// there, then the rest.
+void continueOnServer(const std::shared_ptr<AsyncQuery> &query, StartedHere &here,
+                      const std::function<void()> &completeOnce, bool &completed) {
+    AsyncQuery &q = *query;
+    PgConnection &connection = *here.session;
+    const RunOptions options = listOptions(query, [&] {
+        completeOnce();
+        if (std::exchange(here.spareWanted, false))
+            openSpare(q);
+    });
+    bool lost = false;
+    try {
+        if (!completed)
+            connection.readListFirstBlock(options);
+        connection.readListRest(options);
+    } catch (const Eroare &e) {
+        lost = !completed && !q.cancelled && (!connection.handle() || PQstatus(connection.handle()) != CONNECTION_OK);
+        if (!completed && !lost)
+            q.error = e;
+    }
+    releaseSession(q, std::move(here.session));
+    if (lost)
+        runOnServer(query, completeOnce, completed);   // the session was lost while idle
+}
+
+// Runs the statement; `complete` is called exactly once, when the completion may go out.
+void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std::function<void()> &complete) {
+    AsyncQuery &q = *query;
+    bool completed = here.completed;
     const auto completeOnce = [&] {
         if (!completed) {
             completed = true;
             complete();
         }
     };
-    if (q.cancelled) {
+    // A list the starting thread sent is finished on its session even once cancelled (it stops
+    // at its next row): the session is kept for the next list only then.
+    if (here.file) {
+        continueOnFile(query, here);
+        return;
+    }
+    if (!here.session && q.cancelled) {
         q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                          QStringLiteral("SQLite"));
         completeOnce();
         return;
     }
     if (!q.server.isEmpty()) {
-        runOnServer(query, completeOnce, completed);
+        if (here.session)
+            continueOnServer(query, here, completeOnce, completed);
+        else
+            runOnServer(query, completeOnce, completed);
         if (!completed && q.cancelled && !q.error)
             q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                              QStringLiteral("PostgreSQL"));
@@ -588,6 +815,8 @@ bool AsyncQuery::isDone() {
 
 int sessionsOpenedByLists() { return sessionsOpenedForLists.load(); }
 
+void setFirstBlockWait(int ms) { firstBlockHereMs = ms; }
+
 int runningAsyncQueries() {
     Workers &w = workers();
     QMutexLocker lock(&w.mutex);
@@ -599,11 +828,18 @@ void closeReadConnections(const QString &databasePath) { closeIdle(&databasePath
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished) {
     query->poolGeneration = generationOf(query->databasePath);
     track(query, true);
-    pool().start([query, finished = std::move(finished)] {
-        run(query, [&] {
-            finished();
-            query->markDone();
-        });
+    const auto complete = [query, finished] {
+        finished();
+        query->markDone();
+    };
+    auto here = std::make_shared<StartedHere>(query->server.isEmpty() ? startOnFileHere(query, complete)
+                                                                       : startOnServerHere(query, complete));
+    if (here->completed && !here->handedOver()) {
+        track(query, false);   // failed here, its session given back: nothing left to read
+        return;
+    }
+    pool().start([query, here, complete] {
+        run(query, *here, complete);
         track(query, false);
     });
 }

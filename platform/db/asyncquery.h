@@ -85,6 +85,8 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     // The first block is in: the rest is read in bounded batches, and the worker stops at the
     // next row once cancelled.
     std::atomic<bool> firstBlockIn{false};
+    // The store handed over with the first block, which the later blocks reach.
+    std::weak_ptr<RowStore> shown;
 
 private:
     std::mutex doneMutex_;
@@ -92,9 +94,10 @@ private:
     bool done_ = false;
 };
 
-// Runs the query on the shared worker pool. `finished` is called on the worker once the
-// outcome is filled in (the first block of rows, or the end), before the query reports done;
-// the reading of the later blocks goes on after it.
+// Runs the query on the shared worker pool. `finished` is called once the outcome is filled in
+// (the first block of rows, or the end), before the query reports done; the reading of the later
+// blocks goes on after it. On PostgreSQL a list is sent from the calling thread and its first
+// block may be read there, `finished` then called before this returns.
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished);
 
 // The worker's read connections are kept open between queries, a few per file (opening one and
@@ -102,10 +105,18 @@ void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<voi
 // closes the idle ones and keeps those in use from going back.
 void closeReadConnections(const QString &databasePath);
 
+// Opens, on a worker, a session for the lists a connection to `catalog` on the PostgreSQL server
+// `server` will read, unless one is kept already: the first list then finds its server process
+// started (a new session costs 40-60 ms before its first statement).
+void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry);
+
 // Queries whose worker has not ended yet (a list still being read counts), for the tests.
 int runningAsyncQueries();
 // The sessions on PostgreSQL servers that lists waited for while they were opened, for the tests.
 int sessionsOpenedByLists();
+// How long the thread that starts a list waits for its first block before a worker reads it (8
+// ms unless a test sets it).
+void setFirstBlockWait(int ms);
 
 }  // namespace detail
 }  // namespace platform::db

@@ -112,6 +112,13 @@ void Legatura::openServer(const QString &server, const QString &catalog) {
     pg_->open(request);
     folder_ = server;
     catalog_ = catalog;
+    warmListSession();
+}
+
+void Legatura::warmListSession() {
+    // Lists are read on a company-year; the catalogue's are few and small.
+    if (motor_ == Motor::PostgreSQL && catalog_.compare(kCatalogue, Qt::CaseInsensitive) != 0)
+        detail::warmListSession(folder_, catalog_, &procedureRegistry());
 }
 
 bool esteBazaDeDate(const QString &path) {
@@ -177,6 +184,7 @@ void Legatura::setDefaultDatabase(const QString &name) {
             pg_->rollbackQuietly();
         pg_->useCatalog(name);
         catalog_ = name;
+        warmListSession();
         return;
     }
     Close();

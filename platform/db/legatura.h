@@ -186,6 +186,8 @@ private:
                                                    const QVariantList &values, bool addRowKey);
     void asyncFinished(const std::shared_ptr<detail::AsyncQuery> &query);
     void deliver(const std::shared_ptr<detail::AsyncQuery> &query);
+    // On a server: a session made ready for the lists of the connection's company-year.
+    void warmListSession();
 
     std::unique_ptr<detail::SqliteConnection> connection_;
     std::unique_ptr<detail::PgConnection> pg_;   // made on the first open on PostgreSQL

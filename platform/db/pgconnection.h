@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <utility>
@@ -96,6 +97,25 @@ public:
     // own. While the server cannot be reached each statement tries again.
     StatementOutcome run(const QString &sql, const QVariantList &values, const RunOptions &options);
 
+    // A list read as an asynchronous list reads one, in steps that two threads may take in turn
+    // (never at once): the thread that starts it (the GUI thread) sends it and waits a bounded
+    // time for its first batch; whichever thread has it then reads the first block (handed to
+    // `options.firstBlock`), and a worker reads the rest. The same cursor, in the same read-only
+    // transaction, as run() reads a list through.
+    //
+    // sendList sends the list and answers true, or sends nothing and answers false for what is
+    // not read this way (several statements, a table function, a row key added, a session not
+    // idle or not open): run() reads those.
+    bool sendList(const QString &sql, const QVariantList &values, const RunOptions &options);
+    // Takes in what has come of the list's first batch; waits on the socket until `until` at most
+    // (never blocks past it). True once all of it is in.
+    bool listAnswered(std::chrono::steady_clock::time_point until);
+    // Reads the first block (waiting for its batch if needed). Throws on a failure, the session
+    // left idle. Answers whether rows may follow (readListRest reads them).
+    bool readListFirstBlock(const RunOptions &options);
+    // Reads the rest into `options.feed` and ends the list's transaction.
+    void readListRest(const RunOptions &options);
+
     // The primary key of a table (schema, table as PostgreSQL names them), in key order.
     QStringList primaryKey(const QString &schema, const QString &table);
 
@@ -169,6 +189,25 @@ private:
     // Runs the body and puts its rows into the temporary table named after the function;
     // returns that table's name.
     QString fillTableFunction(const TableFunction &fn, const QVariantList &arguments);
+
+    // The list read in steps (sendList .. readListRest).
+    struct ListInSteps {
+        QString statement;
+        QString word;
+        Prepared p;
+        int timeoutSent = -1;        // statement_timeout (ms) sent before it, -1 none
+        bool answered = false;       // the first batch's answer is all in (or the session failed)
+        int idle = 0;                // empty results in a row while taking it in
+        bool first = true;           // the next result is the first of the pipeline
+        pg_result *failed = nullptr;
+        pg_result *rows = nullptr;
+        bool more = false;           // the first block came full: the next batch is asked for
+        std::weak_ptr<RowStore> shown;
+        std::shared_ptr<TextArena> arena;
+    };
+    void takeListResult(pg_result *r);
+    void clearList();
+    ListInSteps list_;
 
     OpenRequest request_;          // what open() was given: a lost session is reopened with it
     bool awaitingServer_ = false;  // lost, and reopening it has failed so far

@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 
 #include <QMutexLocker>
+#include <algorithm>
 
 namespace platform::db {
 
@@ -71,6 +72,12 @@ QStringList ProcedureRegistry::names() const {
 QList<std::shared_ptr<const TableFunction>> ProcedureRegistry::tableFunctions() const {
     QMutexLocker lock(&mutex_);
     return tables_;
+}
+
+bool ProcedureRegistry::namesTableFunction(const QString &sql) const {
+    const auto functions = tableFunctions();
+    return std::any_of(functions.begin(), functions.end(),
+                       [&](const auto &fn) { return sql.contains(fn->name, Qt::CaseInsensitive); });
 }
 
 ProcedureRegistry &ProcedureRegistry::standard() {

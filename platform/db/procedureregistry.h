@@ -68,6 +68,8 @@ public:
 
     QStringList names() const;
     QList<std::shared_ptr<const TableFunction>> tableFunctions() const;
+    // Whether statement text `sql` names a table function (whose body runs as it is read).
+    bool namesTableFunction(const QString &sql) const;
 
     // The registry every connection uses unless given another: the server layer fills it.
     static ProcedureRegistry &standard();

@@ -24,17 +24,19 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
     const int n = int(columns.size());
     RowFeed *feed = options.feed.get();
     const int blockRows = feed ? std::max(1, options.blockRows) : 1024;
-    auto store = std::make_shared<RowStore>(std::move(columns), blockRows);
+    // Going on with a store already handed over: nothing is made, every block goes to the feed.
+    const bool continuing = feed && options.continuesArena;
     std::vector<int> types(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        types[std::size_t(i)] = store->column(i).type;
+        types[std::size_t(i)] = columns[std::size_t(i)].type;
+    auto store = continuing ? nullptr : std::make_shared<RowStore>(std::move(columns), blockRows);
     // The texts' arena lives as long as the reading does, even when whoever shows the list lets
     // it go: after the hand-over the reader keeps no hold on the store, so the last holder
     // dropping it stops the reading.
-    const std::shared_ptr<TextArena> arena = store->sharedArena();
+    const std::shared_ptr<TextArena> arena = continuing ? options.continuesArena : store->sharedArena();
     CellPacker packer(*arena, n);
-    bool handedOver = false;
-    std::weak_ptr<RowStore> shown;
+    bool handedOver = continuing;
+    std::weak_ptr<RowStore> shown = continuing ? options.continues : std::weak_ptr<RowStore>();
     const auto handOver = [&] {
         for (int i = 0; i < n; ++i)
             store->setColumnType(i, types[std::size_t(i)]);
@@ -80,6 +82,8 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
         while (nextRow(*block, block->rows, packer)) {
             if (++block->rows == blockRows) {
                 finishBlock();
+                if (options.firstBlockOnly && feed)
+                    return {};   // the rest is read by the reading that continues this one
                 block = std::make_unique<CellBlock>(blockRows, n);
             }
         }

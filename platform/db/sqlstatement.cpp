@@ -481,4 +481,90 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
     return outcome;
 }
 
+ListInSteps::~ListInSteps() { sqlite3_finalize(st_); }
+
+bool ListInSteps::prepare(SqliteConnection &c, const QString &sql, const QVariantList &values,
+                          const RunOptions &options) {
+    if (!options.feed || options.eachRow)
+        return false;
+    const QByteArray text = sql.toUtf8();
+    const char *end = text.constData() + text.size();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    Statement st;
+    if (sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &raw, &tail) == SQLITE_OK)
+        st.reset(raw);
+    else
+        sqlite3_finalize(raw);
+    if (!st || !onlyBlanks(tail, end) || sqlite3_column_count(st.get()) == 0 || !sqlite3_stmt_readonly(st.get()) ||
+        sqlite3_bind_parameter_count(st.get()) != values.size())
+        return false;
+    if (options.addRowKey) {
+        Statement keyed = prepareWithRowKey(c.handle(), text);
+        rowKey_ = bool(keyed);
+        if (keyed)
+            st = std::move(keyed);
+    }
+    for (int p = 1; p <= values.size(); ++p)
+        bindValue(st.get(), p, values.at(p - 1));
+    sqlite3_finalize(st_);
+    st_ = st.release();
+    return true;
+}
+
+bool ListInSteps::readFirstBlock(SqliteConnection &c, const RunOptions &options,
+                                 std::chrono::steady_clock::time_point until) {
+    clearPendingBodyError();
+    LimitScope scope(c.limits(), options.timeoutSeconds, options.cancel);
+    RunLimits &limits = c.limits();
+    // The bound goes in as a deadline: the progress handler interrupts the step that passes it.
+    const bool bounded = !limits.hasDeadline || until < limits.deadline;
+    if (bounded) {
+        limits.hasDeadline = true;
+        limits.deadline = until;
+        // A lock is not waited for past the bound either.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        limits.busyTimeoutMs = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+    RunOptions first = options;
+    first.firstBlockOnly = true;
+    bool handed = false;
+    first.firstBlock = [&](std::shared_ptr<RowStore> store) {
+        handed = true;
+        shown_ = store;
+        arena_ = store->sharedArena();
+        // The command time-out stops a list nobody sees yet: once shown it is the user's.
+        limits.hasDeadline = false;
+        options.firstBlock(std::move(store));
+    };
+    try {
+        more_ = !readRows(c, st_, rowKey_, first);
+    } catch (const Eroare &) {
+        // Past the bound nothing is reported from here (a lock that waited, the bound itself):
+        // the worker reads the list anew and reports what it meets.
+        if (handed || !bounded || limits.cancelled || std::chrono::steady_clock::now() < until)
+            throw;
+        sqlite3_finalize(std::exchange(st_, nullptr));   // given up: a worker reads it anew
+        clearPendingBodyError();
+        return false;
+    }
+    return true;
+}
+
+void ListInSteps::readRest(SqliteConnection &c, const RunOptions &options) {
+    LimitScope scope(c.limits(), 0, options.cancel);
+    if (more_) {
+        RunOptions rest = options;
+        rest.continuesArena = arena_;
+        rest.continues = shown_;
+        try {
+            readRows(c, st_, rowKey_, rest);
+        } catch (...) {
+            sqlite3_finalize(std::exchange(st_, nullptr));
+            throw;
+        }
+    }
+    sqlite3_finalize(std::exchange(st_, nullptr));
+}
+
 }  // namespace platform::db::detail

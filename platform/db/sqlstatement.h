@@ -33,6 +33,13 @@ struct RunOptions {
     int blockRows = 1000;
     std::function<void(std::shared_ptr<RowStore>)> firstBlock;
     std::function<void()> blockReady;
+    // A progressive reading in two parts, on two threads in turn (see PgConnection::sendList):
+    // the first stops once its first block is handed over, the feed left open; the second goes on
+    // with the store handed over (`continues`), every block through the feed, its texts in that
+    // store's arena (`continuesArena`).
+    bool firstBlockOnly = false;
+    std::shared_ptr<TextArena> continuesArena;
+    std::weak_ptr<RowStore> continues;
     // A walked reading: each row goes to `eachRow` while the statement steps and none is kept
     // (the outcome has no rows).
     std::function<void(const RandCitit &)> eachRow;
@@ -48,6 +55,34 @@ struct StatementOutcome {
 // time-out, cancelled, any other).
 StatementOutcome runStatements(SqliteConnection &connection, const QString &sql,
                                const QVariantList &values, const RunOptions &options);
+
+// A list read in steps, as an asynchronous list reads one (see PgConnection::sendList): the
+// thread that opens it (the GUI thread) steps it until its first block is handed over, giving up
+// at a bound; a worker steps the rest on the same connection. Never two threads at once.
+class ListInSteps {
+public:
+    ListInSteps() = default;
+    ~ListInSteps();
+    ListInSteps(const ListInSteps &) = delete;
+    ListInSteps &operator=(const ListInSteps &) = delete;
+
+    // Prepares `sql` and binds `values`; false, nothing kept, for what is not one reading
+    // statement with as many values (runStatements runs those, and says what is wrong).
+    bool prepare(SqliteConnection &c, const QString &sql, const QVariantList &values, const RunOptions &options);
+    // Steps until the first block is handed to `options.firstBlock` (true), or until `until` has
+    // passed with nothing handed over (false: the statement is dropped, the connection left as
+    // it was). Throws on a failure.
+    bool readFirstBlock(SqliteConnection &c, const RunOptions &options, std::chrono::steady_clock::time_point until);
+    // Steps the rest into `options.feed`, then drops the statement.
+    void readRest(SqliteConnection &c, const RunOptions &options);
+
+private:
+    sqlite3_stmt *st_ = nullptr;
+    bool rowKey_ = false;
+    bool more_ = false;   // the first block came full: rows may follow
+    std::weak_ptr<RowStore> shown_;
+    std::shared_ptr<TextArena> arena_;
+};
 
 // A SELECT whose rows each stand for one row of one table (no join, grouping, aggregate, DISTINCT
 // or compound): the only kind a recordset that writes back gets the table's row key added to.

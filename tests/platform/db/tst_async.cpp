@@ -75,6 +75,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        detail::setFirstBlockWait(8);
         legatura.reset();
         server.reset();
     }
@@ -367,6 +368,59 @@ private Q_SLOTS:
                   adAsyncExecute);
         legatura->deliverCompletions();
         QCOMPARE(next.State(), adStateOpen);
+        QCOMPARE(detail::sessionsOpenedByLists(), opened);
+    }
+
+    // On a kept session (on a folder: a kept read connection) the thread that opens a list reads
+    // its first block itself when the engine gives it within a few milliseconds: the completion
+    // is there at the event loop's next turn, no worker waited for. A worker reads the rest, and
+    // takes over a list slower than that wait: either way every row, in order.
+    void firstBlockReadWhereTheListIsOpened_data() {
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("answered within the wait") << 60000;
+        QTest::newRow("slower than the wait") << 0;
+    }
+    void firstBlockReadWhereTheListIsOpened() {
+        QFETCH(int, waitMs);
+        legatura->setAsyncBlockRows(10);
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) SELECT x, 'r' || x AS Nume"
+            " FROM n ORDER BY x");
+        {
+            Recordset warm;   // leaves a kept session
+            warm.Open(sql, {5}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            QTRY_COMPARE(completions.size(), 1);
+        }
+        QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+        completions.clear();
+        detail::setFirstBlockWait(waitMs);
+        Recordset rs;
+        rs.Open(sql, {2500}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QVERIFY(completions.isEmpty());
+        QCoreApplication::processEvents();
+        if (waitMs > 0)
+            QCOMPARE(completions.size(), 1);
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(completions.first().error, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rs.rows()->filling(), 20000);
+        QCOMPARE(rs.RecordCount(), 2500L);
+        for (int x = 1; x <= 2500; ++x, rs.MoveNext())
+            QCOMPARE(rs.Fields(QStringLiteral("Nume")).Value().toString(), QStringLiteral("r%1").arg(x));
+        QVERIFY(rs.Eof());
+    }
+
+    // A connection to a company-year on a server has a session made ready for its lists as it
+    // opens: its first list waits for no session of its own to be opened (40-60 ms).
+    void firstListFindsASessionMadeReadyAtTheOpen() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        const int opened = detail::sessionsOpenedByLists();
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Nr FROM Documente ORDER BY Nr"), legatura.get(), adOpenStatic, adLockReadOnly,
+                adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(completions.first().error, 0);
+        QCOMPARE(rs.RecordCount(), 3L);
         QCOMPARE(detail::sessionsOpenedByLists(), opened);
     }
 
