@@ -30,18 +30,35 @@ void masterdata(const QSqlDatabase &db, int an)
         QStringLiteral("INSERT INTO [Categorie Client] ([Categorie Client], Cont) VALUES ('CAT1', '4111'), ('CAT2', '4111')"),
         QStringLiteral("INSERT INTO [Categorie Furnizor] ([Categorie Furnizor], Cont) VALUES ('CAT1', '401')"),
         QStringLiteral("INSERT INTO zContaGrupa (Grupa, Denumire) VALUES ('3', 'Conturi de stocuri'),"
-                       " ('4', 'Conturi de terti'), ('6', 'Conturi de cheltuieli'), ('7', 'Conturi de venituri')"),
+                       " ('4', 'Conturi de terti'), ('5', 'Conturi de trezorerie'), ('6', 'Conturi de cheltuieli'),"
+                       " ('7', 'Conturi de venituri')"),
         QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES ('37', '3', 'Marfuri'),"
-                       " ('40', '4', 'Furnizori'), ('41', '4', 'Clienti'), ('60', '6', 'Cheltuieli privind stocurile'),"
-                       " ('70', '7', 'Cifra de afaceri')"),
+                       " ('40', '4', 'Furnizori'), ('41', '4', 'Clienti'), ('44', '4', 'Bugetul statului'),"
+                       " ('51', '5', 'Conturi la banci'), ('53', '5', 'Casa'), ('30', '3', 'Stocuri de materii si materiale'),"
+                       " ('34', '3', 'Produse'), ('60', '6', 'Cheltuieli privind stocurile'),"
+                       " ('62', '6', 'Cheltuieli cu alte servicii executate de terti'), ('70', '7', 'Cifra de afaceri'),"
+                       " ('71', '7', 'Venituri aferente costului productiei'), ('75', '7', 'Alte venituri din exploatare')"),
     });
 
     executa(db,
             QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], Observatii, Inactiv, Data, SubGrupa) VALUES"
                            " ('371', 'Marfuri', '', 0, ?, '37'), ('401', 'Furnizori', '', 0, ?, '40'),"
                            " ('4111', 'Clienti', '', 0, ?, '41'), ('607', 'Cheltuieli privind marfurile', '', 0, ?, '60'),"
-                           " ('707', 'Venituri din vanzarea marfurilor', '', 0, ?, '70')"),
-            {inceput, inceput, inceput, inceput, inceput});
+                           " ('707', 'Venituri din vanzarea marfurilor', '', 0, ?, '70'),"
+                           // The accounts the demo's VAT rates, bank, predefined entry and
+                           // consumption documents name.
+                           " ('4426', 'TVA deductibila', '', 0, ?, '44'), ('4427', 'TVA colectata', '', 0, ?, '44'),"
+                           " ('5121', 'Conturi la banci in lei', '', 0, ?, '51'), ('5311', 'Casa in lei', '', 0, ?, '53'),"
+                           " ('602', 'Cheltuieli cu materialele consumabile', '', 0, ?, '60'),"
+                           // and the product types' stock, expense and income accounts.
+                           " ('301', 'Materii prime', '', 0, ?, '30'), ('345', 'Produse finite', '', 0, ?, '34'),"
+                           " ('601', 'Cheltuieli cu materiile prime', '', 0, ?, '60'),"
+                           " ('628', 'Alte cheltuieli cu serviciile executate de terti', '', 0, ?, '62'),"
+                           " ('701', 'Venituri din vanzarea produselor finite', '', 0, ?, '70'),"
+                           " ('704', 'Venituri din servicii prestate', '', 0, ?, '70'),"
+                           " ('711', 'Venituri aferente costurilor stocurilor de produse', '', 0, ?, '71'),"
+                           " ('7588', 'Alte venituri din exploatare', '', 0, ?, '75')"),
+            QVariantList(18, inceput));
 
     executa(db,
             QStringLiteral("INSERT INTO Agenti (Agent, [Denumire Agent], [De La], [Telefon Serviciu], [Telefon Acasa],"

@@ -112,6 +112,15 @@ void verificaDemo(const QString &dir, int an)
     for (const QString &sql : verificari)
         QVERIFY2(server::valoareScalara(soc.db(), sql, QVariantList(sql.count(QLatin1Char('?')), azi)).toInt() > 0,
                  qPrintable(sql));
+    // Every account the demo's settings name is in its chart: a lookup of one in "Plan Conturi"
+    // (a predefined entry's cash account, a bank's, a VAT rate's, a product type's) finds it.
+    const QString contFaraPlan = QStringLiteral(
+        "SELECT count(*) FROM (SELECT Cont FROM ZConta_LiniiDef UNION SELECT Cont FROM Banci"
+        " UNION SELECT [Cont Tva Deductibil] FROM TVA UNION SELECT Cont FROM TipuriBonConsum"
+        " UNION SELECT Cont FROM TipuriProduse UNION SELECT [Cont Cheltuiala] FROM TipuriProduse"
+        " UNION SELECT [Cont Venit] FROM TipuriProduse) c"
+        " WHERE c.Cont <> '' AND NOT EXISTS (SELECT 1 FROM zConta_Plan p WHERE p.Cont = c.Cont)");
+    QCOMPARE(server::valoareScalara(soc.db(), contFaraPlan).toInt(), 0);
     // Every supplier and currency header has a transfer state: the document lists show it.
     for (const char *tabel : {"CapDocInt", "CapDocIntE"})
         QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE Transferat NOT IN"
