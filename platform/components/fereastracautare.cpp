@@ -470,6 +470,7 @@ void FereastraCautare::buildWindow()
             return;
         }
         filtru_->puneText(curat);
+        updateSummary();
         if (filtru_->rowCount() > 0)
             grid_->setCurrentIndex(filtru_->index(0, 0));
     });
@@ -798,7 +799,8 @@ void FereastraCautare::accept()
 void FereastraCautare::updateSummary()
 {
     if (!alocare_) {
-        rezumat_->setText(QStringLiteral("%1 randuri").arg(rowCount()));
+        // The rows the filter box leaves shown.
+        rezumat_->setText(QStringLiteral("%1 randuri").arg(filtru_->rowCount()));
         return;
     }
     rezumat_->setText(QStringLiteral("De repartizat: %1   Alocat: %2   Ramas: %3")

@@ -592,7 +592,15 @@ void TestFereastraCautare::theCountFollowsTheRowsStillComing()
                      QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
     auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
     QTRY_COMPARE(grid->model()->rowCount(), 20000);
-    QCOMPARE(popup_->findChild<QLabel *>(QStringLiteral("lblRezumat"))->text(), QStringLiteral("20000 randuri"));
+    auto *rezumat = popup_->findChild<QLabel *>(QStringLiteral("lblRezumat"));
+    QCOMPARE(rezumat->text(), QStringLiteral("20000 randuri"));
+    // The count is the rows the filter box leaves shown, down to none.
+    popup_->setFilterText(QStringLiteral("1999"));
+    QCOMPARE(rezumat->text(), QStringLiteral("11 randuri"));
+    popup_->setFilterText(QStringLiteral("x"));
+    QCOMPARE(rezumat->text(), QStringLiteral("0 randuri"));
+    popup_->setFilterText(QString());
+    QCOMPARE(rezumat->text(), QStringLiteral("20000 randuri"));
 }
 
 // A chart of accounts opens on its short synthetic accounts; the four-digit ones further down
