@@ -114,7 +114,6 @@ void OsProductie::createControls(QWidget *host)
     lblRez = total("lblRez", QStringLiteral("Total Reziduri:"), 5900);
     lblTot = total("lblTot", QStringLiteral("Total"), 8800);
     eticheta(QStringLiteral(" Pentru terminare apasati tasta ESC"), host, 120, 6800, 4000);
-    eticheta(QStringLiteral("Fazele unei operatii: Alt+E"), host, 4500, 6800, 4000);
 
     frmTip = new Frame(host);
     frmTip->setObjectName(QStringLiteral("frmTip"));
@@ -134,16 +133,13 @@ void OsProductie::createControls(QWidget *host)
     frmCAuta->hide();
 
     // A header field or the depot list is dark grey while it holds the focus (the black form writes
-    // its captions and fields green at load).
+    // its captions and fields green at load); the depot list also has its text selected then.
     shell::ColoreazaFocusul(*txt, this);
-    cmb->setBackColor(0);
-    cmb->setForeColor(0x00FF00);
+    shell::ColoreazaFocusul(*cmb, this);
     connect(cmb, &platform::controls::ComboBox::GotFocus, this, [this] {
-        cmb->setBackColor(0x404040);
+        cmb->setSelStart(0);
         cmb->setSelLength(int(cmb->Text().size()));
     });
-    connect(cmb, &platform::controls::ComboBox::LostFocus, this, [this] { cmb->setBackColor(0); });
-    shell::NegruLaInchidere(cmb, [c = cmb] { c->setBackColor(0); });
 
     frmAsteapta = new Frame(host);
     frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
