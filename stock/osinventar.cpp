@@ -42,7 +42,6 @@ namespace stock {
 namespace {
 
 constexpr quint32 Negru = 0x000000;
-constexpr quint32 GriInchis = 0x404040;
 
 ContextDocument &ctx() { return ModulSubrutine::Context(); }
 
@@ -168,10 +167,8 @@ void OSInventar::createControls(QWidget *host)
     });
     // Dark grey while it holds the focus, black after and once the header closes.
     shell::ColoreazaFocusul(*txtCod, this);
-    for (ListBox *l : {lstTipProdus, lstGrupa, lstSubgrupa}) {
-        connect(l, &ListBox::GotFocus, this, [l] { l->setBackColor(GriInchis); });
-        connect(l, &ListBox::LostFocus, this, [l] { l->setBackColor(Negru); });
-    }
+    for (ListBox *l : {lstTipProdus, lstGrupa, lstSubgrupa})
+        shell::ColoreazaFocusul(*l, this);
 
     // The filter lists: their check rules and keys.
     for (ListBox *l : {lstTipProdus, lstGrupa, lstSubgrupa})
