@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -191,6 +192,9 @@ EditorOrdinLucru::EditorOrdinLucru(QWidget *parent) : QWidget(parent, Qt::Window
     txtCod->setMaxLength(50);
     lblDenumire = new QLabel(this);
     txtCantitate = new QDoubleSpinBox(this);
+    // The quantity is written with "." for decimals whatever the computer's language, as every
+    // number the program shows (a spin box follows the machine's locale by itself).
+    txtCantitate->setLocale(QLocale::c());
     txtCantitate->setDecimals(3);
     txtCantitate->setRange(0, 1e12);
     txtIntocmit = new QLineEdit(this);

@@ -23,6 +23,7 @@
 #include "tests/fixtures/servergol.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void tiparire();
     void previzualizareaRedaFocusulButonului();
     void previzualizareNomenclator();
+    void cantitateComandaCuPunct();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -771,6 +773,21 @@ void TestOsProductie::ecranNegruSiFocusGri()
         QCOMPARE(fond(w), QColor(Qt::black));
         QCOMPARE(w->palette().color(w->foregroundRole()), QColor(Qt::green));
     }
+}
+
+// A production order's quantity reads with "." for decimals on a computer set to Romanian, whose
+// own decimal sign is ",".
+void TestOsProductie::cantitateComandaCuPunct()
+{
+    const QLocale inainte;
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    {
+        platform::components::EditorOrdinLucru editor(nullptr);
+        editor.txtCantitate->setValue(1234.5);
+        QLocale::setDefault(inainte);
+        QCOMPARE(editor.txtCantitate->text(), QStringLiteral("1234.500"));
+    }
+    QLocale::setDefault(inainte);
 }
 
 QTEST_MAIN(TestOsProductie)
