@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLabel>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -207,6 +208,13 @@ void TestOsProductie::antet()
     n.Form_QueryUnload(cancel, platform::forms::UnloadMode::MdiFrameClosing);
     QVERIFY(cancel);
     QVERIFY(mesaj().calls().isEmpty());
+    // The one hint under a note's lines is how to end them; a note's lines have no phases, and
+    // no hint names a key for them.
+    QStringList indicii;
+    for (const QLabel *l : n.host()->findChildren<QLabel *>())
+        if (l->text().contains(QLatin1String("apasati")) || l->text().contains(QLatin1String("Alt")))
+            indicii << l->text();
+    QCOMPARE(indicii, QStringList{QStringLiteral(" Pentru terminare apasati tasta ESC")});
     // Shift alone in the date goes back to the order.
     int k = vbKey::Shift;
     Q_EMIT n.Data->KeyDown(k, platform::forms::ShiftMask);
