@@ -22,7 +22,6 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
-#include <memory>
 
 using platform::controls::AfisajSuma;
 using platform::controls::CasetaSuma;
@@ -220,14 +219,7 @@ void MF::legaNavigare(QWidget *camp, bool lista, bool data)
     };
     if (auto *c = qobject_cast<ComboBox *>(camp)) {
         connect(c, &ComboBox::KeyDown, this, pas);
-        // The colour it goes back to is the one it had when the focus came: the form's own
-        // colours are given after the fields are tied, so it is not known here yet.
-        auto fond = std::make_shared<quint32>(0);
-        connect(c, &ComboBox::GotFocus, this, [c, fond] {
-            *fond = c->BackColor();
-            c->setBackColor(shell::CuloareLista::GriFocus);
-        });
-        connect(c, &ComboBox::LostFocus, this, [c, fond] { c->setBackColor(*fond); });
+        shell::ColoreazaFocusul(*c, this);
     } else if (auto *d = qobject_cast<DatePicker *>(camp)) {
         connect(d, &DatePicker::KeyDown, this, pas);
     }

@@ -140,16 +140,9 @@ sal_Grid::sal_Grid()
     lbl = new ControlArray<Label>(QStringLiteral("lbl"), this);
     cmdAction = new ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
     lblX = new ControlArray<AfisajSuma>(QStringLiteral("lblX"), this);
-    txt->connectEach(&TextBox::GotFocus, [this](int i) {
-        (*txt)(i)->setBackColor(GriFocus);
-        (*txt)(i)->setSelLength(9999);
-    });
-    txt->connectEach(&TextBox::LostFocus, [this](int i) { (*txt)(i)->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*txt, this);
+    shell::RefuzaSeparatorii(*txt, this);
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) { txt_KeyDown(i, k, s); });
-    txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
-        if (a == '\'' || a == ';')
-            a = 0;
-    });
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
     cmdAction->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int s) { cmdAction_KeyDown(i, k, s); });
 }
@@ -249,11 +242,7 @@ void sal_Grid::createControls(QWidget *host)
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
 
     connect(cmbLuna, &ComboBox::KeyDown, this, [this](int &k, int s) { cmbLuna_KeyDown(k, s); });
-    connect(cmbLuna, &ComboBox::GotFocus, this, [this] {
-        cmbLuna->setBackColor(GriFocus);
-        cmbLuna->setSelLength(int(cmbLuna->Text().size()));
-    });
-    connect(cmbLuna, &ComboBox::LostFocus, this, [this] { cmbLuna->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*cmbLuna, this);
 }
 
 void sal_Grid::Form_Load()

@@ -19,6 +19,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/cursvalutar.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 
 #include <QFont>
@@ -39,8 +40,6 @@ namespace {
 
 constexpr quint32 Verde = 0x00FF00;
 constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriFocus = 0x404040;
-constexpr quint32 Negru = 0x000000;
 
 // The pickers' value as designed; "Data Angajarii:" and "Data Contract:" show it until an
 // employee is loaded.
@@ -228,12 +227,7 @@ void Sal_pers::construireCampuri(QWidget *host)
         if (a == '\'' || a == ';' || a == ',' || a == ' ')
             a = 0;
     });
-    connect(txtCodProdus, &TextBox::GotFocus, this, [this] {
-        txtCodProdus->setBackColor(GriFocus);
-        txtCodProdus->setSelStart(0);
-        txtCodProdus->setSelLength(9999);
-    });
-    connect(txtCodProdus, &TextBox::LostFocus, this, [this] { txtCodProdus->setBackColor(Negru); });
+    shell::ColoreazaFocusul(*txtCodProdus, this);
     connect(txtCodProdus, &TextBox::KeyDown, this, [this](int &k, int s) {
         const bool shift = s & platform::forms::ShiftMask;
         if (k == vbKey::Left || k == vbKey::Up || (k == vbKey::Tab && shift)) {
@@ -286,12 +280,7 @@ void Sal_pers::legaCamp(QWidget *camp, bool lista, bool data)
     };
     if (auto *c = qobject_cast<ComboBox *>(camp)) {
         connect(c, &ComboBox::KeyDown, this, pas);
-        connect(c, &ComboBox::GotFocus, this, [c] {
-            c->setBackColor(GriFocus);
-            c->setSelStart(0);
-            c->setSelLength(999);
-        });
-        connect(c, &ComboBox::LostFocus, this, [c] { c->setBackColor(Negru); });
+        shell::ColoreazaFocusul(*c, this);
     } else if (auto *d = qobject_cast<DatePicker *>(camp)) {
         connect(d, &DatePicker::KeyDown, this, pas);
     } else if (auto *x = qobject_cast<CasetaSuma *>(camp)) {

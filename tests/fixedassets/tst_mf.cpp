@@ -110,6 +110,7 @@ private Q_SLOTS:
     void salvareEsuata();
     void obiectDeInventar();
     void listeleIncapElementele();
+    void campurileArataFocusul();
     void cautari_data();
     void cautari();
     void alegeriSiCereriNoi();
@@ -426,6 +427,41 @@ void TestMF::listeleIncapElementele()
                      qPrintable(eticheta->Caption()));
         }
     }
+}
+
+// A box or list of the card turns dark grey while it has the focus and black when it loses it,
+// and black too when the page closes under it (a list left with the focus when the card turns to
+// view mode hears no focus loss).
+void TestMF::campurileArataFocusul()
+{
+    MF &c = card();
+    c.Load();
+    c.AdaugaProdus();
+    QList<QWidget *> campuri{c.txtCodProdus};
+    for (auto *t : c.txt->elements())
+        campuri << t;
+    for (auto *l : c.cmb->elements())
+        campuri << l;
+    const auto fond = [](QWidget *w) {
+        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
+            return t->BackColor();
+        return qobject_cast<platform::controls::ComboBox *>(w)->BackColor();
+    };
+    const auto focus = [](QWidget *w, bool primit) {
+        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
+            primit ? Q_EMIT t->GotFocus() : Q_EMIT t->LostFocus();
+        else if (auto *l = qobject_cast<platform::controls::ComboBox *>(w))
+            primit ? Q_EMIT l->GotFocus() : Q_EMIT l->LostFocus();
+    };
+    for (QWidget *w : campuri) {
+        focus(w, true);
+        QCOMPARE(fond(w), 0x404040u);
+        focus(w, false);
+        QCOMPARE(fond(w), 0x000000u);
+    }
+    focus((*c.cmb)(2), true);
+    c.PermiteEditarea(false);
+    QCOMPARE(fond((*c.cmb)(2)), 0x000000u);
 }
 
 void TestMF::cautari_data()

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void editChecks();
     void aNoteAsLongAsTheGridTakes();
     void cardChecks();
+    void fieldsShowTheFocus();
     void cardSaveAndLoad();
     void dependants();
     void cardPageSwitch();
@@ -301,9 +302,22 @@ void TestSalariiEcrane::listReadAsynchronously()
 // the totals stay those of the filter, read once.
 void TestSalariiEcrane::headerClickWhileTheListFills()
 {
-    legatura().Execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 29999)"
-                                      " INSERT INTO sal_sal (Luna, Cod, Nume, Prenume, T, SI, SalariuRealizat)"
-                                      " SELECT 'Ianuarie', 'X' || x, 'Nume' || x, 'P', 1 + x % 12, 600 + x, 600 FROM n"));
+    // A year of rows: each goes into every sort index of the table, seconds of work that a loaded
+    // machine stretches past the connection's time limit. The rows are put in and taken out
+    // again without it (the next test's own rows are written under it).
+    const auto faraLimita = [this](const QString &sql) {
+        const int limita = legatura().CommandTimeout();
+        legatura().setCommandTimeout(0);
+        const auto reda = qScopeGuard([this, limita] { legatura().setCommandTimeout(limita); });
+        legatura().Execute(sql);
+    };
+    faraLimita(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 29999)"
+                              " INSERT INTO sal_sal (Luna, Cod, Nume, Prenume, T, SI, SalariuRealizat)"
+                              " SELECT 'Ianuarie', 'X' || x, 'Nume' || x, 'P', 1 + x % 12, 600 + x, 600 FROM n"));
+    const auto sterge = qScopeGuard([this, faraLimita] {
+        cleanup();   // the window lets go of the list first
+        faraLimita(QStringLiteral("DELETE FROM sal_sal"));
+    });
     legatura().setAsyncBlockRows(5);
     const auto reface = qScopeGuard([this] { legatura().setAsyncBlockRows(0); });
     auto &w = fereastra();
@@ -526,6 +540,57 @@ void TestSalariiEcrane::aNoteAsLongAsTheGridTakes()
     d.clickHeader(41);
     legatura().deliverCompletions();
     QCOMPARE(d.columnAsShown(3).first(), QStringLiteral("A1"));
+}
+
+// The card's and the payroll window's boxes and lists turn dark grey while they have the focus
+// and black when they lose it, or when they are disabled under it (the payroll window disables
+// its controls while its list is read, and the box with the focus hears no focus loss).
+void TestSalariiEcrane::fieldsShowTheFocus()
+{
+    const auto fond = [](QWidget *w) {
+        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
+            return t->BackColor();
+        return qobject_cast<platform::controls::ComboBox *>(w)->BackColor();
+    };
+    const auto focus = [](QWidget *w, bool primit) {
+        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
+            primit ? Q_EMIT t->GotFocus() : Q_EMIT t->LostFocus();
+        else if (auto *l = qobject_cast<platform::controls::ComboBox *>(w))
+            primit ? Q_EMIT l->GotFocus() : Q_EMIT l->LostFocus();
+    };
+    const auto verifica = [&](const QList<QWidget *> &campuri) {
+        for (QWidget *camp : campuri) {
+            focus(camp, true);
+            QVERIFY2(fond(camp) == 0x404040u, qPrintable(camp->objectName()));
+            focus(camp, false);
+            QVERIFY2(fond(camp) == 0x000000u, qPrintable(camp->objectName()));
+        }
+    };
+    auto &c = platform::forms::instance<Sal_pers>();
+    c.Load();
+    c.AdaugaProdus();
+    QList<QWidget *> campuri{c.txtCodProdus};
+    for (auto *t : c.txt->elements())
+        campuri << t;
+    for (auto *l : c.cmb->elements())
+        campuri << l;
+    verifica(campuri);
+    if (QTest::currentTestFailed())
+        return;
+    c.Unload();
+    auto &w = fereastra();
+    campuri = {w.cmbLuna};
+    for (auto *t : w.txt->elements())
+        campuri << t;
+    verifica(campuri);
+    if (QTest::currentTestFailed())
+        return;
+    for (QWidget *camp : {static_cast<QWidget *>(w.cmbLuna), static_cast<QWidget *>((*w.txt)(4))}) {
+        focus(camp, true);
+        w.DezactiveazaControalele();
+        QVERIFY2(fond(camp) == 0x000000u, qPrintable(camp->objectName()));
+        w.ActiveazaControalele();
+    }
 }
 
 void TestSalariiEcrane::cardChecks()
