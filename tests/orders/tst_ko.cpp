@@ -58,6 +58,7 @@ private Q_SLOTS:
     void sfarsitulLiniilor_data();
     void sfarsitulLiniilor();
     void meniul();
+    void ceSeTasteazaSeSalveaza();
     void escapeInAntet();
     void greenOnBlackWhereverTheFocusIs();
     void antetInchisNegru_data();
@@ -546,6 +547,43 @@ void TestKO::meniul()
     QVERIFY((*e.txt)(0)->text().isEmpty());
     QVERIFY(!e.frmTip->isVisible());
     QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
+}
+
+// Whatever a line's cells take from the keyboard is stored: a stored order comes back with the
+// values and the total it was saved with (a typed discount priced the order on screen and was
+// gone after the save).
+void TestKO::ceSeTasteazaSeSalveaza()
+{
+    KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 3}});
+    auto *g = e.LiniiCo;
+    QStringList titluri;
+    for (int col = 0; col < g->NumarColoane(); ++col)
+        titluri << g->coloana(col).titlu;
+    QCOMPARE(titluri, (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                                   QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Valoare"),
+                                   QStringLiteral("R")}));
+    LineGridDriver d(*g);
+    d.setPrice(1, 12.5);
+    for (int col = 0; col < g->NumarColoane(); ++col)
+        if (g->coloana(col).camp == GrilaLiniiBaza::Camp::FlagC)
+            d.setCell(2, col, QStringLiteral("1"));
+    d.escape();
+    QList<double> valori;
+    for (int i = 1; i <= g->Linii()->NumarElemente(); ++i)
+        valori << g->Linii()->Element(i)->Valoare();
+    const double total = g->Linii()->TotalNet();
+    e.Comanda(2);
+    e.Unload();
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
+    KO &f = ecran();
+    f.Incarca();
+    QCOMPARE(f.LiniiCo->Linii()->NumarElemente(), valori.size());
+    for (int i = 1; i <= valori.size(); ++i)
+        QCOMPARE(f.LiniiCo->Linii()->Element(i)->Valoare(), valori.at(i - 1));
+    QCOMPARE(f.LiniiCo->Linii()->Element(2)->FlagC() != 0, true);
+    QCOMPARE(f.lblTot->Valoare(), total);
+    QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble(), total);
 }
 
 void TestKO::escapeInAntet()
