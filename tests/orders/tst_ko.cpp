@@ -66,6 +66,7 @@ private Q_SLOTS:
     void incarcareRefuzata_data();
     void incarcareRefuzata();
     void listaDisparutaSiLinieStearsa();
+    void comandaCuListaValabila();
     void comandaStearsaInAltaParte();
     void inchidereaFerestreiPrincipale();
     void tiparire_data();
@@ -705,6 +706,42 @@ void TestKO::listaDisparutaSiLinieStearsa()
     QCOMPARE(valoare(QStringLiteral("SELECT LP FROM CC WHERE Document = 'COMANDA 3'")).toString(), QStringLiteral("LP"));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 3'")), 1);
     QCOMPARE(numar(QStringLiteral("SELECT C FROM CL WHERE Document = 'COMANDA 3'")), 1);
+}
+
+// A stored client order of a list still valid: the load shows that list alone; passing the depot
+// offers every list valid on the order date with "LP - Normal" chosen, so the lines are priced
+// from the catalogue until the list is chosen again. Either way the lookup offers only the kinds
+// a client order sells: a product of kind 0 is not offered even when the list holds it.
+void TestKO::comandaCuListaValabila()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Data2, Ec, Depozit, Tert, Denumire, LP, Valuta)"
+                                      " VALUES ('COMANDA 5', '2009-03-10', '2009-03-15', 161, 1, 'C100', 'Client Unu',"
+                                      " 'LP 0', 'ROL')"));
+    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
+                                      " ('COMANDA 5', 1, 'P3', 'Surub', 5, 2, 0)"));
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 5");
+    KO &e = ecran();
+    e.Incarca();
+    QCOMPARE((*e.cmb)(1)->ListCount(), 1);
+    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP 0 - Anual"));
+    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
+    QCOMPARE((*e.cmb)(1)->ListCount(), 3);
+    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
+
+    const auto oferite = [&](const QString &tastat) {
+        e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), tastat));
+        auto *popup = FakeFereastraCautare::last();
+        QStringList coduri;
+        for (int i = 0; i < popup->rowCount(); ++i)
+            coduri << popup->cells(i).value(1) + u'=' + popup->cells(i).value(3);
+        popup->escape();
+        return coduri;
+    };
+    QCOMPARE(oferite(QStringLiteral("P")), (QStringList{QStringLiteral("P4=1234.4"), QStringLiteral("P3=10")}));
+    (*e.cmb)(1)->setListIndex(1);
+    QCOMPARE(oferite(QStringLiteral("P")), (QStringList{QStringLiteral("P4=0"), QStringLiteral("P3=5")}));
+    QCOMPARE(oferite(QStringLiteral("P1")), QStringList{});
 }
 
 void TestKO::comandaStearsaInAltaParte()
