@@ -187,8 +187,13 @@ void OsLp::createControls(QWidget *host)
 
     // ---- closing frame ----
     connect((*cmd)(2), &CommandButton::Click, this, [this] {
+        // A save that failed keeps the list on the screen, in the closing frame, to be saved
+        // again or left; a list deleted elsewhere is gone, and the screen closes.
         SalveazaListaPreturi();
-        inchide();
+        if (esecLaSalvare_)
+            (*cmd)(2)->setFocus();
+        else
+            inchide();
     });
     connect((*cmd)(3), &CommandButton::Click, this, [this] { inchide(); });
     cmd->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int) {
@@ -393,6 +398,7 @@ bool OsLp::SalveazaListaPreturi()
                                {numar, r->CodProdus(), r->DenumireProdus(), r->pretNeconvertit(), valuta, r->Crt()});
         }
     });
+    esecLaSalvare_ = !scris;
     if (!scris)
         return false;
     salvare.incheie();

@@ -74,6 +74,7 @@ private:
     void inchide();
 
     bool bifare_ = false;   // a check set by the rules, not by the user
+    bool esecLaSalvare_ = false;   // the last save failed: the list is still only on the screen
 };
 
 }  // namespace orders

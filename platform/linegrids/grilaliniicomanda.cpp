@@ -9,7 +9,8 @@ GrilaLiniiComanda::GrilaLiniiComanda(QWidget *parent) : GrilaLiniiBaza(parent)
         {Camp::Denumire, QStringLiteral("Denumire Produs"), 280, true, 0},
         {Camp::Cantitate, QStringLiteral("Cantitate"), 90, true, 3},
         {Camp::Pret, QStringLiteral("Pret"), 90, true, 4},
-        {Camp::Discount, QStringLiteral("Discount"), 70, true, 2},
+        // No discount column: an order line stores no discount, so one typed here would price
+        // the order on screen and be gone once it is saved.
         {Camp::Valoare, QStringLiteral("Valoare"), 110, false, 2},
         {Camp::FlagC, QStringLiteral("R"), 40, true, 0},
     });

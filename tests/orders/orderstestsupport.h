@@ -49,7 +49,8 @@ inline void adaugaRanduri(platform::db::Legatura &l)
              "INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 0', 'Anual', '2009-01-01', '2009-12-31'),"
              " ('LP 1', 'Martie', '2009-03-01', '2009-03-20')",
              "INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES ('LP 0', 'P3', 'Surub', 5, 'ROL', 1),"
-             " ('LP 0', 'S1', 'Transport', 30, 'ROL', 2), ('LP 1', 'P3', 'Surub', 6, 'ROL', 1)",
+             " ('LP 0', 'S1', 'Transport', 30, 'ROL', 2), ('LP 0', 'P1', 'Material', 4, 'ROL', 3),"
+             " ('LP 1', 'P3', 'Surub', 6, 'ROL', 1)",
          })
         l.Execute(QString::fromLatin1(sql));
 }

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void sfarsitulLiniilor_data();
     void sfarsitulLiniilor();
     void meniul();
+    void ceSeTasteazaSeSalveaza();
     void escapeInAntet();
     void greenOnBlackWhereverTheFocusIs();
     void antetInchisNegru_data();
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void incarcareRefuzata_data();
     void incarcareRefuzata();
     void listaDisparutaSiLinieStearsa();
+    void comandaCuListaValabila();
     void comandaStearsaInAltaParte();
     void inchidereaFerestreiPrincipale();
     void tiparire_data();
@@ -548,6 +550,43 @@ void TestKO::meniul()
     QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
 }
 
+// Whatever a line's cells take from the keyboard is stored: a stored order comes back with the
+// values and the total it was saved with (a typed discount priced the order on screen and was
+// gone after the save).
+void TestKO::ceSeTasteazaSeSalveaza()
+{
+    KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 3}});
+    auto *g = e.LiniiCo;
+    QStringList titluri;
+    for (int col = 0; col < g->NumarColoane(); ++col)
+        titluri << g->coloana(col).titlu;
+    QCOMPARE(titluri, (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                                   QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Valoare"),
+                                   QStringLiteral("R")}));
+    LineGridDriver d(*g);
+    d.setPrice(1, 12.5);
+    for (int col = 0; col < g->NumarColoane(); ++col)
+        if (g->coloana(col).camp == GrilaLiniiBaza::Camp::FlagC)
+            d.setCell(2, col, QStringLiteral("1"));
+    d.escape();
+    QList<double> valori;
+    for (int i = 1; i <= g->Linii()->NumarElemente(); ++i)
+        valori << g->Linii()->Element(i)->Valoare();
+    const double total = g->Linii()->TotalNet();
+    e.Comanda(2);
+    e.Unload();
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
+    KO &f = ecran();
+    f.Incarca();
+    QCOMPARE(f.LiniiCo->Linii()->NumarElemente(), valori.size());
+    for (int i = 1; i <= valori.size(); ++i)
+        QCOMPARE(f.LiniiCo->Linii()->Element(i)->Valoare(), valori.at(i - 1));
+    QCOMPARE(f.LiniiCo->Linii()->Element(2)->FlagC() != 0, true);
+    QCOMPARE(f.lblTot->Valoare(), total);
+    QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble(), total);
+}
+
 void TestKO::escapeInAntet()
 {
     KO &e = deschide(161);
@@ -667,6 +706,42 @@ void TestKO::listaDisparutaSiLinieStearsa()
     QCOMPARE(valoare(QStringLiteral("SELECT LP FROM CC WHERE Document = 'COMANDA 3'")).toString(), QStringLiteral("LP"));
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 3'")), 1);
     QCOMPARE(numar(QStringLiteral("SELECT C FROM CL WHERE Document = 'COMANDA 3'")), 1);
+}
+
+// A stored client order of a list still valid: the load shows that list alone; passing the depot
+// offers every list valid on the order date with "LP - Normal" chosen, so the lines are priced
+// from the catalogue until the list is chosen again. Either way the lookup offers only the kinds
+// a client order sells: a product of kind 0 is not offered even when the list holds it.
+void TestKO::comandaCuListaValabila()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Data2, Ec, Depozit, Tert, Denumire, LP, Valuta)"
+                                      " VALUES ('COMANDA 5', '2009-03-10', '2009-03-15', 161, 1, 'C100', 'Client Unu',"
+                                      " 'LP 0', 'ROL')"));
+    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
+                                      " ('COMANDA 5', 1, 'P3', 'Surub', 5, 2, 0)"));
+    ModulSubrutine::Context().EcCurent = 161;
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 5");
+    KO &e = ecran();
+    e.Incarca();
+    QCOMPARE((*e.cmb)(1)->ListCount(), 1);
+    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP 0 - Anual"));
+    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
+    QCOMPARE((*e.cmb)(1)->ListCount(), 3);
+    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
+
+    const auto oferite = [&](const QString &tastat) {
+        e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), tastat));
+        auto *popup = FakeFereastraCautare::last();
+        QStringList coduri;
+        for (int i = 0; i < popup->rowCount(); ++i)
+            coduri << popup->cells(i).value(1) + u'=' + popup->cells(i).value(3);
+        popup->escape();
+        return coduri;
+    };
+    QCOMPARE(oferite(QStringLiteral("P")), (QStringList{QStringLiteral("P4=1234.4"), QStringLiteral("P3=10")}));
+    (*e.cmb)(1)->setListIndex(1);
+    QCOMPARE(oferite(QStringLiteral("P")), (QStringList{QStringLiteral("P4=0"), QStringLiteral("P3=5")}));
+    QCOMPARE(oferite(QStringLiteral("P1")), QStringList{});
 }
 
 void TestKO::comandaStearsaInAltaParte()

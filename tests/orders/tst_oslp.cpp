@@ -14,6 +14,9 @@
 #include "platform/linegrids/grilaliniitarif.h"
 #include "shell/ecrane.h"
 
+#include "tests/fixtures/refuzserver.h"
+
+#include <QScopeGuard>
 #include <QtTest>
 
 using platform::components::FakeFereastraCautare;
@@ -48,6 +51,7 @@ private Q_SLOTS:
     void listaNouaSalvata();
     void listaStocata();
     void listaStearsaInAltaParte();
+    void salvareaEsuataPastreazaLista();
     void incarcareRefuzata_data();
     void incarcareRefuzata();
     void inchidereRefuzata();
@@ -229,6 +233,39 @@ void TestOsLp::listaStearsaInAltaParte()
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LP")), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LPL")), 0);
     QCOMPARE(mesaj().calls().last().text, QStringLiteral("Acest document a fost sters!!"));
+}
+
+// A save the server refuses writes nothing and leaves the list on the screen, in its closing
+// frame, to be saved again: closing after it threw away every line typed.
+void TestOsLp::salvareaEsuataPastreazaLista()
+{
+    const fixtures::RefuzServer refuz = fixtures::refuzPrinTriger(
+        legatura().motor(), QStringLiteral("INSERT"), QStringLiteral("LPL"), QStringLiteral("new.Crt = 2"),
+        QStringLiteral("linie refuzata"));
+    fixtures::executaToate(legatura(), refuz.pune);
+    auto scoate = qScopeGuard([&] { fixtures::executaToate(legatura(), refuz.scoate); });
+    OsLp &e = nou();
+    e.txt->setText(QStringLiteral("Toamna"));
+    platform::forms::sendKey(e.txt, vbKey::Return);
+    alegeProdus(e, QStringLiteral("P3"));
+    e.LiniiLp->PuneLinie(QString(), QString(), 0, true, QString());
+    e.LiniiLp->mergiLa(2, 0);
+    alegeProdus(e, QStringLiteral("S1"));
+    LineGridDriver(*e.LiniiLp).escape();
+    QVERIFY(e.frmTip->isVisible());
+    (*e.cmd)(2)->Click();
+    QVERIFY(e.isLoaded());
+    QVERIFY(e.frmTip->isVisible());
+    QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 2);
+    QVERIFY(mesaj().calls().last().text.contains(QStringLiteral("linie refuzata")));
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LP")), 0);
+    // Once the server takes it, the same frame saves it and closes the screen.
+    fixtures::executaToate(legatura(), refuz.scoate);
+    scoate.dismiss();
+    (*e.cmd)(2)->Click();
+    QVERIFY(!e.isLoaded());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LPL")), 2);
 }
 
 void TestOsLp::incarcareRefuzata_data()
