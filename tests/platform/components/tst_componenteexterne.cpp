@@ -6,6 +6,7 @@
 #include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
 #include "platform/components/fereastrainstrumente.h"
+#include "platform/controls/monthview.h"
 #include "platform/components/listesetari.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -344,6 +345,10 @@ void TestComponenteExterne::calculator()
     QSignalSpy iesire(&f, &FereastraInstrumente::Iesire);
     f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
     QVERIFY(f.lblSesiune->text().contains(QStringLiteral("15/02/2009")));
+    // The calendar opens on the working date and, like every text, reads in Romanian.
+    QCOMPARE(f.calendar->selectedDate(), QDate(2009, 2, 15));
+    QCOMPARE(f.calendar->title(), QStringLiteral("februarie 2009"));
+    QCOMPARE(f.calendar->dayNames().first(), QStringLiteral("lun"));
     f.cmdInchide->click();
     QCOMPARE(iesire.count(), 1);
 }
