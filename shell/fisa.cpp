@@ -18,6 +18,7 @@
 #include "shell/cautare.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
+#include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 
@@ -35,7 +36,6 @@ namespace masterdata {
 namespace {
 constexpr quint32 Verde = 0x00FF00;
 constexpr quint32 Rosu = 0x0000FF;
-constexpr quint32 GriFocus = 0x404040;
 constexpr quint32 Negru = 0x000000;
 }  // namespace
 
@@ -445,17 +445,9 @@ void FisaMasterData::legaTextBox(QWidget *camp)
     auto *t = qobject_cast<TextBox *>(camp);
     if (!t)
         return;
-    connect(t, &TextBox::GotFocus, this, [t] {
-        t->setBackColor(GriFocus);
-        t->setSelStart(0);
-        t->setSelLength(9999);
-    });
     t->setForeColor(Verde);
-    connect(t, &TextBox::LostFocus, this, [t] { t->setBackColor(Negru); });
-    connect(t, &TextBox::KeyPress, this, [](int &a) {
-        if (a == '\'' || a == ';')
-            a = 0;
-    });
+    shell::ColoreazaFocusul(*t, this);
+    connect(t, &TextBox::KeyPress, this, [](int &a) { shell::RefuzaSeparatorii(a); });
     connect(t, &TextBox::KeyDown, this, [this, t](int &k, int s) {
         const bool margine = (k == vbKey::Right && t->SelStart() == t->Text().size()) ||
                              (k == vbKey::Left && t->SelStart() == 0) || (k != vbKey::Right && k != vbKey::Left);
