@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,16 @@ bool FereastraInstrumente::AdaugaValuta()
 void FereastraInstrumente::Iesire_()
 {
     close();
+}
+
+void FereastraInstrumente::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Iesire_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FereastraInstrumente::closeEvent(QCloseEvent *event)

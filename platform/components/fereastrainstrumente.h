@@ -50,6 +50,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window as "Inchide" does: the keyboard alone gets back to the screen.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool iesit_ = false;

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void calculator();
     void predefinedEntries();
     void utilitiesWindowAddsACurrency();
+    void utilitiesWindowClosesOnEscape();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -397,6 +398,21 @@ void TestComponenteExterne::utilitiesWindowAddsACurrency()
     QVERIFY(!f.AdaugaValuta());
     QCOMPARE(f.lblValuta->text(), QStringLiteral("Cod valuta incorect!"));
     QVERIFY(!l_->inTransaction());
+}
+
+// Escape leaves the window from wherever the focus is in it, once, as "Inchide" does: with no
+// window manager there is no other way back to the screen by keys.
+void TestComponenteExterne::utilitiesWindowClosesOnEscape()
+{
+    for (const char *unde : {"calendar", "calculator"}) {
+        FereastraInstrumente f;
+        QSignalSpy iesire(&f, &FereastraInstrumente::Iesire);
+        f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+        QWidget *focus = qstrcmp(unde, "calendar") == 0 ? static_cast<QWidget *>(f.calendar) : f.txtExpresie;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY2(f.isHidden(), unde);
+        QCOMPARE(iesire.count(), 1);
+    }
 }
 
 QTEST_MAIN(TestComponenteExterne)
