@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +141,16 @@ bool EditorPlanGeneral::Salveaza()
 }
 
 void EditorPlanGeneral::Renunta() { close(); }
+
+void EditorPlanGeneral::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Renunta();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void EditorPlanGeneral::closeEvent(QCloseEvent *event)
 {

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,6 +404,16 @@ void EditorSetari::refuza(const QString &text)
 void EditorSetari::Iesire_()
 {
     close();
+}
+
+void EditorSetari::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Iesire_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void EditorSetari::closeEvent(QCloseEvent *event)

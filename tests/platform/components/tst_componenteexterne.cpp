@@ -5,6 +5,7 @@
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
+#include "platform/components/editorplangeneral.h"
 #include "platform/components/fereastrainstrumente.h"
 #include "platform/controls/monthview.h"
 #include "platform/components/listesetari.h"
@@ -16,6 +17,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QDateEdit>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +63,7 @@ private Q_SLOTS:
     void calculator();
     void predefinedEntries();
     void utilitiesWindowAddsACurrency();
-    void utilitiesWindowClosesOnEscape();
+    void outsideWindowsCloseOnEscape();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -400,9 +402,9 @@ void TestComponenteExterne::utilitiesWindowAddsACurrency()
     QVERIFY(!l_->inTransaction());
 }
 
-// Escape leaves the window from wherever the focus is in it, once, as "Inchide" does: with no
-// window manager there is no other way back to the screen by keys.
-void TestComponenteExterne::utilitiesWindowClosesOnEscape()
+// Escape leaves the outside windows of the menu from wherever the focus is in them, once, as
+// their exit button does: with no window manager there is no other way back by keys.
+void TestComponenteExterne::outsideWindowsCloseOnEscape()
 {
     for (const char *unde : {"calendar", "calculator"}) {
         FereastraInstrumente f;
@@ -413,6 +415,25 @@ void TestComponenteExterne::utilitiesWindowClosesOnEscape()
         QVERIFY2(f.isHidden(), unde);
         QCOMPARE(iesire.count(), 1);
     }
+    for (const bool dinGrila : {true, false}) {
+        EditorSetari e;
+        QSignalSpy iesire(&e, &EditorSetari::Iesire);
+        e.Deschide(*l_, QStringLiteral("Casierii"), 1, 1);
+        e.show();
+        QTest::keyClick(dinGrila ? static_cast<QWidget *>(e.grila) : e.campuri.first(), Qt::Key_Escape);
+        QVERIFY(e.isHidden());
+        QCOMPARE(iesire.count(), 1);
+    }
+    EditorPlanGeneral p;
+    QSignalSpy faUnload(&p, &EditorPlanGeneral::FaUnload);
+    p.Deschide(*l_, QDate(2009, 2, 15), false, 1, 1, QString(), QString(), QString(), QString(), QString(), false,
+               QDate());
+    p.show();
+    p.txtTitlu->setText(QStringLiteral("Nescris"));
+    QTest::keyClick(p.txtTitlu, Qt::Key_Escape);
+    QVERIFY(p.isHidden());
+    QCOMPARE(faUnload.count(), 1);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM zConta_Plan WHERE [Titlu Cont] = 'Nescris'")).toInt(), 0);
 }
 
 QTEST_MAIN(TestComponenteExterne)
