@@ -1,5 +1,7 @@
 #include "platform/components/editorplangeneral.h"
 
+#include "platform/components/tastaiesire.h"
+
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
@@ -9,7 +11,6 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,12 +145,8 @@ void EditorPlanGeneral::Renunta() { close(); }
 
 void EditorPlanGeneral::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        Renunta();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!EscapeIese(event, [this] { Renunta(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void EditorPlanGeneral::closeEvent(QCloseEvent *event)

@@ -1,4 +1,6 @@
 #include "platform/components/editorsetari.h"
+
+#include "platform/components/tastaiesire.h"
 #include "platform/db/structura.h"
 
 #include "platform/db/adoconstants.h"
@@ -13,7 +15,6 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -408,12 +409,8 @@ void EditorSetari::Iesire_()
 
 void EditorSetari::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        Iesire_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void EditorSetari::closeEvent(QCloseEvent *event)

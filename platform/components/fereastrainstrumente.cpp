@@ -1,5 +1,7 @@
 #include "platform/components/fereastrainstrumente.h"
 
+#include "platform/components/tastaiesire.h"
+
 #include "platform/controls/monthview.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
@@ -9,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,12 +201,8 @@ void FereastraInstrumente::Iesire_()
 
 void FereastraInstrumente::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        Iesire_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void FereastraInstrumente::closeEvent(QCloseEvent *event)

@@ -424,6 +424,20 @@ void TestComponenteExterne::outsideWindowsCloseOnEscape()
         QVERIFY(e.isHidden());
         QCOMPARE(iesire.count(), 1);
     }
+    EditorSabloane s;
+    QSignalSpy sabloaneInchise(&s, &EditorSabloane::FaUnload);
+    s.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    s.show();
+    QTest::keyClick(&s, Qt::Key_Escape);
+    QVERIFY(s.isHidden());
+    QCOMPARE(sabloaneInchise.count(), 1);
+    ExecutorProceduri x;
+    QSignalSpy executorInchis(&x, &ExecutorProceduri::Iesire);
+    x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
+    x.show();
+    QTest::keyClick(&x, Qt::Key_Escape);
+    QVERIFY(x.isHidden());
+    QCOMPARE(executorInchis.count(), 1);
     EditorPlanGeneral p;
     QSignalSpy faUnload(&p, &EditorPlanGeneral::FaUnload);
     p.Deschide(*l_, QDate(2009, 2, 15), false, 1, 1, QString(), QString(), QString(), QString(), QString(), false,
