@@ -183,11 +183,8 @@ void aDocGrid::createControls(QWidget *host)
 
     // Single controls are made at every load, so their events are wired here.
     connect(cmbLuna, &ComboBox::KeyDown, this, [this](int &k, int s) { cmbLuna_KeyDown(k, s); });
-    connect(cmbLuna, &ComboBox::GotFocus, this, [this] {
-        cmbLuna->setBackColor(GriFocus);
-        cmbLuna->setSelLength(int(cmbLuna->Text().size()));
-    });
-    connect(cmbLuna, &ComboBox::LostFocus, this, [this] { cmbLuna->setBackColor(0); });
+    shell::ColoreazaFocusul(*cmbLuna, this);
+    connect(cmbLuna, &ComboBox::GotFocus, this, [this] { cmbLuna->setSelLength(int(cmbLuna->Text().size())); });
     connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
     connect(imgTransfGestiune, &Image::MouseDown, this, [this] { imgTransfGestiune_MouseDown(); });

@@ -123,17 +123,17 @@ void RefuzaInNumar(int &KeyAscii)
 void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt)
 {
     using platform::controls::TextBox;
+    // The array lives as long as its editor, whose every load comes here: its events are joined
+    // once, and reach the boxes that each load makes.
+    static const char *const legat = "velmora_caseteLegate";
+    if (txt.property(legat).toBool())
+        return;
+    txt.setProperty(legat, true);
     txt.connectEach(&TextBox::KeyPress, [](int, int &a) {
         if (a == '\'' || a == ';' || a == ':')
             a = 0;
     });
-    txt.connectEach(&TextBox::GotFocus, [&txt](int i) {
-        txt(i)->setBackColor(GriInchis);
-        txt(i)->selectAll();
-    });
-    txt.connectEach(&TextBox::LostFocus, [&txt](int i) { txt(i)->setBackColor(0); });
-    for (TextBox *t : txt.elements())
-        shell::NegruLaInchidere(t, [t] { t->setBackColor(0); });
+    shell::ColoreazaFocusul(txt, &txt);
 }
 
 void InchideBrowserul()

@@ -445,12 +445,9 @@ void FisaMasterData::legaTextBox(QWidget *camp)
     auto *t = qobject_cast<TextBox *>(camp);
     if (!t)
         return;
-    shell::ColoreazaFocusul(*t, this);
     t->setForeColor(Verde);
-    connect(t, &TextBox::KeyPress, this, [](int &a) {
-        if (a == '\'' || a == ';')
-            a = 0;
-    });
+    shell::ColoreazaFocusul(*t, this);
+    connect(t, &TextBox::KeyPress, this, [](int &a) { shell::RefuzaSeparatorii(a); });
     connect(t, &TextBox::KeyDown, this, [this, t](int &k, int s) {
         const bool margine = (k == vbKey::Right && t->SelStart() == t->Text().size()) ||
                              (k == vbKey::Left && t->SelStart() == 0) || (k != vbKey::Right && k != vbKey::Left);

@@ -1,5 +1,7 @@
 #include "platform/components/editorabsente.h"
 
+#include "platform/components/tastaiesire.h"
+
 #include "platform/db/comanda.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -132,6 +134,12 @@ void EditorAbsente::Iesire_()
     iesit_ = true;
     hide();
     Q_EMIT FaUnload();
+}
+
+void EditorAbsente::keyPressEvent(QKeyEvent *event)
+{
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void EditorAbsente::closeEvent(QCloseEvent *event)

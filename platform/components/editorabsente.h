@@ -44,6 +44,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape leaves as "Iesire" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPointer<platform::db::Legatura> legatura_;

@@ -1,5 +1,6 @@
 #include "platform/components/editordocumentsimplu.h"
 
+#include "platform/components/tastaiesire.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -99,11 +100,8 @@ void EditorDocumentSimplu::closeEvent(QCloseEvent *event)
 
 void EditorDocumentSimplu::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        Iesire_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 }  // namespace platform::components

@@ -1,5 +1,7 @@
 #include "platform/components/editorplangeneral.h"
 
+#include "platform/components/tastaiesire.h"
+
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
@@ -140,6 +142,12 @@ bool EditorPlanGeneral::Salveaza()
 }
 
 void EditorPlanGeneral::Renunta() { close(); }
+
+void EditorPlanGeneral::keyPressEvent(QKeyEvent *event)
+{
+    if (!EscapeIese(event, [this] { Renunta(); }))
+        QWidget::keyPressEvent(event);
+}
 
 void EditorPlanGeneral::closeEvent(QCloseEvent *event)
 {

@@ -55,6 +55,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape gives up as "Renunta" does: nothing is written.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refuza(const QString &text, QWidget *camp);

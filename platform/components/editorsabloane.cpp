@@ -1,5 +1,7 @@
 #include "platform/components/editorsabloane.h"
 
+#include "platform/components/tastaiesire.h"
+
 #include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -227,6 +229,12 @@ QString EditorSabloane::mesaj() const
 void EditorSabloane::Iesire_()
 {
     close();
+}
+
+void EditorSabloane::keyPressEvent(QKeyEvent *event)
+{
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void EditorSabloane::closeEvent(QCloseEvent *event)

@@ -1,4 +1,6 @@
 #include "platform/components/editorsetari.h"
+
+#include "platform/components/tastaiesire.h"
 #include "platform/db/structura.h"
 
 #include "platform/db/adoconstants.h"
@@ -403,6 +405,12 @@ void EditorSetari::refuza(const QString &text)
 void EditorSetari::Iesire_()
 {
     close();
+}
+
+void EditorSetari::keyPressEvent(QKeyEvent *event)
+{
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void EditorSetari::closeEvent(QCloseEvent *event)

@@ -72,6 +72,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape leaves the editor as "Iesire" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void citeste();

@@ -1,4 +1,6 @@
 #include "platform/components/executorproceduri.h"
+
+#include "platform/components/tastaiesire.h"
 #include "platform/db/structura.h"
 
 #include "platform/db/field.h"
@@ -132,6 +134,12 @@ QString ExecutorProceduri::mesaj() const
 void ExecutorProceduri::Iesire_()
 {
     close();
+}
+
+void ExecutorProceduri::keyPressEvent(QKeyEvent *event)
+{
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void ExecutorProceduri::closeEvent(QCloseEvent *event)

@@ -48,6 +48,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape leaves as "Iesire" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool valideaza(const QDate &pana);

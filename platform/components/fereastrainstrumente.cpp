@@ -1,12 +1,14 @@
 #include "platform/components/fereastrainstrumente.h"
 
+#include "platform/components/tastaiesire.h"
+
+#include "platform/controls/monthview.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,7 +98,8 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
 {
     setObjectName(QStringLiteral("FereastraInstrumente"));
     setWindowTitle(QStringLiteral("Instrumente"));
-    calendar = new QCalendarWidget(this);
+    // The program's own month calendar: its months and days read in Romanian, as every text.
+    calendar = new platform::controls::MonthView(this);
     txtExpresie = new QLineEdit(this);
     txtExpresie->setPlaceholderText(QStringLiteral("ex. (120 + 30) * 1.19"));
     lblRezultat = new QLabel(this);
@@ -194,6 +197,12 @@ bool FereastraInstrumente::AdaugaValuta()
 void FereastraInstrumente::Iesire_()
 {
     close();
+}
+
+void FereastraInstrumente::keyPressEvent(QKeyEvent *event)
+{
+    if (!EscapeIese(event, [this] { Iesire_(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void FereastraInstrumente::closeEvent(QCloseEvent *event)

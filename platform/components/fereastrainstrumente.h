@@ -9,11 +9,11 @@
 #include <QString>
 #include <QWidget>
 
-class QCalendarWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace platform::controls { class MonthView; }
 namespace platform::db { class Legatura; }
 
 namespace platform::components {
@@ -36,7 +36,7 @@ public:
     // refusal) shows in lblValuta. True when the currency was added.
     bool AdaugaValuta();
 
-    QCalendarWidget *calendar = nullptr;
+    platform::controls::MonthView *calendar = nullptr;
     QLineEdit *txtExpresie = nullptr;
     QLabel *lblRezultat = nullptr;
     QLabel *lblSesiune = nullptr;
@@ -50,6 +50,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window as "Inchide" does: the keyboard alone gets back to the screen.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool iesit_ = false;

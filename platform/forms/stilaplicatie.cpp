@@ -92,6 +92,23 @@ void StilAplicatie::drawPrimitive(PrimitiveElement element, const QStyleOption *
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void StilAplicatie::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                const QWidget *widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The base style marks a button's focus only in its own blue (taken off above), and only
+    // after Tab; the screens move the focus by code on their own keys. So the dotted frame is
+    // drawn here whenever the button has the focus: the keyboard alone must see which button
+    // Enter presses.
+    if (element != CE_PushButton || !option || !(option->state & State_HasFocus))
+        return;
+    if (const auto *buton = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+        QStyleOptionFocusRect cadru;
+        cadru.QStyleOption::operator=(*buton);
+        cadru.rect = buton->rect.adjusted(3, 3, -3, -3);   // inside the face, clear of its border
+        drawPrimitive(PE_FrameFocusRect, &cadru, painter, widget);
+    }
+}
+
 void StilAplicatie::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                                        const QWidget *widget) const {
     if (control == CC_ComboBox || control == CC_SpinBox) {

@@ -5,7 +5,9 @@
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
+#include "platform/components/editorplangeneral.h"
 #include "platform/components/fereastrainstrumente.h"
+#include "platform/controls/monthview.h"
 #include "platform/components/listesetari.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -15,6 +17,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QDateEdit>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void calculator();
     void predefinedEntries();
     void utilitiesWindowAddsACurrency();
+    void outsideWindowsCloseOnEscape();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -344,6 +348,10 @@ void TestComponenteExterne::calculator()
     QSignalSpy iesire(&f, &FereastraInstrumente::Iesire);
     f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
     QVERIFY(f.lblSesiune->text().contains(QStringLiteral("15/02/2009")));
+    // The calendar opens on the working date and, like every text, reads in Romanian.
+    QCOMPARE(f.calendar->selectedDate(), QDate(2009, 2, 15));
+    QCOMPARE(f.calendar->title(), QStringLiteral("februarie 2009"));
+    QCOMPARE(f.calendar->dayNames().first(), QStringLiteral("lun"));
     f.cmdInchide->click();
     QCOMPARE(iesire.count(), 1);
 }
@@ -392,6 +400,54 @@ void TestComponenteExterne::utilitiesWindowAddsACurrency()
     QVERIFY(!f.AdaugaValuta());
     QCOMPARE(f.lblValuta->text(), QStringLiteral("Cod valuta incorect!"));
     QVERIFY(!l_->inTransaction());
+}
+
+// Escape leaves the outside windows of the menu from wherever the focus is in them, once, as
+// their exit button does: with no window manager there is no other way back by keys.
+void TestComponenteExterne::outsideWindowsCloseOnEscape()
+{
+    for (const char *unde : {"calendar", "calculator"}) {
+        FereastraInstrumente f;
+        QSignalSpy iesire(&f, &FereastraInstrumente::Iesire);
+        f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+        QWidget *focus = qstrcmp(unde, "calendar") == 0 ? static_cast<QWidget *>(f.calendar) : f.txtExpresie;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY2(f.isHidden(), unde);
+        QCOMPARE(iesire.count(), 1);
+    }
+    for (const bool dinGrila : {true, false}) {
+        EditorSetari e;
+        QSignalSpy iesire(&e, &EditorSetari::Iesire);
+        e.Deschide(*l_, QStringLiteral("Casierii"), 1, 1);
+        e.show();
+        QTest::keyClick(dinGrila ? static_cast<QWidget *>(e.grila) : e.campuri.first(), Qt::Key_Escape);
+        QVERIFY(e.isHidden());
+        QCOMPARE(iesire.count(), 1);
+    }
+    EditorSabloane s;
+    QSignalSpy sabloaneInchise(&s, &EditorSabloane::FaUnload);
+    s.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    s.show();
+    QTest::keyClick(&s, Qt::Key_Escape);
+    QVERIFY(s.isHidden());
+    QCOMPARE(sabloaneInchise.count(), 1);
+    ExecutorProceduri x;
+    QSignalSpy executorInchis(&x, &ExecutorProceduri::Iesire);
+    x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
+    x.show();
+    QTest::keyClick(&x, Qt::Key_Escape);
+    QVERIFY(x.isHidden());
+    QCOMPARE(executorInchis.count(), 1);
+    EditorPlanGeneral p;
+    QSignalSpy faUnload(&p, &EditorPlanGeneral::FaUnload);
+    p.Deschide(*l_, QDate(2009, 2, 15), false, 1, 1, QString(), QString(), QString(), QString(), QString(), false,
+               QDate());
+    p.show();
+    p.txtTitlu->setText(QStringLiteral("Nescris"));
+    QTest::keyClick(p.txtTitlu, Qt::Key_Escape);
+    QVERIFY(p.isHidden());
+    QCOMPARE(faUnload.count(), 1);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM zConta_Plan WHERE [Titlu Cont] = 'Nescris'")).toInt(), 0);
 }
 
 QTEST_MAIN(TestComponenteExterne)

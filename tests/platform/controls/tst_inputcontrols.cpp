@@ -124,6 +124,31 @@ private Q_SLOTS:
         QCOMPARE(blue, 0);
     }
 
+    // The screens move the focus by code on their own keys: a button given the focus so still
+    // shows it (a dotted frame in its ink), and only the button that has it.
+    void buttonWithFocusShowsItsFrame() {
+        window = std::make_unique<QWidget>();
+        auto *cuFocus = new CommandButton(QStringLiteral("Accepta"), window.get());
+        auto *fara = new CommandButton(QStringLiteral("Renunta"), window.get());
+        cuFocus->setGeometry(10, 10, 160, 32);
+        fara->setGeometry(10, 50, 160, 32);
+        QVERIFY(showActive(window.get()));
+        cuFocus->SetFocus();
+        QTRY_VERIFY(cuFocus->hasFocus());
+        QVERIFY(!window->testAttribute(Qt::WA_KeyboardFocusChange));
+        // Dark dots along the frame's top edge, inside the face.
+        const auto punctePeMargine = [](QWidget *buton) {
+            const QImage image = buton->grab().toImage();
+            int puncte = 0;
+            for (int y = 2; y <= 4; ++y)
+                for (int x = 10; x < image.width() - 10; ++x)
+                    puncte += image.pixelColor(x, y).lightness() < 100;
+            return puncte;
+        };
+        QVERIFY(punctePeMargine(cuFocus) > 20);
+        QCOMPARE(punctePeMargine(fara), 0);
+    }
+
     void casetaSumaTyping_data() {
         QTest::addColumn<int>("zecimale");
         QTest::addColumn<QString>("formatare");
