@@ -92,6 +92,21 @@ void StilAplicatie::drawPrimitive(PrimitiveElement element, const QStyleOption *
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void StilAplicatie::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                const QWidget *widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // Fusion marks a focused button only with the blue of its panel, taken away above: without
+    // the frame drawn here the button that Enter would press shows nothing.
+    if (element == CE_PushButton && option && (option->state & State_HasFocus)) {
+        if (const auto *buton = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+            QStyleOptionFocusRect cadru;
+            cadru.QStyleOption::operator=(*buton);
+            cadru.rect = subElementRect(SE_PushButtonFocusRect, buton, widget);
+            drawPrimitive(PE_FrameFocusRect, &cadru, painter, widget);
+        }
+    }
+}
+
 void StilAplicatie::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                                        const QWidget *widget) const {
     if (control == CC_ComboBox || control == CC_SpinBox) {
