@@ -15,6 +15,7 @@
 #include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 #include "platform/os/screen.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
@@ -116,16 +117,9 @@ void Buget::createControls(QWidget *host)
         s->Move(st + 2850, sus, 2400, 315);
     }
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(0, 0, 4725, 1200);
-    frmAsteapta->hide();
-    auto *asteapta = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    asteapta->setForeColor(255);
-    asteapta->Move(240, 240, 4200, 300);
-    cmdCAncelrs = new CommandButton(QStringLiteral("&Renunta"), frmAsteapta);
-    cmdCAncelrs->setObjectName(QStringLiteral("cmdCAncelrs"));
-    cmdCAncelrs->Move(1560, 660, 1500, 400);
+    const auto asteptare = shell::FaAsteptarea(host, shell::AsezareAsteptare::Sus, QStringLiteral("&Renunta"));
+    frmAsteapta = asteptare.cadru;
+    cmdCAncelrs = asteptare.renunta;
     connect(cmdCAncelrs, &CommandButton::Click, this, [this] { cmdCAncelrs_Click(); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "platform/reports/reportfactory.h"
+#include "shell/modulsubrutine.h"
 
 #include <QVariantList>
 
@@ -54,7 +55,8 @@ QString ScrieNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
     for (const LinieNota &linie : nota.linii)
         l.Execute(QStringLiteral("INSERT INTO zContaLinii_I (Crt, Cont, TitluCont, Debit, Credit, Document)"
                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                  {linie.crt, linie.cont, linie.explicatie, nota.curs * linie.debit, nota.curs * linie.credit, cheie});
+                  {linie.crt, linie.cont, linie.explicatie, ModulSubrutine::NumarStocat(nota.curs * linie.debit),
+                   ModulSubrutine::NumarStocat(nota.curs * linie.credit), cheie});
 
     if (!nota.centre.isEmpty()) {
         const auto linia = [&nota](int crt) -> LinieNota {
@@ -67,7 +69,7 @@ QString ScrieNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
                                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const RandCentru &r : nota.centre) {
             const LinieNota L = linia(r.linie);
-            const double valoare = r.suma * nota.curs;
+            const double valoare = ModulSubrutine::NumarStocat(r.suma * nota.curs);
             l.Execute(ycr, {cheie, r.linie, L.cont, L.explicatie, r.pozitie, r.cod, valoare, L.cont, 0});
             l.Execute(ycr, {cheie, r.linie, L.cont, L.explicatie, r.pozitie, r.centru, valoare, L.cont, 1});
         }

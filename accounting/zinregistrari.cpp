@@ -101,12 +101,11 @@ zInregistrari::zInregistrari()
     cmdAction = new ControlArray<CommandButton>(QStringLiteral("cmdAction"), this);
     cmb->connectEach(&ComboBox::Change, [this](int i) { cmb_Change(i); });
     cmb->connectEach(&ComboBox::KeyDown, [this](int i, int &k, int s) { cmb_KeyDown(i, k, s); });
+    shell::ColoreazaFocusul(*cmb, this);
     cmb->connectEach(&ComboBox::GotFocus, [this](int i) {
-        (*cmb)(i)->setBackColor(GriFocus);
         (*cmb)(i)->setSelStart(0);
         (*cmb)(i)->setSelLength(999);
     });
-    cmb->connectEach(&ComboBox::LostFocus, [this](int i) { (*cmb)(i)->setBackColor(Negru); });
     cmdAction->connectEach(&CommandButton::Click, [this](int i) { cmdAction_Click(i); });
     cmdAction->connectEach(&CommandButton::KeyDown, [this](int i, int &k, int s) { cmdAction_KeyDown(i, k, s); });
 }

@@ -17,14 +17,18 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
+#include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
 #include "platform/os/eroare.h"
+#include "platform/os/screen.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
+
+#include <algorithm>
 
 namespace Tip = accounting::TipInregistrari;
 namespace vbKey = platform::forms::vbKey;
@@ -132,13 +136,17 @@ void zInregistrari::ArataCursurile()
         frmC = new Frame(host());
         frmC->setObjectName(QStringLiteral("frmC"));
         frmC->setBackColor(0);
-        frmC->Move(4000, 2500, 4200, 3600);
+        // Across the middle of the screen, a little above its centre.
+        const double latime = 4200, inaltime = 3600;
+        frmC->Move(std::max(0.0, (platform::os::screenWidthTwips() - latime) / 2),
+                   std::max(0.0, (platform::os::screenHeightTwips() - inaltime) / 2 - 2000), latime, inaltime);
         GridEX1 = new ListGrid(frmC);
         GridEX1->setObjectName(QStringLiteral("GridEX1"));
         GridEX1->Move(120, 120, 3960, 2700);
         cmdC = new CommandButton(QStringLiteral("&Iesire"), frmC);
         cmdC->setObjectName(QStringLiteral("cmdC"));
         cmdC->Move(1100, 2950, 2000, 450);
+        cmdC->setPicture(platform::forms::vizor().ListImages(QStringLiteral("renunta")));
         connect(cmdC, &CommandButton::Click, this, [this] { InchideCursurile(); });
         connect(GridEX1, &ListGrid::KeyDown, this, [this](int &k, int) {
             if (k == vbKey::Escape) {

@@ -26,6 +26,7 @@
 #include "shell/cursvalutar.h"
 #include "shell/ecrane.h"
 #include "shell/editoareexterne.h"
+#include "shell/fereastraasteptare.h"
 #include "shell/fereastralista.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
@@ -208,13 +209,9 @@ void zNoteConta::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), frmTip))->Move(120, 120 + i * 520, 3360, 450);
 
-    frmAsteapta = new Frame(host);
-    frmAsteapta->setObjectName(QStringLiteral("frmAsteapta"));
-    frmAsteapta->Move(5000, 3000, 4725, 900);
-    frmAsteapta->hide();
-    auto *asteapta = new Label(QStringLiteral("Asteptati Va Rog !!"), frmAsteapta);
-    asteapta->setForeColor(RosuCuloare);
-    asteapta->Move(240, 300, 4200, 300);
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(5000, 3000, 4725, 900), QRectF(240, 300, 4200, 300));
+    frmAsteapta = asteapta.cadru;
+    asteapta.eticheta->setForeColor(RosuCuloare);
 }
 
 void zNoteConta::Form_Load()

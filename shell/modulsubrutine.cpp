@@ -45,6 +45,8 @@ QString NumarInSQL(double valoare) {
     return platform::os::cstrVB(valoare);
 }
 
+double NumarStocat(double valoare) { return NumarInSQL(valoare).toDouble(); }
+
 void AflaNumeCalculator() {
     QString nume = platform::os::computerName();
     const int nul = nume.indexOf(QChar(u'\0'));

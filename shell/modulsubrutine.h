@@ -48,6 +48,9 @@ void GolesteDocumentul();
 // A double as text for SQL: "." as decimal separator whatever the machine's locale, up to 15
 // significant digits, no grouping.
 QString NumarInSQL(double valoare);
+// The number a statement that carries NumarInSQL's text stores: a product such as 100 x 4.98 is
+// stored as 498, not as the double's 498.00000000000006 just past the fifteenth digit.
+double NumarStocat(double valoare);
 
 // Stores this computer's name (cut at a NUL, as the system's buffer read did).
 void AflaNumeCalculator();

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
+#include "shell/modulsubrutine.h"
 #include "treasury/moduri.h"
 
 #include <QHash>
@@ -113,7 +114,7 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
                          const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
 {
     const Tabele f = familie(d.tipGrid);
-    const double valoareLei = d.valoare * d.curs;
+    const double valoareLei = ModulSubrutine::NumarStocat(d.valoare * d.curs);
     try {
         QString cheie = cheieExistenta;
         if (!cheie.isEmpty()) {

@@ -663,6 +663,9 @@ void TestZInregistrari::priceListRates()
     f.cmdAction_Click(4);
     QVERIFY(f.frmC && f.frmC->isVisibleTo(f.host()));
     QVERIFY(!(*f.cmdAction)(0)->isEnabled());
+    // Across the middle of the screen, its exit button with the exit picture of the others.
+    QCOMPARE(f.frmC->Left() + f.frmC->Width() / 2, platform::os::screenWidthTwips() / 2);
+    QVERIFY(!f.cmdC->Picture().isNull());
     // Titled as the table names its columns, on either engine.
     QCOMPARE(f.GridEX1->Columns().Count(), 2);
     QCOMPARE(f.GridEX1->Columns(1).Caption(), QStringLiteral("Valuta"));

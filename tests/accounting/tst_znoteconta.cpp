@@ -446,6 +446,8 @@ void TestZNoteConta::saveAndLoad_data()
     QTest::newRow("no centre rows") << "OD" << false << false << 1.0 << 0;
     QTest::newRow("JV reversal with centres") << "JV" << true << true << 1.0 << 153;
     QTest::newRow("JC at rate 4.5") << "JC" << false << true << 4.5 << 150;
+    // 100 x 4.98 is 498.00000000000006 as a double: the lines and centre rows keep 498.
+    QTest::newRow("JV at rate 4.98") << "JV" << false << true << 4.98 << 152;
 }
 
 void TestZNoteConta::saveAndLoad()

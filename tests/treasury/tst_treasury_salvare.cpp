@@ -32,6 +32,7 @@ private Q_SLOTS:
     void openDocumentsPerSource();
     void newPaymentTakesTheLowestFreeNumberInNumericOrder();
     void aDaysNumberWrittenInAnotherCaseIsTaken();
+    void leiValueIsStoredAsWritten();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void reSaveKeepsOneSetOfRows();
@@ -212,6 +213,19 @@ void TestTreasurySalvare::newPaymentTakesTheLowestFreeNumberInNumericOrder()
     i.data = QDate(2009, 12, 1);
     i.tert = QStringLiteral("C1");
     QCOMPARE(treasury::SalveazaDocumentul(db(), i, lista({{"FC1", 38}}), {}).cheie, QStringLiteral("INCASARE 12012"));
+}
+
+// The value in lei is the amount times the rate as the statements have always written it: 100 at
+// 4.98 is 498 (the double product is 498.00000000000006).
+void TestTreasurySalvare::leiValueIsStoredAsWritten()
+{
+    treasury::DocumentPanou d = plata();
+    d.valuta = QStringLiteral("EUR");
+    d.curs = 4.98;
+    const Rezultat r = treasury::SalveazaDocumentul(db(), d, lista({{"NEREPARTIZAT", 100}}), {});
+    QCOMPARE(r.stare, Rezultat::Reusit);
+    QCOMPARE(scalar(QStringLiteral("SELECT Valoare FROM CapPlati WHERE Document = ?"), {r.cheie}).toString(),
+             QStringLiteral("498"));
 }
 
 // Keys compare without case: a day's number held by a key written in small letters is not free.

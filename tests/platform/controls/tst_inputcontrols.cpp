@@ -149,6 +149,44 @@ private Q_SLOTS:
         QCOMPARE(punctePeMargine(fara), 0);
     }
 
+    // What takes Enter or Space still shows it has the focus: a button or a choice draws a
+    // dotted frame in its own ink, which the same control without the focus lacks.
+    void buttonShowsItsFocus_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"command button", "check box", "option button"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void buttonShowsItsFocus() {
+        QFETCH(QString, kind);
+        window = std::make_unique<QWidget>();
+        QWidget *control = nullptr;
+        if (kind == QLatin1String("check box"))
+            control = new CheckBox(QStringLiteral("Inactiv"), window.get());
+        else if (kind == QLatin1String("option button"))
+            control = new OptionButton(QStringLiteral("Lei"), window.get());
+        else
+            control = new CommandButton(QStringLiteral("Salveaza"), window.get());
+        auto *other = new TextBox(window.get());
+        control->setGeometry(10, 10, 160, 28);
+        other->setGeometry(10, 60, 160, 28);
+        QVERIFY(showActive(window.get()));
+        auto inkPixels = [control] {
+            const QImage image = control->grab().toImage();
+            const QColor ink = control->palette().color(control->foregroundRole());
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixelColor(x, y) == ink;
+            return n;
+        };
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        const int without = inkPixels();
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QVERIFY2(inkPixels() > without + 20, qPrintable(kind));
+    }
+
     void casetaSumaTyping_data() {
         QTest::addColumn<int>("zecimale");
         QTest::addColumn<QString>("formatare");
