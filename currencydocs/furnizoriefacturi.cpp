@@ -101,6 +101,8 @@ FurnizoriEFacturi::~FurnizoriEFacturi() = default;
 void FurnizoriEFacturi::createControls(QWidget *host)
 {
     const double latime = shell::comert::FereastraEditorului(host);
+    // Fresh arrays for this load's controls: Form_Load connects them.
+    shell::comert::CreeazaMatricele(this, *this);
 
     // ---- header ----
     shell::comert::ControaleTert(host, *this, latime, 1500, *y,

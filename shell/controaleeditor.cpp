@@ -31,6 +31,9 @@ constexpr double ColoanaValori = 1740;
 
 void CreeazaMatricele(QObject *forma, ControaleEditor &c)
 {
+    delete c.z;
+    delete c.txt;
+    delete c.cmd;
     c.z = new ControlArray<Label>(QStringLiteral("z"), forma);
     c.txt = new ControlArray<TextBox>(QStringLiteral("txt"), forma);
     c.cmd = new ControlArray<CommandButton>(QStringLiteral("cmd"), forma);

@@ -63,7 +63,10 @@ struct ControaleEditor {
     platform::forms::ControlArray<platform::controls::CommandButton> *cmd = nullptr;
 };
 
-// The control arrays z, txt and cmd of the editor `forma`.
+// The control arrays z, txt and cmd of the editor `forma`, made anew (the previous ones
+// dropped) at each load: an array keeps every connection made on it for its elements to come,
+// so an editor connecting its arrays at each load would otherwise run each handler once more
+// per load (a second print and save for one press of a button).
 void CreeazaMatricele(QObject *forma, ControaleEditor &c);
 
 // An editor's text box: green on black, named when `nume` is given.

@@ -138,6 +138,10 @@ Facturi::~Facturi() = default;
 void Facturi::createControls(QWidget *host)
 {
     const double latime = shell::comert::FereastraEditorului(host);
+    // Fresh arrays for this load's controls: Form_Load connects them.
+    delete cmbDepozit;
+    cmbDepozit = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmbDepozit"), this);
+    shell::comert::CreeazaMatricele(this, *this);
 
     // ---- header ----
     shell::comert::ControaleTert(host, *this, latime, 1300, *z,

@@ -236,7 +236,9 @@ void NIR::createControls(QWidget *host)
     }
     LiniiNir = new GrilaLiniiReceptie(host);
     LiniiNir->setObjectName(QStringLiteral("LiniiNir"));
-    LiniiNir->Move(120, 3350, 11400, 3600);
+    // As wide as the column captions above it, with room for its scroll bar: every column
+    // shows without scrolling sideways.
+    LiniiNir->Move(120, 3350, 12200, 3600);
     connect(LiniiNir, &GrilaLiniiReceptie::Totaluri, this, [this](double net, double adaos) {
         txtValNet->setValoare(net);
         txtAdaos->setValoare(adaos);

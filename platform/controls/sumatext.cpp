@@ -14,7 +14,12 @@ QString decimalsPattern(int zecimale) {
 }  // namespace
 
 QString sumaText(double valoare, int zecimale, const QString &formatare) {
-    return os::formatVB(valoare, QStringLiteral("#,##0") + decimalsPattern(zecimale)) + formatare;
+    const QString suma = os::formatVB(valoare, QStringLiteral("#,##0") + decimalsPattern(zecimale));
+    // Screens give the unit as "Lei" or " Lei", side by side on one screen: both stand one
+    // blank off the number, so no amount reads "0.00Lei".
+    if (formatare.isEmpty() || formatare.front().isSpace())
+        return suma + formatare;
+    return suma + QLatin1Char(' ') + formatare;
 }
 
 QString sumaEditText(double valoare, int zecimale) {

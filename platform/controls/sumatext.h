@@ -1,7 +1,8 @@
 #pragma once
 // How the numeric box and the numeric label write an amount: thousands grouped with ",", the
 // box's number of decimals after "." (halves rounded away from zero, as the system's formats
-// do), then the unit text exactly as the screen gave it ("Lei", " Lei", "%", a currency code).
+// do), then the unit text the screen gave ("Lei", " Lei", "%", a currency code), one blank off
+// the number: a unit given without a leading blank gets one ("0.00 Lei" either way).
 #include "platform/os/numar.h"
 
 #include <QString>

@@ -5,16 +5,18 @@ namespace platform::linegrids {
 GrilaLiniiReceptie::GrilaLiniiReceptie(QWidget *parent) : GrilaLiniiIncarcate(parent)
 {
     setColoane({
-        {Camp::Cod, QStringLiteral("Cod Produs"), 90, false, 0},
-        {Camp::Denumire, QStringLiteral("Denumire Produs"), 230, false, 0},
+        {Camp::Cod, QStringLiteral("Cod Produs"), 87, false, 0},
+        {Camp::Denumire, QStringLiteral("Denumire Produs"), 220, false, 0},
         {Camp::Cantitate, QStringLiteral("Cantitate"), 80, false, 3},
-        {Camp::Pret, QStringLiteral("Pret  Achizitie"), 90, false, 4},
-        {Camp::Accize, QStringLiteral("Pret Vanzare"), 90, true, 4},
+        {Camp::Pret, QStringLiteral("Pret  Achizitie"), 87, false, 4},
+        {Camp::Accize, QStringLiteral("Pret Vanzare"), 87, true, 4},
         {Camp::Discount, QStringLiteral(" % "), 60, false, 2},
+        {Camp::Valoare, QStringLiteral("Valoare Neta Vanzare"), 120, false, 2},
     });
     setTitluNumere(QStringLiteral("Crt"));
-    // A receipt line's value is its purchase value: the mark-up % is no discount.
-    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.pretNeconvertit(); });
+    // A receipt line's value is what it sells for (quantity x selling price): the mark-up % is
+    // no discount, and the purchase value is already the note's net total.
+    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.Accize(); });
 }
 
 double GrilaLiniiReceptie::Adaos(double pretAchizitie, double pretVanzare)

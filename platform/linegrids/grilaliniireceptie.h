@@ -1,12 +1,13 @@
 #pragma once
 // The line grid of the goods receipt note. Each line is one stored row of the note: the caller
 // puts the lines in and the keys neither add nor remove any. Columns: code, name, quantity,
-// purchase price, selling price, mark-up %. Only the selling price is typed.
+// purchase price, selling price, mark-up %, net selling value. Only the selling price is typed.
 //
 // What a line holds (the shared line fields, read in this grid's own way): Pret the purchase
 // price, Accize the selling price, Discount the mark-up % = (selling / purchase - 1) x 100, 100
 // when the purchase price is 0 (the browser's preview of a stored note counts it the same way,
-// so both prints agree), Valoare quantity x purchase price.
+// so both prints agree), Valoare quantity x selling price (the net selling value, which follows
+// the selling price as it is typed).
 //
 // Totaluri(net purchase value, mark-up value) is raised after every line put in and every
 // selling price typed; SfarsitLinii on Escape, in view-only mode too, so a validated note can

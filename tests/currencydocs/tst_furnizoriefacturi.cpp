@@ -140,6 +140,7 @@ private Q_SLOTS:
     void clase_data();
     void clase();
     void doarDepoziteCustodie();
+    void unClicOSinguraComanda();
     void cheileDeJosSeCitesc();
     void dinBrowserSiInapoi();
     void curs_data();
@@ -203,6 +204,18 @@ void TestFurnizoriEFacturi::init()
     tiparite.clear();
 }
 void TestFurnizoriEFacturi::cleanup() { m->dupa(); }
+
+// The editor is loaded anew for each document: a press of a command runs it once however many
+// times the editor was loaded before.
+void TestFurnizoriEFacturi::unClicOSinguraComanda()
+{
+    for (int incarcare = 1; incarcare <= 3; ++incarcare) {
+        FurnizoriEFacturi &f = m->deschide(87);
+        m->mesaj().clear();
+        (*f.cmd)(2)->click();   // "Vizualizeaza document" asks once how to print the prices
+        QCOMPARE(m->mesaj().calls().size(), 1);
+    }
+}
 
 // ---- classes ---------------------------------------------------------------------------------
 

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void corectiiTerti();
     void alegeriCadruTransport();
     void cadruTransportTaste();
+    void unClicOSinguraComanda();
     void cheileDeJosSeCitesc();
     void dataAsteptataSeVede();
     void totaluriDupaRetur();
@@ -773,6 +774,22 @@ void TestFacturi::alegeriCadruTransport()
     QCOMPARE(e.ValServ->Valoare(), 12345.67);
     QCOMPARE(e.TvaServicii, 2345.68);
     QVERIFY(!(*e.txt)(9)->DataChanged());
+}
+
+// The editor is loaded anew for each document: a press of a command runs it once however many
+// times the editor was loaded before (a second run printed and saved the document again).
+void TestFacturi::unClicOSinguraComanda()
+{
+    for (int incarcare = 1; incarcare <= 3; ++incarcare) {
+        Facturi &e = m->deschide(9);
+        m->mesaj().clear();
+        double fara = 0;
+        e.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), fara, 6, 0, 0, 19, 3, true);
+        bool r = false;
+        e.SfarsitLinii(r);
+        (*e.cmd)(1)->click();   // "Salveaza document": refused once, for the line without a quantity
+        QCOMPARE(m->mesaj().calls().size(), 1);
+    }
 }
 
 void TestFacturi::cadruTransportTaste()

@@ -369,7 +369,7 @@ void TestPic::panelLabelsAndCurrency()
     QCOMPARE((*f.lblP)(8)->Caption(), QStringLiteral("Valoare in EUR"));
     QCOMPARE((*f.txtXPI)(1)->Valoare(), 0.0);
     QCOMPARE((*f.txtXPI)(0)->Valoare(), 1.0);
-    QCOMPARE((*f.txtXPI)(0)->text(), QStringLiteral("1.0000Lei"));   // the rate says its unit
+    QCOMPARE((*f.txtXPI)(0)->text(), QStringLiteral("1.0000 Lei"));   // the rate says its unit
     QCOMPARE((*f.txtXPI)(2)->Valoare(), 1.0);
     QCOMPARE((*f.cmbP)(2)->Text(), QStringLiteral("EUR"));
     QVERIFY((*f.txtXPI)(0)->isVisibleTo(f.host()));

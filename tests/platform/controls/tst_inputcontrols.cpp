@@ -197,11 +197,11 @@ private Q_SLOTS:
         QTest::newRow("point as decimal sign") << 2 << "" << "1234.5" << 1234.5 << "1,234.50";
         QTest::newRow("decimals past Zecimale refused") << 2 << "" << "1.239" << 1.23 << "1.23";
         QTest::newRow("four decimals") << 4 << "" << "0.12345" << 0.1234 << "0.1234";
-        QTest::newRow("no decimal sign without decimals") << 0 << "%" << "12.5" << 125.0 << "125%";
+        QTest::newRow("no decimal sign without decimals") << 0 << "%" << "12.5" << 125.0 << "125 %";
         QTest::newRow("leading minus") << 2 << "" << "-12" << -12.0 << "-12.00";
         QTest::newRow("minus only in front") << 2 << "" << "1-2" << 12.0 << "12.00";
         QTest::newRow("letters refused") << 2 << "" << "a1b 2" << 12.0 << "12.00";
-        QTest::newRow("one decimal sign") << 2 << "Zile" << "1.2,3" << 1.23 << "1.23Zile";
+        QTest::newRow("one decimal sign") << 2 << "Zile" << "1.2,3" << 1.23 << "1.23 Zile";
         // Thousands typed as the box shows them: "," between groups of three before the ".",
         // or a "," followed by more digits than the box keeps decimals.
         QTest::newRow("thousands and decimals") << 2 << " Lei" << "1,234.56" << 1234.56 << "1,234.56 Lei";
@@ -315,7 +315,9 @@ private Q_SLOTS:
         QTest::newRow("lei") << 1234.5 << 2 << " Lei" << "1,234.50 Lei";
         QTest::newRow("half away from zero") << -0.005 << 2 << "" << "-0.01";
         QTest::newRow("whole") << 1234567.0 << 0 << " Eur" << "1,234,567 Eur";
-        QTest::newRow("currency code as given") << 0.0 << 2 << "EUR" << "0.00EUR";
+        QTest::newRow("currency code one blank off") << 0.0 << 2 << "EUR" << "0.00 EUR";
+        QTest::newRow("months one blank off") << 12.0 << 0 << "Luni" << "12 Luni";
+        QTest::newRow("per cent one blank off") << 12.5 << 2 << "%" << "12.50 %";
     }
     void afisajSuma() {
         QFETCH(double, valoare);

@@ -1,5 +1,5 @@
-// The receipt note's line grid: lines put in with their mark-up, the selling price typed, the
-// totals, the lines fixed by the caller (no key adds or removes one), view-only mode and the
+// The receipt note's line grid: lines put in with their mark-up, the selling price typed (and
+// the net selling value after it), the totals, the lines fixed by the caller (no key adds or removes one), view-only mode and the
 // end of the lines (offscreen).
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
@@ -58,7 +58,7 @@ void TestGrilaLiniiReceptie::liniiSiTotaluri()
     QCOMPARE(linii[0].Pret(), 4.0);
     QCOMPARE(linii[0].Accize(), 5.0);
     QCOMPARE(linii[0].Discount(), 25.0);
-    QCOMPARE(linii[0].Valoare(), 40.0);
+    QCOMPARE(linii[0].Valoare(), 50.0);   // the net selling value: 10 x 5
     QCOMPARE(linii[1].Accize(), 0.0);
     QVERIFY(!g.Linii()->Modificat());
     QCOMPARE(totaluri.size(), 2);
@@ -116,6 +116,16 @@ void TestGrilaLiniiReceptie::pretulDeVanzareTastat()
     d.setCell(1, g.ColoanaCurenta(), QStringLiteral("6"));
     QCOMPARE(d.lines()[0].Accize(), 6.0);
     QCOMPARE(d.lines()[0].Discount(), 50.0);
+    // The net selling value column follows the typed price.
+    int valoare = -1;
+    for (int c = 0; c < g.NumarColoane(); ++c)
+        if (g.coloana(c).camp == GrilaLiniiBaza::Camp::Valoare)
+            valoare = c;
+    QVERIFY(valoare >= 0);
+    QCOMPARE(g.coloana(valoare).titlu, QStringLiteral("Valoare Neta Vanzare"));
+    QVERIFY(!g.coloana(valoare).editabila);
+    QCOMPARE(g.vedere()->model()->index(0, valoare).data().toString(),
+             QStringLiteral("60.00"));
     QCOMPARE(totaluri.size(), 1);
     QCOMPARE(totaluri.last().at(1).toDouble(), 20.0);
     QVERIFY(g.Linii()->Modificat());
