@@ -123,8 +123,8 @@ void RefuzaInNumar(int &KeyAscii)
 void LeagaCasetele(platform::forms::ControlArray<platform::controls::TextBox> &txt)
 {
     using platform::controls::TextBox;
-    // The array lives as long as its editor, whose every load comes here: its events are joined
-    // once, and reach the boxes that each load makes.
+    // An editor may come here at every load with the same array: its events are joined once per
+    // array, and reach the boxes that each load makes.
     static const char *const legat = "velmora_caseteLegate";
     if (txt.property(legat).toBool())
         return;
