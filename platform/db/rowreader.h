@@ -27,14 +27,13 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
     const int blockRows = feed ? std::max(1, options.blockRows) : 1024;
     // Going on with a store already handed over: nothing is made, every block goes to the feed.
     const bool continuing = feed && options.continuesArena;
-    // The types in the store's order of its columns (hidden ones last, as RowStore puts them):
-    // the final types a continued reading hands over follow the store it continues.
-    std::vector<ColumnInfo> ordered = columns;
-    std::stable_partition(ordered.begin(), ordered.end(), [](const ColumnInfo &c) { return !c.hidden; });
-    auto store = continuing ? nullptr : std::make_shared<RowStore>(std::move(columns), blockRows);
+    // The types in the store's order of its columns: the final types a continued reading hands
+    // over follow the store it continues.
+    orderHiddenLast(columns);
     std::vector<int> types(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        types[std::size_t(i)] = ordered[std::size_t(i)].type;
+        types[std::size_t(i)] = columns[std::size_t(i)].type;
+    auto store = continuing ? nullptr : std::make_shared<RowStore>(std::move(columns), blockRows);
     // The texts' arena lives as long as the reading does, even when whoever shows the list lets
     // it go: after the hand-over the reader keeps no hold on the store, so the last holder
     // dropping it stops the reading.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
-#include <unordered_map>
 
 namespace platform::db {
 
@@ -134,14 +133,56 @@ CellBlock::CellBlock(int capacity_, int columns_) : capacity(capacity_), columns
 
 // ---- CellPacker -------------------------------------------------------------------------------
 
-// Texts already stored for one column. Once the column shows it rarely repeats (document
-// numbers, say), it stops looking texts up, so unique texts cost no more than their bytes.
+// Texts already stored for one column, in a table of recent entries indexed by the text's hash:
+// a lookup or a store touches one slot and allocates nothing, so the first block of a list
+// (whose packing the user waits for) costs little more than copying its bytes. A slot taken by
+// another text forgets the older one; it is stored again if it comes back, which only costs its
+// bytes. The table starts small (a statement of one row and many columns makes one per text
+// column) and is made large once the column has shown some texts. Once the column shows it
+// rarely repeats (document numbers, say), it stops looking texts up, so unique texts cost no
+// more than their bytes.
 struct CellPacker::Column {
-    std::unordered_map<std::string_view, const char *> seen;
+    static constexpr int SmallBits = 5;
+    static constexpr int LargeBits = 10;
+    std::unique_ptr<const char *[]> slots;
+    int bits = 0;
     long lookups = 0;
     long hits = 0;
     bool on = true;
+
+    // The slot of a text of this hash, the table made or enlarged as the column's texts ask.
+    const char *&slot(std::uint64_t hash) {
+        if (bits == 0 || (bits == SmallBits && lookups > (2 << SmallBits))) {
+            bits = bits == 0 ? SmallBits : LargeBits;
+            slots = std::make_unique<const char *[]>(std::size_t(1) << bits);
+        }
+        return slots[std::size_t(hash >> (64 - bits))];
+    }
 };
+
+namespace {
+
+// A quick hash of a short text, eight bytes at a time; its high bits pick the slot.
+inline std::uint64_t textHash(const char *bytes, std::size_t size) {
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = size * K;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * K;
+        h ^= h >> 29;
+    }
+    if (i < size) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bytes + i, size - i);
+        h = (h ^ w) * K;
+        h ^= h >> 29;
+    }
+    return h * K;
+}
+
+}  // namespace
 
 CellPacker::CellPacker(TextArena &arena, int columns) : arena_(arena) {
     columns_.reserve(std::size_t(columns));
@@ -166,19 +207,20 @@ void CellPacker::putText(CellBlock &b, std::size_t cell, int column, const char 
     Column &c = *columns_[std::size_t(column)];
     if (c.on && size <= 256) {
         ++c.lookups;
-        const auto it = c.seen.find(std::string_view(bytes, size));
-        if (it != c.seen.end()) {
-            ++c.hits;
-            b.data[cell] = payloadOf(it->second);
-            return;
+        const char *&slot = c.slot(textHash(bytes, size));
+        if (slot) {
+            const std::string_view known = TextArena::read(slot);
+            if (known.size() == size && (size == 0 || std::memcmp(known.data(), bytes, size) == 0)) {
+                ++c.hits;
+                b.data[cell] = payloadOf(slot);
+                return;
+            }
         }
-        const char *entry = arena_.add(bytes, size);
-        b.data[cell] = payloadOf(entry);
-        if (c.seen.size() < 65536)
-            c.seen.emplace(TextArena::read(entry), entry);
+        slot = arena_.add(bytes, size);
+        b.data[cell] = payloadOf(slot);
         if (c.lookups == 4096 && c.hits * 8 < c.lookups) {
             c.on = false;
-            c.seen = {};
+            c.slots.reset();
         }
         return;
     }
@@ -192,13 +234,18 @@ void CellPacker::putBlob(CellBlock &b, std::size_t cell, const char *bytes, std:
 
 // ---- RowStore ---------------------------------------------------------------------------------
 
+int orderHiddenLast(std::vector<ColumnInfo> &columns) {
+    const auto shown = [](const ColumnInfo &c) { return !c.hidden; };
+    // Mostly in order already (a reader's columns, passed on to the store it makes).
+    const auto firstHidden = std::is_partitioned(columns.begin(), columns.end(), shown)
+                                 ? std::partition_point(columns.begin(), columns.end(), shown)
+                                 : std::stable_partition(columns.begin(), columns.end(), shown);
+    return int(firstHidden - columns.begin());
+}
+
 RowStore::RowStore(std::vector<ColumnInfo> columns, int blockRows)
     : columns_(std::move(columns)), blockRows_(std::max(1, blockRows)) {
-    // Hidden columns go last, so field i is column i.
-    std::stable_partition(columns_.begin(), columns_.end(),
-                          [](const ColumnInfo &c) { return !c.hidden; });
-    fieldCount_ = int(std::count_if(columns_.begin(), columns_.end(),
-                                    [](const ColumnInfo &c) { return !c.hidden; }));
+    fieldCount_ = orderHiddenLast(columns_);
     arenas_.push_back(std::make_shared<TextArena>());
 }
 

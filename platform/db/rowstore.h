@@ -39,6 +39,11 @@ struct ColumnInfo {
     bool hidden = false;      // added by the platform (the row's key); never shown as a field
 };
 
+// Puts the hidden columns after the shown ones, each keeping its order: the order of a store's
+// columns, so field i is column i. Whoever builds a store's cells (the readers) lays them out
+// in the order this gives. Returns the number of shown columns.
+int orderHiddenLast(std::vector<ColumnInfo> &columns);
+
 // What a packed cell holds.
 enum class CellKind : std::uint8_t { Null = 0, Integer, Real, Text, Blob, Other };
 

@@ -289,6 +289,32 @@ private Q_SLOTS:
         QCOMPARE(shown->rowCount(), 3);
     }
 
+    // Repeated texts of a column are stored once while it is read; more distinct texts than the
+    // reader remembers, repeating out of order, of every length (empty, a few bytes, past eight,
+    // sharing long prefixes, past the length it remembers), must each read back as they were.
+    void repeatedTextsReadBackAsWritten() {
+        const QString lung(300, QLatin1Char('z'));
+        const auto rs = legatura->Execute(
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000) "
+                           "SELECT x, CASE WHEN x % 11 = 0 THEN '' "
+                           "WHEN x % 2 = 0 THEN 'T' || (x * 7919 % 1700) "
+                           "ELSE 'Partener cu nume lung ' || (x * 31 % 2300) || ' RO' END, "
+                           "CASE WHEN x % 3 = 0 THEN 'L' || x || '%1' ELSE 'X' END "
+                           "FROM n ORDER BY x")
+                .arg(lung));
+        const std::shared_ptr<RowStore> rows = rs->rows();
+        QCOMPARE(rows->rowCount(), 6000);
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            const qlonglong x = rows->value(r, 0).toLongLong();
+            const QString expected = x % 11 == 0  ? QString()
+                                     : x % 2 == 0 ? QStringLiteral("T%1").arg(x * 7919 % 1700)
+                                                  : QStringLiteral("Partener cu nume lung %1 RO").arg(x * 31 % 2300);
+            QCOMPARE(rows->value(r, 1).toString(), expected);
+            QCOMPARE(rows->value(r, 2).toString(),
+                     x % 3 == 0 ? QStringLiteral("L%1").arg(x) + lung : QStringLiteral("X"));
+        }
+    }
+
     void inMemoryRecordsetTakesRows() {
         Recordset rs;
         rs.Fields().Append(QStringLiteral("Cod"), adChar, 5);
