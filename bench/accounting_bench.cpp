@@ -57,7 +57,10 @@ constexpr int kRepetari = 15;
 // The rows the list's completion waits for (the asynchronous open's first block).
 constexpr int kPrimulBloc = 1000;
 constexpr int kLuna = 3;
-constexpr int kRepetariSortare = 3;
+// A sorted first page takes a few milliseconds on either side, which a loaded machine's
+// scheduling easily doubles on one run: each direction's median is taken over seven clicks, each
+// beside its raw reading.
+constexpr int kRepetariSortare = 7;
 constexpr int kComenzi = 2000;
 
 bool modMasurat(int mod)
