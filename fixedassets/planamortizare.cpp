@@ -12,8 +12,6 @@ namespace fixedassets {
 namespace {
 
 // The amount as the statement text has always carried it: 15 significant digits.
-double caStocat(double valoare) { return ModulSubrutine::NumarInSQL(valoare).toDouble(); }
-
 bool intreg(double x) { return std::isfinite(x) && x == std::floor(x); }
 
 double impartire(double a, double b)
@@ -59,7 +57,7 @@ std::vector<RandPlan> CalculeazaPlan(int metoda, double vi, double ani, double f
 {
     std::vector<RandPlan> plan;
     QDate curenta = dataInt;
-    auto rand = [&](double suma) { plan.push_back({AflaData(curenta), caStocat(suma)}); };
+    auto rand = [&](double suma) { plan.push_back({AflaData(curenta), ModulSubrutine::NumarStocat(suma)}); };
     const int luni = int(std::lround(ani));
     switch (metoda) {
     case Metoda::Liniara: {
