@@ -1,11 +1,14 @@
 #include "platform/forms/application.h"
 
+#include <QCalendarWidget>
 #include <QFont>
+#include <QLocale>
 #include <QStyleFactory>
 
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
 #include "platform/forms/stilaplicatie.h"
+#include "platform/os/vbruntime.h"
 
 namespace platform::forms {
 
@@ -17,6 +20,10 @@ Application::ErrorReporter &reporter() {
 }  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+    // Every widget and QLocale() without a locale of its own takes the default: spin boxes, date
+    // boxes, item views and "%L" then write "." and "," as the rest of the program does, and read
+    // what the user types the same way, on a Romanian or German machine too.
+    QLocale::setDefault(os::regional::numberLocale());
     KeyboardModel::ensureInstalled();
     // The style the platform (or -style) chose, with the program's changes.
     if (QStyle *ales = QStyleFactory::create(style()->name()))
@@ -30,6 +37,11 @@ int Application::exec() {
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {
+    // A calendar names its months and days in Romanian whatever the machine's language; the
+    // default locale above would name them in English. Polish comes once, before the first show.
+    if (event->type() == QEvent::Polish)
+        if (auto *calendar = qobject_cast<QCalendarWidget *>(receiver))
+            calendar->setLocale(os::regional::calendarLocale());
     try {
         return QApplication::notify(receiver, event);
     } catch (const Eroare &error) {

@@ -3,6 +3,8 @@
 // no screen caught: an Eroare leaving an event handler is reported (by default only logged;
 // the main program makes it show through the message box as "description   --   number",
 // title "Eroare") and the event loop goes on, instead of the exception crossing Qt.
+// Its start pins the regional settings of Qt's own widgets (platform/os/vbruntime.h): numbers
+// write "." and ",", and calendars speak Romanian, whatever the machine's language.
 #include "platform/os/eroare.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 
 #include "platform/linegrids/grilaliniibaza_model.h"
 #include "platform/linegrids/politicastoc.h"
+#include "platform/os/vbruntime.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -34,6 +35,16 @@ QString scrieNumar(double valoare, int zecimale)
     if (t == QLatin1String("-0"))
         t = QStringLiteral("0");
     return t;
+}
+
+// A line's value is an amount: grouped in thousands with its decimals kept, as the totals beside
+// the grid and the document lists write it ("#,##0.00").
+QString scrieValoare(double valoare, int zecimale)
+{
+    QString format = QStringLiteral("#,##0");
+    if (zecimale > 0)
+        format += QLatin1Char('.') + QString(zecimale, QLatin1Char('0'));
+    return platform::os::formatVB(valoare, format);
 }
 
 // The line numbers down the left side. Qt sizes a header from the widest of its first and last
@@ -250,7 +261,7 @@ QString GrilaLiniiBaza::textCelula(const RandDocument &rand, int col) const
     case Camp::Pret: return scrieNumar(rand.Pret(), c.zecimale);
     case Camp::Discount: return scrieNumar(rand.Discount(), c.zecimale);
     case Camp::Tva: return scrieNumar(rand.Tva(), c.zecimale);
-    case Camp::Valoare: return QString::number(rand.Valoare(), 'f', c.zecimale);
+    case Camp::Valoare: return scrieValoare(rand.Valoare(), c.zecimale);
     case Camp::Accize: return scrieNumar(rand.Accize(), c.zecimale);
     case Camp::FlagC: return rand.FlagC() != 0 ? QStringLiteral("1") : QString();
     case Camp::Valuta: return rand.Text();

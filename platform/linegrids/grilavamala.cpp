@@ -3,12 +3,12 @@
 #include "platform/controls/sumatext.h"
 #include "platform/os/eroare.h"
 #include "platform/os/numar.h"
+#include "platform/os/vbruntime.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -136,7 +136,6 @@ void GrilaVamala::ArataTotaluri(std::shared_ptr<TotaluriVamale> totaluri, const 
     numaiCitire_ = false;
     tabel_->setRowCount(totaluri_ ? totaluri_->NumarElemente() : 0);
     tabel_->horizontalHeaderItem(2)->setText(QStringLiteral("Valoare ") + valuta);
-    const QLocale loc;
     for (int i = 1; totaluri_ && i <= totaluri_->NumarElemente(); ++i) {
         TotalVamal &t = totaluri_->Element(i);
         // The lines hold their duties in the currency; the user works in lei.
@@ -148,8 +147,8 @@ void GrilaVamala::ArataTotaluri(std::shared_ptr<TotaluriVamale> totaluri, const 
             tabel_->setItem(i - 1, col, item);
         };
         celula(0, t.Cod, false);
-        celula(1, loc.toString(t.Cantitate, 'f', 2), false);
-        celula(2, loc.toString(t.Valoare, 'f', 2), false);
+        celula(1, platform::os::formatVB(t.Cantitate, QStringLiteral("#,##0.00")), false);
+        celula(2, platform::os::formatVB(t.Valoare, QStringLiteral("#,##0.00")), false);
         celula(ColoanaTaxa, scrieTaxa(t.Taxa), true);
     }
     show();

@@ -32,6 +32,11 @@ const QStringList &dayAbbreviations() {
                                    QStringLiteral("dum")};
     return names;
 }
+QLocale numberLocale() {
+    // C writes "." and has "," for its thousands; numbers are grouped only where a format asks.
+    return QLocale::c();
+}
+QLocale calendarLocale() { return QLocale(QLocale::Romanian, QLocale::Romania); }
 }  // namespace regional
 
 namespace {

@@ -4,6 +4,7 @@
 // the machine's locale, so every computer (and every test run) writes the same texts.
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,11 @@ const QStringList &monthNames();
 // The days of the week from Monday, the first day of a Romanian week: "lun" ... "dum",
 // without diacritics as every text of the system.
 const QStringList &dayAbbreviations();
+// The same settings for Qt's own widgets and QLocale(): a locale that writes "." and groups
+// with ",". The program makes it the default at start (platform/forms/application.h).
+QLocale numberLocale();
+// The language of the calendars Qt draws (month and day names, a week from Monday).
+QLocale calendarLocale();
 }  // namespace regional
 
 // Round: halves go to the even neighbour (2.5 -> 2, 3.5 -> 4, 0.125 -> 0.12 at 2 decimals).

@@ -275,6 +275,52 @@ private Q_SLOTS:
         raporteaza(probleme);
     }
 
+    // Left by Escape (answered Yes), a screen gives the keyboard back to the menu: the focus is on
+    // a visible menu control of the active main window and Down moves in the menu at once, with
+    // no click (a focus left on a control of the screen that went kept the arrows from the menu).
+    void leavingAScreenGivesTheMenuItsKeys_data()
+    {
+        QTest::addColumn<QString>("cod");
+        QStringList coduri;
+        for (const QString &cod : menu::coduriCunoscute())
+            if (menu::felOptiune(cod) == menu::FelOptiune::Ecran)
+                coduri << cod;
+        std::sort(coduri.begin(), coduri.end());
+        for (const QString &cod : coduri)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(cod, menu::ecranOptiune(cod)->ecran))) << cod;
+    }
+
+    void leavingAScreenGivesTheMenuItsKeys()
+    {
+        QFETCH(QString, cod);
+        descarcaTot();
+        shell::ArataMeniul(QStringLiteral("FIFO"));
+        auto &meniu = platform::forms::instance<frmBackground>();
+        meniu.ExecutaOptiunea(cod);
+        aMdiAlba::instance().Legatura().deliverCompletions();
+        QVERIFY(inFata() && inFata() != &meniu);
+        mesaj_->setDefaultAnswer(platform::components::CutieMesaj::Da);
+        for (int i = 0; i < 3 && !(meniu.isLoaded() && inFata() == &meniu); ++i) {
+            QWidget *foc = QApplication::focusWidget();
+            QVERIFY2(foc, "the screen has no focus for its Escape");
+            QTest::keyClick(foc, Qt::Key_Escape);
+            aMdiAlba::instance().Legatura().deliverCompletions();
+            QCoreApplication::processEvents();
+        }
+        mesaj_->setDefaultAnswer(platform::components::CutieMesaj::Nu);
+        if (!meniu.isLoaded() || inFata() != &meniu)
+            QSKIP("Escape does not lead this screen back to the menu");
+        QTRY_VERIFY(aMdiAlba::instance().isActiveWindow());
+        QWidget *foc = QApplication::focusWidget();
+        QVERIFY(foc);
+        QCOMPARE(foc->objectName(), QStringLiteral("cmd"));
+        QVERIFY(foc->isVisible());
+        QTest::keyClick(foc, Qt::Key_Down);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("mnuOptiune"));
+        descarcaTot();
+    }
+
     // The screens opened from inside others (the receipt note after a save, the accounting note
     // from its journal, the stock take, the price list), opened here by name.
     void screensOpenedByOthers_data()

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void focusTwoAfterAPickIsTheQuantity();
     void aSheetLineTakesTheKindsItCanBeSavedWith_data();
     void aSheetLineTakesTheKindsItCanBeSavedWith();
+    void aLineValueIsWrittenAsTheTotals_data();
+    void aLineValueIsWrittenAsTheTotals();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -301,6 +303,40 @@ void TestGrilaLiniiBaza::aSheetLineTakesTheKindsItCanBeSavedWith()
     LineGridDriver(g).setCell(1, 0, tastat);
     QCOMPARE(g.Linii()->Element(1)->Text(), tip);
     QCOMPARE(g.ColoanaCurenta(), coloana);
+}
+
+// A line's value reads like the total beside the grid: "24,000.00", not "24000.00".
+void TestGrilaLiniiBaza::aLineValueIsWrittenAsTheTotals_data()
+{
+    QTest::addColumn<FacereGrila>("facere");
+    QTest::addColumn<double>("pret");
+    QTest::addColumn<QString>("valoare");
+    const FacereGrila factura = [] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        return g;
+    };
+    const FacereGrila miscare = [] { return new GrilaLiniiMiscare; };
+    QTest::newRow("invoice, thousands") << factura << 12000.0 << "24,000.00";
+    QTest::newRow("invoice, millions") << factura << 617283.945 << "1,234,567.89";
+    QTest::newRow("invoice, under a thousand") << factura << 0.25 << "0.50";
+    QTest::newRow("stock move, thousands") << miscare << 12000.0 << "24,000.00";
+}
+
+void TestGrilaLiniiBaza::aLineValueIsWrittenAsTheTotals()
+{
+    QFETCH(FacereGrila, facere);
+    QFETCH(double, pret);
+    QFETCH(QString, valoare);
+    std::unique_ptr<GrilaLiniiBaza> g(facere());
+    if (auto *f = qobject_cast<GrilaLiniiFactura *>(g.get()))
+        f->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, pret, 0, 0, 19, 0, false);
+    else
+        static_cast<GrilaLiniiMiscare *>(g.get())->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, pret, false);
+    int col = 0;
+    while (g->coloana(col).camp != GrilaLiniiBaza::Camp::Valoare)
+        ++col;
+    QCOMPARE(g->vedere()->model()->index(0, col).data().toString(), valoare);
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
