@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QWidget>
@@ -234,6 +235,20 @@ private:
         return true;
     }
 
+    // A plain push button of such a window (Salveaza, Inchide, Iesire of the outside editors) is
+    // pressed by Enter as the screens' own buttons are: the base button takes only Space outside
+    // a dialog, so Enter on the button the focus shows did nothing.
+    static bool pressedByEnter(QWidget *w, QKeyEvent *e) {
+        auto *buton = qobject_cast<QPushButton *>(w);
+        if (!buton || buton->autoDefault() || buton->isDefault() || !buton->isEnabled() ||
+            (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || e->isAutoRepeat() ||
+            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        e->accept();
+        buton->click();
+        return true;
+    }
+
     bool onKeyPress(QWidget *w, QKeyEvent *e) {
         if (e == delivering_)
             return false;   // our own delivery, or Qt passing it on to a parent
@@ -245,7 +260,7 @@ private:
             // them, its buttons' underlined letters included; only the character is not typed.
             if (isAltCharacter(e) && takesText(w))
                 return swallow(e);
-            return false;
+            return pressedByEnter(w, e);
         }
         QPointer<QWidget> receiver = w;
         QPointer<Forma> form = s.form;

@@ -353,6 +353,25 @@ private Q_SLOTS:
         QTRY_COMPARE(clicks, 1);   // Qt presses a button by its letter after a short delay
     }
 
+    // A plain window's push button (an outside editor's Salveaza or Inchide) is pressed by Enter
+    // as by Space, once each; Ctrl+Enter and a disabled button press nothing.
+    void plainButtonPressedByEnter() {
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("Inchide"), &window);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, &window, [&] { ++clicks; });
+        QVERIFY(showActive(&window));
+        QVERIFY(focusOn(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks, 3);
+        QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+        button->setEnabled(false);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicks, 3);
+    }
+
     // Keys of widgets outside any form or control are Qt's business.
     void plainWidgetsAreLeftAlone() {
         QWidget window;
