@@ -162,13 +162,13 @@ private:
     QList<std::function<void(T *, int)>> connectors_;
 };
 
-// Makes `array` anew for a load of `form`, dropping the previous one: a screen that joins its
-// arrays' events as it builds its controls (createControls, Form_Load) calls this first, for an
-// array keeps every handler joined to it and each load would otherwise add one more run of
-// every handler (a second print for one press of a button, Enter moving two fields).
+// Makes `array` (first made by the screen's constructor) anew for a load of `form`, dropping
+// the previous one: a screen that joins its arrays' events as it builds its controls calls this
+// first, for an array keeps every handler joined to it and each load would otherwise add one
+// more run of every handler (a second print for one press of a button, Enter moving two fields).
 template <class T> void makeAnew(ControlArray<T> *&array, QObject *form) {
-    const QString name = array ? array->Name() : QString();
     Q_ASSERT(array);
+    const QString name = array->Name();
     delete array;
     array = new ControlArray<T>(name, form);
 }
