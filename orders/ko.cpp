@@ -63,6 +63,13 @@ bool KO::client() const { return ctx().EcCurent == 161; }
 
 void KO::createControls(QWidget *host)
 {
+    // Arrays made anew with this load's controls: the handlers joined below would otherwise
+    // pile up from one load to the next and run once more per load.
+    platform::forms::makeAnew(Data, this);
+    platform::forms::makeAnew(txt, this);
+    platform::forms::makeAnew(cmb, this);
+    platform::forms::makeAnew(cmd, this);
+
     frmAntet = new Frame(host);
     frmAntet->setObjectName(QStringLiteral("frmAntet"));
     frmAntet->Move(120, 60, 14800, 1100);

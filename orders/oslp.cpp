@@ -72,6 +72,11 @@ OsLp::OsLp() : Forma(QStringLiteral("OsLp"))
 
 void OsLp::createControls(QWidget *host)
 {
+    // Arrays made anew with this load's controls: the handlers joined below would otherwise
+    // pile up from one load to the next and run once more per load.
+    platform::forms::makeAnew(dta, this);
+    platform::forms::makeAnew(cmd, this);
+
     frmAntet = new Frame(QStringLiteral("Antet Document"), host);
     frmAntet->setObjectName(QStringLiteral("frmAntet"));
     frmAntet->Move(120, 60, 14800, 1000);

@@ -50,6 +50,11 @@ OsProductie::OsProductie() : Forma(QStringLiteral("OsProductie"))
 
 void OsProductie::createControls(QWidget *host)
 {
+    // Arrays made anew with this load's controls: the handlers joined below would otherwise
+    // pile up from one load to the next and run once more per load.
+    platform::forms::makeAnew(txt, this);
+    platform::forms::makeAnew(cmd, this);
+
     frmAntet = new Frame(host);
     frmAntet->setObjectName(QStringLiteral("frmAntet"));
     frmAntet->Move(120, 60, 11800, 1700);

@@ -68,6 +68,11 @@ bool OsBonConsum::esteAviz() const { return (*txt)(0)->Tag().toUpper() == QStrin
 
 void OsBonConsum::createControls(QWidget *host)
 {
+    // Arrays made anew with this load's controls: the handlers joined below would otherwise
+    // pile up from one load to the next and run once more per load.
+    platform::forms::makeAnew(txt, this);
+    platform::forms::makeAnew(cmd, this);
+
     frmAntet = new Frame(QStringLiteral("Antet Document"), host);
     frmAntet->setObjectName(QStringLiteral("frmAntet"));
     frmAntet->Move(120, 60, 11800, 1500);

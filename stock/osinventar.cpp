@@ -69,6 +69,12 @@ OSInventar::OSInventar() : Forma(QStringLiteral("OSInventar"))
 
 void OSInventar::createControls(QWidget *host)
 {
+    // Arrays made anew with this load's controls: the handlers joined below would otherwise
+    // pile up from one load to the next and run once more per load.
+    platform::forms::makeAnew(txt, this);
+    platform::forms::makeAnew(cmd, this);
+    platform::forms::makeAnew(lbl, this);
+
     frmAntet = new Frame(QStringLiteral("Antet Document"), host);
     frmAntet->setObjectName(QStringLiteral("frmAntet"));
     frmAntet->Move(120, 60, 11800, 800);

@@ -242,6 +242,7 @@ void Pic::conecteazaEvenimentele()
         }
     });
     connect(cmbP, &ControlArrayBase::Change, this, [this](int i) { cmbP_Change(i); });
+    connect(cmbP, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int) { cmbP_KeyDown(i, k); });
     connect(txtPI, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { txtPI_KeyDown(i, k, s); });
     connect(txtXPI, &ControlArrayBase::KeyDown, this, [this](int i, int &k, int s) { txtXPI_KeyDown(i, k, s); });
     connect(txtXPI, &ControlArrayBase::Validate, this, [this](int i, bool &) {

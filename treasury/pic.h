@@ -87,6 +87,7 @@ public:
     void cmdAction_Click(int Index);
     void cmb_Click(int Index);
     void cmbP_Change(int Index);
+    void cmbP_KeyDown(int Index, int &KeyCode);
     void cmdPI_Click(int Index);
     void cmdT_Click(int Index);
     void Grid_KeyDown(int &KeyCode, int Shift);

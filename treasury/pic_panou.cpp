@@ -105,31 +105,35 @@ void Pic::faceCampurilePanoului(QWidget *host)
             (*cmbP)(0)->SetFocus();
         }
     });
-    connect(cmbP, &platform::forms::ControlArrayBase::KeyDown, this, [this](int i, int &k, int) {
-        ComboBox *c = (*cmbP)(i);
-        const bool inainte = k == vbKey::Return || k == vbKey::Tab || k == vbKey::Right ||
-                             (k == vbKey::Down && c->ListIndex() >= c->ListCount() - 1);
-        const bool inapoi = k == vbKey::Left || (k == vbKey::Up && c->ListIndex() <= 0);
-        if (inainte) {
-            k = 0;
-            if (i == 0)
-                (*txtPI)(0)->SetFocus();
-            else if (i == 1)
-                (vizibil((*txtXPI)(0)) ? (*txtXPI)(0) : (*txtXPI)(1))->SetFocus();
-            else
-                (*txtXPI)(2)->SetFocus();
-        } else if (inapoi) {
-            k = 0;
-            if (i == 0)
-                (*dtaP)(0)->SetFocus();
-            else if (i == 1)
-                (*txtPI)(3)->SetFocus();
-            else
-                (*txtXPI)(1)->SetFocus();
-        } else if (k != vbKey::Up && k != vbKey::Down && k != vbKey::F2 && k != vbKey::Escape) {
-            k = 0;
-        }
-    });
+}
+
+// The panel's lists: Enter, Tab and the arrows past a list's ends step between the fields; any
+// other key but F2 and Escape is swallowed. Wired once, with the window's other array events.
+void Pic::cmbP_KeyDown(int i, int &k)
+{
+    ComboBox *c = (*cmbP)(i);
+    const bool inainte = k == vbKey::Return || k == vbKey::Tab || k == vbKey::Right ||
+                         (k == vbKey::Down && c->ListIndex() >= c->ListCount() - 1);
+    const bool inapoi = k == vbKey::Left || (k == vbKey::Up && c->ListIndex() <= 0);
+    if (inainte) {
+        k = 0;
+        if (i == 0)
+            (*txtPI)(0)->SetFocus();
+        else if (i == 1)
+            (vizibil((*txtXPI)(0)) ? (*txtXPI)(0) : (*txtXPI)(1))->SetFocus();
+        else
+            (*txtXPI)(2)->SetFocus();
+    } else if (inapoi) {
+        k = 0;
+        if (i == 0)
+            (*dtaP)(0)->SetFocus();
+        else if (i == 1)
+            (*txtPI)(3)->SetFocus();
+        else
+            (*txtXPI)(1)->SetFocus();
+    } else if (k != vbKey::Up && k != vbKey::Down && k != vbKey::F2 && k != vbKey::Escape) {
+        k = 0;
+    }
 }
 
 void Pic::IntroduceNou()

@@ -1,5 +1,6 @@
 #include "platform/forms/controlarray.h"
 
+#include <QMetaMethod>
 #include <QMetaProperty>
 
 namespace platform::forms {
@@ -45,6 +46,17 @@ int ControlArrayBase::UBound() const {
     if (list.isEmpty())
         missing(0);
     return list.last();
+}
+
+int ControlArrayBase::handlerCount() const {
+    int count = eachConnections_;
+    const QMetaObject &mo = ControlArrayBase::staticMetaObject;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        if (m.methodType() == QMetaMethod::Signal)
+            count += receivers(QByteArray('2' + m.methodSignature()).constData());
+    }
+    return count;
 }
 
 bool ControlArrayBase::exists(int index) const { return element(index) != nullptr; }

@@ -42,6 +42,11 @@ public:
     int UBound() const;   // highest index; raises 340 when empty
     bool exists(int index) const;
 
+    // How many handlers the array holds: the connectEach connections it gives every element, and
+    // the receivers of its own events. A screen that joins its arrays again at each load without
+    // making them anew shows here as a count that grows from one load to the next.
+    int handlerCount() const;
+
 Q_SIGNALS:
     void GotFocus(int Index);
     void LostFocus(int Index);
@@ -62,6 +67,8 @@ protected:
     void insert(int index, QWidget *w, bool designTime);
     QWidget *take(int index);               // raises 340 / 362
     [[noreturn]] void missing(int index) const;
+
+    int eachConnections_ = 0;
 
 private:
     QString name_;
@@ -125,6 +132,7 @@ public:
         for (int i : indexes())
             connector(at(i), i);
         connectors_.append(connector);
+        ++eachConnections_;
     }
 
 private:
@@ -153,5 +161,16 @@ private:
 
     QList<std::function<void(T *, int)>> connectors_;
 };
+
+// Makes `array` (first made by the screen's constructor) anew for a load of `form`, dropping
+// the previous one: a screen that joins its arrays' events as it builds its controls calls this
+// first, for an array keeps every handler joined to it and each load would otherwise add one
+// more run of every handler (a second print for one press of a button, Enter moving two fields).
+template <class T> void makeAnew(ControlArray<T> *&array, QObject *form) {
+    Q_ASSERT(array);
+    const QString name = array->Name();
+    delete array;
+    array = new ControlArray<T>(name, form);
+}
 
 }  // namespace platform::forms
