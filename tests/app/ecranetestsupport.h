@@ -1,12 +1,21 @@
 #pragma once
 // What the tests of the whole program share: every screen let go between cases, as the user
 // leaves them, the lookup first.
+#include "app/ecraneprogram.h"
+#include "menu/actiuni.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/forms/forma.h"
+#include "platform/os/screen.h"
+#include "server/demo.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "tests/shell/clienttestsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QtTest>
+#include <algorithm>
 
 namespace ecranetest {
 
@@ -27,6 +36,62 @@ inline void descarcaTot(const platform::forms::Forma *pastrat = nullptr)
     }
     principala.setEnabled(true);
     ModulSubrutine::Context() = ContextDocument{};
+}
+
+// The whole program on the demo data of `an` in `dir`, logged in, its main window shown on a
+// screen of 1280 x 1024 pixels; the returned message box answers "Nu" unless told otherwise.
+inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, int an)
+{
+    // The offscreen platform's notes on every window raised would bury the faults.
+    static const QtMessageHandler urmatorul = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType tip, const QMessageLogContext &context, const QString &text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            urmatorul(tip, context, text);
+    });
+    const server::DemoCreat demo = server::createDemo(dir, an);
+    platform::os::ScreenMetrics m;
+    m.widthTwips = 19200;
+    m.heightTwips = 15360;
+    platform::os::setScreenMetricsOverride(m);
+    inregistreazaProgramul();
+    clienttest::conecteazaDemo(dir, an, demo);
+    auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
+    mesaj->setDefaultAnswer(platform::components::CutieMesaj::Nu);
+    ModulSubrutine::setObjMesaj(mesaj);
+    aMdiAlba::instance().resize(1280, 1000);
+    aMdiAlba::instance().show();
+    QApplication::setActiveWindow(&aMdiAlba::instance());
+    return mesaj;
+}
+
+// Every screen let go, the connection released, the message box gone.
+inline void opresteDemo(platform::components::FakeCutieMesaj *&mesaj)
+{
+    descarcaTot();
+    aMdiAlba::instance().elibereazaLegatura();
+    ModulSubrutine::setObjMesaj(nullptr);
+    delete mesaj;
+    mesaj = nullptr;
+    platform::os::setScreenMetricsOverride(std::nullopt);
+}
+
+// One row per menu option that opens a screen ("cod", "adauga" false); for a list, one more
+// for the editor or card its first command ("Adauga") opens ("adauga" true).
+inline void randuriOptiuniEcran()
+{
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<bool>("adauga");
+    QStringList coduri;
+    for (const QString &cod : menu::coduriCunoscute())
+        if (menu::felOptiune(cod) == menu::FelOptiune::Ecran)
+            coduri << cod;
+    std::sort(coduri.begin(), coduri.end());
+    for (const QString &cod : coduri) {
+        const auto ecran = menu::ecranOptiune(cod);
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(cod, ecran->ecran))) << cod << false;
+        if (ecran->ecran == QLatin1String("aDocGrid") || ecran->ecran == QLatin1String("aaGrid"))
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 Adauga").arg(cod, ecran->ecran))) << cod << true;
+    }
 }
 
 }  // namespace ecranetest

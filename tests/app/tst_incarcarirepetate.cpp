@@ -92,53 +92,20 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        static const QtMessageHandler urmatorul = qInstallMessageHandler(nullptr);
-        qInstallMessageHandler([](QtMsgType tip, const QMessageLogContext &context, const QString &text) {
-            if (!text.startsWith(QLatin1String("This plugin does not support")))
-                urmatorul(tip, context, text);
-        });
         QVERIFY(dir_.isValid());
-        const server::DemoCreat demo = server::createDemo(dir_.path(), An);
-        platform::os::ScreenMetrics m;
-        m.widthTwips = 19200;
-        m.heightTwips = 15360;
-        platform::os::setScreenMetricsOverride(m);
-        inregistreazaProgramul();
-        clienttest::conecteazaDemo(dir_.path(), An, demo);
-        mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
-        mesaj_->setDefaultAnswer(platform::components::CutieMesaj::Nu);
-        ModulSubrutine::setObjMesaj(mesaj_);
-        aMdiAlba::instance().resize(1280, 1000);
-        aMdiAlba::instance().show();
-        QApplication::setActiveWindow(&aMdiAlba::instance());
+        mesaj_ = ecranetest::pornesteDemo(dir_.path(), An);
     }
 
     void cleanupTestCase()
     {
-        ecranetest::descarcaTot();
-        aMdiAlba::instance().elibereazaLegatura();
-        ModulSubrutine::setObjMesaj(nullptr);
-        delete mesaj_;
-        platform::os::setScreenMetricsOverride(std::nullopt);
+        ecranetest::opresteDemo(mesaj_);
     }
 
     // Every menu option that opens a screen; for a list, also the editor or card its first
     // command ("Adauga") opens.
     void fromTheMenu_data()
     {
-        QTest::addColumn<QString>("cod");
-        QTest::addColumn<bool>("adauga");
-        QStringList coduri;
-        for (const QString &cod : menu::coduriCunoscute())
-            if (menu::felOptiune(cod) == menu::FelOptiune::Ecran)
-                coduri << cod;
-        std::sort(coduri.begin(), coduri.end());
-        for (const QString &cod : coduri) {
-            const auto ecran = menu::ecranOptiune(cod);
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(cod, ecran->ecran))) << cod << false;
-            if (ecran->ecran == QLatin1String("aDocGrid") || ecran->ecran == QLatin1String("aaGrid"))
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 Adauga").arg(cod, ecran->ecran))) << cod << true;
-        }
+        ecranetest::randuriOptiuniEcran();
     }
 
     void fromTheMenu()
