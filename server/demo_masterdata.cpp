@@ -11,8 +11,10 @@ void masterdata(const QSqlDatabase &db, int an)
     const QString inceput = QStringLiteral("%1-01-01").arg(an, 4, 10, QLatin1Char('0'));
 
     executaToate(db, {
+        // Goods bought for resale (milk, bread) are of a kind the sale and purchase documents
+        // offer in their product lookups (3), kept on their own goods accounts.
         QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel, Cont, [Cont Cheltuiala], [Cont Venit]) VALUES"
-                       " ('MARFA', 0, '371', '607', '707'), ('MATERII', 1, '301', '601', '7588'),"
+                       " ('MARFA', 3, '371', '607', '707'), ('MATERII', 1, '301', '601', '7588'),"
                        " ('PRODUS FINIT', 3, '345', '711', '701'), ('SERVICII', 5, '', '628', '704')"),
         QStringLiteral("INSERT INTO TVA (TVA, DenumireTVA, [Cont Tva Deductibil]) VALUES"
                        " (19, 'Cota standard', '4426'), (9, 'Cota redusa', '4426'), (0, 'Scutit', '')"),
