@@ -2,6 +2,7 @@
 // its plan or not at all, the inventory-object layout, the lookups and new-entry requests, the
 // stored asset shown, walked and changed, and the history rows against the closed months.
 #include "tests/masterdata/masterdatatestsupport.h"
+#include "tests/fixtures/focuscamp.h"
 
 #include "fixedassets/ecrane.h"
 #include "fixedassets/mf.h"
@@ -442,17 +443,8 @@ void TestMF::campurileArataFocusul()
         campuri << t;
     for (auto *l : c.cmb->elements())
         campuri << l;
-    const auto fond = [](QWidget *w) {
-        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
-            return t->BackColor();
-        return qobject_cast<platform::controls::ComboBox *>(w)->BackColor();
-    };
-    const auto focus = [](QWidget *w, bool primit) {
-        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
-            primit ? Q_EMIT t->GotFocus() : Q_EMIT t->LostFocus();
-        else if (auto *l = qobject_cast<platform::controls::ComboBox *>(w))
-            primit ? Q_EMIT l->GotFocus() : Q_EMIT l->LostFocus();
-    };
+    const auto fond = fixtures::fondCamp;
+    const auto focus = fixtures::focusCamp;
     for (QWidget *w : campuri) {
         focus(w, true);
         QCOMPARE(fond(w), 0x404040u);

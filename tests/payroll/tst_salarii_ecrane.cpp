@@ -2,6 +2,7 @@
 // its query over the nine filters and the month with the computed columns and totals, the
 // commands and edit checks; the card's checks, save and load, and its dependants.
 #include "tests/masterdata/masterdatatestsupport.h"
+#include "tests/fixtures/focuscamp.h"
 #include "tests/fixtures/planinterogare.h"
 
 #include "payroll/interogaresalarii.h"
@@ -547,17 +548,8 @@ void TestSalariiEcrane::aNoteAsLongAsTheGridTakes()
 // its controls while its list is read, and the box with the focus hears no focus loss).
 void TestSalariiEcrane::fieldsShowTheFocus()
 {
-    const auto fond = [](QWidget *w) {
-        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
-            return t->BackColor();
-        return qobject_cast<platform::controls::ComboBox *>(w)->BackColor();
-    };
-    const auto focus = [](QWidget *w, bool primit) {
-        if (auto *t = qobject_cast<platform::controls::TextBox *>(w))
-            primit ? Q_EMIT t->GotFocus() : Q_EMIT t->LostFocus();
-        else if (auto *l = qobject_cast<platform::controls::ComboBox *>(w))
-            primit ? Q_EMIT l->GotFocus() : Q_EMIT l->LostFocus();
-    };
+    const auto fond = fixtures::fondCamp;
+    const auto focus = fixtures::focusCamp;
     const auto verifica = [&](const QList<QWidget *> &campuri) {
         for (QWidget *camp : campuri) {
             focus(camp, true);
