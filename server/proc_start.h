@@ -75,7 +75,8 @@
 //           (its IdSerie, or a series whose text and range its key fits) deletes only the
 //           series' last number (else 9, checked with 7 and 11), and the series steps back:
 //           CurrentDoc one less (none when it was FirstDoc), DataDoc the latest date of the
-//           series' remaining documents (none when none is left);
+//           series' remaining documents, those stored without IdSerie whose key fits the series'
+//           text and range included (none when none is left);
 //   2-4, 7-9, 20 numbering operations of the stock and currency documents: refused with error
 //           50015 until their document windows bring them;
 //   other   error 50011 "Operatiune necunoscuta".

@@ -1,5 +1,7 @@
 #include "server/proc_start_numerotare.h"
 
+#include <QDate>
+
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -243,16 +245,58 @@ NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString
 void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie)
 {
     const QVariant id = serie.idSerie;
-    legatura.Execute(
-        QStringLiteral("UPDATE SeriiDocumente SET"
-                       " CurrentDoc = CASE WHEN ? <= FirstDoc THEN NULL ELSE CAST(? AS INTEGER) END,"
-                       " DataDoc = (SELECT max(d) FROM ("
-                       "  SELECT [Data Documentului] AS d FROM CAP_IESIRI WHERE IdSerie = ?"
-                       "  UNION ALL SELECT [Data Documentului] FROM CapDocIntE WHERE IdSerie = ?"
-                       "  UNION ALL SELECT Data FROM CapBonConsum WHERE IdSerie = ?"
-                       "  UNION ALL SELECT Data FROM CapTransF WHERE IdSerie = ?) datele)"
-                       " WHERE IdSerie = ?"),
-        {serie.numar, serie.numar - 1, id, id, id, id, id});
+    auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc FROM SeriiDocumente WHERE IdSerie = ?"), {id});
+    if (rs->Eof())
+        return;
+    const QString textSerie = rs->Fields(0).Value().toString().trimmed();
+    const qint64 primul = rs->Fields(1).Value().toLongLong();
+    rs->Close();
+    const qint64 curent = serie.numar - 1;
+    if (serie.numar <= primul) {
+        legatura.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = NULL, DataDoc = NULL WHERE IdSerie = ?"),
+                         {id});
+        return;
+    }
+
+    // The series' remaining documents: those that name it, and those written before the series
+    // row was kept (no IdSerie) whose key is the series' text and a number of its range given so
+    // far. Their latest date is the one a new document may not precede.
+    struct AntetDatat {
+        const char *tabel;
+        const char *cheie;
+        const char *data;
+    };
+    static constexpr AntetDatat Antete[] = {
+        {"CAP_IESIRI", "Document", "[Data Documentului]"},
+        {"CapDocIntE", "Document", "[Data Documentului]"},
+        {"CapBonConsum", "IdBonConsum", "Data"},
+        {"CapTransF", "IdTransfer", "Data"},
+    };
+    const QString prefix = textSerie + QLatin1Char(' ');
+    QDate ultima;
+    for (const AntetDatat &a : Antete) {
+        auto d = legatura.Execute(QStringLiteral("SELECT %1, %2, IdSerie FROM %3 WHERE IdSerie = ?"
+                                                 " OR (IdSerie IS NULL AND %1 LIKE ?)")
+                                      .arg(QLatin1String(a.cheie), QLatin1String(a.data), QLatin1String(a.tabel)),
+                                  {id, prefix + QLatin1Char('%')});
+        for (; !d->Eof(); d->MoveNext()) {
+            if (d->Fields(2).Value().isNull()) {
+                const QString cheie = d->Fields(0).Value().toString().trimmed();
+                bool ok = false;
+                const qint64 numar = cheie.mid(prefix.size()).toLongLong(&ok);
+                if (!cheie.startsWith(prefix, Qt::CaseInsensitive) || !ok || numar < primul || numar > curent)
+                    continue;
+            }
+            const QVariant v = d->Fields(1).Value();
+            const QDate data = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate)
+                                                                 : v.toDate();
+            if (data.isValid() && (!ultima.isValid() || data > ultima))
+                ultima = data;
+        }
+    }
+    legatura.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = ?, DataDoc = ? WHERE IdSerie = ?"),
+                     {curent, ultima.isValid() ? QVariant(ultima.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(),
+                      id});
 }
 
 }  // namespace server

@@ -32,6 +32,8 @@ NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString
 
 // After the last number of a series was deleted: the series steps back one number (to none when
 // it was the first) and takes the date of its latest remaining document (none when none is left).
+// A remaining document is one whose header names the series, or one stored without a series
+// whose key is the series' text and a number up to the new last one.
 void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie);
 
 }  // namespace server

@@ -246,8 +246,10 @@ void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("series");
     QTest::addColumn<int>("headersLeft");
-    QTest::newRow("not the last number") << "FA 1" << 9 << "2 2009-03-12" << 2;
-    QTest::newRow("the last number") << "FA 2" << 0 << "1 2009-03-10" << 1;
+    QTest::addColumn<bool>("firstWithoutSeries");   // FA 1 stored before its series row was kept
+    QTest::newRow("not the last number") << "FA 1" << 9 << "2 2009-03-12" << 2 << false;
+    QTest::newRow("the last number") << "FA 2" << 0 << "1 2009-03-10" << 1 << false;
+    QTest::newRow("the last number, the one before without series") << "FA 2" << 0 << "1 2009-03-10" << 0 << true;
 }
 
 void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack()
@@ -256,11 +258,18 @@ void TestStartNumerotare::deletingTheLastNumberStepsTheSeriesBack()
     QFETCH(int, answer);
     QFETCH(QString, series);
     QFETCH(int, headersLeft);
+    QFETCH(bool, firstWithoutSeries);
     for (const QDate &d : {QDate(2009, 3, 10), QDate(2009, 3, 12)}) {
         Cerere c;
         c.idTop = 11;
         c.data = d;
         QCOMPARE(apelStart(*l_, c).first, 0);
+    }
+    if (firstWithoutSeries) {
+        l_->Execute(QStringLiteral("UPDATE CAP_IESIRI SET IdSerie = NULL WHERE Document = 'FA 1'"));
+        // A key that is no number of the series and one past its new last number do not count.
+        l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+                                   " VALUES ('FA 1B', 9, 1, '2009-03-20', 'C1'), ('FA 7', 9, 1, '2009-03-25', 'C1')"));
     }
     l_->Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = 'PC1'"));
     Cerere sterge;
