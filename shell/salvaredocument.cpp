@@ -6,6 +6,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
+#include "shell/modulsubrutine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,23 @@ QVariant dataSql(const QDate &d)
 double laBani(double v)
 {
     return std::round(v * 100.0) / 100.0;
+}
+
+// Amounts are stored as the number text the system writes (15 significant digits): a total or
+// a price in lei computed here (77.90475 as the double 77.90474999999999) is stored as written,
+// on both engines, not as the double's last digits.
+QVariant suma(double v)
+{
+    return ModulSubrutine::NumarStocat(v);
+}
+
+// The same for the family's own values, whatever they hold: only fractional numbers change.
+QVariantList sume(QVariantList valori)
+{
+    for (QVariant &v : valori)
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            v = suma(v.toDouble());
+    return valori;
 }
 
 long numar(platform::db::Legatura &legatura, const QString &sql, const QVariantList &valori)
@@ -60,7 +78,9 @@ void scrieLiniiComerciale(platform::db::Legatura &legatura, const TabeleComercia
     QList<QVariantList> randuri;
     randuri.reserve(linii.size());
     for (const LinieComerciala &r : linii)
-        randuri.append(QVariantList{document, r.cod, r.denumire, r.cantitate, r.pret, r.crt, r.tva, r.discount} + r.alte);
+        randuri.append(QVariantList{document, r.cod, r.denumire, suma(r.cantitate), suma(r.pret), r.crt, suma(r.tva),
+                                   suma(r.discount)} +
+                       sume(r.alte));
     insereazaRanduri(legatura,
                      QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.linii, coloane.join(QStringLiteral(", "))),
                      randuri);
@@ -72,11 +92,11 @@ void scrieAntetComercial(platform::db::Legatura &legatura, const TabeleComercial
     QString sql = QStringLiteral("UPDATE %1 SET [Valoare Neta] = ?, %2 = ?, [Valoare TVA] = ?, DateFactura = ?, DinData = ?,"
                                  " NrEx = ?, Agent = ?, [Denumire Agent] = ?, %3 = ?, [Denumire %3] = ?")
                       .arg(t.antet, t.coloanaTaxe, t.coloanaTert);
-    QVariantList valori{a.valoareNeta, a.taxe, a.valoareTva, a.dateFactura, dataSql(a.dinData), a.nrEx, a.agent,
-                        a.denumireAgent, a.tert, a.denumireTert};
+    QVariantList valori{suma(a.valoareNeta), suma(a.taxe), suma(a.valoareTva), a.dateFactura, dataSql(a.dinData),
+                        a.nrEx, a.agent, a.denumireAgent, a.tert, a.denumireTert};
     for (const auto &[coloana, valoare] : a.alteColoane) {
         sql += QStringLiteral(", %1 = ?").arg(coloana);
-        valori << valoare;
+        valori << sume({valoare}).constFirst();
     }
     legatura.Execute(sql + QStringLiteral(" WHERE Document = ?"), valori << document);
 }
@@ -119,13 +139,13 @@ QString scrieIncasarea(platform::db::Legatura &legatura, const IncasareFactura &
                                     " Valoare, Banca, DenumireBanca, Validat, DenumireTert, Tert, TipValuta, CursValutar,"
                                     " DataPreviziune, Contat, ValIni, ValutaIni)"
                                     " VALUES (?, ?, ?, 111, ?, ?, ?, ?, ?, 0, ?, ?, 'ROL', 1, ?, 0, ?, 'ROL')"),
-                     {cheie, i.numar, dataSql(i.data), i.agent, i.denumireAgent, i.valoare, i.casierie,
-                      i.denumireCasierie, i.denumireTert, i.tert, dataSql(i.data), i.totalFactura});
+                     {cheie, i.numar, dataSql(i.data), i.agent, i.denumireAgent, suma(i.valoare), i.casierie,
+                      i.denumireCasierie, i.denumireTert, i.tert, dataSql(i.data), suma(i.totalFactura)});
     legatura.Execute(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI,"
                                     " NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV)"
                                     " VALUES (?, ?, ?, 111, ?, 1, ?, ?, ?, ?, 1, ?, 'ROL')"),
-                     {i.tert, cheie, dataSql(i.data), i.valoare, i.factura, dataSql(i.data), i.ecFactura,
-                      i.totalFactura, i.valoare});
+                     {i.tert, cheie, dataSql(i.data), suma(i.valoare), i.factura, dataSql(i.data), i.ecFactura,
+                      suma(i.totalFactura), suma(i.valoare)});
     return cheie;
 }
 
@@ -156,12 +176,12 @@ void scrieNir(platform::db::Legatura &legatura, const AntetNir &a, const QList<L
                                     " [Valoare TVA], [Valoare Transport], Printat, [Valoare Taxe Vamale])"
                                     " VALUES (?, ?, ?, 64, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                      {a.tipDocument, a.idDocument, a.numar, dataSql(a.dataDocument), a.depozit, a.furnizor,
-                      a.denumireFurnizor, a.gestionar, a.delegat, a.nrMasina, a.documentTransport, a.valoareNeta,
-                      dataSql(a.dataDocument), a.valoareTva, a.valoareTransport, a.taxeVamale});
+                      a.denumireFurnizor, a.gestionar, a.delegat, a.nrMasina, a.documentTransport, suma(a.valoareNeta),
+                      dataSql(a.dataDocument), suma(a.valoareTva), suma(a.valoareTransport), suma(a.taxeVamale)});
     QList<QVariantList> randuri;
     int crt = 0;
     for (const LinieNir &l : linii)
-        randuri.append({a.idDocument, l.cod, l.denumire, l.pretAchizitie, l.cantitate, ++crt, 0, l.tva});
+        randuri.append({a.idDocument, l.cod, l.denumire, suma(l.pretAchizitie), suma(l.cantitate), ++crt, 0, suma(l.tva)});
     insereazaRanduri(legatura,
                      QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
                                     " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES "),
@@ -182,17 +202,17 @@ void scrieAlocareRetur(platform::db::Legatura &legatura, const Retur &r, const p
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, Data%4, Ec%4, ValIni%4, Curs%4, %5, DataF, EcF, ValIniF,"
                                           " CursF, Suma, TipV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(tabel, partener, platitor, s, platit);
-    const QVariantList cap{r.tert, r.document, dataSql(r.data), r.clasa, r.total, r.curs};
+    const QVariantList cap{r.tert, r.document, dataSql(r.data), r.clasa, suma(r.total), suma(r.curs)};
     if (!alocari || alocari->NumarElemente() == 0) {
-        legatura.Execute(insert, cap + QVariantList{QStringLiteral("NEREPARTIZAT"), dataSql(r.data), r.clasa, r.total,
-                                                    r.curs, r.total, r.valuta});
+        legatura.Execute(insert, cap + QVariantList{QStringLiteral("NEREPARTIZAT"), dataSql(r.data), r.clasa, suma(r.total),
+                                                    suma(r.curs), suma(r.total), r.valuta});
         return;
     }
     for (int i = 1; i <= alocari->NumarElemente(); ++i) {
         const auto *a = alocari->Element(i);
         const double cursF = r.valuta.compare(QStringLiteral("ROL"), Qt::CaseInsensitive) == 0 ? r.curs : a->CursF();
         legatura.Execute(insert, cap + QVariantList{a->NrDocument().trimmed(), dataSql(a->DataF()), a->EcF(),
-                                                    a->ValIniF(), cursF, a->Suma(), r.valuta});
+                                                    suma(a->ValIniF()), suma(cursF), suma(a->Suma()), r.valuta});
     }
 }
 
@@ -292,8 +312,8 @@ void scrieCentre(platform::db::Legatura &legatura, bool rescrie, const AntetCent
     const QString sql = QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const RandCentru &r : randuri) {
-        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru, r.valoare, 0});
-        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru2, r.valoare, 1});
+        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru, suma(r.valoare), 0});
+        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru2, suma(r.valoare), 1});
     }
 }
 

@@ -5,8 +5,9 @@
 // rows and the free-text lines.
 //
 // Each routine runs on the connection of the caller's open write transaction (a
-// platform::db::Tranzactie or shell::TranzactieStoc around the whole save), binds every value,
-// shows nothing and raises platform::Eroare when a statement fails, so the caller's guard rolls
+// platform::db::Tranzactie or shell::TranzactieStoc around the whole save), binds every value
+// (amounts as ModulSubrutine::NumarStocat gives them: the number the system writes, whatever
+// digits the computed double carries past the fifteenth), shows nothing and raises platform::Eroare when a statement fails, so the caller's guard rolls
 // the whole document back. The one exception is blocheazaFacturaServicii, which runs before the
 // save's transaction and opens short ones of its own.
 //

@@ -105,6 +105,9 @@ void noteaza(platform::db::Legatura &l, int depozit, const QString &cod, double 
 // not list yet gets its row.
 void adaugaLaStoc(platform::db::Legatura &l, int depozit, const QString &cod, double cantitate)
 {
+    // A difference of quantities (0.3 - 0.1) goes as the number the system writes (0.2), not as
+    // the double's 0.19999999999999998 that would leave the stock off by its last digits.
+    cantitate = NumarStocat(cantitate);
     const QString tabel = shell::tabelStoc(depozit);
     long randuri = 0;
     l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(tabel), {cantitate, cod}, &randuri);

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void stari();
     void numarNir();
     void salvareClient();
+    void sumeScriseCaNumere();
     void facturaDinAvizSiCustodie();
     void drumulScurt();
     void liniiFaraCantitate_data();
@@ -353,6 +354,47 @@ void TestFacturiSalvare::salvareClient()
     QVERIFY(g.SalveazaTOT());
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = 'FC 100'")), 2);
     QCOMPARE(text(QStringLiteral("SELECT [Text] FROM [Linii_Text] WHERE Document = 'FC 100'")), QStringLiteral("O'Brien; 50%"));
+}
+
+// Amounts computed at save are stored as the system writes them, on both engines: 2.5 x 31.1619
+// is the double 77.90474999999999 and is stored as 77.90475; so are its VAT and every amount the
+// receipt, the return allocation and the centre rows carry.
+void TestFacturiSalvare::sumeScriseCaNumere()
+{
+    const double impar = 2.5 * 31.1619;
+    QCOMPARE(QVariant(impar).toString(), QStringLiteral("77.90474999999999"));
+    Facturi &f = document(55, QStringLiteral("SU 1"), {{QStringLiteral("M0"), {}, 2.5, 31.1619, 0}});
+    m->mesaj().script(CutieMesaj::Da, QStringLiteral("NIR"));
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(randul(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = 'SU 1'")),
+             QStringLiteral("77.90475|14.8019025"));
+    QCOMPARE(randul(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM [Cap INTRARI] WHERE IdDocument = 'SU 1'")),
+             QStringLiteral("77.90475|14.8019025"));
+
+    platform::db::Tranzactie t(m->legatura());
+    shell::IncasareFactura i;
+    i.numar = QStringLiteral("SU");
+    i.data = QDate(2009, 3, 5);
+    i.valoare = impar;
+    i.tert = QStringLiteral("C1");
+    i.factura = QStringLiteral("FC 1");
+    i.ecFactura = 9;
+    i.totalFactura = impar;
+    const QString chitanta = shell::scrieIncasarea(m->legatura(), i);
+    QCOMPARE(randul(QStringLiteral("SELECT Valoare, ValIni FROM CapIncasari WHERE Document = ?"), {chitanta}),
+             QStringLiteral("77.90475|77.90475"));
+    shell::Retur r;
+    r.tert = QStringLiteral("C1");
+    r.document = QStringLiteral("FC 2");
+    r.data = QDate(2009, 3, 5);
+    r.clasa = 10;
+    r.total = impar;
+    shell::scrieAlocareRetur(m->legatura(), r, nullptr);
+    shell::scrieCentre(m->legatura(), false, {QStringLiteral("FC 2"), QDate(2009, 3, 5), QStringLiteral("C1"), {}, 10, {}},
+                       {{1, QStringLiteral("P1"), {}, 1, QStringLiteral("K1"), QStringLiteral("K2"), impar}});
+    QCOMPARE(randul(QStringLiteral("SELECT ValIniI, Suma FROM IncasariDefalcate WHERE NrDocumentIncasare = 'FC 2'")),
+             QStringLiteral("77.90475|77.90475"));
+    QCOMPARE(text(QStringLiteral("SELECT Valoare FROM YCR WHERE Document = 'FC 2' AND Tip = 1")), QStringLiteral("77.90475"));
 }
 
 void TestFacturiSalvare::facturaDinAvizSiCustodie()
