@@ -193,7 +193,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     lblExtern->setZecimale(2);
     lblExtern->Move(4500, 3510, 1800, 315);
     // cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
-    shell::comert::ComenziTransport(*this, 4635, false);
+    shell::comert::ComenziTransport(*this, 4635);
     frmTrans->hide();
 
     y->add(6, shell::comert::FaAsteptareaEditorului(host, frmAsteapta));

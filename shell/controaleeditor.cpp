@@ -154,16 +154,13 @@ void RanduriTransport(ControaleEditor &c, ControlArray<Frame> &cadre, bool etich
     (*c.txt)(9)->setMaxLength(50);
 }
 
-void ComenziTransport(ControaleEditor &c, double sus, bool peRanduri)
+void ComenziTransport(ControaleEditor &c, double sus)
 {
     const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
                              "       Revino la document"};
-    for (int i = 0; i < 4; ++i) {
-        const int coloana = peRanduri ? i % 2 : i / 2;
-        const int rand = peRanduri ? i / 2 : i % 2;
+    for (int i = 0; i < 4; ++i)
         c.cmd->add(i, new CommandButton(QString::fromLatin1(comenzi[i]), c.frmTrans))
-            ->Move(120 + coloana * 4100, sus + rand * 735, 4000, 600);
-    }
+            ->Move(120 + (i / 2) * 4100, sus + (i % 2) * 735, 4000, 600);
 }
 
 }  // namespace shell::comert

@@ -110,7 +110,7 @@ void CadruTransport(QWidget *host, ControaleEditor &c, double sus, double inalti
 void RanduriTransport(ControaleEditor &c, platform::forms::ControlArray<platform::controls::Frame> &cadre,
                       bool eticheteBiInZ, double latimeValServ);
 // The transport frame's four commands (print and save, save, view, back to the document) in two
-// rows from `sus`; `peRanduri` puts cmd(0) and cmd(1) on the upper row, else cmd(0) and cmd(2).
-void ComenziTransport(ControaleEditor &c, double sus, bool peRanduri);
+// rows from `sus`: cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
+void ComenziTransport(ControaleEditor &c, double sus);
 
 }  // namespace shell::comert

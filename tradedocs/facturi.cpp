@@ -221,7 +221,7 @@ void Facturi::createControls(QWidget *host)
     txtX->Move(2000, 630, 1500, 315);
     shell::comert::RanduriTransport(*this, *y, false, 1500);
     z->add(19, Eticheta(QStringLiteral("Pentru Lista Soferi Apasati \"/ &  Enter\""), frmTrans, 5100, 1080, 3200));
-    shell::comert::ComenziTransport(*this, 4425, true);
+    shell::comert::ComenziTransport(*this, 4425);
     frmTrans->hide();
 
     // ---- amount frame ----
@@ -496,8 +496,10 @@ void Facturi::AranjeazaTipDocument()
                                ec == 62 || ec == 82 || ec == 83 || ec == 86;
     for (QWidget *w : std::initializer_list<QWidget *>{(*z)(27), (*z)(26), (*txt)(8), (*txt)(9), ValServ})
         w->setVisible(!faraGestionar);
+    // cmd(0) and cmd(2) side by side, cmd(1) and cmd(3) under them; the frame ends under them.
     for (int i = 0; i < 4; ++i)
-        (*cmd)(i)->setTop((faraGestionar ? 3345 : 4425) + (i / 2) * 735);
+        (*cmd)(i)->setTop((faraGestionar ? 3345 : 4425) + (i % 2) * 735);
+    frmTrans->setHeight(faraGestionar ? 4830 : 5910);
     // 5. custody depot
     const bool custodie = ec == 70 || ec == 71;
     (*cmbDepozit)(0)->setWidth(custodie ? 705 : 2865);

@@ -847,6 +847,14 @@ void TestFacturi::cadrulTransportuluiCuprindeComenzile()
                  qPrintable(QStringLiteral("cmd(%1) at %2..%3 in a frame %4 high")
                                 .arg(i).arg(buton.top()).arg(buton.bottom()).arg(e.frmTrans->height())));
     }
+    // Print-and-save beside preview, save under print-and-save, back under preview.
+    const auto sus = [&](int i) { return (*e.cmd)(i)->geometry().top(); };
+    const auto stanga = [&](int i) { return (*e.cmd)(i)->geometry().left(); };
+    QCOMPARE(sus(2), sus(0));
+    QCOMPARE(sus(3), sus(1));
+    QVERIFY(sus(1) > sus(0));
+    QCOMPARE(stanga(1), stanga(0));
+    QVERIFY(stanga(2) > stanga(0));
 }
 
 QTEST_MAIN(TestFacturi)
