@@ -320,7 +320,9 @@ void KO::PrinteazaComanda(bool tipareste)
                                    39,
                                    1,
                                    QCoreApplication::applicationDirPath(),
-                                   (*cmb)(2)->Text()};
+                                   (*cmb)(2)->Text(),
+                                   // The lines' values travel rounded; the total is the order's.
+                                   linii->TotalNet()};
             raport->call(QStringLiteral("AvizView"), argumente);
         });
     }

@@ -817,13 +817,17 @@ void TestKO::tiparire()
     const auto &a = raport.apeluri.first();
     QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
     QCOMPARE(a.metoda, QStringLiteral("AvizView"));
-    QCOMPARE(a.argumente.size(), 8);
+    QCOMPARE(a.argumente.size(), 9);
     QCOMPARE(a.argumente.at(0).toBool(), false);
     QCOMPARE(a.argumente.at(3).toInt(), ec);
     QCOMPARE(a.argumente.at(4).toInt(), 39);
     QCOMPARE(a.argumente.at(5).toInt(), 1);
     QCOMPARE(a.argumente.at(6).toString(), QCoreApplication::applicationDirPath());
     QCOMPARE(a.argumente.at(7).toString(), QStringLiteral("EUR"));
+    // The total is the order's (1110.96 + 5 + 3.5), not the sum of the rounded line values
+    // (1,111 + 5 + 4).
+    QCOMPARE(a.argumente.at(8).toDouble(), linii->TotalNet());
+    QVERIFY(qAbs(a.argumente.at(8).toDouble() - 1119.46) < 1e-9);
     const auto antet = a.recordseturi.value(1);
     QCOMPARE(antet.campuri.size(), 19);
     const QVariantList &h = antet.randuri.first();
