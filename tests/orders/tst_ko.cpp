@@ -584,7 +584,9 @@ void TestKO::ceSeTasteazaSeSalveaza()
         QCOMPARE(f.LiniiCo->Linii()->Element(i)->Valoare(), valori.at(i - 1));
     QCOMPARE(f.LiniiCo->Linii()->Element(2)->FlagC() != 0, true);
     QCOMPARE(f.lblTot->Valoare(), total);
-    QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble(), total);
+    // Stored as the number the system writes: 2 x 12.5 + 3 x 1234.4 is 3728.2, not the double's
+    // 3728.2000000000003 (PostgreSQL kept those digits).
+    QVERIFY(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble() == 3728.2);
 }
 
 void TestKO::escapeInAntet()
