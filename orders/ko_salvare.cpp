@@ -47,6 +47,9 @@ KO::Rezultat KO::salveaza()
     const QVariant agent = (*txt)(1)->Tag().trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Int))
                                                                   : QVariant((*txt)(1)->Tag().trimmed().toInt());
     const bool nou = !ctx().InModificare;
+    // Amounts are stored as the number text the system writes: the sum of the lines' values
+    // (3 x 72.2233) is 216.6699, not the double's 216.66989999999998 that PostgreSQL would keep.
+    const double total = ModulSubrutine::NumarStocat(linii->TotalNet());
     QString document;
     bool sters = false;
     // Number, header and lines together: a failure anywhere leaves nothing behind.
@@ -59,13 +62,13 @@ KO::Rezultat KO::salveaza()
                                               " DenumireA, Sold, LP, Data2, Valuta)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                                {document, dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent),
-                                linii->TotalNet(), agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text()});
+                                total, agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text()});
         } else {
             long atinse = 0;
             s.legatura.Execute(QStringLiteral("UPDATE CC SET Depozit = ?, Data = ?, Tert = ?, Denumire = ?, Ec = ?,"
                                               " Valoare = ?, Agent = ?, DenumireA = ?, LP = ?, Data2 = ?, Valuta = ?"
                                               " WHERE Document = ?"),
-                               {dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent), linii->TotalNet(),
+                               {dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent), total,
                                 agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text(), document},
                                &atinse);
             sters = atinse == 0;
@@ -80,7 +83,8 @@ KO::Rezultat KO::salveaza()
             s.legatura.Execute(QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                {r->Crt(), text ? QString() : r->CodProdus(), text ? r->Text() : r->DenumireProdus(),
-                                r->pretNeconvertit(), r->Cantitate(), r->FlagC() != 0 ? 1 : 0, document});
+                                ModulSubrutine::NumarStocat(r->pretNeconvertit()),
+                                ModulSubrutine::NumarStocat(r->Cantitate()), r->FlagC() != 0 ? 1 : 0, document});
         }
     });
     if (!scris)
@@ -320,7 +324,9 @@ void KO::PrinteazaComanda(bool tipareste)
                                    39,
                                    1,
                                    QCoreApplication::applicationDirPath(),
-                                   (*cmb)(2)->Text()};
+                                   (*cmb)(2)->Text(),
+                                   // The lines' values travel rounded; the total is the order's.
+                                   linii->TotalNet()};
             raport->call(QStringLiteral("AvizView"), argumente);
         });
     }

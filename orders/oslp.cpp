@@ -400,7 +400,8 @@ bool OsLp::SalveazaListaPreturi()
             const QVariant valuta = r->Text().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r->Text());
             s.legatura.Execute(QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt)"
                                               " VALUES (?, ?, ?, ?, ?, ?)"),
-                               {numar, r->CodProdus(), r->DenumireProdus(), r->pretNeconvertit(), valuta, r->Crt()});
+                               {numar, r->CodProdus(), r->DenumireProdus(), ModulSubrutine::NumarStocat(r->pretNeconvertit()), valuta,
+                                r->Crt()});
         }
     });
     esecLaSalvare_ = !scris;

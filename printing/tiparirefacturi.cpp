@@ -381,7 +381,9 @@ void PrinteazaAvizEditor(bool tipareste)
         return;
     QVariantList args{tipareste, QVariant::fromValue(antet), QVariant::fromValue(linii), ec,
                       client && serie.tipHartie != QLatin1String("A4") ? 8 : 39, client ? serie.copii : 1,
-                      platform::os::programFolder()};
+                      platform::os::programFolder(), QString(),
+                      // The lines' values travel rounded; the total is the note's own.
+                      faraPreturi ? 0.0 : (colectie ? colectie->TotalNet() : 0.0)};
     try {
         platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportInsotire"), QStringLiteral("AvizView"), args);
     } catch (const Eroare &) {

@@ -1,4 +1,5 @@
 #include "shell/fereastralista.h"
+#include "shell/listadereluat.h"
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/combobox.h"
@@ -293,13 +294,19 @@ bool InchidereaPrincipalei(int UnloadMode)
 
 void InapoiLaMeniu(platform::forms::Forma &fereastra, bool ascunsaIntai)
 {
+    // The window's unload knows it leaves for the menu: the list it shows is not kept.
+    auto descarca = [&fereastra] {
+        detaliu::PleacaLaMeniu(&fereastra);
+        fereastra.Unload();
+        detaliu::PleacaLaMeniu(nullptr);
+    };
     if (ascunsaIntai) {
         fereastra.Hide();
         DeschideEcran(numeecrane::frmBackground);
-        fereastra.Unload();
+        descarca();
         return;
     }
-    fereastra.Unload();
+    descarca();
     DeschideEcran(numeecrane::frmBackground);
 }
 

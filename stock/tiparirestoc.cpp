@@ -315,8 +315,9 @@ void OsBonConsum::PrinteazaAvizStoc(bool tipareste)
     }
     const int cod = ec == 2 ? 59 : 9;
     const int hartie = ec == 2 || LiniiBon->NrLiniiDoc() > 30 ? 39 : 8;
+    // The lines' values travel rounded; the total is the document's own.
     QVariantList args{QVariant(tipareste), QVariant::fromValue(antet), QVariant::fromValue(rs), cod, hartie, copii,
-                      platform::os::programFolder()};
+                      platform::os::programFolder(), QString(), linii->TotalNet()};
     apeleaza(QStringLiteral("RaportInsotire"), QStringLiteral("AvizView"), args);
 }
 

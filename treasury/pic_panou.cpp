@@ -422,8 +422,8 @@ void Pic::Iesire()
     }
     ActiveazaComenzile();
     frmPI->hide();
-    Grid->hide();
-    Grid->setDataSource(nullptr);
+    // The saved document changed the list: the list the user left is asked again.
+    listeazaDinNou();
 }
 
 treasury::DocumentPanou Pic::documentPanou() const

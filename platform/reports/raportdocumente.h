@@ -9,9 +9,11 @@
 //   RaportDocumentFiscal.AvizView(print, header, lines, return, A4, copies, folder
 //                                 [, receipt recordset = none] [, packaging = false])
 //       the invoice: header 29 fields, lines 12 (amounts travel as texts).
-//   RaportInsotire.AvizView(print, header, lines, class, paper, copies, folder [, currency = ""])
+//   RaportInsotire.AvizView(print, header, lines, class, paper, copies, folder [, currency = ""]
+//                           [, document total])
 //       the delivery note (also transfers, other receipts and issues, orders): header 19
-//       fields, lines 8; paper 39 is A4, anything else A5.
+//       fields, lines 8; paper 39 is A4, anything else A5. Without the document's total the
+//       "Total valoare" is the sum of the lines' values as handed (rounded when they come rounded).
 //   RaportEliberareMateriale.Apel(kind, recordset, date text, print, class)
 //       the voucher: 17 fields a line.
 //   RaportNumaratoare.Apel(recordset, mode [, print = false])

@@ -23,7 +23,7 @@ QString titluInsotire(int clasa)
 
 QVariant RaportInsotire::call(const QString &method, QVariantList &args)
 {
-    verifica(method, QStringLiteral("AvizView"), args, 7, 8);
+    verifica(method, QStringLiteral("AvizView"), args, 7, 9);
     const bool tipareste = flag(args, 0);
     const auto antet = recordset(args, 1);
     const auto linii = recordset(args, 2);
@@ -31,6 +31,9 @@ QVariant RaportInsotire::call(const QString &method, QVariantList &args)
     const int hartie = intreg(args, 4, 39);
     const int copii = intreg(args, 5, 1);
     const QString valuta = text(args, 7).trimmed();
+    // The editors hand each line's value rounded to a whole number; the document's own total,
+    // when they give it, is printed in place of the sum of those rounded values.
+    const QVariant totalDocument = args.size() > 8 ? args.at(8) : QVariant();
 
     DocumentRaport doc;
     doc.titlu = titluInsotire(clasa);
@@ -65,6 +68,8 @@ QVariant RaportInsotire::call(const QString &method, QVariantList &args)
         total += sumaDin(c, 6);
         doc.linii.append({c.text(1), c.text(2), c.text(3), numarText(c.numar(4), 2), sumaText(c, 5), sumaText(c, 6)});
     });
+    if (totalDocument.isValid() && !totalDocument.isNull())
+        total = totalDocument.toDouble();
     doc.totaluri.append({QStringLiteral("Total valoare"), numarText(total, 2) + (valuta.isEmpty() ? QString() : QStringLiteral(" ") + valuta)});
     if (!valuta.isEmpty())
         doc.totaluri.append({QStringLiteral("Moneda"), valuta});

@@ -19,7 +19,7 @@ public:
         if (method != QLatin1String("AvizView"))
             throw platform::Eroare(438, QStringLiteral("Object doesn't support this property or method"),
                                    QStringLiteral("RaportInsotire"));
-        if (args.size() != 8)
+        if (args.size() != 9)
             throw platform::Eroare(450, QStringLiteral("Wrong number of arguments"), QStringLiteral("RaportInsotire"));
         return {};
     }

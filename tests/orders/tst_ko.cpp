@@ -584,7 +584,9 @@ void TestKO::ceSeTasteazaSeSalveaza()
         QCOMPARE(f.LiniiCo->Linii()->Element(i)->Valoare(), valori.at(i - 1));
     QCOMPARE(f.LiniiCo->Linii()->Element(2)->FlagC() != 0, true);
     QCOMPARE(f.lblTot->Valoare(), total);
-    QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble(), total);
+    // Stored as the number the system writes: 2 x 12.5 + 3 x 1234.4 is 3728.2, not the double's
+    // 3728.2000000000003 (PostgreSQL kept those digits).
+    QVERIFY(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble() == 3728.2);
 }
 
 void TestKO::escapeInAntet()
@@ -817,13 +819,17 @@ void TestKO::tiparire()
     const auto &a = raport.apeluri.first();
     QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
     QCOMPARE(a.metoda, QStringLiteral("AvizView"));
-    QCOMPARE(a.argumente.size(), 8);
+    QCOMPARE(a.argumente.size(), 9);
     QCOMPARE(a.argumente.at(0).toBool(), false);
     QCOMPARE(a.argumente.at(3).toInt(), ec);
     QCOMPARE(a.argumente.at(4).toInt(), 39);
     QCOMPARE(a.argumente.at(5).toInt(), 1);
     QCOMPARE(a.argumente.at(6).toString(), QCoreApplication::applicationDirPath());
     QCOMPARE(a.argumente.at(7).toString(), QStringLiteral("EUR"));
+    // The total is the order's (1110.96 + 5 + 3.5), not the sum of the rounded line values
+    // (1,111 + 5 + 4).
+    QCOMPARE(a.argumente.at(8).toDouble(), linii->TotalNet());
+    QVERIFY(qAbs(a.argumente.at(8).toDouble() - 1119.46) < 1e-9);
     const auto antet = a.recordseturi.value(1);
     QCOMPARE(antet.campuri.size(), 19);
     const QVariantList &h = antet.randuri.first();

@@ -200,7 +200,9 @@ private Q_SLOTS:
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
-        QCOMPARE(a.argumente.size(), 7);
+        // No currency, and the note's total: 0 with the prices left out.
+        QCOMPARE(a.argumente.size(), 9);
+        QCOMPARE(a.argumente.at(8).toDouble(), 0.0);
         QCOMPARE(rand(a, 1).value(18).toString(), QStringLiteral(":::::"));
         QCOMPARE(a.argumente.at(3).toInt(), 5);
         QCOMPARE(a.argumente.at(4).toInt(), 8);

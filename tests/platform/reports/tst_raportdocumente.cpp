@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::newRow("invoice wrong method") << "RaportDocumentFiscal" << "Apel" << 9 << int(err::MetodaInexistenta);
         QTest::newRow("invoice 6 arguments") << "RaportDocumentFiscal" << "AvizView" << 6 << int(err::NumarArgumenteGresit);
         QTest::newRow("invoice 10 arguments") << "RaportDocumentFiscal" << "AvizView" << 10 << int(err::NumarArgumenteGresit);
-        QTest::newRow("note 9 arguments") << "RaportInsotire" << "AvizView" << 9 << int(err::NumarArgumenteGresit);
+        QTest::newRow("note 10 arguments") << "RaportInsotire" << "AvizView" << 10 << int(err::NumarArgumenteGresit);
         QTest::newRow("stock-taking 1 argument") << "RaportNumaratoare" << "Apel" << 1 << int(err::NumarArgumenteGresit);
     }
     void callChecks()
@@ -254,6 +254,15 @@ private Q_SLOTS:
         for (const char *s : {"COMANDA", "Velmora Demo SRL", "Client Beta SA", "Lapte", "Text liber", "1,234",
                               "3,705.00 EUR", "Pagina 1 din 1"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+
+        // An editor hands the lines rounded and the document's own total: that total is printed,
+        // not the sum of the rounded values.
+        const QString cuTotal = deseneaza("RaportInsotire", "AvizView",
+                                          {false, QVariant::fromValue(antet), QVariant::fromValue(linii), 160, 39, 1,
+                                           "/tmp", "EUR", 3704.67})
+                                    .join("\n");
+        QVERIFY(cuTotal.contains(QStringLiteral("3,704.67 EUR")));
+        QVERIFY(!cuTotal.contains(QStringLiteral("3,705.00")));
     }
 
     void voucher()
