@@ -188,7 +188,8 @@ void MF::construireCampuri(QWidget *host)
 // The transactions' columns (four of the grid's default width, then 2000, 700 and 4500 twips)
 // need more room than the pages leave: the card widens, as far as the screen allows, so the grid
 // shows them whole beside its row numbers and its vertical scroll bar, with no scrolling across.
-// The other pages keep their layout; the buttons under the pages follow the right edge.
+// The header and pages 1 and 2 keep their layout, centred in the wider frames; the
+// buttons under the pages follow the right edge.
 void MF::latimeTranzactii()
 {
     const double coloane = 4 * platform::controls::ListGridColumns::DefaultWidth + 2000 + 700 + 4500;
@@ -209,6 +210,10 @@ void MF::latimeTranzactii()
     GridT->setWidth(GridT->Width() + plus);
     for (auto *b : {cmdAccepta.data(), cmdRenunta.data()})
         b->setLeft(b->Left() + plus);
+    const int deplasare = platform::forms::twipsToPixelsX(plus / 2);
+    for (Frame *f : {fraSus.data(), fraInfGenerale.data(), fraGruparari.data()})
+        for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            w->move(w->x() + deplasare, w->y());
 }
 
 // A list as wide as its longest item ("In curs de amortizare" would show cut in the column's
