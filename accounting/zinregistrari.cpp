@@ -454,6 +454,8 @@ void zInregistrari::Filtreaza()
                 {explicatie, 4550, 54, nullptr, L},
                 {"Tip Valuta", 800, 0, nullptr, L},
                 {"V", 400, 0, nullptr, C}});
+        if (Grid->Columns().Count() >= 7)
+            Grid->Columns(7).setColumnType(ListGridColumn::ColumnCheckBox);   // validated: yes/no
         break;
     }
     case Tip::ListePreturi:
@@ -472,6 +474,8 @@ void zInregistrari::Filtreaza()
                 {"Marca", 4000, 32, nullptr, ListGridColumn::AlignLeft},
                 {"Cod", 4000, 32, nullptr, ListGridColumn::AlignLeft},
                 {"V", 800, 0, nullptr, ListGridColumn::AlignCenter}});
+        if (Grid->Columns().Count() >= 7)
+            Grid->Columns(7).setColumnType(ListGridColumn::ColumnCheckBox);   // validated: yes/no
         break;
     default:
         break;

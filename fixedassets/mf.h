@@ -115,6 +115,7 @@ private:
     void cautare(int index);
     void umpleStari();
     void latimeListelor();
+    void latimeTranzactii();
     void IncarcaIstoric(const QString &cod);
     void citestePlanul();
     void citesteReziduala();

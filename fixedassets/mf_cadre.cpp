@@ -6,18 +6,23 @@
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listgrid.h"
+#include "platform/controls/listgridcolumns.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
 #include "platform/forms/twips.h"
+#include "platform/os/screen.h"
 #include "shell/fereastralista.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -177,6 +182,38 @@ void MF::construireCampuri(QWidget *host)
     for (auto *s : txtX->elements())
         connect(s, &CasetaSuma::KeyDown, this, [this, s](int &k, int sh) { pasCamp(s, k, sh); });
     connect((*cmb)(0), &ComboBox::Change, this, [this] { schimbaTipul(); });
+    latimeTranzactii();
+}
+
+// The transactions' columns (four of the grid's default width, then 2000, 700 and 4500 twips)
+// need more room than the pages leave: the card widens, as far as the screen allows, so the grid
+// shows them whole beside its row numbers and its vertical scroll bar, with no scrolling across.
+// The header and pages 1 and 2 keep their layout, centred in the wider frames; the
+// buttons under the pages follow the right edge.
+void MF::latimeTranzactii()
+{
+    const double coloane = 4 * platform::controls::ListGridColumns::DefaultWidth + 2000 + 700 + 4500;
+    QTableView *v = GridT->view();
+    const QStyle *stil = v->style();
+    const int bara = stil->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    const int numere = v->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("999")) +
+                       2 * stil->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v->verticalHeader()) + 2;
+    const int margini = 2 * v->frameWidth() + 2 * GridT->frameWidth() + 4;
+    const double necesar = coloane + platform::forms::pixelsToTwipsX(bara + numere + margini);
+    const double loc = platform::os::screenWidthTwips() - Width();
+    const double plus = std::clamp(necesar - GridT->Width(), 0.0, std::max(0.0, loc));
+    if (plus <= 0)
+        return;
+    setWidth(Width() + plus);
+    for (Frame *f : {fraSus.data(), fraInfGenerale.data(), fraGruparari.data(), fraTranzactii.data()})
+        f->setWidth(f->Width() + plus);
+    GridT->setWidth(GridT->Width() + plus);
+    for (auto *b : {cmdAccepta.data(), cmdRenunta.data()})
+        b->setLeft(b->Left() + plus);
+    const int deplasare = platform::forms::twipsToPixelsX(plus / 2);
+    for (Frame *f : {fraSus.data(), fraInfGenerale.data(), fraGruparari.data()})
+        for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            w->move(w->x() + deplasare, w->y());
 }
 
 // A list as wide as its longest item ("In curs de amortizare" would show cut in the column's

@@ -107,6 +107,7 @@ void MF::IncarcaIstoric(const QString &cod)
     coloana(GridT, 5, "Cont Creditor", 0, nullptr, ListGridColumn::AlignLeft);
     coloana(GridT, 6, "Valoare", 2000, "#,#00.00", ListGridColumn::AlignRight);
     coloana(GridT, 7, "Vi+", 700, nullptr, ListGridColumn::AlignRight);
+    GridT->Columns(7).setColumnType(ListGridColumn::ColumnCheckBox);   // yes/no, kept as 1 or 0
     coloana(GridT, 8, "Observatii", 4500, nullptr, ListGridColumn::AlignLeft);
     coloana(GridT, 9, nullptr, 0, nullptr, 0);
     editareIstoric(cod);

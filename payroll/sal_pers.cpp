@@ -428,6 +428,9 @@ QVariant Sal_pers::cheieRand() const { return rsNavigare->Fields(0).Value(); }
 
 bool Sal_pers::citesteInregistrarea()
 {
+    // Every load shows page 1: from the list, from Anterior and Urmator, and when a change is
+    // given up on page 2.
+    ArataPagina(0);
     const QString cod = rsNavigare->Fields(QStringLiteral("Cod")).Value().toString();
     auto rs = aMdiAlba::instance().Legatura().Execute(
         QStringLiteral("SELECT Cod, Nume, Prenume, DataNasterii, CNP, BIS, BINumar, Eliberat, LaData, Strada, Nr, Bloc,"

@@ -75,6 +75,8 @@ void aplicaColoanele(platform::controls::ListGrid &grid, int tipGrid)
         if (!c.format.isEmpty())
             col.setFormat(c.format);
         col.setWidth(std::max(0.0, c.latime));
+        if (c.titlu == QLatin1String("V"))
+            col.setColumnType(platform::controls::ListGridColumn::ColumnCheckBox);   // validated: yes/no
     }
 }
 

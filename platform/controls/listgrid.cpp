@@ -225,6 +225,7 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
     case ColumnChange::Format:
     case ColumnChange::TextAlignment:
     case ColumnChange::ValueList:
+    case ColumnChange::ColumnType:
         model_->columnChanged(index);
         view_->viewport()->update();   // group lines show the format too
         break;
@@ -671,6 +672,13 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event) {
         QMouseEvent mapped(e->type(), view_->viewport()->mapTo(this, e->position()), e->globalPosition(), e->button(),
                            e->buttons(), e->modifiers(), e->pointingDevice());
         handleWidgetEvent(&mapped);
+        // A click on a tick box cell turns it, as Space does.
+        if (event->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && allowEdit_ &&
+            !view_->editing()) {
+            const QModelIndex index = view_->indexAt(e->position().toPoint());
+            if (index.isValid() && index == view_->currentIndex() && columns_.Item(index.column() + 1).ShowsCheckBox())
+                toggleCheck(index.row(), index.column() + 1);
+        }
     }
     return false;
 }

@@ -226,6 +226,7 @@ private:
     bool startHeaderDrag(const QPoint &pos);
     bool cellEditable(int line, int column) const;
     bool writeCell(int line, int column, const QVariant &value);
+    bool toggleCheck(int line, int column);
     void setupEditing();
     void abandonEdit();
 

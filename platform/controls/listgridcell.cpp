@@ -8,8 +8,11 @@
 namespace platform::controls {
 
 bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
-    const auto special = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
-                         QStyleOptionViewItem::WrapText;
+    // A tick box alone in its cell (a yes/no column) stands where the column aligns its values.
+    const bool tickOnly = (option.features & QStyleOptionViewItem::HasCheckIndicator) && option.text.isEmpty();
+    QStyleOptionViewItem::ViewItemFeatures special = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    if (!tickOnly)
+        special |= QStyleOptionViewItem::HasCheckIndicator;
     if ((option.features & special) || (option.state & QStyle::State_Editing) ||
         option.text.contains(QLatin1Char('\n')) || option.text.contains(QChar::LineSeparator) ||
         option.direction == Qt::RightToLeft)
@@ -25,7 +28,18 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
         group = QPalette::Inactive;
     const bool selected = option.state & QStyle::State_Selected;
-    if (!option.text.isEmpty()) {
+    if (tickOnly) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget);
+        QStyleOptionViewItem tick = option;
+        tick.rect = QStyle::alignedRect(option.direction, option.displayAlignment, size.size(),
+                                        option.rect.adjusted(margin, 0, -margin, 0));
+        tick.state &= ~QStyle::State_HasFocus;
+        tick.state |= option.checkState == Qt::Checked         ? QStyle::State_On
+                      : option.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                                  : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, widget);
+    } else if (!option.text.isEmpty()) {
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics &metrics = option.fontMetrics;

@@ -32,6 +32,15 @@ void ListGridColumn::setHasValueList(bool on) {
     host_->columnChanged(index_, ListGridHost::ColumnChange::ValueList);
 }
 
+void ListGridColumn::setColumnType(int type) {
+    columnType_ = type == ColumnCheckBox ? ColumnCheckBox : ColumnText;
+    host_->columnChanged(index_, ListGridHost::ColumnChange::ColumnType);
+}
+
+bool ListGridColumn::ShowsCheckBox() const {
+    return (columnType_ == ColumnCheckBox || isListGridCheckType(fieldType_)) && format_.isEmpty();
+}
+
 void ListGridColumn::setCaption(const QString &caption) {
     caption_ = caption;
     host_->columnChanged(index_, ListGridHost::ColumnChange::Caption);

@@ -17,7 +17,7 @@ namespace platform::controls {
 // What a column and the sort and group collections need of the grid they belong to.
 class ListGridHost {
 public:
-    enum class ColumnChange { Caption, Width, Format, TextAlignment, HeaderAlignment, Visible, ValueList };
+    enum class ColumnChange { Caption, Width, Format, TextAlignment, HeaderAlignment, Visible, ValueList, ColumnType };
 
     virtual void columnChanged(int index, ColumnChange what) = 0;
     // Shown width in pixels, -1 when the column is not on screen (hidden, or no header yet).
@@ -56,6 +56,9 @@ public:
     enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
     // How a cell is edited while the grid allows editing.
     enum { EditNone = 0, EditTextBox = 1, EditDropDown = 2 };
+    // How a cell shows its value: as text, or as a tick box. A boolean field always shows a tick
+    // box; a yes/no value kept as a number (0 no, anything else yes) is marked ColumnCheckBox.
+    enum { ColumnText = 0, ColumnCheckBox = 1 };
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &caption);
@@ -84,6 +87,11 @@ public:
     // The value a new row takes in this column.
     QVariant DefaultValue() const { return defaultValue_; }
     void setDefaultValue(const QVariant &value) { defaultValue_ = value; }
+    int ColumnType() const { return columnType_; }
+    void setColumnType(int type);
+    // True when the cells show a tick box: a boolean field or a ColumnCheckBox column, unless a
+    // display format asks for text.
+    bool ShowsCheckBox() const;
     bool HasValueList() const { return hasValueList_; }
     void setHasValueList(bool on);
     ListGridValueList &ValueList() { return valueList_; }
@@ -108,6 +116,7 @@ private:
     int headerAlignment_ = AlignLeft;
     bool visible_ = true;
     int editType_ = EditNone;
+    int columnType_ = ColumnText;
     int maxLength_ = 0;
     QVariant defaultValue_;
     bool hasValueList_ = false;

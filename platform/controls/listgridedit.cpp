@@ -39,7 +39,8 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int column = index.column() + 1;
-        if (!inainte_(column))
+        // A tick box takes no typed value: Space and a click turn it (ListGrid::toggleCheck).
+        if (grid_->Columns(column).ShowsCheckBox() || !inainte_(column))
             return nullptr;
         const ListGridColumn &c = grid_->Columns(column);
         if (c.EditType() == ListGridColumn::EditDropDown && c.HasValueList()) {
@@ -104,10 +105,15 @@ void ListGrid::setupEditing()
             leaveRow();
     });
     connect(this, &ListGrid::KeyDown, this, [this](int &KeyCode, int Shift) {
-        (void)Shift;
         if (!allowEdit_ || view_->editing())
             return;
-        if (KeyCode == forms::vbKey::Insert && allowAddNew_) {
+        if (KeyCode == forms::vbKey::Space && Shift == 0) {
+            const QModelIndex current = view_->currentIndex();
+            if (current.isValid() && columns_.Item(current.column() + 1).ShowsCheckBox()) {
+                KeyCode = 0;
+                toggleCheck(current.row(), current.column() + 1);
+            }
+        } else if (KeyCode == forms::vbKey::Insert && allowAddNew_) {
             KeyCode = 0;
             addNewRow();
         } else if (KeyCode == forms::vbKey::Delete && allowDelete_) {
@@ -159,6 +165,22 @@ bool ListGrid::writeCell(int line, int column, const QVariant &value)
         return false;
     }
     return true;
+}
+
+// A tick box cell turned by the user: the same edit as a typed value, so BeforeColEdit may
+// refuse it. A boolean field takes True/False, a yes/no number 1/0.
+bool ListGrid::toggleCheck(int line, int column)
+{
+    if (column < 1 || column > columns_.Count() || !columns_.Item(column).ShowsCheckBox() || !cellEditable(line, column))
+        return false;
+    bool cancel = false;
+    Q_EMIT BeforeColEdit(column, cancel);
+    if (cancel)
+        return false;
+    const QModelIndex index = model_->index(line, column - 1);
+    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const QVariant value = isListGridCheckType(columns_.Item(column).fieldType()) ? QVariant(!on) : QVariant(on ? 0 : 1);
+    return model_->setData(index, value, Qt::EditRole);
 }
 
 bool ListGrid::editCell(int row, int column, const QVariant &value)

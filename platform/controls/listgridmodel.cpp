@@ -177,7 +177,7 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const {
     if (column > columns_.Count())
         return {};
     const ListGridColumn &c = columns_.Item(column);
-    const bool check = isListGridCheckType(c.fieldType()) && c.Format().isEmpty();
+    const bool check = c.ShowsCheckBox();
     switch (role) {
     case Qt::DisplayRole:
         return check ? QVariant() : QVariant(text(line, column));

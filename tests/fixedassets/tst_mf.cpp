@@ -753,18 +753,25 @@ void TestMF::istoric()
     r = c.GridT->Row();
     QCOMPARE(c.GridT->Value(1).toString(), QStringLiteral("A1"));
     QCOMPARE(c.GridT->Value(7).toInt(), 1);
+    // Vi+ shows a tick, not "1"; Space on it clears it and the row is stored with 0.
+    const QModelIndex vi = c.GridT->view()->model()->index(r - 1, 6);
+    QCOMPARE(vi.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(vi.data().isNull());
     QVERIFY(c.GridT->editCell(r, 2, QStringLiteral("FF 77")));
     QVERIFY(c.GridT->editCell(r, 3, QStringLiteral("2009-08-01")));
     QVERIFY(c.GridT->editCell(r, 4, QStringLiteral("2131")));
     QVERIFY(c.GridT->editCell(r, 5, QStringLiteral("401")));
     QVERIFY(c.GridT->editCell(r, 6, QStringLiteral("250")));
+    c.GridT->view()->setCurrentIndex(vi);
+    platform::forms::sendKey(c.GridT->view(), vbKey::Space);
+    QCOMPARE(vi.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     c.GridT->leaveRow();
     rs = legatura().Execute(QStringLiteral("SELECT ContD, ContC, Valoare, Tip FROM mf_tranzactii WHERE Document = 'FF 77'"));
     QVERIFY(!rs->Eof());
     QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("2131"));
     QCOMPARE(rs->Fields(1).Value().toString(), QStringLiteral("401"));
     QCOMPARE(rs->Fields(2).Value().toDouble(), 250.0);
-    QCOMPARE(rs->Fields(3).Value().toInt(), 1);
+    QCOMPARE(rs->Fields(3).Value().toInt(), 0);
     legatura().Execute(QStringLiteral("DELETE FROM mf_tranzactii"));
     legatura().Execute(QStringLiteral("DELETE FROM mf_reevaluari WHERE Data = '2009-06-15'"));
     // The plan and the revaluations side by side show their columns whole, with no scrolling

@@ -736,12 +736,14 @@ void TestSalariiEcrane::dependants()
     QCOMPARE(scalar(QStringLiteral("SELECT Cod || ':' || Calitate FROM sal_intretinere")).toString(),
              QStringLiteral("D1:Copii > 2"));
     QCOMPARE(d.cell(1, 5), QStringLiteral("Copii >2"));
-    // Giving up a change shows the stored employee again.
+    // Giving up a change (here on page 2) shows the stored employee again, on page 1.
     (*c.txt)(0)->setText(QStringLiteral("Renuntat"));
     mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
     c.cmdRenunta_Click();
     QCOMPARE(c.ModFisa, masterdata::Mod::Vizualizare);
     QCOMPARE((*c.txt)(0)->Text(), QString());
+    QCOMPARE(c.lblPaginaNumar->Caption(), QStringLiteral("Pagina 1"));
+    QVERIFY(!c.fraInfGenerale->isHidden() && c.fraGruparari->isHidden());
     c.cmdAction_Click(1);
     QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
     (*c.txt)(0)->setText(QStringLiteral("Nou"));

@@ -3,7 +3,8 @@
 // database refuses raises Error and drops the change; new rows take the columns' defaults,
 // deleted rows go; a value list shows its texts and a cell refuses edits while the grid does.
 // A row edited under one binding is never written through the next one; a refused row brought
-// back is not sent again each time the grid loses the focus.
+// back is not sent again each time the grid loses the focus. A yes/no column kept as a number
+// shows a tick box that Space and a click turn, writing 1 or 0.
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/legatura.h"
@@ -274,6 +275,59 @@ private Q_SLOTS:
         g->setRow(1);
         QCOMPARE(inainte, 3);
         QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
+    }
+
+    // A yes/no column stored as a number shows a tick box, not "1", once marked so; Space and a
+    // click on the current cell turn it (1 or 0 reaches the table), typing opens no text box,
+    // and a refusal of BeforeColEdit leaves it as it was.
+    void aYesNoNumberColumnIsATickBox() {
+        for (const char *sql : {"DROP TABLE IF EXISTS Tr",
+                                "CREATE TABLE Tr (Id INTEGER PRIMARY KEY, Doc TEXT NOT NULL, Tip INTEGER NOT NULL DEFAULT 1)",
+                                "INSERT INTO Tr (Doc, Tip) VALUES ('F1', 1), ('F2', 0)"})
+            l_->Execute(QString::fromLatin1(sql));
+        const auto tipuri = [this] {
+            QStringList t;
+            for (auto rs = l_->Execute(QStringLiteral("SELECT Tip FROM Tr ORDER BY Id")); !rs->Eof(); rs->MoveNext())
+                t << rs->Fields(0).Value().toString();
+            return t.join(QLatin1Char(','));
+        };
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto rs = std::make_shared<Recordset>();
+        rs->Open(QStringLiteral("SELECT Id, Doc, Tip FROM Tr ORDER BY Id"), l_.get(), adOpenStatic, adLockOptimistic);
+        g->setDataSource(rs);
+        g->Columns(3).setEditType(ListGridColumn::EditTextBox);
+        ListGridDriver d(*g);
+        QAbstractItemModel *m = g->view()->model();
+        const auto bifa = [m](int row) { return m->index(row - 1, 2).data(Qt::CheckStateRole); };
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("1"));   // unmarked, the number shows as text
+        QVERIFY(!bifa(1).isValid());
+        g->Columns(3).setColumnType(ListGridColumn::ColumnCheckBox);
+        QVERIFY(m->index(0, 2).data().isNull());
+        QCOMPARE(bifa(1).toInt(), int(Qt::Checked));
+        QCOMPARE(bifa(2).toInt(), int(Qt::Unchecked));
+
+        QVERIFY(forms::showActive(&f.window));
+        QVERIFY(forms::focusOn(g->view()));
+        g->view()->setCurrentIndex(m->index(1, 2));
+        d.key(forms::vbKey::Space);
+        QCOMPARE(bifa(2).toInt(), int(Qt::Checked));
+        d.key(forms::vbKey::A);
+        QVERIFY(!g->view()->findChild<QLineEdit *>());   // no text box over a tick box
+        QVERIFY(g->leaveRow());
+        QCOMPARE(tipuri(), QStringLiteral("1,1"));
+
+        const QRect celula = g->view()->visualRect(m->index(0, 2));
+        g->view()->setCurrentIndex(m->index(0, 2));
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(bifa(1).toInt(), int(Qt::Unchecked));
+        QVERIFY(g->leaveRow());
+        QCOMPARE(tipuri(), QStringLiteral("0,1"));
+
+        connect(g, &ListGrid::BeforeColEdit, this, [](int, bool &cancel) { cancel = true; });
+        d.key(forms::vbKey::Space);
+        QCOMPARE(bifa(1).toInt(), int(Qt::Unchecked));
+        QCOMPARE(tipuri(), QStringLiteral("0,1"));
     }
 };
 
