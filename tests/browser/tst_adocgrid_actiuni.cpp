@@ -3,7 +3,9 @@
 // to the invoice editor, with a small "Facturi" screen standing in for the trade editor.
 #include "browsertestsupport.h"
 #include "platform/controls/afisajsuma.h"
+#include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listbox.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
 #include "shell/contracte.h"
@@ -120,6 +122,7 @@ private Q_SLOTS:
     void viewCallsThePrintOfTheClass();
     void chooserStartsInvoiceOrReturn();
     void escapeAsksBeforeLeaving();
+    void tabLeavesTheGridOneStep();
 
 private:
     void date();
@@ -598,6 +601,21 @@ void TestADocGridActiuni::escapeAsksBeforeLeaving()
     tasta = platform::forms::vbKey::Escape;
     static_cast<platform::forms::Forma &>(f).Form_KeyDown(tasta, 0);
     QVERIFY(!f.isLoaded());
+}
+
+// Tab in the list goes to the first action button and Shift+Tab to the partner box, one
+// step each: not on to the button or the box after them.
+void TestADocGridActiuni::tabLeavesTheGridOneStep()
+{
+    aDocGrid &f = b_->deschide(9);
+    b_->filtreaza(QString(), QString(), 12);
+    QVERIFY(!f.Grid->isHidden());
+    const std::pair<int, QWidget *> cazuri[] = {{0, (*f.cmdAction)(0)}, {platform::forms::ShiftMask, (*f.txt)(1)}};
+    for (const auto &[shift, tinta] : cazuri) {
+        QVERIFY(platform::forms::focusOn(f.Grid));
+        platform::controls::ListGridDriver(*f.Grid).key(platform::forms::vbKey::Tab, shift);
+        QCOMPARE(QApplication::focusWidget(), tinta);
+    }
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestADocGridActiuni)
