@@ -555,6 +555,10 @@ void TestADocGridActiuni::chooserStartsInvoiceOrReturn()
     QVERIFY(f.frmTip->isVisibleTo(f.host()));
     QCOMPARE(f.cmdFActura->Caption().remove(u'&'), QStringLiteral("Aviz"));
     QVERIFY(!f.cmdFiltreaza->isEnabled());
+    // Green ink on a black face for the button without the focus, like the window's texts.
+    for (platform::controls::CommandButton *b : {f.cmdFActura.data(), f.cmdREtur.data()})
+        QCOMPARE(b->BackColor(), 0x000000u);
+    QCOMPARE(f.cmdREtur->ForeColor(), 0x00FF00u);
     int esc = platform::forms::vbKey::Escape;
     Q_EMIT f.cmdFActura->KeyDown(esc, 0);
     QCOMPARE(esc, 0);
