@@ -199,6 +199,9 @@ void aDocGrid::createControls(QWidget *host)
     connect(cmdFActura, &CommandButton::KeyDown, this, [this](int &k, int s) { alegere_KeyDown(true, k, s); });
     connect(cmdREtur, &CommandButton::KeyDown, this, [this](int &k, int s) { alegere_KeyDown(false, k, s); });
     for (CommandButton *b : {cmdFActura.data(), cmdREtur.data()}) {
+        // Their green or red ink is read on a black face, as on the journal browser's chooser.
+        b->setBackColor(Negru);
+        b->setForeColor(Verde);
         connect(b, &CommandButton::GotFocus, this, [b] { b->setForeColor(Rosu); });
         connect(b, &CommandButton::LostFocus, this, [b] { b->setForeColor(Verde); });
     }

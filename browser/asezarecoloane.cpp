@@ -23,6 +23,17 @@ Coloana procent(int p, const QString &titlu, int aliniere, int procentul, const 
     return {p, titlu, aliniere, format, 0, procentul};
 }
 
+// The heading of the partner's code. The caption over the number box ("Document:") would stand
+// over client or supplier codes, so the code takes the partner's word from the name's caption
+// ("Denumire Client" gives "Cod Client"), as the currency lists head it.
+QString titluCodTert(const QString &lbl0, const QString &lbl1)
+{
+    const QString denumire = QStringLiteral("Denumire ");
+    if (lbl0 == QLatin1String("Document:") && lbl1.startsWith(denumire) && lbl1.size() > denumire.size())
+        return QStringLiteral("Cod ") + lbl1.mid(denumire.size());
+    return lbl0;
+}
+
 Asezare generala(int ec, const QString &lbl0, const QString &lbl1)
 {
     const bool valuta = ec == 79 || ec == 89;
@@ -35,7 +46,7 @@ Asezare generala(int ec, const QString &lbl0, const QString &lbl1)
         titlu9 = QStringLiteral("P");
     Asezare a{valuta ? 8150.0 : 7150.0,
               {fixa(1, QStringLiteral("Data Document"), C, 1500, Data), fixa(2, QStringLiteral("Nr. Document"), S, 2000),
-               fixa(3, QStringLiteral("EC"), C, 400), fixa(4, lbl0, S, 1500), procent(5, lbl1, S, 56),
+               fixa(3, QStringLiteral("EC"), C, 400), fixa(4, titluCodTert(lbl0, lbl1), S, 1500), procent(5, lbl1, S, 56),
                fixa(6, QStringLiteral("Dep"), C, 500),
                procent(7, QStringLiteral("Valoare Document"), D, 43, valuta ? Suma : Lei),
                fixa(8, valuta ? QStringLiteral("Moneda") : QStringLiteral("V"), valuta ? S : C, valuta ? 1000 : 500),

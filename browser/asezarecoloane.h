@@ -25,7 +25,7 @@ struct Asezare {
 };
 
 // `lbl0` and `lbl1`: the captions over the filter boxes, which the general trade layout copies
-// over the partner columns.
+// over the partner columns (the code's heading names the partner when `lbl0` names the number box).
 Asezare asezareColoane(int ec, const QString &lbl0, const QString &lbl1);
 
 // The width of a column on a grid `latimeGrid` twips wide.

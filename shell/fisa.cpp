@@ -269,9 +269,15 @@ void FisaMasterData::cmdAction_Click(int Index)
             return;
         ModFisa = Mod::Modificare;
         ActiveazaCampurile(true);
-        const auto campuri = ordineCampuri();
-        if (!campuri.isEmpty())
-            campuri.first()->setFocus();
+        // The first field that can be changed: a stored record keeps its code, whose box stays
+        // locked, so the product and partner cards start on the name.
+        for (QWidget *camp : ordineCampuri()) {
+            const auto *text = qobject_cast<platform::controls::TextBox *>(camp);
+            if (!text || !text->Locked()) {
+                camp->setFocus();
+                break;
+            }
+        }
         break;
     }
     case 2: Anterior(); break;

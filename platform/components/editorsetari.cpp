@@ -149,6 +149,17 @@ void EditorSetari::construiesteCampuri()
     }
     grila->setColumnCount(int(antet.size()));
     grila->setHorizontalHeaderLabels(antet);
+    // The fields are made after the buttons, yet they stand above them: Tab goes from the grid
+    // down the fields to the buttons, as the window reads.
+    QWidget *inainte = grila;
+    const auto urmeaza = [&inainte](QWidget *urmator) {
+        QWidget::setTabOrder(inainte, urmator);
+        inainte = urmator;
+    };
+    for (QLineEdit *camp : std::as_const(campuri))
+        urmeaza(camp);
+    for (QWidget *buton : {cmdAdauga, cmdModifica, cmdSterge, cmdIesire})
+        urmeaza(buton);
 }
 
 void EditorSetari::citeste()

@@ -126,6 +126,12 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
     tot->addLayout(calcul);
     tot->addLayout(valuta);
     tot->addLayout(jos);
+    // Tab walks the window as it reads, top to bottom and left to right, not in the order the
+    // widgets happen to be made above.
+    QWidget::setTabOrder(calendar, txtExpresie);
+    QWidget::setTabOrder(txtExpresie, txtValuta);
+    QWidget::setTabOrder(txtValuta, cmdAdaugaValuta);
+    QWidget::setTabOrder(cmdAdaugaValuta, cmdInchide);
     connect(txtExpresie, &QLineEdit::returnPressed, this, [this] { Calculeaza(); });
     connect(txtValuta, &QLineEdit::returnPressed, this, [this] { AdaugaValuta(); });
     connect(cmdAdaugaValuta, &QPushButton::clicked, this, [this] { AdaugaValuta(); });

@@ -2,8 +2,11 @@
 
 #include <QCalendarWidget>
 #include <QFont>
+#include <QItemDelegate>
 #include <QLocale>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QTableView>
 
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
@@ -17,7 +20,61 @@ Application::ErrorReporter &reporter() {
     static Application::ErrorReporter r;
     return r;
 }
+// Qt names the days over a calendar's weeks from its locale, and Romanian's carry diacritics
+// ("sâm.") that no other text of the program has. This delegate draws the day-name cells with
+// the program's own names and leaves every date cell to Qt's delegate.
+class ZileCalendar : public QItemDelegate {
+public:
+    ZileCalendar(QCalendarWidget *calendar, QAbstractItemDelegate *alQt)
+        : QItemDelegate(calendar), calendar_(calendar), qt_(alQt) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        nume_ = Application::calendarDayName(*calendar_, index);
+        if (nume_.isNull() || !qt_) {
+            if (qt_)
+                qt_->paint(painter, option, index);
+            return;
+        }
+        QItemDelegate::paint(painter, option, index);
+        nume_.clear();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        return qt_ ? qt_->sizeHint(option, index) : QItemDelegate::sizeHint(option, index);
+    }
+
+protected:
+    void drawDisplay(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                     const QString &text) const override {
+        QItemDelegate::drawDisplay(painter, option, rect, nume_.isNull() ? text : nume_);
+    }
+
+private:
+    QCalendarWidget *calendar_;
+    QPointer<QAbstractItemDelegate> qt_;
+    mutable QString nume_;
+};
+
+void numesteZilele(QCalendarWidget *calendar) {
+    auto *zile = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (!zile || dynamic_cast<ZileCalendar *>(zile->itemDelegate()))
+        return;
+    zile->setItemDelegate(new ZileCalendar(calendar, zile->itemDelegate()));
+}
+
 }  // namespace
+
+QString Application::calendarDayName(const QCalendarWidget &calendar, const QModelIndex &index) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return {};
+    const QLocale locale = calendar.locale();
+    for (int zi = Qt::Monday; zi <= Qt::Sunday; ++zi)
+        for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat})
+            if (text == locale.dayName(zi, format) || text == locale.standaloneDayName(zi, format))
+                return os::regional::dayAbbreviations().at(zi - 1);
+    return {};
+}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     // Every widget and QLocale() without a locale of its own takes the default: spin boxes, date
@@ -40,8 +97,10 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     // A calendar names its months and days in Romanian whatever the machine's language; the
     // default locale above would name them in English. Polish comes once, before the first show.
     if (event->type() == QEvent::Polish)
-        if (auto *calendar = qobject_cast<QCalendarWidget *>(receiver))
+        if (auto *calendar = qobject_cast<QCalendarWidget *>(receiver)) {
             calendar->setLocale(os::regional::calendarLocale());
+            numesteZilele(calendar);
+        }
     try {
         return QApplication::notify(receiver, event);
     } catch (const Eroare &error) {

@@ -8,7 +8,10 @@
 #include "platform/os/eroare.h"
 
 #include <QApplication>
+#include <QModelIndex>
 #include <functional>
+
+class QCalendarWidget;
 
 namespace platform::forms {
 
@@ -33,6 +36,10 @@ public:
     // Serif 8 and Arial, so the program uses those (or their metric twins, Liberation Sans and
     // Serif) instead of the desktop's wider default.
     static void useFormFonts();
+
+    // The name a calendar shows in a cell of its day-names row, as the program writes it ("lun"
+    // .. "dum", without diacritics); a null text for any other cell.
+    static QString calendarDayName(const QCalendarWidget &calendar, const QModelIndex &index);
 };
 
 // "description   --   number", as the system shows an error.

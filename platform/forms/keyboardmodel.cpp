@@ -265,6 +265,7 @@ private:
         QPointer<QWidget> receiver = w;
         QPointer<Forma> form = s.form;
         auto gone = [&] { return !receiver || (s.form && (!form || !form->isLoaded())); };
+        const QPointer<QWidget> focusInainte = QApplication::focusWidget();
 
         int KeyCode = vbKeyCode(e);
         const int Shift = vbShift(e->modifiers());
@@ -296,7 +297,10 @@ private:
         }
 
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
-            if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            // A handler that already put the focus where Tab leads (a grid's Tab to the first
+            // button) has done Tab's work; moving on from there would skip that control.
+            const bool mutat = QApplication::focusWidget() != focusInainte;
+            if (!mutat && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 moveFocusByTab(w, s, e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier));
             return swallow(e);
         }

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void layoutWidthsFromTheGridWidth_data();
     void layoutWidthsFromTheGridWidth();
     void layoutOfReceiptNotesAndOrders();
+    void partnerCodeHeadedByThePartner_data();
+    void partnerCodeHeadedByThePartner();
     void emptyResultHidesTheGrid();
     void okWhileAQueryRuns();
     void headerClicksSortAndReverseGroups();
@@ -296,6 +298,33 @@ void TestADocGrid::layoutWidthsFromTheGridWidth()
     for (const browser::Coloana &c : a.coloane)
         if (c.pozitie == column)
             QCOMPARE(browser::latimeColoana(a, c, 15360), width);
+}
+
+// The trade lists head the partner's code by the partner, not by the number box's "Document:".
+void TestADocGrid::partnerCodeHeadedByThePartner_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("lbl1");
+    QTest::addColumn<QString>("cod");
+    QTest::newRow("client invoices") << 9 << "Denumire Client" << "Cod Client";
+    QTest::newRow("supplier invoices") << 59 << "Denumire Furnizor" << "Cod Furnizor";
+    QTest::newRow("temporary import") << 89 << "Denumire Furnizor" << "Cod Furnizor";
+}
+
+void TestADocGrid::partnerCodeHeadedByThePartner()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, lbl1);
+    QFETCH(QString, cod);
+    aDocGrid &f = b_->deschide(ec);
+    QCOMPARE((*f.lbl)(0)->Caption(), QStringLiteral("Document:"));
+    QCOMPARE((*f.lbl)(1)->Caption(), lbl1);
+    const browser::Asezare a = browser::asezareColoane(ec, (*f.lbl)(0)->Caption(), (*f.lbl)(1)->Caption());
+    QStringList titluri;
+    for (const browser::Coloana &c : a.coloane)
+        if (c.pozitie == 4 || c.pozitie == 5)
+            titluri << c.titlu;
+    QCOMPARE(titluri, (QStringList{cod, lbl1}));
 }
 
 // On the window: class 64's eleven columns, class 161's name caption and amount format.

@@ -3,7 +3,9 @@
 // to the invoice editor, with a small "Facturi" screen standing in for the trade editor.
 #include "browsertestsupport.h"
 #include "platform/controls/afisajsuma.h"
+#include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listbox.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/fakes/testmain.h"
 #include "platform/forms/keycodes.h"
 #include "shell/contracte.h"
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void chooserStartsInvoiceOrReturn();
     void escapeAsksBeforeLeaving();
     void editorClosedListsAgain();
+    void tabLeavesTheGridOneStep();
 
 private:
     void date();
@@ -553,6 +556,10 @@ void TestADocGridActiuni::chooserStartsInvoiceOrReturn()
     QVERIFY(f.frmTip->isVisibleTo(f.host()));
     QCOMPARE(f.cmdFActura->Caption().remove(u'&'), QStringLiteral("Aviz"));
     QVERIFY(!f.cmdFiltreaza->isEnabled());
+    // Green ink on a black face for the button without the focus, like the window's texts.
+    for (platform::controls::CommandButton *b : {f.cmdFActura.data(), f.cmdREtur.data()})
+        QCOMPARE(b->BackColor(), 0x000000u);
+    QCOMPARE(f.cmdREtur->ForeColor(), 0x00FF00u);
     int esc = platform::forms::vbKey::Escape;
     Q_EMIT f.cmdFActura->KeyDown(esc, 0);
     QCOMPARE(esc, 0);
@@ -636,6 +643,21 @@ void TestADocGridActiuni::editorClosedListsAgain()
     b_->deschide(5);
     QVERIFY(!f.Grid->isVisibleTo(f.host()));
     QCOMPARE((*f.txt)(0)->Text(), QString());
+}
+
+// Tab in the list goes to the first action button and Shift+Tab to the partner box, one
+// step each: not on to the button or the box after them.
+void TestADocGridActiuni::tabLeavesTheGridOneStep()
+{
+    aDocGrid &f = b_->deschide(9);
+    b_->filtreaza(QString(), QString(), 12);
+    QVERIFY(!f.Grid->isHidden());
+    const std::pair<int, QWidget *> cazuri[] = {{0, (*f.cmdAction)(0)}, {platform::forms::ShiftMask, (*f.txt)(1)}};
+    for (const auto &[shift, tinta] : cazuri) {
+        QVERIFY(platform::forms::focusOn(f.Grid));
+        platform::controls::ListGridDriver(*f.Grid).key(platform::forms::vbKey::Tab, shift);
+        QCOMPARE(QApplication::focusWidget(), tinta);
+    }
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestADocGridActiuni)

@@ -77,6 +77,7 @@ private Q_SLOTS:
 
     void agentChecks();
     void agentWalksTheListAndMeetsDeletedRows();
+    void modifyStartsOnTheName();
     void clientChecks();
     void productChecksAndSave();
     void productCopy();
@@ -212,6 +213,38 @@ void TestFise::agentWalksTheListAndMeetsDeletedRows()
     QCOMPARE(mesaj().last().text, QStringLiteral("Agentul 12 a fost deja sters"));
     QCOMPARE(mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
     QCOMPARE(a.ModFisa, masterdata::Mod::Nou);
+}
+
+// " Modifica" puts the focus on the first field that can change: a stored code stays locked,
+// so the product and partner cards start on the name, as the agent card does.
+void TestFise::modifyStartsOnTheName()
+{
+    for (const int tip : {1, 2, 3}) {
+        deschideRand(tip, 1);
+        platform::forms::Forma *card = nullptr;
+        QWidget *nume = nullptr;
+        if (tip == 1) {
+            auto &a = platform::forms::instance<Agenti>();
+            a.cmdAction_Click(1);
+            card = &a;
+            nume = (*a.txt)(0);
+        } else if (tip == 2) {
+            auto &p = platform::forms::instance<StocuriDetaliu>();
+            p.cmdAction_Click(1);
+            QVERIFY(p.txtCodProdus->Locked());
+            card = &p;
+            nume = (*p.txt)(0);
+        } else {
+            auto &t = platform::forms::instance<Terti>();
+            t.cmdAction_Click(1);
+            QVERIFY(t.txtCodProdus->Locked());
+            card = &t;
+            nume = (*t.txt)(0);
+        }
+        QVERIFY2(card->isLoaded(), qPrintable(QString::number(tip)));
+        QVERIFY2(focus() == nume, qPrintable(QString::number(tip)));
+        cleanup();
+    }
 }
 
 void TestFise::clientChecks()

@@ -2,6 +2,13 @@
 // special-operations runner's period validation, the utilities window's calculator and the
 // predefined-entries editor. Each works on a small company file made by the server's schema.
 #include "platform/components/componentfactory.h"
+#include "platform/components/dialogcentre.h"
+#include "platform/components/editorabsente.h"
+#include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
+#include "platform/components/editorlucrubucata.h"
+#include "platform/components/editoareproductie.h"
+#include "platform/components/selectorcotatie.h"
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
@@ -64,6 +71,7 @@ private Q_SLOTS:
     void predefinedEntries();
     void utilitiesWindowAddsACurrency();
     void outsideWindowsCloseOnEscape();
+    void tabWalksEachWindowAsItReads();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -448,6 +456,91 @@ void TestComponenteExterne::outsideWindowsCloseOnEscape()
     QVERIFY(p.isHidden());
     QCOMPARE(faUnload.count(), 1);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM zConta_Plan WHERE [Titlu Cont] = 'Nescris'")).toInt(), 0);
+}
+
+namespace {
+
+QRect loc(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// The widgets Tab visits in a shown window, from the one drawn first in reading order (top to
+// bottom, left to right) around the whole chain.
+QList<QWidget *> ordineaTab(QWidget &fereastra)
+{
+    const auto vizitat = [&](QWidget *w) {
+        return w != &fereastra && w->window() == &fereastra && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+               && w->isEnabled() && !w->focusProxy();
+    };
+    QList<QWidget *> toate;
+    for (QWidget *w = fereastra.nextInFocusChain(); w != &fereastra; w = w->nextInFocusChain())
+        if (vizitat(w))
+            toate << w;
+    if (toate.isEmpty())
+        return toate;
+    const auto inainte = [&](QWidget *a, QWidget *b) {
+        const QRect ra = loc(a), rb = loc(b);
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    };
+    const auto primul = std::min_element(toate.begin(), toate.end(), inainte) - toate.begin();
+    std::rotate(toate.begin(), toate.begin() + primul, toate.end());
+    return toate;
+}
+
+QString descrie(QWidget *w)
+{
+    const QPoint p = w->mapTo(w->window(), QPoint(0, 0));
+    return QStringLiteral("%1 %2 (%3,%4 %5x%6)")
+        .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+        .arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height());
+}
+
+}  // namespace
+
+// Tab walks every outside window as the eye reads it: each next field lies below the one left,
+// or beside it to the right; never back up the window (the order the widgets were made in
+// is not the order they are laid out in).
+void TestComponenteExterne::tabWalksEachWindowAsItReads()
+{
+    std::vector<std::pair<const char *, std::unique_ptr<QWidget>>> ferestre;
+    auto instrumente = std::make_unique<FereastraInstrumente>();
+    instrumente->Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    ferestre.emplace_back("FereastraInstrumente", std::move(instrumente));
+    auto executor = std::make_unique<ExecutorProceduri>();
+    executor->Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
+    ferestre.emplace_back("ExecutorProceduri", std::move(executor));
+    auto setari = std::make_unique<EditorSetari>();
+    setari->Deschide(*l_, QStringLiteral("Casierii"), 1, 1);
+    ferestre.emplace_back("EditorSetari", std::move(setari));
+    auto sabloane = std::make_unique<EditorSabloane>();
+    sabloane->Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    ferestre.emplace_back("EditorSabloane", std::move(sabloane));
+    auto plan = std::make_unique<EditorPlanGeneral>();
+    plan->Deschide(*l_, QDate(2009, 2, 15), false, 1, 1, QString(), QString(), QString(), QString(), QString(), false,
+                   QDate());
+    ferestre.emplace_back("EditorPlanGeneral", std::move(plan));
+    ferestre.emplace_back("EditorAjustari", std::make_unique<EditorAjustari>());
+    ferestre.emplace_back("EditorAbsente", std::make_unique<EditorAbsente>());
+    ferestre.emplace_back("EditorDecontariDiverse", std::make_unique<EditorDecontariDiverse>());
+    ferestre.emplace_back("EditorLucruBucata", std::make_unique<EditorLucruBucata>());
+    ferestre.emplace_back("EditorOrdinLucru", std::make_unique<EditorOrdinLucru>());
+    ferestre.emplace_back("EditorEtape", std::make_unique<EditorEtape>());
+    ferestre.emplace_back("DialogCentre", std::make_unique<DialogCentre>());
+    ferestre.emplace_back("SelectorCotatie", std::make_unique<SelectorCotatie>());
+    for (auto &[nume, f] : ferestre) {
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const QList<QWidget *> ordine = ordineaTab(*f);
+        QVERIFY2(!ordine.isEmpty(), nume);
+        for (qsizetype i = 1; i < ordine.size(); ++i) {
+            const QRect a = loc(ordine.at(i - 1)), b = loc(ordine.at(i));
+            const bool dedesubt = b.top() >= a.bottom() - 2;
+            const bool alaturi = b.top() < a.bottom() && b.bottom() > a.top() && b.left() >= a.right() - 2;
+            QVERIFY2(dedesubt || alaturi, qPrintable(QStringLiteral("%1: %2 before %3").arg(QLatin1String(nume),
+                                                     descrie(ordine.at(i - 1)), descrie(ordine.at(i)))));
+        }
+    }
+    // The fields of the settings editor are made at each opening, after its buttons.
+    auto *editorSetari = static_cast<EditorSetari *>(ferestre.at(2).second.get());
+    QCOMPARE(ordineaTab(*editorSetari).indexOf(editorSetari->campuri.first()), 1);
 }
 
 QTEST_MAIN(TestComponenteExterne)

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QtTest>
 #include <cstdlib>
 
@@ -63,6 +64,23 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QCOMPARE(calendar.locale().standaloneMonthName(1), QStringLiteral("ianuarie"));
         QCOMPARE(calendar.firstDayOfWeek(), Qt::Monday);
+        // Its days as the program writes them, without the locale's diacritics ("sâm."), and
+        // drawn so by the delegate over its weeks, with Qt's own left for the dates.
+        auto *zile = calendar.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(zile);
+        QVERIFY(zile->itemDelegate()->metaObject()->className() != QByteArray("QCalendarDelegate"));
+        const QStringList asteptate{QStringLiteral("lun"), QStringLiteral("mar"), QStringLiteral("mie"),
+                                    QStringLiteral("joi"), QStringLiteral("vin"), QStringLiteral("sam"),
+                                    QStringLiteral("dum")};
+        QStringList antet;
+        for (int c = 0; c < zile->model()->columnCount(); ++c) {
+            const QModelIndex zi = zile->model()->index(0, c);
+            if (zile->isColumnHidden(c) || zi.data().toString().isEmpty())
+                continue;
+            antet << platform::forms::Application::calendarDayName(calendar, zi);
+        }
+        QCOMPARE(antet, asteptate);
+        QVERIFY(platform::forms::Application::calendarDayName(calendar, zile->model()->index(3, 3)).isNull());
         // The date box beside it keeps writing its date by its own format.
         QDateEdit data(QDate(2024, 3, 5));
         data.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

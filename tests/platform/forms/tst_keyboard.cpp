@@ -28,6 +28,7 @@ public:
     bool formSwallows = false;        // Form_KeyDown sets KeyCode = 0
     bool controlSwallows = false;     // txt1/cmd KeyDown sets KeyCode = 0
     bool refuseValidate = false;      // txt1 Validate sets Cancel
+    bool tabToCmd = false;            // txt1 KeyDown puts the focus on cmd for Tab, not swallowing it
     QString refusedCharacters;        // txt1 KeyPress refuses these
     int clicks = 0;
 
@@ -53,6 +54,8 @@ protected:
 
         QObject::connect(txt1, &TextBox::KeyDown, this, [this](int &KeyCode, int Shift) {
             log << QStringLiteral("txt1.KeyDown %1 %2").arg(KeyCode).arg(Shift);
+            if (tabToCmd && KeyCode == vbKey::Tab)
+                cmd->SetFocus();
             if (controlSwallows)
                 KeyCode = 0;
         });
@@ -154,6 +157,18 @@ private Q_SLOTS:
         sendKey(e.txt1, vbKey::Tab, ShiftMask);
         QVERIFY(e.log.contains("txt1.KeyDown 9 1"));
         QVERIFY(e.cmd->hasFocus());   // backwards from the first wraps to the last
+    }
+
+    // A handler that moves the focus on Tab without swallowing it has done Tab's move: the
+    // focus stays where it put it, one Tab never goes two steps.
+    void tabMovedByTheHandlerGoesNoFurther() {
+        Ecran &e = open();
+        e.tabToCmd = true;
+        for (const int shift : {0, ShiftMask}) {
+            QVERIFY(focusOn(e.txt1));
+            sendKey(e.txt1, vbKey::Tab, shift);
+            QVERIFY2(e.cmd->hasFocus(), qPrintable(QString::number(shift)));
+        }
     }
 
     void keyPressRefusesTypedAndPastedCharacters() {
