@@ -114,7 +114,15 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
                          const platform::components::ListaAlocari &alocari, const QString &cheieExistenta)
 {
     const Tabele f = familie(d.tipGrid);
-    const double valoareLei = ModulSubrutine::NumarStocat(d.valoare * d.curs);
+    // Every amount and rate is stored as the number the statements have always written: a stored
+    // document reopens with its value in lei divided by its rate (100.33 comes back as
+    // 100.33000000000001), and that value, the initial value following it and the rows' figures
+    // must not carry the division's noise back into the tables.
+    const auto stocat = &ModulSubrutine::NumarStocat;
+    const double valoare = stocat(d.valoare);
+    const double curs = stocat(d.curs);
+    const double valoareInitiala = stocat(d.valoareInitiala);
+    const double valoareLei = stocat(d.valoare * d.curs);
     try {
         QString cheie = cheieExistenta;
         if (!cheie.isEmpty()) {
@@ -131,8 +139,8 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
                                                 " WHERE Document = ? AND Validat = 0")
                                      .arg(f.antet),
                                  {d.numar, d.data, d.clasa, d.agent, d.denumireAgent, valoareLei, d.banca,
-                                  d.denumireBanca, d.denumireTert, d.tert, d.valuta, d.curs, d.data,
-                                  d.valoareInitiala, d.valutaInitiala, cheie},
+                                  d.denumireBanca, d.denumireTert, d.tert, d.valuta, curs, d.data,
+                                  valoareInitiala, d.valutaInitiala, cheie},
                                  &n);
                 if (n == 0)
                     return refuz(Rezultat::Disparut);
@@ -167,7 +175,7 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
                                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?)")
                                  .arg(f.antet),
                              {cheie, d.numar, d.data, d.clasa, d.agent, d.denumireAgent, valoareLei, d.banca,
-                              d.denumireBanca, d.denumireTert, d.tert, d.valuta, d.curs, d.data, d.valoareInitiala,
+                              d.denumireBanca, d.denumireTert, d.tert, d.valuta, curs, d.data, valoareInitiala,
                               d.valutaInitiala},
                              &n);
             if (n == 0)
@@ -217,10 +225,10 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
             if (a->SumaAlocata == 0)
                 continue;
             grupe << rand;
-            valori << d.tert << cheie << d.data << d.clasa << d.valoare << d.curs << a->NrDocumentAlocat.trimmed()
+            valori << d.tert << cheie << d.data << d.clasa << valoare << curs << a->NrDocumentAlocat.trimmed()
                    << (a->DataDocumentAlocat.isValid() ? QVariant(a->DataDocumentAlocat) : QVariant())
-                   << a->EcDocumentAlocat << a->ValoareDocumentAlocat << a->CursDocumentAlocat << a->SumaAlocata
-                   << d.valuta;
+                   << a->EcDocumentAlocat << stocat(a->ValoareDocumentAlocat) << stocat(a->CursDocumentAlocat)
+                   << stocat(a->SumaAlocata) << d.valuta;
             if (grupe.size() == RanduriPeInstructiune)
                 scrie();
         }

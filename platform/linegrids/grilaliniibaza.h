@@ -236,6 +236,7 @@ private:
     bool insereazaLinie();
     bool stergeLinia();
     bool linieText();
+    void renuntaLaCautare();             // a code or name column shows its cell again, not a search text
     void sfarsit();
     bool permiteLiniaNoua();
     void stergeGoaleleDeLaSfarsit();

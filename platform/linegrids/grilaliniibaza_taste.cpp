@@ -66,11 +66,7 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
     }
     if ((keyCode == vbKey::Up || keyCode == vbKey::Down) && shift == 0) {
         // Moving up or down is no request for a product: typed search text is dropped.
-        if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !linieDeText(*rand) &&
-                                               linieTextInLucru_ != rand->Crt() &&
-                                               (coloane_[coloana_].camp == Camp::Cod ||
-                                                coloane_[coloana_].camp == Camp::Denumire))
-            editor_->setText(textCelula(*rand, coloana_));
+        renuntaLaCautare();
         if (comite())
             mutaVertical(keyCode == vbKey::Up ? -1 : 1);
         return true;
@@ -88,6 +84,11 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
         return true;
     }
     if (shift == AltMask && keyCode >= vbKey::A && keyCode <= vbKey::A + 25) {
+        // The amount being typed counts, as after Enter: Alt+C spreads the line's amount as the
+        // line shows it, Alt+S balances against it. A search text is no request for a product.
+        renuntaLaCautare();
+        if (!comite())
+            return true;
         const QChar litera(keyCode);
         if (litera == QLatin1Char('T') && cuTextLinii()) {
             linieText();
@@ -190,6 +191,15 @@ void GrilaLiniiBaza::stergeGoaleleDeLaSfarsit()
         model_->reseteaza();
         aranjeazaEditorul();
     }
+}
+
+void GrilaLiniiBaza::renuntaLaCautare()
+{
+    if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !linieDeText(*rand) &&
+                                           linieTextInLucru_ != rand->Crt() &&
+                                           (coloane_[coloana_].camp == Camp::Cod ||
+                                            coloane_[coloana_].camp == Camp::Denumire))
+        editor_->setText(textCelula(*rand, coloana_));
 }
 
 void GrilaLiniiBaza::sfarsit()

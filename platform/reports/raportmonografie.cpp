@@ -31,9 +31,10 @@ QVariant RaportMonografie::call(const QString &method, QVariantList &args)
     bool contrapartida = false;
     if (rs && rs->Fields().Count() >= 7)
         contrapartida = true;
-    doc.coloana(QStringLiteral("Data"), 8);
+    // A date is ten characters wide ("14-12-2026", "14/12/2026"): narrower, the printer's font cut it.
+    doc.coloana(QStringLiteral("Data"), 10);
     doc.coloana(QStringLiteral("Document"), 12);
-    doc.coloana(QStringLiteral("Explicatie"), contrapartida ? 18 : 26);
+    doc.coloana(QStringLiteral("Explicatie"), contrapartida ? 16 : 24);
     if (contrapartida)
         doc.coloana(QStringLiteral("Explicatie contrapartida"), 14);
     doc.coloana(QStringLiteral("Debit"), 8);

@@ -226,6 +226,30 @@ void TestTreasurySalvare::leiValueIsStoredAsWritten()
     QCOMPARE(r.stare, Rezultat::Reusit);
     QCOMPARE(scalar(QStringLiteral("SELECT Valoare FROM CapPlati WHERE Document = ?"), {r.cheie}).toString(),
              QStringLiteral("498"));
+
+    // Reopened, the panel shows the lei divided by the rate: 100.33 at 4.9731 comes back as
+    // 100.33000000000001. Saved again, the value, the initial value and the rows keep 100.33.
+    d.curs = 4.9731;
+    d.valoare = 498.951123 / d.curs;
+    d.valoareInitiala = d.valoare;
+    QVERIFY(d.valoare != 100.33);
+    ListaAlocari alocari;
+    alocari.Adauga(1, QStringLiteral("NEREPARTIZAT"), d.valoare, d.curs, d.valoare, d.data, 102, QString());
+    QCOMPARE(treasury::SalveazaDocumentul(db(), d, alocari, r.cheie).stare, Rezultat::Reusit);
+    // Exact comparisons: QCOMPARE's fuzzy one would let the noise through.
+    const auto stocat = [this](const QString &coloana, const QString &tabel, const QString &cheie, double asteptat) {
+        const double v = scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                    .arg(coloana, tabel, tabel == QLatin1String("CapPlati") ? QStringLiteral("Document")
+                                                                                            : QStringLiteral("NrDocumentPlata")),
+                                {cheie})
+                             .toDouble();
+        QVERIFY2(v == asteptat, qPrintable(coloana + QLatin1String(" = ") + QString::number(v, 'g', 17)));
+    };
+    stocat(QStringLiteral("Valoare"), QStringLiteral("CapPlati"), r.cheie, 498.951123);
+    stocat(QStringLiteral("ValIni"), QStringLiteral("CapPlati"), r.cheie, 100.33);
+    stocat(QStringLiteral("CursValutar"), QStringLiteral("CapPlati"), r.cheie, 4.9731);
+    for (const char *coloana : {"ValIniP", "ValIniF", "Suma"})
+        stocat(QLatin1String(coloana), QStringLiteral("PlatiDefalcate"), r.cheie, 100.33);
 }
 
 // Keys compare without case: a day's number held by a key written in small letters is not free.

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void aBlankLineIsEnteredFromItsFirstTypedCell();
     void anAltKeyNoGridTakesTypesNothing_data();
     void anAltKeyNoGridTakesTypesNothing();
+    void anAmountBeingTypedCountsForTheCentres_data();
+    void anAmountBeingTypedCountsForTheCentres();
     void focusTwoAfterAPickIsTheQuantity_data();
     void focusTwoAfterAPickIsTheQuantity();
     void aSheetLineTakesTheKindsItCanBeSavedWith_data();
@@ -247,6 +249,48 @@ void TestGrilaLiniiBaza::anAltKeyNoGridTakesTypesNothing()
     QTest::keyClick(g->editor(), Qt::Key_E, Qt::AltModifier);
     QTest::keyClick(g->editor(), Qt::Key_Q, Qt::AltModifier);
     QCOMPARE(g->editor()->text(), inainte);
+}
+
+// Alt+C spreads the line's amount over the cost centres: an amount still being typed counts as
+// after Enter (the dialog got the line's old amount while the cell showed the new one).
+void TestGrilaLiniiBaza::anAmountBeingTypedCountsForTheCentres_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<double>("suma");
+    QTest::newRow("accounting note, debit") << FacereGrila([] {
+        auto *g = new GrilaLiniiInregistrari;
+        g->PuneLinie(QStringLiteral("628"), QStringLiteral("Servicii"), 0, 0, true);
+        return g;
+    }) << 2 << QStringLiteral("100.10") << 100.10;
+    QTest::newRow("invoice, price") << FacereGrila([] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+        return g;
+    }) << 3 << QStringLiteral("7") << 14.0;
+}
+
+void TestGrilaLiniiBaza::anAmountBeingTypedCountsForTheCentres()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(int, coloana);
+    QFETCH(QString, tastat);
+    QFETCH(double, suma);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    // Each grid declares its own ModificaLinii: the spy finds it by its signature.
+    QSignalSpy centre(g.get(), SIGNAL(ModificaLinii(double, int)));
+    QVERIFY(centre.isValid());
+    g->mergiLa(1, coloana);
+    g->editor()->selectAll();
+    QTest::keyClicks(g->editor(), tastat);
+    QTest::keyClick(g->editor(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(centre.size(), 1);
+    QCOMPARE(centre[0][0].toDouble(), suma);
+    QCOMPARE(centre[0][1].toInt(), 1);
 }
 
 // The screens call Foc(2) after a lookup pick, for the quantity: on the technical sheet, whose

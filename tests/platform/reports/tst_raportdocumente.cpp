@@ -359,8 +359,10 @@ private Q_SLOTS:
                                           {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1,
                                            "/tmp"})
                                     .join("\n");
-        auto nota = set({"a:t", "Data:D", "Doc:t", "Explicatie:t", "Debit:t", "Credit:t", "Suma:d", "Contra:t"},
-                        {{{}, QDate(2026, 12, 14), "NC7 - Nota proba", "Clienti", "5311", "4111", 100.56, "Casa"}});
+        // The note window's entries: the date as its text, then the number, the explanations,
+        // the accounts and the amount.
+        auto nota = set({"DataOper:t", "NrDoc:t", "Explicatie:t", "Debit:t", "Credit:t", "Suma:d", "Expl:t"},
+                        {{"14-12-2026", "NC7 - Nota proba", "Clienti", "5311", "4111", 100.56, "Casa"}});
         const QString notaContabila =
             deseneaza("RaportMonografie", "Apel", {QVariant::fromValue(nota), "INTRARE", false}).join("\n");
         for (const QString &t : {factura, notaContabila})
@@ -368,6 +370,7 @@ private Q_SLOTS:
         QVERIFY2(factura.contains("serviciilor"), qPrintable(factura));
         QVERIFY2(factura.contains("Pret unitar"), qPrintable(factura));
         QVERIFY2(notaContabila.contains("contrapartida"), qPrintable(notaContabila));
+        QVERIFY2(notaContabila.contains("14-12-2026"), qPrintable(notaContabila));
     }
 
     // The technical sheet's thirteen columns on a page: every heading and the line's texts show
