@@ -49,6 +49,10 @@ ContextDocument &ctx() { return ModulSubrutine::Context(); }
 // A box's text as a bound LIKE pattern: empty means everything, "/" stands for any text.
 QString model(const QString &text) { return shell::TiparFiltru(text); }
 
+// A delivery-note series prints 31 lines on "A4" paper, 6 on any other; the paper's name is
+// compared as stored ("a4" is another paper), trailing blanks aside.
+int limitaHartie(const QString &hartie) { return hartie.trimmed() == QLatin1String("A4") ? 31 : 6; }
+
 // "12-Depozit central" -> 12 and "Depozit central".
 int numarDin(const QString &text) { return text.section(u'-', 0, 0).trimmed().toInt(); }
 QString numeDin(const QString &text) { return text.section(u'-', 1); }
@@ -360,7 +364,7 @@ void OsBonConsum::aleTipul(const QStringList &c)
 void OsBonConsum::aleSeria(const QStringList &c)
 {
     ctx().DocumentCurent.clear();
-    const int limita = c.value(6).trimmed().toUpper() == QStringLiteral("A4") ? 31 : 6;
+    const int limita = limitaHartie(c.value(6));
     porneste(clasa() == 4 ? 3 : 2, c.value(7).toInt(), QString(), limita);
 }
 
@@ -378,7 +382,10 @@ void OsBonConsum::porneste(int operatiune, int idTop, const QString &document, i
         ctx().DocumentCurent.clear();
         for (int i = 0; i < 4; ++i)
             (*txt)(i)->setText(QString());
+        // The whole header is entered again: nothing of the refused type or series is kept.
         (*txt)(0)->setTag(QString());
+        (*txt)(1)->setTag(QString());
+        (*txt)(3)->setTag(QString());
         (*txt)(0)->setFocus();
         return;
     }
@@ -562,8 +569,7 @@ void OsBonConsum::IncarcaAviz()
             auto hartie = legatura().Execute(QStringLiteral("SELECT TipHartie FROM SeriiDocumente"
                                                             " WHERE Serie = ? AND FirstDoc <= ? AND LastDoc >= ?"),
                                              {serie, numar, numar});
-            limita = !hartie->Eof() && hartie->Fields(0).Value().toString().trimmed().toUpper() == QStringLiteral("A4")
-                         ? 31 : 6;
+            limita = limitaHartie(hartie->Eof() ? QString() : hartie->Fields(0).Value().toString());
         }
         LiniiBon->setNrLiniiDoc(limita);
         LiniiBon->IncheieUmplerea();

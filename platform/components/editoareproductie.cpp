@@ -1,5 +1,6 @@
 #include "platform/components/editoareproductie.h"
 
+#include "platform/components/casetadata.h"
 #include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -184,9 +185,9 @@ EditorOrdinLucru::EditorOrdinLucru(QWidget *parent) : QWidget(parent, Qt::Window
     setWindowTitle(QStringLiteral("Comanda de productie"));
     txtId = new QLineEdit(this);
     txtId->setMaxLength(50);
-    dtData = new QDateEdit(this);
+    dtData = new CasetaData(this);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dtLimita = new QDateEdit(this);
+    dtLimita = new CasetaData(this);
     dtLimita->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     txtCod = new QLineEdit(this);
     txtCod->setMaxLength(50);

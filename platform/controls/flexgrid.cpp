@@ -328,8 +328,16 @@ void FlexGrid::setFormatString(const QString &format) {
         // The first label belongs to the fixed row; the others go to the rows by position.
         const QStringList labels = rowsPart.split(QLatin1Char('|'));
         setRows(std::max(Rows(), int(labels.size())));
-        for (int r = 0; r < labels.size(); ++r)
+        int widest = 0;
+        for (int r = 0; r < labels.size(); ++r) {
             setTextMatrix(r, 0, labels[r]);
+            widest = std::max(widest, fontMetrics().horizontalAdvance(labels[r]));
+        }
+        // The label column is as wide as its widest label: a month's name shows whole, even
+        // under a header of one blank.
+        const double latime = forms::pixelsToTwipsX(widest + CaptionPaddingPx);
+        if (Cols() > 0 && ColWidth(0) < latime)
+            setColWidth(0, latime);
     }
 }
 

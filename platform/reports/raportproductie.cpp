@@ -25,7 +25,9 @@ QVariant RaportBonFabricatie::call(const QString &method, QVariantList &args)
     doc.coloana(QStringLiteral("Pret NP"), 9, Qt::AlignRight);
     doc.coloana(QStringLiteral("Valoare NP"), 10, Qt::AlignRight);
 
-    double totalFT = 0, totalNP = 0;
+    // A note's total is its materials and operations, as the production screen shows it: the
+    // residues it yields are no cost of the product and are totalled apart.
+    double totalFT = 0, totalNP = 0, reziduriFT = 0, reziduriNP = 0;
     bool primul = true;
     pentruFiecareRand(rs.get(), [&](const CitireCamp &c) {
         if (primul) {
@@ -40,14 +42,22 @@ QVariant RaportBonFabricatie::call(const QString &method, QVariantList &args)
                              {QStringLiteral("Intocmit"), c.text(6)}}};
             doc.antet = {{QStringLiteral("Regie"), numarText(c.numar(18), 2) + QStringLiteral(" % (") + c.text(19) + QStringLiteral(")")}};
         }
-        totalFT += c.numar(14);
-        totalNP += c.numar(17);
+        const QString tip = c.text(9).trimmed().toUpper();
+        if (tip == QLatin1String("R")) {
+            reziduriFT += c.numar(14);
+            reziduriNP += c.numar(17);
+        } else if (tip == QLatin1String("P") || tip == QLatin1String("O") || tip == QLatin1String("T")) {
+            totalFT += c.numar(14);
+            totalNP += c.numar(17);
+        }
         doc.linii.append({c.text(9), c.text(10), c.text(11), numarText(c.numar(12), 2), numarText(c.numar(13), 2),
                           numarText(c.numar(14), 2), numarText(c.numar(15), 2), numarText(c.numar(16), 2),
                           numarText(c.numar(17), 2)});
     });
     doc.totaluri = {{QStringLiteral("Total fisa tehnologica"), numarText(totalFT, 2)},
-                    {QStringLiteral("Total nota de productie"), numarText(totalNP, 2)}};
+                    {QStringLiteral("Total nota de productie"), numarText(totalNP, 2)},
+                    {QStringLiteral("Reziduri fisa tehnologica"), numarText(reziduriFT, 2)},
+                    {QStringLiteral("Reziduri nota de productie"), numarText(reziduriNP, 2)}};
     Randare::arata(doc, className(), tipareste, nullptr);
     return {};
 }

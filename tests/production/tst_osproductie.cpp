@@ -23,6 +23,7 @@
 #include "tests/fixtures/servergol.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void previzualizareaRedaFocusulButonului();
     void previzualizareNomenclator();
     void cantitateComandaCuPunct();
+    void comandaTabPrinDate();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -796,6 +798,24 @@ void TestOsProductie::cantitateComandaCuPunct()
         QCOMPARE(editor.txtCantitate->text(), QStringLiteral("1234.500"));
     }
     QLocale::setDefault(inainte);
+}
+
+// Tab walks the production order's fields one by one: a date box is left at once, not after
+// its day, month and year (the product code typed next went into the order's year).
+void TestOsProductie::comandaTabPrinDate()
+{
+    platform::components::EditorOrdinLucru editor(nullptr);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.txtId->setFocus();
+    const QList<QWidget *> ordine{editor.dtData, editor.dtLimita, editor.txtCod};
+    for (QWidget *urmatorul : ordine) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), urmatorul);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), editor.dtLimita);
 }
 
 QTEST_MAIN(TestOsProductie)

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void pornire_data();
     void pornire();
     void numarTastatGol();
+    void limitaSerie_data();
+    void limitaSerie();
     void primitorLung_data();
     void primitorLung();
     void liniiMiscaStocul();
@@ -78,7 +80,7 @@ void TestOsBonConsum::initTestCase()
     legatura().Execute(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec)"
                                       " VALUES (902, 'Intrare diversa', 'Bon Consum', '371', 2),"
                                       " (903, 'Consum', 'Bon Consum', '601', 3), (904, 'Transfer', 'Nota', '371', 4),"
-                                      " (905, 'Aviz intrare', 'aviz', '371', 2)"));
+                                      " (905, 'Aviz intrare', 'aviz', '371', 2), (906, 'Aviz iesire', 'Aviz', '371', 3)"));
 }
 
 void TestOsBonConsum::cleanup()
@@ -174,6 +176,54 @@ void TestOsBonConsum::pornire()
     // Left without a save: the lock goes, the header started on the server stays for the browser.
     ModulSubrutine::ElibereazaDocument();
     legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
+}
+
+// An issue numbered from a delivery-note series takes as many lines as its paper holds: 31 on
+// "A4" exactly, 6 on any other paper, "a4" included; the stored document opens with the same limit.
+void TestOsBonConsum::limitaSerie_data()
+{
+    QTest::addColumn<int>("serie");
+    QTest::addColumn<QString>("hartie");
+    QTest::addColumn<int>("limita");
+    QTest::newRow("A4") << 61 << "A4" << 31;
+    QTest::newRow("a4") << 62 << "a4" << 6;
+    QTest::newRow("A5") << 63 << "A5" << 6;
+}
+
+void TestOsBonConsum::limitaSerie()
+{
+    QFETCH(int, serie);
+    QFETCH(QString, hartie);
+    QFETCH(int, limita);
+    const QString cod = QStringLiteral("S%1").arg(serie);
+    legatura().Execute(QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc,"
+                                      " TipHartie, TipFactura, NumarCopii) VALUES (?, 'Avize', ?, 'A', 1, 100, ?, 'Normal', 1)"),
+                       {serie, cod, hartie});
+    OsBonConsum &e = deschide(3);
+    (*e.txt)(1)->setText(QStringLiteral("Partener"));
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Aviz iesire"), QStringLiteral("Aviz"), QStringLiteral("371"),
+                QStringLiteral("906")});
+    e.aleSeria({QStringLiteral("1"), QStringLiteral("Avize"), cod, QString(), QStringLiteral("100"), QString(), hartie,
+                QString::number(serie)});
+    QVERIFY2(e.DocumentPornit(), qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QCOMPARE(e.LiniiBon->NrLiniiDoc(), limita);
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    QVERIFY(cheie.startsWith(cod + u' '));
+    legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES (?, 'P1', 'Lapte', 1, 5, 1)"), {cheie});
+    ModulSubrutine::ElibereazaDocument();
+    e.Unload();
+
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 3;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    e.Load();
+    e.IncarcaAviz();
+    QCOMPARE(e.LiniiBon->NrLiniiDoc(), limita);
+    ModulSubrutine::ElibereazaDocument();
+    e.Unload();
+    legatura().Execute(QStringLiteral("DELETE FROM LiniiBonC WHERE Document = ?"), {cheie});
+    legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum WHERE IdBonConsum = ?"), {cheie});
 }
 
 // A receiver typed past its column's 50 characters is stopped at the box: the document starts,

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 
 #include <QSignalSpy>
@@ -83,6 +84,9 @@ private Q_SLOTS:
         QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("Stoc   "));
         QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("SOC1"));   // the data stays where it was
         QVERIFY(grid.ColWidth(1) > grid.ColWidth(2));               // "Stoc   " is wider than "Pret"
+        // The label column takes its widest label, though its caption is one blank.
+        const double februarie = platform::forms::pixelsToTwipsX(grid.fontMetrics().horizontalAdvance(QStringLiteral("Februarie")));
+        QVERIFY2(grid.ColWidth(0) >= februarie, qPrintable(QString::number(grid.ColWidth(0))));
     }
 
     // Row, Col, RowSel, ColSel: set by code they select the block; a move by the user or by code

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -337,10 +338,23 @@ private Q_SLOTS:
                          "Tip:t", "Cod:t", "Denumire:t", "TimpFT:d", "PretFT:d", "ValoareFT:d", "TimpNP:d", "PretNP:d",
                          "ValoareNP:d", "regie:d", "luna:t"},
                         {{7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "P", "F1", "Faina", 2.0, 3.0,
-                          6.0, 2.5, 3.0, 7.5, 12.0, "Martie"}});
+                          6.0, 2.5, 3.0, 7.5, 12.0, "Martie"},
+                         {7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "O", "CUPT", "Coacere", 1.0, 4.0,
+                          4.0, 1.0, 4.0, 4.0, 12.0, "Martie"},
+                         {7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "R", "R1", "Tarate", 0.5, 2.0,
+                          1.0, 0.25, 2.0, 0.5, 12.0, "Martie"}});
         QString t = deseneaza("RaportBonFabricatie", "AvizView", {false, QVariant::fromValue(nota), "/tmp"}).join("\n");
         for (const char *s : {"NOTA DE PRODUCTIE", "Cozonac", "Faina", "02/03/2009", "7.50", "Martie"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        // The totals are materials and operations, as the screen's; the residues stand apart.
+        const auto totalul = [&t](const QString &eticheta) {
+            const QRegularExpression r(QRegularExpression::escape(eticheta) + QStringLiteral("\\s+([0-9.,]+)"));
+            return r.match(t).captured(1);
+        };
+        QCOMPARE(totalul(QStringLiteral("Total fisa tehnologica")), QStringLiteral("10.00"));
+        QCOMPARE(totalul(QStringLiteral("Total nota de productie")), QStringLiteral("11.50"));
+        QCOMPARE(totalul(QStringLiteral("Reziduri fisa tehnologica")), QStringLiteral("1.00"));
+        QCOMPARE(totalul(QStringLiteral("Reziduri nota de productie")), QStringLiteral("0.50"));
         auto ordin = set({"Comanda:i", "CodP:t", "DenP:t", "Intocmit:t", "Cantitate:d", "DataE:D", "DataL:D", "ComSup:t",
                           "ProdusFinit:t"},
                          {{5, "PF1", "Cozonac", "Ana", 20.0, QDate(2009, 3, 1), QDate(2009, 3, 9), {}, "productie"}});
