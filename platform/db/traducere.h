@@ -14,6 +14,9 @@
 //   - COLLATE NOCASE / NOCASE_RTRIM: codes are citext columns on PostgreSQL, so outside a table
 //     definition the clause goes; in CREATE TABLE / ALTER TABLE a TEXT column with it becomes
 //     citext;
+//   - in CREATE TABLE / ALTER TABLE every text column orders as SQLite's do, by the characters'
+//     codes (COLLATE "C"), whatever collation the database was made with: key ranges, numbering
+//     and sorted reads then give the same rows on both engines;
 //   - GLOB 'pattern' becomes a regular expression match (~ or !~);
 //   - in table definitions the storage types: REAL (a 4-byte float on PostgreSQL) becomes double
 //     precision everywhere, BLOB bytea, INTEGER PRIMARY KEY [AUTOINCREMENT] an identity key,

@@ -68,11 +68,17 @@ int latimeaTextului(const QWidget *w) { return masura(w->font(), textul(w), -1) 
 
 bool poateCreste(const QWidget *w)
 {
-    if (w->isHidden() || !w->parentWidget() || textul(w).trimmed().isEmpty())
+    // Only plain labels and push buttons grow: every other control of the form (boxes, frames,
+    // grids and their parts) is passed over before its text is looked up by property.
+    if (w->isHidden() || !w->parentWidget())
         return false;
-    if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->pixmap().isNull() && l->textFormat() == Qt::PlainText;
-    return qobject_cast<const QPushButton *>(w) != nullptr;
+    if (const auto *l = qobject_cast<const QLabel *>(w)) {
+        if (!l->pixmap().isNull() || l->textFormat() != Qt::PlainText)
+            return false;
+    } else if (!qobject_cast<const QPushButton *>(w)) {
+        return false;
+    }
+    return !textul(w).trimmed().isEmpty();
 }
 
 // Whether `rect` in the parent of `w` stays in the parent and covers no sibling the control did

@@ -20,6 +20,7 @@
 #include "server/conexiune.h"
 #include "server/demo.h"
 #include "server/executie.h"
+#include "tests/fixtures/fixtures.h"
 #include "tests/fixtures/refuzserver.h"
 
 #include <QScopeGuard>
@@ -99,6 +100,8 @@ private:
     }
 
     std::unique_ptr<masterdatatest::Mediu> mediu_;
+    // A server made with a Romanian collation, for the numbering's cases there.
+    std::unique_ptr<fixtures::ServerDeTest> serverRo_;
 };
 
 void TestKO::initTestCase()
@@ -171,55 +174,76 @@ void TestKO::completeaza(KO &e, int ec, const QList<QPair<QString, double>> &lin
 
 // ---- numbering ----------------------------------------------------------------------------
 
+// The same table on a PostgreSQL server made with a Romanian collation, where ":" (the end of
+// the digits' range) sorts before the digits and a text order of keys is not their codes' order.
 void TestKO::numerotare_data()
 {
+    QTest::addColumn<QString>("localizare");
     QTest::addColumn<QString>("tabel");
     QTest::addColumn<QStringList>("chei");
     QTest::addColumn<qint64>("urmator");
-    QTest::newRow("no order") << "CC" << QStringList{} << qint64(0);
-    QTest::newRow("after 0") << "CC" << QStringList{"COMANDA 0"} << qint64(1);
-    QTest::newRow("10 follows 9, as numbers") << "CC" << QStringList{"COMANDA 9", "COMANDA 2"} << qint64(10);
-    QTest::newRow("other suffixes ignored") << "CC" << QStringList{"COMANDA X", "COMANDA 3a", "COMANDA 4"} << qint64(5);
-    QTest::newRow("gaps: after the greatest") << "CC" << QStringList{"COMANDA 1", "COMANDA 40", "COMANDA 5"} << qint64(41);
-    QTest::newRow("one length: the greatest in text order")
-        << "CC" << QStringList{"COMANDA 19", "COMANDA 91", "COMANDA 55"} << qint64(92);
-    QTest::newRow("longer keys of other series and tails")
-        << "CC" << QStringList{"COMANDA 7", "COMANDA X 123456", "COMENZI 99999", "LP 5000", "COMANDA 12 BIS", "XCOMANDA 80"}
-        << qint64(8);
-    QTest::newRow("a longer key with leading zeros is smaller")
-        << "CC" << QStringList{"COMANDA 0", "COMANDA 0005", "COMANDA 98"} << qint64(99);
-    QTest::newRow("leading zeros count as their number")
-        << "CC" << QStringList{"COMANDA 0", "COMANDA 00123", "COMANDA 98"} << qint64(124);
-    QTest::newRow("the prefix in lower case is the same series")
-        << "CC" << QStringList{"comanda 30", "COMANDA 4"} << qint64(31);
-    QTest::newRow("over 18 digits is not a number")
-        << "CC" << QStringList{"COMANDA 1234567890123456789", "COMANDA 00000000000000000009", "COMANDA 6"} << qint64(7);
-    QTest::newRow("18 digits are") << "CC" << QStringList{"COMANDA 6", "COMANDA 100000000000000000"}
-                                   << qint64(100000000000000001LL);
-    QTest::newRow("no list") << "LP" << QStringList{} << qint64(0);
-    QTest::newRow("list after 9") << "LP" << QStringList{"LP 9", "LP 1"} << qint64(10);
-    QTest::newRow("lists: other keys ignored") << "LP" << QStringList{"LP 9", "LP 10 - vechi", "LPX 77", "LP 011"} << qint64(12);
+    struct Caz {
+        const char *nume;
+        QString tabel;
+        QStringList chei;
+        qint64 urmator;
+    };
+    const Caz cazuri[] = {
+        {"no order", "CC", {}, 0},
+        {"after 0", "CC", {"COMANDA 0"}, 1},
+        {"10 follows 9, as numbers", "CC", {"COMANDA 9", "COMANDA 2"}, 10},
+        {"other suffixes ignored", "CC", {"COMANDA X", "COMANDA 3a", "COMANDA 4"}, 5},
+        {"gaps: after the greatest", "CC", {"COMANDA 1", "COMANDA 40", "COMANDA 5"}, 41},
+        {"one length: the greatest in text order", "CC", {"COMANDA 19", "COMANDA 91", "COMANDA 55"}, 92},
+        {"longer keys of other series and tails", "CC",
+         {"COMANDA 7", "COMANDA X 123456", "COMENZI 99999", "LP 5000", "COMANDA 12 BIS", "XCOMANDA 80"}, 8},
+        {"a longer key with leading zeros is smaller", "CC", {"COMANDA 0", "COMANDA 0005", "COMANDA 98"}, 99},
+        {"leading zeros count as their number", "CC", {"COMANDA 0", "COMANDA 00123", "COMANDA 98"}, 124},
+        {"the prefix in lower case is the same series", "CC", {"comanda 30", "COMANDA 4"}, 31},
+        {"over 18 digits is not a number", "CC",
+         {"COMANDA 1234567890123456789", "COMANDA 00000000000000000009", "COMANDA 6"}, 7},
+        {"18 digits are", "CC", {"COMANDA 6", "COMANDA 100000000000000000"}, 100000000000000001LL},
+        {"no list", "LP", {}, 0},
+        {"list after 9", "LP", {"LP 9", "LP 1"}, 10},
+        {"lists: other keys ignored", "LP", {"LP 9", "LP 10 - vechi", "LPX 77", "LP 011"}, 12},
+    };
+    QStringList localizari{QString()};
+    if (fixtures::pePostgres())
+        localizari << QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'ro' LOCALE 'C.UTF-8'");
+    for (const QString &loc : localizari)
+        for (const Caz &c : cazuri)
+            QTest::newRow((QByteArray(c.nume) + (loc.isEmpty() ? "" : " / ro")).constData())
+                << loc << c.tabel << c.chei << c.urmator;
 }
 
 void TestKO::numerotare()
 {
+    QFETCH(QString, localizare);
     QFETCH(QString, tabel);
     QFETCH(QStringList, chei);
     QFETCH(qint64, urmator);
-    legatura().BeginTrans();
-    legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
+    platform::db::Legatura *l = &legatura();
+    platform::db::Legatura peLocalizare;
+    if (!localizare.isEmpty()) {
+        if (!serverRo_)
+            serverRo_ = std::make_unique<fixtures::ServerDeTest>(fixtures::ServerGol::CuLocalizare{localizare});
+        peLocalizare.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(serverRo_->dir()));
+        l = &peLocalizare;
+    }
+    l->BeginTrans();
+    l->Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
     for (const QString &c : chei) {
         if (tabel == QLatin1String("CC"))
-            legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec) VALUES (?, '2009-03-01', 161)"), {c});
+            l->Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec) VALUES (?, '2009-03-01', 161)"), {c});
         else
-            legatura().Execute(QStringLiteral("INSERT INTO LP (Lp) VALUES (?)"), {c});
+            l->Execute(QStringLiteral("INSERT INTO LP (Lp) VALUES (?)"), {c});
     }
-    const qint64 n = orders::numarUrmator(legatura(), tabel, tabel == QLatin1String("CC") ? "Document" : "Lp",
+    const qint64 n = orders::numarUrmator(*l, tabel, tabel == QLatin1String("CC") ? "Document" : "Lp",
                                           tabel == QLatin1String("CC") ? "COMANDA " : "LP ");
-    legatura().RollbackTrans();
+    l->RollbackTrans();
     QCOMPARE(n, urmator);
 
-    if (tabel != QLatin1String("CC") || !chei.isEmpty())
+    if (tabel != QLatin1String("CC") || !chei.isEmpty() || !localizare.isEmpty())
         return;
     // Through the screen: the first order of an empty table is 0, the next, of the other class, 1.
     KO &e = comanda(161, {{QStringLiteral("P3"), 2}});

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <map>
 
 using namespace platform::db;
 
@@ -121,6 +122,8 @@ private:
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
     std::unique_ptr<Legatura> l_;
+    // Servers made with another collation, by their locale, made once for the cases that use them.
+    std::map<QString, std::unique_ptr<fixtures::ServerDeTest>> serverePeLocalizare_;
 };
 
 void TestStartNumerotare::initTestCase()
@@ -375,34 +378,58 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
 // The next "NOTA CONTABILA n": the keys that begin with the prefix in any case count, by their
 // number (10 after 9), and no key beside them: one a character short, one whose prefix goes on
 // ("CONTABILAX"), one after the prefix's range ("!"), one with text after its number. The keys
-// are read from the key's index on both engines.
+// are read from the key's index on both engines, and alike on a PostgreSQL server made with a
+// language collation: Romanian, and one that skips blanks and signs when it compares (there
+// "NOTA CONTABILA 5" sorts after "NOTA CONTABILA!", the end of the prefix's range).
 void TestStartNumerotare::serverKeysFollowTheLargestNumberAfterThePrefix_data()
 {
+    QTest::addColumn<QString>("localizare");
     QTest::addColumn<QStringList>("chei");
     QTest::addColumn<qint64>("urmatorul");
-    QTest::newRow("none") << QStringList{} << qint64(1);
-    QTest::newRow("any case") << QStringList{"NOTA CONTABILA 4", "nota contabila 9", "Nota Contabila 7"} << qint64(10);
-    QTest::newRow("by number") << QStringList{"NOTA CONTABILA 9", "NOTA CONTABILA 10", "NOTA CONTABILA 2"} << qint64(11);
-    QTest::newRow("beside the prefix")
-        << QStringList{"NOTA CONTABILA 3", "NOTA CONTABIL 60", "NOTA CONTABILAX 50", "NOTA CONTABILA!70", "XNOTA CONTABILA 80",
-                       "NOTA CONTABILA 90X", "NOTA CONTABILA"}
-        << qint64(4);
+    QStringList localizari{QString()};
+    if (fixtures::pePostgres())
+        localizari << QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'ro' LOCALE 'C.UTF-8'")
+                   << QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'ro-u-ka-shifted' LOCALE 'C.UTF-8'");
+    for (const QString &loc : localizari) {
+        const QByteArray pe = loc.isEmpty() ? QByteArray() : " / " + loc.section(u'\'', 1, 1).toLatin1();
+        QTest::newRow("none" + pe) << loc << QStringList{} << qint64(1);
+        QTest::newRow("any case" + pe) << loc << QStringList{"NOTA CONTABILA 4", "nota contabila 9", "Nota Contabila 7"}
+                                       << qint64(10);
+        QTest::newRow("by number" + pe) << loc << QStringList{"NOTA CONTABILA 9", "NOTA CONTABILA 10", "NOTA CONTABILA 2"}
+                                        << qint64(11);
+        QTest::newRow("beside the prefix" + pe)
+            << loc
+            << QStringList{"NOTA CONTABILA 3", "NOTA CONTABIL 60", "NOTA CONTABILAX 50", "NOTA CONTABILA!70",
+                           "XNOTA CONTABILA 80", "NOTA CONTABILA 90X", "NOTA CONTABILA"}
+            << qint64(4);
+    }
 }
 
 void TestStartNumerotare::serverKeysFollowTheLargestNumberAfterThePrefix()
 {
+    QFETCH(QString, localizare);
     QFETCH(QStringList, chei);
     QFETCH(qint64, urmatorul);
-    l_->Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
+    Legatura *l = l_.get();
+    std::unique_ptr<Legatura> peLocalizare;
+    if (!localizare.isEmpty()) {
+        auto &server = serverePeLocalizare_[localizare];
+        if (!server)
+            server = std::make_unique<fixtures::ServerDeTest>(fixtures::ServerGol::CuLocalizare{localizare});
+        peLocalizare = std::make_unique<Legatura>();
+        peLocalizare->Open(conexiune(server->dir()));
+        l = peLocalizare.get();
+    }
+    l->Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
     for (const QString &cheie : chei)
-        l_->Execute(QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs)"
+        l->Execute(QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs)"
                                    " VALUES (?, 'OD', '2009-03-10', 1)"),
                     {cheie});
     const QString tabel = QStringLiteral("zConta_CapInregistrari"), coloana = QStringLiteral("IdDocument"),
                   prefix = QStringLiteral("NOTA CONTABILA ");
-    QCOMPARE(server::urmatorul(*l_, tabel, coloana, prefix), urmatorul);
+    QCOMPARE(server::urmatorul(*l, tabel, coloana, prefix), urmatorul);
     const server::CitireCheiCuPrefix citire = server::cheiCuPrefix(tabel, coloana, prefix);
-    const QString plan = fixtures::planul(*l_, citire.sql, citire.valori);
+    const QString plan = fixtures::planul(*l, citire.sql, citire.valori);
     // A search of the index by the key's range, not a walk over the whole table or index.
     QVERIFY2(plan.startsWith(QLatin1String("SEARCH ")) || plan.contains(QLatin1String("Index Cond: ")), qPrintable(plan));
 }

@@ -42,6 +42,12 @@ BazaPostgresDeTest::BazaPostgresDeTest() {
         executaPePostgres(nume_, QString::fromUtf8(f));
 }
 
+BazaPostgresDeTest::BazaPostgresDeTest(const CuLocalizare &localizare) {
+    creeaza(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ") + localizare.clauze);
+    for (const char *f : pg::functiiSistem())
+        executaPePostgres(nume_, QString::fromUtf8(f));
+}
+
 BazaPostgresDeTest::BazaPostgresDeTest(const QString &model) {
     // The template's system functions come with the copy.
     creeaza(QStringLiteral("CREATE DATABASE %1 TEMPLATE ") + model);

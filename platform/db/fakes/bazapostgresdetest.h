@@ -23,6 +23,13 @@ public:
     // A fresh database holding what the database `model` holds now (made with it as its
     // template: no session may be open on `model` meanwhile).
     explicit BazaPostgresDeTest(const QString &model);
+    // A fresh database made from template0 with the locale `clauze` names (e.g. LOCALE_PROVIDER
+    // icu ICU_LOCALE 'ro' LOCALE 'C.UTF-8'), as an office's server may be made, with the system's
+    // functions.
+    struct CuLocalizare {
+        QString clauze;
+    };
+    explicit BazaPostgresDeTest(const CuLocalizare &localizare);
     ~BazaPostgresDeTest();
     BazaPostgresDeTest(const BazaPostgresDeTest &) = delete;
     BazaPostgresDeTest &operator=(const BazaPostgresDeTest &) = delete;
