@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace bench {
 
 inline double mediana(std::vector<double> v)
@@ -62,6 +64,32 @@ inline PGconn *sesiuneBrutaTinuta(const QString &adresa, bool noua = false)
     return l->pg();
 }
 
+// The raw read connection to the file at `cale` that every list comparison of the run reads on,
+// kept as the program keeps its lists' read connections: its schema read once, when opened,
+// outside the time. (A connection opened for each reading read the whole schema again at its
+// first prepare: on a company-year file two thirds of a sorted first page's raw time, which made
+// the raw side look three times slower than the engine is.) A file made anew at the same path
+// (another case's database) gets a connection of its own.
+inline LegaturaBruta &fisierBrutTinut(const QString &cale)
+{
+    struct Tinut {
+        std::unique_ptr<LegaturaBruta> legatura;
+        dev_t dispozitiv = 0;
+        ino_t nod = 0;
+    };
+    static std::map<QString, Tinut> tinute;
+    struct stat acum {};
+    const bool exista = ::stat(cale.toUtf8().constData(), &acum) == 0;
+    Tinut &t = tinute[cale];
+    if (!t.legatura || !exista || acum.st_dev != t.dispozitiv || acum.st_ino != t.nod) {
+        t.legatura = std::make_unique<LegaturaBruta>(cale, true);
+        t.legatura->executa(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        t.dispozitiv = acum.st_dev;
+        t.nod = acum.st_ino;
+    }
+    return *t.legatura;
+}
+
 // The raw side stepping a statement on the database at `adresa` (connected before the time
 // starts), as a list's worker reads: prepare, bind, step to the `randuri`th row reading every
 // cell.
@@ -69,7 +97,7 @@ inline PGconn *sesiuneBrutaTinuta(const QString &adresa, bool noua = false)
 inline double brutPanaLa(const QString &adresa, const QString &sql, const QVariantList &valori, int randuri)
 {
     if (!pePostgres()) {
-        LegaturaBruta l(adresa, true);
+        LegaturaBruta &l = fisierBrutTinut(adresa);
         QElapsedTimer t;
         t.start();
         InstructiuneBruta st(l, sql);

@@ -252,12 +252,15 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
     std::shared_ptr<platform::db::RowStore> vechi;
     if (auto *model = dynamic_cast<platform::controls::ListGridModel *>(grid.view()->model()))
         vechi = model->store();
-    grid.clearColumns();
-    if (!grid.isVisibleTo(grid.parentWidget()))
+    // A hidden grid lets its old rows go before it shows (it would lay them out); one shown
+    // takes the new list in one reset.
+    if (!grid.isVisibleTo(grid.parentWidget())) {
+        grid.clearColumns();
         grid.show();
+    }
     if (sortatDeSursa)
         grid.setSortedBySource(true);
-    grid.setDataSource(rs);
+    grid.bindAnew(rs);
     if (vechi)
         QThreadPool::globalInstance()->start([vechi = std::move(vechi)]() mutable { vechi.reset(); });
     rs->setActiveConnection(nullptr);

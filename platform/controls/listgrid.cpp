@@ -138,19 +138,30 @@ QTableView *ListGrid::view() const { return view_; }
 
 // ---- binding --------------------------------------------------------------------------------------
 
-void ListGrid::setDataSource(std::shared_ptr<db::Recordset> recordset) {
+void ListGrid::setDataSource(std::shared_ptr<db::Recordset> recordset) { bind(std::move(recordset), false); }
+
+void ListGrid::bindAnew(std::shared_ptr<db::Recordset> recordset) { bind(std::move(recordset), true); }
+
+void ListGrid::bind(std::shared_ptr<db::Recordset> recordset, bool anew) {
     abandonEdit();
     source_ = std::move(recordset);
     std::shared_ptr<db::RowStore> store = source_ ? source_->rows() : nullptr;
     pending_ = false;
-    // Sort keys and groups of columns that the new binding keeps stay in force.
-    const int columns = store ? store->fieldCount() : columns_.Count();
-    sortKeys_.keepColumns(columns);
-    groups_.keepColumns(columns);
+    if (anew) {
+        sortKeys_.keys_.clear();
+        groups_.groups_.clear();
+    } else {
+        // Sort keys and groups of columns that the new binding keeps stay in force.
+        const int columns = store ? store->fieldCount() : columns_.Count();
+        sortKeys_.keepColumns(columns);
+        groups_.keepColumns(columns);
+    }
     QScopedValueRollback quiet(quiet_, quiet_ + 1);
     {
         BusyCursor busy((store ? store->rowCount() : 0) > BusyRows && (sortKeys_.Count() || groups_.Count()));
         model_->show(store, groupKeys(), sortKeys(), [&] {
+            if (anew)
+                columns_.clear();
             if (store)
                 rebuildColumns(store.get());
         });

@@ -67,6 +67,9 @@ public:
     std::shared_ptr<db::Recordset> DataSource() const { return source_; }
     // Discards every column (and with them the sort keys, the groups and the rows shown).
     void clearColumns();
+    // clearColumns() and setDataSource(recordset) in one: the view is reset once, not emptied
+    // and then filled (each reset lays the view and its header out again).
+    void bindAnew(std::shared_ptr<db::Recordset> recordset);
     // Before binding again: clears the sort keys, the groups and the selection.
     void prepareBinding();
 
@@ -213,6 +216,7 @@ private:
     void takeWorkerOrder();
     // Waits until no worker reads the rows (before they change).
     void waitForWorker() const;
+    void bind(std::shared_ptr<db::Recordset> recordset, bool anew);
     void rebuildColumns(const db::RowStore *store);
     void applyColumnLayout();
     void syncSortIndicator();

@@ -492,7 +492,15 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
 // hear of its first block: 0.1-1.5 ms each on a quiet machine, up to 18 ms on a loaded one, where
 // a first page takes the engine 2-4 ms). A slower list goes to a worker: on a server from where it
 // was left, on a folder read anew (a step given up cannot go on).
-std::atomic<int> firstBlockHereMs{8};
+// On a folder the starting thread steps the statement itself and a list given up is read again
+// from its start, so its wait is short. On a server it only waits for the answer (no work, nothing
+// read twice), while a list handed over pays the two wake-ups the wait saves: on a loaded machine
+// a sorted first page the server answered in 9-20 ms went to the worker at 8 ms and showed after
+// 12-50 ms. A server's list is waited for one display frame.
+constexpr int kFirstBlockOnFileMs = 8;
+constexpr int kFirstBlockOnServerMs = 16;
+std::atomic<int> firstBlockOnFileMs{kFirstBlockOnFileMs};
+std::atomic<int> firstBlockOnServerMs{kFirstBlockOnServerMs};
 
 // What the starting thread hands the worker.
 struct StartedHere {
@@ -533,7 +541,7 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
     std::unique_ptr<PgConnection> session = takeSession(q, here.spareWanted, std::chrono::milliseconds(0));
     if (!session)
         return here;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockHereMs.load());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockOnServerMs.load());
     const RunOptions options = listOptions(query, [&] {
         here.completed = true;
         complete();
@@ -589,7 +597,7 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
     std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions);
     if (!connection)
         return here;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockHereMs.load());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockOnFileMs.load());
     const RunOptions options = listOptions(query, [&] {
         here.completed = true;
         complete();
@@ -815,7 +823,10 @@ bool AsyncQuery::isDone() {
 
 int sessionsOpenedByLists() { return sessionsOpenedForLists.load(); }
 
-void setFirstBlockWait(int ms) { firstBlockHereMs = ms; }
+void setFirstBlockWait(int ms) {
+    firstBlockOnFileMs = ms < 0 ? kFirstBlockOnFileMs : ms;
+    firstBlockOnServerMs = ms < 0 ? kFirstBlockOnServerMs : ms;
+}
 
 int runningAsyncQueries() {
     Workers &w = workers();

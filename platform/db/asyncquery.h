@@ -114,8 +114,9 @@ void warmListSession(const QString &server, const QString &catalog, const Proced
 int runningAsyncQueries();
 // The sessions on PostgreSQL servers that lists waited for while they were opened, for the tests.
 int sessionsOpenedByLists();
-// How long the thread that starts a list waits for its first block before a worker reads it (8
-// ms unless a test sets it).
+// How long the thread that starts a list waits for its first block before a worker reads it, on
+// a folder and on a server alike (a test's setting); a negative value restores the program's
+// own (8 ms on a folder, 16 on a server).
 void setFirstBlockWait(int ms);
 
 }  // namespace detail

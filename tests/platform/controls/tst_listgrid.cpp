@@ -330,6 +330,36 @@ private Q_SLOTS:
         QVERIFY(vechi.expired());
     }
 
+    // Binding a new list in place of the one shown resets the view once: the columns are made
+    // afresh from the new fields (the old layout, sort keys and groups go), the old rows are let go,
+    // and the new ones are shown from the first.
+    void bindingAnewResetsTheViewOnce() {
+        ListWindow w;
+        auto rs = documents();
+        std::weak_ptr<platform::db::RowStore> vechi = rs->rows();
+        w.show(rs);
+        rs->Close();
+        w.Grid->Columns(2).setCaption(QStringLiteral("Nr. Document"));
+        w.Grid->Columns(2).setWidth(1900);
+        w.Grid->SortKeys().Add(4, -1);
+        w.Grid->Groups().Add(3, 1);
+        QCoreApplication::processEvents();
+        QSignalSpy resets(w.Grid->view()->model(), &QAbstractItemModel::modelAboutToBeReset);
+        w.Grid->bindAnew(documents());
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(vechi.expired());
+        QCOMPARE(w.Grid->Columns().Count(), 4);
+        QCOMPARE(w.Grid->Columns(2).Caption(), QString("Document"));
+        QVERIFY(w.Grid->Columns(2).Width() != 1900.0);
+        QCOMPARE(w.Grid->SortKeys().Count(), 0);
+        QCOMPARE(w.Grid->Groups().Count(), 0);
+        QCOMPARE(w.Grid->RowCount(), 4);
+        QCOMPARE(w.Grid->Row(), 1);
+        QCOMPARE(w.Grid->Value(2).toString(), QString("F-3"));   // the source's order, unsorted
+        QCoreApplication::processEvents();
+        QCOMPARE(resets.count(), 1);
+    }
+
     // A grid showing its source's order (the server sorts a header click's list) only marks the
     // clicked column: the view is not laid out again over the lines it shows, on the old list at
     // the click nor on the new one just bound.

@@ -75,7 +75,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        detail::setFirstBlockWait(8);
+        detail::setFirstBlockWait(-1);
         legatura.reset();
         server.reset();
     }
