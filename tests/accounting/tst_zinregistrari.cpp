@@ -61,6 +61,7 @@ private Q_SLOTS:
     void escapeAsksToLeaveFromEveryBox();
     void exitTakesAltE();
     void openAsksForViewOnly();
+    void noteClosedListsAgain();
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
     void serverRefusesAValidatedDelete();
@@ -499,6 +500,29 @@ void TestZInregistrari::openAsksForViewOnly()
     QCOMPARE(intrebare.title, QStringLiteral("Vizualizare NC"));
     QCOMPARE(intrebare.buttons, 4);
     QVERIFY(f.isLoaded());
+}
+
+// A note opened from the list takes the browser's place; when it closes, the browser lists the
+// same notes again (the month and days the user left) and stands on the row that was opened.
+void TestZInregistrari::noteClosedListsAgain()
+{
+    zInregistrari &f = deschide(1);
+    filtreaza(QString(), 3, QStringLiteral("01"), QStringLiteral("31"));
+    QCOMPARE(coloana(3), (QStringList{"C1", "C2"}));
+    f.Grid->selectRows({2});
+    client_->mesaj().script(CutieMesaj::Nu);
+    f.DeschideDocumentul();
+    auto &nota = platform::forms::instance<zNoteConta>();
+    QVERIFY(nota.isLoaded());
+    QVERIFY(!f.isLoaded());
+    nota.Inchide();
+    QVERIFY(f.isLoaded());
+    QCOMPARE((*f.cmb)(3)->ListIndex(), 3);
+    QCOMPARE((*f.cmb)(1)->Text(), QStringLiteral("01"));
+    QCOMPARE((*f.cmb)(2)->Text(), QStringLiteral("31"));
+    client_->legatura().deliverCompletions();
+    QCOMPARE(coloana(3), (QStringList{"C1", "C2"}));
+    QCOMPARE(f.Grid->Row(), 2);
 }
 
 void TestZInregistrari::deleteOneAndSeveral()
