@@ -245,7 +245,8 @@ void zInregistrari::Form_Load()
     Grid->hide();
 
     // Back from an editor that took the window's place: the list the user left, asked again.
-    if (const auto f = reluare_.deReluat(TipGrid)) {
+    if (auto f = reluare_.deReluat(TipGrid)) {
+        f->anLucru = ModulSubrutine::Sesiune().AnLucru;
         auto ziua = [](ComboBox *c, const QString &text) {
             for (int i = 0; i < c->ListCount(); ++i)
                 if (c->List(i) == text)

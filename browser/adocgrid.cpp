@@ -273,7 +273,8 @@ void aDocGrid::Form_Load()
     lblTransfGestiune->setTag(QStringLiteral("%"));
 
     // Back from an editor that took the window's place: the list the user left, asked again.
-    if (const auto f = reluare_.deReluat(clasaBrowser_)) {
+    if (auto f = reluare_.deReluat(clasaBrowser_)) {
+        f->anLucru = sesiune.AnLucru;
         puneFiltrele(*f);
         listeaza(*f);
     }
