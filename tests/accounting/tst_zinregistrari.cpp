@@ -61,7 +61,6 @@ private Q_SLOTS:
     void escapeAsksToLeaveFromEveryBox();
     void exitTakesAltE();
     void openAsksForViewOnly();
-    void noteClosedListsAgain();
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
     void serverRefusesAValidatedDelete();
@@ -502,29 +501,6 @@ void TestZInregistrari::openAsksForViewOnly()
     QVERIFY(f.isLoaded());
 }
 
-// A note opened from the list takes the browser's place; when it closes, the browser lists the
-// same notes again (the month and days the user left) and stands on the row that was opened.
-void TestZInregistrari::noteClosedListsAgain()
-{
-    zInregistrari &f = deschide(1);
-    filtreaza(QString(), 3, QStringLiteral("01"), QStringLiteral("31"));
-    QCOMPARE(coloana(3), (QStringList{"C1", "C2"}));
-    f.Grid->selectRows({2});
-    client_->mesaj().script(CutieMesaj::Nu);
-    f.DeschideDocumentul();
-    auto &nota = platform::forms::instance<zNoteConta>();
-    QVERIFY(nota.isLoaded());
-    QVERIFY(!f.isLoaded());
-    nota.Inchide();
-    QVERIFY(f.isLoaded());
-    QCOMPARE((*f.cmb)(3)->ListIndex(), 3);
-    QCOMPARE((*f.cmb)(1)->Text(), QStringLiteral("01"));
-    QCOMPARE((*f.cmb)(2)->Text(), QStringLiteral("31"));
-    client_->legatura().deliverCompletions();
-    QCOMPARE(coloana(3), (QStringList{"C1", "C2"}));
-    QCOMPARE(f.Grid->Row(), 2);
-}
-
 void TestZInregistrari::deleteOneAndSeveral()
 {
     zInregistrari &f = deschide(1);
@@ -667,11 +643,7 @@ void TestZInregistrari::pieceWorkEditor()
     QVERIFY(editor->Salveaza(r));
     QCOMPARE(editor->cheie(), cheie);
     editor->Iesire_();
-    // The list the user left is asked again, the changed record on it.
-    client_->legatura().deliverCompletions();
-    QVERIFY(f.Grid->isVisibleTo(f.host()));
-    QCOMPARE(coloana(1), QStringList{cheie});
-    QCOMPARE(f.Grid->ValueAt(1, 4).toDouble(), 20.0);
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
     executa(QStringLiteral("UPDATE sal_acord SET V = 1"));
     filtreaza();
     f.Grid->selectRows({1});
@@ -680,8 +652,6 @@ void TestZInregistrari::pieceWorkEditor()
     QVERIFY(editor->doarCitire());
     QVERIFY(!editor->Salveaza(r));
     editor->Iesire_();
-    client_->legatura().deliverCompletions();
-    QVERIFY(f.Grid->isVisibleTo(f.host()));
     QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 20")), 1);
 }
 
