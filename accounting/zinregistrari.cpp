@@ -243,26 +243,6 @@ void zInregistrari::Form_Load()
     AranjeazaModul();
     setWindowState(2);
     Grid->hide();
-
-    // Back from an editor that took the window's place: the list the user left, asked again.
-    if (const auto f = reluare_.deReluat(TipGrid)) {
-        auto ziua = [](ComboBox *c, const QString &text) {
-            for (int i = 0; i < c->ListCount(); ++i)
-                if (c->List(i) == text)
-                    c->setListIndex(i);
-        };
-        ziua((*cmb)(1), f->deLa);
-        ziua((*cmb)(2), f->panaLa);
-        (*cmb)(3)->setListIndex(f->luna);
-        txt->setText(f->text);
-        listeaza(*f);
-    }
-}
-
-void zInregistrari::Form_Unload(bool &Cancel)
-{
-    (void)Cancel;
-    reluare_.laDescarcare(*this, Grid, filtreAfisate_.mod, filtreAfisate_);
 }
 
 bool zInregistrari::gridAratat() const { return Grid && !Grid->isHidden(); }
@@ -399,11 +379,6 @@ void zInregistrari::cmdFiltreaza_Click()
     f.deLa = (*cmb)(1)->Text();
     f.panaLa = (*cmb)(2)->Text();
     f.luna = std::max(0, (*cmb)(3)->ListIndex());
-    listeaza(f);
-}
-
-void zInregistrari::listeaza(const accounting::FiltreJurnal &f)
-{
     try {
         deschideLista(f);
     } catch (const platform::Eroare &e) {
@@ -485,7 +460,6 @@ void zInregistrari::Filtreaza()
     // would be painted again at once, a scroll bar narrower.
     Grid->view()->doItemsLayout();
     ActiveazaComenzile();
-    reluare_.pozitioneaza(*Grid);
     Grid->SetFocus();
 }
 

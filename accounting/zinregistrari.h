@@ -9,7 +9,6 @@
 #include "platform/forms/forma.h"
 #include "accounting/interogarejurnal.h"
 #include "shell/interogareasincrona.h"
-#include "shell/listadereluat.h"
 
 #include <QPointer>
 #include <QString>
@@ -79,7 +78,6 @@ protected:
     void Form_Load() override;
     void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
-    void Form_Unload(bool &Cancel) override;
 
 private:
     void AranjeazaModul();
@@ -106,14 +104,10 @@ private:
 
     // The list query; true when it started (its filters are then the list's).
     bool deschideLista(const accounting::FiltreJurnal &f);
-    // The same, a failure to start it answered as the Ok button answers it.
-    void listeaza(const accounting::FiltreJurnal &f);
 
     shell::InterogareAsincrona lista_;
     // The filters of the list shown, which a header click's sort asks again.
     accounting::FiltreJurnal filtreAfisate_;
-    // The list shown when an editor took the window's place, listed again when it comes back.
-    shell::ListaDeReluat<accounting::FiltreJurnal> reluare_;
     std::shared_ptr<platform::db::Recordset> cursuri_;
     // Caption set by the last query's completion, for column 5 (kept across a journal switch).
     int modLista_ = 0;

@@ -219,14 +219,11 @@ void zInregistrari::TeArzi_FaUnload()
     TeArzi.clear();
     if (!isLoaded())
         return;
+    // The list no longer shows what the editor wrote: it waits for the next filter.
     frmAsteapta->hide();
+    AscundeLista();
     ActiveazaComenzile();
     (*cmb)(1)->SetFocus();
-    // The editor may have added or changed records: the list the user left is asked again.
-    if (gridAratat()) {
-        reluare_.retineRandul(*Grid);
-        listeaza(filtreAfisate_);
-    }
 }
 
 // ---- open ----------------------------------------------------------------------------

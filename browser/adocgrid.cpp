@@ -274,36 +274,6 @@ void aDocGrid::Form_Load()
     imgTransfGestiune->setPicture(imagine(QStringLiteral("A")));
     lblTransfGestiune->setCaption(QStringLiteral("Toate Documentele"));
     lblTransfGestiune->setTag(QStringLiteral("%"));
-
-    // Back from an editor that took the window's place: the list the user left, asked again.
-    if (const auto f = reluare_.deReluat(clasaBrowser_)) {
-        puneFiltrele(*f);
-        listeaza(*f);
-    }
-}
-
-void aDocGrid::puneFiltrele(const browser::FiltreLista &f)
-{
-    cmbLuna->setListIndex(f.luna);
-    (*txt)(0)->setText(f.txt0);
-    (*txt)(1)->setText(f.txt1);
-    for (const StareGestiune &g : StariGestiune)
-        if (f.stareTransfer == QLatin1String(g.tag)) {
-            lblTransfGestiune->setCaption(QString::fromLatin1(g.titlu));
-            lblTransfGestiune->setTag(QString::fromLatin1(g.tag));
-            imgTransfGestiune->setPicture(imagine(QString::fromLatin1(f.stareTransfer == QLatin1String("%") ? "A" : g.tag)));
-        }
-    for (const StareFactura &fa : StariFactura)
-        if (f.stareFactura == QLatin1String(fa.titlu)) {
-            lblTRansferaFactura->setCaption(QString::fromLatin1(fa.titlu));
-            imgTransfFactura->setPicture(imagine(QString::fromLatin1(fa.imagine)));
-        }
-}
-
-void aDocGrid::Form_Unload(bool &Cancel)
-{
-    (void)Cancel;
-    reluare_.laDescarcare(*this, Grid, clasaBrowser_, filtreLista_);
 }
 
 void aDocGrid::aplicaClasa(const browser::ClasaDocument &clasa)

@@ -17,7 +17,6 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "shell/interogareasincrona.h"
-#include "shell/listadereluat.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -94,7 +93,6 @@ protected:
     void Form_Load() override;
     void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
-    void Form_Unload(bool &Cancel) override;
 
 private:
     // adocgrid.cpp
@@ -141,15 +139,9 @@ private:
     // adocgrid_lista.cpp: the list query with the filters of the list shown and a header
     // click's order (column 0: the list's own order).
     void deschideLista(const browser::FiltreLista &f);
-    // The same, a failure to start it answered as the Ok button answers it.
-    void listeaza(const browser::FiltreLista &f);
-    // The filter controls as `f` had them (back from an editor, before listing again).
-    void puneFiltrele(const browser::FiltreLista &f);
 
     shell::InterogareAsincrona lista_;
     browser::FiltreLista filtreLista_;   // the filters of the list shown (a sort re-asks them)
-    // The list shown when an editor took the window's place, listed again when it comes back.
-    shell::ListaDeReluat<browser::FiltreLista> reluare_;
     QPointer<QObject> pcom;   // the production-order editor while it is open from here
     int clasaBrowser_ = 0;    // the class the window was loaded for
 };

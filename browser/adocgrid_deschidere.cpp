@@ -172,13 +172,9 @@ void aDocGrid::pcom_FaUnload()
     aMdiAlba::instance().setEnabled(true);
     if (isLoaded()) {
         frmAsteapta->hide();
+        Grid->hide();
         ActiveazaComenzile();
         cmbLuna->SetFocus();
-        // The editor may have added or changed orders: the list the user left is asked again.
-        if (gridVizibil()) {
-            reluare_.retineRandul(*Grid);
-            listeaza(filtreLista_);
-        }
     }
     if (pcom)
         pcom->deleteLater();

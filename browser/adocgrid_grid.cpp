@@ -34,7 +34,6 @@ void aDocGrid::Filtreaza()
         return;
     browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
     ActiveazaComenzile();
-    reluare_.pozitioneaza(*Grid);
     Grid->SetFocus();
 }
 

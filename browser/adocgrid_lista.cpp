@@ -16,20 +16,15 @@
 
 void aDocGrid::cmdFiltreaza_Click()
 {
-    browser::FiltreLista f;
-    f.ec = clasaBrowser_;
-    f.anLucru = ModulSubrutine::Sesiune().AnLucru;
-    f.txt0 = (*txt)(0)->Text();
-    f.txt1 = (*txt)(1)->Text();
-    f.luna = cmbLuna->ListIndex();
-    f.stareTransfer = lblTransfGestiune->Tag().isEmpty() ? QStringLiteral("%") : lblTransfGestiune->Tag();
-    f.stareFactura = lblTRansferaFactura->Caption();
-    listeaza(f);
-}
-
-void aDocGrid::listeaza(const browser::FiltreLista &f)
-{
     try {
+        browser::FiltreLista f;
+        f.ec = clasaBrowser_;
+        f.anLucru = ModulSubrutine::Sesiune().AnLucru;
+        f.txt0 = (*txt)(0)->Text();
+        f.txt1 = (*txt)(1)->Text();
+        f.luna = cmbLuna->ListIndex();
+        f.stareTransfer = lblTransfGestiune->Tag().isEmpty() ? QStringLiteral("%") : lblTransfGestiune->Tag();
+        f.stareFactura = lblTRansferaFactura->Caption();
         deschideLista(f);
     } catch (const platform::Eroare &) {
         ActiveazaComenzile();

@@ -148,20 +148,6 @@ void aaGrid::Form_Load()
     if (host())
         frmAsteapta->Move((platform::forms::pixelsToTwipsX(host()->width()) - frmAsteapta->Width()) / 2,
                           (platform::forms::pixelsToTwipsY(host()->height()) - frmAsteapta->Height()) / 2);
-
-    // Back from a card that took the window's place: the list the user left, asked again.
-    if (const auto f = reluare_.deReluat(TipGrid)) {
-        for (int i = 0; i < 3; ++i)
-            (*txt)(i)->setText(f->txt[i]);
-        cmdInactiv->setForeColor(f->inactive ? Rosu : Verde);
-        listeaza(*f);
-    }
-}
-
-void aaGrid::Form_Unload(bool &Cancel)
-{
-    (void)Cancel;
-    reluare_.laDescarcare(*this, Grid, TipGrid, filtreAfisate_);
 }
 
 bool aaGrid::inactiveIncluse() const { return cmdInactiv && cmdInactiv->ForeColor() != Verde; }
@@ -198,13 +184,8 @@ void aaGrid::ActiveazaLista()
 
 void aaGrid::cmdFiltreaza_Click()
 {
-    listeaza({{(*txt)(0)->Text(), (*txt)(1)->Text(), (*txt)(2)->Text()}, inactiveIncluse(), 0, 1});
-}
-
-void aaGrid::listeaza(const FiltreAfisate &f)
-{
     try {
-        deschideLista(f.txt[0], f.txt[1], f.txt[2], f.inactive, f.coloana, f.ordine);
+        deschideLista((*txt)(0)->Text(), (*txt)(1)->Text(), (*txt)(2)->Text(), inactiveIncluse(), 0, 1);
     } catch (const platform::Eroare &) {
         ActiveazaLista();
         mesaj().Arata(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString(), 0, 0);
@@ -233,7 +214,6 @@ void aaGrid::Filtreaza()
         return;
     masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
     ActiveazaLista();
-    reluare_.pozitioneaza(*Grid);
     Grid->SetFocus();
 }
 

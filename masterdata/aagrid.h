@@ -9,7 +9,6 @@
 #include "platform/forms/forma.h"
 #include "platform/forms/holder.h"
 #include "shell/interogareasincrona.h"
-#include "shell/listadereluat.h"
 
 #include <QPointer>
 #include <QString>
@@ -68,7 +67,6 @@ protected:
     void Form_Load() override;
     void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
-    void Form_Unload(bool &Cancel) override;
 
 private:
     void DezactiveazaLista();
@@ -107,10 +105,6 @@ private:
         int coloana = 0;
         int ordine = 1;
     } filtreAfisate_;
-    // The list shown when a card took the window's place, listed again when it comes back.
-    shell::ListaDeReluat<FiltreAfisate> reluare_;
-    // The list of `f` asked again, a failure to start it answered as the Ok button answers it.
-    void listeaza(const FiltreAfisate &f);
     platform::forms::Holder<platform::components::EditorPlanGeneral> Contite;
 };
 

@@ -235,13 +235,13 @@ void aaGrid::ModificaContul()
 
 void aaGrid::Contite_FaUnload()
 {
+    // The list shows nothing until the user filters again.
+    if (Grid) {
+        Grid->hide();
+        Grid->setDataSource(nullptr);
+    }
     aMdiAlba::instance().setEnabled(true);
     Contite.reset();
-    // The editor may have added or changed accounts: the list the user left is asked again.
-    if (isLoaded() && gridAratat()) {
-        reluare_.retineRandul(*Grid);
-        listeaza(filtreAfisate_);
-    }
 }
 
 void aaGrid::StergeInregistrarea()

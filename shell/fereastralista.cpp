@@ -1,5 +1,4 @@
 #include "shell/fereastralista.h"
-#include "shell/listadereluat.h"
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/combobox.h"
@@ -297,19 +296,13 @@ bool InchidereaPrincipalei(int UnloadMode)
 
 void InapoiLaMeniu(platform::forms::Forma &fereastra, bool ascunsaIntai)
 {
-    // The window's unload knows it leaves for the menu: the list it shows is not kept.
-    auto descarca = [&fereastra] {
-        detaliu::PleacaLaMeniu(&fereastra);
-        fereastra.Unload();
-        detaliu::PleacaLaMeniu(nullptr);
-    };
     if (ascunsaIntai) {
         fereastra.Hide();
         DeschideEcran(numeecrane::frmBackground);
-        descarca();
+        fereastra.Unload();
         return;
     }
-    descarca();
+    fereastra.Unload();
     DeschideEcran(numeecrane::frmBackground);
 }
 

@@ -16,7 +16,6 @@
 #include "platform/forms/forma.h"
 #include "shell/documentlock.h"
 #include "shell/interogareasincrona.h"
-#include "shell/listadereluat.h"
 #include "treasury/interogare.h"
 #include "treasury/salvare.h"
 
@@ -153,16 +152,10 @@ private:
     void renuntaLaLista();
     // pic_lista.cpp: the list query; true when it started (its filters are then the list's).
     bool deschideLista(const treasury::Filtre &f);
-    // The same, a failure to start it answered as the Ok button answers it.
-    void listeaza(const treasury::Filtre &f);
-    // The list shown asked again, on the row the user stood on (an outside editor or the
-    // document panel closed over it).
-    void listeazaDinNou();
 
     shell::InterogareAsincrona lista_;
     // The filters of the list shown, which a header click's sort asks again.
     treasury::Filtre filtreAfisate_;
-    shell::ReluareLista reluare_;
     int tipGrid_ = 2;
     bool DoarVizualizare = false;
     bool DoarRepartitii = false;

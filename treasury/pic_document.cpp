@@ -151,9 +151,13 @@ void Pic::CApDEPluta_FaUnload() { inchideEditorul(CApDEPluta); }
 
 void Pic::ingeriiLuiCharlie_FaUnload() { inchideEditorul(ingeriiLuiCharlie); }
 
-// Either outside editor closed.
+// Either outside editor closed: the list it changed is stale, so it is dropped until reread.
 void Pic::inchideEditorul(QPointer<QWidget> &editor)
 {
+    if (isLoaded()) {
+        Grid->hide();
+        Grid->setDataSource(nullptr);
+    }
     aMdiAlba::instance().setEnabled(true);
     if (editor)
         editor->deleteLater();
@@ -163,8 +167,6 @@ void Pic::inchideEditorul(QPointer<QWidget> &editor)
     blocheazaPanoul(false);
     if (QWidget *w = ActiveControl())
         w->setFocus();
-    // The editor may have written: the list the user left is asked again.
-    listeazaDinNou();
 }
 
 // Shift+Delete and "  Sterge Document": a validated row is refused, the others asked about.

@@ -22,21 +22,16 @@
 
 void Pic::cmdFiltreaza_Click()
 {
-    treasury::Filtre f;
-    f.tipGrid = tipGrid_;
-    f.anLucru = ModulSubrutine::Sesiune().AnLucru;
-    f.ziDeLa = (*cmb)(0)->Text();
-    f.ziPinaLa = (*cmb)(1)->Text();
-    f.luna = (*cmb)(2)->ListIndex();
-    f.denumire = (*txt)(0)->Text();
-    f.numar = (*txt)(1)->Text();
-    f.instrument = (*cmb)(3)->Text();
-    listeaza(f);
-}
-
-void Pic::listeaza(const treasury::Filtre &f)
-{
     try {
+        treasury::Filtre f;
+        f.tipGrid = tipGrid_;
+        f.anLucru = ModulSubrutine::Sesiune().AnLucru;
+        f.ziDeLa = (*cmb)(0)->Text();
+        f.ziPinaLa = (*cmb)(1)->Text();
+        f.luna = (*cmb)(2)->ListIndex();
+        f.denumire = (*txt)(0)->Text();
+        f.numar = (*txt)(1)->Text();
+        f.instrument = (*cmb)(3)->Text();
         deschideLista(f);
     } catch (const platform::Eroare &) {
         ActiveazaComenzile();
@@ -73,14 +68,5 @@ void Pic::Filtreaza()
         return;
     treasury::aplicaColoanele(*Grid, tipGrid_);
     ActiveazaComenzile();
-    reluare_.pozitioneaza(*Grid);
     Grid->SetFocus();
-}
-
-void Pic::listeazaDinNou()
-{
-    if (!isLoaded() || Grid->isHidden())
-        return;
-    reluare_.retineRandul(*Grid);
-    listeaza(filtreAfisate_);
 }

@@ -422,8 +422,8 @@ void Pic::Iesire()
     }
     ActiveazaComenzile();
     frmPI->hide();
-    // The saved document changed the list: the list the user left is asked again.
-    listeazaDinNou();
+    Grid->hide();
+    Grid->setDataSource(nullptr);
 }
 
 treasury::DocumentPanou Pic::documentPanou() const

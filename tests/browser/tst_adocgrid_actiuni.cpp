@@ -122,7 +122,6 @@ private Q_SLOTS:
     void viewCallsThePrintOfTheClass();
     void chooserStartsInvoiceOrReturn();
     void escapeAsksBeforeLeaving();
-    void editorClosedListsAgain();
     void tabLeavesTheGridOneStep();
 
 private:
@@ -606,43 +605,6 @@ void TestADocGridActiuni::escapeAsksBeforeLeaving()
     tasta = platform::forms::vbKey::Escape;
     static_cast<platform::forms::Forma &>(f).Form_KeyDown(tasta, 0);
     QVERIFY(!f.isLoaded());
-}
-
-// An editor opened from the list takes the browser's place; when it closes, the browser comes
-// back with the list the user left (its filters, the row that was opened), not empty. Leaving
-// for the menu forgets the list: the browser opens empty again.
-void TestADocGridActiuni::editorClosedListsAgain()
-{
-    aDocGrid &f = b_->deschide(5);
-    b_->filtreaza(QStringLiteral("AV/"), QString(), 12);
-    QCOMPARE(b_->coloana(2).size(), 2);
-    QVERIFY(b_->selecteaza(2, QStringLiteral("AV-2")));
-    const int rand = f.Grid->Row();
-    b_->mesaj().script(CutieMesaj::Nu);
-    f.cmdAction_Click(1);
-    QVERIFY(facturi().isLoaded());
-    QVERIFY(!f.isLoaded());
-    ModulSubrutine::ElibereazaDocument();
-
-    // The editor closes and loads the browser of its class again.
-    facturi().Unload();
-    ModulSubrutine::Context().EcCurent = 5;
-    f.Load();
-    QCOMPARE((*f.txt)(0)->Text(), QStringLiteral("AV/"));
-    QCOMPARE(f.cmbLuna->ListIndex(), 12);
-    b_->legatura().deliverCompletions();
-    QVERIFY(f.Grid->isVisibleTo(f.host()));
-    QCOMPARE(b_->coloana(2).size(), 2);
-    QCOMPARE(f.Grid->Row(), rand);
-    QCOMPARE(f.Grid->Value(2).toString(), QStringLiteral("AV-2"));
-
-    b_->mesaj().script(CutieMesaj::Da);
-    int tasta = platform::forms::vbKey::Escape;
-    static_cast<platform::forms::Forma &>(f).Form_KeyDown(tasta, 0);
-    QVERIFY(!f.isLoaded());
-    b_->deschide(5);
-    QVERIFY(!f.Grid->isVisibleTo(f.host()));
-    QCOMPARE((*f.txt)(0)->Text(), QString());
 }
 
 // Tab in the list goes to the first action button and Shift+Tab to the partner box, one

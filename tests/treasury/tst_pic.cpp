@@ -806,10 +806,6 @@ void TestPic::otherPaymentsViewOpensTheRow()
     QVERIFY(!aMdiAlba::instance().Enabled());
     editor->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());
-    // The list the user left is asked again, on the row that was opened.
-    client_->legatura().deliverCompletions();
-    QVERIFY(!f.Grid->isHidden());
-    QCOMPARE(f.Grid->Value(11).toString(), cheie);
     executa(QStringLiteral("UPDATE CapApi SET Validat = 0"));
     executa(QStringLiteral("DELETE FROM CapApi"));
 }
