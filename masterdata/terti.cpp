@@ -329,6 +329,7 @@ QVariant Terti::cheieRand() const { return rsNavigare->Fields(QString::fromLatin
 
 bool Terti::citesteInregistrarea()
 {
+    ArataPagina(1);   // every load shows page 1, also a change given up on page 2
     const Nume &n = nume();
     const QString cod = cheieRand().toString();
     const QString sql =

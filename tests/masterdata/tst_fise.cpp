@@ -83,6 +83,7 @@ private Q_SLOTS:
     void productCopy();
     void productStatistics();
     void newSupplierFromAnEditor();
+    void givingUpAChangeOnPageTwoShowsPageOne();
     void boxChecksOnEveryPath_data();
     void boxChecksOnEveryPath();
     void leftBoxesStayReadable();
@@ -474,6 +475,21 @@ void TestFise::newSupplierFromAnEditor()
     QCOMPARE(f.WindowState(), 2);
     QCOMPARE(focus(), static_cast<QWidget *>(f.txtTert));
     QVERIFY(!platform::forms::instance<aaGrid>().isLoaded());
+}
+
+// The client card reads its row again onto page 1 whatever page the change was given up on.
+void TestFise::givingUpAChangeOnPageTwoShowsPageOne()
+{
+    deschideRand(3, 1);
+    auto &t = platform::forms::instance<Terti>();
+    QVERIFY(t.isLoaded());
+    t.cmdAction_Click(1);
+    QCOMPARE(t.ModFisa, masterdata::Mod::Modificare);
+    t.ArataPagina(2);
+    mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
+    t.cmdRenunta_Click();
+    QCOMPARE(t.ModFisa, masterdata::Mod::Vizualizare);
+    QCOMPARE(t.paginaAratata(), 1);
 }
 
 // A box's check runs on the accept path too, whatever moved the focus: the value is refused with
