@@ -68,6 +68,49 @@ void migreazaLaAntetComanda(const QSqlDatabase &db)
     });
 }
 
+// A PostgreSQL schema made before its text columns were declared in the characters' code order
+// (COLLATE "C", see platform/db/traducere.h) keeps the database's collation, under which a
+// language collation numbers documents wrongly (it skips blanks and signs, or sorts ":" before
+// the digits). Each such column of the current schema takes the code order, its indexes rebuilt
+// with it. What names such a column and blocks the change is dropped first and made again by its
+// group after this: the views that read them, the triggers that watch them ("UPDATE OF").
+void ordoneazaTextulDupaCoduri(const QSqlDatabase &db)
+{
+    if (!estePostgres(db))
+        return;
+    const QString deSchimbat = QStringLiteral(
+        "a.attnum > 0 AND NOT a.attisdropped AND a.attcollation <> 0"
+        " AND a.attcollation <> 'pg_catalog.\"C\"'::regcollation"
+        " AND format_type(a.atttypid, a.atttypmod) IN ('text', 'citext')");
+    QSqlQuery q = executaNetradus(
+        db, QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a"
+                           " JOIN pg_class c ON c.oid = a.attrelid"
+                           " WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND ") +
+                deSchimbat);
+    QStringList modificari;
+    while (q.next())
+        modificari << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 COLLATE \"C\"")
+                          .arg(platform::db::pg::numeCitat(q.value(0).toString()),
+                               platform::db::pg::numeCitat(q.value(1).toString()), q.value(2).toString());
+    if (modificari.isEmpty())
+        return;
+    QStringList stergeri;
+    for (const char *vedere : {"LastPrice", "Custodie", "Consign"})
+        stergeri << QStringLiteral("DROP VIEW IF EXISTS %1").arg(platform::db::pg::numeCitat(QLatin1String(vedere)));
+    QSqlQuery t = executaNetradus(
+        db, QStringLiteral("SELECT DISTINCT g.tgname, c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
+                           " JOIN pg_depend d ON d.classid = 'pg_trigger'::regclass AND d.objid = g.oid"
+                           " JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid"
+                           " WHERE NOT g.tgisinternal AND c.relnamespace = current_schema()::regnamespace AND ") +
+                deSchimbat);
+    while (t.next())
+        stergeri << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                        .arg(platform::db::pg::numeCitat(t.value(0).toString()),
+                             platform::db::pg::numeCitat(t.value(1).toString()));
+    for (const QString &s : stergeri + modificari)
+        executaNetradus(db, s);
+}
+
 }  // namespace
 
 int versiuneSchema(const QSqlDatabase &db)
@@ -101,6 +144,7 @@ void creeazaSchemaCatalog(const QSqlDatabase &db)
                 functii << QString::fromUtf8(f);
             executaToate(db, functii);
         }
+    ordoneazaTextulDupaCoduri(db);
     schema::catalog(db);
     puneVersiuneSchema(db, VersiuneSchemaCatalog);
     t.commit();
@@ -114,6 +158,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
                                QStringLiteral("Baza de date a fost creata de o versiune mai noua a programului"),
                                QStringLiteral("server"));
     migreazaLaLiniiComanda(db);
+    ordoneazaTextulDupaCoduri(db);
     // Group order matters: a later group's tables and triggers may refer to earlier ones, and
     // PostgreSQL wants a referenced table made first (the settings lists of group 2 are).
     schema::meniu(db);

@@ -9,11 +9,13 @@
 #include "platform/os/eroare.h"
 #include "server/proc_start_stoc.h"
 #include "server/proceduri.h"
+#include "server/provisioning.h"
 #include "tests/fixtures/fixtures.h"
 #include "tests/fixtures/planinterogare.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QUrl>
 #include <QtTest>
 
 #include <cstdio>
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void computersNumberWithoutGapOrDuplicate();
     void serverKeysFollowTheLargestNumberAfterThePrefix_data();
     void serverKeysFollowTheLargestNumberAfterThePrefix();
+    void anOlderServerTakesTheCodeOrderAtItsUpgrade();
 
 private:
     QString text(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toString(); }
@@ -432,6 +435,75 @@ void TestStartNumerotare::serverKeysFollowTheLargestNumberAfterThePrefix()
     const QString plan = fixtures::planul(*l, citire.sql, citire.valori);
     // A search of the index by the key's range, not a walk over the whole table or index.
     QVERIFY2(plan.startsWith(QLatin1String("SEARCH ")) || plan.contains(QLatin1String("Index Cond: ")), qPrintable(plan));
+}
+
+// A company made before its text columns took the code order keeps the database's collation; the
+// server tool's upgrade brings every text column to the code order (also one a trigger watches
+// and one a view reads), makes its triggers and views again, and the numbering is right again.
+void TestStartNumerotare::anOlderServerTakesTheCodeOrderAtItsUpgrade()
+{
+    if (!fixtures::pePostgres())
+        QSKIP("the folder's columns order by codes whatever the machine");
+    const QString localizare = QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'ro-u-ka-shifted' LOCALE 'C.UTF-8'");
+    auto &server = serverePeLocalizare_[localizare];
+    if (!server)
+        server = std::make_unique<fixtures::ServerDeTest>(fixtures::ServerGol::CuLocalizare{localizare});
+    const QString baza = QUrl(server->dir()).path().mid(1);
+    const auto valoare = [&](const QString &sql) { return fixtures::executaPeServerPostgres(sql, baza); };
+    const QString coloaneText = QStringLiteral(
+        " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = 'alfa_2009'::regnamespace"
+        " AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"
+        " AND format_type(a.atttypid, a.atttypmod) IN ('text', 'citext')");
+    const QString cuAltaOrdine = QStringLiteral("SELECT count(*)") + coloaneText +
+                                 QStringLiteral(" AND a.attcollation <> 'pg_catalog.\"C\"'::regcollation");
+    const QString declansatoare =
+        QStringLiteral("SELECT count(*) FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
+                       " WHERE NOT g.tgisinternal AND c.relnamespace = 'alfa_2009'::regnamespace");
+    QCOMPARE(valoare(cuAltaOrdine).toInt(), 0);
+    const int cateDeclansatoare = valoare(declansatoare).toInt();
+
+    // As an older version left it: the key, a column a trigger watches and one a view reads in
+    // the database's collation (the trigger and the view made again around the change).
+    const QString urmarita = valoare(
+        QStringLiteral("SELECT c.relname || '.' || a.attname || '.' || format_type(a.atttypid, a.atttypmod)") + coloaneText +
+        QStringLiteral(" AND EXISTS (SELECT 1 FROM pg_depend d JOIN pg_trigger g ON g.oid = d.objid"
+                       " WHERE d.classid = 'pg_trigger'::regclass AND d.refobjid = c.oid AND d.refobjsubid = a.attnum)"
+                       " ORDER BY 1 LIMIT 1")).toString();
+    QVERIFY2(!urmarita.isEmpty(), "no text column watched by a trigger");
+    const auto inapoi = [](const QString &tabelColoana) {
+        return QStringLiteral("ALTER TABLE alfa_2009.%1 ALTER COLUMN %2 TYPE %3 COLLATE \"default\";")
+            .arg(tabelColoana.section(u'.', 0, 0), tabelColoana.section(u'.', 1, 1), tabelColoana.section(u'.', 2, 2));
+    };
+    QString vechi = QStringLiteral(
+        "CREATE TEMP TABLE tr AS SELECT pg_get_triggerdef(g.oid) AS d, g.tgname, c.relname FROM pg_trigger g"
+        " JOIN pg_class c ON c.oid = g.tgrelid WHERE NOT g.tgisinternal AND c.relnamespace = 'alfa_2009'::regnamespace;"
+        " DO $x$ DECLARE r record; BEGIN FOR r IN SELECT * FROM tr LOOP"
+        " EXECUTE format('DROP TRIGGER %I ON alfa_2009.%I', r.tgname, r.relname); END LOOP; END $x$;"
+        " CREATE TEMP TABLE vw AS SELECT viewname, definition FROM pg_views WHERE schemaname = 'alfa_2009';"
+        " DROP VIEW alfa_2009.lastprice, alfa_2009.custodie, alfa_2009.consign;");
+    vechi += inapoi(QStringLiteral("zconta_capinregistrari.iddocument.citext")) + inapoi(urmarita) +
+             inapoi(QStringLiteral("cap_iesiri.document.citext"));
+    vechi += QStringLiteral(" DO $x$ DECLARE r record; BEGIN FOR r IN SELECT * FROM tr LOOP EXECUTE r.d; END LOOP;"
+                            " FOR r IN SELECT * FROM vw LOOP"
+                            " EXECUTE format('CREATE VIEW alfa_2009.%I AS %s', r.viewname, r.definition); END LOOP; END $x$;");
+    fixtures::executaPeServerPostgres(vechi, baza);
+    QVERIFY(valoare(cuAltaOrdine).toInt() >= 2);
+
+    server::actualizeazaSocietatile(server->dir());
+    QCOMPARE(valoare(cuAltaOrdine).toInt(), 0);
+    QCOMPARE(valoare(declansatoare).toInt(), cateDeclansatoare);
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM pg_views WHERE schemaname = 'alfa_2009'"
+                                    " AND viewname IN ('lastprice', 'custodie', 'consign')")).toInt(), 3);
+    Legatura l;
+    l.Open(conexiune(server->dir()));
+    l.Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
+    for (const char *cheie : {"NOTA CONTABILA 9", "NOTA CONTABILA 10", "NOTA CONTABILA 2"})
+        l.Execute(QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs)"
+                                 " VALUES (?, 'OD', '2009-03-10', 1)"),
+                  {QString::fromLatin1(cheie)});
+    QCOMPARE(server::urmatorul(l, QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument"),
+                               QStringLiteral("NOTA CONTABILA ")),
+             qint64(11));
 }
 
 int main(int argc, char **argv)
