@@ -36,12 +36,13 @@ constexpr Sursa Clienti{"CAP_IESIRI", "Client", "9, 11, 72, 74, 75",
                         nullptr, "IncasariDefalcate", "NrDocumentIncasare", "NrDocumentIncasat"};
 // Foreign-currency documents keep their amounts in lei; the value in the currency is the
 // amount over the document's rate.
-constexpr Sursa FurnizoriValuta{"CapDocIntE", "Furnizor", "63, 87, 88, 89",
+// Returns (78, 88) are no documents a payment or another return settles.
+constexpr Sursa FurnizoriValuta{"CapDocIntE", "Furnizor", "63, 87, 89",
                                 "(COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare Taxe], 0) + COALESCE(d.[Valoare TVA], 0))"
                                 " / d.[Curs Valutar]",
                                 "d.[Curs Valutar]", "d.[Tip Valuta]", "PlatiDefalcate", "NrDocumentPlata",
                                 "NrDocumentPlatit"};
-constexpr Sursa ClientiValuta{"CapDocIntE", "Furnizor", "13, 77, 78, 79",
+constexpr Sursa ClientiValuta{"CapDocIntE", "Furnizor", "13, 77, 79",
                               "(COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare Taxe], 0) + COALESCE(d.[Valoare TVA], 0))"
                               " / d.[Curs Valutar]",
                               "d.[Curs Valutar]", "d.[Tip Valuta]", "IncasariDefalcate", "NrDocumentIncasare",
@@ -64,12 +65,13 @@ QList<QVariantList> documenteDeschise(QSqlDatabase &db, const Sursa &s, const QV
     QString sql = QStringLiteral("SELECT d.Document, d.[Data Documentului], d.EC, %1, %2,"
                                  " (SELECT COALESCE(SUM(a.Suma), 0) FROM %3 a"
                                  "   WHERE a.%4 = d.Document AND a.%5 <> ?)"
-                                 " FROM %6 d WHERE d.%7 = ? AND d.EC IN (%8)"
+                                 " FROM %6 d WHERE d.%7 = ? AND d.EC IN (%8) AND d.Document <> ?"
                                  " AND CAST(substr(d.[Data Documentului], 1, 4) AS INTEGER) <= ?")
                       .arg(QLatin1String(s.valoare), QLatin1String(s.curs), QLatin1String(s.alocari),
                            QLatin1String(s.platit), QLatin1String(s.platitor), QLatin1String(s.antet),
                            QLatin1String(s.partener), QLatin1String(s.clase));
-    QVariantList valori{document, tert, an};
+    // The document being allocated is never offered to itself.
+    QVariantList valori{document, tert, document, an};
     if (s.valuta) {
         sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(s.valuta));
         valori << argumente.value(3).toString().trimmed();

@@ -24,7 +24,8 @@ void CorectiiDel(platform::db::Legatura &legatura, platform::db::Parametri &para
 // Sold (the value less what every other paying document allocated to it, the document given
 // as third argument excepted, so a re-save sees its own allocation as still open) and DataIso
 // (yyyy-mm-dd, to order by). Only documents with something left (Sold above half a ban) and
-// dated in or before the year given.
+// dated in or before the year given; never the document given as third argument, and never a
+// return.
 //   repRetSup(Tert, An, Document)              supplier invoices in lei
 //   repRetCust(Tert, An, Document)             client invoices in lei
 //   PlatiValuta(Tert, An, Document, Valuta)    supplier invoices in that currency

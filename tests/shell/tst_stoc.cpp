@@ -156,6 +156,9 @@ void TestStoc::lineChange_data()
     QTest::newRow("no row: keeping less gives back") << false << "P1" << -1.0 << 0.0 << 3.0 << 1.0 << 2.0 << 1.0 << false;
     QTest::newRow("stock below reserved: old goes back") << false << "P1" << 0.0 << 2.0 << 1.0 << 5.0 << 1.0 << 0.0
                                                          << true;
+    // 0.1 - 2.3 is the double -2.1999999999999997: the stock keeps 2.8, not 2.8000000000000003.
+    QTest::newRow("fractional difference as written") << false << "P1" << 5.0 << 0.0 << 0.1 << 2.3 << 2.8 << 2.3
+                                                       << false;
 }
 
 void TestStoc::lineChange()
@@ -181,7 +184,9 @@ void TestStoc::lineChange()
     }
     QCOMPARE(cantitate, granted);
     const auto dupa = randul(l, QStringLiteral("P1"));
-    QCOMPARE(dupa ? dupa->stoc : -1.0, stockAfter);
+    // Exactly: a stock off in its last digits is a fault (a fuzzy compare would let it pass).
+    const double stocDupa = dupa ? dupa->stoc : -1.0;
+    QVERIFY2(stocDupa == stockAfter, qPrintable(QString::number(stocDupa, 'g', 17)));
     if (dupa)
         QCOMPARE(dupa->rezervat, stock >= 0 ? reserved : 0.0);
     QCOMPARE(mesaj_->calls().size(), shortage ? 1 : 0);

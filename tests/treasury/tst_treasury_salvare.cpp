@@ -116,15 +116,16 @@ void TestTreasurySalvare::init()
     client_.reset();
     serverPentru_ = test;
     client_ = std::make_unique<clienttest::Client>();
-    // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5); client C1:
-    // FC1 of 238 lei.
+    // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5) and its return
+    // RE1; client C1: FC1 of 238 lei.
     executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
                            " [Valoare TVA]) VALUES ('FA1', 59, 1, '2009-01-10', 'F1', 100, 19),"
                            " ('FA2', 59, 1, '2009-02-10', 'F1', 500, 0), ('FX', 59, 1, '2009-02-10', 'F2', 70, 0)"));
     executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
                            " [Valoare Taxe], [Valoare TVA], [Tip Valuta], [Curs Valutar]) VALUES"
                            " ('FE1', 87, 1, '2009-01-12', 'F1', 450, 0, 0, 'EUR', 4.5),"
-                           " ('FU1', 87, 1, '2009-01-12', 'F1', 300, 0, 0, 'USD', 3)"));
+                           " ('FU1', 87, 1, '2009-01-12', 'F1', 300, 0, 0, 'USD', 3),"
+                           " ('RE1', 88, 1, '2009-01-20', 'F1', 45, 0, 0, 'EUR', 4.5)"));
     executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Valoare Neta],"
                            " [Valoare TVA]) VALUES ('FC1', 9, 1, '2009-01-15', 'C1', 200, 38)"));
 }
@@ -153,8 +154,11 @@ void TestTreasurySalvare::openDocumentsPerSource_data()
     QTest::newRow("the paying document's own rows count as open")
         << QStringLiteral("SELECT * FROM repRetSup(?, ?, ?) ORDER BY DataIso") << QVariantList{"F1", 2009, "PLATA 0"}
         << QStringList{"FA1/10/01/2009/119/1/119", "FA2/10/02/2009/500/1/500"};
-    QTest::newRow("supplier in euro") << QStringLiteral("SELECT * FROM PlatiValuta(?, ?, ?, ?)")
+    QTest::newRow("supplier in euro, its return not offered") << QStringLiteral("SELECT * FROM PlatiValuta(?, ?, ?, ?)")
                                       << QVariantList{"F1", 2009, "", "EUR"} << QStringList{"FE1/12/01/2009/100/4.5/100"};
+    QTest::newRow("the document allocated is not offered to itself")
+        << QStringLiteral("SELECT * FROM repRetSup(?, ?, ?) ORDER BY DataIso") << QVariantList{"F1", 2009, "FA2"}
+        << QStringList{"FA1/10/01/2009/119/1/100"};
     QTest::newRow("client in lei") << QStringLiteral("SELECT * FROM repRetCust(?, ?, ?)")
                                    << QVariantList{"C1", 2009, ""} << QStringList{"FC1/15/01/2009/238/1/238"};
     QTest::newRow("client in euro: none") << QStringLiteral("SELECT * FROM IncasariValuta(?, ?, ?, ?)")
