@@ -578,8 +578,8 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
 
 // The statements (per file) whose first block the starting thread gave up on: read by the
 // worker from the start next time, not stepped for the bound and read anew (at a million rows a
-// sorted list's first row takes the folder 10-30 ms). One the worker then reads within the bound
-// was slow only at a busy moment of the machine (a 2 ms page given up once under load): the
+// sorted list's first row takes the folder 10-30 ms). One the worker then reads well within the
+// bound was slow only at a busy moment of the machine (a 2 ms page given up once under load): the
 // starting thread reads it again, or a fifth of a loaded day's header clicks paid the worker's
 // two wake-ups for good.
 struct SlowOnFile {
@@ -772,7 +772,9 @@ void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std:
             StatementOutcome outcome = runStatements(connection, q.sql, q.values, citire);
             if (firstBlockMs < 0)
                 firstBlockMs = reading.elapsed();   // the whole list came within a block
-            if (firstBlockMs < firstBlockOnFileMs.load() && !namesTableFunction(q))
+            // Well within the wait only: a list near it would be given up and read again at every
+            // other opening.
+            if (firstBlockMs < firstBlockOnFileMs.load() / 2 && !namesTableFunction(q))
                 markSlowOnFile(slowKey(q), false);
             return outcome;
         });
