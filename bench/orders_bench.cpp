@@ -28,7 +28,10 @@ namespace {
 constexpr int kLinii = 200;
 // VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
 const int kComenzi = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 1000000);
-constexpr int kRepetari = 5;
+// The list's rounds, each beside its raw reading: a first page takes a few milliseconds on either
+// side, which a loaded machine's scheduling easily doubles in one round; the median of five let
+// two such rounds decide the ratio (2.59x one run, 0.25x another).
+constexpr int kRepetari = 11;
 constexpr int kRunde = 21;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
