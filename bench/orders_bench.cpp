@@ -155,6 +155,7 @@ void incarcaComenzile()
 void listaComenzilor(bench::RezultateFataDeBrut &rezultate)
 {
     incarcaComenzile();
+    aMdiAlba::instance().show();   // the list's page is painted, as the user sees it
     const QString marime = QString::number(kComenzi);
     bench::primaPaginaLista(161, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
                             QStringLiteral("orders' list first page, month, %1 orders").arg(marime), rezultate);
