@@ -360,6 +360,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::forms::Application app(argc, argv);
     construiesteServerul();
+    aMdiAlba::instance().show();   // the lists' pages are painted, as the user sees them
     aDocGrid &f = platform::forms::instance<aDocGrid>();
     ModulSubrutine::Context().EcCurent = 9;
     f.Load();

@@ -28,7 +28,10 @@ namespace {
 constexpr int kLinii = 200;
 // VELMORA_BENCH_DOCUMENTE sets a smaller list on a shared machine.
 const int kComenzi = bench::marimeDinMediu("VELMORA_BENCH_DOCUMENTE", 1000, 1000000);
-constexpr int kRepetari = 5;
+// The list's rounds, each beside its raw reading: a first page takes a few milliseconds on either
+// side, which a loaded machine's scheduling easily doubles in one round; the median of five let
+// two such rounds decide the ratio (2.59x one run, 0.25x another).
+constexpr int kRepetari = 11;
 constexpr int kRunde = 21;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
@@ -152,6 +155,7 @@ void incarcaComenzile()
 void listaComenzilor(bench::RezultateFataDeBrut &rezultate)
 {
     incarcaComenzile();
+    aMdiAlba::instance().show();   // the list's page is painted, as the user sees it
     const QString marime = QString::number(kComenzi);
     bench::primaPaginaLista(161, serverBench->caleSocietate(), ModulSubrutine::Sesiune().DataLucru.month(), kRepetari,
                             QStringLiteral("orders' list first page, month, %1 orders").arg(marime), rezultate);

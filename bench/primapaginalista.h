@@ -1,29 +1,77 @@
 #pragma once
 // A list a menu option opens in the document browser, measured as the user meets it: from the
-// Ok button to the completion (the grid bound to the first block), against the raw engine
-// stepping the same statement with its values to its 1,000th row, on a connection of its own.
+// Ok button to its first page painted (the bench shows the main window, as in use), against the
+// raw engine stepping the same statement with its values to its 1,000th row, on a connection of
+// its own.
 #include "bench/comparatiebruta.h"
 #include "browser/adocgrid.h"
 #include "browser/interogarelista.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/adoconstants.h"
+#include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
+#include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTableView>
 #include <cstdio>
 #include <vector>
 
 namespace bench {
 
-// Runs the event loop until the browser's list has completed (the wait frame is gone).
+// Notes the first paint of a grid's page once its list has completed (the window's handler of
+// the completion, connected before this one, has bound the grid by then).
+class PaginaPictata : public QObject {
+public:
+    explicit PaginaPictata(aDocGrid &f) : pagina_(f.Grid->view()->viewport())
+    {
+        const platform::db::Recordset *rs = f.lista().recordset().get();
+        gata_ = rs->State() != platform::db::adStateExecuting;
+        completare_ = QObject::connect(&aMdiAlba::instance().Legatura(), &platform::db::Legatura::ExecuteComplete, this,
+                                       [this, rs](long, const platform::Eroare *, int, platform::db::Comanda *,
+                                                  platform::db::Recordset *r, platform::db::Legatura *) {
+                                           gata_ = gata_ || r == rs;
+                                       });
+        pagina_->installEventFilter(this);
+    }
+    ~PaginaPictata() override
+    {
+        QObject::disconnect(completare_);
+        if (pagina_)
+            pagina_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && gata_)
+            pictata_ = true;
+        return false;
+    }
+    bool gata() const { return gata_; }
+    bool pictata() const { return pictata_; }
+    bool vizibila() const { return pagina_ && pagina_->isVisible(); }
+
+private:
+    QPointer<QWidget> pagina_;
+    QMetaObject::Connection completare_;
+    bool gata_ = false;
+    bool pictata_ = false;
+};
+
+// Runs the event loop until the browser's list has completed (the wait frame is gone) and its
+// first page is painted, as the user sees it: a list with rows on a shown window paints them.
 inline void asteaptaLista(aDocGrid &f)
 {
-    asteaptaPanaCand([&] { return f.lista().recordset()->State() != platform::db::adStateExecuting; });
+    PaginaPictata pagina(f);
+    asteaptaPanaCand([&] { return pagina.gata() || f.lista().recordset()->State() != platform::db::adStateExecuting; });
     QCoreApplication::processEvents();
+    if (f.Grid->RowCount() > 0 && pagina.vizibila())
+        asteaptaPanaCand([&] { return pagina.pictata(); }, 2000);
 }
 
 // The browser's Ok clicked for period `luna`: milliseconds until its first page is shown.

@@ -247,6 +247,7 @@ int main(int argc, char **argv)
     RaportFataDeBrut raport;
     raport.ruleaza({{"book stock of 100,000 products", "BM_StocScriptic", "BM_StocScripticBrut", true}});
     bench::RezultateFataDeBrut liste;
+    aMdiAlba::instance().show();   // the lists' pages are painted, as the user sees them
     listaInventarelor(liste);
     liste.tipareste();
     aMdiAlba::instance().elibereazaLegatura();

@@ -1,11 +1,54 @@
 #include "platform/controls/listgridcell.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QtMath>
 
 namespace platform::controls {
+
+namespace {
+
+// The cell texts painted lately, laid out once in their font: a text is shaped once to be both
+// measured and drawn (measuring it and drawing it shaped it twice, most of a page's paint), and a
+// text met again (a journal's code, a currency, a date, a page painted again) not at all. Grids
+// paint on the GUI thread only.
+class LaidOutTexts {
+public:
+    const QStaticText &of(const QString &text, const QFont &font)
+    {
+        if (font != font_ || texts_.size() >= kKept) {
+            texts_.clear();
+            font_ = font;
+        }
+        auto it = texts_.find(text);
+        if (it == texts_.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            it = texts_.insert(text, laid);
+        }
+        return *it;
+    }
+
+private:
+    static constexpr qsizetype kKept = 4096;   // a few pages of every list shown
+    QFont font_;
+    QHash<QString, QStaticText> texts_;
+};
+
+// Never destroyed: laid-out texts hold the fonts' engines, which the application frees before
+// static objects go.
+LaidOutTexts &laidOutTexts()
+{
+    static auto *texts = new LaidOutTexts;
+    return *texts;
+}
+
+}  // namespace
 
 bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
     // A tick box alone in its cell (a yes/no column) stands where the column aligns its values.
@@ -43,10 +86,12 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics &metrics = option.fontMetrics;
-        QString shown = option.text;
-        int width = metrics.horizontalAdvance(shown);
-        if (width > area.width()) {
-            shown = metrics.elidedText(shown, option.textElideMode, area.width());
+        const QStaticText &laid = laidOutTexts().of(option.text, option.font);
+        QString shown;
+        int width = qCeil(laid.size().width());
+        const bool elided = width > area.width();
+        if (elided) {
+            shown = metrics.elidedText(option.text, option.textElideMode, area.width());
             width = metrics.horizontalAdvance(shown);
         }
         int x = area.left();
@@ -61,7 +106,10 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
             y = area.bottom() + 1 - metrics.height();
         painter->setFont(option.font);
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QPoint(x, y + metrics.ascent()), shown);
+        if (!elided)
+            painter->drawStaticText(QPoint(x, y), laid);
+        else
+            painter->drawText(QPoint(x, y + metrics.ascent()), shown);
     }
 
     if (option.state & QStyle::State_HasFocus) {

@@ -3,7 +3,8 @@
 // one line in the cell's alignment, elided when it does not fit, and the focus frame, as the
 // style's own item painting shows them. That painting lays each cell's text out three times (to
 // size it, to place it, to draw it): a page of a few hundred cells took milliseconds, on every
-// first page of a list and on every scroll.
+// first page of a list and on every scroll. Here a text is laid out once, when first painted, and
+// kept a while for the next pages and lists, which show many of the same texts again.
 class QPainter;
 class QStyleOptionViewItem;
 

@@ -106,11 +106,14 @@ bool toNumber(const QVariant &value, double *number) {
 }
 
 // Dates come from the store as ISO text ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"), or as dates
-// when the recordset was built in memory.
+// when the recordset was built in memory. A stored date and time is shown as written, so it is
+// held as a time of no zone: in local time every cell went through the C library's time zone
+// (a look at the zone file at each conversion, there and back: a tenth of a page's paint), and a
+// time in the hour skipped when the clocks go forward was shown an hour later.
 bool toDateTime(const QVariant &value, QDateTime *dateTime) {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        *dateTime = QDateTime(value.toDate(), QTime(0, 0));
+        *dateTime = QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
         return dateTime->isValid();
     case QMetaType::QDateTime:
         *dateTime = value.toDateTime();
@@ -118,11 +121,11 @@ bool toDateTime(const QVariant &value, QDateTime *dateTime) {
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
         if (text.size() == 10) {
-            *dateTime = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+            *dateTime = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0), Qt::UTC);
         } else {
-            QString iso = text;
+            QString iso = text.left(19);
             iso.replace(10, 1, QLatin1Char('T'));
-            *dateTime = QDateTime::fromString(iso.left(19), Qt::ISODate);
+            *dateTime = QDateTime::fromString(iso + QLatin1Char('Z'), Qt::ISODate);
         }
         return dateTime->isValid();
     }

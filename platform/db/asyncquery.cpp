@@ -578,20 +578,47 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
 
 // The statements (per file) whose first block the starting thread gave up on: read by the
 // worker from the start next time, not stepped for the bound and read anew (at a million rows a
-// sorted list's first row takes the folder 10-30 ms). GUI thread only.
-QSet<QString> &slowOnFile() {
-    static QSet<QString> slow;
-    return slow;
+// sorted list's first row takes the folder 10-30 ms). One the worker then reads well within the
+// bound was slow only at a busy moment of the machine (a 2 ms page given up once under load): the
+// starting thread reads it again, or a fifth of a loaded day's header clicks paid the worker's
+// two wake-ups for good.
+struct SlowOnFile {
+    std::mutex mutex;
+    QSet<QString> statements;
+};
+SlowOnFile &slowOnFile() {
+    static auto *slow = new SlowOnFile;   // never destroyed, as readConnections()
+    return *slow;
 }
 constexpr qsizetype kSlowKept = 256;
+
+QString slowKey(const AsyncQuery &q) { return q.databasePath + QLatin1Char('\n') + q.sql; }
+
+bool isSlowOnFile(const QString &key) {
+    SlowOnFile &s = slowOnFile();
+    std::lock_guard lock(s.mutex);
+    return s.statements.contains(key);
+}
+
+void markSlowOnFile(const QString &key, bool slow) {
+    SlowOnFile &s = slowOnFile();
+    std::lock_guard lock(s.mutex);
+    if (!slow) {
+        s.statements.remove(key);
+        return;
+    }
+    if (s.statements.size() >= kSlowKept)
+        s.statements.clear();
+    s.statements.insert(key);
+}
 
 // The starting thread's part on a folder: the first block stepped on an idle read connection
 // of the file under the same bound (a list slower than it is read anew by the worker).
 StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &complete) {
     AsyncQuery &q = *query;
     StartedHere here;
-    const QString key = q.databasePath + QLatin1Char('\n') + q.sql;
-    if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q) || slowOnFile().contains(key))
+    const QString key = slowKey(q);
+    if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q) || isSlowOnFile(key))
         return here;
     const qsizetype tableFunctions = tableFunctionsOf(q.registry);
     std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions);
@@ -615,11 +642,8 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
         here.completed = true;
         complete();
     }
-    if (!read && !q.error) {
-        if (slowOnFile().size() >= kSlowKept)
-            slowOnFile().clear();
-        slowOnFile().insert(key);
-    }
+    if (!read && !q.error)
+        markSlowOnFile(key, true);
     if (!read || q.error) {
         list.reset();
         giveBack(q, std::move(connection), tableFunctions);
@@ -737,11 +761,22 @@ void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std:
             // rest is read for as long as it takes (a year's payroll on a loaded machine takes
             // more than the time-out, and a list cut short would be dropped from the screen).
             RunOptions citire = options;
+            QElapsedTimer reading;
+            qint64 firstBlockMs = -1;
             citire.firstBlock = [&](std::shared_ptr<RowStore> store) {
+                firstBlockMs = reading.elapsed();
                 connection.limits().hasDeadline = false;
                 options.firstBlock(std::move(store));
             };
-            return runStatements(connection, q.sql, q.values, citire);
+            reading.start();
+            StatementOutcome outcome = runStatements(connection, q.sql, q.values, citire);
+            if (firstBlockMs < 0)
+                firstBlockMs = reading.elapsed();   // the whole list came within a block
+            // Well within the wait only: a list near it would be given up and read again at every
+            // other opening.
+            if (firstBlockMs < firstBlockOnFileMs.load() / 2 && !namesTableFunction(q))
+                markSlowOnFile(slowKey(q), false);
+            return outcome;
         });
     } catch (const Eroare &e) {
         if (!completed)

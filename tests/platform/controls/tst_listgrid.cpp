@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -417,6 +418,9 @@ private Q_SLOTS:
         QTest::newRow("date without a format") << "" << adDBTimeStamp << QVariant("2024-03-05") << "05/03/2024";
         QTest::newRow("time without a format") << "" << adDBTimeStamp << QVariant("2024-03-05 10:11:12")
                                                << "05/03/2024 10:11:12";
+        // Shown as stored, on a computer whose clocks go forward that night (run in Bucharest's zone).
+        QTest::newRow("time in the hour the clocks skip") << "" << adDBTimeStamp << QVariant("2009-03-29 03:30:00")
+                                                         << "29/03/2009 03:30:00";
         QTest::newRow("number without a format") << "" << adDouble << QVariant(1234.5) << "1234.5";
         QTest::newRow("text kept as it is") << "" << adVarWChar << QVariant("  F-1 ") << "  F-1 ";
     }
@@ -425,7 +429,16 @@ private Q_SLOTS:
         QFETCH(int, fieldType);
         QFETCH(QVariant, value);
         QFETCH(QString, shown);
-        QCOMPARE(listGridCellText(value, format, fieldType), shown);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Bucharest");
+        tzset();
+        const QString text = listGridCellText(value, format, fieldType);
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(text, shown);
     }
 
     // The column's format reaches what the grid shows, in its cells and in its group rows.

@@ -409,6 +409,36 @@ private Q_SLOTS:
         QVERIFY(rs.Eof());
     }
 
+    // A list the opening thread gave up on (a busy moment of the machine) is read by the worker
+    // from its start next time; once the worker has read its first block within the wait, the
+    // opening thread reads it again.
+    void aListGivenUpOnceIsReadWhereOpenedAgain() {
+        if (dbtest::onPostgres())
+            QSKIP("a folder's lists only: a server's list is taken over where it was left");
+        legatura->setAsyncBlockRows(10);
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) SELECT x FROM n ORDER BY x");
+        // 1: the completion was there at the event loop's next turn (read where opened); 0: not
+        // yet (a worker read it); -1: the list never ended.
+        const auto open = [&](int waitMs) {
+            detail::setFirstBlockWait(waitMs);
+            completions.clear();
+            Recordset rs;
+            rs.Open(sql, {500}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            QCoreApplication::processEvents();
+            const bool here = completions.size() == 1;
+            const bool ended = QTest::qWaitFor(
+                [&] { return completions.size() == 1 && !rs.rows()->filling() && detail::runningAsyncQueries() == 0; },
+                20000);
+            return !ended ? -1 : here ? 1 : 0;
+        };
+        QVERIFY(open(60000) >= 0);   // leaves a kept read connection
+        QCOMPARE(open(60000), 1);
+        QCOMPARE(open(0), 0);        // given up at once: a worker reads it anew
+        QVERIFY(open(60000) >= 0);   // a worker again, from its start, well within the wait
+        QCOMPARE(open(60000), 1);
+    }
+
     // A connection to a company-year on a server has a session made ready for its lists as it
     // opens: its first list waits for no session of its own to be opened (40-60 ms).
     void firstListFindsASessionMadeReadyAtTheOpen() {
