@@ -153,6 +153,15 @@ void OsProductie::createControls(QWidget *host)
     frmAsteapta->hide();
 
     // ---- header keys ----
+    // The header and the sheet search give up the focus only to their own keys: Tab or a click
+    // would leave a product or an order typed but never picked from its list.
+    const auto refuza = [](bool &Cancel) { Cancel = true; };
+    txt->connectEach(&TextBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    connect(chkInactiv, &platform::controls::CheckBox::Validate, this, refuza);
+    connect(cmb, &platform::controls::ComboBox::Validate, this, refuza);
+    connect(txtX, &platform::controls::CasetaSuma::Validate, this, refuza);
+    connect(Data, &platform::controls::DatePicker::Validate, this, refuza);
+    connect(txtCautare, &TextBox::Validate, this, refuza);
     txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
         if (a == '\'' || a == ';' || a == '%' || a == ',' || a == '"')
             a = 0;

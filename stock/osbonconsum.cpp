@@ -181,6 +181,10 @@ void OsBonConsum::createControls(QWidget *host)
             break;
         }
     });
+    // The header is entered in its fixed order only: no box gives up the focus to Tab or a
+    // click (the depot, the type and the number come from their lookups, the date from Enter).
+    txt->connectEach(&TextBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    connect(DataInv, &platform::controls::DatePicker::Validate, this, [](bool &Cancel) { Cancel = true; });
     connect(DataInv, &platform::controls::DatePicker::KeyDown, this, [this](int &k, int) {
         if (k == vbKey::Return) {
             k = 0;

@@ -6,6 +6,7 @@
 #include "platform/components/editoareproductie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void cleanup();
 
     void antet();
+    void antetulPastreazaFocusul();
     void ecranNegruSiFocusGri();
     void listeAntet();
     void pornire_data();
@@ -176,6 +178,34 @@ void TestOsProductie::fisaDeTest(const QString &cod, double cantitate, const QLi
         legatura().Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
                                           " VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
                            {cod, ++crt, l.value(1), l.value(1), l.value(2).toDouble(), l.value(3).toDouble(), l.value(0)});
+}
+
+// The header gives up the focus only to its own keys: Tab, Shift+Tab or a click do not leave a
+// field, so a product or an order cannot stay typed without its pick.
+void TestOsProductie::antetulPastreazaFocusul()
+{
+    for (const bool fisa : {true, false}) {
+        OsProductie &e = deschide(fisa);
+        e.aleProdusul({QStringLiteral("1"), QStringLiteral("PF1"), QStringLiteral("Cozonac")});
+        QList<QWidget *> cutii{(*e.txt)(0), (*e.txt)(1), (*e.txt)(2)};
+        if (!fisa)
+            cutii << (*e.txt)(3);
+        // Tab is the text fields' own forward key; every other field has none.
+        QList<QWidget *> siTab{e.cmb, e.txtX};
+        if (fisa)
+            siTab << static_cast<QWidget *>(e.chkInactiv);
+        for (QWidget *c : cutii + siTab) {
+            c->setFocus();
+            QCOMPARE(QApplication::focusWidget(), c);
+            QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
+            if (siTab.contains(c)) {
+                QTest::keyClick(c, Qt::Key_Tab);
+                QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
+            }
+        }
+        e.Unload();
+    }
 }
 
 void TestOsProductie::antet()

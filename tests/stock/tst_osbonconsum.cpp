@@ -33,6 +33,7 @@ private Q_SLOTS:
     void cleanup();
 
     void ecranNegruSiFocusGri();
+    void antetulPastreazaFocusul();
     void dataValidarii_data();
     void dataValidarii();
     void pornire_data();
@@ -594,6 +595,27 @@ void TestOsBonConsum::demonstratia()
 
 // Black like every document screen, its captions and boxes green; the header box that holds the
 // focus is dark grey, black again when the focus moves on (it stayed white, its text unseen after).
+// The header is entered only in its order: Tab, Shift+Tab or a click never leave a box, so a
+// depot, type or number cannot be skipped without its pick.
+void TestOsBonConsum::antetulPastreazaFocusul()
+{
+    OsBonConsum &e = deschide(2);
+    QWidget *h = e.host();
+    h->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()));
+    QList<QWidget *> casete{e.DataInv};
+    for (auto *t : e.txt->elements())
+        casete << t;
+    for (QWidget *c : casete) {
+        c->setFocus();
+        QCOMPARE(QApplication::focusWidget(), c);
+        QTest::keyClick(c, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), c);
+        QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), c);
+    }
+}
+
 void TestOsBonConsum::ecranNegruSiFocusGri()
 {
     OsBonConsum &e = deschide(4);
