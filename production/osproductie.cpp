@@ -596,7 +596,7 @@ void OsProductie::arataTotaluri(double materiale, double operatii, double rezidu
 
 void OsProductie::cautaFisa()
 {
-    shell::DeschideCautarea(QStringLiteral("SELECT Cod, Denumire FROM pFT WHERE Denumire LIKE ?"),
+    shell::DeschideCautarea(QStringLiteral("SELECT Cod, Denumire FROM pFT WHERE Denumire LIKE ? ORDER BY Cod"),
                             QStringLiteral("Cautare Fise Tehnologice"), {modelCautare(txtCautare->text())});
 }
 

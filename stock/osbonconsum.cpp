@@ -298,7 +298,8 @@ void OsBonConsum::cautaDepozit(bool destinatie)
 {
     const QString sql = QStringLiteral("SELECT Depozite.Depozit, Depozite.[Denumire Depozit] FROM Depozite WHERE ") +
                         (destinatie ? QStringLiteral("Depozite.Depozit <> ? AND ") : QString()) +
-                        QStringLiteral("Depozite.Custodie = 0 AND Depozite.[Denumire Depozit] LIKE ?");
+                        QStringLiteral("Depozite.Custodie = 0 AND Depozite.[Denumire Depozit] LIKE ?"
+                                       " ORDER BY Depozite.Depozit");
     QVariantList valori;
     if (destinatie)
         valori << int(ctx().DepozitCurent);
@@ -320,7 +321,8 @@ void OsBonConsum::cautaTipul()
 {
     shell::DeschideCautarea(QStringLiteral("SELECT TipuriBonConsum.Descriere, TipuriBonConsum.[Forma Tiparire],"
                                            " TipuriBonConsum.Cont, TipuriBonConsum.NumarBonConsum FROM TipuriBonConsum"
-                                           " WHERE TipuriBonConsum.Descriere LIKE ? AND TipuriBonConsum.Ec = ?"),
+                                           " WHERE TipuriBonConsum.Descriere LIKE ? AND TipuriBonConsum.Ec = ?"
+                                           " ORDER BY TipuriBonConsum.NumarBonConsum"),
                             numeListaTip(clasa()), {model((*txt)(2)->text()), clasa()});
 }
 
@@ -415,7 +417,8 @@ void OsBonConsum::cautaProdus(const QString &filtru)
                        " INNER JOIN StatisticaProduse ON CoduriProdus.[Cod Produs] = StatisticaProduse.[Cod Produs]"
                        " WHERE CoduriProdus.") + coloana +
             QStringLiteral(" LIKE ? AND TipuriProduse.Fel IN (0,1,3,4,7,8) AND StatisticaProduse.IdDepozit = ?"
-                           " AND StatisticaProduse.Luna = ? AND CoduriProdus.Inactiv = 0"),
+                           " AND StatisticaProduse.Luna = ? AND CoduriProdus.Inactiv = 0"
+                           " ORDER BY CoduriProdus.[Cod Produs]"),
         QStringLiteral("Produse"), {tipar, int(ctx().DepozitCurent), ctx().DataDocCurent.month()});
 }
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <algorithm>
 #include "server/demo.h"
 
 using platform::components::CutieMesaj;
@@ -34,6 +35,7 @@ private Q_SLOTS:
 
     void ecranNegruSiFocusGri();
     void antetulPastreazaFocusul();
+    void depoziteleInOrdine();
     void dataValidarii_data();
     void dataValidarii();
     void pornire_data();
@@ -613,6 +615,28 @@ void TestOsBonConsum::antetulPastreazaFocusul()
         QCOMPARE(QApplication::focusWidget(), c);
         QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), c);
+    }
+}
+
+// The depot lists come ordered by the depot's number, whatever order the rows were stored in.
+void TestOsBonConsum::depoziteleInOrdine()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit], Custodie) VALUES"
+                                      " (9, 'Depozit noua', 0), (5, 'Depozit cinci', 0)"));
+    const auto sterge = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit IN (5, 9)")); });
+    OsBonConsum &e = deschide(4);
+    for (int camp : {0, 1}) {
+        (*e.txt)(camp)->setText(QString());   // an empty box lists every depot
+        int tasta = platform::forms::vbKey::Return;
+        Q_EMIT(*e.txt)(camp)->KeyDown(tasta, 0);
+        const auto &d = platform::components::FakeFereastraCautare::last()->openings().last();
+        aMdiAlba::instance().GridFiltru.reset();
+        aMdiAlba::instance().setEnabled(true);
+        QList<int> numere;
+        for (auto rs = legatura().Execute(d.sql, d.valori); !rs->Eof(); rs->MoveNext())
+            numere << rs->Fields(0).Value().toInt();
+        QVERIFY2(numere.size() >= 3, qPrintable(d.numeLista));
+        QVERIFY2(std::is_sorted(numere.begin(), numere.end()), qPrintable(d.numeLista));
     }
 }
 
