@@ -141,6 +141,7 @@ void OsProductie::createControls(QWidget *host)
     // its captions and fields green at load); the depot list also has its text selected then.
     shell::ColoreazaFocusul(*txt, this);
     shell::ColoreazaFocusul(*cmb, this);
+    shell::ColoreazaFocusul(*txtCautare, this);
     connect(cmb, &platform::controls::ComboBox::GotFocus, this, [this] {
         cmb->setSelStart(0);
         cmb->setSelLength(int(cmb->Text().size()));

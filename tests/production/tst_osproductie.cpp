@@ -813,6 +813,12 @@ void TestOsProductie::ecranNegruSiFocusGri()
         QCOMPARE(fond(w), QColor(Qt::black));
         QCOMPARE(w->palette().color(w->foregroundRole()), QColor(Qt::green));
     }
+    // The search of a sheet to copy colours its box the same way.
+    e.frmCAuta->show();
+    e.txtCautare->setFocus();
+    QCOMPARE(fond(e.txtCautare), gri);
+    (*e.txt)(3)->setFocus();
+    QCOMPARE(fond(e.txtCautare), QColor(Qt::black));
 }
 
 // A production order's quantity reads with "." for decimals on a computer set to Romanian, whose
