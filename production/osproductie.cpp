@@ -46,6 +46,8 @@ OsProductie::OsProductie() : Forma(QStringLiteral("OsProductie"))
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     setBackColor(0);
+    // F2 opens the utilities window from any field.
+    setKeyPreview(true);
 }
 
 void OsProductie::createControls(QWidget *host)
@@ -324,6 +326,14 @@ void OsProductie::Form_Load()
     for (int i : {0, 1, 3})
         (*txt)(i)->setDataChanged(true);
     LiniiEtape = std::make_shared<ColectieRanduri>();
+}
+
+void OsProductie::Form_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+    }
 }
 
 void OsProductie::Form_QueryUnload(bool &Cancel, int UnloadMode)

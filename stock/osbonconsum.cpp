@@ -64,6 +64,8 @@ OsBonConsum::OsBonConsum() : Forma(QStringLiteral("OsBonConsum"))
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     setBackColor(0);
+    // F2 opens the utilities window from any field.
+    setKeyPreview(true);
 }
 
 int OsBonConsum::clasa() const { return ctx().EcCurent; }
@@ -251,6 +253,14 @@ void OsBonConsum::Form_Load()
     tastaInchidere_ = 0;
     LiniiBon->setVizualizeaza(false);
     LiniiBon->setClasaDoc(clasa());
+}
+
+void OsBonConsum::Form_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+    }
 }
 
 void OsBonConsum::Form_QueryUnload(bool &Cancel, int UnloadMode)

@@ -3,6 +3,7 @@
 // the load and the two prints, and the master-data preview of the demo sheet.
 #include "tests/masterdata/masterdatatestsupport.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/editoareproductie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
@@ -27,6 +28,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -53,6 +55,7 @@ private Q_SLOTS:
 
     void antet();
     void antetulPastreazaFocusul();
+    void f2DeschideInstrumentele();
     void ecranNegruSiFocusGri();
     void listeAntet();
     void pornire_data();
@@ -205,6 +208,25 @@ void TestOsProductie::antetulPastreazaFocusul()
             }
         }
         e.Unload();
+    }
+}
+
+// F2 in a header field or in the lines opens the utilities window, the main window staying usable.
+void TestOsProductie::f2DeschideInstrumentele()
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    const auto inainte = fabrica.setCreator(QStringLiteral("FereastraInstrumente"), [] { return new QObject; });
+    const auto reface = qScopeGuard([&] {
+        aMdiAlba::instance().fh.reset();
+        fabrica.setCreator(QStringLiteral("FereastraInstrumente"), inainte);
+    });
+    OsProductie &e = deschide(false);
+    for (QWidget *c : std::initializer_list<QWidget *>{(*e.txt)(2), e.txtX}) {
+        aMdiAlba::instance().fh.reset();
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_F2);
+        QVERIFY2(!aMdiAlba::instance().fh.isNull(), qPrintable(c->objectName()));
+        QVERIFY(aMdiAlba::instance().isEnabled());
     }
 }
 

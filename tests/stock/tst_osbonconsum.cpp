@@ -3,6 +3,7 @@
 // and the stored document loaded, refused as validated, missing or empty.
 #include "tests/masterdata/masterdatatestsupport.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void ecranNegruSiFocusGri();
     void antetulPastreazaFocusul();
     void depoziteleInOrdine();
+    void f2DeschideInstrumentele();
     void dataValidarii_data();
     void dataValidarii();
     void pornire_data();
@@ -637,6 +639,28 @@ void TestOsBonConsum::depoziteleInOrdine()
             numere << rs->Fields(0).Value().toInt();
         QVERIFY2(numere.size() >= 3, qPrintable(d.numeLista));
         QVERIFY2(std::is_sorted(numere.begin(), numere.end()), qPrintable(d.numeLista));
+    }
+}
+
+// F2 in any field of the screen opens the utilities window, the main window staying usable.
+void TestOsBonConsum::f2DeschideInstrumentele()
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    const auto inainte = fabrica.setCreator(QStringLiteral("FereastraInstrumente"), [] { return new QObject; });
+    const auto reface = qScopeGuard([&] {
+        aMdiAlba::instance().fh.reset();
+        fabrica.setCreator(QStringLiteral("FereastraInstrumente"), inainte);
+    });
+    OsBonConsum &e = deschide(3);
+    QWidget *h = e.host();
+    h->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()));
+    for (QWidget *c : std::initializer_list<QWidget *>{(*e.txt)(1), e.DataInv}) {
+        aMdiAlba::instance().fh.reset();
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_F2);
+        QVERIFY2(!aMdiAlba::instance().fh.isNull(), qPrintable(c->objectName()));
+        QVERIFY(aMdiAlba::instance().isEnabled());
     }
 }
 
