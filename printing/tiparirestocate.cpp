@@ -67,7 +67,7 @@ QString voucherSql(int clasa)
                           " P.[Unitate De Vanzare] AS UM, L.Cantitatea AS CantNecesar, L.Cantitatea AS CantElib, L.Pret AS Pret"
                           " FROM %6 C INNER JOIN %7 L ON L.Document = C.%8"
                           " INNER JOIN CoduriProdus P ON P.[Cod Produs] = L.[Cod Produs]%9"
-                          " WHERE C.%8 = ?")
+                          " WHERE C.%8 = ? ORDER BY L.Crt")
         .arg(Unitatea, predator, primitor, debit, credit,
              transfer ? QStringLiteral("CapTransF") : QStringLiteral("CapBonConsum"),
              transfer ? QStringLiteral("LiniiTransfer") : QStringLiteral("LiniiBonC"),
@@ -149,7 +149,7 @@ void VizualizeazaInventar(const QString &cheie)
                            " C.[Comisie Inventariere], C.Gestionar, C.Contabilitate"
                            " FROM CapInventar C INNER JOIN LiniiInv L ON L.Document = C.IdInventar"
                            " INNER JOIN CoduriProdus P ON P.[Cod Produs] = L.[Cod Produs], AdmTessel.Societati A"
-                           " WHERE A.ID = ? AND C.IdInventar = ?")
+                           " WHERE A.ID = ? AND C.IdInventar = ? ORDER BY L.Crt")
                 .arg(data103(QStringLiteral("C.[Data Inventar]"))),
             {ModulSubrutine::Sesiune().IdSocietate, cheie});
         if (gol(rs))
@@ -170,7 +170,7 @@ void VizualizeazaNotaProductie(const QString &cheie)
                            " pNpL.Pret * pNpL.Cantitate AS ValoareNP, pRegie.regie AS regie, pRegie.luna AS luna"
                            " FROM pNp INNER JOIN pNpL ON pNpL.Id = pNp.Id"
                            " INNER JOIN pRegie ON pRegie.T = MONTH(pNp.Data)"
-                           " WHERE pNp.Id = ?")
+                           " WHERE pNp.Id = ? ORDER BY pNpL.Crt")
                 .arg(data103(QStringLiteral("pNp.Data"))),
             {cheie});
         if (gol(rs))

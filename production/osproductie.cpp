@@ -46,6 +46,8 @@ OsProductie::OsProductie() : Forma(QStringLiteral("OsProductie"))
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     setBackColor(0);
+    // F2 opens the utilities window from any field.
+    setKeyPreview(true);
 }
 
 void OsProductie::createControls(QWidget *host)
@@ -141,6 +143,7 @@ void OsProductie::createControls(QWidget *host)
     // its captions and fields green at load); the depot list also has its text selected then.
     shell::ColoreazaFocusul(*txt, this);
     shell::ColoreazaFocusul(*cmb, this);
+    shell::ColoreazaFocusul(*txtCautare, this);
     connect(cmb, &platform::controls::ComboBox::GotFocus, this, [this] {
         cmb->setSelStart(0);
         cmb->setSelLength(int(cmb->Text().size()));
@@ -153,6 +156,15 @@ void OsProductie::createControls(QWidget *host)
     frmAsteapta->hide();
 
     // ---- header keys ----
+    // The header and the sheet search give up the focus only to their own keys: Tab or a click
+    // would leave a product or an order typed but never picked from its list.
+    const auto refuza = [](bool &Cancel) { Cancel = true; };
+    txt->connectEach(&TextBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    connect(chkInactiv, &platform::controls::CheckBox::Validate, this, refuza);
+    connect(cmb, &platform::controls::ComboBox::Validate, this, refuza);
+    connect(txtX, &platform::controls::CasetaSuma::Validate, this, refuza);
+    connect(Data, &platform::controls::DatePicker::Validate, this, refuza);
+    connect(txtCautare, &TextBox::Validate, this, refuza);
     txt->connectEach(&TextBox::KeyPress, [](int, int &a) {
         if (a == '\'' || a == ';' || a == '%' || a == ',' || a == '"')
             a = 0;
@@ -314,6 +326,14 @@ void OsProductie::Form_Load()
     for (int i : {0, 1, 3})
         (*txt)(i)->setDataChanged(true);
     LiniiEtape = std::make_shared<ColectieRanduri>();
+}
+
+void OsProductie::Form_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+    }
 }
 
 void OsProductie::Form_QueryUnload(bool &Cancel, int UnloadMode)
@@ -587,7 +607,7 @@ void OsProductie::arataTotaluri(double materiale, double operatii, double rezidu
 
 void OsProductie::cautaFisa()
 {
-    shell::DeschideCautarea(QStringLiteral("SELECT Cod, Denumire FROM pFT WHERE Denumire LIKE ?"),
+    shell::DeschideCautarea(QStringLiteral("SELECT Cod, Denumire FROM pFT WHERE Denumire LIKE ? ORDER BY Cod"),
                             QStringLiteral("Cautare Fise Tehnologice"), {modelCautare(txtCautare->text())});
 }
 

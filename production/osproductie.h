@@ -54,6 +54,7 @@ public:
 
     void Form_Load() override;
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_Unload(bool &Cancel) override;
     bool DocumentPornit() const override { return pornit_; }
     QWidget *CampComandaProductie() const override;

@@ -64,6 +64,8 @@ OsBonConsum::OsBonConsum() : Forma(QStringLiteral("OsBonConsum"))
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     cmd = new platform::forms::ControlArray<CommandButton>(QStringLiteral("cmd"), this);
     setBackColor(0);
+    // F2 opens the utilities window from any field.
+    setKeyPreview(true);
 }
 
 int OsBonConsum::clasa() const { return ctx().EcCurent; }
@@ -181,6 +183,10 @@ void OsBonConsum::createControls(QWidget *host)
             break;
         }
     });
+    // The header is entered in its fixed order only: no box gives up the focus to Tab or a
+    // click (the depot, the type and the number come from their lookups, the date from Enter).
+    txt->connectEach(&TextBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    connect(DataInv, &platform::controls::DatePicker::Validate, this, [](bool &Cancel) { Cancel = true; });
     connect(DataInv, &platform::controls::DatePicker::KeyDown, this, [this](int &k, int) {
         if (k == vbKey::Return) {
             k = 0;
@@ -249,6 +255,14 @@ void OsBonConsum::Form_Load()
     LiniiBon->setClasaDoc(clasa());
 }
 
+void OsBonConsum::Form_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode == vbKey::F2) {
+        KeyCode = 0;
+        aMdiAlba::instance().DeschideFereastraInstrumente();
+    }
+}
+
 void OsBonConsum::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
     // Only the screen closes itself: the lock of a started document goes through a release first.
@@ -294,7 +308,8 @@ void OsBonConsum::cautaDepozit(bool destinatie)
 {
     const QString sql = QStringLiteral("SELECT Depozite.Depozit, Depozite.[Denumire Depozit] FROM Depozite WHERE ") +
                         (destinatie ? QStringLiteral("Depozite.Depozit <> ? AND ") : QString()) +
-                        QStringLiteral("Depozite.Custodie = 0 AND Depozite.[Denumire Depozit] LIKE ?");
+                        QStringLiteral("Depozite.Custodie = 0 AND Depozite.[Denumire Depozit] LIKE ?"
+                                       " ORDER BY Depozite.Depozit");
     QVariantList valori;
     if (destinatie)
         valori << int(ctx().DepozitCurent);
@@ -316,7 +331,8 @@ void OsBonConsum::cautaTipul()
 {
     shell::DeschideCautarea(QStringLiteral("SELECT TipuriBonConsum.Descriere, TipuriBonConsum.[Forma Tiparire],"
                                            " TipuriBonConsum.Cont, TipuriBonConsum.NumarBonConsum FROM TipuriBonConsum"
-                                           " WHERE TipuriBonConsum.Descriere LIKE ? AND TipuriBonConsum.Ec = ?"),
+                                           " WHERE TipuriBonConsum.Descriere LIKE ? AND TipuriBonConsum.Ec = ?"
+                                           " ORDER BY TipuriBonConsum.NumarBonConsum"),
                             numeListaTip(clasa()), {model((*txt)(2)->text()), clasa()});
 }
 
@@ -411,7 +427,8 @@ void OsBonConsum::cautaProdus(const QString &filtru)
                        " INNER JOIN StatisticaProduse ON CoduriProdus.[Cod Produs] = StatisticaProduse.[Cod Produs]"
                        " WHERE CoduriProdus.") + coloana +
             QStringLiteral(" LIKE ? AND TipuriProduse.Fel IN (0,1,3,4,7,8) AND StatisticaProduse.IdDepozit = ?"
-                           " AND StatisticaProduse.Luna = ? AND CoduriProdus.Inactiv = 0"),
+                           " AND StatisticaProduse.Luna = ? AND CoduriProdus.Inactiv = 0"
+                           " ORDER BY CoduriProdus.[Cod Produs]"),
         QStringLiteral("Produse"), {tipar, int(ctx().DepozitCurent), ctx().DataDocCurent.month()});
 }
 

@@ -46,7 +46,8 @@ void OSInventar::cautaDepozit()
     const QString t = txtCod->text();
     const QString tipar = t.trimmed().isEmpty() ? QStringLiteral("%") : QString(t).replace(u'/', u'%');
     shell::DeschideCautarea(QStringLiteral("SELECT Depozite.Depozit, Depozite.[Denumire Depozit] FROM Depozite "
-                                           " WHERE Depozite.Custodie =  0 AND   Depozite.[Denumire Depozit] LIKE ?"),
+                                           " WHERE Depozite.Custodie =  0 AND   Depozite.[Denumire Depozit] LIKE ?"
+                                           " ORDER BY Depozite.Depozit"),
                             QStringLiteral("Depozite"), {tipar});
 }
 

@@ -265,6 +265,44 @@ private Q_SLOTS:
         QCOMPARE(r.value(1).toString(), QStringLiteral("04/03/2009"));
     }
 
+    // A stored voucher, stock-taking or production note prints its lines in their order, however
+    // the database happens to return them: here each document's second line was stored first.
+    void linesInTheirOrder()
+    {
+        coloaneNoi();
+        for (const char *sql : {
+                 "INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Descriere Depozit], [Tip Bon Consum], Primitor, Ec)"
+                 " VALUES ('BC 9', '2009-03-05', 1, 'Central', 1, 'Tert', 2)",
+                 "INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt) VALUES"
+                 " ('BC 9', 'P2', 'Paine', 1, 1, 2), ('BC 9', 'P1', 'Lapte', 1, 1, 1)",
+                 "INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit, [Denumire Depozit]) VALUES"
+                 " ('INV 9', '2009-03-31', 1, 'Central')",
+                 "INSERT INTO LiniiInv (Document, Crt, [Cod Produs], [Denumire Produs], [Stoc Scriptic], Diferente, Pret)"
+                 " VALUES ('INV 9', 2, 'P2', 'Paine', 1, 0, 1), ('INV 9', 1, 'P1', 'Lapte', 1, 0, 1)",
+                 "INSERT INTO pNp (Id, Data, Cod, Denumire, Dep, Cantitate, Intocmit) VALUES"
+                 " ('NP 9', '2009-03-04', 'P1', 'Lapte', 1, 10, 'Ana')",
+                 "INSERT INTO pNpL (Id, Crt, Tip, Cod, Cantitate, Denumire, Pret, Scriptic, PretScriptic) VALUES"
+                 " ('NP 9', 2, 'P', 'P2', 1, 'Paine', 1, 1, 1), ('NP 9', 1, 'P', 'P1', 1, 'Lapte', 1, 1, 1)",
+                 "INSERT INTO pRegie (T, regie, luna) VALUES (3, 12, 'Martie') ON CONFLICT (T) DO NOTHING",
+             })
+            m->executa(QString::fromLatin1(sql));
+        struct Caz {
+            const char *procedura, *cheie;
+            int clasa, recordset, coloanaCod;
+        };
+        for (const Caz &c : {Caz{"aDocGrid.VizualizeazaBonConsum", "BC 9", 2, 1, 12},
+                             Caz{"aDocGrid.VizualizeazaInventar", "INV 9", 1, 0, 4},
+                             Caz{"aDocGrid.VizualizeazaNotaProductie", "NP 9", 90, 1, 9}}) {
+            RecordingReportFactory sink;
+            shell::Tipareste(QString::fromLatin1(c.procedura), {QString::fromLatin1(c.cheie), c.clasa});
+            QCOMPARE(sink.apeluri.size(), 1);
+            const auto &r = sink.apeluri.first().recordseturi.value(c.recordset).randuri;
+            QCOMPARE(r.size(), 2);
+            QCOMPARE(r.at(0).value(c.coloanaCod).toString().trimmed(), QStringLiteral("P1"));
+            QCOMPARE(r.at(1).value(c.coloanaCod).toString().trimmed(), QStringLiteral("P2"));
+        }
+    }
+
     void productionOrderWithoutClientOrder()
     {
         RecordingReportFactory sink;

@@ -3,9 +3,11 @@
 // the load and the two prints, and the master-data preview of the demo sheet.
 #include "tests/masterdata/masterdatatestsupport.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/components/editoareproductie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
+#include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
@@ -26,6 +28,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -51,6 +54,8 @@ private Q_SLOTS:
     void cleanup();
 
     void antet();
+    void antetulPastreazaFocusul();
+    void f2DeschideInstrumentele();
     void ecranNegruSiFocusGri();
     void listeAntet();
     void pornire_data();
@@ -176,6 +181,53 @@ void TestOsProductie::fisaDeTest(const QString &cod, double cantitate, const QLi
         legatura().Execute(QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
                                           " VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
                            {cod, ++crt, l.value(1), l.value(1), l.value(2).toDouble(), l.value(3).toDouble(), l.value(0)});
+}
+
+// The header gives up the focus only to its own keys: Tab, Shift+Tab or a click do not leave a
+// field, so a product or an order cannot stay typed without its pick.
+void TestOsProductie::antetulPastreazaFocusul()
+{
+    for (const bool fisa : {true, false}) {
+        OsProductie &e = deschide(fisa);
+        e.aleProdusul({QStringLiteral("1"), QStringLiteral("PF1"), QStringLiteral("Cozonac")});
+        QList<QWidget *> cutii{(*e.txt)(0), (*e.txt)(1), (*e.txt)(2)};
+        if (!fisa)
+            cutii << (*e.txt)(3);
+        // Tab is the text fields' own forward key; every other field has none.
+        QList<QWidget *> siTab{e.cmb, e.txtX};
+        if (fisa)
+            siTab << static_cast<QWidget *>(e.chkInactiv);
+        for (QWidget *c : cutii + siTab) {
+            c->setFocus();
+            QCOMPARE(QApplication::focusWidget(), c);
+            QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
+            if (siTab.contains(c)) {
+                QTest::keyClick(c, Qt::Key_Tab);
+                QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
+            }
+        }
+        e.Unload();
+    }
+}
+
+// F2 in a header field or in the lines opens the utilities window, the main window staying usable.
+void TestOsProductie::f2DeschideInstrumentele()
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    const auto inainte = fabrica.setCreator(QStringLiteral("FereastraInstrumente"), [] { return new QObject; });
+    const auto reface = qScopeGuard([&] {
+        aMdiAlba::instance().fh.reset();
+        fabrica.setCreator(QStringLiteral("FereastraInstrumente"), inainte);
+    });
+    OsProductie &e = deschide(false);
+    for (QWidget *c : std::initializer_list<QWidget *>{(*e.txt)(2), e.txtX}) {
+        aMdiAlba::instance().fh.reset();
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_F2);
+        QVERIFY2(!aMdiAlba::instance().fh.isNull(), qPrintable(c->objectName()));
+        QVERIFY(aMdiAlba::instance().isEnabled());
+    }
 }
 
 void TestOsProductie::antet()
@@ -783,6 +835,12 @@ void TestOsProductie::ecranNegruSiFocusGri()
         QCOMPARE(fond(w), QColor(Qt::black));
         QCOMPARE(w->palette().color(w->foregroundRole()), QColor(Qt::green));
     }
+    // The search of a sheet to copy colours its box the same way.
+    e.frmCAuta->show();
+    e.txtCautare->setFocus();
+    QCOMPARE(fond(e.txtCautare), gri);
+    (*e.txt)(3)->setFocus();
+    QCOMPARE(fond(e.txtCautare), QColor(Qt::black));
 }
 
 // A production order's quantity reads with "." for decimals on a computer set to Romanian, whose

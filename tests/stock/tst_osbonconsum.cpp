@@ -3,6 +3,7 @@
 // and the stored document loaded, refused as validated, missing or empty.
 #include "tests/masterdata/masterdatatestsupport.h"
 
+#include "platform/components/componentfactory.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <algorithm>
 #include "server/demo.h"
 
 using platform::components::CutieMesaj;
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void cleanup();
 
     void ecranNegruSiFocusGri();
+    void antetulPastreazaFocusul();
+    void depoziteleInOrdine();
+    void f2DeschideInstrumentele();
     void dataValidarii_data();
     void dataValidarii();
     void pornire_data();
@@ -594,6 +599,71 @@ void TestOsBonConsum::demonstratia()
 
 // Black like every document screen, its captions and boxes green; the header box that holds the
 // focus is dark grey, black again when the focus moves on (it stayed white, its text unseen after).
+// The header is entered only in its order: Tab, Shift+Tab or a click never leave a box, so a
+// depot, type or number cannot be skipped without its pick.
+void TestOsBonConsum::antetulPastreazaFocusul()
+{
+    OsBonConsum &e = deschide(2);
+    QWidget *h = e.host();
+    h->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()));
+    QList<QWidget *> casete{e.DataInv};
+    for (auto *t : e.txt->elements())
+        casete << t;
+    for (QWidget *c : casete) {
+        c->setFocus();
+        QCOMPARE(QApplication::focusWidget(), c);
+        QTest::keyClick(c, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), c);
+        QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), c);
+    }
+}
+
+// The depot lists come ordered by the depot's number, whatever order the rows were stored in.
+void TestOsBonConsum::depoziteleInOrdine()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO Depozite (Depozit, [Denumire Depozit], Custodie) VALUES"
+                                      " (9, 'Depozit noua', 0), (5, 'Depozit cinci', 0)"));
+    const auto sterge = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM Depozite WHERE Depozit IN (5, 9)")); });
+    OsBonConsum &e = deschide(4);
+    for (int camp : {0, 1}) {
+        (*e.txt)(camp)->setText(QString());   // an empty box lists every depot
+        int tasta = platform::forms::vbKey::Return;
+        Q_EMIT(*e.txt)(camp)->KeyDown(tasta, 0);
+        const auto &d = platform::components::FakeFereastraCautare::last()->openings().last();
+        aMdiAlba::instance().GridFiltru.reset();
+        aMdiAlba::instance().setEnabled(true);
+        QList<int> numere;
+        for (auto rs = legatura().Execute(d.sql, d.valori); !rs->Eof(); rs->MoveNext())
+            numere << rs->Fields(0).Value().toInt();
+        QVERIFY2(numere.size() >= 3, qPrintable(d.numeLista));
+        QVERIFY2(std::is_sorted(numere.begin(), numere.end()), qPrintable(d.numeLista));
+    }
+}
+
+// F2 in any field of the screen opens the utilities window, the main window staying usable.
+void TestOsBonConsum::f2DeschideInstrumentele()
+{
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    const auto inainte = fabrica.setCreator(QStringLiteral("FereastraInstrumente"), [] { return new QObject; });
+    const auto reface = qScopeGuard([&] {
+        aMdiAlba::instance().fh.reset();
+        fabrica.setCreator(QStringLiteral("FereastraInstrumente"), inainte);
+    });
+    OsBonConsum &e = deschide(3);
+    QWidget *h = e.host();
+    h->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()));
+    for (QWidget *c : std::initializer_list<QWidget *>{(*e.txt)(1), e.DataInv}) {
+        aMdiAlba::instance().fh.reset();
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_F2);
+        QVERIFY2(!aMdiAlba::instance().fh.isNull(), qPrintable(c->objectName()));
+        QVERIFY(aMdiAlba::instance().isEnabled());
+    }
+}
+
 void TestOsBonConsum::ecranNegruSiFocusGri()
 {
     OsBonConsum &e = deschide(4);
