@@ -31,13 +31,21 @@ void AfisajSuma::setFormatare(const QString &formatare) {
 void AfisajSuma::setStorno(bool storno) {
     if (storno == storno_)
         return;
-    // The ink the screen chose comes back when the reversal ends.
-    if (storno)
-        normalInk_ = palette().color(foregroundRole());
+    // The ink the screen chose comes back when the reversal ends, in every state of the label:
+    // one colour read back would be the disabled grey of a label on a frame that is never
+    // enabled (the note's totals), and an inherited palette is inherited again.
+    if (storno) {
+        inainte_ = palette();
+        paletaProprie_ = testAttribute(Qt::WA_SetPalette);
+    }
     storno_ = storno;
-    QPalette p = palette();
-    p.setColor(foregroundRole(), storno ? forms::fromVbColor(0xFF) : normalInk_);
-    setPalette(p);
+    if (storno) {
+        QPalette p = palette();
+        p.setColor(foregroundRole(), forms::fromVbColor(0xFF));
+        setPalette(p);
+    } else {
+        setPalette(paletaProprie_ ? inainte_ : QPalette());
+    }
 }
 
 void AfisajSuma::showValoare() { setText(sumaText(valoare_, zecimale_, formatare_)); }

@@ -47,7 +47,8 @@ private:
     int zecimale_ = 2;
     QString formatare_;
     bool storno_ = false;
-    QColor normalInk_;
+    QPalette inainte_;          // the label's palette before a reversal
+    bool paletaProprie_ = false;   // it was the label's own, not its parent's
 };
 
 }  // namespace platform::controls

@@ -151,6 +151,9 @@ public:
     void raiseKeyDown(int &KeyCode, int Shift) override;
 
 protected:
+    // Before an Alt command that reads the line's amounts: the amount being typed counts, as
+    // after Enter (a search text in the code or name column is dropped). False: refused.
+    bool comiteInainteDeComanda();
     void setColoane(QList<Coloana> coloane);
     // The heading of the line-number column, shown above the numbers ("Crt" on most documents);
     // empty by default.

@@ -84,11 +84,6 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
         return true;
     }
     if (shift == AltMask && keyCode >= vbKey::A && keyCode <= vbKey::A + 25) {
-        // The amount being typed counts, as after Enter: Alt+C spreads the line's amount as the
-        // line shows it, Alt+S balances against it. A search text is no request for a product.
-        renuntaLaCautare();
-        if (!comite())
-            return true;
         const QChar litera(keyCode);
         if (litera == QLatin1Char('T') && cuTextLinii()) {
             linieText();
@@ -191,6 +186,12 @@ void GrilaLiniiBaza::stergeGoaleleDeLaSfarsit()
         model_->reseteaza();
         aranjeazaEditorul();
     }
+}
+
+bool GrilaLiniiBaza::comiteInainteDeComanda()
+{
+    renuntaLaCautare();
+    return comite();
 }
 
 void GrilaLiniiBaza::renuntaLaCautare()

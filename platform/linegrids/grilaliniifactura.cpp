@@ -107,6 +107,10 @@ bool GrilaLiniiFactura::tastaAlt(QChar litera)
     const char l = litera.toLatin1();
     if (l != 'D' && l != 'M' && l != 'C' && l != 'P')
         return false;
+    // The excise, VAT and centre commands read the line's value: a price or quantity being
+    // typed counts, as after Enter.
+    if (l != 'P' && !comiteInainteDeComanda())
+        return true;
     if (!marfa)
         return true;
     const double accize = rand->Cantitate() * rand->Accize();

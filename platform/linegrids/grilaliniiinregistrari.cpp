@@ -132,6 +132,9 @@ void GrilaLiniiInregistrari::modificaLinii(double suma, int crt) { Q_EMIT Modifi
 
 bool GrilaLiniiInregistrari::tastaAlt(QChar litera)
 {
+    // Alt+C spreads the line's amount as the line shows it, Alt+S balances against it.
+    if ((litera == QLatin1Char('C') || litera == QLatin1Char('S')) && !comiteInainteDeComanda())
+        return true;
     RandDocument *rand = randCurent();
     if (!rand || rand->CodProdus().isEmpty())
         return false;

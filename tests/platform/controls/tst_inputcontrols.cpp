@@ -336,6 +336,25 @@ private Q_SLOTS:
         QCOMPARE(lbl.ForeColor(), 0x808080u);
     }
 
+    // A label that takes its ink from the screen, on a frame that is never enabled (the
+    // accounting note's totals), turned to a reversal while the screen is being built: when the
+    // reversal ends it shows the screen's green again, not the grey it had before the screen was
+    // coloured.
+    void afisajSumaTakesItsScreensInkAgainAfterAReversal() {
+        QWidget ecran;
+        QWidget cadru(&ecran);
+        cadru.setEnabled(false);
+        AfisajSuma lbl(&cadru);
+        lbl.setStorno(true);
+        QPalette verde = ecran.palette();
+        verde.setColor(QPalette::WindowText, QColor(0, 255, 0));
+        ecran.setPalette(verde);
+        QCOMPARE(lbl.palette().color(QPalette::Disabled, QPalette::WindowText), QColor(255, 0, 0));
+        lbl.setStorno(false);
+        for (auto grup : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            QCOMPARE(lbl.palette().color(grup, QPalette::WindowText), QColor(0, 255, 0));
+    }
+
     // The keys of an open list are the list's: Escape closes it, Enter takes the item under the
     // cursor; neither reaches the box's KeyDown, where a screen would act on them as well (an
     // Escape asked to leave the whole entry). The open list is the box's own: the box keeps the
