@@ -1,5 +1,6 @@
 #include "platform/components/editorajustari.h"
 
+#include "platform/components/casetadata.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -26,7 +27,7 @@ EditorAjustari::EditorAjustari(QWidget *parent) : EditorDocumentSimplu(QStringLi
     txtTert = new QLineEdit(this);
     txtTert->setObjectName(QStringLiteral("txtTert"));
     lblDenumire = new QLabel(this);
-    dtData = new QDateEdit(this);
+    dtData = new CasetaData(this);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
     cmbSens = new QComboBox(this);

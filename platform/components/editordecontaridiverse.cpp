@@ -1,5 +1,6 @@
 #include "platform/components/editordecontaridiverse.h"
 
+#include "platform/components/casetadata.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -33,7 +34,7 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
     : EditorDocumentSimplu(QStringLiteral("EditorDecontariDiverse"), parent)
 {
     txtDocumentTert = new QLineEdit(this);
-    dtData = new QDateEdit(this);
+    dtData = new CasetaData(this);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
     cmbClasa = new QComboBox(this);

@@ -1,5 +1,6 @@
 #include "platform/components/editorlucrubucata.h"
 
+#include "platform/components/casetadata.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -19,7 +20,7 @@ EditorLucruBucata::EditorLucruBucata(QWidget *parent)
     : EditorDocumentSimplu(QStringLiteral("EditorLucruBucata"), parent)
 {
     setWindowTitle(QStringLiteral("Plata In Acord"));
-    dtData = new QDateEdit(this);
+    dtData = new CasetaData(this);
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
     txtComanda = new QLineEdit(this);

@@ -1,5 +1,6 @@
 #include "platform/components/executorproceduri.h"
 
+#include "platform/components/casetadata.h"
 #include "platform/components/tastaiesire.h"
 #include "platform/db/structura.h"
 
@@ -42,7 +43,7 @@ ExecutorProceduri::ExecutorProceduri(QWidget *parent) : QWidget(parent, Qt::Wind
     setWindowTitle(QStringLiteral("Operatiuni speciale"));
     lblOperatie = new QLabel(this);
     lblOperatie->setWordWrap(true);
-    dataValidare = new QDateEdit(this);
+    dataValidare = new CasetaData(this);
     dataValidare->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dataValidare->setCalendarPopup(true);
     lblMesaj_ = new QLabel(this);

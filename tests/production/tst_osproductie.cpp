@@ -5,6 +5,10 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/editoareproductie.h"
+#include "platform/components/editorajustari.h"
+#include "platform/components/editordecontaridiverse.h"
+#include "platform/components/editorlucrubucata.h"
+#include "platform/components/executorproceduri.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/checkbox.h"
@@ -25,10 +29,16 @@
 #include "tests/fixtures/servergol.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using platform::components::CutieMesaj;
 using platform::components::FakeFereastraCautare;
@@ -79,7 +89,8 @@ private Q_SLOTS:
     void previzualizareaRedaFocusulButonului();
     void previzualizareNomenclator();
     void cantitateComandaCuPunct();
-    void comandaTabPrinDate();
+    void tabPrinDate_data();
+    void tabPrinDate();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -858,22 +869,93 @@ void TestOsProductie::cantitateComandaCuPunct()
     QLocale::setDefault(inainte);
 }
 
-// Tab walks the production order's fields one by one: a date box is left at once, not after
-// its day, month and year (the product code typed next went into the order's year).
-void TestOsProductie::comandaTabPrinDate()
+namespace {
+
+// The outside windows with a date box: the window, its date box and the field after it.
+struct CasetaDataInFereastra {
+    const char *nume;
+    std::function<std::unique_ptr<QWidget>(QWidget *&data, QWidget *&urmatorul)> fa;
+};
+
+const std::vector<CasetaDataInFereastra> &caseteData()
 {
-    platform::components::EditorOrdinLucru editor(nullptr);
-    editor.show();
-    QApplication::setActiveWindow(&editor);
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
-    editor.txtId->setFocus();
-    const QList<QWidget *> ordine{editor.dtData, editor.dtLimita, editor.txtCod};
-    for (QWidget *urmatorul : ordine) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), urmatorul);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), editor.dtLimita);
+    using namespace platform::components;
+    static const std::vector<CasetaDataInFereastra> ferestre{
+        {"production order date",
+         [](QWidget *&data, QWidget *&urmatorul) -> std::unique_ptr<QWidget> {
+             auto e = std::make_unique<EditorOrdinLucru>(nullptr);
+             data = e->dtData;
+             urmatorul = e->dtLimita;
+             return e;
+         }},
+        {"production order deadline",
+         [](QWidget *&data, QWidget *&urmatorul) -> std::unique_ptr<QWidget> {
+             auto e = std::make_unique<EditorOrdinLucru>(nullptr);
+             data = e->dtLimita;
+             urmatorul = e->txtCod;
+             return e;
+         }},
+        {"balance adjustment",
+         [](QWidget *&data, QWidget *&urmatorul) -> std::unique_ptr<QWidget> {
+             auto e = std::make_unique<EditorAjustari>();
+             data = e->dtData;
+             urmatorul = e->cmbSens;
+             return e;
+         }},
+        {"sundry settlement",
+         [](QWidget *&data, QWidget *&urmatorul) -> std::unique_ptr<QWidget> {
+             auto e = std::make_unique<EditorDecontariDiverse>();
+             data = e->dtData;
+             urmatorul = e->cmbClasa;
+             return e;
+         }},
+        {"piecework",
+         [](QWidget *&data, QWidget *&urmatorul) -> std::unique_ptr<QWidget> {
+             auto e = std::make_unique<EditorLucruBucata>();
+             data = e->dtData;
+             urmatorul = e->txtComanda;
+             return e;
+         }},
+        {"procedure run",
+         [](QWidget *&data, QWidget *&urmatorul) -> std::unique_ptr<QWidget> {
+             auto e = std::make_unique<ExecutorProceduri>();
+             data = e->dataValidare;
+             urmatorul = e->cmdExecuta;
+             return e;
+         }},
+    };
+    return ferestre;
+}
+
+}  // namespace
+
+void TestOsProductie::tabPrinDate_data()
+{
+    QTest::addColumn<int>("rand");
+    for (int i = 0; i < int(caseteData().size()); ++i)
+        QTest::newRow(caseteData()[i].nume) << i;
+}
+
+// Tab walks an outside window's fields one by one: a date box is left at once, not after its
+// day, month and year (the product code typed after two Tabs went into the order's year). Come
+// back by Shift+Tab, the box stands on its year, and Shift+Tab leaves it at once too.
+void TestOsProductie::tabPrinDate()
+{
+    QFETCH(int, rand);
+    QWidget *data = nullptr;
+    QWidget *urmatorul = nullptr;
+    const std::unique_ptr<QWidget> fereastra = caseteData()[rand].fa(data, urmatorul);
+    fereastra->show();
+    QApplication::setActiveWindow(fereastra.get());
+    QVERIFY(QTest::qWaitForWindowActive(fereastra.get()));
+    data->setFocus();
+    QCOMPARE(QApplication::focusWidget(), data);
+    QTest::keyClick(data, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), urmatorul);
+    QTest::keyClick(urmatorul, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), data);
+    QTest::keyClick(data, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != data);
 }
 
 QTEST_MAIN(TestOsProductie)
