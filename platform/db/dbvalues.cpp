@@ -12,32 +12,41 @@ QString isoDateTime(const QDateTime &dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A stored date and time is read as written, as a time of no zone (held as UTC): read in local
+// time, a time in the hour skipped when the clocks go forward (2009-03-29 03:30 in Bucharest) was
+// no time at all and the text was refused, and every read went through the C library's zone.
+// The date and the time of day are read apart for the same reason: a whole date-time pattern is
+// read in local time.
 std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime) {
     const QString t = text.trimmed();
     struct Form {
-        const char *pattern;
-        bool time;
+        const char *date;
+        char separator;  // 0: a date alone
+        const char *time;
     };
     static const Form forms[] = {
-        {"yyyy-MM-dd", false},          {"yyyy-MM-dd HH:mm:ss", true},
-        {"yyyy-MM-ddTHH:mm:ss", true},  {"yyyy-MM-dd HH:mm", true},
-        {"dd/MM/yyyy", false},          {"dd/MM/yyyy HH:mm:ss", true},
-        {"d/M/yyyy", false},            {"yyyy-MM-dd HH:mm:ss.zzz", true},
+        {"yyyy-MM-dd", 0, nullptr},          {"yyyy-MM-dd", ' ', "HH:mm:ss"},
+        {"yyyy-MM-dd", 'T', "HH:mm:ss"},     {"yyyy-MM-dd", ' ', "HH:mm"},
+        {"dd/MM/yyyy", 0, nullptr},          {"dd/MM/yyyy", ' ', "HH:mm:ss"},
+        {"d/M/yyyy", 0, nullptr},            {"yyyy-MM-dd", ' ', "HH:mm:ss.zzz"},
     };
     for (const Form &f : forms) {
-        const QString pattern = QString::fromLatin1(f.pattern);
-        QDateTime dt;
-        if (f.time) {
-            dt = QDateTime::fromString(t, pattern);
+        const QString datePattern = QString::fromLatin1(f.date);
+        QDate d;
+        QTime time(0, 0);
+        if (f.separator == 0) {
+            d = QDate::fromString(t, datePattern);
         } else {
-            const QDate d = QDate::fromString(t, pattern);
-            if (d.isValid())
-                dt = QDateTime(d, QTime(0, 0));
+            const qsizetype cut = t.indexOf(QLatin1Char(f.separator));
+            if (cut < 0)
+                continue;
+            d = QDate::fromString(t.left(cut), datePattern);
+            time = QTime::fromString(t.mid(cut + 1), QString::fromLatin1(f.time));
         }
-        if (dt.isValid()) {
+        if (d.isValid() && time.isValid()) {
             if (hasTime)
-                *hasTime = f.time;
-            return dt;
+                *hasTime = f.separator != 0;
+            return QDateTime(d, time, Qt::UTC);
         }
     }
     return std::nullopt;

@@ -18,7 +18,8 @@ QString isoDateTime(const QDateTime &dt);
 
 // A text read as a date: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" (also with a "T"), "dd/MM/yyyy"
 // and "dd/MM/yyyy HH:mm:ss" (the pinned short date). Leading and trailing blanks are ignored.
-// `hasTime` tells whether the text carried a time of day.
+// `hasTime` tells whether the text carried a time of day. The result is the date and time as
+// written, held as UTC (no zone, so no hour of the year is missing).
 std::optional<QDateTime> parseDateText(const QString &text, bool *hasTime = nullptr);
 
 // The date part of a stored value (ISO text, QDate, QDateTime or an OLE serial day number).

@@ -5,6 +5,7 @@
 #include "platform/db/legatura.h"
 
 #include <QTest>
+#include <ctime>
 
 using namespace platform::db;
 using dbtest::errorNumberOf;
@@ -355,7 +356,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("expected");  // invalid: refused
         QTest::newRow("iso date") << "2024-03-05" << QVariant(QDate(2024, 3, 5));
-        QTest::newRow("iso date-time") << "2024-03-05 14:30:00" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+        QTest::newRow("iso date-time") << "2024-03-05 14:30:00"
+                                       << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30), Qt::UTC));
+        // Read as written, on a computer whose clocks go forward that night (run in Bucharest's zone).
+        QTest::newRow("time in the hour the clocks skip")
+            << "2009-03-29 03:30:00" << QVariant(QDateTime(QDate(2009, 3, 29), QTime(3, 30), Qt::UTC));
         QTest::newRow("short date") << "05/03/2024" << QVariant(QDate(2024, 3, 5));
         QTest::newRow("not a date") << "a doua zi" << QVariant();
         QTest::newRow("impossible date") << "31/02/2024" << QVariant();
@@ -368,7 +373,15 @@ private Q_SLOTS:
         rs.Fields().Append(QStringLiteral("Data"), adDate);
         rs.Open();
         rs.AddNew();
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Bucharest");
+        tzset();
         const int error = errorNumberOf([&] { rs.Fields(0).setValue(text); });
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
         if (!expected.isValid()) {
             QCOMPARE(error, err::ValoarePreaLunga);
             QVERIFY(rs.Fields(0).IsNull());
