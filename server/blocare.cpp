@@ -46,7 +46,12 @@ bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator
     // The oldest heartbeat that still counts, from the server's clock: the computers' own
     // clocks may disagree with it and with each other.
     const QString acum = legatura.Execute(QStringLiteral("SELECT GETUTCDATE()"))->Fields(0).Value().toString();
-    const QDateTime ceasServer = QDateTime::fromString(acum.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Read as the UTC time it is: read in local time, a reading in the hour the clocks skip in
+    // spring was no time at all, and every lock check failed for that hour.
+    QString iso = acum.trimmed();
+    if (iso.size() > 10)
+        iso[10] = QLatin1Char('T');
+    const QDateTime ceasServer = QDateTime::fromString(iso + QLatin1Char('Z'), Qt::ISODate);
     if (!ceasServer.isValid())
         throw platform::Eroare(platform::err::TipNepotrivit,
                                QStringLiteral("Ora serverului nu se poate citi: %1").arg(acum), QStringLiteral("Blocare"));
