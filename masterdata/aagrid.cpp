@@ -83,7 +83,8 @@ void aaGrid::createControls(QWidget *host)
     // The toggle's state is its green or red ink, read on a black face.
     cmdInactiv->setBackColor(Negru);
     connect(cmdInactiv, &CommandButton::Click, this, [this] { cmdInactiv_Click(); });
-    cmdFiltreaza = new CommandButton(QStringLiteral("Ok"), host);
+    // Alt+O filters, as in the other list windows.
+    cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
     cmdFiltreaza->Move(11760, 450, 1000, 450);
     connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });

@@ -176,7 +176,8 @@ void sal_Grid::createControls(QWidget *host)
         t->setBackColor(Negru);
         t->setForeColor(Verde);
     }
-    cmdFiltreaza = new CommandButton(QStringLiteral("Ok"), host);
+    // Alt+O filters, as in the other list windows.
+    cmdFiltreaza = new CommandButton(QStringLiteral("&Ok"), host);
     cmdFiltreaza->setObjectName(QStringLiteral("cmdFiltreaza"));
     cmdFiltreaza->Move(10560, 360, 1000, 375);
     connect(cmdFiltreaza, &CommandButton::Click, this, [this] { cmdFiltreaza_Click(); });

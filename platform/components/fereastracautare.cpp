@@ -11,6 +11,7 @@
 #include "platform/os/vbruntime.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -509,6 +510,7 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
     filtru_->puneText(QString());
 
     stopWaiting();
+    uitaAmanarea();
     std::shared_ptr<db::RowStore> rows;
     try {
         if (!conn)
@@ -525,15 +527,18 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
                                           return;
                                       const auto gata = asincron_;
                                       stopWaiting();
-                                      if (adStatus == db::adStatusCancelled)
+                                      if (adStatus == db::adStatusCancelled) {
+                                          uitaAmanarea();
                                           return;
+                                      }
                                       if (adStatus != db::adStatusOK || gata->State() != db::adStateOpen) {
+                                          uitaAmanarea();
                                           QString descriere = pError ? pError->Descriere : QString();
                                           Q_EMIT MesajDeEroare(pError ? pError->Numar : err::EroareSql, descriere);
                                           return;
                                       }
                                       showRows(gata->rows());
-                                      veniInFata();
+                                      dupaRanduri();
                                   });
             asincron_->Open(sql, valori, conn, db::adOpenStatic, db::adLockReadOnly,
                             db::adCmdText | db::adAsyncExecute);
@@ -556,6 +561,53 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
         return;
 
     veniInFata();
+}
+
+void FereastraCautare::uitaAmanarea()
+{
+    alegereAmanata_ = false;
+    tasteAmanate_.clear();
+}
+
+bool FereastraCautare::amanaTasta(QKeyEvent *event)
+{
+    if (alocare_ || !waiting() || event->key() == Qt::Key_Escape)
+        return false;
+    if (alegereAmanata_) {
+        tasteAmanate_.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
+                                                             event->text(), event->isAutoRepeat(),
+                                                             ushort(event->count())));
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        alegereAmanata_ = true;
+        return true;
+    }
+    return false;
+}
+
+void FereastraCautare::dupaRanduri()
+{
+    const bool alege = alegereAmanata_;
+    auto taste = std::move(tasteAmanate_);
+    uitaAmanarea();
+    const int rand = currentRow();
+    if (!alege || rand < 0) {
+        // Nothing to pick: the popup stays, and what was typed after the Enter goes on
+        // narrowing the rows.
+        veniInFata();
+        for (auto &t : taste)
+            QCoreApplication::postEvent(txtFiltru_, t.release());
+        return;
+    }
+    // The main window's handler closes the popup and moves the focus on; the keys that were
+    // typed ahead follow it there.
+    pick(rand);
+    QWidget *acum = QApplication::focusWidget();
+    if (!acum)
+        return;
+    for (auto &t : taste)
+        QCoreApplication::postEvent(acum, t.release());
 }
 
 bool FereastraCautare::waiting() const
@@ -731,6 +783,7 @@ void FereastraCautare::askNew()
 
 void FereastraCautare::cancel()
 {
+    uitaAmanarea();
     // Escape while the statement runs stops it first; the main window's Escape handler then
     // closes the popup and enables itself, as after any Escape.
     stopWaiting();
@@ -820,6 +873,8 @@ void FereastraCautare::moveCursor(int steps)
 
 void FereastraCautare::keyPressEvent(QKeyEvent *event)
 {
+    if (amanaTasta(event))
+        return;
     switch (event->key()) {
     case Qt::Key_Escape:
         cancel();
@@ -856,6 +911,8 @@ bool FereastraCautare::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (amanaTasta(key))
+        return true;
     if (watched == txtFiltru_) {
         // The rows move under the cursor keys while the filter box keeps the focus.
         switch (key->key()) {

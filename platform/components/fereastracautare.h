@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -155,6 +156,14 @@ private:
     std::shared_ptr<platform::db::Recordset> asincron_;
     QMetaObject::Connection completare_;
     QLabel *asteapta_ = nullptr;
+    // Type-ahead while the rows are still coming: an Enter is kept and acts on them once they
+    // are shown (the code typed before it filters them); the keys typed after it are held back
+    // and then go where the focus is, so they reach the screen's next field after the pick.
+    bool alegereAmanata_ = false;
+    std::vector<std::unique_ptr<QKeyEvent>> tasteAmanate_;
+    bool amanaTasta(QKeyEvent *event);
+    void dupaRanduri();
+    void uitaAmanarea();
 
     // Allocation columns, by position in the statement's result.
     int colDocument_ = -1, colData_ = -1, colEc_ = -1, colValoare_ = -1, colCurs_ = -1, colSold_ = -1;

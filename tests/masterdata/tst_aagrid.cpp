@@ -33,6 +33,10 @@ private Q_SLOTS:
     void blankFiltersAndTheToggle();
     void agentCodeBoxAndRefusedKeys();
     void actionButtonsGoBackWithShiftTab();
+    void altOFilters_data();
+    void altOFilters();
+    void toggleInkIsItsStateOnly_data();
+    void toggleInkIsItsStateOnly();
     void chartOfAccountsAndWidths();
     void noRowsAndCancel();
     void deleteThroughSterge();
@@ -187,6 +191,62 @@ void TestAaGrid::actionButtonsGoBackWithShiftTab()
     QCOMPARE(focus(), buton(0));
     platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
     QCOMPARE(focus(), static_cast<QWidget *>((*g.txt)(0)));
+}
+
+// Alt+O presses Ok in every kind of list, wherever the focus is, as in the other list windows.
+void TestAaGrid::altOFilters_data()
+{
+    QTest::addColumn<int>("tip");
+    for (int tip = 1; tip <= 8; ++tip)
+        QTest::addRow("%d", tip) << tip;
+}
+
+void TestAaGrid::altOFilters()
+{
+    QFETCH(int, tip);
+    aaGrid &g = deschide(tip);
+    QWidget *unde[] = {(*g.txt)(0), (*g.txt)(2), g.cmdInactiv, (*g.cmdAction)(0)};
+    for (QWidget *w : unde) {
+        platform::forms::focusOn(w);
+        QCOMPARE(aMdiAlba::instance().CeAsincron, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY2(aMdiAlba::instance().CeAsincron != 0, qPrintable(w->objectName()));
+        mediu_->client->legatura().deliverCompletions();
+        QCOMPARE(aMdiAlba::instance().CeAsincron, 0);
+        QVERIFY(g.lista()->State() == platform::db::adStateOpen || g.Grid->isHidden());
+    }
+}
+
+// The toggle's ink is its state (red: inactive records listed), never a focus colour: walking
+// onto it with Enter and off it again leaves it green, and only a press turns it red.
+void TestAaGrid::toggleInkIsItsStateOnly_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::newRow("fixed assets") << 7;
+    QTest::newRow("employees") << 8;
+}
+
+void TestAaGrid::toggleInkIsItsStateOnly()
+{
+    namespace vbKey = platform::forms::vbKey;
+    QFETCH(int, tip);
+    aaGrid &g = deschide(tip);
+    platform::forms::focusOn((*g.txt)(2));
+    platform::forms::sendKey((*g.txt)(2), vbKey::Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g.cmdInactiv));
+    QCOMPARE(g.cmdInactiv->ForeColor(), 65280u);
+    platform::forms::focusOn((*g.txt)(0));
+    QCOMPARE(g.cmdInactiv->ForeColor(), 65280u);
+
+    platform::forms::focusOn(g.cmdInactiv);
+    QTest::keyClick(g.cmdInactiv, Qt::Key_Space);
+    QCOMPARE(g.cmdInactiv->ForeColor(), 255u);
+    platform::forms::focusOn((*g.txt)(0));
+    QCOMPARE(g.cmdInactiv->ForeColor(), 255u);
+    platform::forms::focusOn(g.cmdInactiv);
+    QTest::keyClick(g.cmdInactiv, Qt::Key_Return);
+    platform::forms::focusOn((*g.txt)(1));
+    QCOMPARE(g.cmdInactiv->ForeColor(), 65280u);
 }
 
 void TestAaGrid::chartOfAccountsAndWidths()

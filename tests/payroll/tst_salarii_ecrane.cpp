@@ -381,7 +381,11 @@ void TestSalariiEcrane::keys()
     platform::forms::sendKey((*w.cmdAction)(1), vbKey::Left);
     QCOMPARE(focus(), static_cast<QWidget *>(w.cmbLuna));
     w.cmbLuna->setListIndex(3);
-    filtreaza(w);
+    // Alt+O filters from anywhere in the window, as in the other list windows.
+    QVERIFY(w.Grid->isHidden());
+    QTest::keyClick(focus(), Qt::Key_O, Qt::AltModifier);
+    livreaza();
+    QVERIFY(!w.Grid->isHidden());
     platform::forms::focusOn((*w.cmdAction)(1));
     platform::forms::sendKey((*w.cmdAction)(1), vbKey::Left);
     QCOMPARE(focus(), static_cast<QWidget *>(w.Grid->view()));

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void arrowsGoFromCellToCell();
     void doubleRecordsAndActs();
     void onAFileTheStatementRunsOnTheWorker();
+    void enterBeforeTheRowsActsOnThem();
     void columnTitles_data();
     void columnTitles();
     void columnTitlesOnTheServer();
@@ -525,6 +526,75 @@ void TestFereastraCautare::arrowsGoFromCellToCell()
 
 // A column the statement names keeps its name; a computed one it does not name has no title,
 // never the text of its expression.
+// A user typing fast (code, Enter, the next field) before the rows are in: the Enter picks what
+// the code filters once the rows are shown, and the keys after it reach the next field, not the
+// filter box. With nothing to pick, the popup stays and those keys go on filtering; Escape
+// drops a waiting Enter.
+void TestFereastraCautare::enterBeforeTheRowsActsOnThem()
+{
+    QTemporaryDir dir;
+    Legatura fisier;
+    deschideFisier(dir, fisier);
+    fisier.Execute(QStringLiteral("CREATE TABLE P (Cod TEXT, Denumire TEXT)"));
+    fisier.Execute(QStringLiteral("INSERT INTO P VALUES ('B', 'Beta'), ('A', 'Alfa'), ('C', 'Gama')"));
+    const QString sql = QStringLiteral("SELECT Cod, Denumire FROM P ORDER BY Cod");
+    QSignalSpy alese(popup_.get(), &FereastraCautare::ApasaGrid);
+    QSignalSpy escape(popup_.get(), &FereastraCautare::ApasaEscape);
+    auto *box = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+
+    // The screen's next field, where its handler puts the focus after a pick.
+    QWidget ecran;
+    auto *urmatorul = new QLineEdit(&ecran);
+    auto alegere = connect(popup_.get(), &FereastraCautare::ApasaGrid, this, [&] {
+        popup_->Inchide();
+        ecran.show();
+        QApplication::setActiveWindow(&ecran);
+        urmatorul->setFocus();
+    });
+    auto deconecteaza = qScopeGuard([&] { disconnect(alegere); });
+
+    popup_->Deschide(sql, QStringLiteral("Produse"), &fisier, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QTest::keyClicks(box, QStringLiteral("b"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("12"));
+    QCOMPARE(alese.size(), 0);
+    QCOMPARE(box->text(), QStringLiteral("b"));
+    QTRY_COMPARE(alese.size(), 1);
+    QCOMPARE(alese.at(0).at(1).toString(), QStringLiteral("2;B;Beta"));
+    QTRY_COMPARE(urmatorul->text(), QStringLiteral("12"));
+    QCOMPARE(box->text(), QStringLiteral("b"));
+
+    // Nothing fits the code: no pick, the popup stays, the keys filter on.
+    ecran.hide();
+    popup_->Deschide(sql, QStringLiteral("Produse"), &fisier, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QTest::keyClicks(box, QStringLiteral("z"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("q"));
+    QTRY_COMPARE(grid->model()->rowCount(), 0);
+    QTRY_COMPARE(box->text(), QStringLiteral("zq"));
+    QCOMPARE(alese.size(), 1);
+    QVERIFY(popup_->isVisible());
+
+    // Escape after the Enter: no pick when the rows would have come.
+    popup_->Deschide(sql, QStringLiteral("Produse"), &fisier, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(escape.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform::db::detail::runningAsyncQueries(), 0, 5000);
+    QTest::qWait(50);
+    QCOMPARE(alese.size(), 1);
+
+    // Once the rows are in, Enter picks at once, as always.
+    popup_->Deschide(sql, QStringLiteral("Produse"), &fisier, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QTRY_COMPARE(grid->model()->rowCount(), 3);
+    QTest::keyClicks(box, QStringLiteral("c"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(alese.size(), 2);
+    QCOMPARE(alese.at(1).at(1).toString(), QStringLiteral("3;C;Gama"));
+}
+
 void TestFereastraCautare::columnTitles_data()
 {
     QTest::addColumn<QString>("sql");
