@@ -56,8 +56,15 @@ bool GrilaLiniiTarif::tastaAlt(QChar litera)
 {
     if (litera.toUpper() != QLatin1Char('F'))
         return false;
-    const QString tastat = textEditor().trimmed();
-    const QString conditie = tastat.isEmpty() ? QString() : conditieProdus(QStringLiteral("[Denumire Produs]"), tastat);
+    // The text typed into a code or name cell narrows the search; an empty cell, or a price or
+    // currency being typed, asks for every product, as an empty search box lists them all.
+    const int col = ColoanaCurenta();
+    const bool cautare = col < NumarColoane() &&
+                         (coloana(col).camp == Camp::Cod || coloana(col).camp == Camp::Denumire);
+    const QString tastat = cautare ? textEditor().trimmed() : QString();
+    const bool dupaCod = cautare && coloana(col).camp == Camp::Cod;
+    const QString conditie =
+        conditieProdus(dupaCod ? QStringLiteral("[Cod Produs]") : QStringLiteral("[Denumire Produs]"), tastat);
     if (conditie.isEmpty()) {
         Q_EMIT SfarsitLinii(-1);
         return true;

@@ -1,10 +1,10 @@
 #pragma once
 // The line grid of the price lists. Columns: code, name, price, currency. A line keeps its
 // currency in its Text field; only the currencies handed over by PuneValute are taken (typed
-// without regard to case, kept as offered). Alt+F searches the products by the name typed in
-// the current cell ("/" stands for any text); an input that cannot make a condition ends with
-// SfarsitLinii(-1). Escape ends the lines with SfarsitLinii(0). Price lists move no stock and
-// have no text lines.
+// without regard to case, kept as offered). Alt+F searches the products by the code or the name
+// typed in the current cell ("/" stands for any text), every product from an empty cell; an
+// input that cannot make a condition ends with SfarsitLinii(-1). Escape ends the lines with
+// SfarsitLinii(0). Price lists move no stock and have no text lines.
 #include "platform/linegrids/grilaliniibaza.h"
 
 #include <QStringList>

@@ -48,6 +48,8 @@ private Q_SLOTS:
 
     void sfarsitulLiniilor_data();
     void sfarsitulLiniilor();
+    void cautareaCuAltF_data();
+    void cautareaCuAltF();
     void listaNouaSalvata();
     void listaStocata();
     void listaStearsaInAltaParte();
@@ -167,6 +169,55 @@ void TestOsLp::sfarsitulLiniilor()
         QCOMPARE(e.LiniiLp->Linii()->NumarElemente(), 1);
         QCOMPARE(e.LiniiLp->ColoanaCurenta(), 0);
     }
+}
+
+// Alt+F looks up the products the current cell's text names: a code typed in the code column,
+// a name in the name column, every product from an empty cell or from a price being typed.
+// Only a text that cannot be searched is refused.
+void TestOsLp::cautareaCuAltF_data()
+{
+    QTest::addColumn<bool>("produs");     // the line holds P3 first
+    QTest::addColumn<int>("coloana");
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("gasite");  // the active products the lookup must list
+    QTest::newRow("empty code cell") << false << 0 << QString() << QStringLiteral("1 = 1");
+    QTest::newRow("code fragment") << false << 0 << QStringLiteral("p") << QStringLiteral("[Cod Produs] LIKE 'P%'");
+    QTest::newRow("name with a wildcard") << false << 1 << QStringLiteral("s/b")
+                                          << QStringLiteral("[Denumire Produs] LIKE 'S%b%'");
+    QTest::newRow("price being typed") << true << 2 << QStringLiteral("12") << QStringLiteral("1 = 1");
+    // No lookup: the grid's message instead.
+    QTest::newRow("a quote") << false << 1 << QStringLiteral("O'Neil") << QString();
+}
+
+void TestOsLp::cautareaCuAltF()
+{
+    QFETCH(bool, produs);
+    QFETCH(int, coloana);
+    QFETCH(QString, tastat);
+    QFETCH(QString, gasite);
+    OsLp &e = nou();
+    platform::forms::sendKey(e.txt, vbKey::Return);
+    if (produs) {
+        alegeProdus(e, QStringLiteral("P3"));
+        aMdiAlba::instance().GridFiltru.reset();
+    }
+    const int inainte = FakeFereastraCautare::created();
+    e.LiniiLp->mergiLa(1, coloana);
+    e.LiniiLp->setTextEditor(tastat);
+    LineGridDriver(*e.LiniiLp).altKey('F');
+    if (gasite.isEmpty()) {
+        QCOMPARE(FakeFereastraCautare::created(), inainte);
+        QCOMPARE(mesaj().calls().size(), 1);
+        QCOMPARE(mesaj().calls().first().text, QStringLiteral("Filtrare incorecta. Va rugam sa introduceti alte date"));
+        return;
+    }
+    QVERIFY2(mesaj().calls().isEmpty(), qPrintable(mesaj().calls().value(0).text));
+    QCOMPARE(FakeFereastraCautare::created(), inainte + 1);
+    auto *popup = FakeFereastraCautare::last();
+    QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Liste Preturi"));
+    const int asteptate = numar(QStringLiteral("SELECT count(*) FROM CoduriProdus WHERE Inactiv = 0 AND ") + gasite);
+    QVERIFY(asteptate > 0);
+    QCOMPARE(popup->rowCount(), asteptate);
 }
 
 void TestOsLp::listaNouaSalvata()
