@@ -199,6 +199,9 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
         return false;
     }
     const auto textSauNull = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
+    // The party stays text even when none is named: the treasury list matches its name with
+    // LIKE, which never lists a NULL.
+    const QString tert = d.tert.trimmed();
     QString cheie = cheie_;
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
@@ -219,7 +222,7 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
                                               " Tert, Valoare, DinCAreTVA, TipValuta, CursValutar, ContOp, Validat)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'ROL', 1, ?, 0)"),
                                {cheie, docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, d.banca,
-                                denumireBanca, textSauNull(d.tert), d.valoare, d.tva, textSauNull(d.cont)});
+                                denumireBanca, tert, d.valoare, d.tva, textSauNull(d.cont)});
         } else {
             // Validated since it was read: the row stays as it is.
             auto rs = legatura_->Execute(QStringLiteral("SELECT Validat FROM CapApi WHERE Document = ?"), {cheie});
@@ -234,7 +237,7 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
                                               " DenumireBanca = ?, Tert = ?, Valoare = ?, DinCAreTVA = ?, ContOp = ?"
                                               " WHERE Document = ?"),
                                {docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, d.banca, denumireBanca,
-                                textSauNull(d.tert), d.valoare, d.tva, textSauNull(d.cont), cheie});
+                                tert, d.valoare, d.tva, textSauNull(d.cont), cheie});
         }
         tranzactie.commit();
     } catch (const Eroare &e) {

@@ -345,6 +345,9 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
     QCOMPARE(rs->Fields(0).Value().toInt(), 102);
     QCOMPARE(rs->Fields(1).Value().toInt(), 1);
     QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("Banca Unu"));
+    // Written without a party, it is still found by the list's name pattern.
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi WHERE Tert LIKE ?"), {QStringLiteral("%")}).toInt(),
+             2);
     e->Iesire_();
     e->close();
     QCOMPARE(unloads, 1);
