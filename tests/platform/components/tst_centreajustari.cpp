@@ -12,6 +12,7 @@
 #include "server/proceduri.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void validatedCorrectionIsOnlyShown();
     void doublesRecordAndExitOnce();
     void otherPaymentSavesOneRowOrNothing();
+    void otherPaymentIsEnteredByKeys();
     void amountsTheyCannotReadAreRefused_data();
     void amountsTheyCannotReadAreRefused();
 
@@ -351,6 +353,46 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
     e->Iesire_();
     e->close();
     QCOMPARE(unloads, 1);
+}
+
+// A newcomer's road through the editor: Enter from field to field, the instrument and the bank
+// chosen with the arrows, Enter on Save writes the document.
+void TestCentreAjustari::otherPaymentIsEnteredByKeys()
+{
+    EditorDecontariDiverse e;
+    e.Deschide(*l_, 2009, QDate(2009, 3, 4), server_->IdSocietate, 1, 0, 0, {}, server_->IdUtilizator);
+    QApplication::setActiveWindow(&e);
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QCOMPARE(QApplication::focusWidget(), e.txtDocumentTert);
+    const auto tasta = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    QTest::keyClicks(e.txtDocumentTert, QStringLiteral("OP 9"));
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.dtData));
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.cmbClasa);
+    tasta(Qt::Key_Down);
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.cmbBanca);
+    QCOMPARE(e.lblBanca->text(), QStringLiteral("Banca:"));
+    tasta(Qt::Key_Down);
+    tasta(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Furnizor Doi"));
+    tasta(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+    tasta(Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), e.txtTva);
+    tasta(Qt::Key_Return);
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.cmdSalveaza);
+    tasta(Qt::Key_Return);
+    QVERIFY2(!e.cheie().isEmpty(), qPrintable(e.mesaj()));
+    auto rs = l_->Execute(QStringLiteral("SELECT DocumentTert, EC, Banca, Tert, Valoare FROM CapApi WHERE Document = ?"),
+                          {e.cheie()});
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("OP 9"));
+    QCOMPARE(rs->Fields(1).Value().toInt(), 102);
+    QCOMPARE(rs->Fields(2).Value().toInt(), 1);   // the second bank by name: "Banca Unu"
+    QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("Furnizor Doi"));
+    QCOMPARE(rs->Fields(4).Value().toDouble(), 20.0);
 }
 
 QTEST_MAIN(TestCentreAjustari)
