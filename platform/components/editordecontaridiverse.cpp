@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
+#include "platform/os/numar.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,20 +14,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+
+#include <optional>
 
 namespace platform::components {
 
 namespace {
 const QString kPrefix = QStringLiteral("API ");
+const QString kBancaGresita = QStringLiteral("Introduceti o banca/caserie corecta!!");
 
-double numar(const QLineEdit *e, bool *ok)
+// An empty box is 0; anything else must read as the number boxes read a number.
+std::optional<double> numar(const QLineEdit *e)
 {
-    const QString t = e->text().trimmed();
-    if (t.isEmpty()) {
-        *ok = true;
-        return 0;
-    }
-    return t.toDouble(ok);
+    if (e->text().trimmed().isEmpty())
+        return 0.0;
+    return platform::os::citesteNumar(e->text());
 }
 }  // namespace
 
@@ -38,6 +41,11 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
     dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtData->setCalendarPopup(true);
     cmbClasa = new QComboBox(this);
+    // The instruments in the order of their classes: cash is the first of each range.
+    cmbClasa->addItems({QStringLiteral("Numerar"), QStringLiteral("Ordin de Plata"), QStringLiteral("Fila CEC"),
+                        QStringLiteral("Bilet La Ordin"), QStringLiteral("Ordin Compensare")});
+    lblBanca = new QLabel(QStringLiteral("Caserie:"), this);
+    cmbBanca = new QComboBox(this);
     txtTert = new QLineEdit(this);
     txtValoare = new QLineEdit(this);
     txtTva = new QLineEdit(this);
@@ -45,22 +53,26 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Document:"), txtDocumentTert);
     form->addRow(QStringLiteral("Data:"), dtData);
-    form->addRow(QStringLiteral("Clasa:"), cmbClasa);
+    form->addRow(QStringLiteral("Tip Document:"), cmbClasa);
+    form->addRow(lblBanca, cmbBanca);
     form->addRow(QStringLiteral("Tert:"), txtTert);
     form->addRow(QStringLiteral("Valoare:"), txtValoare);
     form->addRow(QStringLiteral("Din care TVA:"), txtTva);
     form->addRow(QStringLiteral("Cont:"), txtCont);
-    aseaza(form, 420, 300);
+    aseaza(form, 420, 330);
 
+    connect(cmbClasa, &QComboBox::currentIndexChanged, this, [this] { umpleBanci(); });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
-        bool ok1 = false, ok2 = false;
-        Document d;
-        d.valoare = numar(txtValoare, &ok1);
-        d.tva = numar(txtTva, &ok2);
-        if (!ok1 || !ok2) {
-            lblMesaj_->setText(QStringLiteral("Valoare incorecta"));
+        const std::optional<double> valoare = numar(txtValoare);
+        const std::optional<double> tva = numar(txtTva);
+        if (!valoare || !tva) {
+            lblMesaj_->setText(platform::os::mesajNumarNecitit());
             return;
         }
+        Document d;
+        d.valoare = *valoare;
+        d.tva = *tva;
+        d.banca = cmbBanca->currentData().toInt();
         d.documentTert = txtDocumentTert->text();
         d.data = dtData->date();
         d.clasa = cmbClasa->currentIndex();
@@ -80,22 +92,49 @@ void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLu
     incepeDeschiderea(legatura, tip == 2 ? 2 : 1, vizualizare != 0, editare, cheie);
     for (QLineEdit *e : {txtDocumentTert, txtTert, txtValoare, txtTva, txtCont})
         e->clear();
-    cmbClasa->clear();
-    for (int i = 0; i < 5; ++i)
-        cmbClasa->addItem(QString::number(primaClasa() + i));
+    {
+        const QSignalBlocker blocheaza(cmbClasa);
+        cmbClasa->setCurrentIndex(0);
+    }
+    cmbBanca->clear();
+    umpleBanci();
     dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
     if (!cheie_.isEmpty())
         citeste();
     const QString fel = tip_ == 2 ? QStringLiteral("Alte Incasari") : QStringLiteral("Alte Plati");
-    arataDeschis({txtDocumentTert, dtData, cmbClasa, txtTert, txtValoare, txtTva, txtCont},
+    arataDeschis({txtDocumentTert, dtData, cmbClasa, cmbBanca, txtTert, txtValoare, txtTva, txtCont},
                  cheie_.isEmpty() ? fel : fel + QStringLiteral(" - ") + cheie_);
+}
+
+void EditorDecontariDiverse::umpleBanci()
+{
+    const bool numerar = cmbClasa->currentIndex() <= 0;
+    const QString eticheta = numerar ? QStringLiteral("Caserie:") : QStringLiteral("Banca:");
+    // A cash desk's code names another place among the banks: only a choice within the same
+    // list is kept, a new kind of instrument starts from the first of its list.
+    const QVariant ales = lblBanca->text() == eticheta ? cmbBanca->currentData() : QVariant();
+    lblBanca->setText(eticheta);
+    cmbBanca->clear();
+    if (!legatura_)
+        return;
+    try {
+        auto rs = legatura_->Execute(
+            numerar ? QStringLiteral("SELECT [Cod Casierie], [Denumire Casierie] FROM Casierii ORDER BY [Denumire Casierie]")
+                    : QStringLiteral("SELECT [Cod Banca], Descriere FROM Banci ORDER BY Descriere"));
+        for (; !rs->Eof(); rs->MoveNext())
+            cmbBanca->addItem(rs->Fields(1).Value().toString(), rs->Fields(0).Value().toInt());
+    } catch (const Eroare &e) {
+        lblMesaj_->setText(e.Descriere);
+    }
+    const int i = ales.isValid() ? cmbBanca->findData(ales) : -1;
+    cmbBanca->setCurrentIndex(i >= 0 ? i : (cmbBanca->count() > 0 ? 0 : -1));
 }
 
 void EditorDecontariDiverse::citeste()
 {
     try {
         auto rs = legatura_->Execute(QStringLiteral("SELECT DocumentTert, DataDoc, EC, Tert, Valoare, DinCAreTVA, ContOp,"
-                                                    " Validat FROM CapApi WHERE Document = ?"),
+                                                    " Validat, Banca, DenumireBanca FROM CapApi WHERE Document = ?"),
                                      {cheie_});
         if (rs->Eof()) {
             lblMesaj_->setText(QStringLiteral("Acest document a fost sters!!"));
@@ -106,13 +145,22 @@ void EditorDecontariDiverse::citeste()
         dtData->setDate(QDate::fromString(rs->Fields(1).Value().toString().left(10), Qt::ISODate));
         const int ec = rs->Fields(2).Value().toInt();
         // The class decides the side: a document of the other side is shown, never rewritten.
-        if (ec < primaClasa() || ec > primaClasa() + 4) {
+        if (ec < primaClasa() || ec > primaClasa() + 4)
             tip_ = ec >= 111 ? 2 : 1;
-            cmbClasa->clear();
-            for (int i = 0; i < 5; ++i)
-                cmbClasa->addItem(QString::number(primaClasa() + i));
+        {
+            const QSignalBlocker blocheaza(cmbClasa);
+            cmbClasa->setCurrentIndex(qBound(0, ec - primaClasa(), 4));
         }
-        cmbClasa->setCurrentIndex(qBound(0, ec - primaClasa(), 4));
+        cmbBanca->clear();
+        umpleBanci();
+        // The cash desk or bank as stored, also when it has left its list since.
+        const QVariant banca = rs->Fields(8).Value();
+        int i = banca.isNull() ? -1 : cmbBanca->findData(banca.toInt());
+        if (i < 0 && !banca.isNull()) {
+            cmbBanca->addItem(rs->Fields(9).Value().toString(), banca.toInt());
+            i = cmbBanca->count() - 1;
+        }
+        cmbBanca->setCurrentIndex(i);
         txtTert->setText(rs->Fields(3).Value().toString());
         txtValoare->setText(QString::number(rs->Fields(4).Value().toDouble(), 'f', 2));
         txtTva->setText(QString::number(rs->Fields(5).Value().toDouble(), 'f', 2));
@@ -146,17 +194,35 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
         lblMesaj_->setText(QStringLiteral("Valoare incorecta"));
         return false;
     }
+    if (d.banca <= 0) {
+        lblMesaj_->setText(kBancaGresita);
+        return false;
+    }
     const auto textSauNull = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
+    // The party stays text even when none is named: the treasury list matches its name with
+    // LIKE, which never lists a NULL.
+    const QString tert = d.tert.trimmed();
     QString cheie = cheie_;
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
+        // The name is the one of the code, as it stands when the document is written.
+        auto rb = legatura_->Execute(
+            d.clasa == 0 ? QStringLiteral("SELECT [Denumire Casierie] FROM Casierii WHERE [Cod Casierie] = ?")
+                         : QStringLiteral("SELECT Descriere FROM Banci WHERE [Cod Banca] = ?"),
+            {d.banca});
+        if (rb->Eof()) {
+            tranzactie.rollback();
+            lblMesaj_->setText(kBancaGresita);
+            return false;
+        }
+        const QString denumireBanca = rb->Fields(0).Value().toString();
         if (cheie.isEmpty()) {
             cheie = urmatoareaCheie(QStringLiteral("CapApi"), kPrefix);
-            legatura_->Execute(QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Tert, Valoare,"
-                                              " DinCAreTVA, TipValuta, CursValutar, ContOp, Validat)"
-                                              " VALUES (?, ?, ?, ?, ?, ?, ?, 'ROL', 1, ?, 0)"),
-                               {cheie, docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa,
-                                textSauNull(d.tert), d.valoare, d.tva, textSauNull(d.cont)});
+            legatura_->Execute(QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Banca, DenumireBanca,"
+                                              " Tert, Valoare, DinCAreTVA, TipValuta, CursValutar, ContOp, Validat)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'ROL', 1, ?, 0)"),
+                               {cheie, docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, d.banca,
+                                denumireBanca, tert, d.valoare, d.tva, textSauNull(d.cont)});
         } else {
             // Validated since it was read: the row stays as it is.
             auto rs = legatura_->Execute(QStringLiteral("SELECT Validat FROM CapApi WHERE Document = ?"), {cheie});
@@ -167,10 +233,11 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
                                              : QStringLiteral("Acest Document nu poate fi modificat !"));
                 return false;
             }
-            legatura_->Execute(QStringLiteral("UPDATE CapApi SET DocumentTert = ?, DataDoc = ?, EC = ?, Tert = ?,"
-                                              " Valoare = ?, DinCAreTVA = ?, ContOp = ? WHERE Document = ?"),
-                               {docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, textSauNull(d.tert),
-                                d.valoare, d.tva, textSauNull(d.cont), cheie});
+            legatura_->Execute(QStringLiteral("UPDATE CapApi SET DocumentTert = ?, DataDoc = ?, EC = ?, Banca = ?,"
+                                              " DenumireBanca = ?, Tert = ?, Valoare = ?, DinCAreTVA = ?, ContOp = ?"
+                                              " WHERE Document = ?"),
+                               {docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, d.banca, denumireBanca,
+                                tert, d.valoare, d.tva, textSauNull(d.cont), cheie});
         }
         tranzactie.commit();
     } catch (const Eroare &e) {

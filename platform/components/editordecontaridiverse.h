@@ -1,6 +1,8 @@
 #pragma once
 // EditorDecontariDiverse: one other payment (kind 1, classes 101-105) or other receipt (kind 2,
-// classes 111-115), the document "API n" in CapApi. A new document takes the next free number
+// classes 111-115), the document "API n" in CapApi, paid or collected through a cash desk (cash)
+// or a bank (every other instrument), whose code and name the row keeps as the treasury list
+// shows and orders them. A new document takes the next free number
 // when it is saved, in the same transaction as its row; a stored one is shown, and changed only
 // when it is neither view-only nor validated. FaUnload is raised exactly once per opening.
 #include "platform/components/editordocumentsimplu.h"
@@ -19,7 +21,8 @@ namespace platform::components {
 class EditorDecontariDiverse : public EditorDocumentSimplu {
     Q_OBJECT
 public:
-    // What one document holds; `clasa` is 0..4, added to 101 (payments) or 111 (receipts).
+    // What one document holds; `clasa` is 0..4 (the instrument, cash first), added to 101
+    // (payments) or 111 (receipts); `banca` the code of the cash desk (cash) or bank.
     struct Document {
         QString documentTert;
         QDate data;
@@ -28,6 +31,7 @@ public:
         double valoare = 0;
         double tva = 0;
         QString cont;
+        int banca = 0;
     };
 
     explicit EditorDecontariDiverse(QWidget *parent = nullptr);
@@ -42,6 +46,8 @@ public:
     QLineEdit *txtDocumentTert = nullptr;
     QDateEdit *dtData = nullptr;
     QComboBox *cmbClasa = nullptr;
+    QLabel *lblBanca = nullptr;
+    QComboBox *cmbBanca = nullptr;
     QLineEdit *txtTert = nullptr;
     QLineEdit *txtValoare = nullptr;
     QLineEdit *txtTva = nullptr;
@@ -49,6 +55,9 @@ public:
 
 private:
     void citeste();
+    // The cash desks for cash, the banks for any other instrument; keeps the chosen code when
+    // the list holds it.
+    void umpleBanci();
     int primaClasa() const { return tip_ == 2 ? 111 : 101; }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The shell of the small one-document editors (a balance correction, an other payment or
 // receipt): a window of its own with the fields in a form, a red message line and the Save and
-// Exit buttons at the right; Escape or Exit closes it, and FaUnload is raised exactly once per
-// opening. A new document takes the next free number of its prefix when it is saved, inside the
+// Exit buttons at the right; Enter moves from field to field and presses the focused button,
+// Escape or Exit closes it, and FaUnload is raised exactly once per opening. A new document takes the next free number of its prefix when it is saved, inside the
 // save's transaction, so two computers never share one.
 #include <QPointer>
 #include <QString>

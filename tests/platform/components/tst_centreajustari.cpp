@@ -12,8 +12,10 @@
 #include "server/proceduri.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void validatedCorrectionIsOnlyShown();
     void doublesRecordAndExitOnce();
     void otherPaymentSavesOneRowOrNothing();
+    void otherPaymentIsEnteredByKeys();
     void amountsTheyCannotReadAreRefused_data();
     void amountsTheyCannotReadAreRefused();
 
@@ -69,6 +72,9 @@ void TestCentreAjustari::initTestCase()
           "INSERT INTO yC2 (CodC, Cod, Denumire) VALUES ('MAG1', 'VANZ', 'Magazinul 1'), ('BIR', 'ADM', 'Birou')",
           "INSERT INTO Magazine (Magazin, [Denumire Magazin]) VALUES ('C1', 'Client Unu')",
           "INSERT INTO Furnizori (Furnizor, [Denumire Furnizor]) VALUES ('F1', 'Furnizor Unu')",
+          // Cash desk 1 and bank 1 share a code: only the instrument tells them apart.
+          "INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES (1, 'Casieria mare')",
+          "INSERT INTO Banci ([Cod Banca], Descriere) VALUES (1, 'Banca Unu'), (2, 'Banca Doi')",
           // The trade documents' schema brings this table; a plain company file may not have it yet.
           "CREATE TABLE IF NOT EXISTS LiniiCorectii (Id INTEGER PRIMARY KEY, Document TEXT NOT NULL COLLATE NOCASE,"
           " Crt INTEGER, Data TEXT, [Cod Tert] TEXT COLLATE NOCASE, DenumireTert TEXT, Valoare REAL NOT NULL DEFAULT 0,"
@@ -278,7 +284,7 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
     const QDate data(2009, 3, 4);
     e->Deschide(*l_, 2009, data, server_->IdSocietate, 2, 0, 0, {}, server_->IdUtilizator);
     EditorDecontariDiverse::Document d{QStringLiteral("CH 1"), data, 2, QStringLiteral("Chirias' Ion"), 500, 0,
-                                       QStringLiteral("706")};
+                                       QStringLiteral("706"), 2};
     // Refused: nothing written.
     auto gresit = d;
     gresit.valoare = 0;
@@ -286,34 +292,107 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
     gresit = d;
     gresit.tva = 600;
     QVERIFY(!e->Salveaza(gresit));
+    for (int banca : {0, 9}) {
+        gresit = d;
+        gresit.banca = banca;
+        QVERIFY(!e->Salveaza(gresit));
+        QCOMPARE(e->mesaj(), QStringLiteral("Introduceti o banca/caserie corecta!!"));
+    }
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi")).toInt(), 0);
     QVERIFY(e->Salveaza(d));
     QCOMPARE(e->cheie(), QStringLiteral("API 1"));
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT EC FROM CapApi WHERE Document = 'API 1'")).toInt(), 113);
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Tert FROM CapApi WHERE Document = 'API 1'")).toString(),
-             QStringLiteral("Chirias' Ion"));
+    auto rs = l_->Execute(QStringLiteral("SELECT EC, Tert, Banca, DenumireBanca FROM CapApi WHERE Document = 'API 1'"));
+    QCOMPARE(rs->Fields(0).Value().toInt(), 113);
+    QCOMPARE(rs->Fields(1).Value().toString(), QStringLiteral("Chirias' Ion"));
+    QCOMPARE(rs->Fields(2).Value().toInt(), 2);
+    QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("Banca Doi"));
+    // Changed to cash: code 1 is then the cash desk, not bank 1.
     d.valoare = 450;
+    d.clasa = 0;
+    d.banca = 1;
     QVERIFY(e->Salveaza(d));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi")).toInt(), 1);
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT Valoare FROM CapApi")).toDouble(), 450.0);
+    rs = l_->Execute(QStringLiteral("SELECT Valoare, EC, Banca, DenumireBanca FROM CapApi"));
+    QCOMPARE(rs->Fields(0).Value().toDouble(), 450.0);
+    QCOMPARE(rs->Fields(1).Value().toInt(), 111);
+    QCOMPARE(rs->Fields(2).Value().toInt(), 1);
+    QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("Casieria mare"));
     // Validated since it was opened: the change is refused and the row kept.
     l_->Execute(QStringLiteral("UPDATE CapApi SET Validat = 1"));
     d.valoare = 1;
     QVERIFY(!e->Salveaza(d));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Valoare FROM CapApi")).toDouble(), 450.0);
-    // A stored one is shown; a payment takes the payment classes and the next number.
+    // A stored one is shown with its instrument and its cash desk.
     EditorDecontariDiverse v;
     v.Deschide(*l_, 2009, data, 1, 2, 0, -1, QStringLiteral("API 1"), 1);
     QVERIFY(v.doarCitire());
     QCOMPARE(v.txtDocumentTert->text(), QStringLiteral("CH 1"));
+    QCOMPARE(v.cmbClasa->currentText(), QStringLiteral("Numerar"));
+    QCOMPARE(v.cmbBanca->currentText(), QStringLiteral("Casieria mare"));
+    // A payment takes the payment classes and the next number; the form's own choices (the
+    // first bank of an order) are what the Save button writes.
     EditorDecontariDiverse p;
     p.Deschide(*l_, 2009, data, 1, 1, 0, 0, {}, 1);
-    QVERIFY(p.Salveaza({QStringLiteral("BF 2"), data, 0, {}, 10, 1, {}}));
+    QCOMPARE(p.lblBanca->text(), QStringLiteral("Caserie:"));
+    p.cmbClasa->setCurrentIndex(1);
+    QCOMPARE(p.lblBanca->text(), QStringLiteral("Banca:"));
+    QCOMPARE(p.cmbBanca->count(), 2);
+    p.cmbBanca->setCurrentIndex(p.cmbBanca->findText(QStringLiteral("Banca Unu")));
+    p.txtDocumentTert->setText(QStringLiteral("BF 2"));
+    p.txtValoare->setText(QStringLiteral("10"));
+    p.txtTva->setText(QStringLiteral("1"));
+    p.cmdSalveaza->click();
     QCOMPARE(p.cheie(), QStringLiteral("API 2"));
-    QCOMPARE(scalar(*l_, QStringLiteral("SELECT EC FROM CapApi WHERE Document = 'API 2'")).toInt(), 101);
+    rs = l_->Execute(QStringLiteral("SELECT EC, Banca, DenumireBanca FROM CapApi WHERE Document = 'API 2'"));
+    QCOMPARE(rs->Fields(0).Value().toInt(), 102);
+    QCOMPARE(rs->Fields(1).Value().toInt(), 1);
+    QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("Banca Unu"));
+    // Written without a party, it is still found by the list's name pattern.
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi WHERE Tert LIKE ?"), {QStringLiteral("%")}).toInt(),
+             2);
     e->Iesire_();
     e->close();
     QCOMPARE(unloads, 1);
+}
+
+// A newcomer's road through the editor: Enter from field to field, the instrument and the bank
+// chosen with the arrows, Enter on Save writes the document.
+void TestCentreAjustari::otherPaymentIsEnteredByKeys()
+{
+    EditorDecontariDiverse e;
+    e.Deschide(*l_, 2009, QDate(2009, 3, 4), server_->IdSocietate, 1, 0, 0, {}, server_->IdUtilizator);
+    QApplication::setActiveWindow(&e);
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QCOMPARE(QApplication::focusWidget(), e.txtDocumentTert);
+    const auto tasta = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    QTest::keyClicks(e.txtDocumentTert, QStringLiteral("OP 9"));
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.dtData));
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.cmbClasa);
+    tasta(Qt::Key_Down);
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.cmbBanca);
+    QCOMPARE(e.lblBanca->text(), QStringLiteral("Banca:"));
+    tasta(Qt::Key_Down);
+    tasta(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Furnizor Doi"));
+    tasta(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+    tasta(Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), e.txtTva);
+    tasta(Qt::Key_Return);
+    tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.cmdSalveaza);
+    tasta(Qt::Key_Return);
+    QVERIFY2(!e.cheie().isEmpty(), qPrintable(e.mesaj()));
+    auto rs = l_->Execute(QStringLiteral("SELECT DocumentTert, EC, Banca, Tert, Valoare FROM CapApi WHERE Document = ?"),
+                          {e.cheie()});
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("OP 9"));
+    QCOMPARE(rs->Fields(1).Value().toInt(), 102);
+    QCOMPARE(rs->Fields(2).Value().toInt(), 1);   // the second bank by name: "Banca Unu"
+    QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("Furnizor Doi"));
+    QCOMPARE(rs->Fields(4).Value().toDouble(), 20.0);
 }
 
 QTEST_MAIN(TestCentreAjustari)
@@ -323,10 +402,11 @@ QTEST_MAIN(TestCentreAjustari)
 // and nothing is taken.
 void TestCentreAjustari::amountsTheyCannotReadAreRefused_data()
 {
-    QTest::addColumn<int>("fereastra");   // 0 cost-centre cell, 1 partner correction, 2 piece work
+    QTest::addColumn<int>("fereastra");   // 0 cost-centre cell, 1 partner correction, 2 piece work,
+                                          // 3 other payment's VAT
     QTest::addColumn<QString>("tastat");
-    const char *ferestre[] = {"cost-centre amount", "correction value", "piece-work quantity"};
-    for (int f = 0; f < 3; ++f) {
+    const char *ferestre[] = {"cost-centre amount", "correction value", "piece-work quantity", "other payment VAT"};
+    for (int f = 0; f < 4; ++f) {
         QTest::newRow(QByteArray(ferestre[f]) + ", nan") << f << "nan";
         QTest::newRow(QByteArray(ferestre[f]) + ", 1e3") << f << "1e3";
         QTest::newRow(QByteArray(ferestre[f]) + ", 16 digits") << f << QString(16, QLatin1Char('1'));
@@ -353,6 +433,15 @@ void TestCentreAjustari::amountsTheyCannotReadAreRefused()
         e.txtValoare->setText(tastat);
         e.cmdSalveaza->click();
         mesaj = e.mesaj();
+    } else if (fereastra == 3) {
+        EditorDecontariDiverse e;
+        e.Deschide(*l_, 2009, QDate(2009, 3, 4), server_->IdSocietate, 1, 0, 0, {}, server_->IdUtilizator);
+        e.txtDocumentTert->setText(QStringLiteral("BF 1"));
+        e.txtValoare->setText(QStringLiteral("100"));
+        e.txtTva->setText(tastat);
+        e.cmdSalveaza->click();
+        mesaj = e.mesaj();
+        QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi")).toInt(), 0);
     } else {
         EditorLucruBucata e;
         e.Deschide(*l_, 2009, QDate(2009, 3, 4), 0, {}, server_->IdSocietate);
