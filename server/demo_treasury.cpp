@@ -23,7 +23,7 @@ void treasury(const QSqlDatabase &db, int an)
     // to a client, numbered in its series (the series, a blank, the number; the series row 23
     // is the prints' demo's). Each stored as the editor saves it: the transfer state a new
     // document gets ('N' with a typed number, 'F' from a series), the series it was numbered
-    // in, the payment and VAT dates and the empty transport pieces.
+    // in, the partner's credit, the payment and VAT dates and the empty transport pieces.
     executa(db,
             QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
                            " Furnizor, [Denumire Furnizor], [Denumire Agent], [Debit Maxim], [Valoare Neta],"
@@ -31,7 +31,7 @@ void treasury(const QSqlDatabase &db, int an)
                            " Validat, Transferat, IdSerie) VALUES"
                            " ('FE-1', 87, 1, ?, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 0, 990, 0, 0, ':::::::::', ?, 0,"
                            "  'EUR', 4.95, 0, 'N', NULL),"
-                           " ('FEC 1', 77, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 0, 497, 0, 0,"
+                           " ('FEC 1', 77, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 497, 0, 0,"
                            "  '::::::', ?, 0, 'EUR', 4.97, 0, 'F', 23)"),
             {zi(1, 8), zi(2, 7), zi(1, 8), zi(2, 2), zi(3, 4), zi(2, 2)});
     // The client invoice's one line, a service (no stock moves), in lei as the header is.
