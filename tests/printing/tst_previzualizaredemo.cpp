@@ -131,6 +131,28 @@ private Q_SLOTS:
         QCOMPARE(folosite, QStringList());
     }
 
+    // The stored lei documents carry their payment date and term in the transport frame's
+    // columns as a save writes them, so one reopened shows them (not the working date and a
+    // term of one day) and a save keeps them.
+    void leiDocumentsCarryTheirPaymentTerm()
+    {
+        QStringList gresite;
+        int n = 0;
+        for (const char *tabel : {"CAP_IESIRI", "CapDocInt"}) {
+            auto rs = legatura().Execute(QStringLiteral("SELECT Document, [Data Documentului], [Data Platii], DinData, NrEx"
+                                                        " FROM %1 WHERE [Data Platii] IS NOT NULL"
+                                                        " AND EC NOT IN (74, 75, 84, 85)")
+                                             .arg(QLatin1String(tabel)));
+            for (; !rs->Eof(); rs->MoveNext(), ++n) {
+                const auto data = [&rs](int i) { return rs->Fields(i).Value().toDate(); };
+                if (data(3) != data(2) || rs->Fields(4).Value().toInt() != data(1).daysTo(data(2)))
+                    gresite << rs->Fields(0).Value().toString();
+            }
+        }
+        QVERIFY(n >= 10);
+        QCOMPARE(gresite, QStringList());
+    }
+
     void preview_data()
     {
         QTest::addColumn<int>("ec");
