@@ -10,7 +10,6 @@
 #include "platform/os/eroare.h"
 #include "platform/os/program.h"
 #include "platform/os/vbruntime.h"
-#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "printing/bonfiscal.h"
 #include "printing/ecraneditor.h"
@@ -265,10 +264,8 @@ void PrinteazaFacturaEditor(bool tipareste)
     }
     }
     // Shown once the screen is given back; the invoice (or its receipt) did not go out.
-    if (!mesaj.isEmpty()) {
-        platform::reports::UrmarireTiparire::oprita();
+    if (!mesaj.isEmpty())
         ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
-    }
 }
 
 // The currency editor's invoice: amounts in lei (converted at the document's rate) or in the

@@ -14,15 +14,19 @@ void browser(const QSqlDatabase &db, int an)
     };
 
     // Client documents: a delivery note, one already invoiced, the invoice made from it, and a
-    // plain invoice.
+    // plain invoice; each with the partner's credit, its payment date and the series it was
+    // numbered in (the prints' demo rows 20 "FC" and 21 "AV"), as the editor stores them.
     executa(db,
-            QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Agent, Client,"
-                           " [Denumire Client], [Denumire Agent], [Valoare Neta], [Valoare TVA], Printat, Validat) VALUES"
-                           " ('AV 1', 5, 1, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 130, 11.7, 0, 0),"
-                           " ('AV 2', 7, 1, ?, 2, 'C200', 'Alimentara Nord SRL', 'Marin Elena', 64, 5.76, 1, 0),"
-                           " ('FC 1', 11, 1, ?, 2, 'C200', 'Alimentara Nord SRL', 'Marin Elena', 64, 5.76, 1, 0),"
-                           " ('FC 2', 9, 2, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 325, 29.25, 0, 0)"),
-            {zi(1, 10), zi(1, 12), zi(1, 15), zi(2, 3)});
+            QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
+                           " Client, [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA], Printat,"
+                           " Validat, DepCust, IdSerie) VALUES"
+                           " ('AV 1', 5, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 130, 11.7, 0, 0, 0,"
+                           "  21),"
+                           " ('AV 2', 7, 1, ?, ?, 2, 'C200', 'Alimentara Nord SRL', 'Marin Elena', 5000, 64, 5.76, 1, 0, 0, 21),"
+                           " ('FC 1', 11, 1, ?, ?, 2, 'C200', 'Alimentara Nord SRL', 'Marin Elena', 5000, 64, 5.76, 1, 0, 0, 20),"
+                           " ('FC 2', 9, 2, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 325, 29.25, 0, 0, 0,"
+                           "  20)"),
+            {zi(1, 10), zi(2, 9), zi(1, 12), zi(2, 11), zi(1, 15), zi(2, 14), zi(2, 3), zi(3, 5)});
     executa(db, QStringLiteral("INSERT INTO RelatedF (DocP, DocT) VALUES ('AV 2', 'FC 1')"));
     executa(db,
             QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"

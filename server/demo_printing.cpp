@@ -1,12 +1,47 @@
 // Demo rows of the prints: the series the demo's client documents are numbered in (so their
 // previews find their series, and new documents go on after them), a text line on an invoice, and a series bound to the cash desk
 // without a program with one invoice on it (its preview writes the fiscal receipt file and
-// starts nothing).
+// starts nothing); last, the payment date and term of the stored lei documents' transport
+// frame, as the editor writes them.
 #include "server/demo.h"
 #include "server/depozite.h"
 #include "server/executie.h"
 
+#include <QDate>
+#include <QList>
+
 namespace server::demo {
+
+namespace {
+
+void facturaCasaDeMarcat(const QSqlDatabase &db, const QString &data);
+
+// The transport frame's payment date and term of the stored lei documents, as the editor writes
+// them at save (the payment date again, and its days after the document's date): without them a
+// document reopened showed the working date and a term of one day, and a save kept those. Only
+// documents that have a payment date and none of the instalment or advance classes, whose frame
+// holds other values.
+void termeneDePlata(const QSqlDatabase &db)
+{
+    for (const char *tabel : {"CAP_IESIRI", "CapDocInt"}) {
+        QSqlQuery q = executa(db, QStringLiteral("SELECT Document, [Data Documentului], [Data Platii] FROM %1"
+                                                 " WHERE DinData IS NULL AND [Data Platii] IS NOT NULL"
+                                                 " AND EC NOT IN (74, 75, 84, 85)")
+                                      .arg(QLatin1String(tabel)));
+        QList<QVariantList> randuri;
+        while (q.next()) {
+            const QDate document = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+            const QDate plata = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);
+            if (document.isValid() && plata.isValid())
+                randuri << QVariantList{plata.toString(Qt::ISODate), int(document.daysTo(plata)), q.value(0)};
+        }
+        for (const QVariantList &r : randuri)
+            executa(db, QStringLiteral("UPDATE %1 SET DinData = ?, NrEx = ? WHERE Document = ?").arg(QLatin1String(tabel)),
+                    r);
+    }
+}
+
+}  // namespace
 
 void printing(const QSqlDatabase &db, int an)
 {
@@ -37,8 +72,15 @@ void printing(const QSqlDatabase &db, int an)
                                "  WHERE c.Document LIKE SeriiDocumente.Serie || ' %')"
                                " WHERE IdSerie IN (20, 21) AND CurrentDoc IS NULL"
                                " AND EXISTS (SELECT 1 FROM CAP_IESIRI c WHERE c.Document LIKE SeriiDocumente.Serie || ' %')"));
-    if (valoareScalara(db, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'DMB 1'")).toInt() > 0)
-        return;
+    if (valoareScalara(db, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'DMB 1'")).toInt() == 0)
+        facturaCasaDeMarcat(db, data);
+    termeneDePlata(db);
+}
+
+namespace {
+
+void facturaCasaDeMarcat(const QSqlDatabase &db, const QString &data)
+{
     // The cash-desk invoice: 2 P1 sold from depot 1, taken at entry.
     executa(db, QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
                                " Client, [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA],"
@@ -53,5 +95,7 @@ void printing(const QSqlDatabase &db, int an)
         QStringLiteral("UPDATE %1 SET Stoc = Stoc - 2 WHERE COD = 'P1'").arg(numeTabelStocDepozit(1)),
     });
 }
+
+}  // namespace
 
 }  // namespace server::demo

@@ -98,9 +98,9 @@ void tradedocs(const QSqlDatabase &db, int an)
     executa(db,
             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
                            " Client, [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA],"
-                           " Accize, DepCust) VALUES"
+                           " Accize, DepCust, IdSerie) VALUES"
                            " ('FC 3', 9, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 200, 18,"
-                           " 0, 0)"),
+                           " 0, 0, 20)"),
             {zi(3, 4), zi(4, 3)});
     executa(db, QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
                                " Discount, TVA, Accize, PretAchizitie) VALUES"

@@ -20,16 +20,20 @@ void treasury(const QSqlDatabase &db, int an)
             {zi(1, 2), zi(2, 1), zi(3, 1)});
 
     // Invoices in euro (amounts in lei at the invoice's rate): 200 EUR from a supplier, 100 EUR
-    // to a client, numbered in its series (the series, a blank, the number). Each in the
-    // transfer state a new document gets: 'N' with a typed number, 'F' from a series.
+    // to a client, numbered in its series (the series, a blank, the number; the series row 23
+    // is the prints' demo's). Each stored as the editor saves it: the transfer state a new
+    // document gets ('N' with a typed number, 'F' from a series), the series it was numbered
+    // in, the partner's credit, the payment and VAT dates and the empty transport pieces.
     executa(db,
-            QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Agent, Furnizor,"
-                           " [Denumire Furnizor], [Denumire Agent], [Valoare Neta], [Valoare Taxe], [Valoare TVA],"
-                           " [Tip Valuta], [Curs Valutar], Validat, Transferat) VALUES"
-                           " ('FE-1', 87, 1, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 990, 0, 0, 'EUR', 4.95, 0, 'N'),"
-                           " ('FEC 1', 77, 1, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 497, 0, 0, 'EUR', 4.97, 0,"
-                           "  'F')"),
-            {zi(1, 8), zi(2, 2)});
+            QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
+                           " Furnizor, [Denumire Furnizor], [Denumire Agent], [Debit Maxim], [Valoare Neta],"
+                           " [Valoare Taxe], [Valoare TVA], DateFactura, DinData, NrEx, [Tip Valuta], [Curs Valutar],"
+                           " Validat, Transferat, IdSerie) VALUES"
+                           " ('FE-1', 87, 1, ?, ?, 1, 'F100', 'Lacta SA', 'Ionescu Andrei', 0, 990, 0, 0, ':::::::::', ?, 0,"
+                           "  'EUR', 4.95, 0, 'N', NULL),"
+                           " ('FEC 1', 77, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 497, 0, 0,"
+                           "  '::::::', ?, 0, 'EUR', 4.97, 0, 'F', 23)"),
+            {zi(1, 8), zi(2, 7), zi(1, 8), zi(2, 2), zi(3, 4), zi(2, 2)});
     // The client invoice's one line, a service (no stock moves), in lei as the header is.
     executa(db, QStringLiteral("INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                                " Pret, Discount, TVA, [Codul Marfurilor], ValoareTaxe) VALUES"

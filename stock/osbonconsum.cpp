@@ -12,7 +12,6 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
-#include "platform/reports/randare.h"
 #include "platform/reports/raportmonografie.h"
 #include "shell/contracte.h"
 #include "shell/filtru.h"
@@ -482,16 +481,15 @@ bool OsBonConsum::SalveazaDocumentStoc()
 
 void OsBonConsum::SalveazaSiTipareste()
 {
-    // Printed and marked only once the lines are safely stored (or had nothing to store).
+    // Printed and marked only once the lines are safely stored (or had nothing to store); the
+    // mark follows the print whatever became of it.
     if (!SalveazaDocumentStoc())
         return;
-    const platform::reports::UrmarireTiparire urmarire;
     PrinteazaDocumentStoc(true);
     try {
-        if (!urmarire.refuzata())
-            legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
-                                            : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
-                               {ctx().DocumentCurent});
+        legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
+                                        : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
+                           {ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }

@@ -12,7 +12,6 @@
 #include "platform/db/recordset.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/os/eroare.h"
-#include "platform/reports/randare.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
@@ -105,12 +104,11 @@ void OSInventar::SalveazaSiTipareste()
     const QString cheie = ctx().DocumentCurent;
     if (SalveazaInventarul() == Salvare::Esuata)
         return;
-    const platform::reports::UrmarireTiparire urmarire;
+    // The mark follows the print whatever became of it.
     PrinteazaInventarul(true);
     try {
-        if (!urmarire.refuzata())
-            legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
-                               {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
+        legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
+                           {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
     } catch (const platform::Eroare &e) {
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }

@@ -11,7 +11,6 @@
 #include "platform/db/recordsetmemorie.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/os/eroare.h"
-#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
@@ -78,7 +77,6 @@ void OSInventar::PrinteazaInventarul(bool tipareste)
             rapoarte.createAndCall(QStringLiteral("RaportNumaratoare"), QStringLiteral("Apel"), args);
         }
     } catch (const platform::Eroare &) {
-        platform::reports::UrmarireTiparire::oprita();
     }
     aMdiAlba::instance().setEnabled(true);
     arataAsteptarea(false);

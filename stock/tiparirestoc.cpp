@@ -21,7 +21,6 @@
 #include "platform/os/eroare.h"
 #include "platform/os/program.h"
 #include "platform/os/vbruntime.h"
-#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
@@ -202,11 +201,9 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
             }
         }
     } catch (const TiparireOprita &o) {
-        platform::reports::UrmarireTiparire::oprita();
         shell::EsecInAsteptare(frmAsteapta, o.mesaj, 16, QStringLiteral("Tiparire"));
         return;
     } catch (const platform::Eroare &e) {
-        platform::reports::UrmarireTiparire::oprita();
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
         return;
     }

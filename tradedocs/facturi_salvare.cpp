@@ -25,7 +25,6 @@
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/eroare.h"
-#include "platform/reports/randare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
@@ -478,10 +477,10 @@ void Facturi::cmd_Click(int Index)
         inchideCadrul(frmTrans);
         return;
     case 0: {
-        // Printed first, marked printed outside any transaction (only when the print went
-        // out), then saved.
-        const platform::reports::UrmarireTiparire urmarire;
-        if (tipareste(true) && !urmarire.refuzata() && tradedocs::clasaClient(c.EcCurent)) {
+        // Printed first, then a client document is marked printed outside any transaction,
+        // whatever became of the print (no printer took it, a PDF stands for it, it failed):
+        // the mark records that the document was given out to print. Then saved.
+        if (tipareste(true) && tradedocs::clasaClient(c.EcCurent)) {
             shell::SalvareDocument(nullptr).scrie(c.DocumentCurent, [](shell::ScriereDocument &s) {
                 s.legatura.Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"), {s.cheie});
             });

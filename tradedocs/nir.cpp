@@ -15,7 +15,6 @@
 #include "platform/linegrids/grilaliniireceptie.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
-#include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/documentecomerciale.h"
@@ -494,14 +493,12 @@ void NIR::cmd_Click(int Index)
         PrinteazaNIR(false);
         return;
     case 1: {
-        const platform::reports::UrmarireTiparire urmarire;
         PrinteazaNIR(true);
-        // The printed mark stays even when the save that follows fails; a print that did not
-        // go out leaves none.
+        // The printed mark follows the print whatever became of it, and stays even when the
+        // save that follows fails.
         try {
-            if (!urmarire.refuzata())
-                legatura().Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 1 WHERE IdDocument = ?"),
-                                   {lblDocument->Caption()});
+            legatura().Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 1 WHERE IdDocument = ?"),
+                               {lblDocument->Caption()});
         } catch (const platform::Eroare &e) {
             arataEroarea(e);
             return;
@@ -631,7 +628,6 @@ void NIR::PrinteazaNIR(bool tipareste)
         platform::reports::ReportFactory::standard().createAndCall(QStringLiteral("RaportReceptie"), QStringLiteral("NrView"),
                                                                     args);
     } catch (const platform::Eroare &e) {
-        platform::reports::UrmarireTiparire::oprita();
         arataEroarea(e);
     }
     setEnabled(true);

@@ -22,7 +22,6 @@ Destinatie destinatieCurenta = Destinatie::Automat;
 QString folderSetat;
 QString ultimul;
 Randare::TiparireRefuzata laRefuz;
-int refuzate = 0;   // prints that did not go out, since the program started
 
 bool faraEcran()
 {
@@ -438,13 +437,7 @@ bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
         return true;
     const bool laImprimanta = tipareste && (d == Destinatie::FaraImprimanta || (d == Destinatie::Automat && !faraEcran()));
     if (!laImprimanta && (d != Destinatie::Automat || faraEcran())) {
-        try {
-            ultimul = scrieInFolder(document, clasa);
-        } catch (const Eroare &) {
-            if (tipareste)
-                ++refuzate;
-            throw;
-        }
+        ultimul = scrieInFolder(document, clasa);
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -458,19 +451,16 @@ bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
         printer.setOutputFileName(QString());
     }
     if (tipareste) {
-        // A printer that does not take the job (none installed, none reachable) is said so;
-        // the document is not printed, and the caller must not mark it printed.
+        // A printer that does not take the job (none installed, none reachable) is said so, and
+        // the program's handler may keep the document another way (a PDF).
         QPainter painter;
         bool iesit = painter.begin(&printer);
         if (iesit) {
             deseneaza(document, painter, printer);
             iesit = painter.end() && printer.printerState() != QPrinter::Error;
         }
-        if (!iesit) {
-            ++refuzate;
-            if (laRefuz)
-                laRefuz(document, clasa);
-        }
+        if (!iesit && laRefuz)
+            laRefuz(document, clasa);
         return iesit;
     }
     auto deseneazaPe = [&document](QPrinter *p) {
@@ -483,11 +473,5 @@ bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
     previzualizare.exec();
     return true;
 }
-
-UrmarireTiparire::UrmarireTiparire() : refuzateLaInceput_(refuzate) {}
-
-bool UrmarireTiparire::refuzata() const { return refuzate != refuzateLaInceput_; }
-
-void UrmarireTiparire::oprita() { ++refuzate; }
 
 }  // namespace platform::reports

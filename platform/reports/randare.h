@@ -59,20 +59,4 @@ public:
     static void deseneaza(const DocumentRaport &document, QPainter &painter, QPagedPaintDevice &device);
 };
 
-// Tells whether a print asked for while it lives did not go out (the printer refused it, or the
-// PDF that stands for it could not be written). A caller that prints through layers that hand
-// nothing back (a routine called by name, a component called by method) reads it before
-// marking a document printed.
-class UrmarireTiparire {
-public:
-    UrmarireTiparire();
-    bool refuzata() const;
-    // Records a print that stopped before it reached the printer (its data could not be read,
-    // the component failed): every watcher alive sees it as refused.
-    static void oprita();
-
-private:
-    int refuzateLaInceput_;
-};
-
 }  // namespace platform::reports

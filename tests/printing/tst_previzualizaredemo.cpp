@@ -92,22 +92,24 @@ private Q_SLOTS:
         platform::os::setScreenMetricsOverride(std::nullopt);
     }
 
-    // Every client document (trade, custody, currency) is numbered within a series row: its key
-    // is the series, a blank and a number between the row's first and last; and no series
+    // Every client document (trade, custody, currency) is numbered within a series row and names
+    // it, as a document numbered by the program does: its key is the series, a blank and a
+    // number between the row's first and last, and its IdSerie is that row's; and no series
     // offers a used number next.
     void clientDocumentsLieInASeries()
     {
         auto rs = legatura().Execute(QStringLiteral(
-            "SELECT Document FROM CAP_IESIRI UNION ALL"
-            " SELECT Document FROM CapDocIntE WHERE EC IN (13, 77, 78, 79)"));
+            "SELECT Document, IdSerie FROM CAP_IESIRI UNION ALL"
+            " SELECT Document, IdSerie FROM CapDocIntE WHERE EC IN (13, 77, 78, 79)"));
         QStringList fara;
         int n = 0;
         for (; !rs->Eof(); rs->MoveNext(), ++n) {
             const QString d = rs->Fields(0).Value().toString();
             const qsizetype blanc = d.indexOf(u' ');
             auto serie = legatura().Execute(
-                QStringLiteral("SELECT count(*) FROM SeriiDocumente WHERE trim(Serie) = ? AND FirstDoc <= ? AND LastDoc >= ?"),
-                {d.left(blanc), d.mid(blanc + 1).toInt(), d.mid(blanc + 1).toInt()});
+                QStringLiteral("SELECT count(*) FROM SeriiDocumente WHERE trim(Serie) = ? AND FirstDoc <= ? AND LastDoc >= ?"
+                               " AND IdSerie = ?"),
+                {d.left(blanc), d.mid(blanc + 1).toInt(), d.mid(blanc + 1).toInt(), rs->Fields(1).Value()});
             if (blanc < 0 || serie->Fields(0).Value().toInt() == 0)
                 fara << d;
         }
@@ -127,6 +129,28 @@ private Q_SLOTS:
                 folosite << urmatorul;
         }
         QCOMPARE(folosite, QStringList());
+    }
+
+    // The stored lei documents carry their payment date and term in the transport frame's
+    // columns as a save writes them, so one reopened shows them (not the working date and a
+    // term of one day) and a save keeps them.
+    void leiDocumentsCarryTheirPaymentTerm()
+    {
+        QStringList gresite;
+        int n = 0;
+        for (const char *tabel : {"CAP_IESIRI", "CapDocInt"}) {
+            auto rs = legatura().Execute(QStringLiteral("SELECT Document, [Data Documentului], [Data Platii], DinData, NrEx"
+                                                        " FROM %1 WHERE [Data Platii] IS NOT NULL"
+                                                        " AND EC NOT IN (74, 75, 84, 85)")
+                                             .arg(QLatin1String(tabel)));
+            for (; !rs->Eof(); rs->MoveNext(), ++n) {
+                const auto data = [&rs](int i) { return rs->Fields(i).Value().toDate(); };
+                if (data(3) != data(2) || rs->Fields(4).Value().toInt() != data(1).daysTo(data(2)))
+                    gresite << rs->Fields(0).Value().toString();
+            }
+        }
+        QVERIFY(n >= 10);
+        QCOMPARE(gresite, QStringList());
     }
 
     void preview_data()

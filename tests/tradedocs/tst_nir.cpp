@@ -380,7 +380,7 @@ void TestNIR::validataSeInchideFaraScriere()
     QVERIFY(client_->mesaj().calls().isEmpty());
     QCOMPARE(unu(l, QStringLiteral("SELECT Printat FROM [Cap INTRARI]")).toInt(), 1);
     QCOMPARE(unu(l, QStringLiteral("SELECT PretV FROM [Linii Intrari] WHERE Crt = 1")).toDouble(), 0.0);
-    // A print no printer took leaves no printed mark.
+    // A print no printer took marks the note printed all the same.
     l.Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 0"));
     n.Load();
     n.IncarcaNIR();
@@ -389,7 +389,7 @@ void TestNIR::validataSeInchideFaraScriere()
     n.cmd_Click(1);
     platform::reports::Randare::setDestinatie(platform::reports::Destinatie::Automat);
     QVERIFY(!n.isLoaded());
-    QCOMPARE(unu(l, QStringLiteral("SELECT Printat FROM [Cap INTRARI]")).toInt(), 0);
+    QCOMPARE(unu(l, QStringLiteral("SELECT Printat FROM [Cap INTRARI]")).toInt(), 1);
 
     // A note whose lines were deleted is reported deleted and closes.
     l.Execute(QStringLiteral("DELETE FROM [Linii Intrari]"));

@@ -216,7 +216,7 @@ void TestReports::scriptedFailures()
 }
 
 // A print the printer does not take is reported as such, to the caller and to the program's
-// handler, and to a watcher; a preview and a PDF are not prints that can be refused.
+// handler; a preview and a PDF are not prints that can be refused.
 void TestReports::printThatDoesNotGoOut_data()
 {
     QTest::addColumn<int>("destinatie");
@@ -242,7 +242,6 @@ void TestReports::printThatDoesNotGoOut()
     Randare::setDestinatie(Destinatie(destinatie));
     // A file where the folder should be: nothing can be written under it.
     Randare::setFolderIesire(folderBun ? folder_.path() : QStringLiteral("/dev/null/rapoarte"));
-    const UrmarireTiparire urmarire;
     bool intors = false;
     try {
         intors = Randare::arata(d, QStringLiteral("RaportDocumentFiscal"), tipareste);
@@ -252,9 +251,7 @@ void TestReports::printThatDoesNotGoOut()
     Randare::setDestinatie(Destinatie::Automat);
     Randare::setLaTiparireRefuzata({});
     QCOMPARE(intors, iesit);
-    QCOMPARE(urmarire.refuzata(), !iesit);
     QCOMPARE(refuzate, folderBun && !iesit ? QStringList{QStringLiteral("RaportDocumentFiscal")} : QStringList{});
-    QCOMPARE(UrmarireTiparire().refuzata(), false);   // a new watcher starts clean
 }
 
 QTEST_MAIN(TestReports)
