@@ -89,9 +89,11 @@ void production(const QSqlDatabase &db, int an)
                        " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET PretDescarcare = excluded.PretDescarcare,"
                        " Pump = excluded.Pump WHERE coalesce(StatisticaProduse.PretDescarcare, 0) = 0"
                        " AND coalesce(StatisticaProduse.Pump, 0) = 0"),
+        // A sheet's price is its lines' total (materials and operations, residues apart) per unit,
+        // as the sheet's save writes it: SF1 (10 + 15) / 10, PF1 2 + 2.5 + 15.
         QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv) VALUES"
                        " ('SF1', 'Aluat cozonac', 10, 2.5, 1, 'Demo', 0),"
-                       " ('PF1', 'Cozonac', 1, 18.5, 1, 'Demo', 0) ON CONFLICT DO NOTHING"),
+                       " ('PF1', 'Cozonac', 1, 19.5, 1, 'Demo', 0) ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip) VALUES"
                        " ('SF1', 1, 'M1', 'Faina 50kg', 0.5, 20, 1, 'P'),"
                        " ('SF1', 2, 'P1', 'Lapte 1L', 3, 5, 1, 'P'),"
@@ -105,6 +107,14 @@ void production(const QSqlDatabase &db, int an)
                        " SELECT IdL, 'A02', 35, 2, 2, 4 FROM pLFT WHERE CodP = 'PF1' AND Crt = 4"),
     });
     notaCozonac(db, an);
+    // The stock documents' value is their lines' total, as their save writes it (the opening
+    // receipts and the materials' receipt were stored with 0 while their lines have prices).
+    executaToate(db, {
+        QStringLiteral("UPDATE CapBonConsum SET Valoare = coalesce((SELECT sum(l.Cantitatea * l.Pret) FROM LiniiBonC l"
+                       " WHERE l.Document = CapBonConsum.IdBonConsum), 0)"),
+        QStringLiteral("UPDATE CapTransF SET Valoare = coalesce((SELECT sum(l.Cantitatea * l.Pret) FROM LiniiTransfer l"
+                       " WHERE l.Document = CapTransF.IdTransfer), 0)"),
+    });
 }
 
 }  // namespace server::demo

@@ -87,7 +87,7 @@ void stock(const QSqlDatabase &db, int an)
                                " CASE p.[Cod Produs] WHEN 'P1' THEN -1 ELSE 0 END"
                                " FROM CoduriProdus p INNER JOIN %1 s ON s.COD = p.[Cod Produs] WHERE s.Stoc > 0")
                     .arg(numeTabelStocDepozit(2)));
-    executa(db, QStringLiteral("UPDATE CapInventar SET [Total Stoc] = (SELECT sum((l.[Stoc Scriptic] + l.Diferente) * l.Pret)"
+    executa(db, QStringLiteral("UPDATE CapInventar SET [Total Stoc] = (SELECT sum(l.[Stoc Scriptic] * l.Pret)"
                                " FROM LiniiInv l WHERE l.Document = 'INVENTAR 0'),"
                                " [Diferente Minus] = (SELECT -sum(l.Diferente * l.Pret) FROM LiniiInv l"
                                " WHERE l.Document = 'INVENTAR 0' AND l.Diferente < 0) WHERE IdInventar = 'INVENTAR 0'"));

@@ -188,8 +188,13 @@ void OsBonConsum::PrinteazaDocumentStoc(bool tipareste)
                                 {"Debit", adChar, 50}, {"Credit", adChar, 50}, {"Suma", adDouble, 0}});
                 fiecareMarfa([&](const auto &r, const QString &produs, const QString &cont) {
                     rs->AddNew();
+                    // The same entry as the document's voucher: a receipt debits the product's
+                    // stock account against the document type's account, an issue debits the
+                    // type's account (the consumption) and credits the stock. A transfer moves
+                    // the stock account to itself: product account first.
+                    const bool iesire = ec == 3;
                     const QString valori[] = {platform::os::formatDate(data, QStringLiteral("dd/MM/yyyy")), document,
-                                              (*txt)(2)->text(), ec == 2 ? cont : produs, ec == 2 ? produs : cont};
+                                              (*txt)(2)->text(), iesire ? cont : produs, iesire ? produs : cont};
                     for (int k = 0; k < 5; ++k)
                         pune(*rs, k, valori[k]);
                     rs->Fields(5).setValue(r.pretNeconvertit() * r.Cantitate());

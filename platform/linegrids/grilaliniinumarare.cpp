@@ -40,7 +40,7 @@ GrilaLiniiNumarare::Sume GrilaLiniiNumarare::sume() const
         const RandDocument *r = Linii()->Element(i);
         const double pret = r->Accize();
         const double diferenta = r->Pret() - r->Cantitate();
-        s.valoareStoc += r->Pret() * pret;
+        s.valoareStoc += r->Cantitate() * pret;
         if (diferenta > 0)
             s.plusuri += diferenta * pret;
         else

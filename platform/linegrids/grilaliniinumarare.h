@@ -9,8 +9,10 @@
 // (kept for the view), Valoare the book value (book stock x unit price).
 //
 // Totaluri(stock value, surpluses, shortages) after every line put in and every count typed:
-// stock value = sum of counted x price, surpluses = sum of max(counted - book, 0) x price,
-// shortages = sum of max(book - counted, 0) x price. SfarsitLinii(0) on Escape (view-only too);
+// stock value = sum of book x price, the total of the "Valoare  Stoc Scriptic" column, whatever
+// is counted (a reopening stock-taking, every book stock 0, has a stock value of 0 and its whole
+// count among the surpluses); surpluses = sum of max(counted - book, 0) x price, shortages = sum
+// of max(book - counted, 0) x price. So stock value + surpluses - shortages is the counted value. SfarsitLinii(0) on Escape (view-only too);
 // SfarsitLinii(-1) when the Alt+F search text typed in the cell cannot be used (a refused
 // character, nothing typed, or no product whose code or name begins with it; "/" stands for any
 // text). The grid moves no stock.

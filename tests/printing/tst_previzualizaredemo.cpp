@@ -153,6 +153,39 @@ private Q_SLOTS:
         QCOMPARE(gresite, QStringList());
     }
 
+    // A stored total is what the document's save writes from its lines, so a list, a reopened
+    // document and its print show one figure: stock documents their lines' value, a
+    // stock-taking its book value, a technical sheet its materials and operations per unit.
+    void storedTotalsAgreeWithTheirLines_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("other receipts and issues")
+            << "SELECT IdBonConsum, Valoare, (SELECT coalesce(sum(l.Cantitatea * l.Pret), 0) FROM LiniiBonC l"
+               " WHERE l.Document = IdBonConsum) FROM CapBonConsum";
+        QTest::newRow("transfers")
+            << "SELECT IdTransfer, Valoare, (SELECT coalesce(sum(l.Cantitatea * l.Pret), 0) FROM LiniiTransfer l"
+               " WHERE l.Document = IdTransfer) FROM CapTransF";
+        QTest::newRow("stock-takings")
+            << "SELECT IdInventar, [Total Stoc], (SELECT coalesce(sum(l.[Stoc Scriptic] * l.Pret), 0) FROM LiniiInv l"
+               " WHERE l.Document = IdInventar) FROM CapInventar";
+        QTest::newRow("technical sheets")
+            << "SELECT f.Cod, f.Pret * f.Cantitate, (SELECT coalesce(sum(l.Cantitate * l.Pret), 0) FROM pLFT l"
+               " WHERE l.CodP = f.Cod AND upper(l.Tip) IN ('P', 'O', 'T')) FROM pFT f";
+    }
+    void storedTotalsAgreeWithTheirLines()
+    {
+        QFETCH(QString, sql);
+        QStringList gresite;
+        int n = 0;
+        for (auto rs = legatura().Execute(sql); !rs->Eof(); rs->MoveNext(), ++n)
+            if (qAbs(rs->Fields(1).Value().toDouble() - rs->Fields(2).Value().toDouble()) > 0.005)
+                gresite << QStringLiteral("%1: %2 / %3").arg(rs->Fields(0).Value().toString(),
+                                                             rs->Fields(1).Value().toString(),
+                                                             rs->Fields(2).Value().toString());
+        QVERIFY(n > 0);
+        QCOMPARE(gresite, QStringList());
+    }
+
     void preview_data()
     {
         QTest::addColumn<int>("ec");

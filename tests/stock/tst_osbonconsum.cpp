@@ -458,11 +458,19 @@ void TestOsBonConsum::tiparireNota_data()
     QTest::addColumn<QString>("forma");
     QTest::addColumn<QString>("clasa");
     QTest::addColumn<QString>("fel");
-    QTest::newRow("AVIZ, receipt") << 2 << "AVIZ" << "RaportMonografie" << "INTRARE";
-    QTest::newRow("aviz, issue") << 3 << "aviz" << "RaportMonografie" << "IESIRE";
-    QTest::newRow("Aviz with a blank, transfer") << 4 << "Aviz " << "RaportMonografie" << "IESIRE";
-    QTest::newRow("empty, issue") << 3 << "" << "RaportMonografie" << "IESIRE";
-    QTest::newRow("voucher, transfer") << 4 << "Bon Consum" << "RaportEliberareMateriale" << "BonConsum";
+    // The document type's account, and the accounts the accounting note debits and credits
+    // (the product's type holds 371): a receipt debits the stock, an issue credits it, as the
+    // voucher of the same document says.
+    QTest::addColumn<QString>("cont");
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("AVIZ, receipt") << 2 << "AVIZ" << "RaportMonografie" << "INTRARE" << "758" << "371" << "758";
+    QTest::newRow("aviz, issue") << 3 << "aviz" << "RaportMonografie" << "IESIRE" << "601" << "601" << "371";
+    QTest::newRow("Aviz with a blank, transfer") << 4 << "Aviz " << "RaportMonografie" << "IESIRE" << "371" << "371"
+                                                 << "371";
+    QTest::newRow("empty, issue") << 3 << "" << "RaportMonografie" << "IESIRE" << "602" << "602" << "371";
+    QTest::newRow("voucher, transfer") << 4 << "Bon Consum" << "RaportEliberareMateriale" << "BonConsum" << "371"
+                                       << "" << "";
 }
 
 void TestOsBonConsum::tiparireNota()
@@ -471,7 +479,17 @@ void TestOsBonConsum::tiparireNota()
     QFETCH(QString, forma);
     QFETCH(QString, clasa);
     QFETCH(QString, fel);
+    QFETCH(QString, cont);
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
     legatura().Execute(QStringLiteral("UPDATE TipuriProduse SET Cont = '371' WHERE [Tip Produs] = 'MARFA'"));
+    const QVariant contVechi =
+        valoare(QStringLiteral("SELECT Cont FROM TipuriBonConsum WHERE NumarBonConsum = ?"), {900 + ec});
+    legatura().Execute(QStringLiteral("UPDATE TipuriBonConsum SET Cont = ? WHERE NumarBonConsum = ?"), {cont, 900 + ec});
+    const auto inapoi = qScopeGuard([&] {
+        legatura().Execute(QStringLiteral("UPDATE TipuriBonConsum SET Cont = ? WHERE NumarBonConsum = ?"),
+                           {contVechi, 900 + ec});
+    });
     ModulSubrutine::Sesiune().IdSocietate = mediu_->client->server().IdSocietate;
     platform::reports::registerRaportDocumente();
     platform::reports::RecordingReportFactory inregistrare;
@@ -497,8 +515,8 @@ void TestOsBonConsum::tiparireNota()
     if (pozitieRs == 0) {
         QCOMPARE(rs.campuri, (QStringList{"DataOper", "NrDoc", "Explicatie", "Debit", "Credit", "Suma"}));
         QCOMPARE(r.at(0).toString().trimmed(), QStringLiteral("05/03/2009"));
-        // The note's debit is the document's account for a receipt, the product's otherwise.
-        QCOMPARE(r.at(3).toString().trimmed(), QStringLiteral("371"));
+        QCOMPARE(r.at(3).toString().trimmed(), debit);
+        QCOMPARE(r.at(4).toString().trimmed(), credit);
         QCOMPARE(r.at(5).toDouble(), 3.0);
     } else {
         QCOMPARE(rs.campuri.size(), 17);

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void stocScriptic();
     void refuzuriFiltru();
     void salvareSiIncarcare();
+    void totaluri_data();
+    void totaluri();
     void numerotare();
     void incarcare_data();
     void incarcare();
@@ -329,6 +331,57 @@ void TestOSInventar::salvareSiIncarcare()
     QCOMPARE(valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 0.0);
     legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 10 WHERE COD = 'P1'"));
     legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 2 WHERE COD = 'P2'"));
+}
+
+// The stock value is the book value whatever is counted, on a reopening too (book stock 0):
+// what is counted over or under it shows as surpluses and shortages, at the unit price.
+void TestOSInventar::totaluri_data()
+{
+    QTest::addColumn<bool>("redeschidere");
+    QTest::addColumn<double>("faptic");   // P1's count; P2 (book 0) is counted 1
+    QTest::addColumn<double>("valoare");
+    QTest::addColumn<double>("plus");
+    QTest::addColumn<double>("minus");
+    // P1 book 5 at 2.00 (March's price), P2 book 0 at 2.00.
+    QTest::newRow("as booked") << false << 5.0 << 10.0 << 2.0 << 0.0;
+    QTest::newRow("short") << false << 3.0 << 10.0 << 2.0 << 4.0;
+    QTest::newRow("over") << false << 8.0 << 10.0 << 8.0 << 0.0;
+    // Reopening: every book stock 0 at January's price 1.50; the whole count is surplus.
+    QTest::newRow("reopening") << true << 4.0 << 0.0 << 7.5 << 0.0;
+}
+
+void TestOSInventar::totaluri()
+{
+    QFETCH(bool, redeschidere);
+    QFETCH(double, faptic);
+    QFETCH(double, valoare);
+    QFETCH(double, plus);
+    QFETCH(double, minus);
+    legatura().Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec)"
+                                      " VALUES ('B1', '2009-02-01', 1, 1, 2)"));
+    legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES ('B1', 'P1', 'Lapte', 5, 1, 1)"));
+    const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum")); });
+    OSInventar &e = redeschidere ? ecran() : incarcat();
+    if (redeschidere)
+        e.Load();
+    e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    e.Accepta();
+    QCOMPARE(e.DataInv->text(), redeschidere ? QStringLiteral("01/01/2009") : QStringLiteral("01/03/2009"));
+    LineGridDriver d(*e.LiniiInv);
+    d.setPrice(1, faptic);
+    d.setPrice(2, 1);
+    QCOMPARE(e.lblValStoc->Valoare(), valoare);
+    QCOMPARE(e.lblPlus->Valoare(), plus);
+    QCOMPARE(e.lblMinus->Valoare(), minus);
+    // The stock value is the total of the book-value column above it.
+    double coloana = 0;
+    for (int i = 1; i <= e.LiniiInv->Linii()->NumarElemente(); ++i)
+        coloana += e.LiniiInv->Linii()->Element(i)->Valoare();
+    QCOMPARE(coloana, valoare);
+    e.SalveazaDocument();
+    QCOMPARE(this->valoare(QStringLiteral("SELECT [Total Stoc] FROM CapInventar")).toDouble(), valoare);
+    QCOMPARE(this->valoare(QStringLiteral("SELECT [Diferente Plus] FROM CapInventar")).toDouble(), plus);
+    QCOMPARE(this->valoare(QStringLiteral("SELECT [Diferente Minus] FROM CapInventar")).toDouble(), minus);
 }
 
 void TestOSInventar::numerotare()
