@@ -383,6 +383,38 @@ private Q_SLOTS:
         QCOMPARE(w.Grid->Row(), 1);
     }
 
+    // The header keeps its captions' sizes from list to list, and measures as Qt's own header
+    // does after a caption, its font or the list changes.
+    void theHeaderMeasuresEachCaptionAsShown() {
+        ListWindow w;
+        w.show(documents());
+        QHeaderView *header = w.Grid->view()->horizontalHeader();
+        QHeaderView plain(Qt::Horizontal);
+        plain.setModel(w.Grid->view()->model());
+        plain.setSortIndicatorShown(true);
+        const auto measuresAsPlain = [&](const char *after) {
+            plain.setFont(header->font());
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->sectionSizeHint(i) != plain.sectionSizeHint(i))
+                    QFAIL(qPrintable(QStringLiteral("section %1 after %2").arg(i).arg(QLatin1String(after))));
+            }
+            if (header->sizeHint().height() != plain.sizeHint().height())
+                QFAIL(qPrintable(QStringLiteral("height %1 against %2 after %3")
+                                     .arg(header->sizeHint().height())
+                                     .arg(plain.sizeHint().height())
+                                     .arg(QLatin1String(after))));
+        };
+        measuresAsPlain("binding");
+        w.Grid->Columns(2).setCaption(QStringLiteral("Numarul documentului din registru"));
+        measuresAsPlain("a longer caption");
+        QFont larger = header->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        w.Grid->setHeaderFont(larger);
+        measuresAsPlain("a larger font");
+        w.Grid->bindAnew(documents());
+        measuresAsPlain("binding anew");
+    }
+
     // A grid showing its source's order (the server sorts a header click's list) only marks the
     // clicked column: the view is not laid out again over the lines it shows, on the old list at
     // the click nor on the new one just bound.
