@@ -395,7 +395,7 @@ bool zInregistrari::deschideLista(const accounting::FiltreJurnal &f)
     if (q.sql.isEmpty())
         return false;
     if (!lista_.Deschide(q.sql, q.valori,
-                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, Grid, [this] { DezactiveazaComenzile(); })))
         return false;
     filtreAfisate_ = f;
     return true;
@@ -406,8 +406,14 @@ void zInregistrari::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*cmb)(1), true,
-                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}, [this] { asazaColoanele(); }))
         return;
+    ActiveazaComenzile();
+    Grid->SetFocus();
+}
+
+void zInregistrari::asazaColoanele()
+{
     const double W = Grid->Width();
     // The layout is the list's own mode: a header click after a journal switch re-asks the
     // rows shown, not the new journal's.
@@ -455,12 +461,6 @@ void zInregistrari::Filtreaza()
     default:
         break;
     }
-    // The scroll bars and the rows' places laid out for the columns now, not after the first
-    // paint (the view defers it to a later turn of the event loop): a page painted before it
-    // would be painted again at once, a scroll bar narrower.
-    Grid->view()->doItemsLayout();
-    ActiveazaComenzile();
-    Grid->SetFocus();
 }
 
 void zInregistrari::cmdCAncelrs_Click()

@@ -89,9 +89,11 @@ inline double clicOk(aDocGrid &f, int luna, const QString &caz)
 }
 
 // The list of class `ec` for period `luna` (0: all periods), opened `repetari` times as its menu
-// option opens it: the browser window loaded, its Ok button clicked, the window closed after the
-// first page (which stops the reading) and a user's pause before the next. The medians go to
-// `rezultate` as `caz`. `adresa` is the database's, as LegaturaBruta takes it.
+// option opens it: the browser window loaded and shown (the user sees it before reaching its Ok
+// button: its first paint is the window's opening, not the list's), its Ok button clicked, the
+// window closed after the first page (which stops the reading) and a user's pause before the
+// next. The medians go to `rezultate` as `caz`. `adresa` is the database's, as LegaturaBruta
+// takes it.
 inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repetari, const QString &caz,
                              RezultateFataDeBrut &rezultate)
 {
@@ -107,6 +109,7 @@ inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repeta
         ModulSubrutine::Context().EcCurent = ec;
         auto &f = platform::forms::instance<aDocGrid>();
         f.Load();
+        pauzaUtilizator(300);
         noi.push_back(clicOk(f, luna, caz));
         f.Unload();
         pauzaUtilizator(500);

@@ -30,9 +30,11 @@ void aDocGrid::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, cmbLuna, true,
-                          {filtreLista_.coloanaSortare, filtreLista_.ordineSortare}))
+                          {filtreLista_.coloanaSortare, filtreLista_.ordineSortare}, [this] {
+                              browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(),
+                                                                                     (*lbl)(1)->Caption()));
+                          }))
         return;
-    browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
     ActiveazaComenzile();
     Grid->SetFocus();
 }

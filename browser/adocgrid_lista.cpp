@@ -40,7 +40,7 @@ void aDocGrid::deschideLista(const browser::FiltreLista &f)
     if (interogare.sql.isEmpty())
         return;
     if (lista_.Deschide(interogare.sql, interogare.valori,
-                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, Grid, [this] { DezactiveazaComenzile(); })))
         filtreLista_ = f;
 }
 

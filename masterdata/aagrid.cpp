@@ -202,7 +202,7 @@ void aaGrid::deschideLista(const QString &t0, const QString &t1, const QString &
     if (q.sql.isEmpty())
         throw platform::Eroare(3709, QStringLiteral("Interogare goala"), QStringLiteral("aaGrid"));
     if (lista_.Deschide(q.sql, q.valori,
-                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaLista(); })))
+                        shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, Grid, [this] { DezactiveazaLista(); })))
         filtreAfisate_ = {{t0, t1, t2}, inactive, coloana, ordine};
 }
 
@@ -211,9 +211,9 @@ void aaGrid::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaLista(); }, (*txt)(0), true,
-                          {filtreAfisate_.coloana, filtreAfisate_.ordine}))
+                          {filtreAfisate_.coloana, filtreAfisate_.ordine},
+                          [this] { masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width()); }))
         return;
-    masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
     ActiveazaLista();
     Grid->SetFocus();
 }

@@ -364,7 +364,7 @@ void sal_Grid::deschideLista(const payroll::FiltruSalarii &filtru)
     const auto lista = payroll::listaSalarii(filtru);
     try {
         // The list with optimistic locking: the grid writes its edits back through it.
-        if (!lista_.Deschide(lista.sql, lista.valori, shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] {
+        if (!lista_.Deschide(lista.sql, lista.valori, shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, Grid, [this] {
                                  cmdCAncelrs->show();
                                  DezactiveazaControalele();
                              }),

@@ -199,16 +199,50 @@ private:
     QTimer ceas_;
 };
 
+// A grid awaiting its new list paints nothing until the window enables it again, on every way
+// the wait ends (the rows bound, an empty or failed list, a cancel, the window's own error).
+class GrilaInAsteptare : public QObject {
+public:
+    static void incepe(QWidget *grila)
+    {
+        GrilaInAsteptare *a = nullptr;
+        for (QObject *c : grila->children())
+            if ((a = dynamic_cast<GrilaInAsteptare *>(c)))
+                break;
+        if (!a)
+            a = new GrilaInAsteptare(grila);
+        a->asteapta_ = true;
+        grila->setUpdatesEnabled(false);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *grila = static_cast<QWidget *>(o);
+        if (asteapta_ && e->type() == QEvent::EnabledChange && grila->isEnabled()) {
+            asteapta_ = false;
+            grila->setUpdatesEnabled(true);
+        }
+        return false;
+    }
+
+private:
+    explicit GrilaInAsteptare(QWidget *grila) : QObject(grila) { grila->installEventFilter(this); }
+    bool asteapta_ = false;
+};
+
 }  // namespace
 
-std::function<void()> PregatesteAsteptarea(Frame *cadru, CommandButton *renunta, std::function<void()> dezactiveaza)
+std::function<void()> PregatesteAsteptarea(Frame *cadru, CommandButton *renunta, platform::controls::ListGrid *grila,
+                                           std::function<void()> dezactiveaza)
 {
-    return [cadru, renunta, dezactiveaza = std::move(dezactiveaza)] {
+    return [cadru, renunta, grila, dezactiveaza = std::move(dezactiveaza)] {
         renunta->setTag(QStringLiteral("rssql"));
         PictareAmanata::a(cadru).amana();
         cadru->show();
         cadru->raise();
         dezactiveaza();
+        if (grila && !grila->isEnabled())
+            GrilaInAsteptare::incepe(grila);
         renunta->SetFocus();
     };
 }
@@ -232,7 +266,8 @@ void AsazaSubGrila(platform::forms::ControlArray<CommandButton> &butoane, int ie
 }
 
 bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, Frame &asteptare,
-               const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa, SortareCeruta sortare)
+               const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa, SortareCeruta sortare,
+               const std::function<void()> &asazaColoanele)
 {
     const auto rs = lista.recordset();
     const bool inchisa = !rs || rs->State() == platform::db::adStateClosed;
@@ -259,7 +294,7 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
     }
     if (sortatDeSursa)
         grid.setSortedBySource(true);
-    grid.bindAnew(rs);
+    grid.bindAnew(rs, asazaColoanele);
     if (vechi)
         QThreadPool::globalInstance()->start([vechi = std::move(vechi)]() mutable { vechi.reset(); });
     rs->setActiveConnection(nullptr);

@@ -60,9 +60,12 @@ void RefuzaSeparatorii(platform::forms::ControlArray<platform::controls::TextBox
 // The window's part of opening its list query (`pregateste` of InterogareAsincrona::Deschide):
 // the cancel button tagged "rssql", the wait frame shown in front, the window's controls
 // disabled by `dezactiveaza`, the focus on the cancel button; the frame is painted only when the
-// answer is not there within 100 ms (a list's first block mostly is).
+// answer is not there within 100 ms (a list's first block mostly is). The list's grid (`grila`,
+// which `dezactiveaza` disables) keeps its old page as painted until the window enables it
+// again: greyed, then emptied as the old reading stops, it would be painted twice only to be
+// painted over by the new page.
 std::function<void()> PregatesteAsteptarea(platform::controls::Frame *cadru, platform::controls::CommandButton *renunta,
-                                           std::function<void()> dezactiveaza);
+                                           platform::controls::ListGrid *grila, std::function<void()> dezactiveaza);
 
 // The buttons under the grid (150 below it), the exit button `iesire` at the window's right
 // edge, the line over the buttons and the line over the grid across the window.
@@ -75,15 +78,16 @@ void AsazaSubGrila(platform::forms::ControlArray<platform::controls::CommandButt
 // restores the controls, the focus goes to `focusGol` for an empty list, and the answer is
 // false. Otherwise the grid shows the rows (the previous list is freed on a worker thread,
 // after the new one is bound), the grid keeps the source's order when `sortatDeSursa`, a list asked in
-// a header click's order shows that column's mark, and the answer is true: the window then lays
-// its columns out.
+// a header click's order shows that column's mark, and the answer is true. `asazaColoanele` (the
+// window's column layout: captions, widths, formats) runs as the rows are bound, before the grid
+// lays its page out, so the page is laid out once.
 struct SortareCeruta {
     int coloana = 0;   // 0: the list's own order
     int ordine = 1;
 };
 bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, platform::controls::Frame &asteptare,
                const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa,
-               SortareCeruta sortare = {});
+               SortareCeruta sortare = {}, const std::function<void()> &asazaColoanele = {});
 
 // Escape asks "Parasiti aceasta forma ?": Yes runs `parasire`, anything else `ramane`. F2
 // opens the tools window. Both keys are consumed (KeyCode 0); the answer is false for any

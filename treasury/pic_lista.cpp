@@ -47,7 +47,7 @@ bool Pic::deschideLista(const treasury::Filtre &f)
     if (q.sql.isEmpty())
         return false;
     if (!lista_.Deschide(q.sql, q.valori,
-                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, [this] { DezactiveazaComenzile(); })))
+                         shell::PregatesteAsteptarea(frmAsteapta, cmdCAncelrs, Grid, [this] { DezactiveazaComenzile(); })))
         return false;
     filtreAfisate_ = f;
     return true;
@@ -64,9 +64,9 @@ void Pic::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*txt)(0), true,
-                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare},
+                          [this] { treasury::aplicaColoanele(*Grid, tipGrid_); }))
         return;
-    treasury::aplicaColoanele(*Grid, tipGrid_);
     ActiveazaComenzile();
     Grid->SetFocus();
 }

@@ -12,7 +12,34 @@
 
 namespace platform::controls {
 
+ListGridHeader::ListGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+QSize ListGridHeader::sectionSizeFromContents(int logicalIndex) const {
+    const QAbstractItemModel *m = model();
+    // A caption with a font or a picture of its own is measured as it is.
+    if (!m || m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
+        m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    // The header measures room for a sort mark in every section where it shows the marks.
+    const QString caption = QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
+                            m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    // Kept for the font and style they were measured in. (Told of a new font, the header's
+    // viewport hears it before the header does, and has the sizes asked again at once.)
+    if (sizes_.size() >= 1024 || font() != fontMeasured_ || style() != styleMeasured_) {
+        sizes_.clear();
+        fontMeasured_ = font();
+        styleMeasured_ = style();
+    }
+    const auto kept = sizes_.constFind(caption);
+    if (kept != sizes_.constEnd())
+        return *kept;
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    sizes_.insert(caption, size);
+    return size;
+}
+
 ListGridView::ListGridView(QWidget *parent) : QTableView(parent) {
+    setHorizontalHeader(new ListGridHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -10,11 +10,31 @@
 // Those rows wait in the model until the table needs them (see ListGridModel::mayWait): a
 // scroll, a key, a resize of the page; until then the table's row header does not grow by a
 // section per row at every block.
+#include <QHash>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace platform::controls {
 
 class ListGridModel;
+
+// The grid's column header. Every list bound makes its sections afresh and the view asks their
+// sizes again, each measured by laying its caption out in the header's font: the same few
+// captions, list after list, header click after header click. A caption's size is kept, by its
+// text, for the header's font and style.
+class ListGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit ListGridHeader(QWidget *parent = nullptr);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    mutable QHash<QString, QSize> sizes_;
+    mutable QFont fontMeasured_;
+    mutable const QStyle *styleMeasured_ = nullptr;
+};
 
 class ListGridView : public QTableView {
     Q_OBJECT

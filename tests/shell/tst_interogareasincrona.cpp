@@ -5,6 +5,7 @@
 #include "clienttestsupport.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/listgrid.h"
 #include "platform/controls/listgridmodel.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void otherStatementsNeverEndTheWait();
     void unloadedWindowIsNeverCalled();
     void theListReplacedIsFreedOffTheGuiThread();
+    void theWaitingGridPaintsAgainOnceEnabled_data();
+    void theWaitingGridPaintsAgainOnceEnabled();
 
 private:
     int ceAsincron() const { return aMdiAlba::instance().CeAsincron; }
@@ -273,6 +276,51 @@ void TestInterogareAsincrona::theListReplacedIsFreedOffTheGuiThread()
     // No turn of the event loop meanwhile.
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(vechi.expired());
+}
+
+// While its new list is awaited the grid keeps its old page unpainted (greyed, then emptied, it
+// would be painted twice for nothing), and it paints again once the window enables it, whichever
+// way the wait ends; a window that leaves the grid enabled keeps it painting. Twice in a row, as
+// a user filters again.
+void TestInterogareAsincrona::theWaitingGridPaintsAgainOnceEnabled_data()
+{
+    QTest::addColumn<QString>("sfarsit");
+    QTest::newRow("rows bound") << "randuri";
+    QTest::newRow("empty list") << "gol";
+    QTest::newRow("cancelled") << "anulat";
+    QTest::newRow("grid left enabled") << "activa";
+}
+
+void TestInterogareAsincrona::theWaitingGridPaintsAgainOnceEnabled()
+{
+    QFETCH(QString, sfarsit);
+    auto *grid = new platform::controls::ListGrid(fereastra_->host());
+    auto *asteptare = new platform::controls::Frame(fereastra_->host());
+    auto *renunta = new platform::controls::CommandButton(QStringLiteral("Renunta"), asteptare);
+    const bool dezactiveaza = sfarsit != QLatin1String("activa");
+    const auto pregateste = shell::PregatesteAsteptarea(asteptare, renunta, grid, [&] {
+        if (dezactiveaza)
+            grid->setEnabled(false);
+    });
+    for (int runda = 0; runda < 2; ++runda) {
+        const QString dupa = sfarsit == QLatin1String("gol") ? QStringLiteral("P9") : QString();
+        QVERIFY(fereastra_->lista.Deschide(Toate, {dupa}, pregateste));
+        QCOMPARE(grid->updatesEnabled(), !dezactiveaza);
+        if (sfarsit == QLatin1String("anulat")) {
+            QVERIFY(fereastra_->lista.Anuleaza(QStringLiteral("rssql")));
+            grid->setEnabled(true);
+        } else {
+            client_->legatura().deliverCompletions();
+            QCOMPARE(shell::LegaLista(fereastra_->lista, *grid, *asteptare, [&] { grid->setEnabled(true); }, nullptr,
+                                      true),
+                     sfarsit != QLatin1String("gol"));
+            if (sfarsit != QLatin1String("gol"))
+                grid->setEnabled(true);   // the window's own controls back after its layout
+        }
+        QVERIFY(grid->isEnabled());
+        QVERIFY(grid->updatesEnabled());
+        QVERIFY(grid->view()->viewport()->updatesEnabled());
+    }
 }
 
 QTEST_MAIN(TestInterogareAsincrona)

@@ -11,6 +11,7 @@
 #include "platform/db/rowstore.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 #include "tests/platform/db/dbtestsupport.h"
 
@@ -359,6 +360,59 @@ private Q_SLOTS:
         QCOMPARE(w.Grid->Value(2).toString(), QString("F-3"));   // the source's order, unsorted
         QCoreApplication::processEvents();
         QCOMPARE(resets.count(), 1);
+    }
+
+    // The window's column layout given to the binding is in force on the page the binding lays out
+    // (the second column starts where the first now ends, before any turn of the event loop), and
+    // the layout sees the new list's columns, not the old ones.
+    void theWindowsLayoutIsInForceOnTheFirstPage() {
+        ListWindow w;
+        w.show(documents());
+        QCoreApplication::processEvents();
+        int columnsSeen = -1;
+        w.Grid->bindAnew(documents(), [&] {
+            columnsSeen = w.Grid->Columns().Count();
+            w.Grid->Columns(1).setWidth(2400);
+            w.Grid->Columns(2).setCaption(QStringLiteral("Nr. Document"));
+        });
+        QCOMPARE(columnsSeen, 4);
+        const int px = forms::twipsToPixelsX(2400);
+        QCOMPARE(w.Grid->view()->columnWidth(0), px);
+        QCOMPARE(w.Grid->view()->columnViewportPosition(1), px);
+        QCOMPARE(w.Grid->view()->model()->headerData(1, Qt::Horizontal).toString(), QString("Nr. Document"));
+        QCOMPARE(w.Grid->Row(), 1);
+    }
+
+    // The header keeps its captions' sizes from list to list, and measures as Qt's own header
+    // does after a caption, its font or the list changes.
+    void theHeaderMeasuresEachCaptionAsShown() {
+        ListWindow w;
+        w.show(documents());
+        QHeaderView *header = w.Grid->view()->horizontalHeader();
+        QHeaderView plain(Qt::Horizontal);
+        plain.setModel(w.Grid->view()->model());
+        plain.setSortIndicatorShown(true);
+        const auto measuresAsPlain = [&](const char *after) {
+            plain.setFont(header->font());
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->sectionSizeHint(i) != plain.sectionSizeHint(i))
+                    QFAIL(qPrintable(QStringLiteral("section %1 after %2").arg(i).arg(QLatin1String(after))));
+            }
+            if (header->sizeHint().height() != plain.sizeHint().height())
+                QFAIL(qPrintable(QStringLiteral("height %1 against %2 after %3")
+                                     .arg(header->sizeHint().height())
+                                     .arg(plain.sizeHint().height())
+                                     .arg(QLatin1String(after))));
+        };
+        measuresAsPlain("binding");
+        w.Grid->Columns(2).setCaption(QStringLiteral("Numarul documentului din registru"));
+        measuresAsPlain("a longer caption");
+        QFont larger = header->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        w.Grid->setHeaderFont(larger);
+        measuresAsPlain("a larger font");
+        w.Grid->bindAnew(documents());
+        measuresAsPlain("binding anew");
     }
 
     // A grid showing its source's order (the server sorts a header click's list) only marks the
