@@ -14,11 +14,13 @@
 #include "platform/os/eroare.h"
 #include "platform/os/numar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace platform::controls {
 
@@ -103,6 +105,21 @@ void ListGrid::setupEditing()
     connect(view_, &ListGridView::focusLeft, this, [this](Qt::FocusReason reason) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !view_->editing() && !heldBack_)
             leaveRow();
+    });
+    // Tab in a cell editor belongs to the screen and takes the focus out of the grid from the
+    // editor, not from the grid itself: the editor hands its value over as it closes, and the
+    // row is left as when the grid loses the focus (otherwise it stayed edited, unchecked and
+    // unwritten, and went with the next binding). A message box, another window or the
+    // editor's own drop-down list do not leave the row.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *before, QWidget *now) {
+        if (!before || !now || !view_->viewport()->isAncestorOf(before) || isAncestorOf(now) ||
+            now->window() != window())
+            return;
+        QTimer::singleShot(0, this, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && !isAncestorOf(focus) && focus->window() == window() && !view_->editing() && !heldBack_)
+                leaveRow();
+        });
     });
     connect(this, &ListGrid::KeyDown, this, [this](int &KeyCode, int Shift) {
         if (!allowEdit_ || view_->editing())
