@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -36,6 +37,19 @@ public:
         initStyleOption(&cell, index);
         if (!paintTextCell(painter, cell))
             QStyledItemDelegate::paint(painter, option, index);
+        // While the grid takes edits the keys move from cell to cell inside a selected row: the
+        // cell they reach, where typing goes, is framed in the row's text colour (the style's
+        // focus frame does not show on the selection's colour).
+        if (grid_->AllowEdit() && (option.state & QStyle::State_HasFocus)) {
+            const bool selected = option.state & QStyle::State_Selected;
+            painter->save();
+            QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
