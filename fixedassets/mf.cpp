@@ -41,6 +41,7 @@ const char *const Stari[] = {"In curs de amortizare", "Amortizat integral", "Cas
 MF::MF() : FisaMasterData(QStringLiteral("MF"))
 {
     setCaption(QStringLiteral("Mijloace Fixe"));
+    latimeProiect_ = Width();
     txt = new platform::forms::ControlArray<TextBox>(QStringLiteral("txt"), this);
     txtX = new platform::forms::ControlArray<CasetaSuma>(QStringLiteral("txtX"), this);
     cmb = new platform::forms::ControlArray<ComboBox>(QStringLiteral("cmb"), this);

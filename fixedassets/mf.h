@@ -126,4 +126,5 @@ private:
     void editareIstoric(const QString &cod);
     void mergiLaPagina(int index);
     int pagina_ = 0;
+    double latimeProiect_ = 0;   // the card's design width, in twips, before the transactions widen it
 };

@@ -200,11 +200,14 @@ void MF::latimeTranzactii()
                        2 * stil->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v->verticalHeader()) + 2;
     const int margini = 2 * v->frameWidth() + 2 * GridT->frameWidth() + 4;
     const double necesar = coloane + platform::forms::pixelsToTwipsX(bara + numere + margini);
-    const double loc = platform::os::screenWidthTwips() - Width();
+    // The frames are made anew at every load, the window's width is the form's and stays: the
+    // widening starts from the design width each time, or each load widened the window again
+    // and left the frames short of it.
+    const double loc = platform::os::screenWidthTwips() - latimeProiect_;
     const double plus = std::clamp(necesar - GridT->Width(), 0.0, std::max(0.0, loc));
+    setWidth(latimeProiect_ + plus);
     if (plus <= 0)
         return;
-    setWidth(Width() + plus);
     for (Frame *f : {fraSus.data(), fraInfGenerale.data(), fraGruparari.data(), fraTranzactii.data()})
         f->setWidth(f->Width() + plus);
     GridT->setWidth(GridT->Width() + plus);

@@ -14,11 +14,14 @@
 #include "platform/os/eroare.h"
 #include "platform/os/numar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace platform::controls {
 
@@ -34,6 +37,19 @@ public:
         initStyleOption(&cell, index);
         if (!paintTextCell(painter, cell))
             QStyledItemDelegate::paint(painter, option, index);
+        // While the grid takes edits the keys move from cell to cell inside a selected row: the
+        // cell they reach, where typing goes, is framed in the row's text colour (the style's
+        // focus frame does not show on the selection's colour).
+        if (grid_->AllowEdit() && (option.state & QStyle::State_HasFocus)) {
+            const bool selected = option.state & QStyle::State_Selected;
+            painter->save();
+            QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -103,6 +119,21 @@ void ListGrid::setupEditing()
     connect(view_, &ListGridView::focusLeft, this, [this](Qt::FocusReason reason) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !view_->editing() && !heldBack_)
             leaveRow();
+    });
+    // Tab in a cell editor belongs to the screen and takes the focus out of the grid from the
+    // editor, not from the grid itself: the editor hands its value over as it closes, and the
+    // row is left as when the grid loses the focus (otherwise it stayed edited, unchecked and
+    // unwritten, and went with the next binding). A message box, another window or the
+    // editor's own drop-down list do not leave the row.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *before, QWidget *now) {
+        if (!before || !now || !view_->viewport()->isAncestorOf(before) || isAncestorOf(now) ||
+            now->window() != window())
+            return;
+        QTimer::singleShot(0, this, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && !isAncestorOf(focus) && focus->window() == window() && !view_->editing() && !heldBack_)
+                leaveRow();
+        });
     });
     connect(this, &ListGrid::KeyDown, this, [this](int &KeyCode, int Shift) {
         if (!allowEdit_ || view_->editing())

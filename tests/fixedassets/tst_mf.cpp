@@ -809,6 +809,14 @@ void TestMF::istoricLungColoaneIntregi()
         QTRY_VERIFY2(g->view()->verticalScrollBar()->isVisible(), qPrintable(g->objectName()));
         QVERIFY2(g->view()->horizontalScrollBar()->maximum() == 0, qPrintable(g->objectName()));
     }
+    // Loaded again, the card widens as much as the first time, no more and no less: its
+    // frames are new, its width is the form's.
+    const double latime = c.Width(), grila = c.GridT->Width();
+    QVERIFY(grila > 9000);
+    c.Unload();
+    deschideRand(2);
+    QCOMPARE(card().Width(), latime);
+    QCOMPARE(card().GridT->Width(), grila);
 }
 
 // A new history row refused and brought back: losing the focus does not refuse it again, and

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void aNewCompanysTablesAreReadThroughTheirIndexes();
     void theDemosNewRowsTakeKeysAfterItsOwn_data();
     void theDemosNewRowsTakeKeysAfterItsOwn();
+    void theDemosPieceWorkFitsItsPayroll();
     void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
@@ -384,6 +386,34 @@ void TestProvisioning::theDemosNewRowsTakeKeysAfterItsOwn()
     QVERIFY(inainte > 0);
     server::executa(soc.db(), insert);
     QCOMPARE(server::valoareScalara(soc.db(), maxim).toLongLong(), inainte + 1);
+}
+
+// The demo's piece-work names a demo employee and one of its operation codes, and none waits
+// for validation in a month whose payroll the demo has calculated (the calculation refuses
+// such a month).
+void TestProvisioning::theDemosPieceWorkFitsItsPayroll()
+{
+    fixtures::ServerGol srv;
+    const server::DemoCreat demo = server::createDemo(srv.nume(), 2009);
+    server::ConexiuneFisier soc(demo.caleBaza);
+    QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM sal_acord")).toInt() > 0);
+    QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM sal_acord a WHERE NOT EXISTS"
+                                                             " (SELECT 1 FROM sal_pers p WHERE p.Cod = a.Marca)"))
+                 .toInt(),
+             0);
+    QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM sal_acord a WHERE NOT EXISTS"
+                                                             " (SELECT 1 FROM Sal_AcordCod c WHERE c.Cod = a.Cod)"))
+                 .toInt(),
+             0);
+    QSqlQuery calculate = server::executa(soc.db(), QStringLiteral("SELECT DISTINCT T FROM sal_sal"));
+    while (calculate.next()) {
+        const QDate inceput(2009, calculate.value(0).toInt(), 1);
+        QCOMPARE(server::valoareScalara(soc.db(),
+                                        QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE V = 0 AND Data BETWEEN ? AND ?"),
+                                        {inceput.toString(Qt::ISODate), inceput.addMonths(1).addDays(-1).toString(Qt::ISODate)})
+                     .toInt(),
+                 0);
+    }
 }
 
 // A catalogue made by a newer program is left alone on either engine: maintain stops with a

@@ -238,6 +238,29 @@ private Q_SLOTS:
             QCOMPARE(rs->EditMode(), int(adEditNone));
     }
 
+    // Tab from an open cell editor takes the focus out of the grid from the editor: the typed
+    // value and its row are written as when the grid itself loses the focus, through the
+    // screen's BeforeUpdate.
+    void aCellEditorLeftForAnotherControlWritesItsRow() {
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto rs = deschide(*g);
+        QVERIFY(forms::showActive(g));
+        int inainte = 0;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &) { ++inainte; });
+        QVERIFY(forms::focusOn(g->view()));
+        QVERIFY(g->addNewRow());
+        g->view()->setCurrentIndex(g->view()->model()->index(g->Row() - 1, 1));
+        g->view()->edit(g->view()->currentIndex());
+        auto *editor = g->view()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QVERIFY(forms::focusOn(editor));
+        editor->setText(QStringLiteral("Ion"));
+        QVERIFY(forms::focusOn(f.other));
+        QTRY_COMPARE(inainte, 1);
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:0.0:"));
+    }
+
     // A row the screen refused and brought back: losing the focus does not send it again until
     // the user changes it; leaving it for another row does.
     void aRefusedRowWaitsForAChange() {
