@@ -500,7 +500,7 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
 
     setWindowTitle(numeLista);
     titlu_->setText(alocare_ ? QStringLiteral("%1 - %2").arg(numeLista, valuta) : numeLista);
-    cmdNou_->setVisible(!alocare_);
+    cmdNou_->setVisible(!alocare_ && nouOferit_);
     cmdRepartizeaza_->setVisible(alocare_);
     cmdAccepta_->setVisible(alocare_);
     model_->puneSql(sql);
@@ -881,7 +881,8 @@ void FereastraCautare::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Insert:
         if (!alocare_) {
-            askNew();
+            if (nouOferit_)
+                askNew();
             return;
         }
         break;
