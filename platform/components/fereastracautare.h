@@ -167,6 +167,7 @@ private:
     // and then go where the focus is, so they reach the screen's next field after the pick.
     bool alegereAmanata_ = false;
     std::vector<std::unique_ptr<QKeyEvent>> tasteAmanate_;
+    QObject *prinzator_ = nullptr;   // holds the keys while an Enter waits (application-wide filter)
     bool amanaTasta(QKeyEvent *event);
     void dupaRanduri();
     void uitaAmanarea();
