@@ -60,10 +60,8 @@ void inregistreazaEcranele()
             card->cmdAccepta->setFocus();
     });
 
-    for (const char *lista : {"Grupe Amortizari", "Locatii"})
-        shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &Deunde, platform::forms::Forma *) {
-            shell::DeschideEditorSetari(Deunde);
-        });
+    // The settings lists open the settings-list editor, as from every screen.
+    shell::inregistreazaIntrarileNoiComune();
     for (const char *lista : {"Conturi Reevaluare", "Conturi Cheltuiala", "Conturi Amortizare", "Conturi Imobilizari"})
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &, platform::forms::Forma *) {
             shell::DeschideEditorPlanGeneralNou();

@@ -155,10 +155,9 @@ void inregistreazaEcranele()
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &, platform::forms::Forma *ecran) {
             cardNou<Terti>(ecran, QStringLiteral("111"), 1);
         });
-    for (const char *lista : {"Tipuri de clienti", "Categorii de clienti", "Tipuri de furnizori", "Categorii de furnizori",
-                              "Banci", "Casierii"})
-        shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista),
-                                          [](const QString &Deunde, platform::forms::Forma *) { shell::DeschideEditorSetari(Deunde); });
+    // The cards' settings lists (client types, producers, VAT rates, banks...) open the
+    // settings-list editor, as from every screen.
+    shell::inregistreazaIntrarileNoiComune();
     // "Liste Pret" and "Lista de preturi speciala": nothing opens; the popup stays.
 }
 

@@ -59,16 +59,7 @@ const std::pair<const char *, const char *> OperatiiSpeciale[] = {
     {"31", "validare"}, {"32", "tr-JC"}, {"333", "tr-tva"}, {"334", "tr-121"},
 };
 
-void deschideEditorSetari(frmBackground &, const QString &cod)
-{
-    aMdiAlba &main = aMdiAlba::instance();
-    const auto &s = ModulSubrutine::Sesiune();
-    main.setEnabled(false);
-    auto *editor = ComponentFactory::instance().create<platform::components::EditorSetari>(QStringLiteral("EditorSetari"));
-    main.objParametraj = editor;
-    QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
-    editor->Deschide(main.Legatura(), numeListaSetari(cod), s.IdSocietate, s.IdUtilizator);
-}
+void deschideEditorSetari(frmBackground &, const QString &cod) { shell::DeschideEditorSetari(numeListaSetari(cod)); }
 
 void deschideEditorSabloane(frmBackground &, const QString &) { shell::DeschideEditorSabloane(); }
 

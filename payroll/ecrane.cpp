@@ -28,9 +28,8 @@ void inregistreazaEcranele()
         grupa->setDataChanged(false);
         (*card.cmb)(1)->setFocus();
     });
-    shell::inregistreazaRamuraCevaNou(QStringLiteral("Grupe De Munca"), [](const QString &, platform::forms::Forma *) {
-        shell::DeschideEditorSetari(QStringLiteral("Salarii"));
-    });
+    // The settings lists open the settings-list editor, as from every screen.
+    shell::inregistreazaIntrarileNoiComune();
 }
 
 }  // namespace payroll

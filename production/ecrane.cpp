@@ -53,10 +53,8 @@ void inregistreazaEcranele()
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Comenzi"), [](const QString &, platform::forms::Forma *) {
         shell::DeschideEditorOrdinLucruNou();
     });
-    shell::inregistreazaRamuraCevaNou(QStringLiteral("Centre De Productie - Productie Linii"),
-                                      [](const QString &, platform::forms::Forma *) {
-                                          shell::DeschideEditorSetari(QStringLiteral("Centre de productie"));
-                                      });
+    // The settings lists open the settings-list editor, as from every screen.
+    shell::inregistreazaIntrarileNoiComune();
 }
 
 }  // namespace production

@@ -93,8 +93,13 @@ RamuraCevaNou ramuraCevaNou(const QString &numeLista, const platform::forms::For
 
 void DeschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori)
 {
-    platform::db::Legatura &legatura = aMdiAlba::instance().Legatura();
-    popupNou()->Deschide(sql, numeLista, &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0, valori);
+    aMdiAlba &principala = aMdiAlba::instance();
+    platform::db::Legatura &legatura = principala.Legatura();
+    // A list offers a new entry only where the main window knows what to create for it.
+    const bool nou = bool(ramuraCevaNou(numeLista, principala.ActiveForm()));
+    platform::components::FereastraCautare *popup = popupNou();
+    popup->setNewEntryOffered(nou);
+    popup->Deschide(sql, numeLista, &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0, valori);
 }
 
 void DeschideAlocarea(const QString &sql, const QString &numeLista, const QString &valuta,

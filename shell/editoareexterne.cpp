@@ -1,5 +1,7 @@
 #include "shell/editoareexterne.h"
 
+#include "shell/cautare.h"
+
 #include "platform/components/componentfactory.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/editordecontaridiverse.h"
@@ -8,6 +10,7 @@
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/fereastracautare.h"
+#include "platform/forms/forma.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 
@@ -44,6 +47,32 @@ void DeschideEditorSetari(const QString &lista)
     QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
+}
+
+void inregistreazaIntrarileNoiComune()
+{
+    static const struct {
+        const char *lista;
+        const char *editor;   // null: the list's own name
+    } liste[] = {{"Tipuri de clienti", nullptr}, {"Categorii de clienti", nullptr}, {"Tipuri de furnizori", nullptr},
+                 {"Categorii de furnizori", nullptr}, {"Tipuri de produse", nullptr}, {"Unitati de vinzare", nullptr},
+                 {"Rate TVA", nullptr}, {"Grupe de produse", nullptr}, {"Subgrupe de produse", nullptr},
+                 {"Coduri vamale", nullptr}, {"Alte Documente Iesire", nullptr}, {"Alte Documente Intrare", nullptr},
+                 {"Documente de Transfer", nullptr}, {"Documente Corectie Terti", nullptr}, {"Banca Tert", nullptr},
+                 {"Banci", nullptr}, {"Casierii", nullptr}, {"Documente de iesire", nullptr}, {"Serii Avize", nullptr},
+                 {"Alte Incasari", "Incasari"}, {"Alte Plati", "Plati"}, {"Producatori", nullptr},
+                 {"Angajati", nullptr}, {"Centre De Productie - Productie Linii", "Centre de productie"},
+                 {"Grupe Amortizari", nullptr}, {"Locatii", nullptr}, {"Grupe De Munca", "Salarii"}};
+    for (const auto &l : liste) {
+        const QString editor = QString::fromLatin1(l.editor ? l.editor : l.lista);
+        inregistreazaRamuraCevaNou(QString::fromLatin1(l.lista),
+                                   [editor](const QString &, platform::forms::Forma *) { DeschideEditorSetari(editor); });
+    }
+    inregistreazaRamuraCevaNou(QStringLiteral("Facturi Cheltuieli Externe"), [](const QString &, platform::forms::Forma *ecran) {
+        InchideCautarea();
+        if (QWidget *camp = ecran ? ecran->control(QStringLiteral("txt"), 10) : nullptr)
+            camp->setFocus();
+    });
 }
 
 void InchideCautarea()

@@ -16,6 +16,13 @@ namespace shell {
 // The settings-list editor on the list `lista` (held in objParametraj).
 void DeschideEditorSetari(const QString &lista);
 
+// The new-entry branches the main window answers alike whichever screen asks: every list whose
+// entries live in the settings-list editor (opened on the list's own name, or on the editor's
+// name for it where the two differ: "Grupe De Munca" on "Salarii"...), and the foreign
+// expense invoices, which create nothing and send the user back to the screen's expense field.
+// Registering again changes nothing.
+void inregistreazaIntrarileNoiComune();
+
 // The chart-of-accounts editor in add mode (held in Contite).
 void DeschideEditorPlanGeneralNou();
 

@@ -276,7 +276,7 @@ void ufrmLogin::Form_Load() {
     }
     (*z)(2)->setCaption(QString());
     mesaj(QStringLiteral("Va rugam mai intai configurati serverul"), QStringLiteral("Eroare"));
-    Grid->hide();
+    ascundeSocietatile();
     fraLogin->setEnabled(false);
     deschideConfigurareaServerului();
 }
@@ -335,7 +335,7 @@ void ufrmLogin::ConecteazaCatalogul() {
         societati->Open(QStringLiteral("SELECT Societate, Exercitiu, ID FROM Societati"), &main.Legatura(),
                         platform::db::adOpenStatic, platform::db::adLockReadOnly);
         if (societati->RecordCount() <= 0) {
-            Grid->hide();
+            ascundeSocietatile();
         } else {
             Grid->Clear();
             Grid->show();
@@ -361,8 +361,16 @@ void ufrmLogin::ConecteazaCatalogul() {
                                     ConexiuneServer::MotivServerIndisponibil(ConexiuneServer::SursaDate(NumeServer),
                                                                              eroare.Descriere),
                                 16, QStringLiteral("Eroare la conectare"));
-        Grid->hide();
+        ascundeSocietatile();
     }
+}
+
+void ufrmLogin::ascundeSocietatile() {
+    // The chosen company's name goes with the list it was chosen from: after a server that
+    // cannot be reached, or one without companies, no company of the server before stays shown.
+    Grid->hide();
+    (*lblTitlu)(0)->setCaption(QString());
+    (*lblTitlu)(0)->hide();
 }
 
 // ---- The server frame -----------------------------------------------------------------------

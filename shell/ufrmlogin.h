@@ -43,6 +43,8 @@ private:
     using Shape = platform::controls::Shape;
 
     void ConecteazaCatalogul();
+    // No company to choose: the list and the chosen company's name are hidden.
+    void ascundeSocietatile();
     QString caleConfigurare() const;
     void deschideConfigurareaServerului();
     void plaseaza();

@@ -624,17 +624,13 @@ void inregistreazaEcranele()
             if (auto *e = ecran())
                 e->aleTipul(r.celule);
         });
-        shell::inregistreazaRamuraCevaNou(numeListaTip(c), [](const QString &lista, platform::forms::Forma *) {
-            shell::DeschideEditorSetari(lista);
-        });
     }
     shell::inregistreazaRamuraCautare(QStringLiteral("Serii Avize"), [ecran](const shell::RandAles &r) {
         if (auto *e = ecran())
             e->aleSeria(r.celule);
     });
-    shell::inregistreazaRamuraCevaNou(QStringLiteral("Serii Avize"), [](const QString &lista, platform::forms::Forma *) {
-        shell::DeschideEditorSetari(lista);
-    });
+    // The settings lists open the settings-list editor, as from every screen.
+    shell::inregistreazaIntrarileNoiComune();
     // "Produse" is shared with the trade editors: a pick goes to this screen only when it is
     // in front, otherwise to whoever registered the list before.
     auto anterior = shell::ramuraCautare(QStringLiteral("Produse"));

@@ -173,10 +173,8 @@ void inregistreazaEcranele()
                                       });
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Alocare Retur Client"), alocareRetur);
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Alocare Retur Furnizor"), alocareRetur);
-    for (const char *lista : {"Documente de iesire", "Angajati"})
-        shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &Deunde, platform::forms::Forma *) {
-            shell::DeschideEditorSetari(Deunde);
-        });
+    // The settings lists open the settings-list editor, as from every screen.
+    shell::inregistreazaIntrarileNoiComune();
 }
 
 }  // namespace tradedocs

@@ -500,7 +500,7 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
 
     setWindowTitle(numeLista);
     titlu_->setText(alocare_ ? QStringLiteral("%1 - %2").arg(numeLista, valuta) : numeLista);
-    cmdNou_->setVisible(!alocare_);
+    cmdNou_->setVisible(!alocare_ && nouOferit_);
     cmdRepartizeaza_->setVisible(alocare_);
     cmdAccepta_->setVisible(alocare_);
     model_->puneSql(sql);
@@ -563,10 +563,43 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
     veniInFata();
 }
 
+// While an Enter waits for the rows, every key typed in the popup is the screen's: it is held
+// before the application's key handling sees it, which would otherwise drop an Alt+letter typed
+// into the filter box (a box of the popup has no buttons of the screen to press).
+namespace {
+class PrinzatorTaste : public QObject {
+public:
+    explicit PrinzatorTaste(FereastraCautare *popup, std::function<bool(QKeyEvent *)> tine)
+        : QObject(popup), popup_(popup), tine_(std::move(tine))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != popup_)
+            return false;
+        return tine_(static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    FereastraCautare *popup_;
+    std::function<bool(QKeyEvent *)> tine_;
+};
+}  // namespace
+
 void FereastraCautare::uitaAmanarea()
 {
     alegereAmanata_ = false;
     tasteAmanate_.clear();
+    if (prinzator_) {
+        qApp->removeEventFilter(prinzator_);
+        prinzator_->deleteLater();
+        prinzator_ = nullptr;
+    }
 }
 
 bool FereastraCautare::amanaTasta(QKeyEvent *event)
@@ -581,6 +614,11 @@ bool FereastraCautare::amanaTasta(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         alegereAmanata_ = true;
+        if (!prinzator_) {
+            // Installed last, so it sees the keys before any filter installed earlier.
+            prinzator_ = new PrinzatorTaste(this, [this](QKeyEvent *e) { return amanaTasta(e); });
+            qApp->installEventFilter(prinzator_);
+        }
         return true;
     }
     return false;
@@ -601,10 +639,14 @@ void FereastraCautare::dupaRanduri()
         return;
     }
     // The main window's handler closes the popup and moves the focus on; the keys that were
-    // typed ahead follow it there.
+    // typed ahead follow it there. Until the window manager hands the keyboard back, the
+    // application's focus may still be in the closed popup: the field is then the one the
+    // handler focused in the window under it.
     pick(rand);
     QWidget *acum = QApplication::focusWidget();
-    if (!acum)
+    if ((!acum || acum->window() == this) && parentWidget())
+        acum = parentWidget()->window()->focusWidget();
+    if (!acum || acum->window() == this)
         return;
     for (auto &t : taste)
         QCoreApplication::postEvent(acum, t.release());
@@ -881,7 +923,8 @@ void FereastraCautare::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Insert:
         if (!alocare_) {
-            askNew();
+            if (nouOferit_)
+                askNew();
             return;
         }
         break;

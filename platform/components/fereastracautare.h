@@ -6,8 +6,8 @@
 //
 // Lookup mode: the user narrows the rows with the filter box ("/" stands for any run of
 // characters; the apostrophe and the semicolon are refused as keystrokes) and picks a row with
-// Enter or a double click (ApasaGrid), asks for a new entry with Insert or "Nou" (CevaNou), or
-// leaves with Escape (ApasaEscape). The filter works on the rows already read, never by putting
+// Enter or a double click (ApasaGrid), asks for a new entry with Insert or "Nou" (CevaNou) where
+// the list has one to offer, or leaves with Escape (ApasaEscape). The filter works on the rows already read, never by putting
 // the typed text into SQL, so it cannot fail; MesajDeEroare comes only from a statement that
 // does not run.
 //
@@ -76,6 +76,11 @@ public:
     std::shared_ptr<ListaAlocari> Alocari() const { return alocari_; }
 
     static bool isAllocationList(const QString &numeLista);
+
+    // Whether the user is offered a new entry ("Nou" and Insert) in lookup mode: only where the
+    // caller has somewhere to create one (a depot list has not). Set before Deschide; on by default.
+    void setNewEntryOffered(bool on) { nouOferit_ = on; }
+    bool newEntryOffered() const { return nouOferit_; }
 
     // What was asked for, and what the statement gave.
     QString listName() const { return numeLista_; }
@@ -148,6 +153,7 @@ private:
     QDate data_;
     int clasa_ = 0;
     bool closingByCode_ = false;
+    bool nouOferit_ = true;
     bool peLucrator_ = true;
 
     // The lookup statement running on a worker, and the wait frame shown meanwhile.
@@ -161,6 +167,7 @@ private:
     // and then go where the focus is, so they reach the screen's next field after the pick.
     bool alegereAmanata_ = false;
     std::vector<std::unique_ptr<QKeyEvent>> tasteAmanate_;
+    QObject *prinzator_ = nullptr;   // holds the keys while an Enter waits (application-wide filter)
     bool amanaTasta(QKeyEvent *event);
     void dupaRanduri();
     void uitaAmanarea();

@@ -5,6 +5,7 @@
 #include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
 #include "platform/forms/forma.h"
+#include "shell/cautare.h"
 #include "shell/contracte.h"
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
@@ -121,6 +122,36 @@ private Q_SLOTS:
         }
         QVERIFY(ecrane > 0);
         QVERIFY2(probleme.isEmpty(), qPrintable(probleme.join(QLatin1Char('\n'))));
+    }
+
+    // A lookup offers "Nou" only where the main window has something to create for its list:
+    // each list that opens a card or an editor (or says why it does not) has its branch, and
+    // the lists that create nothing (depots, a single cash desk) have none.
+    void newEntryListsHaveTheirBranch()
+    {
+        const char *cuIntrareNoua[] = {
+            "Cautare Fise Tehnologice", "Comenzi", "Inregistrari Predefinite", "Agenti", "Agent", "Agenti C",
+            "Clienti Incasari", "Furnizori Plati", "Furnizori Corectii", "Clienti Corectii", "Tert Document",
+            "Tert Comanda", "Agenti Terti", "Produse", "Coduri Produse", "Produse Consignatie", "Produse Custodie",
+            "Coduri Produs - Productie Linii", "Coduri Produse - Iesiri", "Coduri Produse - Intrari", "Liste Preturi",
+            "Coduri Produse - Comenzi", "Coduri Produs - Productie", "Facturi Cheltuieli", "Facturi Cheltuieli Externe",
+            "Alocare Retur Client", "Alocare Retur Furnizor", "Alocare Retur Valuta Client",
+            "Alocare Retur Valuta Furnizor", "Alocare Incasare Client", "Alocare Previziune Incasare",
+            "Alocare Plata Furnizor", "Alocare Previziune Plata", "Plan Conturi", "Conturi Reevaluare",
+            "Conturi Cheltuiala", "Conturi Amortizare", "Conturi Imobilizari", "Tipuri de clienti",
+            "Categorii de clienti", "Tipuri de furnizori", "Categorii de furnizori", "Tipuri de produse",
+            "Unitati de vinzare", "Rate TVA", "Grupe de produse", "Subgrupe de produse", "Coduri vamale",
+            "Alte Documente Iesire", "Alte Documente Intrare", "Documente de Transfer", "Documente Corectie Terti",
+            "Banca Tert", "Banci", "Casierii", "Documente de iesire", "Serii Avize", "Alte Incasari", "Alte Plati",
+            "Producatori", "Angajati", "Centre De Productie - Productie Linii", "Grupe Amortizari", "Locatii",
+            "Grupe De Munca"};
+        QStringList lipsa;
+        for (const char *lista : cuIntrareNoua)
+            if (!shell::ramuraCevaNou(QString::fromLatin1(lista)))
+                lipsa << QString::fromLatin1(lista);
+        QVERIFY2(lipsa.isEmpty(), qPrintable(QStringLiteral("no new-entry branch: ") + lipsa.join(QStringLiteral(", "))));
+        for (const char *lista : {"Depozite", "Articol existent", "Depozit Plecare", "Casierie", "casierii", "Banci "})
+            QVERIFY2(!shell::ramuraCevaNou(QString::fromLatin1(lista)), lista);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
 
+#include <QPushButton>
+
 using platform::components::FakeFereastraCautare;
 
 namespace {
@@ -214,15 +216,26 @@ void TestCautare::newEntry()
         principala().GridFiltru.reset();
     });
 
+    // A list with nothing to create offers no "Nou", and Insert asks for nothing; a request
+    // that comes all the same only enables the main window.
     shell::DeschideCautarea(Sql, QStringLiteral("Casierie"));
     FakeFereastraCautare *popup = FakeFereastraCautare::last();
+    QSignalSpy ceruteCasierie(popup, &FakeFereastraCautare::CevaNou);
+    QVERIFY(!popup->newEntryOffered());
+    QVERIFY(popup->findChild<QPushButton *>(QStringLiteral("cmdNou"))->isHidden());
+    QTest::keyClick(popup, Qt::Key_Insert);
+    QCOMPARE(ceruteCasierie.size(), 0);
+    QVERIFY(!principala().Enabled());
     popup->askNew();
     QVERIFY(principala().Enabled());
     QCOMPARE(popup->closings(), 0);
     QVERIFY(principala().GridFiltru);
 
     shell::DeschideCautarea(Sql, QStringLiteral("Agenti"));
-    FakeFereastraCautare::last()->askNew();
+    popup = FakeFereastraCautare::last();
+    QVERIFY(popup->newEntryOffered());
+    QVERIFY(!popup->findChild<QPushButton *>(QStringLiteral("cmdNou"))->isHidden());
+    QTest::keyClick(popup, Qt::Key_Insert);
     QCOMPARE(cerute, QStringList{"Agenti"});
     QVERIFY(!principala().GridFiltru);
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Agenti"), {});

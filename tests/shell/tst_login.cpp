@@ -289,6 +289,40 @@ private Q_SLOTS:
         QVERIFY(login().isLoaded());
     }
 
+    // Another server named from the server frame after one with companies: when it cannot be
+    // reached, or lists no company, the name of the company chosen before goes with the list.
+    void serverChangeForgetsTheCompany_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("mesajeServer");
+        QTest::newRow("unreachable") << gol << 1;
+        QTest::newRow("no companies") << faraSocietati << 0;
+    }
+    void serverChangeForgetsTheCompany() {
+        QFETCH(QString, server);
+        QFETCH(int, mesajeServer);
+        scrieIni(srv1.toUtf8() + "\r\n");
+        deschide();
+        Label *societate = c<Label>(QStringLiteral("lblTitlu"), 0);
+        QVERIFY(!societate->isHidden());
+        QVERIFY(!societate->Caption().isEmpty());
+
+        c<CommandButton>(QStringLiteral("cmdServer"))->click();
+        c<TextBox>(QStringLiteral("txtServer"))->setText(server);
+        c<CommandButton>(QStringLiteral("cmd"), 0)->click();
+        QCOMPARE(msgBox->calls().size(), mesajeServer);
+        QVERIFY(grid()->isHidden());
+        QVERIFY(societate->isHidden());
+        QCOMPARE(societate->Caption(), QString());
+
+        // Back on the first server, its first company is chosen and named again.
+        c<CommandButton>(QStringLiteral("cmdServer"))->click();
+        c<TextBox>(QStringLiteral("txtServer"))->setText(srv1);
+        c<CommandButton>(QStringLiteral("cmd"), 0)->click();
+        QVERIFY(!grid()->isHidden());
+        QVERIFY(!societate->isHidden());
+        QCOMPARE(societate->Caption(), grid()->TextMatrix(1, 0));
+    }
+
     // A server folder the catalogue cannot be opened in: the usual two lines, then the reason on
     // a line of its own; a catalogue that is no database is left as it was.
     void badServerFolders_data() {

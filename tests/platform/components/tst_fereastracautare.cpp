@@ -4,6 +4,10 @@
 #include "platform/components/dialogcentre.h"
 #include "platform/components/fakes/fakefereastracautare.h"
 #include "platform/components/fereastracautare.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/textbox.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 #include "platform/db/asyncquery.h"
 #include "platform/db/legatura.h"
 #include "platform/forms/fereastramdi.h"
@@ -53,6 +57,28 @@ void deschideFisier(const QTemporaryDir &dir, Legatura &fisier)
     fisier.Open(QStringLiteral("Data Source=%1;Initial Catalog=L").arg(dir.path()));
 }
 
+// A screen's next field after a pick, and a button with an underlined letter.
+class EcranUrmator : public platform::forms::Forma {
+public:
+    EcranUrmator() : Forma(QStringLiteral("EcranUrmator")) {}
+    QPointer<platform::controls::TextBox> txtCantitate;
+    QPointer<platform::controls::CommandButton> cmdSalveaza;
+    int salvari = 0;
+
+protected:
+    void createControls(QWidget *host) override
+    {
+        host->resize(400, 200);
+        txtCantitate = new platform::controls::TextBox(host);
+        txtCantitate->setObjectName(QStringLiteral("txtCantitate"));
+        txtCantitate->Move(150, 150, 2000, 300);
+        cmdSalveaza = new platform::controls::CommandButton(QStringLiteral("&Salveaza"), host);
+        cmdSalveaza->setObjectName(QStringLiteral("cmdSalveaza"));
+        cmdSalveaza->Move(150, 600, 1500, 400);
+        QObject::connect(cmdSalveaza, &platform::controls::CommandButton::Click, this, [this] { ++salvari; });
+    }
+};
+
 }  // namespace
 
 class TestFereastraCautare : public QObject {
@@ -81,6 +107,7 @@ private Q_SLOTS:
     void doubleRecordsAndActs();
     void onAFileTheStatementRunsOnTheWorker();
     void enterBeforeTheRowsActsOnThem();
+    void keysAfterAnEarlyEnterActOnTheScreen();
     void columnTitles_data();
     void columnTitles();
     void columnTitlesOnTheServer();
@@ -593,6 +620,41 @@ void TestFereastraCautare::enterBeforeTheRowsActsOnThem()
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(alese.size(), 2);
     QCOMPARE(alese.at(1).at(1).toString(), QStringLiteral("3;C;Gama"));
+}
+
+// What is typed after an early Enter reaches the screen's next field as if typed there: the
+// characters go in through its refusals, and an underlined letter presses its button.
+void TestFereastraCautare::keysAfterAnEarlyEnterActOnTheScreen()
+{
+    QTemporaryDir dir;
+    Legatura fisier;
+    deschideFisier(dir, fisier);
+    fisier.Execute(QStringLiteral("CREATE TABLE P (Cod TEXT, Denumire TEXT)"));
+    fisier.Execute(QStringLiteral("INSERT INTO P VALUES ('A', 'Alfa'), ('B', 'Beta')"));
+    auto *box = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+
+    EcranUrmator ecran;
+    ecran.Load();
+    auto descarca = qScopeGuard([&] { ecran.Unload(); });
+    QSignalSpy alese(popup_.get(), &FereastraCautare::ApasaGrid);
+    auto alegere = connect(popup_.get(), &FereastraCautare::ApasaGrid, this, [&] {
+        popup_->Inchide();
+        QVERIFY(platform::forms::showActive(ecran.host()));
+        ecran.txtCantitate->SetFocus();
+    });
+    auto deconecteaza = qScopeGuard([&] { disconnect(alegere); });
+
+    popup_->Deschide(QStringLiteral("SELECT Cod, Denumire FROM P ORDER BY Cod"), QStringLiteral("Produse"), &fisier, 0,
+                     0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QTest::keyClicks(box, QStringLiteral("b"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(box->text(), QStringLiteral("b"));
+    QTRY_COMPARE(alese.size(), 1);
+    QCOMPARE(alese.at(0).at(1).toString(), QStringLiteral("2;B;Beta"));
+    QTRY_COMPARE(ecran.salvari, 1);
+    QCOMPARE(ecran.txtCantitate->Text(), QStringLiteral("12"));
 }
 
 void TestFereastraCautare::columnTitles_data()
