@@ -18,6 +18,13 @@ Coloana fixa(int p, const QString &titlu, int aliniere, double latime, const QSt
     return {p, titlu, aliniere, format, latime, 0};
 }
 
+// The printed and validated flags are kept as 1 or 0; the list shows them as tick boxes, as the
+// other lists show their yes/no columns. The transfer state is a letter and stays text.
+Coloana bifa(int p, const QString &titlu, double latime, int aliniere = C)
+{
+    return {p, titlu, aliniere, {}, latime, 0, true};
+}
+
 Coloana procent(int p, const QString &titlu, int aliniere, int procentul, const QString &format = {})
 {
     return {p, titlu, aliniere, format, 0, procentul};
@@ -49,8 +56,8 @@ Asezare generala(int ec, const QString &lbl0, const QString &lbl1)
                fixa(3, QStringLiteral("EC"), C, 400), fixa(4, titluCodTert(lbl0, lbl1), S, 1500), procent(5, lbl1, S, 56),
                fixa(6, QStringLiteral("Dep"), C, 500),
                procent(7, QStringLiteral("Valoare Document"), D, 43, valuta ? Suma : Lei),
-               fixa(8, valuta ? QStringLiteral("Moneda") : QStringLiteral("V"), valuta ? S : C, valuta ? 1000 : 500),
-               fixa(9, titlu9, C, 500)}};
+               valuta ? fixa(8, QStringLiteral("Moneda"), S, 1000) : bifa(8, QStringLiteral("V"), 500),
+               titlu9 == QLatin1String("T") ? fixa(9, titlu9, C, 500) : bifa(9, titlu9, 500)}};
     if (valuta)
         a.coloane << fixa(10, ec == 89 ? QStringLiteral("T") : QStringLiteral("P"), C, 500);
     return a;
@@ -67,29 +74,29 @@ Asezare asezareColoane(int ec, const QString &lbl0, const QString &lbl1)
                  fixa(3, QStringLiteral("Tip"), C, 400), fixa(4, QStringLiteral("Nr. Document"), S, 1800),
                  fixa(5, QStringLiteral("EC"), C, 400), fixa(6, QStringLiteral("Cod Furnizor"), S, 1300),
                  procent(7, QStringLiteral("Denumire Furnizor"), S, 53), fixa(8, QStringLiteral("Dep"), C, 450),
-                 procent(9, QStringLiteral("Valoare Document"), D, 46, Lei), fixa(10, QStringLiteral("P"), C, 400),
-                 fixa(11, QStringLiteral("V"), C, 400)}};
+                 procent(9, QStringLiteral("Valoare Document"), D, 46, Lei), bifa(10, QStringLiteral("P"), 400),
+                 bifa(11, QStringLiteral("V"), 400)}};
     case 1:
         return {7450,
                 {fixa(1, QStringLiteral("Data Document"), C, 1400, Data), fixa(2, QStringLiteral("Numar Inventar"), S, 1600),
                  fixa(3, QStringLiteral("Dep"), C, 800), fixa(4, QStringLiteral("Denumire Depozit"), S, 2200),
                  procent(5, QStringLiteral("Gestionar"), S, 49), procent(6, QStringLiteral("Total Stoc"), D, 50, Lei),
-                 fixa(7, QStringLiteral("V"), C, 600), fixa(8, QStringLiteral("P"), C, 600)}};
+                 bifa(7, QStringLiteral("V"), 600), bifa(8, QStringLiteral("P"), 600)}};
     case 2:
     case 3:
         return {8050,
                 {fixa(1, QStringLiteral("Data Document"), C, 1600, Data), fixa(2, QStringLiteral("Numar Document"), S, 2500),
                  fixa(3, QStringLiteral("Dep"), C, 450), fixa(4, QStringLiteral("Denumire Depozit"), S, 2000),
                  fixa(5, QStringLiteral("Tip"), C, 450), procent(6, QStringLiteral("Primitor"), S, 46),
-                 procent(7, QStringLiteral("Valoare Document"), D, 53, Lei), fixa(8, QStringLiteral("P"), C, 400),
-                 fixa(9, QStringLiteral("V"), C, 400)}};
+                 procent(7, QStringLiteral("Valoare Document"), D, 53, Lei), bifa(8, QStringLiteral("P"), 400),
+                 bifa(9, QStringLiteral("V"), 400)}};
     case 4:
         return {6050,
                 {fixa(1, QStringLiteral("Data Document"), C, 1600, Data), fixa(2, QStringLiteral("Numar Document"), S, 2500),
                  fixa(3, QStringLiteral("Dep"), C, 450), procent(4, QStringLiteral("Depozit Plecare"), S, 35),
                  fixa(5, QStringLiteral("Dep"), C, 450), procent(6, QStringLiteral("Depozit Sosire"), S, 35),
-                 procent(7, QStringLiteral("Valoare Document"), D, 29, Lei), fixa(8, QStringLiteral("P"), C, 400),
-                 fixa(9, QStringLiteral("V"), C, 400)}};
+                 procent(7, QStringLiteral("Valoare Document"), D, 29, Lei), bifa(8, QStringLiteral("P"), 400),
+                 bifa(9, QStringLiteral("V"), 400)}};
     case 160:
     case 161:
         return {7200,
@@ -105,7 +112,7 @@ Asezare asezareColoane(int ec, const QString &lbl0, const QString &lbl1)
                  fixa(3, QStringLiteral("Cod Produs"), S, 1500), procent(4, QStringLiteral("Denumire Produs"), S, 32),
                  fixa(5, QStringLiteral("Dep"), C, 450), fixa(6, QStringLiteral("Cantitate"), D, 1200),
                  procent(7, QStringLiteral("Intocmit"), S, 33), procent(8, QStringLiteral("Comanda"), S, 33),
-                 fixa(9, QStringLiteral("V"), D, 450)}};
+                 bifa(9, QStringLiteral("V"), 450, D)}};
     case 91:
         return {8150,
                 {fixa(1, QStringLiteral("Data Document"), C, 1600, Data), fixa(2, QStringLiteral("Data Limita"), C, 1600, Data),
@@ -123,7 +130,7 @@ Asezare asezareColoane(int ec, const QString &lbl0, const QString &lbl1)
                  fixa(4, client ? QStringLiteral("Cod Client") : QStringLiteral("Cod Furnizor"), S, 1300),
                  fixa(5, client ? QStringLiteral("Denumire Client") : QStringLiteral("Denumire Furnizor"), S, 4000),
                  fixa(6, QStringLiteral("Dep"), C, 500), fixa(7, QStringLiteral("Valoare Document"), D, 2150, Suma),
-                 fixa(8, QStringLiteral("Moneda"), S, 1000), fixa(9, QStringLiteral("V"), C, 500),
+                 fixa(8, QStringLiteral("Moneda"), S, 1000), bifa(9, QStringLiteral("V"), 500),
                  fixa(10, client ? QStringLiteral("P") : QStringLiteral("T"), C, 500)}};
     }
     default:
@@ -152,6 +159,8 @@ void aplicaAsezarea(platform::controls::ListGrid &grid, const Asezare &asezare)
         if (!c.format.isEmpty())
             col.setFormat(c.format);
         col.setWidth(latimeColoana(asezare, c, latime));
+        if (c.bifa)
+            col.setColumnType(platform::controls::ListGridColumn::ColumnCheckBox);
     }
 }
 

@@ -17,6 +17,7 @@ struct Coloana {
     QString format;
     double latimeFixa = 0;   // twips, when procent is 0
     int procent = 0;
+    bool bifa = false;       // a yes/no flag (printed, validated): shown as a tick box
 };
 
 struct Asezare {

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void layoutWidthsFromTheGridWidth_data();
     void layoutWidthsFromTheGridWidth();
     void layoutOfReceiptNotesAndOrders();
+    void flagsShowAsTickBoxes_data();
+    void flagsShowAsTickBoxes();
     void partnerCodeHeadedByThePartner_data();
     void partnerCodeHeadedByThePartner();
     void emptyResultHidesTheGrid();
@@ -298,6 +300,36 @@ void TestADocGrid::layoutWidthsFromTheGridWidth()
     for (const browser::Coloana &c : a.coloane)
         if (c.pozitie == column)
             QCOMPARE(browser::latimeColoana(a, c, 15360), width);
+}
+
+// The printed and validated flags are tick boxes; the transfer state, a letter, stays text.
+void TestADocGrid::flagsShowAsTickBoxes_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("bife");   // "position caption" of each tick-box column
+    QTest::newRow("receipt notes") << 64 << "10 P,11 V";
+    QTest::newRow("stock-takings") << 1 << "7 V,8 P";
+    QTest::newRow("other issues") << 2 << "8 P,9 V";
+    QTest::newRow("transfers") << 4 << "8 P,9 V";
+    QTest::newRow("production notes") << 90 << "9 V";
+    QTest::newRow("production orders") << 91 << "";
+    QTest::newRow("client invoices") << 9 << "8 V,9 P";
+    QTest::newRow("supplier invoices") << 59 << "8 V";
+    QTest::newRow("currency client") << 79 << "9 V";
+    QTest::newRow("currency supplier") << 89 << "9 V";
+    QTest::newRow("import") << 63 << "9 V";
+    QTest::newRow("orders") << 161 << "";
+}
+
+void TestADocGrid::flagsShowAsTickBoxes()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, bife);
+    QStringList gasite;
+    for (const browser::Coloana &c : browser::asezareColoane(ec, QStringLiteral("Document:"), QStringLiteral("Denumire")).coloane)
+        if (c.bifa)
+            gasite << QStringLiteral("%1 %2").arg(c.pozitie).arg(c.titlu);
+    QCOMPARE(gasite.join(QLatin1Char(',')), bife);
 }
 
 // The trade lists head the partner's code by the partner, not by the number box's "Document:".
