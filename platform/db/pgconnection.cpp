@@ -896,7 +896,8 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
     // inside a savepoint, sent with it in one round trip, and a time-out change goes before.
     const bool guarded = !throughCursor && !rowByRow && !options.eachRow &&
-                         PQtransactionStatus(conn_) == PQTRANS_INTRANS && !controlsTransaction(word);
+                         PQtransactionStatus(conn_) == PQTRANS_INTRANS && !controlsTransaction(word) &&
+                         !options.withoutSavepoint;
     const int timeoutSent = guarded ? std::exchange(timeoutDeferred_, -1) : -1;
     sendDeferredTimeout();
     if (throughCursor)
