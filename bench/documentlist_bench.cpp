@@ -14,6 +14,7 @@
 // Each case runs several times; the ratio is of the medians. The last lines read
 // "<case> : raw sqlite = <ratio>[, <n> ms]" ("raw postgresql" on a PostgreSQL server), the time
 // being the case's median where the case has a limit.
+#include "bench/faraecran.h"
 #include "bench/comparatiebruta.h"
 #include "bench/primapaginalista.h"
 #include "bench/sesiunelista.h"
@@ -357,7 +358,7 @@ void popup()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::desenFaraEcran();
     platform::forms::Application app(argc, argv);
     construiesteServerul();
     aMdiAlba::instance().show();   // the lists' pages are painted, as the user sees them

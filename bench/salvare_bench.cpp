@@ -3,7 +3,7 @@
 // the state, the header, the note's number, header and 200 note lines whose depot trigger moves
 // the stock, the lock released, the commit, the note form opened with its lines) beside the raw
 // engine (legaturabruta.h: sqlite3 on the folder's file, libpq on PostgreSQL) running the same
-// writes, statement for statement, in one write transaction on the same database; and the same
+// reads and writes, statement for statement, in one write transaction on the same database; and the same
 // save answered No (no note). The sides take turns, round after round; prints, last,
 // "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same "with note" ("raw
 // postgresql" on PostgreSQL; the ratio of the medians, the time the editor's median).
@@ -27,6 +27,7 @@
 #include "tradedocs/facturi.h"
 #include "tradedocs/nir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -124,11 +125,24 @@ double salveaza(bool cuNota)
     return bench::msReusit([&f] { return f.SalveazaTOT(); }, "save refused");
 }
 
-// The editor's writes, statement for statement, each prepared once and bound per row.
+// The raw connection sees the catalogue, as the program's company connection does (the rights
+// check reads its users).
+bench::LegaturaBruta &cuCatalog(bench::LegaturaBruta &db)
+{
+    if (!db.pePostgres())
+        db.executa(QStringLiteral("ATTACH DATABASE '%1' AS AdmTessel")
+                       .arg(QDir(serverBench->dir()).filePath(QStringLiteral("AdmTessel.sqlite"))));
+    return db;
+}
+
+// The editor's writes, statement for statement, each prepared once and bound per row; with the
+// note, the rights check's reads before them (the server's Vezi: the user, then the user's rights).
 class SalvareBruta {
 public:
     SalvareBruta()
         : db(serverBench->caleSocietate()),
+          utilizator(cuCatalog(db), QStringLiteral("SELECT Administrator FROM AdmTessel.Useri WHERE Id = ? AND IdSocietate = ?")),
+          drepturi(db, QStringLiteral("SELECT Cod, Tip, Permis FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?")),
           antet(db, QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii], Furnizor,"
                                    " [Denumire Furnizor]) VALUES (?, 59, 1, '2009-03-05', '2009-03-05', 'F1', 'Beta SA')")),
           blocare(db, QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 1, 'PC1')")),
@@ -161,6 +175,21 @@ public:
         ruleaza(blocare, {cheie});
         QElapsedTimer t;
         t.start();
+        if (cuNota) {
+            bool administrator = false;
+            utilizator.lega(1, qlonglong(serverBench->IdUtilizator));
+            utilizator.lega(2, qlonglong(serverBench->IdSocietate));
+            if (utilizator.pas())
+                administrator = utilizator.intreg(0) != 0;
+            utilizator.reseteaza();
+            if (!administrator) {
+                drepturi.lega(1, qlonglong(serverBench->IdUtilizator));
+                drepturi.lega(2, qlonglong(serverBench->IdSocietate));
+                while (drepturi.pas())
+                    drepturi.citesteRandul();
+                drepturi.reseteaza();
+            }
+        }
         db.incepeScrierea();
         ruleaza(stergeText, {cheie});
         ruleaza(stare, {cuNota ? "T" : "N", cheie});
@@ -201,7 +230,7 @@ private:
 
     bench::LegaturaBruta db;
     int n_ = 0;
-    bench::InstructiuneBruta antet, blocare, stergeText, stare, linie, cap, numereNir, nota, linieNota, stergeCrashed,
+    bench::InstructiuneBruta utilizator, drepturi, antet, blocare, stergeText, stare, linie, cap, numereNir, nota, linieNota, stergeCrashed,
         elibereaza;
 };
 

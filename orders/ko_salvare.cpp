@@ -76,6 +76,7 @@ KO::Rezultat KO::salveaza()
                 return;
             s.legatura.Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {document});
         }
+        const platform::db::Legatura::ScriereInSerie serie(s.legatura);
         for (int i = 1; i <= linii->NumarElemente(); ++i) {
             const auto *r = linii->Element(i);
             // A text line keeps its text where a product's name stands, with no code.

@@ -147,6 +147,7 @@ void stocheazaLiniaFisei(platform::db::Legatura &l, const platform::linegrids::R
                          bool da, const EtapeFisei &etape)
 {
     using namespace platform::db;
+    const Legatura::ScriereInSerie serie(l);
     Comanda c(&l);
     c.setCommandText(QStringLiteral("LiniiFt"));
     c.setCommandType(adCmdStoredProc);

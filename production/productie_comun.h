@@ -73,7 +73,9 @@ public:
 private:
     QHash<QPair<double, QString>, QList<const platform::linegrids::RandDocument *>> randuri_;
 };
-// One sheet line through the server's LiniiFt, and its phase rows, in the caller's transaction.
+// One sheet line through the server's LiniiFt, and its phase rows, in the caller's transaction,
+// which the caller rolls back whole when the line fails (the line's statements go as a save's
+// rows: see Legatura::ScriereInSerie).
 void stocheazaLiniaFisei(platform::db::Legatura &legatura, const platform::linegrids::RandDocument &linie,
                          const QString &fisa, bool da, const EtapeFisei &etape);
 // The server's StrFisaT: true when a sheet holds itself through its materials.

@@ -379,7 +379,16 @@ private:
 bool citesteReperul(platform::db::Legatura &l, qint64 &reper)
 {
     const QString tabel = QLatin1String(ReperFise);
-    l.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (IdL INTEGER NOT NULL)").arg(tabel));
+    // On a PostgreSQL session every CREATE, even one that finds its table there, makes the
+    // session forget its prepared statements (they might read a table as it was): the whole save
+    // around the check was prepared anew at every save. The table is made only when missing.
+    const bool lipseste = l.motor() != platform::db::Motor::PostgreSQL ||
+                          l.Execute(QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.reperfise') IS NULL THEN 1 ELSE 0 END"))
+                                  ->Fields(0)
+                                  .Value()
+                                  .toInt() != 0;
+    if (lipseste)
+        l.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (IdL INTEGER NOT NULL)").arg(tabel));
     auto rs = l.Execute(QStringLiteral("SELECT IdL FROM %1").arg(tabel));
     if (rs->Eof())
         return false;

@@ -5,6 +5,9 @@
 #include "platform/os/computer.h"
 #include "platform/os/vbruntime.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace ModulSubrutine {
 
 namespace {
@@ -45,7 +48,30 @@ QString NumarInSQL(double valoare) {
     return platform::os::cstrVB(valoare);
 }
 
-double NumarStocat(double valoare) { return NumarInSQL(valoare).toDouble(); }
+double NumarStocat(double valoare) {
+    // Every save stores its amounts through here, hundreds a document: the text is made only
+    // where it can change the number. A double whose shortest exact text has at most 15
+    // significant digits reads back from NumarInSQL's 15-digit text as itself (the double lies
+    // within 1.2e-16 of that text, far inside half the fifteenth digit), and so does one that
+    // NumarInSQL writes in its exact exponent form (1e15 and over, or well under 1e-4: a value
+    // just under it rounds to the fixed "0.0001").
+    const double m = std::fabs(valoare);
+    if (!std::isfinite(valoare) || valoare == 0)
+        return NumarInSQL(valoare).toDouble();
+    if (m >= 1e15 || m < 9.9e-5)
+        return valoare;
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, valoare);
+    int cifre = 0;
+    bool inceput = false;
+    for (const char *c = text; c != r.ptr && *c != 'e'; ++c) {
+        if (*c < '0' || *c > '9')
+            continue;
+        inceput = inceput || *c != '0';
+        cifre += inceput ? 1 : 0;
+    }
+    return cifre <= 15 ? valoare : NumarInSQL(valoare).toDouble();
+}
 
 void AflaNumeCalculator() {
     QString nume = platform::os::computerName();

@@ -58,6 +58,7 @@ void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, 
     for (qsizetype k = 0; k < randuri.first().size(); ++k)
         semne << QStringLiteral("?");
     const QString sql = inceput + QLatin1Char('(') + semne.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const platform::db::Legatura::ScriereInSerie serie(legatura);
     for (const QVariantList &rand : randuri)
         legatura.Execute(sql, rand);
 }
@@ -311,6 +312,7 @@ void scrieCentre(platform::db::Legatura &legatura, bool rescrie, const AntetCent
                      {a.document, dataSql(a.data), a.cod, a.denumire, a.ec, a.cont});
     const QString sql = QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const platform::db::Legatura::ScriereInSerie serie(legatura);
     for (const RandCentru &r : randuri) {
         legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru, suma(r.valoare), 0});
         legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru2, suma(r.valoare), 1});

@@ -225,6 +225,14 @@ void Legatura::BeginTrans() {
     }
 }
 
+Legatura::ScriereInSerie::ScriereInSerie(Legatura &legatura) : legatura_(legatura) {
+    ++legatura_.scrieriInSerie_;
+}
+
+Legatura::ScriereInSerie::~ScriereInSerie() {
+    --legatura_.scrieriInSerie_;
+}
+
 void Legatura::CommitTrans() {
     ensureOpen();
     if (!inTransaction())
@@ -288,6 +296,7 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
         options.addRowKey = addRowKey;
         if (eachRow)
             options.eachRow = *eachRow;
+        options.withoutSavepoint = scrieriInSerie_ > 0;
         outcome = motor_ == Motor::PostgreSQL ? pg_->run(sql, values, options)
                                               : detail::runStatements(*connection_, sql, values, options);
     } catch (const Eroare &e) {

@@ -102,6 +102,23 @@ public:
     void RollbackTrans();
     bool inTransaction() const;
 
+    // The rows of a save written in a run (its lines): the save's guard undoes the whole
+    // transaction when any of them fails, so no row needs to leave the transaction usable after
+    // its own failure. On PostgreSQL every statement in a transaction otherwise runs inside a
+    // savepoint of its own (a subtransaction on the server for each row written), which a
+    // 200-line document pays for 400 times over. After a failure inside the run the transaction
+    // takes nothing but its rollback. Nests; outside a transaction it changes nothing.
+    class ScriereInSerie {
+    public:
+        explicit ScriereInSerie(Legatura &legatura);
+        ~ScriereInSerie();
+        ScriereInSerie(const ScriereInSerie &) = delete;
+        ScriereInSerie &operator=(const ScriereInSerie &) = delete;
+
+    private:
+        Legatura &legatura_;
+    };
+
     // Runs statement text synchronously. Returns a client-side static read-only recordset,
     // open on its first row, when the statement yields columns, and a closed one otherwise.
     // `recordsAffected` receives the rows changed (-1 for a query). "exec Name args" calls the
@@ -192,6 +209,7 @@ private:
     std::unique_ptr<detail::SqliteConnection> connection_;
     std::unique_ptr<detail::PgConnection> pg_;   // made on the first open on PostgreSQL
     Motor motor_ = Motor::SQLite;
+    int scrieriInSerie_ = 0;   // ScriereInSerie guards open
     QString connectionString_;
     QString folder_;
     QString catalog_;

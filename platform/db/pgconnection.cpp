@@ -895,8 +895,11 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     // Inside a transaction a failed statement must leave the transaction as it was (as on
     // SQLite), where PostgreSQL would refuse everything up to the rollback: the statement runs
     // inside a savepoint, sent with it in one round trip, and a time-out change goes before.
+    // A save's row needs no savepoint (see Legatura::ScriereInSerie), unless its time-out
+    // changes: the change then rides in the savepoint's round trip rather than in one of its own.
     const bool guarded = !throughCursor && !rowByRow && !options.eachRow &&
-                         PQtransactionStatus(conn_) == PQTRANS_INTRANS && !controlsTransaction(word);
+                         PQtransactionStatus(conn_) == PQTRANS_INTRANS && !controlsTransaction(word) &&
+                         (!options.withoutSavepoint || timeoutDeferred_ >= 0);
     const int timeoutSent = guarded ? std::exchange(timeoutDeferred_, -1) : -1;
     sendDeferredTimeout();
     if (throughCursor)

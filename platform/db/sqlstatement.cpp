@@ -1,5 +1,7 @@
 #include "platform/db/sqlstatement.h"
 
+#include <utility>
+
 #include "platform/db/adoconstants.h"
 #include "platform/db/dbvalues.h"
 #include "platform/db/erorimotor.h"
@@ -416,9 +418,8 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
     sqlite3 *h = c.handle();
     clearPendingBodyError();
     LimitScope limits(c.limits(), options.timeoutSeconds, options.cancel);
-    // A progressive or walked reading hands its rows over while it goes, so it could not be
-    // run again.
-    StatementCache *cache = (options.feed || options.eachRow) ? nullptr : &c.statements();
+    // A progressive reading hands its rows over while it goes, so it could not be run again.
+    StatementCache *cache = options.feed ? nullptr : &c.statements();
     if (cache) {
         bool rowKey = false;
         if (Statement st{cache->take(sql, options.addRowKey, &rowKey)}) {
@@ -426,23 +427,55 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
             qsizetype nextValue = 0;
             const int prepared = sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
             const QByteArray columns = columnsRead(st.get());
-            runOne(c, st.get(), rowKey, true, values, &nextValue, options, outcome);
-            // SQLite prepares a statement again when the schema changed since (a column added,
-            // a table made anew), but only once it steps: the columns above were read before
-            // that. Such a reading runs again from a statement prepared now. It also prepares
-            // again, for a new plan, whenever a value it plans by is bound anew (a LIKE pattern):
-            // the columns are then the same and the rows already read are the right ones.
-            if (sqlite3_column_count(st.get()) == 0 ||
-                sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0) == prepared ||
-                columnsRead(st.get()) == columns) {
-                cache->give(sql, options.addRowKey, st.release(), rowKey);
-                return outcome;
+            if (options.eachRow && !sqlite3_stmt_readonly(st.get())) {
+                st.reset();   // a walked write is not kept: it is prepared below, as it always was
+            } else if (options.eachRow) {
+                // A walked reading (a save's numbering, once a save) hands its rows over as it
+                // steps: a kept statement whose columns changed is found at its first row, which
+                // SQLite's new preparing comes before, and none is handed over; the reading then
+                // runs from a statement prepared now.
+                struct ColoaneSchimbate {};
+                bool primul = true;
+                RunOptions parcurs = options;
+                parcurs.eachRow = [&](const RandCitit &rand) {
+                    if (std::exchange(primul, false) &&
+                        sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0) != prepared &&
+                        columnsRead(st.get()) != columns)
+                        throw ColoaneSchimbate{};
+                    options.eachRow(rand);
+                };
+                bool schimbate = false;
+                try {
+                    runOne(c, st.get(), rowKey, true, values, &nextValue, parcurs, outcome);
+                } catch (const ColoaneSchimbate &) {
+                    schimbate = true;
+                }
+                if (!schimbate) {
+                    cache->give(sql, options.addRowKey, st.release(), rowKey);
+                    return outcome;
+                }
+                clearPendingBodyError();
+                st.reset();
+                outcome = StatementOutcome{};
+            } else {
+                runOne(c, st.get(), rowKey, true, values, &nextValue, options, outcome);
+                // SQLite prepares a statement again when the schema changed since (a column added,
+                // a table made anew), but only once it steps: the columns above were read before
+                // that. Such a reading runs again from a statement prepared now. It also prepares
+                // again, for a new plan, whenever a value it plans by is bound anew (a LIKE pattern):
+                // the columns are then the same and the rows already read are the right ones.
+                if (sqlite3_column_count(st.get()) == 0 ||
+                    sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_REPREPARE, 0) == prepared ||
+                    columnsRead(st.get()) == columns) {
+                    cache->give(sql, options.addRowKey, st.release(), rowKey);
+                    return outcome;
+                }
+                // A write has happened and is not made twice: its returned rows stand as read, and
+                // the statement is prepared anew next time.
+                if (!sqlite3_stmt_readonly(st.get()))
+                    return outcome;
+                clearPendingBodyError();
             }
-            // A write has happened and is not made twice: its returned rows stand as read, and
-            // the statement is prepared anew next time.
-            if (!sqlite3_stmt_readonly(st.get()))
-                return outcome;
-            clearPendingBodyError();
         }
     }
     StatementOutcome outcome;
@@ -471,7 +504,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
         const bool last = onlyBlanks(tail, end);
         runOne(c, st.get(), rowKey, last, values, &nextValue, options, outcome);
         // Only a text that is one statement is kept: the cache finds it by the whole text.
-        if (cache && last && statementStart == text.constData())
+        if (cache && last && statementStart == text.constData() && (!options.eachRow || sqlite3_stmt_readonly(st.get())))
             cache->give(sql, options.addRowKey, st.release(), rowKey);
     }
     if (nextValue != values.size())

@@ -43,6 +43,9 @@ struct RunOptions {
     // A walked reading: each row goes to `eachRow` while the statement steps and none is kept
     // (the outcome has no rows).
     std::function<void(const RandCitit &)> eachRow;
+    // Inside a transaction on PostgreSQL: the statement runs without a savepoint of its own (the
+    // caller undoes the whole transaction on any failure; see Legatura::ScriereInSerie).
+    bool withoutSavepoint = false;
 };
 
 struct StatementOutcome {

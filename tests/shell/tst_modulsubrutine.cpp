@@ -2,7 +2,10 @@
 #include "shell/modulsubrutine.h"
 
 #include <QLocale>
+#include <QList>
 #include <QTest>
+
+#include <cmath>
 
 class TstModulSubrutine : public QObject {
     Q_OBJECT
@@ -38,6 +41,34 @@ private Q_SLOTS:
             QVERIFY(ok);
         }
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The stored number is what NumarInSQL's text reads back as, for every value: amounts
+    // computed with a last-digit error, plain ones, the borders of the exponent form, and many
+    // random magnitudes and digit counts.
+    void numarStocatIsTheTextReadBack() {
+        const auto prinText = [](double v) { return ModulSubrutine::NumarInSQL(v).toDouble(); };
+        QList<double> valori{3 * 72.2233, 100 * 4.98, 77.90475, 0.1 + 0.2, 2.5, 151, -0.25, 1e-4, 9.99999999999999e-5,
+                             9.9999999999999999e-5, 9.89e-5, 999999999999999.9, 1e15, 123456789012345.6, 1.0 / 3,
+                             -2.0 / 3, 1e-300, 9.87654321e200, 0.0, -0.0};
+        quint64 x = 88172645463325252ULL;   // a fixed sequence, so a failure repeats
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            const double mantisa = double(x % 1000000000000000000ULL) / 1e18;
+            const int cifre = int(x % 17) + 1;
+            const double scala = std::pow(10.0, double(int(x >> 40) % 40) - 20);
+            valori << std::round(mantisa * std::pow(10.0, cifre)) / std::pow(10.0, cifre) * scala * ((x & 1) ? -1 : 1);
+        }
+        for (double v : valori) {
+            // Exactly (QCOMPARE would forgive the last digits, which are the point here).
+            const double stocat = ModulSubrutine::NumarStocat(v), asteptat = prinText(v);
+            QVERIFY2(stocat == asteptat, qPrintable(QStringLiteral("%1: %2, not %3")
+                                                        .arg(v, 0, 'g', 17)
+                                                        .arg(stocat, 0, 'g', 17)
+                                                        .arg(asteptat, 0, 'g', 17)));
+        }
     }
 
     void golesteDocumentulKeepsClassAndFlag() {

@@ -246,6 +246,37 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Parteneri")), 2);
     }
 
+    // A save's rows written in a series: they are kept with the transaction; once the series
+    // ends a refused statement again refuses only itself; a row refused inside a series is
+    // undone with the whole transaction by the save's guard, and the connection goes on.
+    void rowsWrittenInSeries() {
+        legatura->BeginTrans();
+        {
+            const Legatura::ScriereInSerie serie(*legatura);
+            for (const char *cod : {"P1", "P2", "P3"})
+                legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES (?, 'Serie')"), {QString::fromLatin1(cod)});
+        }
+        QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Dublu')")); }),
+                 err::IncalcareIntegritate);
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P4', 'Dupa')"));
+        legatura->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 4);
+
+        {
+            Tranzactie tranzactie(*legatura);
+            const Legatura::ScriereInSerie serie(*legatura);
+            legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P5', 'Serie')"));
+            QCOMPARE(errorNumberOf([&] { legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P5', 'Dublu')")); }),
+                     err::IncalcareIntegritate);
+        }
+        QVERIFY(!legatura->inTransaction());
+        QCOMPARE(count(QStringLiteral("Parteneri")), 4);
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P5', 'Din nou')"));
+        legatura->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 5);
+    }
+
     // A statement refused inside a transaction, then the rollback: the server refuses nothing
     // else on the way (the command time-out is not set in a transaction the server has given
     // up on), and the next statement runs under the time-out asked for.

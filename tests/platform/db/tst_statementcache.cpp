@@ -5,6 +5,7 @@
 #include "dbtestsupport.h"
 #include "platform/db/legatura.h"
 #include "platform/db/procedureregistry.h"
+#include "platform/db/randcitit.h"
 #include "platform/db/recordset.h"
 
 #include <QFileInfo>
@@ -157,6 +158,39 @@ private Q_SLOTS:
             QCOMPARE(legatura->Execute(text, {pattern})->RecordCount(), long(rows));
             QVERIFY2(calls - before <= 1, qPrintable(pattern));
         }
+    }
+
+    // A walked reading (the rows handed over as they are read) kept for its next run: the same
+    // rows each time, a column another connection added shows at once with nothing handed over
+    // twice, and the walker may run the same text inside itself.
+    void walkedReadingKeptAndRunAgain() {
+        legatura->Execute(kInsert, {QStringLiteral("A"), 1});
+        legatura->Execute(kInsert, {QStringLiteral("B"), 2});
+        const QString all = QStringLiteral("SELECT * FROM Stoc ORDER BY Cod");
+        const auto walk = [&] {
+            QStringList rows;
+            legatura->Parcurge(all, {}, [&](const RandCitit &r) {
+                QStringList cells;
+                for (int i = 0; i < r.coloane(); ++i)
+                    cells << (i == 1 ? QString::number(r.real(i)) : QString::fromUtf8(r.text(i).toByteArray()));
+                rows << cells.join(QLatin1Char('|'));
+            });
+            return rows;
+        };
+        QCOMPARE(walk(), QStringList({QStringLiteral("A|1"), QStringLiteral("B|2")}));
+        QCOMPARE(walk(), QStringList({QStringLiteral("A|1"), QStringLiteral("B|2")}));
+        {
+            auto other = server->open(QStringLiteral("ALFA_2024"));
+            other->Execute(QStringLiteral("ALTER TABLE Stoc ADD COLUMN Lot TEXT DEFAULT 'L1'"));
+        }
+        QCOMPARE(walk(), QStringList({QStringLiteral("A|1|L1"), QStringLiteral("B|2|L1")}));
+
+        int inner = 0;
+        legatura->Parcurge(kFrom, {2}, [&](const RandCitit &) {
+            legatura->Parcurge(kFrom, {0}, [&](const RandCitit &) { ++inner; });
+        });
+        QCOMPARE(inner, 2);
+        QCOMPARE(legatura->Execute(kFrom, QVariantList{0})->RecordCount(), 2L);
     }
 
     void schemaChangesBetweenRuns() {
