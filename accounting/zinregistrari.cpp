@@ -406,14 +406,8 @@ void zInregistrari::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*cmb)(1), true,
-                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}, [this] { asazaColoanele(); }))
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
-    ActiveazaComenzile();
-    Grid->SetFocus();
-}
-
-void zInregistrari::asazaColoanele()
-{
     const double W = Grid->Width();
     // The layout is the list's own mode: a header click after a journal switch re-asks the
     // rows shown, not the new journal's.
@@ -461,6 +455,12 @@ void zInregistrari::asazaColoanele()
     default:
         break;
     }
+    // The scroll bars and the rows' places laid out for the columns now, not after the first
+    // paint (the view defers it to a later turn of the event loop): a page painted before it
+    // would be painted again at once, a scroll bar narrower.
+    Grid->view()->doItemsLayout();
+    ActiveazaComenzile();
+    Grid->SetFocus();
 }
 
 void zInregistrari::cmdCAncelrs_Click()

@@ -80,8 +80,6 @@ protected:
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
 
 private:
-    // The columns of the list shown, in its own mode (captions, widths, formats).
-    void asazaColoanele();
     void AranjeazaModul();
     void DezactiveazaComenzile();
     void ActiveazaComenzile();

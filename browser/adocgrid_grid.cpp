@@ -30,11 +30,9 @@ void aDocGrid::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, cmbLuna, true,
-                          {filtreLista_.coloanaSortare, filtreLista_.ordineSortare}, [this] {
-                              browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(),
-                                                                                     (*lbl)(1)->Caption()));
-                          }))
+                          {filtreLista_.coloanaSortare, filtreLista_.ordineSortare}))
         return;
+    browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
     ActiveazaComenzile();
     Grid->SetFocus();
 }

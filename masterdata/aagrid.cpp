@@ -211,9 +211,9 @@ void aaGrid::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaLista(); }, (*txt)(0), true,
-                          {filtreAfisate_.coloana, filtreAfisate_.ordine},
-                          [this] { masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width()); }))
+                          {filtreAfisate_.coloana, filtreAfisate_.ordine}))
         return;
+    masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
     ActiveazaLista();
     Grid->SetFocus();
 }

@@ -266,8 +266,7 @@ void AsazaSubGrila(platform::forms::ControlArray<CommandButton> &butoane, int ie
 }
 
 bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, Frame &asteptare,
-               const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa, SortareCeruta sortare,
-               const std::function<void()> &asazaColoanele)
+               const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa, SortareCeruta sortare)
 {
     const auto rs = lista.recordset();
     const bool inchisa = !rs || rs->State() == platform::db::adStateClosed;
@@ -294,7 +293,7 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
     }
     if (sortatDeSursa)
         grid.setSortedBySource(true);
-    grid.bindAnew(rs, asazaColoanele);
+    grid.bindAnew(rs);
     if (vechi)
         QThreadPool::globalInstance()->start([vechi = std::move(vechi)]() mutable { vechi.reset(); });
     rs->setActiveConnection(nullptr);

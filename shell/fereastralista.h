@@ -78,16 +78,15 @@ void AsazaSubGrila(platform::forms::ControlArray<platform::controls::CommandButt
 // restores the controls, the focus goes to `focusGol` for an empty list, and the answer is
 // false. Otherwise the grid shows the rows (the previous list is freed on a worker thread,
 // after the new one is bound), the grid keeps the source's order when `sortatDeSursa`, a list asked in
-// a header click's order shows that column's mark, and the answer is true. `asazaColoanele` (the
-// window's column layout: captions, widths, formats) runs as the rows are bound, before the grid
-// lays its page out, so the page is laid out once.
+// a header click's order shows that column's mark, and the answer is true: the window then lays
+// its columns out.
 struct SortareCeruta {
     int coloana = 0;   // 0: the list's own order
     int ordine = 1;
 };
 bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, platform::controls::Frame &asteptare,
                const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa,
-               SortareCeruta sortare = {}, const std::function<void()> &asazaColoanele = {});
+               SortareCeruta sortare = {});
 
 // Escape asks "Parasiti aceasta forma ?": Yes runs `parasire`, anything else `ramane`. F2
 // opens the tools window. Both keys are consumed (KeyCode 0); the answer is false for any

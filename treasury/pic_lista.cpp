@@ -64,9 +64,9 @@ void Pic::Filtreaza()
     if (!isLoaded())
         return;
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaComenzile(); }, (*txt)(0), true,
-                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare},
-                          [this] { treasury::aplicaColoanele(*Grid, tipGrid_); }))
+                          {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
+    treasury::aplicaColoanele(*Grid, tipGrid_);
     ActiveazaComenzile();
     Grid->SetFocus();
 }

@@ -140,11 +140,9 @@ QTableView *ListGrid::view() const { return view_; }
 
 void ListGrid::setDataSource(std::shared_ptr<db::Recordset> recordset) { bind(std::move(recordset), false); }
 
-void ListGrid::bindAnew(std::shared_ptr<db::Recordset> recordset, const std::function<void()> &layColumns) {
-    bind(std::move(recordset), true, layColumns);
-}
+void ListGrid::bindAnew(std::shared_ptr<db::Recordset> recordset) { bind(std::move(recordset), true); }
 
-void ListGrid::bind(std::shared_ptr<db::Recordset> recordset, bool anew, const std::function<void()> &layColumns) {
+void ListGrid::bind(std::shared_ptr<db::Recordset> recordset, bool anew) {
     abandonEdit();
     source_ = std::move(recordset);
     std::shared_ptr<db::RowStore> store = source_ ? source_->rows() : nullptr;
@@ -168,8 +166,6 @@ void ListGrid::bind(std::shared_ptr<db::Recordset> recordset, bool anew, const s
                 rebuildColumns(store.get());
         });
     }
-    if (layColumns)
-        layColumns();
     applyColumnLayout();
     syncSortIndicator();
     syncGroupBox();

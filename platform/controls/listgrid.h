@@ -33,7 +33,6 @@
 
 #include <QFrame>
 #include <QVariant>
-#include <functional>
 #include <memory>
 
 class QTableView;
@@ -69,10 +68,8 @@ public:
     // Discards every column (and with them the sort keys, the groups and the rows shown).
     void clearColumns();
     // clearColumns() and setDataSource(recordset) in one: the view is reset once, not emptied
-    // and then filled (each reset lays the view and its header out again). `layColumns`, when
-    // given, sets the new columns' captions, widths and formats before the view lays the page
-    // out, so it is laid out once, in its final columns.
-    void bindAnew(std::shared_ptr<db::Recordset> recordset, const std::function<void()> &layColumns = {});
+    // and then filled (each reset lays the view and its header out again).
+    void bindAnew(std::shared_ptr<db::Recordset> recordset);
     // Before binding again: clears the sort keys, the groups and the selection.
     void prepareBinding();
 
@@ -219,7 +216,7 @@ private:
     void takeWorkerOrder();
     // Waits until no worker reads the rows (before they change).
     void waitForWorker() const;
-    void bind(std::shared_ptr<db::Recordset> recordset, bool anew, const std::function<void()> &layColumns = {});
+    void bind(std::shared_ptr<db::Recordset> recordset, bool anew);
     void rebuildColumns(const db::RowStore *store);
     void applyColumnLayout();
     void syncSortIndicator();

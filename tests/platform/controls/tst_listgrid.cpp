@@ -11,7 +11,6 @@
 #include "platform/db/rowstore.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
-#include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 #include "tests/platform/db/dbtestsupport.h"
 
@@ -360,27 +359,6 @@ private Q_SLOTS:
         QCOMPARE(w.Grid->Value(2).toString(), QString("F-3"));   // the source's order, unsorted
         QCoreApplication::processEvents();
         QCOMPARE(resets.count(), 1);
-    }
-
-    // The window's column layout given to the binding is in force on the page the binding lays out
-    // (the second column starts where the first now ends, before any turn of the event loop), and
-    // the layout sees the new list's columns, not the old ones.
-    void theWindowsLayoutIsInForceOnTheFirstPage() {
-        ListWindow w;
-        w.show(documents());
-        QCoreApplication::processEvents();
-        int columnsSeen = -1;
-        w.Grid->bindAnew(documents(), [&] {
-            columnsSeen = w.Grid->Columns().Count();
-            w.Grid->Columns(1).setWidth(2400);
-            w.Grid->Columns(2).setCaption(QStringLiteral("Nr. Document"));
-        });
-        QCOMPARE(columnsSeen, 4);
-        const int px = forms::twipsToPixelsX(2400);
-        QCOMPARE(w.Grid->view()->columnWidth(0), px);
-        QCOMPARE(w.Grid->view()->columnViewportPosition(1), px);
-        QCOMPARE(w.Grid->view()->model()->headerData(1, Qt::Horizontal).toString(), QString("Nr. Document"));
-        QCOMPARE(w.Grid->Row(), 1);
     }
 
     // The header keeps its captions' sizes from list to list, and measures as Qt's own header
