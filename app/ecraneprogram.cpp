@@ -15,14 +15,11 @@
 #include "stock/osbonconsum.h"
 #include "tradedocs/ecrane.h"
 #include "tradedocs/nir_ecran.h"
-#include "shell/editoareexterne.h"
 #include "treasury/pic.h"
 
 void inregistreazaProgramul() {
     // The embedded server's procedures answer the client's commands on every connection.
     server::inregistreazaProceduri();
-    // The main window's new-entry branches that every screen shares; a folder may add its own.
-    shell::inregistreazaIntrarileNoiComune();
     // The screens of other folders, which shell/ opens by name.
     menu::inregistreazaEcranele();
     // The menu options that act over it: components, server operations, reports.

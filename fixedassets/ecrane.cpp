@@ -60,8 +60,6 @@ void inregistreazaEcranele()
             card->cmdAccepta->setFocus();
     });
 
-    // The settings lists open the settings-list editor, as from every screen.
-    shell::inregistreazaIntrarileNoiComune();
     for (const char *lista : {"Conturi Reevaluare", "Conturi Cheltuiala", "Conturi Amortizare", "Conturi Imobilizari"})
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &, platform::forms::Forma *) {
             shell::DeschideEditorPlanGeneralNou();

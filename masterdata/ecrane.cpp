@@ -155,9 +155,6 @@ void inregistreazaEcranele()
         shell::inregistreazaRamuraCevaNou(QString::fromLatin1(lista), [](const QString &, platform::forms::Forma *ecran) {
             cardNou<Terti>(ecran, QStringLiteral("111"), 1);
         });
-    // The cards' settings lists (client types, producers, VAT rates, banks...) open the
-    // settings-list editor, as from every screen.
-    shell::inregistreazaIntrarileNoiComune();
     // "Liste Pret" and "Lista de preturi speciala": nothing opens; the popup stays.
 }
 

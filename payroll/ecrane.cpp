@@ -28,8 +28,6 @@ void inregistreazaEcranele()
         grupa->setDataChanged(false);
         (*card.cmb)(1)->setFocus();
     });
-    // The settings lists open the settings-list editor, as from every screen.
-    shell::inregistreazaIntrarileNoiComune();
 }
 
 }  // namespace payroll

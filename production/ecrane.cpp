@@ -53,8 +53,6 @@ void inregistreazaEcranele()
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Comenzi"), [](const QString &, platform::forms::Forma *) {
         shell::DeschideEditorOrdinLucruNou();
     });
-    // The settings lists open the settings-list editor, as from every screen.
-    shell::inregistreazaIntrarileNoiComune();
 }
 
 }  // namespace production

@@ -5,6 +5,7 @@
 #include "platform/db/legatura.h"
 #include "platform/forms/forma.h"
 #include "shell/amdialba.h"
+#include "shell/editoareexterne.h"
 
 #include <QHash>
 
@@ -88,7 +89,9 @@ RamuraCevaNou ramuraCevaNou(const QString &numeLista, const platform::forms::For
     if (ecran)
         if (RamuraCevaNou r = ramuriCevaNou().value(cheieEcran(ecran->Name(), numeLista)))
             return r;
-    return ramuriCevaNou().value(numeLista);
+    if (RamuraCevaNou r = ramuriCevaNou().value(numeLista))
+        return r;
+    return ramuraCevaNouComuna(numeLista);
 }
 
 void DeschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori)

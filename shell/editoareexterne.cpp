@@ -49,7 +49,7 @@ void DeschideEditorSetari(const QString &lista)
     editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
 }
 
-void inregistreazaIntrarileNoiComune()
+RamuraCevaNou ramuraCevaNouComuna(const QString &numeLista)
 {
     static const struct {
         const char *lista;
@@ -63,16 +63,18 @@ void inregistreazaIntrarileNoiComune()
                  {"Alte Incasari", "Incasari"}, {"Alte Plati", "Plati"}, {"Producatori", nullptr},
                  {"Angajati", nullptr}, {"Centre De Productie - Productie Linii", "Centre de productie"},
                  {"Grupe Amortizari", nullptr}, {"Locatii", nullptr}, {"Grupe De Munca", "Salarii"}};
-    for (const auto &l : liste) {
-        const QString editor = QString::fromLatin1(l.editor ? l.editor : l.lista);
-        inregistreazaRamuraCevaNou(QString::fromLatin1(l.lista),
-                                   [editor](const QString &, platform::forms::Forma *) { DeschideEditorSetari(editor); });
-    }
-    inregistreazaRamuraCevaNou(QStringLiteral("Facturi Cheltuieli Externe"), [](const QString &, platform::forms::Forma *ecran) {
-        InchideCautarea();
-        if (QWidget *camp = ecran ? ecran->control(QStringLiteral("txt"), 10) : nullptr)
-            camp->setFocus();
-    });
+    for (const auto &l : liste)
+        if (numeLista == QLatin1String(l.lista)) {
+            const QString editor = QString::fromLatin1(l.editor ? l.editor : l.lista);
+            return [editor](const QString &, platform::forms::Forma *) { DeschideEditorSetari(editor); };
+        }
+    if (numeLista == QLatin1String("Facturi Cheltuieli Externe"))
+        return [](const QString &, platform::forms::Forma *ecran) {
+            InchideCautarea();
+            if (QWidget *camp = ecran ? ecran->control(QStringLiteral("txt"), 10) : nullptr)
+                camp->setFocus();
+        };
+    return {};
 }
 
 void InchideCautarea()

@@ -3,6 +3,8 @@
 // main window disabled, and the editor opened in its holder on the main window, whose exit
 // handler enables the main window again and gives the focus back. Nothing is written into the
 // asking screen: the user repeats the lookup.
+#include "shell/cautare.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,12 +18,12 @@ namespace shell {
 // The settings-list editor on the list `lista` (held in objParametraj).
 void DeschideEditorSetari(const QString &lista);
 
-// The new-entry branches the main window answers alike whichever screen asks: every list whose
+// The new-entry branch the main window answers alike whichever screen asks: every list whose
 // entries live in the settings-list editor (opened on the list's own name, or on the editor's
 // name for it where the two differ: "Grupe De Munca" on "Salarii"...), and the foreign
 // expense invoices, which create nothing and send the user back to the screen's expense field.
-// Registering again changes nothing.
-void inregistreazaIntrarileNoiComune();
+// The registry of new-entry branches falls back on these: a folder registers only its own.
+RamuraCevaNou ramuraCevaNouComuna(const QString &numeLista);
 
 // The chart-of-accounts editor in add mode (held in Contite).
 void DeschideEditorPlanGeneralNou();

@@ -629,8 +629,6 @@ void inregistreazaEcranele()
         if (auto *e = ecran())
             e->aleSeria(r.celule);
     });
-    // The settings lists open the settings-list editor, as from every screen.
-    shell::inregistreazaIntrarileNoiComune();
     // "Produse" is shared with the trade editors: a pick goes to this screen only when it is
     // in front, otherwise to whoever registered the list before.
     auto anterior = shell::ramuraCautare(QStringLiteral("Produse"));

@@ -173,8 +173,6 @@ void inregistreazaEcranele()
                                       });
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Alocare Retur Client"), alocareRetur);
     shell::inregistreazaRamuraCevaNou(QStringLiteral("Alocare Retur Furnizor"), alocareRetur);
-    // The settings lists open the settings-list editor, as from every screen.
-    shell::inregistreazaIntrarileNoiComune();
 }
 
 }  // namespace tradedocs
