@@ -481,7 +481,10 @@ void KO::aleProdusul(const QStringList &c)
             LiniiCo->Foc(0);
             return;
         }
-        pret /= curs;
+        // The price the order will store: a division's last digits (27.335 / 4.97 is
+        // 5.500000000000001) would otherwise make the line's value and its print differ from
+        // the saved order's.
+        pret = ModulSubrutine::NumarStocat(pret / curs);
     }
     LiniiCo->PuneLinie(c.value(1), c.value(2), pret, false, 0, false);
     LiniiCo->Foc(2);

@@ -19,7 +19,10 @@ void GrilaLiniiTarif::PuneLinie(const QString &cod, const QString &denumire, dou
     inregistreaza(QStringLiteral("PuneLinie"), {cod, denumire, pret, adauga, valuta});
     // Kind 1 marks a goods line; a price list has a quantity of nothing.
     if (RandDocument *r = puneLinie(cod, denumire, 0, pret, 0, 0, 0, 1, adauga)) {
-        r->setText(valuta);
+        // A product that comes without a currency (a pick) is priced in the first currency
+        // offered, lei: a line stored with none would find no rate and price the product 0 on
+        // every order and invoice that reads the list.
+        r->setText(valuta.isEmpty() && !cod.isEmpty() ? valute_.value(0) : valuta);
         if (!adauga) {
             // A pick: the price is typed next.
             mergiLa(r->Crt(), 2);
@@ -42,8 +45,12 @@ void GrilaLiniiTarif::ReiaEditarea(bool activ)
 
 bool GrilaLiniiTarif::acceptaValuta(QString &valuta) const
 {
-    if (valuta.isEmpty())
+    // A currency erased goes back to the first one offered rather than leave the price
+    // without a rate.
+    if (valuta.isEmpty()) {
+        valuta = valute_.value(0);
         return true;
+    }
     for (const QString &v : valute_)
         if (v.compare(valuta, Qt::CaseInsensitive) == 0) {
             valuta = v;

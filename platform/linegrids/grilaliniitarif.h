@@ -1,7 +1,8 @@
 #pragma once
 // The line grid of the price lists. Columns: code, name, price, currency. A line keeps its
 // currency in its Text field; only the currencies handed over by PuneValute are taken (typed
-// without regard to case, kept as offered). Alt+F searches the products by the code or the name
+// without regard to case, kept as offered), and a product's line left without one takes the
+// first offered. Alt+F searches the products by the code or the name
 // typed in the current cell ("/" stands for any text), every product from an empty cell; an
 // input that cannot make a condition ends with SfarsitLinii(-1). Escape ends the lines with
 // SfarsitLinii(0). Price lists move no stock and have no text lines.

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void pret_data();
     void pret();
     void faraCurs();
+    void pretConvertitCaInComandaSalvata();
     void farDepozit();
     void listeDePreturi();
     void intervaleDeDate();
@@ -375,6 +376,28 @@ void TestKO::faraCurs()
     QCOMPARE(mesaj().calls().size(), 1);
     QVERIFY(mesaj().calls().first().text.contains(QStringLiteral("USD")));
     QVERIFY(e.LiniiCo->Linii()->Element(1)->CodProdus().isEmpty());
+}
+
+// A price converted into the order's currency is the one the order stores: 27.335 lei at 4.97
+// is 5.5 euro, so 3 pieces are worth 16.5 and print as 16 (a half goes to the even neighbour),
+// as the saved order prints; the division's 5.500000000000001 printed 17.
+void TestKO::pretConvertitCaInComandaSalvata()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97)"));
+    KO &e = deschide(161);
+    (*e.cmb)(2)->setText(QStringLiteral("EUR"));
+    completeaza(e, 161, {});
+    e.aleProdusul({QString(), QStringLiteral("P3"), QStringLiteral("Surub"), QStringLiteral("27.335")});
+    LineGridDriver(*e.LiniiCo).setQuantity(1, 3);
+    const auto *r = e.LiniiCo->Linii()->Element(1);
+    QVERIFY2(r->Pret() == 5.5, qPrintable(QString::number(r->Pret(), 'g', 17)));
+    platform::reports::RecordingReportFactory raport;
+    e.PrinteazaComanda(false);
+    QCOMPARE(raport.apeluri.size(), 1);
+    const auto randuri = raport.apeluri.first().recordseturi.value(2);
+    const QVariantList &linie = randuri.randuri.first();
+    QCOMPARE(linie.at(randuri.campuri.indexOf(QStringLiteral("Pret"))).toString(), QStringLiteral("6"));
+    QCOMPARE(linie.at(randuri.campuri.indexOf(QStringLiteral("ValNet"))).toString(), QStringLiteral("16"));
 }
 
 // ---- header -------------------------------------------------------------------------------

@@ -237,7 +237,8 @@ void TestOsLp::listaNouaSalvata()
     d.setCell(1, 3, QStringLiteral("XYZ"));   // not a currency of the list: refused
     e.LiniiLp->PuneLinie(QString(), QString(), 0, true, QString());
     e.LiniiLp->mergiLa(2, 0);
-    alegeProdus(e, QStringLiteral("S1"));
+    alegeProdus(e, QStringLiteral("S1"));   // its currency never typed
+    d.setCell(2, 2, QStringLiteral("7"));
     QVERIFY(e.SalveazaListaPreturi());
     QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP 10"));
     QCOMPARE(valoare(QStringLiteral("SELECT Denumire || ' ' || VDL || ' ' || VPL FROM LP WHERE Lp = 'LP 10'")).toString(),
@@ -248,8 +249,14 @@ void TestOsLp::listaNouaSalvata()
     QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("EUR"));
     rs->MoveNext();
     QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("S1"));
-    QVERIFY(rs->Fields(2).Value().isNull());
+    QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("ROL"));
     QCOMPARE(rs->Fields(3).Value().toInt(), 2);
+    // Orders and invoices price a listed product through its currency's rate: a line stored
+    // without a currency was priced 0 there.
+    QCOMPARE(valoare(QStringLiteral("SELECT LPL.Pret * LpVal.Curs FROM LPL INNER JOIN LpVal ON LPL.Valuta = LpVal.Valuta"
+                                    " WHERE LPL.Lp = 'LP 10' AND LPL.Cod = 'S1'"))
+                 .toDouble(),
+             7.0);
 }
 
 void TestOsLp::listaStocata()
@@ -389,7 +396,8 @@ void TestOsLp::predefiniteToate()
         const auto *r = e.LiniiLp->Linii()->Element(i);
         coduri << r->CodProdus();
         QCOMPARE(r->Pret(), 0.0);
-        QVERIFY(r->Text().isEmpty());
+        // Handed over without a currency, priced in lei until the user chooses another.
+        QCOMPARE(r->Text(), QStringLiteral("ROL"));
     }
     QCOMPARE(coduri, (QStringList{"P1", "P2", "P3", "P4", "S1"}));
 }
