@@ -11,6 +11,7 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniitarif.h"
 #include "platform/os/eroare.h"
@@ -271,6 +272,11 @@ void OsLp::Form_KeyDown(int &KeyCode, int)
 void OsLp::Form_Load()
 {
     setCaption(QStringLiteral("Lista Preturi"));
+    // The predefined window's buttons carry the pictures every accept and cancel of the program
+    // shows.
+    auto &vizor = platform::forms::vizor();
+    cmdCancel->setPicture(vizor.ListImages(QStringLiteral("renunta")));
+    cmdOK->setPicture(vizor.ListImages(QStringLiteral("accepta")));
     ctx().InModificare = false;
     QStringList valute{QStringLiteral("ROL")};
     valute << shell::ValuteTabel(legatura());

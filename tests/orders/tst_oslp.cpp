@@ -380,6 +380,8 @@ void TestOsLp::predefiniteToate()
     for (auto *l : {e.lstTipProdus, e.lstGrupa, e.lstSubgrupa})
         for (int i = 0; i < l->ListCount(); ++i)
             QVERIFY(l->Selected(i));
+    QVERIFY(!e.cmdOK->Picture().isNull());
+    QVERIFY(!e.cmdCancel->Picture().isNull());
     // Reopened after "Renunta": each entry once, all checked again.
     e.lstTipProdus->setSelected(1, false);
     QVERIFY(!e.lstTipProdus->Selected(0));
