@@ -134,6 +134,11 @@ bool GrilaLiniiBaza::comite()
         }
         return true;
     }
+    // A number passed without typing keeps its value: the cell shows it to the column's
+    // decimals, and reading that text back cut the rest (a converted price of 1.24748... became
+    // 1.2475, and its line's value moved by a cent when the user only pressed Enter on it).
+    if (text.trimmed() == textCelula(*rand, coloana_).trimmed())
+        return true;
     double valoare = 0;
     if (!citesteNumar(text, valoare)) {
         // Refused aloud: a cell put back without a word leaves the user believing the number

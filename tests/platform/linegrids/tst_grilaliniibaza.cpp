@@ -47,6 +47,8 @@ private Q_SLOTS:
     void aSheetLineTakesTheKindsItCanBeSavedWith();
     void aLineValueIsWrittenAsTheTotals_data();
     void aLineValueIsWrittenAsTheTotals();
+    void aNumberPassedWithoutTypingKeepsItsValue_data();
+    void aNumberPassedWithoutTypingKeepsItsValue();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -381,6 +383,43 @@ void TestGrilaLiniiBaza::aLineValueIsWrittenAsTheTotals()
     while (g->coloana(col).camp != GrilaLiniiBaza::Camp::Valoare)
         ++col;
     QCOMPARE(g->vedere()->model()->index(0, col).data().toString(), valoare);
+}
+
+
+// Enter on a number the user did not touch leaves it as it was, though the cell shows fewer
+// decimals than it holds; a number typed over is still read as typed.
+void TestGrilaLiniiBaza::aNumberPassedWithoutTypingKeepsItsValue_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<QString>("tastat");   // empty: the cell's own text, untouched
+    QTest::addColumn<double>("pret");
+    const double convertit = 6.2 / 4.97;   // 1.24748..., shown as 1.2475
+    const FacereGrila comanda([] { return new GrilaLiniiComanda; });
+    QTest::newRow("order price passed") << comanda << QString() << convertit;
+    QTest::newRow("order price typed") << comanda << QStringLiteral("1.25") << 1.25;
+    QTest::newRow("price list price passed") << FacereGrila([] { return new GrilaLiniiTarif; }) << QString() << convertit;
+}
+
+void TestGrilaLiniiBaza::aNumberPassedWithoutTypingKeepsItsValue()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(QString, tastat);
+    QFETCH(double, pret);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    if (auto *c = qobject_cast<GrilaLiniiComanda *>(g.get()))
+        c->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 6.2 / 4.97, true, 10, false);
+    else
+        static_cast<GrilaLiniiTarif *>(g.get())->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 6.2 / 4.97, true,
+                                                             QStringLiteral("EUR"));
+    int col = -1;
+    for (int i = 0; i < g->NumarColoane(); ++i)
+        if (g->coloana(i).camp == GrilaLiniiBaza::Camp::Pret)
+            col = i;
+    QVERIFY(col >= 0);
+    g->mergiLa(1, col);
+    QCOMPARE(g->editor()->text(), QStringLiteral("1.2475"));
+    LineGridDriver(*g).setCell(1, col, tastat.isEmpty() ? g->editor()->text() : tastat);
+    QVERIFY2(g->Linii()->Element(1)->Pret() == pret, qPrintable(QString::number(g->Linii()->Element(1)->Pret(), 'g', 17)));
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
