@@ -121,6 +121,10 @@ void tabele(const QSqlDatabase &db)
                        " Crt INTEGER NOT NULL,"
                        " UNIQUE (Lp, Crt))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS LPL_Cod ON LPL (Cod)"),
+        // A line stored without a currency found no rate in LpVal, so every order and invoice
+        // reading its list priced the product 0; its price was typed in lei, the list's first
+        // currency, which the screen now gives such a line.
+        QStringLiteral("UPDATE LPL SET Valuta = 'ROL' WHERE Valuta IS NULL"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Linii_IESIRI_Cod ON Linii_IESIRI ([Cod Produs])"),
     });
     // The price lists' browser's header-click sorts (the number's own is the key's index).

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void deletingAPaymentOrReceipt();
     void deletingAHeaderRemovesItsBookings();
     void companyConnectionReadsTheCatalogueOnly();
+    void aPriceLineLeftWithoutCurrencyIsInLei();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -459,6 +460,22 @@ void TestSchema::companyConnectionReadsTheCatalogueOnly()
                    {server_->IdUtilizator, server_->IdSocietate}),
              2);
     QVERIFY(!reuseste(cat_->db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")));
+}
+
+// A price-list line an older screen stored without a currency found no rate, and orders and
+// invoices offered its product at 0: the schema's upkeep gives it lei, a currency set stays.
+void TestSchema::aPriceLineLeftWithoutCurrencyIsInLei()
+{
+    const QSqlDatabase db = soc_->db();
+    server::executa(db, QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.9) ON CONFLICT DO NOTHING"));
+    server::executa(db, QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES ('LP 7', 'Veche', '2009-01-01', '2009-12-31')"));
+    server::executa(db, QStringLiteral("INSERT INTO LPL (Lp, Cod, Denumire, Pret, Valuta, Crt) VALUES"
+                                       " ('LP 7', 'P1', 'Lapte', 5, NULL, 1), ('LP 7', 'P2', 'Paine', 2, 'EUR', 2)"));
+    server::schema::tradedocs(db);
+    QCOMPARE(numar(db, QStringLiteral("SELECT count(*) FROM LPL l INNER JOIN LpVal v ON v.Valuta = l.Valuta"
+                                      " WHERE l.Lp = 'LP 7' AND l.Cod = 'P1' AND v.Valuta = 'ROL'")),
+             1);
+    QCOMPARE(numar(db, QStringLiteral("SELECT count(*) FROM LPL WHERE Lp = 'LP 7' AND Cod = 'P2' AND Valuta = 'EUR'")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
