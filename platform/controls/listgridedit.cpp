@@ -302,6 +302,12 @@ bool ListGrid::restoreRow(const QList<QPair<int, QVariant>> &values)
         if (!v.second.isNull())
             writeCell(line, v.first, v.second);
     heldBack_ = true;
+    // The row is back for correction, so the keys go back to it: the Tab that left the grid
+    // sent the focus to the next control (a card's side button), where the next Enter started
+    // something else and the row was lost.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == window() && !isAncestorOf(focus) && isVisible() && isEnabled())
+        view_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

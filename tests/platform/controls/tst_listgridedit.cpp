@@ -261,8 +261,9 @@ private Q_SLOTS:
         QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:0.0:"));
     }
 
-    // A row the screen refused and brought back: losing the focus does not send it again until
-    // the user changes it; leaving it for another row does.
+    // A row the screen refused and brought back: the focus comes back to it from the control
+    // it had left for; losing the focus does not send it again until the user changes it;
+    // leaving it for another row does.
     void aRefusedRowWaitsForAChange() {
         CuFocus f;
         ListGrid *g = f.g;
@@ -283,6 +284,7 @@ private Q_SLOTS:
         QCOMPARE(inainte, 1);
         QTRY_COMPARE(g->RecordCount(), 3L);
         QCOMPARE(g->Value(2).toString(), QStringLiteral("Ion"));
+        QVERIFY(g->view()->hasFocus());
         // Back into the grid and out again, unchanged: nothing is sent.
         QVERIFY(forms::focusOn(g->view()));
         QVERIFY(forms::focusOn(other));
