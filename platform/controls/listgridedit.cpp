@@ -305,8 +305,9 @@ bool ListGrid::restoreRow(const QList<QPair<int, QVariant>> &values)
     // The row is back for correction, so the keys go back to it: the Tab that left the grid
     // sent the focus to the next control (a card's side button), where the next Enter started
     // something else and the row was lost.
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->window() == window() && !isAncestorOf(focus) && isVisible() && isEnabled())
+    // The window's own focus widget: the refusal's message box may still hold the activation.
+    QWidget *focus = window()->focusWidget();
+    if (focus && !isAncestorOf(focus) && isVisible() && isEnabled())
         view_->setFocus(Qt::OtherFocusReason);
     return true;
 }
