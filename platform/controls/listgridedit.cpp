@@ -125,9 +125,15 @@ void ListGrid::setupEditing()
     // row is left as when the grid loses the focus (otherwise it stayed edited, unchecked and
     // unwritten, and went with the next binding). A message box, another window or the
     // editor's own drop-down list do not leave the row.
+    // The same when the window comes back (from a message box the screen asked while a cell
+    // was open) with the focus on another of its controls: the screen moved it there while its
+    // question held the activation, and the row, shown typed, stayed unwritten.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *before, QWidget *now) {
-        if (!before || !now || !view_->viewport()->isAncestorOf(before) || isAncestorOf(now) ||
-            now->window() != window())
+        if (!now || isAncestorOf(now) || now->window() != window())
+            return;
+        const bool dinCelula = before && view_->viewport()->isAncestorOf(before);
+        const bool inapoiInFereastra = (!before || before->window() != window()) && editedRecord_ >= 0;
+        if (!dinCelula && !inapoiInFereastra)
             return;
         QTimer::singleShot(0, this, [this] {
             QWidget *focus = QApplication::focusWidget();

@@ -261,6 +261,28 @@ private Q_SLOTS:
         QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:0.0:"));
     }
 
+    // The screen asks a question (another window) while a cell is typed and, before its window
+    // is active again, puts the focus on another control: coming back there leaves the row, so
+    // the typed value is checked and written rather than shown and kept unwritten.
+    void aRowLeftWhileAnotherWindowHeldTheFocusIsWrittenOnReturn() {
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto rs = deschide(*g);
+        QVERIFY(forms::showActive(g));
+        int inainte = 0;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &) { ++inainte; });
+        QVERIFY(forms::focusOn(g->view()));
+        g->setRow(1);
+        QVERIFY(g->editCell(1, 3, 5));
+        QWidget intrebare;
+        QVERIFY(forms::showActive(&intrebare));
+        f.other->setFocus();
+        QCOMPARE(inainte, 0);
+        QVERIFY(forms::showActive(&f.window));
+        QTRY_COMPARE(inainte, 1);
+        QCOMPARE(valori(), QStringLiteral("Ana:5.0:S,Dan:4.0:C > 2"));
+    }
+
     // A row the screen refused and brought back: the focus comes back to it from the control
     // it had left for; losing the focus does not send it again until the user changes it;
     // leaving it for another row does.
