@@ -280,6 +280,22 @@ void DatePicker::raiseValidate(bool &Cancel) {
     ControlEvents<DatePicker>::raiseValidate(Cancel);
 }
 
+void DatePicker::focusInEvent(QFocusEvent *event) {
+    QAbstractSpinBox::focusInEvent(event);
+    // The spin box selects only for Tab; a screen moving on with Enter sets the focus from code,
+    // and the digits typed then went after the year ("14/dec/2615"). A click places the caret,
+    // and coming back from another window keeps what was being typed.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        lineEdit()->selectAll();
+        break;
+    }
+}
+
 void DatePicker::focusOutEvent(QFocusEvent *event) {
     // Another window in front (a message, the calendar) is no leaving: nothing is judged.
     const bool aside = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;

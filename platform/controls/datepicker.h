@@ -9,7 +9,9 @@
 // no date, or a date outside MinDate..MaxDate, is refused with "Data Invalida!!", the shown
 // value comes back and the focus stays), by
 // Up/Down on the day, month or year under the caret (PageUp/PageDown step by ten), or by picking
-// in the month calendar that F4 or Alt+Down opens. Every change of Value, by the user or by
+// in the month calendar that F4 or Alt+Down opens. Reached by the keys or from code (a
+// screen's Enter moves the focus by code), the whole text is selected, so the date typed
+// replaces the one shown. Every change of Value, by the user or by
 // code, raises Change and sets DataChanged; only code clears DataChanged. Locked shows the date
 // for reading only: it still takes the focus and its keys still reach KeyDown.
 #include "platform/controls/controlbase.h"
@@ -86,6 +88,7 @@ protected:
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 public:

@@ -147,7 +147,8 @@ public:
     // Deletes the current row (AllowDelete); false when refused.
     bool deleteRow();
     // Brings a refused new row back for correction: a new row holding these values (1-based
-    // column, value; a null leaves the column's default), made current. Unchanged, it is sent
+    // column, value; a null leaves the column's default), made current; a focus that had left
+    // the grid for another control of the window comes back to it. Unchanged, it is sent
     // again only when the user leaves it for another row (or leaveRow); losing the focus alone
     // does not repeat the refusal.
     bool restoreRow(const QList<QPair<int, QVariant>> &values);

@@ -125,9 +125,15 @@ void ListGrid::setupEditing()
     // row is left as when the grid loses the focus (otherwise it stayed edited, unchecked and
     // unwritten, and went with the next binding). A message box, another window or the
     // editor's own drop-down list do not leave the row.
+    // The same when the window comes back (from a message box the screen asked while a cell
+    // was open) with the focus on another of its controls: the screen moved it there while its
+    // question held the activation, and the row, shown typed, stayed unwritten.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *before, QWidget *now) {
-        if (!before || !now || !view_->viewport()->isAncestorOf(before) || isAncestorOf(now) ||
-            now->window() != window())
+        if (!now || isAncestorOf(now) || now->window() != window())
+            return;
+        const bool dinCelula = before && view_->viewport()->isAncestorOf(before);
+        const bool inapoiInFereastra = (!before || before->window() != window()) && editedRecord_ >= 0;
+        if (!dinCelula && !inapoiInFereastra)
             return;
         QTimer::singleShot(0, this, [this] {
             QWidget *focus = QApplication::focusWidget();
@@ -302,6 +308,13 @@ bool ListGrid::restoreRow(const QList<QPair<int, QVariant>> &values)
         if (!v.second.isNull())
             writeCell(line, v.first, v.second);
     heldBack_ = true;
+    // The row is back for correction, so the keys go back to it: the Tab that left the grid
+    // sent the focus to the next control (a card's side button), where the next Enter started
+    // something else and the row was lost.
+    // The window's own focus widget: the refusal's message box may still hold the activation.
+    QWidget *focus = window()->focusWidget();
+    if (focus && !isAncestorOf(focus) && isVisible() && isEnabled())
+        view_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -103,6 +103,31 @@ private Q_SLOTS:
         }
     }
 
+    // A picker the screen moves to by code (Enter on the field before), or by Tab, takes what
+    // is typed as the whole date; the typing went after the year before.
+    void reachedByKeysOrCodeTypingReplacesTheDate_data() {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("code") << int(Qt::OtherFocusReason);
+        QTest::newRow("Tab") << int(Qt::TabFocusReason);
+        QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason);
+    }
+    void reachedByKeysOrCodeTypingReplacesTheDate() {
+        QFETCH(int, reason);
+        auto picker = shown(moment);
+        auto *other = new QLineEdit(picker->window());
+        other->show();
+        QVERIFY(focusOn(other));
+        picker->setFocus(Qt::FocusReason(reason));
+        QTRY_VERIFY(picker->hasFocus());
+        QStringList messages;
+        setMsgBoxHandler([&](const QString &text, int, const QString &) { messages << text; return 1; });
+        const auto restore = qScopeGuard([] { setMsgBoxHandler({}); });
+        typeText(picker.get(), QStringLiteral("15/mar/03"));
+        sendKey(picker.get(), vbKey::Return);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(picker->Value(), QDateTime(QDate(2003, 3, 15), moment.time()));
+    }
+
     // Leaving with an impossible date is refused like Enter: the focus comes back to the picker.
     void leavingWithAnImpossibleDateKeepsTheFocus() {
         auto picker = shown(moment);

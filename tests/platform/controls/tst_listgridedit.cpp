@@ -261,8 +261,31 @@ private Q_SLOTS:
         QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:0.0:"));
     }
 
-    // A row the screen refused and brought back: losing the focus does not send it again until
-    // the user changes it; leaving it for another row does.
+    // The screen asks a question (another window) while a cell is typed and, before its window
+    // is active again, puts the focus on another control: coming back there leaves the row, so
+    // the typed value is checked and written rather than shown and kept unwritten.
+    void aRowLeftWhileAnotherWindowHeldTheFocusIsWrittenOnReturn() {
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto rs = deschide(*g);
+        QVERIFY(forms::showActive(g));
+        int inainte = 0;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &) { ++inainte; });
+        QVERIFY(forms::focusOn(g->view()));
+        g->setRow(1);
+        QVERIFY(g->editCell(1, 3, 5));
+        QWidget intrebare;
+        QVERIFY(forms::showActive(&intrebare));
+        f.other->setFocus();
+        QCOMPARE(inainte, 0);
+        QVERIFY(forms::showActive(&f.window));
+        QTRY_COMPARE(inainte, 1);
+        QCOMPARE(valori(), QStringLiteral("Ana:5.0:S,Dan:4.0:C > 2"));
+    }
+
+    // A row the screen refused and brought back: the focus comes back to it from the control
+    // it had left for; losing the focus does not send it again until the user changes it;
+    // leaving it for another row does.
     void aRefusedRowWaitsForAChange() {
         CuFocus f;
         ListGrid *g = f.g;
@@ -283,6 +306,7 @@ private Q_SLOTS:
         QCOMPARE(inainte, 1);
         QTRY_COMPARE(g->RecordCount(), 3L);
         QCOMPARE(g->Value(2).toString(), QStringLiteral("Ion"));
+        QVERIFY(g->view()->hasFocus());
         // Back into the grid and out again, unchanged: nothing is sent.
         QVERIFY(forms::focusOn(g->view()));
         QVERIFY(forms::focusOn(other));
