@@ -37,8 +37,8 @@ EditorPlanGeneral::EditorPlanGeneral(QWidget *parent) : QWidget(parent, Qt::Wind
     form->addRow(QString(), chkInactiv);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdRenunta = new QPushButton(QStringLiteral("Renunta"), this);
+    cmdSalveaza = new QPushButton(QStringLiteral("&Salveaza"), this);
+    cmdRenunta = new QPushButton(QStringLiteral("&Renunta"), this);
     auto *butoane = new QHBoxLayout;
     butoane->addStretch();
     butoane->addWidget(cmdSalveaza);
@@ -145,7 +145,7 @@ void EditorPlanGeneral::Renunta() { close(); }
 
 void EditorPlanGeneral::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Renunta(); }))
+    if (!EscapeIese(event, [this] { Renunta(); }) && !EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         QWidget::keyPressEvent(event);
 }
 

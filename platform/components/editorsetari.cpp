@@ -72,14 +72,17 @@ EditorSetari::EditorSetari(QWidget *parent) : QWidget(parent, Qt::Window)
     grila->setSelectionBehavior(QAbstractItemView::SelectRows);
     grila->setSelectionMode(QAbstractItemView::SingleSelection);
     grila->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The grid only chooses the row: Tab leaves it for the fields (it went from cell to cell
+    // and never reached the buttons).
+    grila->setTabKeyNavigation(false);
     grila->horizontalHeader()->setStretchLastSection(true);
     zonaCampuri_ = new QWidget(this);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdAdauga = new QPushButton(QStringLiteral("Adauga"), this);
-    cmdModifica = new QPushButton(QStringLiteral("Modifica"), this);
-    cmdSterge = new QPushButton(QStringLiteral("Sterge"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    cmdAdauga = new QPushButton(QStringLiteral("&Adauga"), this);
+    cmdModifica = new QPushButton(QStringLiteral("&Modifica"), this);
+    cmdSterge = new QPushButton(QStringLiteral("&Sterge"), this);
+    cmdIesire = new QPushButton(QStringLiteral("&Iesire"), this);
     auto *butoane = new QHBoxLayout;
     butoane->addWidget(cmdAdauga);
     butoane->addWidget(cmdModifica);
@@ -420,7 +423,7 @@ void EditorSetari::Iesire_()
 
 void EditorSetari::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Iesire_(); }))
+    if (!EscapeIese(event, [this] { Iesire_(); }) && !EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         QWidget::keyPressEvent(event);
 }
 
