@@ -47,6 +47,9 @@ EditorPlanGeneral::EditorPlanGeneral(QWidget *parent) : QWidget(parent, Qt::Wind
     tot->addLayout(form);
     tot->addWidget(lblMesaj_);
     tot->addLayout(butoane);
+    // Wide enough for an account title whole (at its content's size the title box showed the
+    // middle of "Echipamente tehnologice" and less of a longer one).
+    resize(520, sizeHint().height());
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(); });
     connect(cmdRenunta, &QPushButton::clicked, this, [this] { Renunta(); });
 }

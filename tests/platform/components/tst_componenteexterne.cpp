@@ -73,6 +73,7 @@ private Q_SLOTS:
     void outsideWindowsCloseOnEscape();
     void tabWalksEachWindowAsItReads();
     void enterPressesTheButtonAndMovesOnFromAField();
+    void accountTitleShowsWhole();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -603,6 +604,18 @@ void TestComponenteExterne::enterPressesTheButtonAndMovesOnFromAField()
     QTest::keyClick(f.txtExpresie, Qt::Key_Return);
     QCOMPARE(f.lblRezultat->text(), QStringLiteral("= 6.00"));
     QCOMPARE(f.focusWidget(), f.txtExpresie);
+}
+
+// The chart-of-accounts editor opens wide enough to show a long account title whole.
+void TestComponenteExterne::accountTitleShowsWhole()
+{
+    const QString titlu = QStringLiteral("Cheltuieli de exploatare privind amortizarea imobilizarilor");
+    EditorPlanGeneral p;
+    p.Deschide(*l_, QDate(2009, 2, 15), true, 1, 1, QStringLiteral("6"), QStringLiteral("68"), QStringLiteral("6811"),
+               titlu, QString(), false, QDate(2009, 1, 1));
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY2(p.txtTitlu->contentsRect().width() > p.txtTitlu->fontMetrics().horizontalAdvance(titlu),
+             qPrintable(QString::number(p.txtTitlu->width())));
 }
 
 QTEST_MAIN(TestComponenteExterne)
