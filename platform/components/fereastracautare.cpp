@@ -435,7 +435,7 @@ void FereastraCautare::buildWindow()
 
     rezumat_ = new QLabel(this);
     rezumat_->setObjectName(QStringLiteral("lblRezumat"));
-    cmdNou_ = new QPushButton(QStringLiteral("Nou"), this);
+    cmdNou_ = new QPushButton(QStringLiteral("&Nou"), this);
     cmdNou_->setObjectName(QStringLiteral("cmdNou"));
     connect(cmdNou_, &QPushButton::clicked, this, &FereastraCautare::askNew);
     cmdRepartizeaza_ = new QPushButton(QStringLiteral("Repartizeaza (F5)"), this);
@@ -604,7 +604,7 @@ void FereastraCautare::uitaAmanarea()
 
 bool FereastraCautare::amanaTasta(QKeyEvent *event)
 {
-    if (alocare_ || !waiting() || event->key() == Qt::Key_Escape)
+    if (alocare_ || !waiting() || event->key() == Qt::Key_Escape || focusWidget() == cmdNou_)
         return false;
     if (alegereAmanata_) {
         tasteAmanate_.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
@@ -936,9 +936,15 @@ void FereastraCautare::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter presses the button that has the focus; elsewhere it picks the current row.
         if (alocare_) {
             if (focusWidget() == cmdAccepta_)
                 accept();
+            else if (focusWidget() == cmdRepartizeaza_)
+                spread();
+        } else if (focusWidget() == cmdNou_) {
+            if (nouOferit_)
+                askNew();
         } else {
             pick(currentRow());
         }

@@ -253,6 +253,13 @@ void TestFereastraCautare::keys()
     QTest::keyClick(box, Qt::Key_Insert);
     QCOMPARE(nou.count(), 1);
     QCOMPARE(nou[0][0].toString(), QStringLiteral("Agenti"));
+    // Enter on "Nou" asks for a new entry as its click does, and picks no row.
+    auto *cmdNou = popup_->findChild<QPushButton *>(QStringLiteral("cmdNou"));
+    cmdNou->setFocus();
+    QTest::keyClick(cmdNou, Qt::Key_Return);
+    QCOMPARE(nou.count(), 2);
+    QCOMPARE(picked.count(), 1);
+    box->setFocus();
 
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(escape.count(), 1);
