@@ -28,6 +28,8 @@
 #include <optional>
 #include <array>
 #include <charconv>
+#include <QStaticText>
+#include <QtMath>
 #include <cmath>
 #include <functional>
 
@@ -299,9 +301,17 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
     constexpr int widestMeasured = 5;
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics fm(grid->font());
+    // Measured as a cell lays a text out to draw it: its rounded advance can be a pixel or two
+    // short of that, and "Plus la inventar" was then shown cut short.
+    const QFont font = grid->font();
     LatimiCaractere latimi(fm);
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
                        (grid->showGrid() ? 1 : 0);
+    auto cuprinde = [&](const QString &t) {
+        QStaticText text(t);
+        text.prepare(QTransform(), font);
+        return qCeil(text.size().width()) + margin;
+    };
     const db::RowStore *store = m.store();
     for (int c = 0; c < m.columnCount(); ++c) {
         int width = from == 0 ? header->sectionSizeHint(c) : header->sectionSize(c);
@@ -312,7 +322,7 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
         for (int r = from; r < to; ++r) {
             most = std::max(most, lungime(r));
             if (r < firstRows)
-                width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+                width = std::max(width, cuprinde(text(r)));
         }
         // The widest by estimate among the longest, then measured as they are shown.
         std::vector<std::pair<int, int>> latime;   // (estimate, row), widest first
@@ -329,7 +339,7 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
                           {e, r});
         }
         for (const auto &[e, r] : latime)
-            width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+            width = std::max(width, cuprinde(text(r)));
         header->resizeSection(c, width);
     }
 }
