@@ -76,6 +76,10 @@ EditorSetari::EditorSetari(QWidget *parent) : QWidget(parent, Qt::Window)
     // and never reached the buttons).
     grila->setTabKeyNavigation(false);
     grila->horizontalHeader()->setStretchLastSection(true);
+    // Rows of one line, and room for several of them above the fields: a list of many columns
+    // (the document series have ten) left the grid two rows high, its texts cut.
+    grila->verticalHeader()->setDefaultSectionSize(grila->fontMetrics().height() + 6);
+    grila->setMinimumHeight(8 * (grila->fontMetrics().height() + 6));
     zonaCampuri_ = new QWidget(this);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
@@ -192,6 +196,8 @@ void EditorSetari::citeste()
         for (int c = 0; c < coloane.size(); ++c)
             grila->setItem(r, c, new QTableWidgetItem(randuri_.at(r).at(c).toString()));
     }
+    // A settings list is short: each column as wide as its title and its texts.
+    grila->resizeColumnsToContents();
 }
 
 void EditorSetari::arataRandul(int rand)

@@ -24,6 +24,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void tabWalksEachWindowAsItReads();
     void enterPressesTheButtonAndMovesOnFromAField();
     void accountTitleShowsWhole();
+    void settingsListShowsRowsAndTextsWhole();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -616,6 +618,28 @@ void TestComponenteExterne::accountTitleShowsWhole()
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     QVERIFY2(p.txtTitlu->contentsRect().width() > p.txtTitlu->fontMetrics().horizontalAdvance(titlu),
              qPrintable(QString::number(p.txtTitlu->width())));
+}
+
+// The settings editor of a list of many columns keeps room for several rows above its fields,
+// and each column shows its texts whole.
+void TestComponenteExterne::settingsListShowsRowsAndTextsWhole()
+{
+    const QString descriere = QStringLiteral("Facturi fiscale cu chitanta pentru magazin");
+    {
+        EditorSetari adauga;
+        adauga.Deschide(*l_, QStringLiteral("Documente de iesire"), 1, 1);
+        QVERIFY2(adauga.Adauga({QString(), descriere, QStringLiteral("ZZ"), QStringLiteral("F"), 1, 999,
+                                QStringLiteral("A4"), QStringLiteral("Normal"), 0, 2}),
+                 qPrintable(adauga.mesaj()));
+    }
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Documente de iesire"), 1, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    const int rand = e.grila->verticalHeader()->defaultSectionSize();
+    QVERIFY2(e.grila->viewport()->height() >= 6 * rand, qPrintable(QString::number(e.grila->viewport()->height())));
+    const int r = e.IndexRand(e.Rand(e.NumarRanduri() - 1).value(0));
+    QCOMPARE(e.grila->item(r, 1)->text(), descriere);
+    QVERIFY(e.grila->columnWidth(1) > e.grila->fontMetrics().horizontalAdvance(descriere));
 }
 
 QTEST_MAIN(TestComponenteExterne)
