@@ -49,8 +49,8 @@ EditorAbsente::EditorAbsente(QWidget *parent) : QWidget(parent, Qt::Window)
     txtStat = spin();
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    cmdSalveaza = new QPushButton(QStringLiteral("&Salveaza"), this);
+    cmdIesire = new QPushButton(QStringLiteral("&Iesire"), this);
     auto *campuri = new QFormLayout;
     campuri->addRow(QStringLiteral("Zile CM:"), txtZile);
     campuri->addRow(QStringLiteral("CM Firma:"), txtFirma);
@@ -138,7 +138,7 @@ void EditorAbsente::Iesire_()
 
 void EditorAbsente::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Iesire_(); }))
+    if (!EscapeIese(event, [this] { Iesire_(); }) && !EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         QWidget::keyPressEvent(event);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,8 +25,8 @@ void EditorDocumentSimplu::aseaza(QFormLayout *form, int latime, int inaltime)
     // Made after the editor's fields, so the Tab order runs through the fields first.
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    cmdSalveaza = new QPushButton(QStringLiteral("&Salveaza"), this);
+    cmdIesire = new QPushButton(QStringLiteral("&Iesire"), this);
     connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
     auto *butoane = new QHBoxLayout;
     butoane->addStretch();
@@ -101,21 +100,8 @@ void EditorDocumentSimplu::closeEvent(QCloseEvent *event)
 
 void EditorDocumentSimplu::keyPressEvent(QKeyEvent *event)
 {
-    if (EscapeIese(event, [this] { Iesire_(); }))
+    if (EscapeIese(event, [this] { Iesire_(); }) || EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         return;
-    // Enter moves on as Tab does and presses the button that has the focus: the fields hand
-    // Enter up here unused, and a button of a plain window takes only the space bar.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        if (auto *buton = qobject_cast<QAbstractButton *>(focusWidget())) {
-            if (buton->isEnabled())
-                buton->click();
-        } else {
-            focusNextChild();
-        }
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 

@@ -37,8 +37,8 @@ EditorPlanGeneral::EditorPlanGeneral(QWidget *parent) : QWidget(parent, Qt::Wind
     form->addRow(QString(), chkInactiv);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdRenunta = new QPushButton(QStringLiteral("Renunta"), this);
+    cmdSalveaza = new QPushButton(QStringLiteral("&Salveaza"), this);
+    cmdRenunta = new QPushButton(QStringLiteral("&Renunta"), this);
     auto *butoane = new QHBoxLayout;
     butoane->addStretch();
     butoane->addWidget(cmdSalveaza);
@@ -47,6 +47,9 @@ EditorPlanGeneral::EditorPlanGeneral(QWidget *parent) : QWidget(parent, Qt::Wind
     tot->addLayout(form);
     tot->addWidget(lblMesaj_);
     tot->addLayout(butoane);
+    // Wide enough for an account title whole (at its content's size the title box showed the
+    // middle of "Echipamente tehnologice" and less of a longer one).
+    resize(520, sizeHint().height());
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(); });
     connect(cmdRenunta, &QPushButton::clicked, this, [this] { Renunta(); });
 }
@@ -145,7 +148,7 @@ void EditorPlanGeneral::Renunta() { close(); }
 
 void EditorPlanGeneral::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Renunta(); }))
+    if (!EscapeIese(event, [this] { Renunta(); }) && !EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         QWidget::keyPressEvent(event);
 }
 

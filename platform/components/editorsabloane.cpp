@@ -33,10 +33,10 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
     new platform::controls::EditareSageti(grilaLinii);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdNou = new QPushButton(QStringLiteral("Nou"), this);
-    cmdSalveaza = new QPushButton(QStringLiteral("Salveaza"), this);
-    cmdSterge = new QPushButton(QStringLiteral("Sterge"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    cmdNou = new QPushButton(QStringLiteral("&Nou"), this);
+    cmdSalveaza = new QPushButton(QStringLiteral("&Salveaza"), this);
+    cmdSterge = new QPushButton(QStringLiteral("S&terge"), this);
+    cmdIesire = new QPushButton(QStringLiteral("&Iesire"), this);
     auto *dreapta = new QVBoxLayout;
     dreapta->addWidget(txtDenumire);
     dreapta->addWidget(grilaLinii, 1);

@@ -72,14 +72,21 @@ EditorSetari::EditorSetari(QWidget *parent) : QWidget(parent, Qt::Window)
     grila->setSelectionBehavior(QAbstractItemView::SelectRows);
     grila->setSelectionMode(QAbstractItemView::SingleSelection);
     grila->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The grid only chooses the row: Tab leaves it for the fields (it went from cell to cell
+    // and never reached the buttons).
+    grila->setTabKeyNavigation(false);
     grila->horizontalHeader()->setStretchLastSection(true);
+    // Rows of one line, and room for several of them above the fields: a list of many columns
+    // (the document series have ten) left the grid two rows high, its texts cut.
+    grila->verticalHeader()->setDefaultSectionSize(grila->fontMetrics().height() + 6);
+    grila->setMinimumHeight(8 * (grila->fontMetrics().height() + 6));
     zonaCampuri_ = new QWidget(this);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
-    cmdAdauga = new QPushButton(QStringLiteral("Adauga"), this);
-    cmdModifica = new QPushButton(QStringLiteral("Modifica"), this);
-    cmdSterge = new QPushButton(QStringLiteral("Sterge"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    cmdAdauga = new QPushButton(QStringLiteral("&Adauga"), this);
+    cmdModifica = new QPushButton(QStringLiteral("&Modifica"), this);
+    cmdSterge = new QPushButton(QStringLiteral("&Sterge"), this);
+    cmdIesire = new QPushButton(QStringLiteral("&Iesire"), this);
     auto *butoane = new QHBoxLayout;
     butoane->addWidget(cmdAdauga);
     butoane->addWidget(cmdModifica);
@@ -189,6 +196,8 @@ void EditorSetari::citeste()
         for (int c = 0; c < coloane.size(); ++c)
             grila->setItem(r, c, new QTableWidgetItem(randuri_.at(r).at(c).toString()));
     }
+    // A settings list is short: each column as wide as its title and its texts.
+    grila->resizeColumnsToContents();
 }
 
 void EditorSetari::arataRandul(int rand)
@@ -420,7 +429,7 @@ void EditorSetari::Iesire_()
 
 void EditorSetari::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Iesire_(); }))
+    if (!EscapeIese(event, [this] { Iesire_(); }) && !EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         QWidget::keyPressEvent(event);
 }
 

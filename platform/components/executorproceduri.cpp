@@ -48,8 +48,8 @@ ExecutorProceduri::ExecutorProceduri(QWidget *parent) : QWidget(parent, Qt::Wind
     dataValidare->setCalendarPopup(true);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setWordWrap(true);
-    cmdExecuta = new QPushButton(QStringLiteral("Executa"), this);
-    cmdIesire = new QPushButton(QStringLiteral("Iesire"), this);
+    cmdExecuta = new QPushButton(QStringLiteral("&Executa"), this);
+    cmdIesire = new QPushButton(QStringLiteral("&Iesire"), this);
     auto *butoane = new QHBoxLayout;
     butoane->addStretch();
     butoane->addWidget(cmdExecuta);
@@ -139,7 +139,7 @@ void ExecutorProceduri::Iesire_()
 
 void ExecutorProceduri::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Iesire_(); }))
+    if (!EscapeIese(event, [this] { Iesire_(); }) && !EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
         QWidget::keyPressEvent(event);
 }
 

@@ -28,6 +28,8 @@
 #include <optional>
 #include <array>
 #include <charconv>
+#include <QStaticText>
+#include <QtMath>
 #include <cmath>
 #include <functional>
 
@@ -299,9 +301,17 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
     constexpr int widestMeasured = 5;
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics fm(grid->font());
+    // Measured as a cell lays a text out to draw it: its rounded advance can be a pixel or two
+    // short of that, and "Plus la inventar" was then shown cut short.
+    const QFont font = grid->font();
     LatimiCaractere latimi(fm);
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
                        (grid->showGrid() ? 1 : 0);
+    auto cuprinde = [&](const QString &t) {
+        QStaticText text(t);
+        text.prepare(QTransform(), font);
+        return qCeil(text.size().width()) + margin;
+    };
     const db::RowStore *store = m.store();
     for (int c = 0; c < m.columnCount(); ++c) {
         int width = from == 0 ? header->sectionSizeHint(c) : header->sectionSize(c);
@@ -312,7 +322,7 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
         for (int r = from; r < to; ++r) {
             most = std::max(most, lungime(r));
             if (r < firstRows)
-                width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+                width = std::max(width, cuprinde(text(r)));
         }
         // The widest by estimate among the longest, then measured as they are shown.
         std::vector<std::pair<int, int>> latime;   // (estimate, row), widest first
@@ -329,7 +339,7 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
                           {e, r});
         }
         for (const auto &[e, r] : latime)
-            width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+            width = std::max(width, cuprinde(text(r)));
         header->resizeSection(c, width);
     }
 }
@@ -435,7 +445,7 @@ void FereastraCautare::buildWindow()
 
     rezumat_ = new QLabel(this);
     rezumat_->setObjectName(QStringLiteral("lblRezumat"));
-    cmdNou_ = new QPushButton(QStringLiteral("Nou"), this);
+    cmdNou_ = new QPushButton(QStringLiteral("&Nou"), this);
     cmdNou_->setObjectName(QStringLiteral("cmdNou"));
     connect(cmdNou_, &QPushButton::clicked, this, &FereastraCautare::askNew);
     cmdRepartizeaza_ = new QPushButton(QStringLiteral("Repartizeaza (F5)"), this);
@@ -604,7 +614,7 @@ void FereastraCautare::uitaAmanarea()
 
 bool FereastraCautare::amanaTasta(QKeyEvent *event)
 {
-    if (alocare_ || !waiting() || event->key() == Qt::Key_Escape)
+    if (alocare_ || !waiting() || event->key() == Qt::Key_Escape || focusWidget() == cmdNou_)
         return false;
     if (alegereAmanata_) {
         tasteAmanate_.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
@@ -936,9 +946,15 @@ void FereastraCautare::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter presses the button that has the focus; elsewhere it picks the current row.
         if (alocare_) {
             if (focusWidget() == cmdAccepta_)
                 accept();
+            else if (focusWidget() == cmdRepartizeaza_)
+                spread();
+        } else if (focusWidget() == cmdNou_) {
+            if (nouOferit_)
+                askNew();
         } else {
             pick(currentRow());
         }

@@ -104,12 +104,12 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
     txtExpresie->setPlaceholderText(QStringLiteral("ex. (120 + 30) * 1.19"));
     lblRezultat = new QLabel(this);
     lblSesiune = new QLabel(this);
-    cmdInchide = new QPushButton(QStringLiteral("Inchide"), this);
+    cmdInchide = new QPushButton(QStringLiteral("I&nchide"), this);
     txtValuta = new QLineEdit(this);
     txtValuta->setObjectName(QStringLiteral("txtValuta"));
     txtValuta->setMaxLength(3);
     txtValuta->setPlaceholderText(QStringLiteral("Valuta noua (ex. GBP)"));
-    cmdAdaugaValuta = new QPushButton(QStringLiteral("Adauga valuta"), this);
+    cmdAdaugaValuta = new QPushButton(QStringLiteral("Adauga &valuta"), this);
     lblValuta = new QLabel(this);
     auto *valuta = new QHBoxLayout;
     valuta->addWidget(txtValuta);
@@ -207,7 +207,8 @@ void FereastraInstrumente::Iesire_()
 
 void FereastraInstrumente::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Iesire_(); }))
+    // Enter in the calculator and the currency box runs them; on a button it presses it.
+    if (!EscapeIese(event, [this] { Iesire_(); }) && !EnterApasa(this, event))
         QWidget::keyPressEvent(event);
 }
 

@@ -24,6 +24,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,9 @@ private Q_SLOTS:
     void utilitiesWindowAddsACurrency();
     void outsideWindowsCloseOnEscape();
     void tabWalksEachWindowAsItReads();
+    void enterPressesTheButtonAndMovesOnFromAField();
+    void accountTitleShowsWhole();
+    void settingsListShowsRowsAndTextsWhole();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -541,6 +545,101 @@ void TestComponenteExterne::tabWalksEachWindowAsItReads()
     // The fields of the settings editor are made at each opening, after its buttons.
     auto *editorSetari = static_cast<EditorSetari *>(ferestre.at(2).second.get());
     QCOMPARE(ordineaTab(*editorSetari).indexOf(editorSetari->campuri.first()), 1);
+}
+
+// Enter works in the outside windows as in every screen: on a button it presses it (a button of
+// a plain window took only the space bar, so Enter on the exit button left no window), in a
+// field it moves on; Tab leaves the settings editor's grid for the fields below it.
+void TestComponenteExterne::enterPressesTheButtonAndMovesOnFromAField()
+{
+    auto instrumente = std::make_unique<FereastraInstrumente>();
+    instrumente->Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    auto executor = std::make_unique<ExecutorProceduri>();
+    executor->Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
+    auto setari = std::make_unique<EditorSetari>();
+    setari->Deschide(*l_, QStringLiteral("Casierii"), 1, 1);
+    auto plan = std::make_unique<EditorPlanGeneral>();
+    plan->Deschide(*l_, QDate(2009, 2, 15), false, 1, 1, QString(), QString(), QString(), QString(), QString(), false,
+                   QDate());
+    auto absente = std::make_unique<EditorAbsente>();
+    auto decontari = std::make_unique<EditorDecontariDiverse>();
+    struct Caz {
+        const char *nume;
+        QWidget *fereastra;
+        QPushButton *iesire;
+    };
+    const Caz cazuri[] = {
+        {"FereastraInstrumente", instrumente.get(), instrumente->cmdInchide},
+        {"ExecutorProceduri", executor.get(), executor->cmdIesire},
+        {"EditorSetari", setari.get(), setari->cmdIesire},
+        {"EditorPlanGeneral", plan.get(), plan->cmdRenunta},
+        {"EditorAbsente", absente.get(), absente->cmdIesire},
+        {"EditorDecontariDiverse", decontari.get(), decontari->cmdIesire},
+    };
+    for (const Caz &c : cazuri) {
+        c.fereastra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.fereastra));
+        c.iesire->setFocus();
+        QTest::keyClick(c.iesire, Qt::Key_Return);
+        QVERIFY2(c.fereastra->isHidden(), c.nume);
+    }
+
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Casierii"), 1, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.grila->setFocus();
+    QTest::keyClick(e.grila, Qt::Key_Tab);
+    QCOMPARE(e.focusWidget(), e.campuri.at(0));
+    QTest::keyClick(e.campuri.at(0), Qt::Key_Return);
+    QCOMPARE(e.focusWidget(), e.campuri.at(1));
+    e.grila->setFocus();
+    QTest::keyClick(e.grila, Qt::Key_Return);
+    QCOMPARE(e.focusWidget(), e.campuri.at(0));
+    QVERIFY(e.isVisible());
+
+    // The calculator answers Enter itself and keeps the expression to be corrected.
+    FereastraInstrumente f;
+    f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.txtExpresie->setFocus();
+    QTest::keyClicks(f.txtExpresie, QStringLiteral("2*3"));
+    QTest::keyClick(f.txtExpresie, Qt::Key_Return);
+    QCOMPARE(f.lblRezultat->text(), QStringLiteral("= 6.00"));
+    QCOMPARE(f.focusWidget(), f.txtExpresie);
+}
+
+// The chart-of-accounts editor opens wide enough to show a long account title whole.
+void TestComponenteExterne::accountTitleShowsWhole()
+{
+    const QString titlu = QStringLiteral("Cheltuieli de exploatare privind amortizarea imobilizarilor");
+    EditorPlanGeneral p;
+    p.Deschide(*l_, QDate(2009, 2, 15), true, 1, 1, QStringLiteral("6"), QStringLiteral("68"), QStringLiteral("6811"),
+               titlu, QString(), false, QDate(2009, 1, 1));
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY2(p.txtTitlu->contentsRect().width() > p.txtTitlu->fontMetrics().horizontalAdvance(titlu),
+             qPrintable(QString::number(p.txtTitlu->width())));
+}
+
+// The settings editor of a list of many columns keeps room for several rows above its fields,
+// and each column shows its texts whole.
+void TestComponenteExterne::settingsListShowsRowsAndTextsWhole()
+{
+    const QString descriere = QStringLiteral("Facturi fiscale cu chitanta pentru magazin");
+    {
+        EditorSetari adauga;
+        adauga.Deschide(*l_, QStringLiteral("Documente de iesire"), 1, 1);
+        QVERIFY2(adauga.Adauga({QString(), descriere, QStringLiteral("ZZ"), QStringLiteral("F"), 1, 999,
+                                QStringLiteral("A4"), QStringLiteral("Normal"), 0, 2}),
+                 qPrintable(adauga.mesaj()));
+    }
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Documente de iesire"), 1, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    const int rand = e.grila->verticalHeader()->defaultSectionSize();
+    QVERIFY2(e.grila->viewport()->height() >= 6 * rand, qPrintable(QString::number(e.grila->viewport()->height())));
+    const int r = e.IndexRand(e.Rand(e.NumarRanduri() - 1).value(0));
+    QCOMPARE(e.grila->item(r, 1)->text(), descriere);
+    QVERIFY(e.grila->columnWidth(1) > e.grila->fontMetrics().horizontalAdvance(descriere));
 }
 
 QTEST_MAIN(TestComponenteExterne)

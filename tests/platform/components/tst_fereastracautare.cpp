@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStaticText>
+#include <QtMath>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
@@ -253,6 +255,13 @@ void TestFereastraCautare::keys()
     QTest::keyClick(box, Qt::Key_Insert);
     QCOMPARE(nou.count(), 1);
     QCOMPARE(nou[0][0].toString(), QStringLiteral("Agenti"));
+    // Enter on "Nou" asks for a new entry as its click does, and picks no row.
+    auto *cmdNou = popup_->findChild<QPushButton *>(QStringLiteral("cmdNou"));
+    cmdNou->setFocus();
+    QTest::keyClick(cmdNou, Qt::Key_Return);
+    QCOMPARE(nou.count(), 2);
+    QCOMPARE(picked.count(), 1);
+    box->setFocus();
 
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(escape.count(), 1);
@@ -761,6 +770,11 @@ void TestFereastraCautare::everyCodeShowsWhole_data()
     QTest::newRow("in blocks") << true << conturi << 6002 << QStringList{"2813", "4111.01"};
     QTest::newRow("the widest of many as long, at once") << false << laFelDeLungi << 501 << QStringList{"WMW.WMW"};
     QTest::newRow("the widest of many as long, in blocks") << true << laFelDeLungi << 501 << QStringList{"WMW.WMW"};
+    // A few rows, the longest first: the first text read is measured as well as the others.
+    const QStringList cateva{QStringLiteral("INSERT INTO Conturi (Cont, Denumire) VALUES ('Plus la inventar', 'Bon'),"
+                                            " ('Bon de intrare', 'Bon')")};
+    QTest::newRow("a few, the longest first, at once") << false << cateva << 2 << QStringList{"Plus la inventar"};
+    QTest::newRow("a few, the longest first, in blocks") << true << cateva << 2 << QStringList{"Plus la inventar"};
 }
 
 void TestFereastraCautare::everyCodeShowsWhole()
@@ -780,15 +794,24 @@ void TestFereastraCautare::everyCodeShowsWhole()
     conn->Execute(QStringLiteral("CREATE TABLE Conturi (Id INTEGER PRIMARY KEY, Cont TEXT, Denumire TEXT)"));
     for (const QString &sql : umple)
         conn->Execute(sql);
+    // At this size a text is laid out a pixel wider than its rounded advance.
+    QFont litere = popup_->font();
+    litere.setPointSizeF(9.75);
+    popup_->setFont(litere);
     popup_->Deschide(QStringLiteral("SELECT Cont, Denumire FROM Conturi ORDER BY Id"), QStringLiteral("Conturi"),
                      conn, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
     popup_->show();
     auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
     QTRY_COMPARE(grid->model()->rowCount(), randuri);
-    const QFontMetrics fm(grid->font());
-    const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    for (const QString &cod : coduri)
-        QVERIFY2(fm.horizontalAdvance(cod) <= loc, qPrintable(cod));
+    // As a cell draws it: the text laid out at its fractional width, within the cell less the
+    // grid line and the margins.
+    const int loc = grid->columnWidth(0) - (grid->showGrid() ? 1 : 0) -
+                    2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (const QString &cod : coduri) {
+        QStaticText text(cod);
+        text.prepare(QTransform(), grid->font());
+        QVERIFY2(qCeil(text.size().width()) <= loc, qPrintable(cod));
+    }
 }
 
 // Assistive technology finds every popup among the program's windows, named by its list, and
