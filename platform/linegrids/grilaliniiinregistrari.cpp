@@ -125,6 +125,13 @@ void GrilaLiniiInregistrari::sfarsitLinii(bool &refuz)
         Q_EMIT CereMesaj(QStringLiteral("Doriti anularea operatiei?"));
         return;
     }
+    // An entry whose debits and credits differ is no entry: it stays in the lines to be
+    // corrected or balanced. One without any credit goes on, to be offered leaving unsaved.
+    if (!DoarVizualizare() && TotalCredit() != 0 && std::fabs(TotalDebit() - TotalCredit()) >= 0.005) {
+        refuz = true;
+        Q_EMIT CereMesaj(QStringLiteral("Inregistrarea nu este echilibrata!\r\nSoldare inregistrarea Alt + S"));
+        return;
+    }
     Q_EMIT SfarsitLinii();
 }
 

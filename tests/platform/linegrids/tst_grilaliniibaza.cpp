@@ -47,6 +47,8 @@ private Q_SLOTS:
     void aSheetLineTakesTheKindsItCanBeSavedWith();
     void aLineValueIsWrittenAsTheTotals_data();
     void aLineValueIsWrittenAsTheTotals();
+    void anAccountingEntryEndsOnlyBalanced_data();
+    void anAccountingEntryEndsOnlyBalanced();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -384,4 +386,42 @@ void TestGrilaLiniiBaza::aLineValueIsWrittenAsTheTotals()
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
+// Escape ends the lines of an accounting entry only when its debits equal its credits; an
+// entry without any credit goes on to the window, which offers to leave it, and so does one
+// only being viewed.
+void TestGrilaLiniiBaza::anAccountingEntryEndsOnlyBalanced_data()
+{
+    QTest::addColumn<QList<double>>("sume");   // debit, credit of each line
+    QTest::addColumn<bool>("doarVizualizare");
+    QTest::addColumn<bool>("sfarseste");
+    QTest::newRow("balanced") << QList<double>{500, 0, 0, 300, 0, 200} << false << true;
+    QTest::newRow("within half a ban") << QList<double>{100, 0, 0, 100.004} << false << true;
+    QTest::newRow("debit over credit") << QList<double>{500, 0, 0, 300} << false << false;
+    QTest::newRow("credit over debit") << QList<double>{0, 300, 299.99, 0} << false << false;
+    QTest::newRow("no credit at all") << QList<double>{500, 0} << false << true;
+    QTest::newRow("viewed only") << QList<double>{500, 0, 0, 300} << true << true;
+}
+
+void TestGrilaLiniiBaza::anAccountingEntryEndsOnlyBalanced()
+{
+    QFETCH(QList<double>, sume);
+    QFETCH(bool, doarVizualizare);
+    QFETCH(bool, sfarseste);
+    GrilaLiniiInregistrari g;
+    for (int i = 0; i + 1 < sume.size(); i += 2)
+        g.PuneLinie(QStringLiteral("60%1").arg(i), QStringLiteral("L"), sume[i + 1], sume[i], true);
+    if (doarVizualizare)
+        g.PregatesteVizualizarea();
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy sfarsit(&g, &GrilaLiniiInregistrari::SfarsitLinii);
+    QSignalSpy mesaj(&g, &GrilaLiniiInregistrari::CereMesaj);
+    g.Foc(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(sfarsit.size(), sfarseste ? 1 : 0);
+    QCOMPARE(mesaj.size(), sfarseste ? 0 : 1);
+    if (!sfarseste)
+        QVERIFY(mesaj[0][0].toString().startsWith(QLatin1String("Inregistrarea nu este echilibrata!")));
+}
+
 #include "tst_grilaliniibaza.moc"
