@@ -299,6 +299,10 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
     constexpr int widestMeasured = 5;
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics fm(grid->font());
+    // The cell lays its text out at fractional widths: a text measured at the whole pixels
+    // rounded down would be cut short by a fraction and shown with "...".
+    const QFontMetricsF fmf(grid->font());
+    const auto latimeText = [&fmf](const QString &t) { return int(std::ceil(fmf.horizontalAdvance(t))); };
     LatimiCaractere latimi(fm);
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
                        (grid->showGrid() ? 1 : 0);
@@ -312,7 +316,7 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
         for (int r = from; r < to; ++r) {
             most = std::max(most, lungime(r));
             if (r < firstRows)
-                width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+                width = std::max(width, latimeText(text(r)) + margin);
         }
         // The widest by estimate among the longest, then measured as they are shown.
         std::vector<std::pair<int, int>> latime;   // (estimate, row), widest first
@@ -329,7 +333,7 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
                           {e, r});
         }
         for (const auto &[e, r] : latime)
-            width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+            width = std::max(width, latimeText(text(r)) + margin);
         header->resizeSection(c, width);
     }
 }

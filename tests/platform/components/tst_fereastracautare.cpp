@@ -813,8 +813,11 @@ void TestFereastraCautare::everyCodeShowsWhole()
     popup_->show();
     auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
     QTRY_COMPARE(grid->model()->rowCount(), randuri);
-    const QFontMetrics fm(grid->font());
-    const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    // The room the cell leaves its text, beside its margins and its grid line, against the
+    // text's width as it is laid out, fractions of a pixel included.
+    const QFontMetricsF fm(grid->font());
+    const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) -
+                    (grid->showGrid() ? 1 : 0);
     for (const QString &cod : coduri)
         QVERIFY2(fm.horizontalAdvance(cod) <= loc, qPrintable(cod));
 }
