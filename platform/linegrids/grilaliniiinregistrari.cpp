@@ -67,6 +67,10 @@ bool GrilaLiniiInregistrari::Foc(int coloana)
 {
     if (!isEnabled() || isHidden())
         return false;
+    // Sent back to the lines after its last line was dropped (No to leaving the entry), the
+    // grid offers a blank line: without one nothing typed would go anywhere.
+    if (!DoarVizualizare() && Linii()->NumarElemente() == 0)
+        puneLiniaGoala();
     GrilaLiniiBaza::Foc(coloana);
     return true;
 }

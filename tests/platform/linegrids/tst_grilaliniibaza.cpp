@@ -49,6 +49,7 @@ private Q_SLOTS:
     void aLineValueIsWrittenAsTheTotals();
     void anAccountingEntryEndsOnlyBalanced_data();
     void anAccountingEntryEndsOnlyBalanced();
+    void anEntryLeftWithoutLinesTakesTypingAgain();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -422,6 +423,23 @@ void TestGrilaLiniiBaza::anAccountingEntryEndsOnlyBalanced()
     QCOMPARE(mesaj.size(), sfarseste ? 0 : 1);
     if (!sfarseste)
         QVERIFY(mesaj[0][0].toString().startsWith(QLatin1String("Inregistrarea nu este echilibrata!")));
+}
+
+// Escape with nothing entered asks to drop the entry; answered No, the window sends the focus
+// back to the lines, where the digits typed start a line again.
+void TestGrilaLiniiBaza::anEntryLeftWithoutLinesTakesTypingAgain()
+{
+    GrilaLiniiInregistrari g;
+    connect(&g, &GrilaLiniiInregistrari::CereMesaj, &g, [&g](const QString &) { g.Foc(0); });
+    g.PuneLinie(QString(), QString(), 0, 0, true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.Foc(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
+    QVERIFY(g.editor()->hasFocus());
+    QTest::keyClicks(g.editor(), QStringLiteral("6022"));
+    QCOMPARE(g.editor()->text(), QStringLiteral("6022"));
 }
 
 #include "tst_grilaliniibaza.moc"
