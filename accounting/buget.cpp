@@ -92,14 +92,16 @@ void Buget::createControls(QWidget *host)
         t->setForeColor(Verde);
     }
     cmdAction->add(0, new CommandButton(QStringLiteral(" &Actualizeaza"), host))->Move(9000, 450, 2000, 450);
-    cmdAction->add(1, new CommandButton(QStringLiteral("  I&esire"), host))->Move(0, 0, 2000, 600);
 
+    // Tab follows the screen: the filters, " Actualizeaza", the budgets under them, then "  Iesire"
+    // beside the totals at the bottom.
     jBuget = new ListGrid(host);
     jBuget->setObjectName(QStringLiteral("jBuget"));
     jBuget->setGroupByBoxVisible(true);
     jBuget->hide();
     connect(jBuget, &ListGrid::ColumnHeaderClick, this, [this](int c) { shell::SorteazaDupaAntet(*jBuget, c); });
     connect(jBuget, &ListGrid::GroupByBoxHeaderClick, this, [this](int g) { shell::InverseazaGrupul(*jBuget, g); });
+    cmdAction->add(1, new CommandButton(QStringLiteral("  I&esire"), host))->Move(0, 0, 2000, 600);
 
     x = new Frame(host);
     x->setObjectName(QStringLiteral("x"));

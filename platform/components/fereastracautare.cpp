@@ -483,7 +483,7 @@ void FereastraCautare::buildWindow()
         filtru_->puneText(curat);
         updateSummary();
         if (filtru_->rowCount() > 0)
-            grid_->setCurrentIndex(filtru_->index(0, 0));
+            grid_->setCurrentIndex(filtru_->index(0, coloanaCursor()));
     });
     resize(640, 420);
 }
@@ -683,7 +683,7 @@ void FereastraCautare::showRows(std::shared_ptr<db::RowStore> rows)
 {
     model_->reset(std::move(rows), alocare_);
     if (filtru_->rowCount() > 0)
-        grid_->setCurrentIndex(filtru_->index(0, 0));
+        grid_->setCurrentIndex(filtru_->index(0, coloanaCursor()));
     sizeColumns(grid_, *model_, 0, model_->rowCount());
     updateSummary();
 }
@@ -920,7 +920,14 @@ void FereastraCautare::moveCursor(int steps)
     if (n == 0)
         return;
     const int acum = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
-    grid_->setCurrentIndex(filtru_->index(std::clamp(acum + steps, 0, n - 1), 0));
+    grid_->setCurrentIndex(filtru_->index(std::clamp(acum + steps, 0, n - 1), coloanaCursor()));
+}
+
+int FereastraCautare::coloanaCursor() const
+{
+    // While allocating, the cursor stands on the amount column, so that a typed number goes
+    // straight into the document it is on; a lookup keeps it on the first column.
+    return alocare_ ? model_->campuri() : 0;
 }
 
 void FereastraCautare::keyPressEvent(QKeyEvent *event)

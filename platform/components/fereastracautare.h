@@ -143,6 +143,7 @@ private:
     bool prepareAllocation();
     void updateSummary();
     void moveCursor(int steps);
+    int coloanaCursor() const;
     int column(const QString &name) const;
 
     QString numeLista_;

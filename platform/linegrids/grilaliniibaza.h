@@ -154,6 +154,8 @@ protected:
     // Before an Alt command that reads the line's amounts: the amount being typed counts, as
     // after Enter (a search text in the code or name column is dropped). False: refused.
     bool comiteInainteDeComanda();
+    // A grid left without any line gets one blank line to type into, its first cell current.
+    void puneLiniaGoala();
     void setColoane(QList<Coloana> coloane);
     // The heading of the line-number column, shown above the numbers ("Crt" on most documents);
     // empty by default.

@@ -213,15 +213,19 @@ void GrilaLiniiBaza::sfarsit()
     aranjeazaEditorul();
     bool refuz = false;
     sfarsitLinii(refuz);
-    if (refuz && !vizualizeaza_ && linii_->NumarElemente() == 0) {
-        RandDocument *gol = linii_->Insereaza(1);
-        gol->setCrt(1);
-        gol->setFel(100);
-        linie_ = 1;
-        coloana_ = 0;
-        model_->reseteaza();
-        aranjeazaEditorul();
-    }
+    if (refuz && !vizualizeaza_ && linii_->NumarElemente() == 0)
+        puneLiniaGoala();
+}
+
+void GrilaLiniiBaza::puneLiniaGoala()
+{
+    RandDocument *gol = linii_->Insereaza(1);
+    gol->setCrt(1);
+    gol->setFel(100);
+    linie_ = 1;
+    coloana_ = 0;
+    model_->reseteaza();
+    aranjeazaEditorul();
 }
 
 }  // namespace platform::linegrids

@@ -67,6 +67,10 @@ bool GrilaLiniiInregistrari::Foc(int coloana)
 {
     if (!isEnabled() || isHidden())
         return false;
+    // Sent back to the lines after its last line was dropped (No to leaving the entry), the
+    // grid offers a blank line: without one nothing typed would go anywhere.
+    if (!DoarVizualizare() && Linii()->NumarElemente() == 0)
+        puneLiniaGoala();
     GrilaLiniiBaza::Foc(coloana);
     return true;
 }
@@ -123,6 +127,13 @@ void GrilaLiniiInregistrari::sfarsitLinii(bool &refuz)
     refuz = false;
     if (Linii()->NumarElemente() == 0) {
         Q_EMIT CereMesaj(QStringLiteral("Doriti anularea operatiei?"));
+        return;
+    }
+    // An entry whose debits and credits differ is no entry: it stays in the lines to be
+    // corrected or balanced. One without any credit goes on, to be offered leaving unsaved.
+    if (!DoarVizualizare() && TotalCredit() != 0 && std::fabs(TotalDebit() - TotalCredit()) >= 0.005) {
+        refuz = true;
+        Q_EMIT CereMesaj(QStringLiteral("Inregistrarea nu este echilibrata!\r\nSoldare inregistrarea Alt + S"));
         return;
     }
     Q_EMIT SfarsitLinii();

@@ -16,6 +16,7 @@
 #include "tests/shell/clienttestsupport.h"
 
 #include <QKeySequence>
+#include <QTest>
 
 class TestBuget : public QObject {
     Q_OBJECT
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void emptyResult();
     void editIsWrittenBack();
     void secondWriteOfAChangedRowIsRefused();
+    void tabGoesThroughTheScreenInOrder();
 
 private:
     Buget &deschide();
@@ -199,4 +201,20 @@ void TestBuget::secondWriteOfAChangedRowIsRefused()
 }
 
 QTEST_MAIN(TestBuget)
+void TestBuget::tabGoesThroughTheScreenInOrder()
+{
+    Buget &f = deschide();
+    filtreaza(0, 0);
+    QVERIFY(f.jBuget->isVisibleTo(f.host()));
+    // From the filters down: the grid under them comes before the exit button at the bottom.
+    QWidget *const ordine[] = {(*f.cmb)(0), (*f.cmb)(1), (*f.txt)(0), (*f.txt)(1), (*f.cmdAction)(0), f.jBuget,
+                               (*f.cmdAction)(1)};
+    ordine[0]->setFocus();
+    for (std::size_t i = 1; i < std::size(ordine); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *acum = QApplication::focusWidget();
+        QVERIFY2(acum == ordine[i] || ordine[i]->isAncestorOf(acum), qPrintable(QString::number(i)));
+    }
+}
+
 #include "tst_buget.moc"

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void allocationLimits();
     void allocationWithoutItsColumns();
     void allocationAcceptedFromTheGrid();
+    void anAmountTypedOnReachingTheGridIsAllocated();
     void arrowsGoFromCellToCell_data();
     void arrowsGoFromCellToCell();
     void doubleRecordsAndActs();
@@ -512,6 +513,33 @@ void TestFereastraCautare::allocationAcceptedFromTheGrid()
     QCOMPARE(lista->Element(2)->SumaAlocata, 30.0);
     QCOMPARE(lista->Element(3)->NrDocumentAlocat, QStringLiteral("NEREPARTIZAT"));
     QCOMPARE(lista->Element(3)->SumaAlocata, 75.0);
+}
+
+// By the keyboard alone: from the filter box down into the rows and Tab into the grid, the
+// digits typed go into the amount of the document the cursor is on.
+void TestFereastraCautare::anAmountTypedOnReachingTheGridIsAllocated()
+{
+    popup_->Deschide(Documente, QStringLiteral("Alocare Incasare Client"), &legatura_, 0, 0, QStringLiteral("ROL"),
+                     nullptr, 130, 1, QDate(2009, 3, 10), 111);
+    popup_->show();
+    QVERIFY(QTest::qWaitForWindowActive(popup_.get()));
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    auto *filtru = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+    filtru->setFocus();
+    QTest::keyClick(filtru, Qt::Key_Down);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    grid->setFocus();
+    // Each key goes where the focus is, as the user's do: the first one opens the cell.
+    const auto tasteaza = [](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    tasteaza(QStringLiteral("40"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(popup_->allocatedAmount(1), 40.0);
+    tasteaza(QStringLiteral("15"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(popup_->allocatedAmount(0), 15.0);
 }
 
 // In the cell being typed the arrows go to the next cell, in the grids of the outside windows,

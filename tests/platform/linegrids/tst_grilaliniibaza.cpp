@@ -49,6 +49,9 @@ private Q_SLOTS:
     void aLineValueIsWrittenAsTheTotals();
     void aNumberPassedWithoutTypingKeepsItsValue_data();
     void aNumberPassedWithoutTypingKeepsItsValue();
+    void anAccountingEntryEndsOnlyBalanced_data();
+    void anAccountingEntryEndsOnlyBalanced();
+    void anEntryLeftWithoutLinesTakesTypingAgain();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -420,6 +423,61 @@ void TestGrilaLiniiBaza::aNumberPassedWithoutTypingKeepsItsValue()
     QCOMPARE(g->editor()->text(), QStringLiteral("1.2475"));
     LineGridDriver(*g).setCell(1, col, tastat.isEmpty() ? g->editor()->text() : tastat);
     QVERIFY2(g->Linii()->Element(1)->Pret() == pret, qPrintable(QString::number(g->Linii()->Element(1)->Pret(), 'g', 17)));
+}
+
+// Escape ends the lines of an accounting entry only when its debits equal its credits; an
+// entry without any credit goes on to the window, which offers to leave it, and so does one
+// only being viewed.
+void TestGrilaLiniiBaza::anAccountingEntryEndsOnlyBalanced_data()
+{
+    QTest::addColumn<QList<double>>("sume");   // debit, credit of each line
+    QTest::addColumn<bool>("doarVizualizare");
+    QTest::addColumn<bool>("sfarseste");
+    QTest::newRow("balanced") << QList<double>{500, 0, 0, 300, 0, 200} << false << true;
+    QTest::newRow("within half a ban") << QList<double>{100, 0, 0, 100.004} << false << true;
+    QTest::newRow("debit over credit") << QList<double>{500, 0, 0, 300} << false << false;
+    QTest::newRow("credit over debit") << QList<double>{0, 300, 299.99, 0} << false << false;
+    QTest::newRow("no credit at all") << QList<double>{500, 0} << false << true;
+    QTest::newRow("viewed only") << QList<double>{500, 0, 0, 300} << true << true;
+}
+
+void TestGrilaLiniiBaza::anAccountingEntryEndsOnlyBalanced()
+{
+    QFETCH(QList<double>, sume);
+    QFETCH(bool, doarVizualizare);
+    QFETCH(bool, sfarseste);
+    GrilaLiniiInregistrari g;
+    for (int i = 0; i + 1 < sume.size(); i += 2)
+        g.PuneLinie(QStringLiteral("60%1").arg(i), QStringLiteral("L"), sume[i + 1], sume[i], true);
+    if (doarVizualizare)
+        g.PregatesteVizualizarea();
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy sfarsit(&g, &GrilaLiniiInregistrari::SfarsitLinii);
+    QSignalSpy mesaj(&g, &GrilaLiniiInregistrari::CereMesaj);
+    g.Foc(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(sfarsit.size(), sfarseste ? 1 : 0);
+    QCOMPARE(mesaj.size(), sfarseste ? 0 : 1);
+    if (!sfarseste)
+        QVERIFY(mesaj[0][0].toString().startsWith(QLatin1String("Inregistrarea nu este echilibrata!")));
+}
+
+// Escape with nothing entered asks to drop the entry; answered No, the window sends the focus
+// back to the lines, where the digits typed start a line again.
+void TestGrilaLiniiBaza::anEntryLeftWithoutLinesTakesTypingAgain()
+{
+    GrilaLiniiInregistrari g;
+    connect(&g, &GrilaLiniiInregistrari::CereMesaj, &g, [&g](const QString &) { g.Foc(0); });
+    g.PuneLinie(QString(), QString(), 0, 0, true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.Foc(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
+    QVERIFY(g.editor()->hasFocus());
+    QTest::keyClicks(g.editor(), QStringLiteral("6022"));
+    QCOMPARE(g.editor()->text(), QStringLiteral("6022"));
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)
