@@ -318,6 +318,9 @@ private Q_SLOTS:
         t = pagini(caleAviz).join("\n");
         for (const char *s : {"RO00DEMO0000000000000001", "J08/1/2000", "Nr. Reg. Com."})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        // The receiver's side, narrowed by the issuer's account, keeps its short label whole
+        // beside its value (the label was cut to a third and the value drawn over it).
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Denumire +Client"))), qPrintable(t));
     }
 
     // The shortage is printed as its absolute value, handed negative or not; no print flag.
