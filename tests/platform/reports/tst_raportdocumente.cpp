@@ -3,6 +3,7 @@
 // parties, number and date on page 1, column headers on every page, totals only on the last,
 // "Pagina N din N", filler rows undrawn.
 #include "platform/db/recordset.h"
+#include "platform/os/clock.h"
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/raportdocumente.h"
@@ -287,9 +288,14 @@ private Q_SLOTS:
         auto rs = set(campuriBon(),
                       {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1-Central", " ", "Paine alba",
                         "371", "371", "P2", "BUC", 5.0, 5.0, 3.2}});
-        QString t = deseneaza("RaportEliberareMateriale", "Apel", {"BonConsum", QVariant::fromValue(rs), "", false, 2})
+        // The voucher's footer tells the day it was printed, not the document's date it is handed.
+        const auto ceas = platform::os::setClockSource([] { return QDateTime(QDate(2009, 3, 2), QTime(10, 0)); });
+        QString t = deseneaza("RaportEliberareMateriale", "Apel",
+                              {"BonConsum", QVariant::fromValue(rs), "05/03/2009", false, 2})
                         .join("\n");
-        for (const char *s : {"Cant. necesara", "Cant. eliberata", "Denumire material", "Paine alba", "16.00"})
+        platform::os::setClockSource(ceas);
+        for (const char *s : {"Cant. necesara", "Cant. eliberata", "Denumire material", "Paine alba", "16.00",
+                              "Data 05/03/2009", "Tiparit la 02/03/2009"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
 
         DocumentRaport doc;
