@@ -103,19 +103,8 @@ void EditorDocumentSimplu::keyPressEvent(QKeyEvent *event)
 {
     if (EscapeIese(event, [this] { Iesire_(); }))
         return;
-    // Enter moves on as Tab does and presses the button that has the focus: the fields hand
-    // Enter up here unused, and a button of a plain window takes only the space bar.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        if (auto *buton = qobject_cast<QAbstractButton *>(focusWidget())) {
-            if (buton->isEnabled())
-                buton->click();
-        } else {
-            focusNextChild();
-        }
+    if (EnterAvanseaza(event, focusWidget(), [this] { focusNextChild(); }))
         return;
-    }
     QWidget::keyPressEvent(event);
 }
 
