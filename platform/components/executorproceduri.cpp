@@ -139,8 +139,11 @@ void ExecutorProceduri::Iesire_()
 
 void ExecutorProceduri::keyPressEvent(QKeyEvent *event)
 {
-    if (!EscapeIese(event, [this] { Iesire_(); }))
-        QWidget::keyPressEvent(event);
+    if (EscapeIese(event, [this] { Iesire_(); }))
+        return;
+    if (EnterAvanseaza(event, focusWidget(), [this] { focusNextChild(); }))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void ExecutorProceduri::closeEvent(QCloseEvent *event)
