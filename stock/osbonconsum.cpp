@@ -9,6 +9,7 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniimiscare.h"
 #include "platform/os/eroare.h"
@@ -235,6 +236,11 @@ void OsBonConsum::Form_Load()
 {
     (*txt)(0)->setTag(QString());
     (*txt)(3)->setTag(QString());
+    const auto &vizor = platform::forms::vizor();
+    (*cmd)(0)->setPicture(vizor.ListImages(QStringLiteral("printeaza")));
+    (*cmd)(1)->setPicture(vizor.ListImages(QStringLiteral("salveaza")));
+    (*cmd)(2)->setPicture(vizor.ListImages(QStringLiteral("vizualizeaza")));
+    (*cmd)(3)->setPicture(vizor.ListImages(QStringLiteral("x")));
     // The browser opens this screen from its own key handler: it is hidden now and unloaded
     // once that handler has returned, never under its own feet.
     shell::AscundeBrowserul(*this);

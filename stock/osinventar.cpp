@@ -12,6 +12,7 @@
 #include "platform/controls/listbox.h"
 #include "platform/controls/progressbar.h"
 #include "platform/controls/textbox.h"
+#include "platform/forms/imagelist.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/os/eroare.h"
@@ -310,6 +311,13 @@ void OSInventar::createControls(QWidget *host)
 
 void OSInventar::Form_Load()
 {
+    const auto &vizor = platform::forms::vizor();
+    (*cmd)(1)->setPicture(vizor.ListImages(QStringLiteral("salveaza")));
+    (*cmd)(0)->setPicture(vizor.ListImages(QStringLiteral("printeaza")));
+    (*cmd)(3)->setPicture(vizor.ListImages(QStringLiteral("x")));
+    (*cmd)(2)->setPicture(vizor.ListImages(QStringLiteral("vizualizeaza")));
+    cmdCancel->setPicture(vizor.ListImages(QStringLiteral("renunta")));
+    cmdOK->setPicture(vizor.ListImages(QStringLiteral("accepta")));
     // The browser opens this screen from its own key handler: it is hidden now and unloaded
     // once that handler has returned, never under its own feet.
     shell::AscundeBrowserul(*this);

@@ -1,6 +1,7 @@
 #include "platform/components/editoareproductie.h"
 
 #include "platform/components/casetadata.h"
+#include "platform/components/tastaiesire.h"
 #include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -354,6 +355,8 @@ void EditorOrdinLucru::keyPressEvent(QKeyEvent *event)
         Renunta();
         return;
     }
+    if (EnterApasaSauAvanseaza(this, event, [this] { focusNextChild(); }))
+        return;
     QWidget::keyPressEvent(event);
 }
 

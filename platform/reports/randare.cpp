@@ -249,7 +249,11 @@ private:
                 p_.drawText(QRect(x, y_, w, rand_), Qt::AlignLeft | Qt::AlignVCenter, p.rol);
             }
             y_ += rand_;
-            const int le = qMin(w / 3, parte == 0 ? etStanga : etDreapta);
+            // A label is cut to a third only when its value needs the rest: on a side narrowed
+            // by the other's long values a short label ("Denumire") still shows whole.
+            const int et = parte == 0 ? etStanga : etDreapta;
+            const int val = parte == 0 ? valStanga : valDreapta;
+            const int le = qMin(et, qMax(w / 3, w - val));
             for (const auto &[eticheta, valoare] : p.randuri)
                 pereche(x, w, eticheta, valoare, le);
             jos = qMax(jos, y_);

@@ -1,4 +1,5 @@
 #include "platform/db/recordset.h"
+#include "platform/os/clock.h"
 #include "platform/os/vbruntime.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/raportdocumente.h"
@@ -9,7 +10,9 @@ QVariant RaportEliberareMateriale::call(const QString &method, QVariantList &arg
 {
     verifica(method, QStringLiteral("Apel"), args, 2, 5);
     const auto rs = recordset(args, 1);
-    const QString dataTiparirii = text(args, 2);
+    // The caller hands the document's date; the rows carry it too, so it stands in the header
+    // only when there is no row to read it from.
+    const QString dataDocument = text(args, 2);
     const bool tipareste = flag(args, 3);
     const int clasa = intreg(args, 4, 3);
 
@@ -36,8 +39,11 @@ QVariant RaportEliberareMateriale::call(const QString &method, QVariantList &arg
                                .arg(int(c.numar(3)), 2, 10, QLatin1Char('0'))
                                .arg(int(c.numar(4)), 2, 10, QLatin1Char('0'))
                                .arg(int(c.numar(5)));
-            doc.emitent = {QStringLiteral("Predator"), {{QStringLiteral("Unitatea"), c.text(1)}, {QStringLiteral("Gestiunea"), c.text(7)}}};
-            doc.primitor = {QStringLiteral("Primitor"), {{QStringLiteral("Gestiunea"), c.text(8)}}};
+            // The company stands apart: on a receipt it is the receiving side, and the party that
+            // hands over is the third party typed on the document, not a depot.
+            doc.antet = {{QStringLiteral("Unitatea"), c.text(1)}};
+            doc.emitent = {QStringLiteral("Predator"), {{QStringLiteral("Denumire"), c.text(7)}}};
+            doc.primitor = {QStringLiteral("Primitor"), {{QStringLiteral("Denumire"), c.text(8)}}};
         }
         const double valoare = c.numar(16) * c.numar(17);
         total += valoare;
@@ -45,8 +51,11 @@ QVariant RaportEliberareMateriale::call(const QString &method, QVariantList &arg
                           numarText(c.numar(16), 2), numarText(c.numar(17), 2), numarText(valoare, 2)});
     });
     doc.totaluri = {{QStringLiteral("Total valoare"), numarText(total, 2)}};
-    if (!dataTiparirii.isEmpty())
-        doc.subsol.append(QStringLiteral("Tiparit la %1").arg(dataTiparirii));
+    if (doc.data.isEmpty())
+        doc.data = dataDocument;
+    // The day the paper came out, not the document's: a voucher dated tomorrow printed today
+    // said it was printed tomorrow.
+    doc.subsol.append(QStringLiteral("Tiparit la %1").arg(platform::os::today().toString(QStringLiteral("dd/MM/yyyy"))));
     doc.subsol.append(QStringLiteral("Predator: ____________        Primitor: ____________"));
 
     Randare::arata(doc, className(), tipareste, nullptr);

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void previzualizareaRedaFocusulButonului();
     void previzualizareNomenclator();
     void cantitateComandaCuPunct();
+    void comandaDinTastatura();
     void tabPrinDate_data();
     void tabPrinDate();
 
@@ -867,6 +868,43 @@ void TestOsProductie::cantitateComandaCuPunct()
         QCOMPARE(editor.txtCantitate->text(), QStringLiteral("1234.500"));
     }
     QLocale::setDefault(inainte);
+}
+
+// A production order is entered and saved by the keyboard alone: Enter goes from field to
+// field, over the dates at once, and on the save button saves (Enter did nothing in the order
+// editor, and its buttons took only the space bar).
+void TestOsProductie::comandaDinTastatura()
+{
+    platform::components::EditorOrdinLucru editor(nullptr);
+    QSignalSpy iesire(&editor, &platform::components::EditorOrdinLucru::FaUnload);
+    editor.Deschide(legatura(), 2009, QDate(2009, 3, 2), false, QString());
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    const auto tasteaza = [](const QString &text) {
+        if (!text.isEmpty())
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    QCOMPARE(QApplication::focusWidget(), editor.txtId);
+    tasteaza(QStringLiteral("OP TASTE"));
+    QCOMPARE(QApplication::focusWidget(), editor.dtData);
+    tasteaza({});
+    QCOMPARE(QApplication::focusWidget(), editor.dtLimita);
+    tasteaza({});
+    QCOMPARE(QApplication::focusWidget(), editor.txtCod);
+    tasteaza(QStringLiteral("PF1"));
+    QCOMPARE(QApplication::focusWidget(), editor.txtCantitate);
+    editor.txtCantitate->selectAll();
+    tasteaza(QStringLiteral("4"));
+    tasteaza(QStringLiteral("Ana"));
+    tasteaza({});
+    QCOMPARE(QApplication::focusWidget(), editor.cmdSalveaza);
+    QCOMPARE(iesire.count(), 0);
+    tasteaza({});
+    QCOMPARE(iesire.count(), 1);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitate FROM pC WHERE Id = ?"), {QStringLiteral("OP TASTE")}).toDouble(), 4.0);
+    QCOMPARE(valoare(QStringLiteral("SELECT Intocmit FROM pC WHERE Id = ?"), {QStringLiteral("OP TASTE")}).toString(),
+             QStringLiteral("Ana"));
 }
 
 namespace {

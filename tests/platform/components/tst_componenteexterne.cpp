@@ -302,7 +302,14 @@ void TestComponenteExterne::validationClosesThePeriod()
     x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
     QVERIFY(x.disponibila());
     x.dataValidare->setDate(QDate(2009, 1, 31));
-    QVERIFY2(x.Executa(), qPrintable(x.mesaj()));
+    // By the keyboard alone: Enter leaves the date for the run button, and Enter presses it.
+    x.show();
+    QApplication::setActiveWindow(&x);
+    QVERIFY(QTest::qWaitForWindowActive(&x));
+    x.dataValidare->setFocus();
+    QTest::keyClick(x.dataValidare, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), x.cmdExecuta);
+    QTest::keyClick(x.cmdExecuta, Qt::Key_Return);
     QCOMPARE(x.mesaj(), QStringLiteral("Operatiune incheiata cu succes!"));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Validat FROM CAP_IESIRI WHERE Document = 'FC 1'")).toInt(), 1);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Validat FROM CAP_IESIRI WHERE Document = 'FC 2'")).toInt(), 0);

@@ -3,6 +3,7 @@
 // parties, number and date on page 1, column headers on every page, totals only on the last,
 // "Pagina N din N", filler rows undrawn.
 #include "platform/db/recordset.h"
+#include "platform/os/clock.h"
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/raportdocumente.h"
@@ -287,10 +288,20 @@ private Q_SLOTS:
         auto rs = set(campuriBon(),
                       {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1-Central", " ", "Paine alba",
                         "371", "371", "P2", "BUC", 5.0, 5.0, 3.2}});
-        QString t = deseneaza("RaportEliberareMateriale", "Apel", {"BonConsum", QVariant::fromValue(rs), "", false, 2})
+        // The voucher's footer tells the day it was printed, not the document's date it is handed.
+        const auto ceas = platform::os::setClockSource([] { return QDateTime(QDate(2009, 3, 2), QTime(10, 0)); });
+        QString t = deseneaza("RaportEliberareMateriale", "Apel",
+                              {"BonConsum", QVariant::fromValue(rs), "05/03/2009", false, 2})
                         .join("\n");
-        for (const char *s : {"Cant. necesara", "Cant. eliberata", "Denumire material", "Paine alba", "16.00"})
+        platform::os::setClockSource(ceas);
+        for (const char *s : {"Cant. necesara", "Cant. eliberata", "Denumire material", "Paine alba", "16.00",
+                              "Data 05/03/2009", "Tiparit la 02/03/2009"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        // A receipt's giver is the third party typed on it, under a plain name, and the company
+        // stands on its own line, not on the giving side.
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Predator\\s+Primitor\\s+Denumire\\s+Tert Gama\\s+Denumire\\s+1-Central"))),
+                 qPrintable(t));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Unitatea\\s+Velmora Demo SRL"))), qPrintable(t));
 
         DocumentRaport doc;
         doc.titlu = QStringLiteral("PROBA");
@@ -318,6 +329,9 @@ private Q_SLOTS:
         t = pagini(caleAviz).join("\n");
         for (const char *s : {"RO00DEMO0000000000000001", "J08/1/2000", "Nr. Reg. Com."})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        // The receiver's side, narrowed by the issuer's account, keeps its short label whole
+        // beside its value (the label was cut to a third and the value drawn over it).
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Denumire +Client"))), qPrintable(t));
     }
 
     // The shortage is printed as its absolute value, handed negative or not; no print flag.
