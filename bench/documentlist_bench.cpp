@@ -172,7 +172,7 @@ void sortare(aDocGrid &f, int ec = 9, const QString &clasa = QString())
     const int coloane = f.Grid->Columns().Count();
     for (int c = 1; c <= coloane; ++c) {
         const QString titlu = f.Grid->Columns(c).Caption().trimmed();
-        std::vector<double> pagina[2], brut[2];
+        std::vector<double> pagina[2], brut[2], completare[2];
         for (int r = 0; r < 2 * kRepetari; ++r) {
             browser::FiltreLista fl = filtre(0);
             fl.ec = ec;
@@ -183,19 +183,35 @@ void sortare(aDocGrid &f, int ec = 9, const QString &clasa = QString())
             bench::pauzaUtilizator(kPauzaMs);
             brut[sens].push_back(brutPanaLa(q.sql, q.valori, 1000));
             QElapsedTimer t;
+            double completat = -1;
+            const QMetaObject::Connection laCompletare = QObject::connect(
+                &aMdiAlba::instance().Legatura(), &platform::db::Legatura::ExecuteComplete, &f,
+                [&](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *,
+                    platform::db::Legatura *) {
+                    if (completat < 0)
+                        completat = msDe(t);
+                });
             t.start();
             f.Grid_ColumnHeaderClick(c);
             clicMaxim = std::max(clicMaxim, msDe(t));
             asteaptaLista(f);
             pagina[sens].push_back(msDe(t));
+            QObject::disconnect(laCompletare);
+            completare[sens].push_back(completat);
             if (f.Grid->RowCount() == 0)
                 std::printf("sort by %d: no rows shown\n", c);
         }
-        for (int sens = 0; sens < 2; ++sens)
-            rezultate.noteaza(QStringLiteral("browser header click, sorted first page, %1%2 %3")
-                                  .arg(clasa, titlu.isEmpty() ? QString::number(c) : titlu,
-                                       sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending")),
-                              pagina[sens], brut[sens], true);
+        for (int sens = 0; sens < 2; ++sens) {
+            const QString caz = QStringLiteral("browser header click, sorted first page, %1%2 %3")
+                                    .arg(clasa, titlu.isEmpty() ? QString::number(c) : titlu,
+                                         sens == 0 ? QStringLiteral("ascending") : QStringLiteral("descending"));
+            // Where the time goes: the rows (the completion, the window's handler having bound
+            // them) against the page painted; a raw reading of a few milliseconds leaves the
+            // ratio to the painting.
+            std::printf("%s: raw %.1f ms, completion %.1f ms, painted %.1f ms (medians)\n", qPrintable(caz),
+                        mediana(brut[sens]), mediana(completare[sens]), mediana(pagina[sens]));
+            rezultate.noteaza(caz, pagina[sens], brut[sens], true);
+        }
     }
     std::printf("header click%s: control back in %.1f ms at most\n", qPrintable(clasa.isEmpty() ? QString() : QStringLiteral(", ") + clasa.chopped(2)), clicMaxim);
 }

@@ -55,7 +55,6 @@ void migreazaLaAntetComanda(const QSqlDatabase &db)
                        " Lp, Data2, coalesce(nullif(trim(Valuta), ''), 'ROL') FROM CC"),
         QStringLiteral("DROP TABLE CC"),
         QStringLiteral("ALTER TABLE CC_nou RENAME TO CC"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Ordine ON CC (Ec, Data, Depozit, Document)"),

@@ -133,7 +133,9 @@ void receptiiSiInventare(const QSqlDatabase &db)
                            " [Valoare Taxe Vamale] REAL NOT NULL DEFAULT 0,"
                            " Validat INTEGER NOT NULL DEFAULT 0,"
                            " UNIQUE (Depozit, Document))"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS CapIntrari_Data ON [Cap INTRARI] ([Data Intrare Gestiune])"),
+        // The list's order index starts with the date, so it serves a range of dates too; an
+        // index on the date alone only cost every save one more write.
+        QStringLiteral("DROP INDEX IF EXISTS CapIntrari_Data"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapIntrari_Data_Furnizor ON [Cap INTRARI] ([Data Intrare Gestiune], Furnizor, IdDocument)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS [Linii Intrari] ("
                        " IdDocument TEXT NOT NULL COLLATE NOCASE"
@@ -166,7 +168,9 @@ void comenziSiProductie(const QSqlDatabase &db)
 {
     executaToate(db, {
         tabelCC(QStringLiteral("CC")),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data ON CC (Ec, Data)"),
+        // CC_Ec_Ordine below starts with (Ec, Data) and serves every reading an index on those two
+        // alone served, which only cost every save one more write.
+        QStringLiteral("DROP INDEX IF EXISTS CC_Ec_Data"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Data2 ON CC (Ec, Data2)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Data_Depozit ON CC (Data, Depozit, Document)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Ec_Ordine ON CC (Ec, Data, Depozit, Document)"),

@@ -104,7 +104,8 @@ void production(const QSqlDatabase &db)
                        " Crt INTEGER,"
                        " CrtL INTEGER)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS sal_liniiFT_IdL ON sal_liniiFT (IdL, Crt)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS pNp_Cod ON pNp (Cod)"),
+        // A product's notes are found through the browser's sort index on the code (code, key).
+        QStringLiteral("DROP INDEX IF EXISTS pNp_Cod"),
         // A deleted note takes its cost-centre row with it.
         QStringLiteral("DROP TRIGGER IF EXISTS trg_pNp_ad"),
         QStringLiteral("CREATE TRIGGER trg_pNp_ad AFTER DELETE ON pNp BEGIN DELETE FROM yC3 WHERE Document = old.Id; END"),

@@ -74,9 +74,11 @@ void salarii(const QSqlDatabase &db)
                        " IDA INTEGER PRIMARY KEY, Data TEXT ") + checkData(QStringLiteral("Data")) +
             QStringLiteral(", Comanda TEXT COLLATE NOCASE, Cant REAL, Marca TEXT COLLATE NOCASE,"
                            " Cod TEXT COLLATE NOCASE, V INTEGER NOT NULL DEFAULT 0)"),
-        // The piece-work list goes by date (then order, employee, work code): read by date, its
-        // first page waits only for one day's records to be put in order, not for every record.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS sal_acord_Data ON sal_acord (Data)"),
+        // The piece-work list goes by date (then order, employee, work code): read by date through
+        // the date column's sort index (date, key), its first page waits only for one day's
+        // records to be put in order, not for every record. An index on the date alone only cost
+        // every save one more write.
+        QStringLiteral("DROP INDEX IF EXISTS sal_acord_Data"),
         // The piece-work list's header click on the order's product reads the products in order
         // (pC's sort index) and each product's orders' records through this one.
         QStringLiteral("CREATE INDEX IF NOT EXISTS sal_acord_Comanda ON sal_acord (Comanda, IDA)"),

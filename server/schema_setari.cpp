@@ -139,7 +139,10 @@ void setari(const QSqlDatabase &db)
                            " RataCurs REAL CHECK (RataCurs > 0),"
                            " Storno INTEGER NOT NULL DEFAULT 0,"
                            " Validat INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS zConta_CapInregistrari_Jurnal ON zConta_CapInregistrari (Jurnal, DataDocument)"),
+        // A journal's notes by date are read through the journal list's order index (journal,
+        // date, number, key), made with the accounting tables; an index on the first two alone
+        // only cost every note's save one more write.
+        QStringLiteral("DROP INDEX IF EXISTS zConta_CapInregistrari_Jurnal"),
     });
 }
 

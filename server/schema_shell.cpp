@@ -92,7 +92,9 @@ void tabeleAntete(const QSqlDatabase &db)
                            " IdSerie INTEGER"
                            ")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CAP_IESIRI_EC_Data ON CAP_IESIRI (EC, [Data Documentului])"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS CAP_IESIRI_Client ON CAP_IESIRI (Client)"),
+        // A partner's documents are found through the partner column's sort index (partner, key):
+        // an index on the partner alone only cost every save one more write.
+        QStringLiteral("DROP INDEX IF EXISTS CAP_IESIRI_Client"),
         // The document browser's order (date, partner, key): its rows stream in that order.
         QStringLiteral("CREATE INDEX IF NOT EXISTS CAP_IESIRI_Data_Client ON CAP_IESIRI ([Data Documentului], Client, Document)"),
 

@@ -122,8 +122,10 @@ void stock(const QSqlDatabase &db)
                        " [Text] TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Linii_Text_Document ON [Linii_Text] (Document, Crt)"),
         capInventar(QStringLiteral("CapInventar")),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS CapInventar_Data ON CapInventar ([Data Inventar], Depozit)"),
-        // The document browser's order of the stock takes (date, depot, key), read in order.
+        // The document browser's order of the stock takes (date, depot, key), read in order; it
+        // serves the readings by date and depot too, which an index without the key only made
+        // every save write twice.
+        QStringLiteral("DROP INDEX IF EXISTS CapInventar_Data"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS CapInventar_Data_Depozit ON CapInventar ([Data Inventar], Depozit, IdInventar)"),
         liniiInv(QStringLiteral("LiniiInv"), QStringLiteral("CapInventar")),
     });

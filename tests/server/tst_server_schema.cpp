@@ -64,6 +64,7 @@ private Q_SLOTS:
     void deletingAHeaderRemovesItsBookings();
     void companyConnectionReadsTheCatalogueOnly();
     void aPriceLineLeftWithoutCurrencyIsInLei();
+    void noIndexRepeatsTheLeadOfAnother();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -476,6 +477,54 @@ void TestSchema::aPriceLineLeftWithoutCurrencyIsInLei()
                                       " WHERE l.Lp = 'LP 7' AND l.Cod = 'P1' AND v.Valuta = 'ROL'")),
              1);
     QCOMPARE(numar(db, QStringLiteral("SELECT count(*) FROM LPL WHERE Lp = 'LP 7' AND Cod = 'P2' AND Valuta = 'EUR'")), 1);
+}
+
+// Every index costs every save a write. One whose columns lead another index of the same table,
+// in the same directions, serves no reading the longer one does not serve as well.
+void TestSchema::noIndexRepeatsTheLeadOfAnother()
+{
+    const QSqlDatabase &db = soc_->db();
+    QStringList repetate;
+    if (server::estePostgres(db)) {
+        // Untranslated: the array slices are not bracketed names.
+        QSqlQuery q = server::executaNetradus(
+            db, QStringLiteral("SELECT a.indexrelid::regclass::text || ' < ' || b.indexrelid::regclass::text"
+                               " FROM pg_index a JOIN pg_index b ON b.indrelid = a.indrelid AND b.indexrelid <> a.indexrelid"
+                               " JOIN pg_class t ON t.oid = a.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace"
+                               " WHERE n.nspname = current_schema() AND NOT a.indisunique AND a.indexprs IS NULL"
+                               " AND a.indpred IS NULL AND b.indpred IS NULL AND a.indnkeyatts < b.indnkeyatts"
+                               " AND (b.indkey::int2[])[0:a.indnkeyatts - 1] = (a.indkey::int2[])[0:a.indnkeyatts - 1]"
+                               " AND (b.indoption::int2[])[0:a.indnkeyatts - 1] = (a.indoption::int2[])[0:a.indnkeyatts - 1]"));
+        while (q.next())
+            repetate << q.value(0).toString();
+    } else {
+        struct Index {
+            QString nume;
+            QStringList chei;   // column and direction; an expression never matches
+            bool unic;
+        };
+        QMap<QString, QList<Index>> peTabel;
+        QSqlQuery q = server::executa(
+            db, QStringLiteral("SELECT l.name, m.tbl_name, l.\"unique\", l.partial FROM sqlite_master m, pragma_index_list(m.tbl_name) l"
+                               " WHERE m.type = 'table'"));
+        while (q.next()) {
+            if (q.value(3).toInt())
+                continue;
+            Index ix{q.value(0).toString(), {}, q.value(2).toInt() != 0};
+            QSqlQuery c = server::executa(db, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                                          {ix.nume});
+            while (c.next())
+                ix.chei << (c.value(0).isNull() ? QStringLiteral("(expr %1)").arg(ix.nume)
+                                                : c.value(0).toString() + QLatin1Char(' ') + c.value(1).toString());
+            peTabel[q.value(1).toString()] << ix;
+        }
+        for (const QList<Index> &indexuri : std::as_const(peTabel))
+            for (const Index &a : indexuri)
+                for (const Index &b : indexuri)
+                    if (!a.unic && a.chei.size() < b.chei.size() && b.chei.mid(0, a.chei.size()) == a.chei)
+                        repetate << a.nume + QStringLiteral(" < ") + b.nume;
+    }
+    QVERIFY2(repetate.isEmpty(), qPrintable(repetate.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
