@@ -101,6 +101,8 @@ private Q_SLOTS:
     void allocationLimits_data();
     void allocationLimits();
     void allocationWithoutItsColumns();
+    void aSpreadKeepsTheWholeValue_data();
+    void aSpreadKeepsTheWholeValue();
     void allocationAcceptedFromTheGrid();
     void arrowsGoFromCellToCell_data();
     void arrowsGoFromCellToCell();
@@ -368,6 +370,46 @@ void TestFereastraCautare::allocationLimits()
     QCOMPARE(ultimul && ultimul->NrDocumentAlocat == QLatin1String("NEREPARTIZAT"), remainder);
     if (remainder)
         QCOMPARE(ultimul->CursDocumentAlocat, 4.9);
+}
+
+// A document's value may carry more than the cents (a return of 7.085): the rows take exactly
+// that value, never a rounded one above or below it, and only a true remainder is left unallocated.
+void TestFereastraCautare::aSpreadKeepsTheWholeValue_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QList<double>>("rows");   // the list as accepted, its remainder last
+
+    QTest::newRow("a half cent rounds neither up") << 7.085 << QList<double>{7.085};
+    QTest::newRow("nor down") << 6.73075 << QList<double>{6.73075};
+    QTest::newRow("over two documents") << 60.005 << QList<double>{60, 0.005};
+    QTest::newRow("more than is open") << 190.125 << QList<double>{60, 50, 80, 0.125};
+}
+
+void TestFereastraCautare::aSpreadKeepsTheWholeValue()
+{
+    QFETCH(double, amount);
+    QFETCH(QList<double>, rows);
+
+    popup_->Deschide(Documente, QStringLiteral("Alocare Retur Client"), &legatura_, 0, 0, QStringLiteral("ROL"),
+                     nullptr, amount, 1, QDate(2009, 3, 10), 10);
+    QTest::keyClick(popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru")), Qt::Key_F5);
+    QVERIFY(popup_->totalAllocated() <= amount);
+    popup_->accept();
+    auto lista = popup_->Alocari();
+    QCOMPARE(lista->NumarElemente(), rows.size());
+    double total = 0;
+    for (int i = 1; i <= lista->NumarElemente(); ++i) {
+        QVERIFY2(qAbs(lista->Element(i)->SumaAlocata - rows[i - 1]) < 1e-9,
+                 qPrintable(QString::number(lista->Element(i)->SumaAlocata, 'g', 17)));
+        total += lista->Element(i)->SumaAlocata;
+    }
+    QVERIFY(qAbs(total - amount) < 1e-9);
+    const bool rest = amount > 190;
+    QCOMPARE(lista->Element(lista->NumarElemente())->NrDocumentAlocat == QLatin1String("NEREPARTIZAT"), rest);
+    // What the window shows is the value itself, not a rounded one.
+    const QString rezumat = popup_->findChild<QLabel *>(QStringLiteral("lblRezumat"))->text();
+    QVERIFY2(rezumat.startsWith(QStringLiteral("De repartizat: ") + QString::number(amount, 'f', 5).remove(QRegularExpression(QStringLiteral("0+$")))),
+             qPrintable(rezumat));
 }
 
 void TestFereastraCautare::allocationWithoutItsColumns()
