@@ -302,6 +302,10 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
     QHeaderView *header = grid->horizontalHeader();
     const QFontMetrics fm(grid->font());
     LatimiCaractere latimi(fm);
+    // A text's width has a fraction that the whole pixels of QFontMetrics drop; a column measured
+    // that way is a hair too narrow, and the view shows its text as "...".
+    const QFontMetricsF fmf(grid->font());
+    const auto latime = [&](const QString &t) { return int(std::ceil(fmf.horizontalAdvance(t))); };
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
                        (grid->showGrid() ? 1 : 0);
     const db::RowStore *store = m.store();
@@ -314,24 +318,24 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
         for (int r = from; r < to; ++r) {
             most = std::max(most, lungime(r));
             if (r < firstRows)
-                width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+                width = std::max(width, latime(text(r)) + margin);
         }
         // The widest by estimate among the longest, then measured as they are shown.
-        std::vector<std::pair<int, int>> latime;   // (estimate, row), widest first
+        std::vector<std::pair<int, int>> celeMaiLate;   // (estimate, row), widest first
         for (int r = std::max(from, firstRows); r < to; ++r) {
             if (lungime(r) + 1 < most)
                 continue;
             const int e = latimi.estimeaza(dinStore ? CelulaScurta(*store, r, c).qtext() : text(r));
-            if (latime.size() == widestMeasured && e <= latime.back().first)
+            if (celeMaiLate.size() == widestMeasured && e <= celeMaiLate.back().first)
                 continue;
-            if (latime.size() == widestMeasured)
-                latime.pop_back();
-            latime.insert(std::upper_bound(latime.begin(), latime.end(), std::make_pair(e, r),
+            if (celeMaiLate.size() == widestMeasured)
+                celeMaiLate.pop_back();
+            celeMaiLate.insert(std::upper_bound(celeMaiLate.begin(), celeMaiLate.end(), std::make_pair(e, r),
                                            [](const auto &a, const auto &b) { return a.first > b.first; }),
                           {e, r});
         }
-        for (const auto &[e, r] : latime)
-            width = std::max(width, fm.horizontalAdvance(text(r)) + margin);
+        for (const auto &[e, r] : celeMaiLate)
+            width = std::max(width, latime(text(r)) + margin);
         header->resizeSection(c, width);
     }
 }

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void theCountFollowsTheRowsStillComing();
     void everyCodeShowsWhole_data();
     void everyCodeShowsWhole();
+    void shortCellsShowWhole();
     void accessibility();
 
 private:
@@ -831,6 +832,26 @@ void TestFereastraCautare::everyCodeShowsWhole()
     const int loc = grid->columnWidth(0) - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     for (const QString &cod : coduri)
         QVERIFY2(fm.horizontalAdvance(cod) <= loc, qPrintable(cod));
+}
+
+// A column as wide as its widest text shows that text whole, not cut to "...": the text's width
+// has a fraction the whole pixels of a plain measure leave out (an allocation's class "11" or
+// balance "69.76" showed as "..." and "69....").
+void TestFereastraCautare::shortCellsShowWhole()
+{
+    popup_->Deschide(QStringLiteral("SELECT 'FC 11' AS Document, '15/01/2026' AS [Data Document], 11 AS Ec,"
+                                    " 69.76 AS Valoare, 1 AS Curs, 69.76 AS Sold, 'RO200200' AS CF"),
+                     QStringLiteral("Alocare Retur Client"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 7.085, 1,
+                     QDate(2026, 12, 14), 10);
+    popup_->show();
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    const QFontMetrics fm(grid->font());
+    const int margini = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString text = grid->model()->index(0, c).data().toString();
+        QCOMPARE(fm.elidedText(text, Qt::ElideRight, grid->columnWidth(c) - margini), text);
+    }
 }
 
 // Assistive technology finds every popup among the program's windows, named by its list, and
