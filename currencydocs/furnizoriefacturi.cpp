@@ -177,7 +177,9 @@ void FurnizoriEFacturi::createControls(QWidget *host)
                              {"frmAccize1", "cmdAcc", "cmdRenac"}, QStringLiteral("Valoare TVA:"), *z, 9, 7);
 
     // ---- transport frame ----
-    shell::comert::CadruTransport(host, *this, 2500, 6120, QStringLiteral("TVA exigibil din :"));
+    // Below the header (2760 twips high), as in the local-currency editor: higher up it covered
+    // the depot of the header it completes.
+    shell::comert::CadruTransport(host, *this, 3100, 6120, QStringLiteral("TVA exigibil din :"));
     chk = Numit(new CheckBox(QStringLiteral("Tva Neexigibil"), frmTrans), "chk");
     chk->Move(3700, 210, 1800, 315);
     z->add(31, Eticheta(QStringLiteral("Valoare Tva:"), frmTrans, 120, 660, 1800));

@@ -53,6 +53,15 @@ double laBani(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
+// A document in lei is worth what its lines add up to, which may run past the cents (44.9625):
+// it is offered at that value, so that a return or payment of the same value settles it whole.
+// Only the noise of adding doubles is taken off. An amount in a currency is a quotient of lei
+// over the rate, and is offered to the cent.
+double faraZgomot(double v)
+{
+    return std::round(v * 1e6) / 1e6;
+}
+
 QList<QVariantList> documenteDeschise(QSqlDatabase &db, const Sursa &s, const QVariantList &argumente)
 {
     QList<QVariantList> randuri;
@@ -81,8 +90,9 @@ QList<QVariantList> documenteDeschise(QSqlDatabase &db, const Sursa &s, const QV
     // reported (on PostgreSQL it also ends the caller's transaction, so it cannot pass as "none").
     QSqlQuery q = executa(db, sql, valori);
     while (q.next()) {
-        const double valoare = laBani(q.value(3).toDouble());
-        const double sold = laBani(valoare - q.value(5).toDouble());
+        const auto rotunjeste = s.valuta ? laBani : faraZgomot;
+        const double valoare = rotunjeste(q.value(3).toDouble());
+        const double sold = rotunjeste(valoare - q.value(5).toDouble());
         if (sold < 0.005)
             continue;
         const QString iso = q.value(1).toString();

@@ -65,11 +65,13 @@ QString textCelula(const QVariant &v)
     }
 }
 
-// Amounts are kept to the cent, so a spread never leaves a remainder of rounding noise.
-double laBani(double x)
-{
-    return std::round(x * 100.0) / 100.0;
-}
+// The amount to spread is the document's own value, which may carry more than two decimals (a
+// return of 7.085): it is spread as it is, never rounded to the cent, so the rows never hold more
+// (or less) than the document is worth. What is left below this is the noise of adding doubles.
+constexpr double Nimic = 0.000001;
+
+// Amounts as the popup shows them: at least the cents, and the further decimals a value has.
+const QString FormatSuma = QStringLiteral("#,##0.00####");
 
 // The title of a column. A computed column the statement gives no name keeps its own text as
 // its name on either engine ("CASE WHEN ... END", "'Lei'"); such a column is shown without a
@@ -165,7 +167,7 @@ public:
             return int((numar ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
         if (sumaRand)
-            return role == Qt::EditRole ? QVariant(suma(index.row())) : QVariant(os::formatVB(suma(index.row()), QStringLiteral("#,##0.00")));
+            return role == Qt::EditRole ? QVariant(suma(index.row())) : QVariant(os::formatVB(suma(index.row()), FormatSuma));
         return textCelula(rows_->value(index.row(), index.column()));
     }
 
@@ -325,20 +327,20 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
                 width = std::max(width, cuprinde(text(r)));
         }
         // The widest by estimate among the longest, then measured as they are shown.
-        std::vector<std::pair<int, int>> latime;   // (estimate, row), widest first
+        std::vector<std::pair<int, int>> celeMaiLate;   // (estimate, row), widest first
         for (int r = std::max(from, firstRows); r < to; ++r) {
             if (lungime(r) + 1 < most)
                 continue;
             const int e = latimi.estimeaza(dinStore ? CelulaScurta(*store, r, c).qtext() : text(r));
-            if (latime.size() == widestMeasured && e <= latime.back().first)
+            if (celeMaiLate.size() == widestMeasured && e <= celeMaiLate.back().first)
                 continue;
-            if (latime.size() == widestMeasured)
-                latime.pop_back();
-            latime.insert(std::upper_bound(latime.begin(), latime.end(), std::make_pair(e, r),
+            if (celeMaiLate.size() == widestMeasured)
+                celeMaiLate.pop_back();
+            celeMaiLate.insert(std::upper_bound(celeMaiLate.begin(), celeMaiLate.end(), std::make_pair(e, r),
                                            [](const auto &a, const auto &b) { return a.first > b.first; }),
                           {e, r});
         }
-        for (const auto &[e, r] : latime)
+        for (const auto &[e, r] : celeMaiLate)
             width = std::max(width, cuprinde(text(r)));
         header->resizeSection(c, width);
     }
@@ -495,7 +497,7 @@ void FereastraCautare::Deschide(const QString &sql, const QString &numeLista, db
     numeLista_ = numeLista;
     valuta_ = valuta;
     alocare_ = isAllocationList(numeLista);
-    suma_ = laBani(suma);
+    suma_ = suma;
     curs_ = curs;
     clasa_ = clasa;
     data_ = QDate();
@@ -852,7 +854,7 @@ double FereastraCautare::totalAllocated() const
     double total = 0;
     for (int r = 0; alocare_ && r < rowCount(); ++r)
         total += model_->suma(r);
-    return laBani(total);
+    return total;
 }
 
 void FereastraCautare::setAllocatedAmount(int rand, double suma)
@@ -860,8 +862,10 @@ void FereastraCautare::setAllocatedAmount(int rand, double suma)
     if (!alocare_ || rand < 0 || rand >= rowCount())
         return;
     const double sold = std::max(0.0, model_->valoare(rand, colSold_).toDouble());
-    const double ramas = std::max(0.0, suma_ - (totalAllocated() - model_->suma(rand)));
-    model_->puneSuma(rand, laBani(std::clamp(suma, 0.0, std::min(sold, ramas))));
+    double ramas = suma_ - (totalAllocated() - model_->suma(rand));
+    if (ramas < Nimic)
+        ramas = 0;
+    model_->puneSuma(rand, std::clamp(suma, 0.0, std::min(sold, ramas)));
     updateSummary();
 }
 
@@ -895,8 +899,8 @@ void FereastraCautare::accept()
                          model_->valoare(r, colCurs_).toDouble(), model_->valoare(r, colValoare_).toDouble(), data,
                          model_->valoare(r, colEc_).toInt(), QString());
     }
-    const double ramas = laBani(suma_ - totalAllocated());
-    if (ramas > 0)
+    const double ramas = suma_ - totalAllocated();
+    if (ramas >= Nimic)
         alocari_->Adauga(++pozitie, QStringLiteral("NEREPARTIZAT"), ramas, curs_, suma_, data_, clasa_, QString());
     Q_EMIT CevaNou(numeLista_);
 }
@@ -909,9 +913,9 @@ void FereastraCautare::updateSummary()
         return;
     }
     rezumat_->setText(QStringLiteral("De repartizat: %1   Alocat: %2   Ramas: %3")
-                          .arg(os::formatVB(suma_, QStringLiteral("#,##0.00")),
-                               os::formatVB(totalAllocated(), QStringLiteral("#,##0.00")),
-                               os::formatVB(laBani(suma_ - totalAllocated()), QStringLiteral("#,##0.00"))));
+                          .arg(os::formatVB(suma_, FormatSuma), os::formatVB(totalAllocated(), FormatSuma),
+                               os::formatVB(std::abs(suma_ - totalAllocated()) < Nimic ? 0.0 : suma_ - totalAllocated(),
+                                            FormatSuma)));
 }
 
 void FereastraCautare::moveCursor(int steps)

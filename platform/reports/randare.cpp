@@ -1,5 +1,7 @@
 #include "platform/reports/randare.h"
 
+#include <QRegularExpression>
+
 #include "platform/os/eroare.h"
 
 #include <QDateTime>
@@ -100,7 +102,12 @@ public:
             y_ += rand_ / 2;
         }
         // The totals and the free lines under them stand whole on the last page.
-        const int bloc = int(doc_.totaluri.size() + doc_.subsol.size()) * rand_;
+        // A free line may hold a line break (the user who drew the document up, then his
+        // personal number): each of its lines takes a row of its own.
+        QStringList liniiSubsol;
+        for (const QString &t : doc_.subsol)
+            liniiSubsol << t.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        const int bloc = int(doc_.totaluri.size() + liniiSubsol.size()) * rand_;
         if (bloc > 0 && y_ + bloc > jos_)
             paginaNoua(false);
         for (const auto &[eticheta, valoare] : doc_.totaluri) {
@@ -108,7 +115,7 @@ public:
                 paginaNoua(false);
             perecheDreapta(eticheta, valoare);
         }
-        for (const QString &t : doc_.subsol) {
+        for (const QString &t : liniiSubsol) {
             if (y_ + rand_ > jos_)
                 paginaNoua(false);
             text(normal_, rand_, t, Qt::AlignLeft);

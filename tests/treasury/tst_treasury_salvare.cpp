@@ -117,7 +117,7 @@ void TestTreasurySalvare::init()
     serverPentru_ = test;
     client_ = std::make_unique<clienttest::Client>();
     // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5) and its return
-    // RE1; client C1: FC1 of 238 lei.
+    // RE1; client C1: FC1 of 238 lei; client C2: FC2 of 44.9625 lei, paid 44.96, and FC3 of 7.085.
     executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
                            " [Valoare TVA]) VALUES ('FA1', 59, 1, '2009-01-10', 'F1', 100, 19),"
                            " ('FA2', 59, 1, '2009-02-10', 'F1', 500, 0), ('FX', 59, 1, '2009-02-10', 'F2', 70, 0)"));
@@ -127,7 +127,10 @@ void TestTreasurySalvare::init()
                            " ('FU1', 87, 1, '2009-01-12', 'F1', 300, 0, 0, 'USD', 3),"
                            " ('RE1', 88, 1, '2009-01-20', 'F1', 45, 0, 0, 'EUR', 4.5)"));
     executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Valoare Neta],"
-                           " [Valoare TVA]) VALUES ('FC1', 9, 1, '2009-01-15', 'C1', 200, 38)"));
+                           " [Valoare TVA]) VALUES ('FC1', 9, 1, '2009-01-15', 'C1', 200, 38),"
+                           " ('FC2', 9, 1, '2009-01-16', 'C2', 41.25, 3.7125), ('FC3', 9, 1, '2009-01-17', 'C2', 6.5, 0.585)"));
+    executa(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, NrDocumentIncasat, Suma, TipV)"
+                           " VALUES ('C2', 'INCASARE X', 'FC2', 44.96, 'ROL')"));
 }
 
 void TestTreasurySalvare::cleanup()
@@ -161,6 +164,9 @@ void TestTreasurySalvare::openDocumentsPerSource_data()
         << QStringList{"FA1/10/01/2009/119/1/100"};
     QTest::newRow("client in lei") << QStringLiteral("SELECT * FROM repRetCust(?, ?, ?)")
                                    << QVariantList{"C1", 2009, ""} << QStringList{"FC1/15/01/2009/238/1/238"};
+    QTest::newRow("client in lei, past the cents: a half cent left open is settled, a value is not rounded")
+        << QStringLiteral("SELECT * FROM repRetCust(?, ?, ?)") << QVariantList{"C2", 2009, ""}
+        << QStringList{"FC3/17/01/2009/7.085/1/7.085"};
     QTest::newRow("client in euro: none") << QStringLiteral("SELECT * FROM IncasariValuta(?, ?, ?, ?)")
                                           << QVariantList{"C1", 2009, "", "EUR"} << QStringList{};
 }

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void allocationLimits_data();
     void allocationLimits();
     void allocationWithoutItsColumns();
+    void aSpreadKeepsTheWholeValue_data();
+    void aSpreadKeepsTheWholeValue();
     void allocationAcceptedFromTheGrid();
     void anAmountTypedOnReachingTheGridIsAllocated();
     void arrowsGoFromCellToCell_data();
@@ -117,6 +119,7 @@ private Q_SLOTS:
     void theCountFollowsTheRowsStillComing();
     void everyCodeShowsWhole_data();
     void everyCodeShowsWhole();
+    void shortCellsShowWhole();
     void accessibility();
 
 private:
@@ -378,6 +381,46 @@ void TestFereastraCautare::allocationLimits()
     QCOMPARE(ultimul && ultimul->NrDocumentAlocat == QLatin1String("NEREPARTIZAT"), remainder);
     if (remainder)
         QCOMPARE(ultimul->CursDocumentAlocat, 4.9);
+}
+
+// A document's value may carry more than the cents (a return of 7.085): the rows take exactly
+// that value, never a rounded one above or below it, and only a true remainder is left unallocated.
+void TestFereastraCautare::aSpreadKeepsTheWholeValue_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QList<double>>("rows");   // the list as accepted, its remainder last
+
+    QTest::newRow("a half cent rounds neither up") << 7.085 << QList<double>{7.085};
+    QTest::newRow("nor down") << 6.73075 << QList<double>{6.73075};
+    QTest::newRow("over two documents") << 60.005 << QList<double>{60, 0.005};
+    QTest::newRow("more than is open") << 190.125 << QList<double>{60, 50, 80, 0.125};
+}
+
+void TestFereastraCautare::aSpreadKeepsTheWholeValue()
+{
+    QFETCH(double, amount);
+    QFETCH(QList<double>, rows);
+
+    popup_->Deschide(Documente, QStringLiteral("Alocare Retur Client"), &legatura_, 0, 0, QStringLiteral("ROL"),
+                     nullptr, amount, 1, QDate(2009, 3, 10), 10);
+    QTest::keyClick(popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru")), Qt::Key_F5);
+    QVERIFY(popup_->totalAllocated() <= amount);
+    popup_->accept();
+    auto lista = popup_->Alocari();
+    QCOMPARE(lista->NumarElemente(), rows.size());
+    double total = 0;
+    for (int i = 1; i <= lista->NumarElemente(); ++i) {
+        QVERIFY2(qAbs(lista->Element(i)->SumaAlocata - rows[i - 1]) < 1e-9,
+                 qPrintable(QString::number(lista->Element(i)->SumaAlocata, 'g', 17)));
+        total += lista->Element(i)->SumaAlocata;
+    }
+    QVERIFY(qAbs(total - amount) < 1e-9);
+    const bool rest = amount > 190;
+    QCOMPARE(lista->Element(lista->NumarElemente())->NrDocumentAlocat == QLatin1String("NEREPARTIZAT"), rest);
+    // What the window shows is the value itself, not a rounded one.
+    const QString rezumat = popup_->findChild<QLabel *>(QStringLiteral("lblRezumat"))->text();
+    QVERIFY2(rezumat.startsWith(QStringLiteral("De repartizat: ") + QString::number(amount, 'f', 5).remove(QRegularExpression(QStringLiteral("0+$")))),
+             qPrintable(rezumat));
 }
 
 void TestFereastraCautare::allocationWithoutItsColumns()
@@ -839,6 +882,26 @@ void TestFereastraCautare::everyCodeShowsWhole()
         QStaticText text(cod);
         text.prepare(QTransform(), grid->font());
         QVERIFY2(qCeil(text.size().width()) <= loc, qPrintable(cod));
+    }
+}
+
+// A column as wide as its widest text shows that text whole, not cut to "...": the text's width
+// has a fraction the whole pixels of a plain measure leave out (an allocation's class "11" or
+// balance "69.76" showed as "..." and "69....").
+void TestFereastraCautare::shortCellsShowWhole()
+{
+    popup_->Deschide(QStringLiteral("SELECT 'FC 11' AS Document, '15/01/2026' AS [Data Document], 11 AS Ec,"
+                                    " 69.76 AS Valoare, 1 AS Curs, 69.76 AS Sold, 'RO200200' AS CF"),
+                     QStringLiteral("Alocare Retur Client"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 7.085, 1,
+                     QDate(2026, 12, 14), 10);
+    popup_->show();
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    const QFontMetrics fm(grid->font());
+    const int margini = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString text = grid->model()->index(0, c).data().toString();
+        QCOMPARE(fm.elidedText(text, Qt::ElideRight, grid->columnWidth(c) - margini), text);
     }
 }
 

@@ -334,6 +334,36 @@ private Q_SLOTS:
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Denumire +Client"))), qPrintable(t));
     }
 
+    // A free line that holds a line break (the user's name, then his personal number) takes two
+    // rows under the totals: drawn in one, its first line stood over the last total.
+    void aFreeLineOfTwoLinesTakesTwoRows()
+    {
+        DocumentRaport doc;
+        doc.titlu = QStringLiteral("PROBA");
+        doc.coloana(QStringLiteral("Nr"), 1);
+        doc.linii.append({QStringLiteral("1")});
+        doc.totaluri = {{QStringLiteral("Total"), QStringLiteral("18")}, {QStringLiteral("Moneda"), QStringLiteral("EUR")}};
+        doc.subsol = {QStringLiteral("Intocmit de: Pop Ana\r\n1234567890123")};
+        const QString cale = folder_.filePath(QStringLiteral("subsol.pdf"));
+        Randare::scriePdf(doc, cale);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), cale, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const auto sus = [&](const QString &cuvant, const char *margine) {
+            const QRegularExpression re(QStringLiteral("<word [^>]*%1=\"([0-9.]+)\"[^>]*>%2</word>")
+                                            .arg(QLatin1String(margine), QRegularExpression::escape(cuvant)));
+            const auto m = re.match(html);
+            return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+        };
+        const double moneda = sus(QStringLiteral("Moneda"), "yMax");
+        const double intocmit = sus(QStringLiteral("Intocmit"), "yMin");
+        const double cnp = sus(QStringLiteral("1234567890123"), "yMin");
+        QVERIFY2(moneda > 0 && intocmit > 0 && cnp > 0, qPrintable(html));
+        QVERIFY2(intocmit >= moneda, qPrintable(QStringLiteral("%1 over %2").arg(intocmit).arg(moneda)));
+        QVERIFY2(cnp >= sus(QStringLiteral("Intocmit"), "yMax"), qPrintable(html));
+    }
+
     // The shortage is printed as its absolute value, handed negative or not; no print flag.
     void stockTaking()
     {

@@ -37,7 +37,7 @@ std::shared_ptr<Recordset> nota()
     rs->Open();
     const QVariantList antet{"Demo SRL", "RO1", "J1", "Banca X", "RO49", QDate(2009, 3, 15), "Lacta SA", "RO2",
                              "Factura", "F 10", QDate(2009, 3, 10), "B-01-ABC", "NIR 7"};
-    const QList<QVariantList> linii{{1, "P1", "Lapte", "buc", 10.0, 4.0, 25.0, 9.0, 5.0, 40.0, 2},
+    const QList<QVariantList> linii{{1, "P1", "Lapte", "buc", 10.0, 4.125, 21.21, 9.0, 5.0, 41.25, 2},
                                     {2, "P2", "Paine", "kg", 3.0, 2.0, 50.0, 19.0, 3.0, 6.0, 2}};
     for (const QVariantList &l : linii) {
         rs->AddNew();
@@ -104,8 +104,11 @@ void TestRaportReceptie::notaDesenata()
     Randare::setDestinatie(Destinatie::Automat);
     const QString text = textPdf(Randare::ultimulFisier());
     for (const char *s : {"NIR 7", "Lacta SA", "Factura", "F 10", "15/03/2009", "10/03/2009", "Lapte", "Paine", "buc",
-                          "40.00", "Valoare vanzare", "59.00"})
+                          "41.25", "Valoare vanzare", "59.00"})
         QVERIFY2(text.contains(QString::fromLatin1(s)), s);
+    // A unit price shows the decimals it has, not rounded to the cent.
+    QVERIFY2(text.contains(QStringLiteral(" 4.125 ")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("4.13")), qPrintable(text));
 }
 
 QTEST_MAIN(TestRaportReceptie)
