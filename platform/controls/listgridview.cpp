@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace platform::controls {
@@ -48,6 +50,13 @@ ListGridView::ListGridView(QWidget *parent) : QTableView(parent) {
     setAlternatingRowColors(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setDragEnabled(false);
+    // The table's own grid lines are drawn with a pen, which the raster engine draws a pixel at a
+    // time and, on a line longer than a few dozen pixels, shares out to the GUI's thread pool,
+    // waiting for its threads: two such waits per row and per column at every page painted, on
+    // a busy computer each as long as the scheduler makes it. The view draws the same lines as
+    // filled rectangles instead (paintGridLines); the table keeps its grid, so the cells keep
+    // their place and size.
+    setGridStyle(Qt::NoPen);
     // Every line has the same height, so the view never measures a row (a million rows
     // scroll as fast as ten).
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -203,6 +212,10 @@ void ListGridView::paintEvent(QPaintEvent *event) {
     QTableView::paintEvent(event);
     if (!model() || model()->rowCount() == 0)
         return;
+    {
+        QPainter grid(viewport());
+        paintGridLines(grid, event->region());
+    }
     const int first = rowAt(0);
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
@@ -213,6 +226,60 @@ void ListGridView::paintEvent(QPaintEvent *event) {
     for (int line = first; line <= last; ++line) {
         if (isGroupLine(line))
             paintGroupLine(painter, line);
+    }
+}
+
+// The lines the table draws with its grid: under each row and right of each column, as far as
+// the last row and column reach inside the area to paint, in the style's grid colour.
+void ListGridView::paintGridLines(QPainter &painter, const QRegion &region) {
+    const QHeaderView *columns = horizontalHeader();
+    const QHeaderView *rows = verticalHeader();
+    if (!showGrid() || columns->count() == 0 || rows->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), lastY));
+        if (rightToLeft)
+            area.setLeft(std::max(area.left(), viewport()->width() - lastX));
+        else
+            area.setRight(std::min(area.right(), lastX));
+        if (!area.isValid())
+            continue;
+        int left = columns->visualIndexAt(area.left());
+        int right = columns->visualIndexAt(area.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(area.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(area.top());
+        if (top == -1 || top > bottom)
+            continue;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(QPoint(area.left(), y), QPoint(area.right(), y)), color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            int x = columnViewportPosition(column);
+            if (!rightToLeft)
+                x += columnWidth(column) - 1;
+            painter.fillRect(QRect(QPoint(x, area.top()), QPoint(x, area.bottom())), color);
+        }
     }
 }
 

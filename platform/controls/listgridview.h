@@ -71,6 +71,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void paintGridLines(QPainter &painter, const QRegion &region);
     void paintGroupLine(QPainter &painter, int line);
     // The last line the page shows, whether or not the table knows it yet (-1: no line height).
     int lastLineOnPage() const;
