@@ -16,27 +16,44 @@ namespace platform::controls {
 
 ListGridHeader::ListGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+namespace {
+
+// The captions measured, for every grid header: a list window opened anew makes a new header,
+// which would measure the same captions in the same font again at its first list.
+struct MasuriAntet {
+    QHash<QString, QSize> sizes;
+    const QStyle *style = nullptr;
+};
+
+MasuriAntet &masuriAntet() {
+    static MasuriAntet masuri;
+    return masuri;
+}
+
+}  // namespace
+
 QSize ListGridHeader::sectionSizeFromContents(int logicalIndex) const {
     const QAbstractItemModel *m = model();
     // A caption with a font or a picture of its own is measured as it is.
     if (!m || m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
         m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
         return QHeaderView::sectionSizeFromContents(logicalIndex);
-    // The header measures room for a sort mark in every section where it shows the marks.
-    const QString caption = QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
-                            m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-    // Kept for the font and style they were measured in. (Told of a new font, the header's
-    // viewport hears it before the header does, and has the sizes asked again at once.)
-    if (sizes_.size() >= 1024 || font() != fontMeasured_ || style() != styleMeasured_) {
-        sizes_.clear();
-        fontMeasured_ = font();
-        styleMeasured_ = style();
+    // Kept by the header's font, whether it shows sort marks (it measures room for one in every
+    // section then) and the caption, for the style they were measured in. (Told of a new font,
+    // the header's viewport hears it before the header does, and has the sizes asked again at
+    // once: the font is part of the key.)
+    MasuriAntet &masuri = masuriAntet();
+    if (masuri.sizes.size() >= 4096 || style() != masuri.style) {
+        masuri.sizes.clear();
+        masuri.style = style();
     }
-    const auto kept = sizes_.constFind(caption);
-    if (kept != sizes_.constEnd())
+    const QString key = font().key() + QChar(0x1f) + QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
+                        m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const auto kept = masuri.sizes.constFind(key);
+    if (kept != masuri.sizes.constEnd())
         return *kept;
     const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    sizes_.insert(caption, size);
+    masuri.sizes.insert(key, size);
     return size;
 }
 
