@@ -240,6 +240,10 @@ std::function<void()> PregatesteAsteptarea(Frame *cadru, CommandButton *renunta,
         PictareAmanata::a(cadru).amana();
         cadru->show();
         cadru->raise();
+        // The focus goes to the cancel button before the window's controls close: a closing
+        // control that holds the focus hands it on to the next one, which closes in its turn
+        // and hands it on again, each control along the way hearing a focus it never keeps.
+        renunta->SetFocus();
         dezactiveaza();
         if (grila && !grila->isEnabled())
             GrilaInAsteptare::incepe(grila);

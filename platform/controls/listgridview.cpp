@@ -8,11 +8,29 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace platform::controls {
 
 ListGridHeader::ListGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+namespace {
+
+// The captions measured, for every grid header: a list window opened anew makes a new header,
+// which would measure the same captions in the same font again at its first list.
+struct MasuriAntet {
+    QHash<QString, QSize> sizes;
+    const QStyle *style = nullptr;
+};
+
+MasuriAntet &masuriAntet() {
+    static MasuriAntet masuri;
+    return masuri;
+}
+
+}  // namespace
 
 QSize ListGridHeader::sectionSizeFromContents(int logicalIndex) const {
     const QAbstractItemModel *m = model();
@@ -20,21 +38,22 @@ QSize ListGridHeader::sectionSizeFromContents(int logicalIndex) const {
     if (!m || m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
         m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
         return QHeaderView::sectionSizeFromContents(logicalIndex);
-    // The header measures room for a sort mark in every section where it shows the marks.
-    const QString caption = QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
-                            m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-    // Kept for the font and style they were measured in. (Told of a new font, the header's
-    // viewport hears it before the header does, and has the sizes asked again at once.)
-    if (sizes_.size() >= 1024 || font() != fontMeasured_ || style() != styleMeasured_) {
-        sizes_.clear();
-        fontMeasured_ = font();
-        styleMeasured_ = style();
+    // Kept by the header's font, whether it shows sort marks (it measures room for one in every
+    // section then) and the caption, for the style they were measured in. (Told of a new font,
+    // the header's viewport hears it before the header does, and has the sizes asked again at
+    // once: the font is part of the key.)
+    MasuriAntet &masuri = masuriAntet();
+    if (masuri.sizes.size() >= 4096 || style() != masuri.style) {
+        masuri.sizes.clear();
+        masuri.style = style();
     }
-    const auto kept = sizes_.constFind(caption);
-    if (kept != sizes_.constEnd())
+    const QString key = font().key() + QChar(0x1f) + QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
+                        m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const auto kept = masuri.sizes.constFind(key);
+    if (kept != masuri.sizes.constEnd())
         return *kept;
     const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    sizes_.insert(caption, size);
+    masuri.sizes.insert(key, size);
     return size;
 }
 
@@ -48,6 +67,13 @@ ListGridView::ListGridView(QWidget *parent) : QTableView(parent) {
     setAlternatingRowColors(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setDragEnabled(false);
+    // The table's own grid lines are drawn with a pen, which the raster engine draws a pixel at a
+    // time and, on a line longer than a few dozen pixels, shares out to the GUI's thread pool,
+    // waiting for its threads: two such waits per row and per column at every page painted, on
+    // a busy computer each as long as the scheduler makes it. The view draws the same lines as
+    // filled rectangles instead (paintGridLines); the table keeps its grid, so the cells keep
+    // their place and size.
+    setGridStyle(Qt::NoPen);
     // Every line has the same height, so the view never measures a row (a million rows
     // scroll as fast as ten).
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -203,6 +229,10 @@ void ListGridView::paintEvent(QPaintEvent *event) {
     QTableView::paintEvent(event);
     if (!model() || model()->rowCount() == 0)
         return;
+    {
+        QPainter grid(viewport());
+        paintGridLines(grid, event->region());
+    }
     const int first = rowAt(0);
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
@@ -213,6 +243,60 @@ void ListGridView::paintEvent(QPaintEvent *event) {
     for (int line = first; line <= last; ++line) {
         if (isGroupLine(line))
             paintGroupLine(painter, line);
+    }
+}
+
+// The lines the table draws with its grid: under each row and right of each column, as far as
+// the last row and column reach inside the area to paint, in the style's grid colour.
+void ListGridView::paintGridLines(QPainter &painter, const QRegion &region) {
+    const QHeaderView *columns = horizontalHeader();
+    const QHeaderView *rows = verticalHeader();
+    if (!showGrid() || columns->count() == 0 || rows->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), lastY));
+        if (rightToLeft)
+            area.setLeft(std::max(area.left(), viewport()->width() - lastX));
+        else
+            area.setRight(std::min(area.right(), lastX));
+        if (!area.isValid())
+            continue;
+        int left = columns->visualIndexAt(area.left());
+        int right = columns->visualIndexAt(area.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(area.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(area.top());
+        if (top == -1 || top > bottom)
+            continue;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(QPoint(area.left(), y), QPoint(area.right(), y)), color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            int x = columnViewportPosition(column);
+            if (!rightToLeft)
+                x += columnWidth(column) - 1;
+            painter.fillRect(QRect(QPoint(x, area.top()), QPoint(x, area.bottom())), color);
+        }
     }
 }
 

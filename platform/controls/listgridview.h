@@ -20,8 +20,8 @@ class ListGridModel;
 
 // The grid's column header. Every list bound makes its sections afresh and the view asks their
 // sizes again, each measured by laying its caption out in the header's font: the same few
-// captions, list after list, header click after header click. A caption's size is kept, by its
-// text, for the header's font and style.
+// captions, list after list, header click after header click, window after window. A caption's
+// size is kept, by its text and the header's font, for every header of the style.
 class ListGridHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -29,11 +29,6 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
-
-private:
-    mutable QHash<QString, QSize> sizes_;
-    mutable QFont fontMeasured_;
-    mutable const QStyle *styleMeasured_ = nullptr;
 };
 
 class ListGridView : public QTableView {
@@ -71,6 +66,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void paintGridLines(QPainter &painter, const QRegion &region);
     void paintGroupLine(QPainter &painter, int line);
     // The last line the page shows, whether or not the table knows it yet (-1: no line height).
     int lastLineOnPage() const;

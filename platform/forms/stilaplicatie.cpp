@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 
 namespace platform::forms {
@@ -30,9 +31,73 @@ private:
     QStyle::State inainte_;
 };
 
+// The key of a header section as the base style draws it: everything its drawing depends on,
+// the palette by its colours. The base style keeps its sections by the palette's identity, and
+// every window made anew (a list window opened again, each time its list is shown) resolves its
+// palettes anew with the same colours: each section was drawn again at the window's first
+// page, its lines pixel by pixel. Empty for a palette with gradients or pictures.
+QString cheieAntet(const QStyleOptionHeader &antet, qreal raport) {
+    const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(&antet);
+    QByteArray date;
+    date.reserve(8 * 4 + QPalette::NColorGroups * QPalette::NColorRoles * 8);
+    const auto adauga = [&date](quint32 v) { date.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    adauga(quint32(antet.state));
+    adauga(quint32(antet.direction));
+    adauga(quint32(antet.rect.width()));
+    adauga(quint32(antet.rect.height()));
+    adauga(quint32(antet.position));
+    adauga(quint32(antet.orientation));
+    adauga(v2 && v2->isSectionDragTarget ? 1 : 0);
+    adauga(quint32(qRound(raport * 1000)));
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const QBrush &b = antet.palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush)
+                return {};
+            adauga(b.color().rgba());
+            adauga(quint32(b.style()));
+        }
+    return QStringLiteral("velmora-antet-") + QString::fromLatin1(date.toHex());
+}
+
 }  // namespace
 
-StilAplicatie::StilAplicatie(QStyle *baza) : QProxyStyle(baza) {}
+StilAplicatie::StilAplicatie(QStyle *baza) : QProxyStyle(baza) {
+    antetPastrat_ = baseStyle() && baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+// A header section of the base style, drawn once for its look and kept by it (see cheieAntet).
+// The base style draws a section into a transparent picture of its own and lays that over the
+// header: the kept picture holds the very same pixels.
+bool StilAplicatie::sectiuneAntetPastrata(const QStyleOption *option, QPainter *painter, const QWidget *widget) const {
+    const auto *antet = qstyleoption_cast<const QStyleOptionHeader *>(option);
+    if (!antetPastrat_ || !antet || !painter || !painter->device() || antet->rect.isEmpty())
+        return false;
+    const qreal raport = painter->device()->devicePixelRatio();
+    const QString cheie = cheieAntet(*antet, raport);
+    if (cheie.isEmpty())
+        return false;
+    QPixmap sectiune;
+    if (!QPixmapCache::find(cheie, &sectiune)) {
+        sectiune = QPixmap(antet->rect.size() * raport);
+        sectiune.setDevicePixelRatio(raport);
+        sectiune.fill(Qt::transparent);
+        QPainter p(&sectiune);
+        if (const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option)) {
+            QStyleOptionHeaderV2 copie = *v2;
+            copie.rect = QRect(QPoint(0, 0), antet->rect.size());
+            QProxyStyle::drawControl(CE_HeaderSection, &copie, &p, widget);
+        } else {
+            QStyleOptionHeader copie = *antet;
+            copie.rect = QRect(QPoint(0, 0), antet->rect.size());
+            QProxyStyle::drawControl(CE_HeaderSection, &copie, &p, widget);
+        }
+        p.end();
+        QPixmapCache::insert(cheie, sectiune);
+    }
+    painter->drawPixmap(antet->rect.topLeft(), sectiune);
+    return true;
+}
 
 QIcon StilAplicatie::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const {
     if (option)
@@ -94,6 +159,8 @@ void StilAplicatie::drawPrimitive(PrimitiveElement element, const QStyleOption *
 
 void StilAplicatie::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                 const QWidget *widget) const {
+    if (element == CE_HeaderSection && sectiuneAntetPastrata(option, painter, widget))
+        return;
     QProxyStyle::drawControl(element, option, painter, widget);
     // The base style marks a button's focus only in its own blue (taken off above), and only
     // after Tab; the screens move the focus by code on their own keys. So the dotted frame is

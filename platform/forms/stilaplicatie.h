@@ -1,7 +1,9 @@
 #pragma once
-// The program's style: the platform's own (or -style's), with two changes.
+// The program's style: the platform's own (or -style's), with these changes.
 // - Its standard icons are kept: the style reads them from image files each time one is asked
 //   for, and a calendar asks for its arrows whenever one is made.
+// - A header section is kept by its look (its colours, size and state), so a list window opened
+//   anew does not draw every section of its grid's header again.
 // - The focus is the screens' to show (the black forms colour the box that has it dark grey,
 //   shell::ColoreazaFocusul): no box, list, date or check box draws the platform's coloured
 //   focus frame. A button or a choice shows the focus as a dotted frame in its own ink, the
@@ -26,7 +28,10 @@ public:
                             const QWidget *widget) const override;
 
 private:
+    bool sectiuneAntetPastrata(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+
     mutable QHash<int, QIcon> icone_;
+    bool antetPastrat_ = false;   // the base style's sections are drawn the same wherever they go
 };
 
 }  // namespace platform::forms

@@ -18,15 +18,18 @@
 #include "platform/os/eroare.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QWindow>
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace platform;
 using namespace platform::controls;
@@ -764,6 +767,32 @@ private Q_SLOTS:
         QCOMPARE(calendar.selectedDate(), QDate(2024, 12, 31));
         QCOMPARE(calendar.MinDate(), QDate(2024, 1, 1));
         QCOMPARE(selection.count(), 4);
+    }
+
+    // A grid header drawn by the program's style shows the base style's very pixels, whatever
+    // its colours, each window's palette resolved anew or not: the sections kept by their look
+    // never lend one window's colours to another.
+    void headerSectionsLookAsTheBaseStyleDrawsThem() {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QStandardItemModel model(0, 4);
+        model.setHorizontalHeaderLabels({"Data Document", "Numar", "Denumire Client", "Valoare"});
+        const auto shot = [&](QStyle *style, const QColor &button) {
+            QHeaderView header(Qt::Horizontal);
+            if (style)
+                header.setStyle(style);
+            QPalette palette = header.palette();
+            palette.setColor(QPalette::Button, button);
+            header.setPalette(palette);
+            header.setModel(&model);
+            header.setSortIndicatorShown(true);
+            header.setSortIndicator(1, Qt::DescendingOrder);
+            for (int c = 0; c < 4; ++c)
+                header.resizeSection(c, 70 + 40 * c);
+            header.resize(header.length() + 30, 24);
+            return header.grab().toImage();
+        };
+        for (const QColor &button : {QColor(Qt::lightGray), QColor(0x30, 0x60, 0xC0), QColor(Qt::lightGray)})
+            QVERIFY2(shot(nullptr, button) == shot(fusion.get(), button), qPrintable(button.name()));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/controls/listgridgroupbox.h"
 #include "platform/controls/listgridmodel.h"
 #include "platform/controls/listgridorder.h"
+#include "platform/controls/listgridview.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowstore.h"
 #include "platform/forms/fakes/inputdriver.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -748,6 +750,48 @@ private Q_SLOTS:
         w.Grid->refresh();
         QCOMPARE(w.Grid->RecordCount(), 5L);
         QCOMPARE(ListGridDriver(*w.Grid).columnAsShown(2).first(), QString("F-9"));
+    }
+
+    // The grid draws its own grid lines; they land on the very pixels the table's would, with
+    // the page full or short of rows, scrolled across or not, and a column hidden: the same
+    // model shown by the grid's view and by a plain table gives the same picture.
+    void gridLinesAreTheTablesOwn() {
+        QStandardItemModel model(40, 5);
+        const auto configure = [&](QTableView &v) {
+            v.setModel(&model);
+            v.setAlternatingRowColors(true);
+            v.setSelectionBehavior(QAbstractItemView::SelectRows);
+            v.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+            v.verticalHeader()->hide();
+            v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            v.verticalHeader()->setDefaultSectionSize(19);
+            v.horizontalHeader()->setMinimumSectionSize(0);
+            for (int c = 0; c < 5; ++c)
+                v.setColumnWidth(c, 60 + 35 * c);
+            v.resize(420, 300);
+            v.show();
+        };
+        ListGridView grid;
+        QTableView table;
+        configure(grid);
+        configure(table);
+        const auto same = [&](const char *what) {
+            QCoreApplication::processEvents();
+            QCOMPARE(grid.viewport()->size(), table.viewport()->size());
+            QVERIFY2(grid.viewport()->grab().toImage() == table.viewport()->grab().toImage(), what);
+        };
+        same("a full page");
+        for (QTableView *v : {static_cast<QTableView *>(&grid), &table}) {
+            v->horizontalScrollBar()->setValue(70);
+            v->selectRow(3);
+        }
+        same("scrolled across, a row selected");
+        model.removeRows(6, 34);
+        for (QTableView *v : {static_cast<QTableView *>(&grid), &table}) {
+            v->horizontalScrollBar()->setValue(0);
+            v->setColumnHidden(2, true);
+        }
+        same("rows short of the page, a column hidden");
     }
 };
 
