@@ -44,6 +44,7 @@ void DeschideEditorSetari(const QString &lista)
     auto &main = aMdiAlba::instance();
     auto *editor = ComponentFactory::instance().create<platform::components::EditorSetari>(QStringLiteral("EditorSetari"));
     main.objParametraj = editor;
+    editor->setCutieMesaj(&ModulSubrutine::objMesaj());
     QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
@@ -118,6 +119,7 @@ void DeschideEditorSabloane()
     auto &main = aMdiAlba::instance();
     auto *editor = ComponentFactory::instance().create<platform::components::EditorSabloane>(QStringLiteral("EditorSabloane"));
     main.objConta = editor;
+    editor->setCutieMesaj(&ModulSubrutine::objMesaj());
     QObject::connect(editor, &platform::components::EditorSabloane::FaUnload, &main, &aMdiAlba::objConta_FaUnload);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), s.DataLucru, s.IdSocietate, s.IdUtilizator);

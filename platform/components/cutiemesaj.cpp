@@ -194,4 +194,10 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     return answer == 0 ? (question ? Nu : OK) : answer;
 }
 
+bool confirmaStergerea(CutieMesaj &cutie)
+{
+    return cutie.Arata(QStringLiteral("Doriti Stergerea Inregistrarii ?"), CutieMesaj::Intrebare, CutieMesaj::DaNu,
+                        QStringLiteral("Stergere Inregistrare"), 0, 0) != CutieMesaj::Nu;
+}
+
 }  // namespace platform::components

@@ -31,6 +31,10 @@ private:
     QPointer<QWidget> frame_;
 };
 
+// The question every delete of a stored record asks first ("Doriti Stergerea Inregistrarii ?",
+// Yes and No). True unless the answer is No.
+bool confirmaStergerea(CutieMesaj &cutie);
+
 // The text as the box lays it out: CR LF, lone CR and LF all become one line break.
 QString textMesaj(const QString &text);
 

@@ -63,7 +63,7 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
         lstSabloane->clearSelection();
     });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(curent_, txtDenumire->text(), liniiDinGrila()); });
-    connect(cmdSterge, &QPushButton::clicked, this, [this] { Sterge(curent_); });
+    connect(cmdSterge, &QPushButton::clicked, this, [this] { cmdSterge_Click(); });
     connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
 }
 
@@ -197,6 +197,22 @@ int EditorSabloane::Salveaza(int numar, const QString &denumire, const QList<Lin
     citeste();
     curent_ = scris;
     return scris;
+}
+
+void EditorSabloane::cmdSterge_Click()
+{
+    // Nothing chosen (a new entry not saved yet): nothing to ask about.
+    if (!legatura_ || curent_ == 0)
+        return;
+    if (confirmaStergerea(cutieMesaj()))
+        Sterge(curent_);
+}
+
+CutieMesaj &EditorSabloane::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
 }
 
 bool EditorSabloane::Sterge(int numar)

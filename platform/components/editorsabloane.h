@@ -5,6 +5,7 @@
 // a save (status line, nothing written): a name is required, at least one line, every account
 // filled and present in the chart of accounts. The window raises FaUnload exactly once, when
 // the user leaves it.
+#include "platform/components/cutiemesaj.h"
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -42,6 +43,11 @@ public:
     bool Sterge(int numar);
     void Iesire_();
     QString mesaj() const;
+    // The message box that asks before a delete (the program's one box); without it the
+    // editor asks through a box of its own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
+    // The delete button: asks first, and deletes the chosen record only when not answered No.
+    void cmdSterge_Click();
 
     QListWidget *lstSabloane = nullptr;
     QLineEdit *txtDenumire = nullptr;
@@ -65,7 +71,10 @@ private:
     QList<Linie> liniiDinGrila() const;
     QString verifica(const QString &denumire, const QList<Linie> &linii) const;
 
+    CutieMesaj &cutieMesaj();
+
     QPointer<platform::db::Legatura> legatura_;
+    QPointer<CutieMesaj> cutie_;
     QList<QPair<int, QString>> sabloane_;
     QLabel *lblMesaj_ = nullptr;
     int curent_ = 0;

@@ -103,7 +103,7 @@ EditorSetari::EditorSetari(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(grila, &QTableWidget::currentCellChanged, this, [this](int rand) { arataRandul(rand); });
     connect(cmdAdauga, &QPushButton::clicked, this, [this] { Adauga(valoriDinCampuri()); });
     connect(cmdModifica, &QPushButton::clicked, this, [this] { Modifica(grila->currentRow(), valoriDinCampuri()); });
-    connect(cmdSterge, &QPushButton::clicked, this, [this] { Sterge(grila->currentRow()); });
+    connect(cmdSterge, &QPushButton::clicked, this, [this] { cmdSterge_Click(); });
     connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
 }
 
@@ -389,6 +389,28 @@ bool EditorSetari::Sterge(int rand)
                                {cheie});
         return {};
     });
+}
+
+void EditorSetari::cmdSterge_Click()
+{
+    if (!legatura_ || !lista_ || lista_->tabel.isEmpty())
+        return;
+    const int rand = grila->currentRow();
+    if (rand < 0 || rand >= randuri_.size()) {
+        refuza(QStringLiteral("Alegeti randul de sters."));
+        return;
+    }
+    // A settings row is a record other screens pick from: it goes only when the user says so.
+    if (confirmaStergerea(cutieMesaj()))
+        Sterge(rand);
+    grila->setFocus();
+}
+
+CutieMesaj &EditorSetari::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
 }
 
 bool EditorSetari::scrie(const std::function<QString()> &scrieRandul)

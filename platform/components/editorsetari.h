@@ -12,6 +12,7 @@
 // A key is never changed: other tables refer to it. Depots are added and deleted through the
 // server's routines (AdaugaDepozit, StergeDepozit), which also make or drop the depot's stock
 // table.
+#include "platform/components/cutiemesaj.h"
 #include "platform/components/listesetari.h"
 
 #include <QDate>
@@ -59,6 +60,11 @@ public:
     void Iesire_();
 
     QString mesaj() const;
+    // The message box that asks before a delete (the program's one box); without it the
+    // editor asks through a box of its own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
+    // The delete button: asks first, and deletes the chosen record only when not answered No.
+    void cmdSterge_Click();
 
     QTableWidget *grila = nullptr;
     QList<QLineEdit *> campuri;   // one per column, key first
@@ -90,7 +96,10 @@ private:
     bool scrie(const std::function<QString()> &scrieRandul);
     void refuza(const QString &text);
 
+    CutieMesaj &cutieMesaj();
+
     QPointer<platform::db::Legatura> legatura_;
+    QPointer<CutieMesaj> cutie_;
     QString numeLista_;
     const ListaSetari *lista_ = nullptr;
     QList<QVariantList> randuri_;

@@ -12,6 +12,7 @@
 #include "platform/components/editorsabloane.h"
 #include "platform/components/editorsetari.h"
 #include "platform/components/executorproceduri.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/components/editorplangeneral.h"
 #include "platform/components/fereastrainstrumente.h"
 #include "platform/controls/monthview.h"
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void calculator_data();
     void calculator();
     void predefinedEntries();
+    void deleteButtonAsksFirst();
     void utilitiesWindowAddsACurrency();
     void outsideWindowsCloseOnEscape();
     void tabWalksEachWindowAsItReads();
@@ -396,6 +399,47 @@ void TestComponenteExterne::predefinedEntries()
     QCOMPARE(s.Sabloane().first().second, QStringLiteral("Incasare numerar"));
     QVERIFY(s.Sterge(n));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM ZConta_LiniiDef")).toInt(), 0);
+}
+
+// The delete buttons of the editors ask as every delete of a record asks; No keeps the record.
+void TestComponenteExterne::deleteButtonAsksFirst()
+{
+    FakeCutieMesaj mesaj;
+    const auto intrebat = [&mesaj] {
+        const ApelMesaj a = mesaj.last();
+        return a.text == QLatin1String("Doriti Stergerea Inregistrarii ?") && a.icon == 32 && a.buttons == 4 &&
+               a.title == QLatin1String("Stergere Inregistrare");
+    };
+
+    EditorSetari e;
+    e.setCutieMesaj(&mesaj);
+    e.Deschide(*l_, QStringLiteral("Rate TVA"), 1, 1);
+    QVERIFY(e.Adauga({QStringLiteral("9"), QStringLiteral("Redusa"), QString()}));
+    e.grila->setCurrentCell(e.IndexRand(9), 0);
+    for (const auto &[raspuns, ramane] : {std::pair{int(CutieMesaj::Nu), 1}, std::pair{int(CutieMesaj::Da), 0}}) {
+        mesaj.clear();
+        mesaj.script(raspuns);
+        e.cmdSterge->click();
+        QVERIFY(intrebat());
+        QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM TVA WHERE TVA = 9")).toInt(), ramane);
+    }
+
+    l_->Execute(QStringLiteral("INSERT INTO zContaGrupa (Grupa) VALUES ('5')"));
+    l_->Execute(QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa) VALUES ('53', '5')"));
+    l_->Execute(QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], SubGrupa) VALUES ('5311', 'Casa', '53')"));
+    EditorSabloane s;
+    s.setCutieMesaj(&mesaj);
+    s.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    const int n = s.Salveaza(0, QStringLiteral("Incasare"), {{QStringLiteral("5311"), QStringLiteral("Casa")}});
+    QVERIFY2(n > 0, qPrintable(s.mesaj()));
+    s.lstSabloane->setCurrentRow(0);
+    for (const auto &[raspuns, ramane] : {std::pair{int(CutieMesaj::Nu), 1}, std::pair{int(CutieMesaj::Da), 0}}) {
+        mesaj.clear();
+        mesaj.script(raspuns);
+        s.cmdSterge->click();
+        QVERIFY(intrebat());
+        QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM zConta_IDef")).toInt(), ramane);
+    }
 }
 
 void TestComponenteExterne::utilitiesWindowAddsACurrency()
