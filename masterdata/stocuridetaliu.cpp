@@ -83,7 +83,8 @@ StocuriDetaliu::StocuriDetaliu() : FisaMasterData(QStringLiteral("StocuriDetaliu
     cmdAction->connectEach(&platform::controls::CommandButton::KeyDown, [this](int, int &k, int) {
         if (k == vbKey::PageDown || k == vbKey::PageUp) {
             k = 0;
-            ArataPagina(fraInformatiiProdus->isVisible() ? 2 : 1);
+            const int pagina = fraInformatiiProdus->isVisible() ? 2 : 1;
+            schimbaPagina([this, pagina] { ArataPagina(pagina); });
         }
     });
 }
@@ -161,7 +162,7 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
     connect(cmbVanzari, &ComboBox::KeyDown, this, [this](int &k, int) {
         if (k == vbKey::PageDown || k == vbKey::PageUp) {
             k = 0;
-            ArataPagina(1);
+            schimbaPagina([this] { ArataPagina(1); });
         }
     });
     GridVanzari = new FlexGrid(fraStatisticaProdus);
@@ -173,7 +174,7 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
     lblPagina->setForeColor(0x00FF00);
     lblPagina->Move(300, 7500, 1200, 255);
     connect(lblPagina, &Label::Click, this,
-            [this] { ArataPagina(lblPagina->Caption() == QLatin1String("Pagina 1") ? 1 : 2); });
+            [this] { schimbaPagina([this] { ArataPagina(lblPagina->Caption() == QLatin1String("Pagina 1") ? 1 : 2); }); });
 
     connect(txtCodProdus, &TextBox::KeyPress, this, [](int &a) {
         if (a == '\'' || a == ';' || a == ',' || a == ' ')

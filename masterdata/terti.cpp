@@ -187,7 +187,7 @@ void Terti::construireCampuri(QWidget *host)
     lblPaginaInapoi->setForeColor(0x00FF00);
     lblPaginaInapoi->Move(300, 7500, 1200, 255);
     connect(lblPaginaInapoi, &Label::Click, this,
-            [this] { ArataPagina(lblPaginaInapoi->Caption() == QLatin1String("Pagina 2") ? 2 : 1); });
+            [this] { schimbaPagina([this] { ArataPagina(lblPaginaInapoi->Caption() == QLatin1String("Pagina 2") ? 2 : 1); }); });
 
     // The code box: no apostrophe, semicolon, comma or blank; Enter, Tab, Right, Down move on.
     connect(txtCodProdus, &TextBox::KeyPress, this, [](int &a) {
@@ -250,9 +250,9 @@ void Terti::Form_KeyDown(int &KeyCode, int Shift)
 {
     if (aMdiAlba::instance().Enabled() && (KeyCode == vbKey::PageDown || KeyCode == vbKey::PageUp)) {
         if (KeyCode == vbKey::PageDown && paginaAratata() == 1)
-            ArataPagina(2);
+            schimbaPagina([this] { ArataPagina(2); });
         else if (KeyCode == vbKey::PageUp && paginaAratata() == 2)
-            ArataPagina(1);
+            schimbaPagina([this] { ArataPagina(1); });
         KeyCode = 0;
         return;
     }

@@ -218,7 +218,9 @@ void Sal_pers::construireCampuri(QWidget *host)
     lblPaginaInapoi->setObjectName(QStringLiteral("lblPaginaInapoi"));
     lblPaginaInapoi->setForeColor(Verde);
     lblPaginaInapoi->Move(300, 7860, 1200, 255);
-    const auto comuta = [this] { ArataPagina(lblPaginaInapoi->Caption() == QLatin1String("Pagina 1") ? 0 : 1); };
+    const auto comuta = [this] {
+        schimbaPagina([this] { ArataPagina(lblPaginaInapoi->Caption() == QLatin1String("Pagina 1") ? 0 : 1); });
+    };
     connect(lblPaginaInapoi, &Label::Click, this, comuta);
     connect(imgPaginaInapoi, &Image::Click, this, comuta);
 
@@ -339,9 +341,9 @@ void Sal_pers::Form_KeyDown(int &KeyCode, int Shift)
 {
     if (aMdiAlba::instance().Enabled() && (KeyCode == vbKey::PageDown || KeyCode == vbKey::PageUp)) {
         if (KeyCode == vbKey::PageDown && paginaAratata() == 0)
-            ArataPagina(1);
+            schimbaPagina([this] { ArataPagina(1); });
         else if (KeyCode == vbKey::PageUp && paginaAratata() == 1)
-            ArataPagina(0);
+            schimbaPagina([this] { ArataPagina(0); });
         KeyCode = 0;
         return;
     }

@@ -22,6 +22,7 @@
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 
+#include <QApplication>
 #include <QFont>
 #include <cmath>
 
@@ -438,6 +439,30 @@ void FisaMasterData::mutaFocus(QWidget *camp)
         return;
     inainteDeFocus(camp);
     camp->setFocus();
+}
+
+void FisaMasterData::schimbaPagina(const std::function<void()> &arata)
+{
+    QWidget *focus = QApplication::focusWidget();
+    const auto campuri = ordineCampuri();
+    QList<QWidget *> ascunse;
+    for (QWidget *c : campuri)
+        if (c && !c->isVisibleTo(c->window()))
+            ascunse << c;
+    arata();
+    if (!focus || focus->isVisibleTo(focus->window()))
+        return;
+    for (QWidget *c : campuri)
+        if (ascunse.contains(c) && c->isVisibleTo(c->window()) && c->isEnabledTo(c->window())) {
+            c->setFocus();
+            return;
+        }
+    for (QWidget *b : {static_cast<QWidget *>(cmdAction->exists(0) ? (*cmdAction)(0) : nullptr),
+                       static_cast<QWidget *>(cmdRenunta)})
+        if (b && b->isVisibleTo(b->window()) && b->isEnabledTo(b->window())) {
+            b->setFocus();
+            return;
+        }
 }
 
 bool FisaMasterData::deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori)

@@ -147,6 +147,12 @@ protected:
     // statement (its values bound) under the list name. True when the popup opened.
     bool deschideCautarea(const QString &sql, const QString &numeLista, const QVariantList &valori = {});
     void mutaFocus(QWidget *camp);
+    // A page switch asked by the user (PageUp/PageDown, the page picture): `arata` shows the
+    // page. When the control that had the focus went out of sight with its page, the first
+    // field of the field flow on the page now shown takes the focus (the card's first button
+    // when none can), so that Tab and Enter go on along the fields the user sees and never
+    // through the hidden page.
+    void schimbaPagina(const std::function<void()> &arata);
     // A frame grouping some of a page's fields, its caption (may be "") in the cards' green over
     // its border. Its fields take their places relative to it.
     static platform::controls::Frame *grupCampuri(QWidget *pagina, const QString &titlu, double stanga, double sus,

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void productStatistics();
     void newSupplierFromAnEditor();
     void givingUpAChangeOnPageTwoShowsPageOne();
+    void pageSwitchKeepsTheKeyboardOnThePageShown();
     void boxChecksOnEveryPath_data();
     void boxChecksOnEveryPath();
     void leftBoxesStayReadable();
@@ -490,6 +491,45 @@ void TestFise::givingUpAChangeOnPageTwoShowsPageOne()
     t.cmdRenunta_Click();
     QCOMPARE(t.ModFisa, masterdata::Mod::Vizualizare);
     QCOMPARE(t.paginaAratata(), 1);
+}
+
+// PageDown/PageUp while a field of the page being hidden has the focus: the keyboard goes to
+// the page shown, and Tab walks that page's fields (it went to a button past the hidden page).
+void TestFise::pageSwitchKeepsTheKeyboardOnThePageShown()
+{
+    auto &t = platform::forms::instance<Terti>();
+    t.TipForma = 0;
+    t.Load();
+    t.AdaugaProdus();
+    const auto peAratata = [&t](QWidget *w) {
+        return w && !qobject_cast<platform::controls::CommandButton *>(w) && w->isVisibleTo(w->window()) &&
+               (t.paginaAratata() == 1 ? t.fraInfGenerale : t.fraGruparari)->isAncestorOf(w);
+    };
+    QVERIFY(platform::forms::focusOn((*t.txt)(3)));
+    platform::forms::sendKey((*t.txt)(3), vbKey::PageDown);
+    QCOMPARE(t.paginaAratata(), 2);
+    QCOMPARE(focus(), static_cast<QWidget *>((*t.txt)(14)));
+    platform::forms::sendKey(focus(), vbKey::Tab);
+    QCOMPARE(focus(), static_cast<QWidget *>((*t.txt)(15)));
+    platform::forms::sendKey(focus(), vbKey::PageUp);
+    QCOMPARE(t.paginaAratata(), 1);
+    QVERIFY(peAratata(focus()));
+    platform::forms::sendKey(focus(), vbKey::Tab);
+    QCOMPARE(t.paginaAratata(), 1);
+    QVERIFY(peAratata(focus()));
+
+    // The product's statistics page goes back to page 1 from its depot list: the keyboard
+    // stays on the card's buttons, the fields being read only in view mode.
+    deschideRand(2, 1);
+    auto &p = platform::forms::instance<StocuriDetaliu>();
+    QVERIFY(p.isLoaded());
+    QVERIFY(platform::forms::focusOn((*p.cmdAction)(0)));
+    platform::forms::sendKey((*p.cmdAction)(0), vbKey::PageDown);
+    QVERIFY(p.fraStatisticaProdus->isVisibleTo(p.fraStatisticaProdus->window()));
+    QVERIFY(platform::forms::focusOn(p.cmbVanzari));
+    platform::forms::sendKey(p.cmbVanzari, vbKey::PageUp);
+    QVERIFY(!p.fraStatisticaProdus->isVisibleTo(p.fraStatisticaProdus->window()));
+    QVERIFY(focus() && focus()->isVisibleTo(focus()->window()));
 }
 
 // A box's check runs on the accept path too, whatever moved the focus: the value is refused with

@@ -789,6 +789,16 @@ void TestSalariiEcrane::cardPageSwitch()
     QTest::mouseClick(sageata, Qt::LeftButton);
     QCOMPARE(c.paginaAratata(), 0);
     QCOMPARE(sageata->Picture().toImage(), poza("paginainainte"));
+
+    // PageDown from a field of page 1 gives the keyboard to page 2, and Tab walks its fields.
+    QVERIFY(platform::forms::focusOn((*c.txt)(3)));
+    platform::forms::sendKey((*c.txt)(3), platform::forms::vbKey::PageDown);
+    QCOMPARE(c.paginaAratata(), 1);
+    for (int pas = 0; pas < 2; ++pas) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f && c.fraGruparari->isAncestorOf(f));
+        platform::forms::sendKey(f, platform::forms::vbKey::Tab);
+    }
 }
 
 #include "tst_salarii_ecrane.moc"
