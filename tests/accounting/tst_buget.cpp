@@ -157,6 +157,9 @@ void TestBuget::emptyResult()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(total(i), 0.0);
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
+    // The wait notice stands in the middle of the window as shown (maximised), not of the size
+    // the window had while its load laid it out.
+    QVERIFY((f.frmAsteapta->geometry().center() - f.host()->rect().center()).manhattanLength() <= 2);
 }
 
 void TestBuget::editIsWrittenBack()

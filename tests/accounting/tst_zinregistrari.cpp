@@ -267,6 +267,9 @@ void TestZInregistrari::emptyResultHidesTheGrid()
     QVERIFY(!f.Grid->isVisibleTo(f.host()));
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
     QVERIFY(f.cmdFiltreaza->isEnabled());
+    // The wait notice stands in the middle of the window as shown (maximised), not of the size
+    // the window had while its load laid it out.
+    QVERIFY((f.frmAsteapta->geometry().center() - f.host()->rect().center()).manhattanLength() <= 2);
 }
 
 // A header click asks SQL again in the column's order (ascending, descending, ascending) with

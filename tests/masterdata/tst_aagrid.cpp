@@ -287,6 +287,9 @@ void TestAaGrid::noRowsAndCancel()
     QVERIFY(!g.Grid->isHidden());
     g.cmdFiltreaza_Click();
     QVERIFY(!g.frmAsteapta->isHidden());
+    // The wait notice stands in the middle of the window as shown (maximised), not of the size
+    // the window had while its load laid it out.
+    QVERIFY((g.frmAsteapta->geometry().center() - g.host()->rect().center()).manhattanLength() <= 2);
     QVERIFY(!(*g.cmdAction)(0)->isEnabled());
     QVERIFY((*g.cmdAction)(3)->isEnabled());
     g.cmdCAncelrs_Click();
