@@ -140,9 +140,7 @@ void Buget::Form_Load()
     x->Move(120, inaltime - 750 - x->Height());
     (*cmdAction)(1)->Move(x->Left() + x->Width() + 300, x->Top() + 150);
     jBuget->Move(0, 1100, latime, std::max(1000.0, x->Top() - 1650 + 500));
-    if (host())
-        frmAsteapta->Move((platform::forms::pixelsToTwipsX(host()->width()) - frmAsteapta->Width()) / 2,
-                          (platform::forms::pixelsToTwipsY(host()->height()) - frmAsteapta->Height()) / 2);
+    centreazaMereu(frmAsteapta);
     setWindowState(2);
 }
 

@@ -236,9 +236,7 @@ void zInregistrari::Form_Load()
     for (int i = 0; i < 5; ++i)
         (*cmdAction)(i)->setTop(susButoane);
     (*cmdAction)(3)->setLeft(std::max(0.0, latimeEcran - 300 - (*cmdAction)(3)->Width()));
-    if (host())
-        frmAsteapta->Move((platform::forms::pixelsToTwipsX(host()->width()) - frmAsteapta->Width()) / 2,
-                          (platform::forms::pixelsToTwipsY(host()->height()) - frmAsteapta->Height()) / 2);
+    centreazaMereu(frmAsteapta);
 
     AranjeazaModul();
     setWindowState(2);

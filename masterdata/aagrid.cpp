@@ -146,9 +146,7 @@ void aaGrid::Form_Load()
     } else {
         platform::forms::MsgBox(QStringLiteral("ce eroare??"));
     }
-    if (host())
-        frmAsteapta->Move((platform::forms::pixelsToTwipsX(host()->width()) - frmAsteapta->Width()) / 2,
-                          (platform::forms::pixelsToTwipsY(host()->height()) - frmAsteapta->Height()) / 2);
+    centreazaMereu(frmAsteapta);
 }
 
 bool aaGrid::inactiveIncluse() const { return cmdInactiv && cmdInactiv->ForeColor() != Verde; }

@@ -107,10 +107,13 @@ void GrilaLiniilor(QWidget *host, ControaleEditor &c, double latime, ControlArra
     const struct { const char *text; double x; } coloane[] = {
         {"Crt", 120}, {"Cod Produs", 600}, {"Denumire Produs", 2100}, {"Cantitate", 6300},
         {"Pret", 7500}, {"%", 8700}, {"Valoare Neta", 9300}, {"TVA", 10800}};
+    QList<QWidget *> titluri;
     for (int i = 0; i < 8; ++i)
-        etichete.add(indici[i], Eticheta(QString::fromLatin1(coloane[i].text), host, coloane[i].x, 2820, 1200));
+        titluri.append(
+            etichete.add(indici[i], Eticheta(QString::fromLatin1(coloane[i].text), host, coloane[i].x, 2820, 1200)));
     c.LiniiFacturi = Numit(new platform::linegrids::GrilaLiniiFactura(host), "LiniiFacturi");
     c.LiniiFacturi->Move(60, 3090, latime - 120, 4200);
+    c.LiniiFacturi->setTitluriDeasupra(titluri);
 }
 
 void CadruTransport(QWidget *host, ControaleEditor &c, double sus, double inaltime, const QString &etichetaData)

@@ -229,8 +229,9 @@ void NIR::createControls(QWidget *host)
                              " % ", "Valoare Neta Vanzare"};
     double x = 120;
     const double latimi[] = {500, 1300, 3300, 1200, 1300, 1300, 900, 1800};
+    QList<QWidget *> titluriColoane;
     for (int i = 0; i < 8; ++i) {
-        eticheta(QString::fromLatin1(coloane[i]), host, x, 3050, latimi[i]);
+        titluriColoane.append(eticheta(QString::fromLatin1(coloane[i]), host, x, 3050, latimi[i]));
         x += latimi[i];
     }
     LiniiNir = new GrilaLiniiReceptie(host);
@@ -238,6 +239,7 @@ void NIR::createControls(QWidget *host)
     // As wide as the column captions above it, with room for its scroll bar: every column
     // shows without scrolling sideways.
     LiniiNir->Move(120, 3350, 12200, 3600);
+    LiniiNir->setTitluriDeasupra(titluriColoane);
     connect(LiniiNir, &GrilaLiniiReceptie::Totaluri, this, [this](double net, double adaos) {
         txtValNet->setValoare(net);
         txtAdaos->setValoare(adaos);

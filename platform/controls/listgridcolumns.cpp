@@ -29,6 +29,10 @@ QString ListGridValueList::textOf(const QVariant &value) const {
 
 void ListGridColumn::setHasValueList(bool on) {
     hasValueList_ = on;
+    // A value list shows its texts, not the stored codes: unless the screen chose an alignment,
+    // the column lines up as text, whatever kind of field holds the codes.
+    if (!alignmentChosen_)
+        textAlignment_ = on || !isListGridNumericType(fieldType_) ? AlignLeft : AlignRight;
     host_->columnChanged(index_, ListGridHost::ColumnChange::ValueList);
 }
 
@@ -66,6 +70,7 @@ void ListGridColumn::setFormat(const QString &format) {
 
 void ListGridColumn::setTextAlignment(int alignment) {
     textAlignment_ = validAlignment(alignment);
+    alignmentChosen_ = true;
     host_->columnChanged(index_, ListGridHost::ColumnChange::TextAlignment);
 }
 

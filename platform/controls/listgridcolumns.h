@@ -113,6 +113,7 @@ private:
     double width_;
     QString format_;
     int textAlignment_ = AlignLeft;
+    bool alignmentChosen_ = false;   // set by setTextAlignment; otherwise the kind decides
     int headerAlignment_ = AlignLeft;
     bool visible_ = true;
     int editType_ = EditNone;

@@ -202,6 +202,7 @@ void Forma::destroyWindow() {
     loaded_ = false;
     visible_ = false;
     activeControl_ = nullptr;
+    centrate_.clear();
     host_ = nullptr;
     subWindow_ = nullptr;
     host->removeEventFilter(this);
@@ -420,10 +421,26 @@ QWidget *Forma::control(const QString &name, int index) const {
     return nullptr;
 }
 
+void Forma::centreazaMereu(QWidget *frame) {
+    if (!frame || centrate_.contains(frame))
+        return;
+    centrate_.append(frame);
+    centreazaCadrele();
+}
+
+void Forma::centreazaCadrele() {
+    for (const QPointer<QWidget> &cadru : std::as_const(centrate_)) {
+        const QWidget *in = cadru ? cadru->parentWidget() : nullptr;
+        if (in)
+            cadru->move((in->width() - cadru->width()) / 2, (in->height() - cadru->height()) / 2);
+    }
+}
+
 bool Forma::eventFilter(QObject *watched, QEvent *event) {
     if (watched == host_) {
         switch (event->type()) {
         case QEvent::Resize:
+            centreazaCadrele();
             Form_Resize();
             if (host_)
                 lasaTexteleIntregi(host_);

@@ -81,6 +81,11 @@ public:
     // (another window, or the frame disabled).
     QWidget *ActiveControl() const { return activeControl_; }
 
+    // Keeps a frame (a wait notice) centred on the window as it is shown: a list window is
+    // maximised after its load lays it out, so a place worked out at load would be off-centre.
+    // Holds until the form unloads.
+    void centreazaMereu(QWidget *frame);
+
     void Refresh();                 // repaints now
     void ZOrder(int position = 0);  // 0 to the front, 1 to the back
 
@@ -130,6 +135,7 @@ private:
     friend class FereastraMdi;
     friend class KeyboardModel;
 
+    void centreazaCadrele();
     QWidget *creeazaFereastra() const;
     void applyProperties();
     void coloreazaFereastra(QWidget *host) const;
@@ -149,6 +155,7 @@ private:
     const QWidget *loadedHost_ = nullptr;   // identity only: the window of the current load
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<QWidget> activeControl_;
+    QList<QPointer<QWidget>> centrate_;   // frames kept centred on the window (centreazaMereu)
 
     QString caption_;
     QString tag_;

@@ -66,10 +66,13 @@ public:
                             : sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(n - 1));
         if (!titlu.isEmpty())
             size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(titlu) + 8));
+        if (latimeFixa > 0)
+            size.setWidth(latimeFixa);
         return size;
     }
 
-    QString titlu;   // the heading above the numbers, in the view's corner
+    QString titlu;       // the heading above the numbers, in the view's corner
+    int latimeFixa = 0;  // set when the screen's captions above the grid decide the width
 };
 
 // The view's corner, above the line numbers, shows their heading as a column heading.
@@ -172,6 +175,50 @@ void GrilaLiniiBaza::setTitluNumere(const QString &titlu)
     numere->updateGeometry();
     view_->updateGeometry();
     view_->doItemsLayout();
+}
+
+void GrilaLiniiBaza::setTitluriDeasupra(const QList<QWidget *> &titluri)
+{
+    titluriDeasupra_.clear();
+    for (QWidget *t : titluri)
+        titluriDeasupra_.append(t);
+    view_->horizontalHeader()->hide();
+    view_->horizontalHeader()->setStretchLastSection(true);
+    aliniazaLaTitluri();
+}
+
+void GrilaLiniiBaza::aliniazaLaTitluri()
+{
+    if (titluriDeasupra_.size() < 2)
+        return;
+    QWidget *fereastra = window();
+    const int stangaGrilei = mapTo(fereastra, QPoint()).x();
+    QList<int> margini;   // each caption's left edge, from the grid's left edge
+    for (const QPointer<QWidget> &t : std::as_const(titluriDeasupra_)) {
+        if (!t || t->window() != fereastra)
+            return;
+        margini.append(t->mapTo(fereastra, QPoint()).x() - stangaGrilei);
+    }
+    auto *numere = static_cast<NumereLinii *>(view_->verticalHeader());
+    const int stangaNumerelor = view_->mapTo(this, QPoint()).x() + view_->frameWidth();
+    numere->latimeFixa = std::max(16, margini[1] - stangaNumerelor);
+    numere->updateGeometry();
+    view_->doItemsLayout();
+    for (int i = 1; i + 1 < margini.size() && i - 1 < NumarColoane(); ++i)
+        view_->setColumnWidth(i - 1, std::max(10, margini[i + 1] - margini[i]));
+    aranjeazaEditorul();
+}
+
+void GrilaLiniiBaza::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    aliniazaLaTitluri();
+}
+
+void GrilaLiniiBaza::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    aliniazaLaTitluri();
 }
 
 QString GrilaLiniiBaza::titluNumere() const

@@ -22,6 +22,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -150,6 +151,11 @@ public:
     // The form runtime's key path: the screen's KeyDown first, then the grid's own keys.
     void raiseKeyDown(int &KeyCode, int Shift) override;
 
+    // Column captions the screen places above the grid, left to right: the first over the line
+    // numbers, then one per column. The grid then draws no heading of its own (the captions
+    // would show twice) and lines each column up under its caption.
+    void setTitluriDeasupra(const QList<QWidget *> &titluri);
+
 protected:
     // Before an Alt command that reads the line's amounts: the amount being typed counts, as
     // after Enter (a search text in the code or name column is dropped). False: refused.
@@ -216,9 +222,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void construieste();
+    void aliniazaLaTitluri();
     // The editor over the current cell with the cell's text (hidden without a current line).
     // Amanata: its text now, its place when the event loop next runs (lines coming one by one).
     enum class Asezare { Acum, Amanata };
@@ -254,6 +263,7 @@ private:
     QList<Coloana> coloane_;
     QList<Apel> apeluri_;
     QTableView *view_ = nullptr;
+    QList<QPointer<QWidget>> titluriDeasupra_;
     QLineEdit *editor_ = nullptr;
     LineGridTableModel *model_ = nullptr;
     int linie_ = 0;

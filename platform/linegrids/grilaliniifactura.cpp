@@ -12,8 +12,8 @@ GrilaLiniiFactura::GrilaLiniiFactura(QWidget *parent) : GrilaLiniiBaza(parent)
         {Camp::Cantitate, QStringLiteral("Cantitate"), 80, true, 3},
         {Camp::Pret, QStringLiteral("Pret"), 80, true, 4},
         {Camp::Discount, QStringLiteral("Disc. %"), 60, true, 2},
-        {Camp::Tva, QStringLiteral("TVA %"), 55, false, 2},
         {Camp::Valoare, QStringLiteral("Valoare"), 90, false, 2},
+        {Camp::Tva, QStringLiteral("TVA %"), 55, false, 2},
     });
     setTitluNumere(QStringLiteral("Crt"));
 }

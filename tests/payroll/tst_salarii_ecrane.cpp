@@ -740,6 +740,10 @@ void TestSalariiEcrane::dependants()
     QCOMPARE(scalar(QStringLiteral("SELECT Cod || ':' || Calitate FROM sal_intretinere")).toString(),
              QStringLiteral("D1:Copii > 2"));
     QCOMPARE(d.cell(1, 5), QStringLiteral("Copii >2"));
+    // The disability degree is stored as a number but shown as its text: it lines up as text.
+    QCOMPARE(d.cell(1, 6), QStringLiteral("Fara Handicap"));
+    QCOMPARE(c.Grid->view()->model()->index(0, 5).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+             int(Qt::AlignLeft));
     // Giving up a change (here on page 2) shows the stored employee again, on page 1.
     (*c.txt)(0)->setText(QStringLiteral("Renuntat"));
     mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));

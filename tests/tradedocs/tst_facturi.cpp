@@ -4,6 +4,7 @@
 #include "tradedocstestsupport.h"
 
 #include "platform/components/fakes/fakedialoguri.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
 
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
@@ -121,6 +122,13 @@ void TestFacturi::clase()
     QCOMPARE((*e.z)(29)->Caption(), z29);
     QCOMPARE(e.DataInv->isEnabled(), dataInv);
     QCOMPARE(e.txtSerie->isVisibleTo(e.host()), serie);
+    // The captions above the lines are the only column heading, each over its own column.
+    platform::linegrids::LineGridDriver linii(*e.LiniiFacturi);
+    QVERIFY(!linii.ownHeading());
+    QCOMPARE(linii.captionsAbove(), (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                                                 QStringLiteral("Cantitate"), QStringLiteral("Pret"),
+                                                 QStringLiteral("%"), QStringLiteral("Valoare Neta"),
+                                                 QStringLiteral("TVA")}));
 }
 
 // ---- life cycle ------------------------------------------------------------------------------

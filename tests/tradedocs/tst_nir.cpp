@@ -144,6 +144,12 @@ void TestNIR::notaNoua()
     n.Load();
     n.PuneNIR(colectie);
     LineGridDriver d(*n.LiniiNir);
+    // The captions above the lines are the only column heading, each over its own column.
+    QVERIFY(!d.ownHeading());
+    QCOMPARE(d.captionsAbove(),
+             (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"), QStringLiteral("Cantitate"),
+                          QStringLiteral("Pret  Achizitie"), QStringLiteral("Pret Vanzare"), QStringLiteral(" % "),
+                          QStringLiteral("Valoare Neta Vanzare")}));
     const auto linii = d.lines();
     QCOMPARE(linii.size(), 3);
     const double vanzare[] = {5, 0, 0};   // P2's price is 0, P3 has none

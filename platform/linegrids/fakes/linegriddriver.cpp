@@ -3,6 +3,11 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/grilaliniifactura.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <cstdlib>
+
 namespace platform::linegrids {
 
 namespace vbKey = platform::forms::vbKey;
@@ -95,5 +100,30 @@ QList<RandDocument> LineGridDriver::lines() const
         result.append(*linii->Element(i));
     return result;
 }
+
+QStringList LineGridDriver::captionsAbove() const
+{
+    QTableView *v = grila_.vedere();
+    QWidget *fereastra = grila_.window();
+    QList<QLabel *> etichete;
+    if (QWidget *parinte = grila_.parentWidget())
+        etichete = parinte->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    const int sus = grila_.mapTo(fereastra, QPoint()).y();
+    QStringList texte;
+    for (int c = 0; c < v->model()->columnCount(); ++c) {
+        const int x = v->viewport()->mapTo(fereastra, QPoint(v->columnViewportPosition(c), 0)).x();
+        QString text;
+        for (const QLabel *l : std::as_const(etichete)) {
+            const QPoint colt = l->mapTo(fereastra, QPoint());
+            const int deasupra = sus - (colt.y() + l->height());   // gap between the label and the grid
+            if (!l->isHidden() && std::abs(colt.x() - x) <= 2 && deasupra >= -l->height() / 2 && deasupra < 30)
+                text = l->text();
+        }
+        texte << text;
+    }
+    return texte;
+}
+
+bool LineGridDriver::ownHeading() const { return grila_.vedere()->horizontalHeader()->isVisibleTo(&grila_); }
 
 }  // namespace platform::linegrids

@@ -30,6 +30,12 @@ public:
     // A key with the system's key code and shift mask on the current cell.
     bool key(int keyCode, int shift = 0);
 
+    // The screen's label standing just above the grid at each column's left edge, left to right
+    // ("" where none does): the caption a user reads over the column.
+    QStringList captionsAbove() const;
+    // Whether the grid draws a column heading of its own.
+    bool ownHeading() const;
+
     // The lines as values, in order.
     QList<RandDocument> lines() const;
     const QList<GrilaLiniiBaza::Apel> &calls() const { return grila_.apeluri(); }

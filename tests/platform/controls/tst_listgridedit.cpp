@@ -111,6 +111,28 @@ private Q_SLOTS:
         QCOMPARE(valori(), QStringLiteral("Ana:7.5:S,Dan:4.0:S"));
     }
 
+    // A coded column shows its value list's texts, so it lines up as text; a plain number column
+    // stays on the right, and an alignment the screen chose is kept.
+    void valueListColumnsAlignAsText() {
+        ListGrid g;
+        auto rs = deschide(g);
+        auto aliniere = [&](int coloana) {
+            return g.view()->model()->index(0, coloana - 1).data(Qt::TextAlignmentRole).toInt() &
+                   Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(aliniere(3), int(Qt::AlignRight));   // hours: a number
+        g.Columns(3).ValueList().Add(8, QStringLiteral("Norma intreaga"));
+        g.Columns(3).setHasValueList(true);
+        QCOMPARE(aliniere(3), int(Qt::AlignLeft));
+        QCOMPARE(ListGridDriver(g).cell(1, 3), QStringLiteral("Norma intreaga"));
+        g.Columns(3).setHasValueList(false);
+        QCOMPARE(aliniere(3), int(Qt::AlignRight));
+        g.Columns(3).setTextAlignment(ListGridColumn::AlignCenter);
+        g.Columns(3).setHasValueList(true);
+        QCOMPARE(aliniere(3), int(Qt::AlignHCenter));
+        QCOMPARE(aliniere(4), int(Qt::AlignLeft));    // a text column with its list
+    }
+
     void refusalsWriteNothing() {
         ListGrid g;
         auto rs = deschide(g);
