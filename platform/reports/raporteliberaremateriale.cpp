@@ -48,7 +48,7 @@ QVariant RaportEliberareMateriale::call(const QString &method, QVariantList &arg
         const double valoare = c.numar(16) * c.numar(17);
         total += valoare;
         doc.linii.append({c.text(13), c.text(10), c.text(14), c.text(11), c.text(12), numarText(c.numar(15), 2),
-                          numarText(c.numar(16), 2), numarText(c.numar(17), 2), numarText(valoare, 2)});
+                          numarText(c.numar(16), 2), pretText(c.numar(17)), numarText(valoare, 2)});
     });
     doc.totaluri = {{QStringLiteral("Total valoare"), numarText(total, 2)}};
     if (doc.data.isEmpty())
