@@ -39,9 +39,10 @@ QVariant RaportEliberareMateriale::call(const QString &method, QVariantList &arg
                                .arg(int(c.numar(3)), 2, 10, QLatin1Char('0'))
                                .arg(int(c.numar(4)), 2, 10, QLatin1Char('0'))
                                .arg(int(c.numar(5)));
-            // The company stands apart: on a receipt it is the receiving side, and the party that
-            // hands over is the third party typed on the document, not a depot.
-            doc.antet = {{QStringLiteral("Unitatea"), c.text(1)}};
+            // The company heads the paper, apart from the two parties: on a receipt it is the
+            // receiving side, and the party that hands over is the third party typed on the
+            // document, not a depot.
+            doc.unitatea = c.text(1);
             doc.emitent = {QStringLiteral("Predator"), {{QStringLiteral("Denumire"), c.text(7)}}};
             doc.primitor = {QStringLiteral("Primitor"), {{QStringLiteral("Denumire"), c.text(8)}}};
         }

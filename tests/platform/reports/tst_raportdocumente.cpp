@@ -300,10 +300,11 @@ private Q_SLOTS:
                               "Data 05/03/2009", "Tiparit la 02/03/2009"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
         // A receipt's giver is the third party typed on it, under a plain name, and the company
-        // stands on its own line, not on the giving side.
+        // stands on its own line at the head of the paper, above the title and the parties.
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Predator\\s+Primitor\\s+Denumire\\s+Tert Gama\\s+Denumire\\s+1-Central"))),
                  qPrintable(t));
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Unitatea\\s+Velmora Demo SRL"))), qPrintable(t));
+        QVERIFY2(t.indexOf(QStringLiteral("Unitatea")) < t.indexOf(QStringLiteral("BON DE PRIMIRE")), qPrintable(t));
 
         DocumentRaport doc;
         doc.titlu = QStringLiteral("PROBA");
