@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <climits>
 #include <optional>
 
@@ -241,6 +242,13 @@ void PunctSalvare::elibereaza()
     if (deschis_)
         legatura_.Execute(QStringLiteral("RELEASE procedura"));
     deschis_ = false;
+}
+
+int anulBazei(platform::db::Legatura &legatura)
+{
+    static const QRegularExpression anFinal(QStringLiteral("_(\\d{4})$"));
+    const QRegularExpressionMatch m = anFinal.match(legatura.DefaultDatabase().trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : QDate::currentDate().year();
 }
 
 }  // namespace server

@@ -75,6 +75,12 @@ private:
     std::vector<QVariant> valori_;    // per declared parameter, the converted input
 };
 
+// The fiscal year is the database's: "<Societate>_<Exercitiu>", the file's name on a folder and
+// the schema's on PostgreSQL. It is read from the name the connection was given, never from the
+// server's, which may hold anything (a PostgreSQL URI with dotted host names or parameters).
+// A name without a year gives the current year.
+int anulBazei(platform::db::Legatura &legatura);
+
 // The procedure's writes as one unit inside the caller's transaction: a savepoint released at
 // the end, or rolled back to when the body fails, so a refusal in the middle of a caller's save
 // leaves nothing of the procedure behind while the caller decides about the rest.

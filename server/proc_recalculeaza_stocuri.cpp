@@ -11,6 +11,11 @@
 #include "server/depozite.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace server {
 
@@ -57,8 +62,9 @@ QString filtruFel(bool tabeleProdus, const QString &feluri)
         .arg(feluri);
 }
 
-// One SELECT of (COD, quantity) rows, each signed, for depot `?`; the values list gets the depot
-// once per "?" in order.
+// One SELECT of (COD, Q, D) rows for depot `?`: the product, its signed quantity and the date
+// the move counts on (the document's; for a receipt note the day the goods entered the depot).
+// The values list gets the depot once per "?" in order.
 QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantList &valori)
 {
     const bool tabeleProdus = tabelExista(legatura, QStringLiteral("CoduriProdus")) &&
@@ -68,8 +74,8 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
         if (!tabelExista(legatura, QLatin1String(s.antet)) || !tabelExista(legatura, QLatin1String(s.linii)))
             continue;
         for (const SemnClase &c : SemneClase) {
-            parti << QStringLiteral("SELECT l.[Cod Produs] AS COD, (%1) * coalesce(l.Cantitatea, 0) AS Q"
-                                    " FROM [%2] h INNER JOIN [%3] l ON l.Document = h.Document"
+            parti << QStringLiteral("SELECT l.[Cod Produs] AS COD, (%1) * coalesce(l.Cantitatea, 0) AS Q,"
+                                    " h.[Data Documentului] AS D FROM [%2] h INNER JOIN [%3] l ON l.Document = h.Document"
                                     " WHERE h.Depozit = ? AND h.EC IN (%4)%5")
                          .arg(c.semn)
                          .arg(QLatin1String(s.antet), QLatin1String(s.linii), QLatin1String(c.clase),
@@ -80,7 +86,7 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     // Receipt notes give the goods of the invoices they take over (kinds other than 1, which
     // the supplier invoice itself moves).
     if (tabelExista(legatura, QStringLiteral("Cap INTRARI")) && tabelExista(legatura, QStringLiteral("Linii Intrari"))) {
-        parti << QStringLiteral("SELECT l.[Cod Produs], coalesce(l.Cantitatea, 0)"
+        parti << QStringLiteral("SELECT l.[Cod Produs], coalesce(l.Cantitatea, 0), h.[Data Intrare Gestiune]"
                                 " FROM [Cap INTRARI] h INNER JOIN [Linii Intrari] l ON l.IdDocument = h.IdDocument"
                                 " WHERE h.Depozit = ?%1")
                      .arg(filtruFel(tabeleProdus, QStringLiteral("0,3,4,7")));
@@ -89,7 +95,8 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     // Custody notes (70) put their goods into the custody depot they name, their returns (71)
     // take them out of it; the notes' own depot moves by the signs above.
     if (tabelExista(legatura, QStringLiteral("CAP_IESIRI")) && tabelExista(legatura, QStringLiteral("Linii_IESIRI"))) {
-        parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.EC WHEN 70 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0)"
+        parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.EC WHEN 70 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0),"
+                                " h.[Data Documentului]"
                                 " FROM CAP_IESIRI h INNER JOIN Linii_IESIRI l ON l.Document = h.Document"
                                 " WHERE h.DepCust = ? AND h.EC IN (70, 71)%1")
                      .arg(filtruFel(tabeleProdus, QStringLiteral("0,1,3,4,7,8")));
@@ -97,21 +104,21 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     }
     // Other receipts (Ec 2) give, other issues (Ec 3) take; every product kind.
     if (tabelExista(legatura, QStringLiteral("CapBonConsum")) && tabelExista(legatura, QStringLiteral("LiniiBonC"))) {
-        parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.Ec WHEN 2 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0)"
+        parti << QStringLiteral("SELECT l.[Cod Produs], CASE h.Ec WHEN 2 THEN 1 ELSE -1 END * coalesce(l.Cantitatea, 0), h.Data"
                                 " FROM CapBonConsum h INNER JOIN LiniiBonC l ON l.Document = h.IdBonConsum"
                                 " WHERE h.Depozit = ?");
         valori << depozit;
     }
     // Transfers take from their depot and give to the receiving one.
     if (tabelExista(legatura, QStringLiteral("CapTransF")) && tabelExista(legatura, QStringLiteral("LiniiTransfer"))) {
-        parti << QStringLiteral("SELECT l.[Cod Produs], CASE WHEN h.Depozit = ? THEN -1 ELSE 1 END * coalesce(l.Cantitatea, 0)"
+        parti << QStringLiteral("SELECT l.[Cod Produs], CASE WHEN h.Depozit = ? THEN -1 ELSE 1 END * coalesce(l.Cantitatea, 0), h.Data"
                                 " FROM CapTransF h INNER JOIN LiniiTransfer l ON l.Document = h.IdTransfer"
                                 " WHERE h.Depozit = ? OR h.CatreDepozit = ?");
         valori << depozit << depozit << depozit;
     }
     // Stock-takings add their differences (counted less book stock) to their depot.
     if (tabelExista(legatura, QStringLiteral("CapInventar")) && tabelExista(legatura, QStringLiteral("LiniiInv"))) {
-        parti << QStringLiteral("SELECT l.[Cod Produs], coalesce(l.Diferente, 0)"
+        parti << QStringLiteral("SELECT l.[Cod Produs], coalesce(l.Diferente, 0), h.[Data Inventar]"
                                 " FROM CapInventar h INNER JOIN LiniiInv l ON l.Document = h.IdInventar"
                                 " WHERE h.Depozit = ?");
         valori << depozit;
@@ -120,9 +127,9 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     // materials (lines P) leave that depot and its residues (lines R) come into it; operations
     // (O) hold no stock. Every product kind, as the note's own moves and its triggers.
     if (tabelExista(legatura, QStringLiteral("pNp")) && tabelExista(legatura, QStringLiteral("pNpL"))) {
-        parti << QStringLiteral("SELECT h.Cod, coalesce(h.Cantitate, 0) FROM pNp h"
+        parti << QStringLiteral("SELECT h.Cod, coalesce(h.Cantitate, 0), h.Data FROM pNp h"
                                 " WHERE h.Dep = ? AND coalesce(h.Cod, '') <> ''")
-              << QStringLiteral("SELECT l.Cod, CASE upper(l.Tip) WHEN 'P' THEN -1 ELSE 1 END * coalesce(l.Cantitate, 0)"
+              << QStringLiteral("SELECT l.Cod, CASE upper(l.Tip) WHEN 'P' THEN -1 ELSE 1 END * coalesce(l.Cantitate, 0), h.Data"
                                 " FROM pNp h INNER JOIN pNpL l ON l.Id = h.Id"
                                 " WHERE h.Dep = ? AND upper(l.Tip) IN ('P', 'R') AND coalesce(l.Cod, '') <> ''");
         valori << depozit << depozit;
@@ -178,6 +185,72 @@ void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
     }
 }
 
+// The statistics period of a month "yyyy-MM" in the fiscal year `an`: 1 to 12 its months, 13
+// whatever comes after December. A move dated before the year is part of the stock January
+// opens with: period 0.
+int perioadaStatistica(const QString &luna, int an)
+{
+    const int anul = luna.left(4).toInt();
+    if (luna.size() < 7 || anul < an)
+        return 0;
+    if (anul > an)
+        return 13;
+    return std::clamp(luna.mid(5, 2).toInt(), 1, 12);
+}
+
+// The monthly quantities of depot `depozit` in StatisticaProduse, from the same moves as its live
+// stock: a period opens with the stock the previous one closed with (January with the moves
+// dated before the year) and closes with its own moves added. Every product with moves gets all
+// 13 periods, so the card labels its months by position; one without moves reads 0 throughout.
+// The prices (PretDescarcare, Pump) come from the valuation, not from here: they are kept.
+void recalculeazaStatistica(platform::db::Legatura &legatura, int depozit, int an)
+{
+    legatura.Execute(QStringLiteral("UPDATE StatisticaProduse SET [SI Luna Cantitativ] = 0, [Stoc Cantitativ] = 0"
+                                    " WHERE IdDepozit = ?"),
+                     {depozit});
+    QVariantList valori;
+    const QString miscari = miscariDepozit(legatura, depozit, valori);
+    if (miscari.isEmpty())
+        return;
+    struct Produs {
+        QString cod;
+        std::array<double, 14> net{};   // by period, 0 the moves before the year
+    };
+    // Codes compare without regard to case, as the tables compare them.
+    QHash<QString, Produs> produse;
+    QStringList ordine;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT m.COD, substr(m.D, 1, 7), sum(m.Q) FROM (%1) m"
+                                                   " WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD)"
+                                                   " GROUP BY m.COD, substr(m.D, 1, 7)")
+                                        .arg(miscari),
+                                    valori);
+         !rs->Eof(); rs->MoveNext()) {
+        const QString cod = rs->Fields(0).Value().toString();
+        const QString cheie = cod.toUpper();
+        if (!produse.contains(cheie)) {
+            produse.insert(cheie, Produs{cod, {}});
+            ordine << cheie;
+        }
+        produse[cheie].net[perioadaStatistica(rs->Fields(1).Value().toString(), an)] += rs->Fields(2).Value().toDouble();
+    }
+    // Sums of decimal quantities in binary carry noise in the last places; the figures keep six.
+    auto curat = [](double x) { return std::round(x * 1e6) / 1e6 + 0.0; };
+    const QString scrie = QStringLiteral(
+        "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
+        " PretDescarcare, Pump) VALUES (?, ?, ?, ?, ?, 0, 0)"
+        " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET"
+        " [SI Luna Cantitativ] = excluded.[SI Luna Cantitativ], [Stoc Cantitativ] = excluded.[Stoc Cantitativ]");
+    for (const QString &cheie : ordine) {
+        const Produs &p = produse[cheie];
+        double stoc = p.net[0];
+        for (int luna = 1; luna <= 13; ++luna) {
+            const double initial = stoc;
+            stoc += p.net[luna];
+            legatura.Execute(scrie, {p.cod, luna, depozit, curat(initial), curat(stoc)});
+        }
+    }
+}
+
 }  // namespace
 
 void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
@@ -189,9 +262,15 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
     for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")); !rs->Eof();
          rs->MoveNext())
         depozite << rs->Fields(0).Value().toInt();
+    const bool statistica = tip == 1 && tabelExista(legatura, QStringLiteral("StatisticaProduse"));
+    const int an = anulBazei(legatura);
     for (int depozit : depozite) {
-        if (depozitValid(depozit) && tabelExista(legatura, QString::number(depozit)))
+        if (!depozitValid(depozit))
+            continue;
+        if (tabelExista(legatura, QString::number(depozit)))
             recalculeazaDepozitul(legatura, depozit);
+        if (statistica)
+            recalculeazaStatistica(legatura, depozit, an);
     }
 }
 

@@ -26,8 +26,15 @@
 //       [n].C    := the quantity on supplier orders (class 160) of depot n whose delivery date
 //                   Data2 is today or later;
 //       [n].R    is left as it is (reservations are not documents);
-//   - Tip 1 runs the same rebuild; the monthly statistics that the stock closing uses are
-//     rebuilt by the stock subsystem's own routine, which this server does not have yet.
+//   - Tip 1 runs the same rebuild and then the monthly quantities of StatisticaProduse, for
+//     every depot and product, from the same moves: the fiscal year is the database's
+//     ("<Societate>_<Exercitiu>"), Luna 1 to 12 its months by the moves' dates, 13 whatever is
+//     dated after December;
+//       [SI Luna Cantitativ] := the stock the previous period closed with (January: the moves
+//                               dated before the year),
+//       [Stoc Cantitativ]    := that stock plus the period's own moves.
+//     A product without moves in the depot reads 0; one with moves gets a row for each of the 13
+//     periods. PretDescarcare and Pump are left as they are (the valuation is not ours).
 //   - any other Tip: error 50010.
 // Line tables that a later subsystem brings and that do not exist yet hold no lines, so they
 // are skipped.

@@ -171,16 +171,6 @@ salarii::Sql peLegatura(platform::db::Legatura &l)
     return s;
 }
 
-// The fiscal year is the database's: "<Societate>_<Exercitiu>", the file's name on a folder and
-// the schema's on PostgreSQL. It is read from the name the connection was given, never from the
-// server's, which may hold anything (a PostgreSQL URI with dotted host names or parameters).
-int anulBazei(platform::db::Legatura &l)
-{
-    static const QRegularExpression anFinal(QStringLiteral("_(\\d{4})$"));
-    const QRegularExpressionMatch m = anFinal.match(l.DefaultDatabase().trimmed());
-    return m.hasMatch() ? m.captured(1).toInt() : QDate::currentDate().year();
-}
-
 }  // namespace
 
 void sal_calc(platform::db::Legatura &legatura, platform::db::Parametri &parametri)

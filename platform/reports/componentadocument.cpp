@@ -139,6 +139,8 @@ QString numarText(double x, int zecimale)
                                                   : QStringLiteral("#,##0"));
 }
 
+QString pretText(double x) { return platform::os::formatVB(x, QStringLiteral("#,##0.00##")); }
+
 QString sumaText(const CitireCamp &c, int pozitie, int zecimale)
 {
     const QVariant v = c.valoare(pozitie);

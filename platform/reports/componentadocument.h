@@ -49,6 +49,9 @@ void pentruFiecareRand(platform::db::Recordset *rs, const std::function<void(con
 
 // Number texts of the components: grouped, `zecimale` decimals; right-aligned in the tables.
 QString numarText(double x, int zecimale = 2);
+// A unit price keeps the decimals it was entered with, up to four (4.125, not 4.13), and at
+// least two, so that quantity times price reads as the line's value printed beside it.
+QString pretText(double x);
 // A value that already travels as text (an amount text) is printed as it is; a number is
 // formatted.
 QString sumaText(const CitireCamp &c, int pozitie, int zecimale = 2);

@@ -21,6 +21,7 @@ struct ParteDocument {
 };
 
 struct DocumentRaport {
+    QString unitatea;                         // the company the paper belongs to, first of all
     QString titlu;
     QString numar;                            // printed under the title: "Nr. <numar>"
     QString data;                             // printed under the title: "Data <data>"

@@ -76,6 +76,9 @@ public:
     {
         pagina_ = 1;
         y_ = 0;
+        // The company stands at the head of the paper, above its title and the two parties.
+        if (!doc_.unitatea.isEmpty())
+            pereche(0, latime_ / 2, QStringLiteral("Unitatea"), doc_.unitatea, latime_ / 8);
         text(titlu_, randTitlu_, doc_.titlu, Qt::AlignHCenter);
         QStringList subTitlu;
         if (!doc_.numar.isEmpty())

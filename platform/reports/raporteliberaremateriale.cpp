@@ -39,16 +39,17 @@ QVariant RaportEliberareMateriale::call(const QString &method, QVariantList &arg
                                .arg(int(c.numar(3)), 2, 10, QLatin1Char('0'))
                                .arg(int(c.numar(4)), 2, 10, QLatin1Char('0'))
                                .arg(int(c.numar(5)));
-            // The company stands apart: on a receipt it is the receiving side, and the party that
-            // hands over is the third party typed on the document, not a depot.
-            doc.antet = {{QStringLiteral("Unitatea"), c.text(1)}};
+            // The company heads the paper, apart from the two parties: on a receipt it is the
+            // receiving side, and the party that hands over is the third party typed on the
+            // document, not a depot.
+            doc.unitatea = c.text(1);
             doc.emitent = {QStringLiteral("Predator"), {{QStringLiteral("Denumire"), c.text(7)}}};
             doc.primitor = {QStringLiteral("Primitor"), {{QStringLiteral("Denumire"), c.text(8)}}};
         }
         const double valoare = c.numar(16) * c.numar(17);
         total += valoare;
         doc.linii.append({c.text(13), c.text(10), c.text(14), c.text(11), c.text(12), numarText(c.numar(15), 2),
-                          numarText(c.numar(16), 2), numarText(c.numar(17), 2), numarText(valoare, 2)});
+                          numarText(c.numar(16), 2), pretText(c.numar(17)), numarText(valoare, 2)});
     });
     doc.totaluri = {{QStringLiteral("Total valoare"), numarText(total, 2)}};
     if (doc.data.isEmpty())

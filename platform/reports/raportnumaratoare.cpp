@@ -45,7 +45,7 @@ QVariant RaportNumaratoare::call(const QString &method, QVariantList &args)
         plus += surplus * pret;
         minus += lipsa * pret;
         doc.linii.append({QString::number(++nr), c.text(5), c.text(4), c.text(6), numarText(c.numar(7), 2),
-                          numarText(c.numar(8), 2), numarText(surplus, 2), numarText(lipsa, 2), numarText(pret, 2),
+                          numarText(c.numar(8), 2), numarText(surplus, 2), numarText(lipsa, 2), pretText(pret),
                           numarText(surplus * pret, 2), numarText(lipsa * pret, 2)});
     });
     doc.totaluri = {{QStringLiteral("Total plusuri"), numarText(plus, 2)}, {QStringLiteral("Total minusuri"), numarText(minus, 2)}};

@@ -50,8 +50,8 @@ QVariant RaportBonFabricatie::call(const QString &method, QVariantList &args)
             totalFT += c.numar(14);
             totalNP += c.numar(17);
         }
-        doc.linii.append({c.text(9), c.text(10), c.text(11), numarText(c.numar(12), 2), numarText(c.numar(13), 2),
-                          numarText(c.numar(14), 2), numarText(c.numar(15), 2), numarText(c.numar(16), 2),
+        doc.linii.append({c.text(9), c.text(10), c.text(11), numarText(c.numar(12), 2), pretText(c.numar(13)),
+                          numarText(c.numar(14), 2), numarText(c.numar(15), 2), pretText(c.numar(16)),
                           numarText(c.numar(17), 2)});
     });
     doc.totaluri = {{QStringLiteral("Total fisa tehnologica"), numarText(totalFT, 2)},

@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
+#include "platform/reports/componentadocument.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 
@@ -29,9 +30,6 @@ QString data(platform::db::Recordset &rs, int pozitie)
 }
 
 QString suma(double x) { return platform::os::formatVB(x, QStringLiteral("#,##0.00")); }
-// A unit price keeps the decimals it was entered with (4.125, not 4.13), so that quantity times
-// price reads as the line's value the note shows beside it.
-QString pret(double x) { return platform::os::formatVB(x, QStringLiteral("#,##0.00##")); }
 
 }  // namespace
 
@@ -88,8 +86,8 @@ QVariant RaportReceptie::call(const QString &method, QVariantList &args)
             totalAchizitie += valoare;
             totalVanzare += cantitate * pretV;
             doc.linii.append({text(*rs, 14), text(*rs, 15), text(*rs, 16), text(*rs, 17),
-                              platform::os::formatVB(cantitate, QStringLiteral("#,##0.00")), pret(numar(*rs, 19)),
-                              suma(valoare), suma(numar(*rs, 20)), suma(numar(*rs, 21)), pret(pretV),
+                              platform::os::formatVB(cantitate, QStringLiteral("#,##0.00")), pretText(numar(*rs, 19)),
+                              suma(valoare), suma(numar(*rs, 20)), suma(numar(*rs, 21)), pretText(pretV),
                               suma(cantitate * pretV)});
         }
         rs->MoveFirst();

@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
+#include "platform/reports/componentadocument.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
 
@@ -101,7 +102,7 @@ QVariant RaportReteta::call(const QString &method, QVariantList &args)
                     operatii += valoare;
             }
             QStringList linie{crt, tip, text(*rs, 7), text(*rs, 8), text(*rs, 9), text(*rs, 15),
-                              cantitate(numar(*rs, 10)), suma(numar(*rs, 11)), suma(valoare)};
+                              cantitate(numar(*rs, 10)), pretText(numar(*rs, 11)), suma(valoare)};
             if (!consolidata)
                 linie << text(*rs, 16) << text(*rs, 17) << (text(*rs, 16).isEmpty() ? QString() : suma(numar(*rs, 18)))
                       << (text(*rs, 16).isEmpty() ? QString() : text(*rs, 19));

@@ -4,6 +4,7 @@
 // notes, saved and deleted as the program does, leave the live stock where the rebuild puts it.
 // On a fresh
 // demo server the live stock already agrees with the demo's documents, so it changes nothing.
+// The full recomputation also fills the product card's monthly quantities, month by month.
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void deadComputersLocksDoNotStopIt_data();
     void deadComputersLocksDoNotStopIt();
     void unknownKindRefused();
+    void monthlyQuantitiesFollowTheMoves();
     void productionNotesAgreeWithTheLiveStock_data();
     void productionNotesAgreeWithTheLiveStock();
     void demoStockAgreesWithItsDocuments();
@@ -179,6 +181,61 @@ void TestRecalculeaza::deadComputersLocksDoNotStopIt()
 void TestRecalculeaza::unknownKindRefused()
 {
     QVERIFY_THROWS_EXCEPTION(platform::Eroare, l_->Execute(QStringLiteral("exec RecalculeazaStocuri 2")));
+}
+
+// P1 in depot 1: 2 bought before the year, 5 in and 2 out in January (the common rows), 1.5
+// sold in February, 0.5 sold after December; 1 returned into depot 2 in January. The card reads
+// the sums per month for one depot or for all of them.
+void TestRecalculeaza::monthlyQuantitiesFollowTheMoves()
+{
+    for (const QString &sql : {
+             QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului]) VALUES ('FF 0', 55, 1, '2008-12-20')"),
+             QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], Cantitatea) VALUES ('FF 0', 1, 'P1', 2)"),
+             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
+                            " ('FC 3', 5, 1, '2009-02-05', 'C1'), ('FC 4', 5, 1, '2010-01-04', 'C1')"),
+             QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('FC 3', 1, 'p1', 1.5), ('FC 4', 1, 'P1', 0.5)"),
+             // Stale figures: a service that holds no stock, and a valuation price that must stay.
+             QStringLiteral("UPDATE StatisticaProduse SET [SI Luna Cantitativ] = 9, [Stoc Cantitativ] = 9"
+                            " WHERE [Cod Produs] = 'S1'"),
+             QStringLiteral("UPDATE StatisticaProduse SET Pump = 4.5, PretDescarcare = 4 WHERE [Cod Produs] = 'P1' AND Luna = 2"),
+         })
+        l_->Execute(sql);
+    // Per month, as the card's page shows it: opening and closing quantity.
+    auto luni = [this](const QString &cod, int depozit) {
+        QList<QVariantList> r;
+        auto rs = l_->Execute(QStringLiteral("SELECT Luna, sum([SI Luna Cantitativ]), sum([Stoc Cantitativ])"
+                                             " FROM StatisticaProduse WHERE [Cod Produs] = ? AND (? = 0 OR IdDepozit = ?)"
+                                             " GROUP BY Luna ORDER BY Luna"),
+                              {cod, depozit, depozit});
+        for (; !rs->Eof(); rs->MoveNext())
+            r << QVariantList{rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toDouble(),
+                              rs->Fields(2).Value().toDouble()};
+        return r;
+    };
+    auto an = [](double ian, double ianS, double feb, double rest, double dupa) {
+        QList<QVariantList> r{{1, ian, ianS}, {2, ianS, feb}};
+        for (int luna = 3; luna <= 12; ++luna)
+            r << QVariantList{luna, feb, feb};
+        r << QVariantList{13, rest, dupa};
+        return r;
+    };
+    const QList<QVariantList> inainte = luni(QStringLiteral("S1"), 1);
+
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));   // the temporary stock only
+    QCOMPARE(luni(QStringLiteral("S1"), 1), inainte);
+
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri 1"));
+    QCOMPARE(luni(QStringLiteral("P1"), 1), an(2, 5, 3.5, 3.5, 3));
+    QCOMPARE(luni(QStringLiteral("P1"), 2), an(0, 1, 1, 1, 1));
+    QCOMPARE(luni(QStringLiteral("P1"), 0), an(2, 6, 4.5, 4.5, 4));   // "Toate Depozitele"
+    QCOMPARE(luni(QStringLiteral("S1"), 1), an(0, 0, 0, 0, 0));
+    // The last period closes with the live stock.
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 3.0);
+    auto pret = l_->Execute(QStringLiteral("SELECT Pump, PretDescarcare FROM StatisticaProduse"
+                                           " WHERE [Cod Produs] = 'P1' AND IdDepozit = 1 AND Luna = 2"));
+    QCOMPARE(pret->Fields(0).Value().toDouble(), 4.5);
+    QCOMPARE(pret->Fields(1).Value().toDouble(), 4.0);
 }
 
 void TestRecalculeaza::productionNotesAgreeWithTheLiveStock_data()

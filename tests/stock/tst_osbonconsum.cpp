@@ -628,6 +628,9 @@ void TestOsBonConsum::antetulPastreazaFocusul()
     QList<QWidget *> casete{e.DataInv};
     for (auto *t : e.txt->elements())
         casete << t;
+    QList<QWidget *> tinte = casete;
+    for (auto *l : e.frmAntet->findChildren<platform::controls::Label *>())
+        tinte << l;
     for (QWidget *c : casete) {
         c->setFocus();
         QCOMPARE(QApplication::focusWidget(), c);
@@ -635,6 +638,14 @@ void TestOsBonConsum::antetulPastreazaFocusul()
         QCOMPARE(QApplication::focusWidget(), c);
         QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), c);
+        // A click goes to the window as a real one does, so the window's own refusal is what is
+        // tried; neither a box nor a caption takes the focus.
+        for (QWidget *alta : tinte) {
+            QTest::mouseClick(h->window()->windowHandle(), Qt::LeftButton, {}, alta->mapTo(h->window(), QPoint(5, 5)));
+            QWidget *acum = QApplication::focusWidget();
+            QVERIFY2(acum == c || (acum && c->isAncestorOf(acum)),
+                     qPrintable(c->objectName() + QStringLiteral(" -> ") + alta->property("text").toString()));
+        }
     }
 }
 

@@ -271,13 +271,15 @@ private Q_SLOTS:
     {
         auto rs = set(campuriBon(),
                       {{"Velmora Demo SRL", "12", 5, 3, 2009, " ", "Tert Gama", "1, Depozit central", " ", "Faina",
-                        "301", "601", "F1", "kg", 4.0, 4.0, 2.5}});
+                        "301", "601", "F1", "kg", 4.0, 4.0, 2.125}});
         const QString t = deseneaza("RaportEliberareMateriale", "Apel",
                                     {"BonConsum", QVariant::fromValue(rs), "20/03/2009", false, 2})
                               .join("\n");
+        // The unit price keeps its decimals beside the value it gives: 2.125, not 2.13.
         for (const char *s : {"BON DE PRIMIRE", "Tert Gama", "Depozit central", "05/03/2009", "Faina", "301", "601",
-                              "10.00"})
+                              " 2.125", "8.50"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        QVERIFY(!t.contains(QStringLiteral("2.13")));
     }
 
     // A heading longer than its column's share of the page shows whole, the room taken from the
@@ -298,10 +300,11 @@ private Q_SLOTS:
                               "Data 05/03/2009", "Tiparit la 02/03/2009"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
         // A receipt's giver is the third party typed on it, under a plain name, and the company
-        // stands on its own line, not on the giving side.
+        // stands on its own line at the head of the paper, above the title and the parties.
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Predator\\s+Primitor\\s+Denumire\\s+Tert Gama\\s+Denumire\\s+1-Central"))),
                  qPrintable(t));
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Unitatea\\s+Velmora Demo SRL"))), qPrintable(t));
+        QVERIFY2(t.indexOf(QStringLiteral("Unitatea")) < t.indexOf(QStringLiteral("BON DE PRIMIRE")), qPrintable(t));
 
         DocumentRaport doc;
         doc.titlu = QStringLiteral("PROBA");
@@ -369,11 +372,12 @@ private Q_SLOTS:
     {
         auto rs = set({"a:t", "b:t", "c:t", "d:t", "e:t", "UM:t", "f:d", "g:d", "h:d", "i:d", "j:d", "k:t", "l:t", "m:t"},
                       {{"Velmora Demo SRL", "31/12/2009", "Depozit central", "Zahar", "Z1", "kg", 7.0, 10.0, 0.0,
-                        -3.0, 2.0, "Comisia X", "Ion", "Maria"}});
+                        -3.0, 2.125, "Comisia X", "Ion", "Maria"}});
         const QString t = deseneaza("RaportNumaratoare", "Apel", {QVariant::fromValue(rs), "Plin"}).join("\n");
-        for (const char *s : {"LISTA DE INVENTARIERE", "Zahar", "Depozit central", "Comisia X", "6.00"})
+        for (const char *s : {"LISTA DE INVENTARIERE", "Zahar", "Depozit central", "Comisia X", " 2.125", "6.38"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
         QVERIFY(!t.contains("-3"));
+        QVERIFY(!t.contains(QStringLiteral("2.13")));
     }
 
     void productionNoteAndOrder()
@@ -383,20 +387,23 @@ private Q_SLOTS:
                          "ValoareNP:d", "regie:d", "luna:t"},
                         {{7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "P", "F1", "Faina", 2.0, 3.0,
                           6.0, 2.5, 3.0, 7.5, 12.0, "Martie"},
+                         {7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "P", "D1", "Drojdie", 0.0, 0.0,
+                          0.0, 2.0, 1.125, 2.25, 12.0, "Martie"},
                          {7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "O", "CUPT", "Coacere", 1.0, 4.0,
                           4.0, 1.0, 4.0, 4.0, 12.0, "Martie"},
                          {7, QDate(2009, 3, 2), 3, "PF1", "Cozonac", "Ana", 1, 10.0, "R", "R1", "Tarate", 0.5, 2.0,
                           1.0, 0.25, 2.0, 0.5, 12.0, "Martie"}});
         QString t = deseneaza("RaportBonFabricatie", "AvizView", {false, QVariant::fromValue(nota), "/tmp"}).join("\n");
-        for (const char *s : {"NOTA DE PRODUCTIE", "Cozonac", "Faina", "02/03/2009", "7.50", "Martie"})
+        for (const char *s : {"NOTA DE PRODUCTIE", "Cozonac", "Faina", "02/03/2009", "7.50", "Martie", " 1.125"})
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        QVERIFY(!t.contains(QStringLiteral("1.13")));
         // The totals are materials and operations, as the screen's; the residues stand apart.
         const auto totalul = [&t](const QString &eticheta) {
             const QRegularExpression r(QRegularExpression::escape(eticheta) + QStringLiteral("\\s+([0-9.,]+)"));
             return r.match(t).captured(1);
         };
         QCOMPARE(totalul(QStringLiteral("Total fisa tehnologica")), QStringLiteral("10.00"));
-        QCOMPARE(totalul(QStringLiteral("Total nota de productie")), QStringLiteral("11.50"));
+        QCOMPARE(totalul(QStringLiteral("Total nota de productie")), QStringLiteral("13.75"));
         QCOMPARE(totalul(QStringLiteral("Reziduri fisa tehnologica")), QStringLiteral("1.00"));
         QCOMPARE(totalul(QStringLiteral("Reziduri nota de productie")), QStringLiteral("0.50"));
         auto ordin = set({"Comanda:i", "CodP:t", "DenP:t", "Intocmit:t", "Cantitate:d", "DataE:D", "DataL:D", "ComSup:t",
