@@ -157,19 +157,7 @@ void TestBuget::emptyResult()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(total(i), 0.0);
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
-    // The wait notice stands in the middle of the window as shown, whatever size the window had
-    // while its load laid it out (it is maximised after), and stays there when the window grows.
-    {
-        QWidget &principala = aMdiAlba::instance();
-        const QSize inainte = principala.size();
-        for (const QSize marime : {inainte, inainte + QSize(240, 120)}) {
-            principala.resize(marime);
-            QCoreApplication::processEvents();
-            QVERIFY((f.frmAsteapta->geometry().center() - f.host()->rect().center()).manhattanLength() <= 2);
-        }
-        principala.resize(inainte);
-        QCoreApplication::processEvents();
-    }
+    QVERIFY(clienttest::ramaneCentrata(f.frmAsteapta, f.host()));
 }
 
 void TestBuget::editIsWrittenBack()

@@ -287,19 +287,7 @@ void TestAaGrid::noRowsAndCancel()
     QVERIFY(!g.Grid->isHidden());
     g.cmdFiltreaza_Click();
     QVERIFY(!g.frmAsteapta->isHidden());
-    // The wait notice stands in the middle of the window as shown, whatever size the window had
-    // while its load laid it out (it is maximised after), and stays there when the window grows.
-    {
-        QWidget &principala = aMdiAlba::instance();
-        const QSize inainte = principala.size();
-        for (const QSize marime : {inainte, inainte + QSize(240, 120)}) {
-            principala.resize(marime);
-            QCoreApplication::processEvents();
-            QVERIFY((g.frmAsteapta->geometry().center() - g.host()->rect().center()).manhattanLength() <= 2);
-        }
-        principala.resize(inainte);
-        QCoreApplication::processEvents();
-    }
+    QVERIFY(clienttest::ramaneCentrata(g.frmAsteapta, g.host()));
     QVERIFY(!(*g.cmdAction)(0)->isEnabled());
     QVERIFY((*g.cmdAction)(3)->isEnabled());
     g.cmdCAncelrs_Click();

@@ -171,4 +171,21 @@ inline void inchideAntetulSubFereastra(QWidget *antet)
     aMdiAlba::instance().setEnabled(true);
 }
 
+// A wait notice stands in the middle of its window as shown, whatever size the window had while
+// its load laid it out (it is maximised after), and stays there when the main window grows.
+inline bool ramaneCentrata(const QWidget *notita, const QWidget *fereastra)
+{
+    QWidget &principala = aMdiAlba::instance();
+    const QSize inainte = principala.size();
+    bool centrata = true;
+    for (const QSize marime : {inainte, inainte + QSize(240, 120)}) {
+        principala.resize(marime);
+        QCoreApplication::processEvents();
+        centrata = centrata && (notita->geometry().center() - fereastra->rect().center()).manhattanLength() <= 2;
+    }
+    principala.resize(inainte);
+    QCoreApplication::processEvents();
+    return centrata;
+}
+
 }  // namespace clienttest
