@@ -149,9 +149,18 @@ void zNoteConta::createControls(QWidget *host)
         }
     });
 
+    // The column captions stand above the grid in the window's own green, the grid's columns
+    // lined up under them.
+    const struct { const char *text; double stanga, latime; } coloane[] = {
+        {"Crt", 120, 600}, {"Cont ", 720, 1700}, {"Explicatie Cont ", 2420, 6300},
+        {"Suma Debitoare", 8720, 2600}, {"Suma Creditoare", 11320, 2600}};
+    QList<QWidget *> titluri;
+    for (const auto &c : coloane)
+        titluri.append(eticheta(host, QString::fromLatin1(c.text), c.stanga, 1680, c.latime));
     LiniiConta = new GrilaLiniiInregistrari(host);
     LiniiConta->setObjectName(QStringLiteral("LiniiConta"));
-    LiniiConta->Move(120, 1700, 14900, 5200);
+    LiniiConta->Move(120, 1960, 14900, 4940);
+    LiniiConta->setTitluriDeasupra(titluri);
     connect(LiniiConta, &GrilaLiniiInregistrari::CereMesaj, this, &zNoteConta::LiniiConta_CereMesaj);
     connect(LiniiConta, &GrilaLiniiInregistrari::Totaluri, this, &zNoteConta::LiniiConta_Totaluri);
     connect(LiniiConta, &GrilaLiniiInregistrari::ModificaLinii, this, &zNoteConta::LiniiConta_ModificaLinii);
@@ -209,7 +218,8 @@ void zNoteConta::createControls(QWidget *host)
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(captiuni[i]), frmTip))->Move(120, 120 + i * 520, 3360, 450);
 
-    const auto asteapta = shell::FaAsteptarea(host, QRectF(5000, 3000, 4725, 900), QRectF(240, 300, 4200, 300));
+    // Over the middle of the choice frame, which stays up while a note prints.
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(4437, 3100, 4725, 900), QRectF(240, 300, 4200, 300));
     frmAsteapta = asteapta.cadru;
     asteapta.eticheta->setForeColor(RosuCuloare);
 }

@@ -108,9 +108,20 @@ void KO::createControls(QWidget *host)
     for (int i = 0; i < 3; ++i)
         (*cmb)(i)->setListStyle(ComboBox::DropDownList);
 
+    // The column captions stand above the grid, its columns lined up under them.
+    const struct { const char *text; double stanga, latime; } coloane[] = {
+        {"Crt", 120, 600}, {"Cod Produs", 720, 1700}, {"Denumire Produs", 2420, 4400},
+        {"Cantitate", 6820, 1500}, {"Pret", 8320, 1500}, {"Valoare", 9820, 1800}, {"R", 11620, 600}};
+    QList<QWidget *> titluriColoane;
+    for (const auto &c : coloane) {
+        auto *t = new Label(QString::fromLatin1(c.text), host);
+        t->Move(c.stanga, 1230, c.latime, 255);
+        titluriColoane.append(t);
+    }
     LiniiCo = new platform::linegrids::GrilaLiniiComanda(host);
     LiniiCo->setObjectName(QStringLiteral("LiniiCo"));
-    LiniiCo->Move(120, 1300, 14800, 5200);
+    LiniiCo->Move(120, 1500, 14800, 5000);
+    LiniiCo->setTitluriDeasupra(titluriColoane);
     (new Label(QStringLiteral(" Pentru terminare apasati tasta ESC"), host))->Move(120, 6900, 4000, 255);
     (new Label(QStringLiteral("Total"), host))->Move(10400, 6600, 700, 255);
     lblTot = new platform::controls::AfisajSuma(host);

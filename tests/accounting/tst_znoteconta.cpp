@@ -67,6 +67,7 @@ private Q_SLOTS:
     void validationDate();
     void closedHeaderIsBlackAgain_data();
     void closedHeaderIsBlackAgain();
+    void captionsAboveTheLines();
     void rateCheck_data();
     void rateCheck();
     void refusedCharacters_data();
@@ -245,6 +246,17 @@ void TestZNoteConta::closedHeaderIsBlackAgain()
     QTRY_COMPARE(clienttest::fondulCasetei(w), QColor(0x40, 0x40, 0x40));
     clienttest::inchideAntetulSubFereastra(n.frmAntet);
     QCOMPARE(clienttest::fondulCasetei(w), QColor(Qt::black));
+}
+
+// The column captions stand above the lines, each over its column, and the grid draws no second
+// heading of its own.
+void TestZNoteConta::captionsAboveTheLines()
+{
+    zNoteConta &n = deschide(QStringLiteral("JC"));
+    const QString gresit = clienttest::titluriDeasupra(
+        n.LiniiConta, {QStringLiteral("Crt"), QStringLiteral("Cont "), QStringLiteral("Explicatie Cont "),
+                       QStringLiteral("Suma Debitoare"), QStringLiteral("Suma Creditoare")});
+    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
 }
 
 void TestZNoteConta::rateCheck_data()

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void sfarsitulLiniilor();
     void meniul();
     void ceSeTasteazaSeSalveaza();
+    void titluriDeasupraGrilei();
     void escapeInAntet();
     void greenOnBlackWhereverTheFocusIs();
     void antetInchisNegru_data();
@@ -989,6 +990,17 @@ void TestKO::demonstratia()
     lp.LiniiLp->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte 1L"), 7, true, QStringLiteral("ROL"));
     QVERIFY(lp.SalveazaListaPreturi());
     QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP 1"));
+}
+
+// The column captions stand above the lines, each over its column, and the grid draws no second
+// heading of its own.
+void TestKO::titluriDeasupraGrilei()
+{
+    KO &e = deschide(161);
+    const QString gresit = clienttest::titluriDeasupra(
+        e.LiniiCo, {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                    QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Valoare"), QStringLiteral("R")});
+    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
 }
 
 QTEST_MAIN(TestKO)
