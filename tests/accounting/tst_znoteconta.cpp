@@ -253,6 +253,8 @@ void TestZNoteConta::closedHeaderIsBlackAgain()
 void TestZNoteConta::captionsAboveTheLines()
 {
     zNoteConta &n = deschide(QStringLiteral("JC"));
+    n.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(n.host()->window()));
     const QString gresit = clienttest::titluriDeasupra(
         n.LiniiConta, {QStringLiteral("Crt"), QStringLiteral("Cont "), QStringLiteral("Explicatie Cont "),
                        QStringLiteral("Suma Debitoare"), QStringLiteral("Suma Creditoare")});

@@ -61,7 +61,6 @@ private Q_SLOTS:
     void sfarsitulLiniilor();
     void meniul();
     void ceSeTasteazaSeSalveaza();
-    void titluriDeasupraGrilei();
     void escapeInAntet();
     void greenOnBlackWhereverTheFocusIs();
     void antetInchisNegru_data();
@@ -76,6 +75,7 @@ private Q_SLOTS:
     void tiparire();
     void tiparireFaraComponenta();
     void demonstratia();
+    void titluriDeasupraGrilei();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -997,6 +997,8 @@ void TestKO::demonstratia()
 void TestKO::titluriDeasupraGrilei()
 {
     KO &e = deschide(161);
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
     const QString gresit = clienttest::titluriDeasupra(
         e.LiniiCo, {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
                     QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Valoare"), QStringLiteral("R")});

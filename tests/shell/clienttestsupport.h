@@ -193,10 +193,9 @@ inline bool ramaneCentrata(const QWidget *notita, const QWidget *fereastra)
 
 // A line grid whose column captions stand above it: the grid draws no heading of its own, each
 // caption shows just above the grid, the first over the line numbers and each other one over the
-// left edge of its column. Empty when so, else what is wrong.
+// left edge of its column. Empty when so, else what is wrong. The grid's window is shown.
 inline QString titluriDeasupra(QWidget *grila, const QStringList &texte)
 {
-    grila->window()->show();
     QCoreApplication::processEvents();
     auto *vedere = grila->findChild<QTableView *>();
     if (!vedere)
