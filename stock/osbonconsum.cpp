@@ -111,9 +111,20 @@ void OsBonConsum::createControls(QWidget *host)
         z16->setCaption(QStringLiteral("La Depozit:"));
     }
 
+    // The column captions stand above the grid, its columns lined up under them.
+    const struct { const char *text; double stanga, latime; } coloane[] = {
+        {"Crt", 120, 500}, {"Cod Produs", 620, 1650}, {"Denumire Produs", 2270, 4500},
+        {"Cantitate", 6770, 1350}, {"Pret ", 8120, 1350}, {"Valoare Neta", 9470, 1800}};
+    QList<QWidget *> titluriColoane;
+    for (const auto &c : coloane) {
+        auto *t = new Label(QString::fromLatin1(c.text), host);
+        t->Move(c.stanga, 1620, c.latime, 255);
+        titluriColoane.append(t);
+    }
     LiniiBon = new platform::linegrids::GrilaLiniiMiscare(host);
     LiniiBon->setObjectName(QStringLiteral("LiniiBon"));
-    LiniiBon->Move(120, 1700, 11800, 4800);
+    LiniiBon->Move(120, 1890, 11800, 4610);
+    LiniiBon->setTitluriDeasupra(titluriColoane);
     auto *hint = new Label(QStringLiteral("In cazul in care pretul se lasa 0 lei  evaluarea  se va face la preturile "
                                           "calculate la sfarsitul lunii"), host);
     // Two lines at our font.

@@ -88,9 +88,22 @@ void OSInventar::createControls(QWidget *host)
     DataInv->setObjectName(QStringLiteral("DataInv"));
     DataInv->Move(6900, 330, 1500, 255);
 
+    // The column captions stand above the grid, its columns lined up under them; the last one
+    // ends short of the grid's right edge, where the vertical scroll bar of a long depot stands.
+    const struct { const char *text; double stanga, latime; } coloane[] = {
+        {"Crt", 120, 500}, {"Cod Produs", 620, 1275}, {"Denumire Produs", 1895, 2700},
+        {"Stoc Scriptic", 4595, 1275}, {"Stoc Faptic", 5870, 1200}, {"Diferente", 7070, 1125},
+        {"Pret Unitar", 8195, 1200}, {"Valoare  Stoc Scriptic", 9395, 2150}};
+    QList<QWidget *> titluriColoane;
+    for (const auto &c : coloane) {
+        auto *t = new Label(QString::fromLatin1(c.text), host);
+        t->Move(c.stanga, 900, c.latime, 255);
+        titluriColoane.append(t);
+    }
     LiniiInv = new platform::linegrids::GrilaLiniiNumarare(host);
     LiniiInv->setObjectName(QStringLiteral("LiniiInv"));
-    LiniiInv->Move(120, 960, 11800, 4900);
+    LiniiInv->Move(120, 1170, 11800, 4690);
+    LiniiInv->setTitluriDeasupra(titluriColoane);
     (new Label(QStringLiteral(" Pentru a cauta un produs apasati Alt + F"), host))->Move(120, 6000, 4000, 255);
     (new Label(QStringLiteral(" Pentru terminare apasati tasta ESC"), host))->Move(120, 6300, 4000, 255);
     const char *eticheteSub[] = {"Gestionar:", "Contabilitate:", "Comisie Inventariere:"};

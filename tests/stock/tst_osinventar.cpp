@@ -553,7 +553,7 @@ void TestOSInventar::antetInchisNegru()
 }
 
 // A depot's whole stock is many lines: with the list's vertical scroll bar every column stands in
-// the grid, the last ("Valoare  Stoc Scriptic") included, and each heading shows whole.
+// the grid, the last ("Valoare  Stoc Scriptic") included, and each heading shows whole above its column.
 void TestOSInventar::coloaneleIncapInGrila()
 {
     OSInventar &e = ecran();
@@ -573,6 +573,12 @@ void TestOSInventar::coloaneleIncapInGrila()
         const QString titlu = vedere->model()->headerData(c, Qt::Horizontal).toString();
         QVERIFY2(QFontMetrics(antet->font()).horizontalAdvance(titlu) + 8 <= antet->sectionSize(c), qPrintable(titlu));
     }
+    // The headings are the captions above the grid, each over its column.
+    const QString gresit = clienttest::titluriDeasupra(
+        e.LiniiInv, {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                     QStringLiteral("Stoc Scriptic"), QStringLiteral("Stoc Faptic"), QStringLiteral("Diferente"),
+                     QStringLiteral("Pret Unitar"), QStringLiteral("Valoare  Stoc Scriptic")});
+    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
 }
 
 QTEST_MAIN(TestOSInventar)
