@@ -111,9 +111,21 @@ void OsBonConsum::createControls(QWidget *host)
         z16->setCaption(QStringLiteral("La Depozit:"));
     }
 
+    // The column captions stand on the form above the lines; the grid sizes its columns under
+    // them and draws no heading of its own.
+    const struct { const char *text; double x; } coloane[] = {
+        {"Crt", 120}, {"Cod Produs", 600}, {"Denumire Produs", 2200}, {"Cantitate", 7000},
+        {"Pret ", 8400}, {"Valoare Neta", 9900}};
+    QList<QWidget *> titluriColoane;
+    for (const auto &c : coloane) {
+        auto *l = new Label(QString::fromLatin1(c.text), host);
+        l->Move(c.x, 1680, 1400, 255);
+        titluriColoane.append(l);
+    }
     LiniiBon = new platform::linegrids::GrilaLiniiMiscare(host);
     LiniiBon->setObjectName(QStringLiteral("LiniiBon"));
-    LiniiBon->Move(120, 1700, 11800, 4800);
+    LiniiBon->Move(120, 1960, 11800, 4540);
+    LiniiBon->setTitluriDeasupra(titluriColoane);
     auto *hint = new Label(QStringLiteral("In cazul in care pretul se lasa 0 lei  evaluarea  se va face la preturile "
                                           "calculate la sfarsitul lunii"), host);
     // Two lines at our font.

@@ -173,6 +173,12 @@ void TestOsBonConsum::pornire()
     QVERIFY(!e.frmAntet->isEnabled());
     QCOMPARE(e.LiniiBon->NrLiniiDoc(), 200);
     QCOMPARE(e.LiniiBon->Linii()->NumarElemente(), 1);
+    // The captions above the lines are the only column heading, each over its own column.
+    LineGridDriver linii(*e.LiniiBon);
+    QVERIFY(!linii.ownHeading());
+    QCOMPARE(linii.captionsAbove(), (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                                                 QStringLiteral("Cantitate"), QStringLiteral("Pret "),
+                                                 QStringLiteral("Valoare Neta")}));
     QCOMPARE(blocari(), 1);
     const QString col = ec == 4 ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
     QCOMPARE(valoare(QStringLiteral("SELECT Depozit FROM %1 WHERE %2 = ?").arg(tabel, col), {cheie}).toInt(), 1);
