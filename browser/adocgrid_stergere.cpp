@@ -21,6 +21,7 @@
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
 #include "shell/modulsubrutine.h"
+#include "shell/stoc.h"
 
 namespace {
 
@@ -334,12 +335,45 @@ int aDocGrid::StergeBonConsum()
     }
 }
 
+namespace {
+
+// Refuses, inside the delete's transaction, to take back from a depot goods that have left it
+// since: `bucati` lists, per product code (Cod), what the document brought in (q). A product the
+// depot's table does not list was never moved there.
+void refuzaStoculFolosit(int depozit, const QString &bucati, const QVariantList &parametri)
+{
+    if (depozit < 1 || depozit > 255)
+        return;
+    auto rs = legatura().Execute(QStringLiteral("SELECT count(*) FROM (SELECT Cod, sum(q) AS q FROM (%1) x GROUP BY Cod) d"
+                                                " INNER JOIN %2 s ON s.COD = d.Cod"
+                                                " WHERE d.q - (s.Stoc - coalesce(s.R, 0)) > 0.0000001")
+                                     .arg(bucati, shell::tabelStoc(depozit)),
+                                 parametri);
+    if (rs->Fields(0).Value().toInt() > 0)
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Marfa documentului a iesit deja din depozit."), QStringLiteral("Sterge"));
+}
+
+int depozitulAntetului(const QString &sql, const QString &document)
+{
+    auto rs = legatura().Execute(sql, {document});
+    return rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+}
+
+}  // namespace
+
 void aDocGrid::StergeInventar()
 {
     const QString document = ModulSubrutine::Context().DocumentCurent;
     bool reusit = false;
     try {
         platform::db::Tranzactie t(legatura());
+        // A surplus counted went into the depot's stock; issued since, it cannot go back.
+        refuzaStoculFolosit(depozitulAntetului(QStringLiteral("SELECT Depozit FROM CapInventar WHERE IdInventar = ?"),
+                                               document),
+                            QStringLiteral("SELECT [Cod Produs] AS Cod, coalesce(Diferente, 0) AS q FROM LiniiInv"
+                                           " WHERE Document = ?"),
+                            {document});
         legatura().Execute(QStringLiteral("DELETE FROM LiniiInv WHERE Document = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM CapInventar WHERE IdInventar = ?"), {document});
         t.commit();
@@ -364,6 +398,13 @@ void aDocGrid::StergeNotaProductie()
     bool reusit = false;
     try {
         platform::db::Tranzactie t(legatura());
+        // The product made and the residues went into the depot; sold or used since, they
+        // cannot be taken back.
+        refuzaStoculFolosit(depozitulAntetului(QStringLiteral("SELECT Dep FROM pNp WHERE Id = ?"), document),
+                            QStringLiteral("SELECT Cod, coalesce(Cantitate, 0) AS q FROM pNp WHERE Id = ?"
+                                           " UNION ALL SELECT Cod, coalesce(Cantitate, 0) FROM pNpL"
+                                           " WHERE Id = ? AND upper(Tip) = 'R'"),
+                            {document, document});
         legatura().Execute(QStringLiteral("UPDATE pNp SET Ec = 255 WHERE Id = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM pNp WHERE Id = ?"), {document});

@@ -100,6 +100,56 @@ ClasaStearsa clasa(int operatie, int ec)
 
 QString faraParanteze(QString nume) { return nume.remove(u'[').remove(u']'); }
 
+// A product's kind (TipuriProduse.Fel through its type) decides whether its lines moved
+// stock; a product whose kind is not known counts, as the line grids moved it.
+QString filtruFeluri(platform::db::Legatura &legatura, const ClasaStearsa &c)
+{
+    if (c.feluri.isEmpty() || !tabelExista(legatura, QStringLiteral("CoduriProdus")) ||
+        !tabelExista(legatura, QStringLiteral("TipuriProduse")))
+        return QString();
+    return QStringLiteral(" AND l.%1 NOT IN (SELECT p.[Cod Produs] FROM CoduriProdus p"
+                          " INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
+                          " WHERE t.Fel NOT IN (%2))")
+        .arg(c.produs, c.feluri);
+}
+
+// True when the depot no longer holds, free, what the document's lines put into it: the goods
+// have been issued since, and taking them back would leave the depot below nothing.
+bool lipsesteDinDepozit(platform::db::Legatura &legatura, const ClasaStearsa &c, const QString &document,
+                        int depozit, const QString &filtruFel)
+{
+    if (!depozitValid(depozit))
+        return false;
+    const QString stoc = numeTabelStocDepozit(depozit);
+    if (!tabelExista(legatura, faraParanteze(stoc)))
+        return false;
+    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM (SELECT l.%1 AS Cod, sum(l.%2) AS Cantitate FROM %3 l"
+                                              " WHERE l.%4 = ?%5 GROUP BY l.%1) d LEFT JOIN %6 s ON s.COD = d.Cod"
+                                              " WHERE d.Cantitate - (coalesce(s.Stoc, 0) - coalesce(s.R, 0)) > 0.0000001")
+                                   .arg(c.produs, c.cantitate, c.linii, c.cheieLinii, filtruFel, stoc),
+                               {document});
+    return rs->Fields(0).Value().toInt() > 0;
+}
+
+// Whether deleting would take back stock already used: what a receipt or a return gave its own
+// depot, and what a transfer gave the depot it went to (its lines' delete takes it from there).
+bool stoculAFostFolosit(platform::db::Legatura &legatura, const ClasaStearsa &c, const QString &document,
+                        int depozit)
+{
+    if (c.linii.isEmpty() || !tabelExista(legatura, faraParanteze(c.linii)))
+        return false;
+    if (c.semn > 0 && lipsesteDinDepozit(legatura, c, document, depozit, filtruFeluri(legatura, c)))
+        return true;
+    if (c.antet == QLatin1String("CapTransF")) {
+        auto rs = legatura.Execute(QStringLiteral("SELECT CatreDepozit FROM CapTransF WHERE IdTransfer = ?"), {document});
+        const int destinatie = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+        rs->Close();
+        if (lipsesteDinDepozit(legatura, c, document, destinatie, QString()))
+            return true;
+    }
+    return false;
+}
+
 // Gives back what the document's lines took from its depot, or takes back what they gave.
 void anuleazaMiscarileDeStoc(platform::db::Legatura &legatura, const ClasaStearsa &c, const QString &document,
                              int depozit)
@@ -109,15 +159,7 @@ void anuleazaMiscarileDeStoc(platform::db::Legatura &legatura, const ClasaStears
     const QString stoc = numeTabelStocDepozit(depozit);
     if (!tabelExista(legatura, faraParanteze(stoc)))
         return;
-    // A product's kind (TipuriProduse.Fel through its type) decides whether its lines moved
-    // stock; a product whose kind is not known counts, as the line grids moved it.
-    QString filtruFel;
-    if (!c.feluri.isEmpty() && tabelExista(legatura, QStringLiteral("CoduriProdus")) &&
-        tabelExista(legatura, QStringLiteral("TipuriProduse")))
-        filtruFel = QStringLiteral(" AND l.%1 NOT IN (SELECT p.[Cod Produs] FROM CoduriProdus p"
-                                   " INNER JOIN TipuriProduse t ON t.[Tip Produs] = p.[Tip Produs]"
-                                   " WHERE t.Fel NOT IN (%2))")
-                        .arg(c.produs, c.feluri);
+    const QString filtruFel = filtruFeluri(legatura, c);
     // Deleting undoes the entry move: what was taken (-1) comes back, what was given (+1) goes.
     const int inapoi = -c.semn;
     legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + (%2) * (SELECT coalesce(sum(l.%3), 0) FROM %4 l"
@@ -213,6 +255,13 @@ int stergeDocumentStocat(platform::db::Legatura &legatura, ApelProcedura &apel, 
             elibereaza();
             return 9;
         }
+    }
+
+    // Goods the document brought in that have gone out since cannot be taken back: the delete
+    // is refused rather than leave that depot's stock below zero.
+    if (stoculAFostFolosit(legatura, c, document, depozit)) {
+        elibereaza();
+        return 7;
     }
 
     anuleazaMiscarileDeStoc(legatura, c, document, depozit);

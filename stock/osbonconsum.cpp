@@ -29,6 +29,7 @@
 #include "shell/stoc.h"
 #include "stock/osinventar.h"
 
+#include <QMap>
 #include <QTimer>
 
 using platform::controls::CommandButton;
@@ -461,6 +462,43 @@ void OsBonConsum::schimbaCantitatea(bool restituie, const QString &cod, double v
         shell::EsecInAsteptare(frmAsteapta, text);
 }
 
+// A stored transfer's lines entered the destination depot when they were saved; lowering them
+// takes the difference back from there. What the destination has issued since cannot come back:
+// the save is refused (and rolled back) rather than leave that depot's stock below zero.
+void OsBonConsum::verificaDestinatia(platform::db::Legatura &l, const QString &cheie)
+{
+    auto antet = l.Execute(QStringLiteral("SELECT CatreDepozit FROM CapTransF WHERE IdTransfer = ?"), {cheie});
+    const int destinatie = antet->Eof() ? 0 : antet->Fields(0).Value().toInt();
+    antet->Close();
+    if (destinatie < 1 || destinatie > 255)
+        return;
+    QMap<QString, double> scazut;   // per product (upper-cased code): stored minus now
+    QMap<QString, QString> coduri;
+    for (auto rs = l.Execute(QStringLiteral("SELECT [Cod Produs], Cantitatea FROM LiniiTransfer WHERE Document = ?"), {cheie});
+         !rs->Eof(); rs->MoveNext()) {
+        const QString cod = rs->Fields(0).Value().toString().trimmed();
+        scazut[cod.toUpper()] += rs->Fields(1).Value().toDouble();
+        coduri.insert(cod.toUpper(), cod);
+    }
+    auto linii = LiniiBon->Linii();
+    for (int i = 1; i <= linii->NumarElemente(); ++i) {
+        const auto *r = linii->Element(i);
+        if (!r->esteGol() && !r->CodProdus().isEmpty())
+            scazut[r->CodProdus().trimmed().toUpper()] -= r->Cantitate();
+    }
+    for (auto it = scazut.cbegin(); it != scazut.cend(); ++it) {
+        if (it.value() <= 0.0000001)
+            continue;
+        auto rs = l.Execute(QStringLiteral("SELECT Stoc - R FROM %1 WHERE COD = ?").arg(shell::tabelStoc(destinatie)),
+                            {coduri.value(it.key(), it.key())});
+        const double liber = rs->Eof() ? 0.0 : rs->Fields(0).Value().toDouble();
+        if (it.value() - liber > 0.0000001)
+            throw shell::RefuzSalvare{QStringLiteral("Pentru produsul ") + coduri.value(it.key(), it.key()) +
+                                          QStringLiteral("\r\n Nu Exista Marfa In Stoc !"),
+                                      48, QStringLiteral("Lipsa Marfa")};
+    }
+}
+
 bool OsBonConsum::SalveazaDocumentStoc()
 {
     auto linii = LiniiBon->Linii();
@@ -471,6 +509,8 @@ bool OsBonConsum::SalveazaDocumentStoc()
     const bool scris = salvare.scrie(ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
         s.legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {s.cheie});
         const QString tabelLinii = transfer ? QStringLiteral("LiniiTransfer") : QStringLiteral("LiniiBonC");
+        if (ctx().InModificare && transfer)
+            verificaDestinatia(s.legatura, s.cheie);
         if (ctx().InModificare)
             s.legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(tabelLinii), {s.cheie});
         s.legatura.Execute(transfer ? QStringLiteral("UPDATE CapTransF SET Valoare = ? WHERE IdTransfer = ?")

@@ -20,6 +20,7 @@ class Label;
 class TextBox;
 }  // namespace platform::controls
 namespace platform::linegrids { class GrilaLiniiMiscare; }
+namespace platform::db { class Legatura; }
 
 namespace stock {
 
@@ -72,6 +73,7 @@ protected:
     void createControls(QWidget *host) override;
 
 private:
+    void verificaDestinatia(platform::db::Legatura &l, const QString &cheie);
     int clasa() const;
     bool esteAviz() const;
     bool verificaData();

@@ -33,8 +33,10 @@ QVariant RaportNumaratoare::call(const QString &method, QVariantList &args)
     pentruFiecareRand(rs.get(), [&](const CitireCamp &c) {
         if (nr == 0) {
             doc.data = c.text(2);
-            doc.emitent = {QStringLiteral("Unitatea"), {{QStringLiteral("Denumire"), c.text(1)}}};
-            doc.primitor = {QStringLiteral("Gestiunea"), {{QStringLiteral("Depozit"), c.text(3)}}};
+            // A count has no two parties: the company heads the paper and the depot counted is
+            // the one header line; set as issuer and receiver they read as a hand-over.
+            doc.unitatea = c.text(1);
+            doc.antet = {{QStringLiteral("Gestiunea"), c.text(3)}};
             comisie = c.text(12);
             gestionar = c.text(13);
             contabilitate = c.text(14);

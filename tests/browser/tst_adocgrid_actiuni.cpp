@@ -112,6 +112,8 @@ private Q_SLOTS:
     void deleteCurrencyReceiptNote();
     void expiredOrders();
     void productionOrderInUse();
+    void deleteTakesBackOnlyStockStillThere_data();
+    void deleteTakesBackOnlyStockStillThere();
     void handOverWithoutTheEditorChangesNothing();
     void handOverRefusals_data();
     void handOverRefusals();
@@ -375,6 +377,58 @@ void TestADocGridActiuni::productionOrderInUse()
     b_->mesaj().script(CutieMesaj::Da);
     f.cmdAction_Click(2);
     QCOMPARE(b_->numara(QStringLiteral("SELECT count(*) FROM pC")), 1);
+}
+
+// A production note's product, or a surplus a count found, went into depot 1; sold or issued
+// since, it is not taken back: the delete fails whole and the stock stays. Still there, it goes.
+void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere_data()
+{
+    QTest::addColumn<int>("clasa");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<double>("adus");     // what the document brought into the depot
+    QTest::addColumn<double>("ramas");    // P1's stock when the delete runs
+    QTest::newRow("note, product still there") << 90 << "PRODUCTIE 1" << 1.0 << 1.0;
+    QTest::newRow("note, product sold since") << 90 << "PRODUCTIE 1" << 1.0 << 0.0;
+    QTest::newRow("count, surplus still there") << 1 << "INV 1" << 3.0 << 3.0;
+    QTest::newRow("count, surplus issued since") << 1 << "INV 1" << 3.0 << 2.0;
+}
+
+void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere()
+{
+    QFETCH(int, clasa);
+    QFETCH(QString, cheie);
+    QFETCH(double, adus);
+    QFETCH(double, ramas);
+    b_->executa(QStringLiteral("DELETE FROM LiniiInv"));
+    b_->executa(QStringLiteral("DELETE FROM CapInventar"));
+    if (clasa == 1) {
+        b_->executa(QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit, [Denumire Depozit],"
+                                   " Gestionar) VALUES ('INV 1', '2024-12-05', 1, 'Central', 'Ion')"));
+        b_->executa(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], Crt, Diferente)"
+                                   " VALUES ('INV 1', 'P1', 1, 3)"));
+    }
+    b_->executa(QStringLiteral("UPDATE pNp SET Intocmit = 'Ana'"));
+    b_->executa(QStringLiteral("INSERT INTO [1] (COD, Stoc, R) VALUES ('P1', ?, 0)"
+                               " ON CONFLICT (COD) DO UPDATE SET Stoc = excluded.Stoc, R = 0"),
+                {ramas});
+    const QString antet = clasa == 1 ? QStringLiteral("SELECT count(*) FROM CapInventar")
+                                     : QStringLiteral("SELECT count(*) FROM pNp");
+    aDocGrid &f = b_->deschide(clasa);
+    b_->filtreaza(QString(), QString(), 12);
+    QVERIFY(b_->selecteaza(2, cheie));
+    b_->mesaj().script(CutieMesaj::Da);
+    f.cmdAction_Click(2);
+    const bool sters = ramas >= adus;
+    QCOMPARE(b_->numara(antet), sters ? 0 : 1);
+    const double stoc = b_->legatura().Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))
+                            ->Fields(0).Value().toDouble();
+    QCOMPARE(stoc, sters ? ramas - adus : ramas);
+    if (!sters) {
+        QCOMPARE(b_->mesaj().last().text, QStringLiteral("A aparut o eroare !!"));
+        QCOMPARE(b_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
+    }
+    QCOMPARE(b_->client().blocari(), QStringList{});
+    QVERIFY(f.cmdFiltreaza->isEnabled());
 }
 
 // Before the trade editor is registered, a hand-over does nothing and changes nothing.

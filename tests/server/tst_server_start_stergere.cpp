@@ -65,14 +65,17 @@ private Q_SLOTS:
     void deletesAndGivesStockBack_data();
     void deletesAndGivesStockBack();
     void invoiceGivesItsNotesTheirClassBack();
+    void usedStockIsNotTakenBack_data();
+    void usedStockIsNotTakenBack();
     void refusals_data();
     void refusals();
     void missingDocumentIsNothingToDo();
 
 private:
-    double stoc(const QString &cod)
+    double stoc(const QString &cod, int depozit = 1)
     {
-        return l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = ?"), {cod})->Fields(0).Value().toDouble();
+        return l_->Execute(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod})
+            ->Fields(0).Value().toDouble();
     }
     int numara(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toInt(); }
 
@@ -149,6 +152,78 @@ void TestStartStergere::invoiceGivesItsNotesTheirClassBack()
         clase << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(1).Value().toString();
     QCOMPARE(clase.join(QLatin1Char(',')), QStringLiteral("AV-1=55,AV-2=56"));
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM RelatedF")), 0);
+}
+
+// Goods a document brought into a depot and issued since are not there to take back: the
+// delete is refused and changes nothing, rather than leave that depot below zero. P1's free
+// stock in depot 1 is 8 (10, 2 reserved); each document brought 4 of it.
+void TestStartStergere::usedStockIsNotTakenBack_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<double>("issued");   // taken since from the depot the goods went into
+    QTest::addColumn<int>("answer");
+    QTest::newRow("receipt, goods still there") << 11 << 2 << 0.0 << 0;
+    QTest::newRow("receipt, goods issued since") << 11 << 2 << 5.0 << 7;
+    QTest::newRow("client return, goods issued since") << 12 << 10 << 5.0 << 7;
+    QTest::newRow("transfer, goods still at the destination") << 11 << 4 << 0.0 << 0;
+    QTest::newRow("transfer, destination issued one") << 11 << 4 << 1.0 << 7;
+}
+
+void TestStartStergere::usedStockIsNotTakenBack()
+{
+    QFETCH(int, operation);
+    QFETCH(int, ec);
+    QFETCH(double, issued);
+    QFETCH(int, answer);
+    for (const char *t : {"LiniiBonC", "CapBonConsum", "LiniiTransfer", "CapTransF"})
+        l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    l_->Execute(QStringLiteral("DELETE FROM [2]"));
+    l_->Execute(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
+                               " VALUES (?, 'Tip', 'Bon Consum', ?) ON CONFLICT DO NOTHING"), {ec, ec == 4 ? 4 : 2});
+    QString antet, linii;
+    int primitor = 1;
+    if (ec == 4) {
+        antet = QStringLiteral("CapTransF");
+        linii = QStringLiteral("LiniiTransfer");
+        primitor = 2;
+        l_->Execute(QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, TipTransfer, CatreDepozit)"
+                                   " VALUES ('D-1', '2009-03-01', 1, 4, 2)"));
+    } else if (ec == 2) {
+        antet = QStringLiteral("CapBonConsum");
+        linii = QStringLiteral("LiniiBonC");
+        l_->Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec)"
+                                   " VALUES ('D-1', '2009-03-01', 1, 2, 2)"));
+    } else {
+        antet = QStringLiteral("CAP_IESIRI");
+        linii = QStringLiteral("Linii_IESIRI");
+        l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului])"
+                                   " VALUES ('D-1', ?, 1, '2009-03-01')"), {ec});
+    }
+    // A transfer's lines bring the goods into the destination as they are stored.
+    l_->Execute(QStringLiteral("INSERT INTO %1 (Document, Crt, [Cod Produs], Cantitatea) VALUES ('D-1', 1, 'P1', 3),"
+                               " ('D-1', 2, 'P1', 1)").arg(linii));
+    if (ec == 4)
+        QCOMPARE(stoc(QStringLiteral("P1"), 2), 4.0);
+    l_->Execute(QStringLiteral("UPDATE [%1] SET Stoc = Stoc - ? WHERE COD = 'P1'").arg(primitor), {issued});
+    const double sursaInainte = stoc(QStringLiteral("P1"), 1);
+    const double primitorInainte = stoc(QStringLiteral("P1"), primitor);
+
+    QCOMPARE(apelStart(*l_, operation, ec, QStringLiteral("D-1")), answer);
+    const QString cheie = ec == 4 ? QStringLiteral("IdTransfer") : ec == 2 ? QStringLiteral("IdBonConsum")
+                                                                            : QStringLiteral("Document");
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'D-1'").arg(antet, cheie)), answer == 0 ? 0 : 1);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM %1").arg(linii)), answer == 0 ? 0 : 2);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM Lockup")), 0);
+    if (answer != 0) {
+        QCOMPARE(stoc(QStringLiteral("P1"), 1), sursaInainte);
+        QCOMPARE(stoc(QStringLiteral("P1"), primitor), primitorInainte);
+    } else if (ec == 4) {
+        QCOMPARE(stoc(QStringLiteral("P1"), 2), 0.0);                   // taken back from the destination
+        QCOMPARE(stoc(QStringLiteral("P1"), 1), sursaInainte + 4.0);   // given back to the source
+    } else {
+        QCOMPARE(stoc(QStringLiteral("P1"), 1), sursaInainte - 4.0);
+    }
 }
 
 // Refused: answer 7 or 11, nothing deleted, no lock row of the key.

@@ -174,6 +174,12 @@ void TestOsBonConsum::pornire()
     QVERIFY(!e.frmAntet->isEnabled());
     QCOMPARE(e.LiniiBon->NrLiniiDoc(), 200);
     QCOMPARE(e.LiniiBon->Linii()->NumarElemente(), 1);
+    // The captions above the lines are the only column heading, each over its own column.
+    LineGridDriver linii(*e.LiniiBon);
+    QVERIFY(!linii.ownHeading());
+    QCOMPARE(linii.captionsAbove(), (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                                                 QStringLiteral("Cantitate"), QStringLiteral("Pret "),
+                                                 QStringLiteral("Valoare Neta")}));
     QCOMPARE(blocari(), 1);
     const QString col = ec == 4 ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
     QCOMPARE(valoare(QStringLiteral("SELECT Depozit FROM %1 WHERE %2 = ?").arg(tabel, col), {cheie}).toInt(), 1);
@@ -398,6 +404,38 @@ void TestOsBonConsum::transferulMutaDestinatia()
     e.Salveaza();
     QCOMPARE(stoc(QStringLiteral("P1")), 7.0);
     QCOMPARE(stoc2(), 4.0);
+
+    // The destination issues 3 of them. Lowering the line to 1 would take 2 back from the 1 left
+    // there: the save is refused whole, and so is the delete.
+    legatura().Execute(QStringLiteral("UPDATE [2] SET Stoc = 1 WHERE COD = 'P1'"));
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().EcCurent = 4;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    e.Load();
+    e.IncarcaAviz();
+    LineGridDriver(*e.LiniiBon).setQuantity(1, 1);
+    mesaj().clear();
+    e.Salveaza();
+    QCOMPARE(mesaj().last().title, QStringLiteral("Lipsa Marfa"));
+    QCOMPARE(mesaj().last().text, QStringLiteral("Pentru produsul P1\r\n Nu Exista Marfa In Stoc !"));
+    QVERIFY(e.isLoaded());
+    QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiTransfer WHERE Document = ?"), {cheie}).toDouble(), 3.0);
+    QCOMPARE(stoc2(), 1.0);
+    // Back to the lines and to 3: the save goes through and the destination keeps its 1.
+    e.RevinoLaDocument();
+    LineGridDriver(*e.LiniiBon).setQuantity(1, 3);
+    e.Salveaza();
+    QVERIFY(!e.isLoaded());
+    QCOMPARE(stoc(QStringLiteral("P1")), 7.0);
+    QCOMPARE(stoc2(), 1.0);
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    ModulSubrutine::Context().EcCurent = 4;
+    QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("nueclient"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 7);
+    ModulSubrutine::ElibereazaDocument();
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 1);
+    legatura().Execute(QStringLiteral("UPDATE [2] SET Stoc = 4 WHERE COD = 'P1'"));   // the goods came back
+
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().EcCurent = 4;
     QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("nueclient"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);

@@ -367,7 +367,8 @@ private Q_SLOTS:
         QVERIFY2(cnp >= sus(QStringLiteral("Intocmit"), "yMax"), qPrintable(html));
     }
 
-    // The shortage is printed as its absolute value, handed negative or not; no print flag.
+    // The shortage is printed as its absolute value, handed negative or not; no print flag. The
+    // company heads the list and the depot is its one header line: a count has no two parties.
     void stockTaking()
     {
         auto rs = set({"a:t", "b:t", "c:t", "d:t", "e:t", "UM:t", "f:d", "g:d", "h:d", "i:d", "j:d", "k:t", "l:t", "m:t"},
@@ -378,6 +379,9 @@ private Q_SLOTS:
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
         QVERIFY(!t.contains("-3"));
         QVERIFY(!t.contains(QStringLiteral("2.13")));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Unitatea\\s+Velmora Demo SRL"))), qPrintable(t));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Gestiunea\\s+Depozit central"))), qPrintable(t));
+        QVERIFY2(!t.contains(QRegularExpression(QStringLiteral("Denumire\\s+Velmora"))), qPrintable(t));
     }
 
     void productionNoteAndOrder()
