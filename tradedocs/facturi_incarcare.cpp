@@ -397,7 +397,7 @@ void Facturi::PreiaLiniileOriginii()
         if (acordate.at(i) > 0)
             LiniiFacturi->PuneLinie(r.cod, r.denumire, acordate.at(i), r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
                                     true);
-        const double valoare = (1 - r.discount / 100) * r.cantitate * r.pret;
+        const double valoare = platform::linegrids::ColectieRanduri::ValoareNeta(r.cantitate, r.pret, r.discount);
         accize += r.cantitate * r.accize;
         neta += valoare;
         tva += r.tva * (valoare - r.cantitate * r.accize) / 100;

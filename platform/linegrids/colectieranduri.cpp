@@ -1,6 +1,7 @@
 #include "platform/linegrids/colectieranduri.h"
 
 #include "platform/os/eroare.h"
+#include "platform/os/vbruntime.h"
 
 namespace platform::linegrids {
 
@@ -16,7 +17,7 @@ double RandDocument::TaxaVamala() const { return taxaVamala_ * (colectie_ ? cole
 
 void RandDocument::recalculeaza()
 {
-    valoare_ = colectie_ ? colectie_->valoareLinie(*this) : (1 - discount_ / 100) * cantitate_ * pret_;
+    valoare_ = colectie_ ? colectie_->valoareLinie(*this) : ColectieRanduri::ValoareNeta(cantitate_, pret_, discount_);
 }
 
 ColectieRanduri::ColectieRanduri(QObject *parent) : QObject(parent) {}
@@ -141,7 +142,14 @@ double ColectieRanduri::valoareLinie(const RandDocument &rand) const
 {
     if (formula_)
         return formula_(rand);
-    return (1 - rand.Discount() / 100) * rand.Cantitate() * rand.pretNeconvertit();
+    return ValoareNeta(rand.Cantitate(), rand.pretNeconvertit(), rand.Discount());
+}
+
+double ColectieRanduri::ValoareNeta(double Cantitate, double Pret, double Discount)
+{
+    // Rounded as the cell writes it (15 significant digits, then to the cent), so a value is
+    // never a cent away from its text.
+    return platform::os::formatVB((1 - Discount / 100) * Cantitate * Pret, QStringLiteral("0.00")).toDouble();
 }
 
 std::shared_ptr<ColectieRanduri> ColectieRanduri::Copie() const

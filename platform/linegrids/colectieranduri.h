@@ -84,9 +84,13 @@ private:
 class ColectieRanduri : public QObject {
     Q_OBJECT
 public:
-    // How a line's unscaled value follows from it; the default keeps the discount:
-    // (1 - Discount / 100) x Cantitate x Pret.
+    // How a line's unscaled value follows from it; the default is ValoareNeta.
     using FormulaValoare = std::function<double(const RandDocument &)>;
+
+    // A priced line's net value: (1 - discount / 100) x quantity x price, an amount to the cent
+    // as the line shows it (halves away from zero), so the lines add up to the document's total
+    // whatever the decimals of the price (an order's price times its currency's rate).
+    static double ValoareNeta(double Cantitate, double Pret, double Discount);
 
     explicit ColectieRanduri(QObject *parent = nullptr);
     ~ColectieRanduri() override;

@@ -13,7 +13,7 @@ GrilaLiniiMiscare::GrilaLiniiMiscare(QWidget *parent) : GrilaLiniiBaza(parent)
     });
     setTitluNumere(QStringLiteral("Crt"));
     // Stock documents carry no discount: a line's value is quantity x price.
-    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.pretNeconvertit(); });
+    Linii()->setFormulaValoare([](const RandDocument &r) { return ColectieRanduri::ValoareNeta(r.Cantitate(), r.pretNeconvertit(), 0); });
 }
 
 void GrilaLiniiMiscare::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate,

@@ -23,7 +23,7 @@ GrilaLiniiNumarare::GrilaLiniiNumarare(QWidget *parent) : GrilaLiniiIncarcate(pa
     // A stock-taking lists every product of the depot: no line limit.
     setNrLiniiDoc(std::numeric_limits<int>::max());
     golesteApeluri();
-    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.Accize(); });
+    Linii()->setFormulaValoare([](const RandDocument &r) { return ColectieRanduri::ValoareNeta(r.Cantitate(), r.Accize(), 0); });
 }
 
 void GrilaLiniiNumarare::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double StocScriptic,

@@ -16,7 +16,7 @@ GrilaLiniiReceptie::GrilaLiniiReceptie(QWidget *parent) : GrilaLiniiIncarcate(pa
     setTitluNumere(QStringLiteral("Crt"));
     // A receipt line's value is what it sells for (quantity x selling price): the mark-up % is
     // no discount, and the purchase value is already the note's net total.
-    Linii()->setFormulaValoare([](const RandDocument &r) { return r.Cantitate() * r.Accize(); });
+    Linii()->setFormulaValoare([](const RandDocument &r) { return ColectieRanduri::ValoareNeta(r.Cantitate(), r.Accize(), 0); });
 }
 
 double GrilaLiniiReceptie::Adaos(double pretAchizitie, double pretVanzare)

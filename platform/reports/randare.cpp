@@ -280,7 +280,13 @@ private:
                 const QString &t = celule.at(i);
                 if (t.isEmpty())
                     continue;
-                const int w = w_.at(i) - 2 * spatiu_;
+                // A left-aligned text runs on over the empty cells after it: a document's text
+                // line (its free text in the name column) is read whole, not cut at the column.
+                int dreapta = i + 1;
+                if (aliniere_.at(i) & Qt::AlignLeft)
+                    while (dreapta < x_.size() && (dreapta >= celule.size() || celule.at(dreapta).isEmpty()))
+                        ++dreapta;
+                const int w = x_.at(dreapta - 1) + w_.at(dreapta - 1) - x_.at(i) - 2 * spatiu_;
                 p_.drawText(QRect(x_.at(i) + spatiu_, y_, w, rand_), aliniere_.at(i),
                             fm.horizontalAdvance(t) > w ? fm.elidedText(t, Qt::ElideRight, w) : t);
             }

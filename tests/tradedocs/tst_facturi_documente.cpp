@@ -35,6 +35,7 @@ private Q_SLOTS:
     void numarFurnizor_data();
     void numarFurnizor();
     void facturaDinComanda();
+    void facturaDinComandaInValuta();
     void facturaDinAviz();
     void stornoFurnizor();
     void custodieSiConsignatie();
@@ -503,6 +504,40 @@ void TestFacturiDocumente::facturaDinComanda()
     QCOMPARE(f.txtVAlTOT->Valoare(), 155.0 * 1.19);
     QCOMPARE(f.LiniiFacturi->NrLiniiDoc(), 6);
     QVERIFY(!m->legatura().inTransaction());
+}
+
+// An order in euro: each line's price is the order's times the rate, with all its decimals; the
+// lines show their values to the cent and the totals are what those values add up to.
+void TestFacturiDocumente::facturaDinComandaInValuta()
+{
+    m->executa(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 4.97) ON CONFLICT (Valuta) DO UPDATE SET Curs = 4.97"));
+    m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Valuta) VALUES"
+                              " ('CMD 9', 161, '2009-03-10', 1, 'C1', 'EUR')"));
+    m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                              " ('CMD 9', 1, 'S5', 'Transport', 1.001, 1), ('CMD 9', 2, 'S5', 'Transport', 1.001, 1),"
+                              " ('CMD 9', 3, 'S5', 'Transport', 1.001, 1), ('CMD 9', 4, 'S5', 'Transport', 5.5, 1)"));
+    Facturi &f = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.InModificare = true;
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 4, 14);
+    f.EsteStorno = 3;
+    f.DinAviz = QStringLiteral("CMD 9");
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.SerieAleasa(1, QStringLiteral("A4"));
+    QVERIFY(f.DocumentPornit());
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 5);
+    double suma = 0;
+    for (int i = 2; i <= 5; ++i)
+        suma += linii->Element(i)->Valoare();
+    // 3 x 4.97497 is 3 x 4.97, and 27.335 is 27.34: 42.25, not the 42.26 of the unrounded values.
+    QCOMPARE(linii->Element(2)->Valoare(), 4.97);
+    QCOMPARE(suma, 42.25);
+    QCOMPARE(f.txtVAlNet->Valoare(), 42.25);
+    QCOMPARE(linii->TotalNet(), 42.25);
 }
 
 // ---- an invoice made from a delivery note ----------------------------------------------------

@@ -210,9 +210,10 @@ Facturi &TestFacturiSalvare::document(int ec, const QString &cheie, const QList<
         net += l.cantitate * l.pret;
     }
     colectie->setModificat(true);
-    f.txtVAlNet->setValoare(net);
+    // The totals as the grid reports them (its lines to the cent); the VAT box as typed.
+    f.txtVAlNet->setValoare(colectie->TotalNet());
     f.txtX->setValoare(net * 0.19);
-    f.txtVAlTOT->setValoare(net * 1.19);
+    f.txtVAlTOT->setValoare(colectie->TotalNet() + net * 0.19);
     m->mesaj().clear();
     return f;
 }
@@ -357,8 +358,9 @@ void TestFacturiSalvare::salvareClient()
 }
 
 // Amounts computed at save are stored as the system writes them, on both engines: 2.5 x 31.1619
-// is the double 77.90474999999999 and is stored as 77.90475; so are its VAT and every amount the
-// receipt, the return allocation and the centre rows carry.
+// is the double 77.90474999999999 and is stored as 77.90475 wherever it is carried whole (the
+// VAT typed, the receipt, the return allocation, the centre rows); the line itself is worth
+// 77.90, and so is the document and its receipt note, whose VAT is the lines' own.
 void TestFacturiSalvare::sumeScriseCaNumere()
 {
     const double impar = 2.5 * 31.1619;
@@ -367,9 +369,9 @@ void TestFacturiSalvare::sumeScriseCaNumere()
     m->mesaj().script(CutieMesaj::Da, QStringLiteral("NIR"));
     QVERIFY(f.SalveazaTOT());
     QCOMPARE(randul(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM CapDocInt WHERE Document = 'SU 1'")),
-             QStringLiteral("77.90475|14.8019025"));
+             QStringLiteral("77.9|14.8019025"));
     QCOMPARE(randul(QStringLiteral("SELECT [Valoare Neta], [Valoare TVA] FROM [Cap INTRARI] WHERE IdDocument = 'SU 1'")),
-             QStringLiteral("77.90475|14.8019025"));
+             QStringLiteral("77.9|14.801"));
 
     platform::db::Tranzactie t(m->legatura());
     shell::IncasareFactura i;

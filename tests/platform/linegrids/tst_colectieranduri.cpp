@@ -94,6 +94,14 @@ void TestColectieRanduri::totals_data()
         << QList<QList<double>>{{10, 100, 0, 19, 5}, {1, 50, 0, 9, 0}} << 1050.0 << 50.0 << 180.5 + 4.5;
     QTest::newRow("negative line lowers the totals")
         << QList<QList<double>>{{2, 10, 0, 19, 0}, {-1, 10, 0, 19, 0}} << 10.0 << 0.0 << 1.9;
+    // Prices of an order in euro at 4.97: each line is the cent its cell shows (4.97497 is 4.97,
+    // 27.335 is 27.34), and the total is what the lines add up to, not 73.26.
+    QTest::newRow("lines to the cent")
+        << QList<QList<double>>{{5, 6.200075, 0, 9, 0}, {1, 27.335, 0, 9, 0}, {1, 4.97497, 0, 9, 0},
+                                {1, 4.97497, 0, 9, 0}, {1, 4.97497, 0, 9, 0}}
+        << 73.25 << 0.0 << 73.25 * 0.09;
+    QTest::newRow("discounted line to the cent") << QList<QList<double>>{{3, 3.3333, 5, 19, 0}} << 9.50 << 0.0 << 9.5 * 0.19;
+    QTest::newRow("negative half cent away from zero") << QList<QList<double>>{{-1, 0.125, 0, 0, 0}} << -0.13 << 0.0 << 0.0;
 }
 
 void TestColectieRanduri::totals()

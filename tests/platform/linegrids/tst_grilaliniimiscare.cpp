@@ -17,6 +17,7 @@ private Q_SLOTS:
     void negativeLinesAreRefused_data();
     void negativeLinesAreRefused();
     void aPickedLineIsAChangeToSave();
+    void linesAreWorthTheCentTheyShow();
 };
 
 // Receipts, issues, transfers and production notes have no return or correction lines: a
@@ -97,6 +98,19 @@ void TestGrilaLiniiMiscare::aPickedLineIsAChangeToSave()
     g.PuneLinie(QStringLiteral("P2"), QStringLiteral("Produs 2"), 0, 7, false);
     QCOMPARE(g.Linii()->NumarElemente(), 2);
     QVERIFY(g.Linii()->Modificat());
+}
+
+// A price with four decimals: each line is worth the 1.33 its cell shows, and the document's
+// total is the 3.99 the lines add up to (not the 4.00 of 3 x 1.3333).
+void TestGrilaLiniiMiscare::linesAreWorthTheCentTheyShow()
+{
+    GrilaLiniiMiscare g;
+    g.setClasaDoc(3);
+    for (int i = 0; i < 3; ++i)
+        g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Produs 1"), 1, 1.3333, true);
+    g.IncheieUmplerea();
+    QCOMPARE(g.Linii()->Element(1)->Valoare(), 1.33);
+    QCOMPARE(g.Linii()->TotalNet(), 3.99);
 }
 
 QTEST_MAIN(TestGrilaLiniiMiscare)

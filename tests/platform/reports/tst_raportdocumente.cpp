@@ -212,7 +212,12 @@ private Q_SLOTS:
     void threePageInvoiceLayout()
     {
         auto antet = set(campuriAntetFactura(), {antetFactura(QString())});
-        auto linii = set(campuriLiniiFactura(), liniiFactura(110, 124));
+        QList<QVariantList> randuri = liniiFactura(110, 124);
+        // A text line's free text runs on over the empty cells of its row (it was cut at the
+        // name column: "Acesta Factura Provine din COMAN...").
+        randuri[1] = {2, "T", "", "", "", {}, "", "", "", "Acesta Factura  Provine din   COMANDA 3 a clientului Beta", "",
+                      "FV 000123"};
+        auto linii = set(campuriLiniiFactura(), randuri);
         const QStringList p = deseneaza("RaportDocumentFiscal", "AvizView",
                                         {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1,
                                          "/tmp", QVariant::fromValue(set({"a:t"}, {})), false});
@@ -227,6 +232,7 @@ private Q_SLOTS:
         }
         QVERIFY(p.at(2).contains("11,900"));
         QVERIFY(p.join("").contains("Produs 110"));
+        QVERIFY2(p.at(0).contains("Provine din COMANDA 3 a clientului Beta"), qPrintable(p.at(0)));
         // The filler rows' numbers never appear as lines.
         QVERIFY(!QRegularExpression(QStringLiteral("(^|\\n)\\s*11[1-9]\\s*(\\n|$)")).match(p.join("\n")).hasMatch());
     }
