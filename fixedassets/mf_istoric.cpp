@@ -157,6 +157,15 @@ void MF::legaEditareaIstoricului()
             Cancel = true;
             StergeRandCurent(g);
         });
+        // A word typed into a number cell never reaches the row: the user is told, as by the
+        // row's own checks, which value is wrong (the cell typed is the current one).
+        connect(g, &ListGrid::Error, this, [this, g](int numar, bool &arata) {
+            if (numar != platform::err::TipNepotrivit)
+                return;
+            arata = false;
+            const bool coeficient = g == GridR && g->view()->currentIndex().column() + 1 == 4;
+            refuzaRand(coeficient ? QStringLiteral("Coeficient Invalid! ") : QStringLiteral("Valoare Invalida! "));
+        });
     }
     connect(GridR, &ListGrid::BeforeUpdate, this, [this](bool &Cancel) {
         Cancel = true;

@@ -243,9 +243,19 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
     case ColumnChange::Width:
         header->resizeSection(index - 1, forms::twipsToPixelsX(column.width_));
         break;
-    case ColumnChange::Visible:
+    case ColumnChange::Visible: {
         view_->setColumnHidden(index - 1, !column.visible_);
+        // The current cell never stays in a hidden column: the arrow keys would find no cell
+        // to move to and the grid would seem dead (a screen hides its key columns right after
+        // binding, when the first row is already current on the first column).
+        QItemSelectionModel *sm = view_->selectionModel();
+        const QModelIndex current = sm->currentIndex();
+        if (!column.visible_ && current.isValid() && current.column() == index - 1) {
+            QScopedValueRollback quiet(quiet_, quiet_ + 1);
+            sm->setCurrentIndex(model_->index(current.row(), firstShownColumn()), QItemSelectionModel::NoUpdate);
+        }
         break;
+    }
     }
 }
 

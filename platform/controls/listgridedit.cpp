@@ -153,6 +153,12 @@ void ListGrid::setupEditing()
         } else if (KeyCode == forms::vbKey::Insert && allowAddNew_) {
             KeyCode = 0;
             addNewRow();
+        } else if (KeyCode == forms::vbKey::Down && Shift == 0 && allowAddNew_ && editedRecord_ < 0 &&
+                   Row() == RowCount()) {
+            // Down past the last row (or in an empty grid) opens the new row, as the arrow
+            // keys lead there in every entry grid; a row still being typed is left as it is.
+            KeyCode = 0;
+            addNewRow();
         } else if (KeyCode == forms::vbKey::Delete && allowDelete_) {
             KeyCode = 0;
             deleteRow();

@@ -26,6 +26,8 @@
 #include "server/demo.h"
 #include "tests/fixtures/servergol.h"
 
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
 #include <QTableView>
 #include <QScrollBar>
 #include <QStyle>
@@ -781,6 +783,30 @@ void TestMF::istoric()
     QVERIFY(QTest::qWaitForWindowExposed(c.host()));
     QCOMPARE(c.GridA->view()->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(c.GridR->view()->horizontalScrollBar()->maximum(), 0);
+
+    // A word typed into a number cell is refused with the card's word for that field, not the
+    // grid's own.
+    const struct {
+        QPointer<ListGrid> MF::*grid;
+        int coloana;
+        const char *mesaj;
+    } numere[] = {{&MF::GridR, 4, "Coeficient Invalid! "}, {&MF::GridR, 5, "Valoare Invalida! "}, {&MF::GridT, 6, "Valoare Invalida! "}};
+    for (const auto &n : numere) {
+        deschideRand(1);
+        card().ArataPagina(n.grid == &MF::GridR ? 1 : 2);
+        ListGrid *g = card().*n.grid;
+        QVERIFY(g->addNewRow());
+        QTableView *v = g->view();
+        v->setCurrentIndex(v->model()->index(g->Row() - 1, n.coloana - 1));
+        v->edit(v->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(v->currentIndex()));
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("abc"));
+        Q_EMIT v->itemDelegate()->commitData(editor);   // as the editor closes
+        QCOMPARE(mesaj().last().text, QString::fromLatin1(n.mesaj));
+        QCOMPARE(mesaj().last().title, QStringLiteral("Date Eronate"));
+        QCOMPARE(mesaj().last().icon, 16);
+    }
 }
 
 // A long plan and a dozen revaluations bring the grids' vertical scroll bars: their columns stay

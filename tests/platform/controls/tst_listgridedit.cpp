@@ -197,6 +197,38 @@ private Q_SLOTS:
         QCOMPARE(g.RowCount(), 2);
     }
 
+    // By keys alone: a screen hides the key column right after binding, and Down still moves
+    // from row to row; past the last row (or in an empty grid) it opens the new row, once, and
+    // only where the grid takes new rows.
+    void downWalksTheRowsIntoTheNewRow() {
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto rs = deschide(*g);
+        g->Columns(1).setVisible(false);
+        QVERIFY(forms::showActive(g));
+        QVERIFY(forms::focusOn(g->view()));
+        QCOMPARE(g->Row(), 1);
+        forms::sendKey(g->view(), forms::vbKey::Down);
+        QCOMPARE(g->Row(), 2);
+        forms::sendKey(g->view(), forms::vbKey::Down);
+        QCOMPARE(g->RowCount(), 3);
+        QCOMPARE(g->Row(), 3);
+        forms::sendKey(g->view(), forms::vbKey::Down);   // the new row is still being typed
+        QCOMPARE(g->RowCount(), 3);
+
+        l_->Execute(QStringLiteral("DELETE FROM Pers"));
+        rs = deschide(*g);
+        g->Columns(1).setVisible(false);
+        g->setAllowAddNew(false);
+        QVERIFY(forms::focusOn(g->view()));
+        forms::sendKey(g->view(), forms::vbKey::Down);
+        QCOMPARE(g->RowCount(), 0);
+        g->setAllowAddNew(true);
+        forms::sendKey(g->view(), forms::vbKey::Down);
+        QCOMPARE(g->RowCount(), 1);
+        QCOMPARE(g->Row(), 1);
+    }
+
     // A row is being edited (a new one, or a stored one changed); then the grid's binding goes
     // under it. Leaving the grid afterwards must neither raise BeforeUpdate nor write anything.
     void anEditDoesNotOutliveItsBinding_data() {
