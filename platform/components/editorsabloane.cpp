@@ -61,6 +61,8 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
         txtDenumire->clear();
         grilaLinii->clearContents();
         lstSabloane->clearSelection();
+        // A new entry is typed from its name on.
+        txtDenumire->setFocus();
     });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(curent_, txtDenumire->text(), liniiDinGrila()); });
     connect(cmdSterge, &QPushButton::clicked, this, [this] { cmdSterge_Click(); });
@@ -124,6 +126,30 @@ void EditorSabloane::arata(int index)
     }
 }
 
+void EditorSabloane::arataGreseala(int linie)
+{
+    // The refusal names the name or a line's account: that box takes the focus, so the user
+    // corrects it at once instead of looking for it from the button just pressed.
+    if (linie < 0) {
+        txtDenumire->setFocus();
+        txtDenumire->selectAll();
+        return;
+    }
+    // The grid keeps blank rows between lines: the line is the linie-th row holding something.
+    int rand = 0;
+    for (int gasite = -1; rand < grilaLinii->rowCount(); ++rand) {
+        const auto plin = [this, rand](int c) {
+            return grilaLinii->item(rand, c) && !grilaLinii->item(rand, c)->text().trimmed().isEmpty();
+        };
+        if ((plin(0) || plin(1)) && ++gasite == linie)
+            break;
+    }
+    if (rand >= grilaLinii->rowCount())
+        rand = 0;
+    grilaLinii->setFocus();
+    grilaLinii->setCurrentCell(rand, 0);
+}
+
 QList<EditorSabloane::Linie> EditorSabloane::liniiDinGrila() const
 {
     QList<Linie> linii;
@@ -136,13 +162,21 @@ QList<EditorSabloane::Linie> EditorSabloane::liniiDinGrila() const
     return linii;
 }
 
-QString EditorSabloane::verifica(const QString &denumire, const QList<Linie> &linii) const
+QString EditorSabloane::verifica(const QString &denumire, const QList<Linie> &linii, int *linie) const
 {
+    if (linie)
+        *linie = -1;
     if (denumire.trimmed().isEmpty())
         return QStringLiteral("Completati denumirea inregistrarii.");
-    if (linii.isEmpty())
+    if (linii.isEmpty()) {
+        if (linie)
+            *linie = 0;
         return QStringLiteral("Inregistrarea nu are nici un cont.");
-    for (const Linie &l : linii) {
+    }
+    for (int i = 0; i < linii.size(); ++i) {
+        const Linie &l = linii.at(i);
+        if (linie)
+            *linie = i;
         const QString cont = l.first.trimmed();
         if (cont.isEmpty())
             return QStringLiteral("Completati contul pe fiecare linie.");
@@ -156,9 +190,11 @@ int EditorSabloane::Salveaza(int numar, const QString &denumire, const QList<Lin
 {
     if (!legatura_)
         return 0;
-    const QString motiv = verifica(denumire, linii);
+    int linie = -1;
+    const QString motiv = verifica(denumire, linii, &linie);
     if (!motiv.isEmpty()) {
         lblMesaj_->setText(motiv);
+        arataGreseala(linie);
         return 0;
     }
     QString eroare;

@@ -69,7 +69,10 @@ private:
     void citeste();
     void arata(int index);
     QList<Linie> liniiDinGrila() const;
-    QString verifica(const QString &denumire, const QList<Linie> &linii) const;
+    // The reason an entry is refused, empty when it may be saved; `linie` gets the line it
+    // names (0-based among the lines), -1 for the name.
+    QString verifica(const QString &denumire, const QList<Linie> &linii, int *linie = nullptr) const;
+    void arataGreseala(int linie);
 
     CutieMesaj &cutieMesaj();
 

@@ -225,7 +225,7 @@ int EditorSetari::IndexRand(const QVariant &cheie) const
     return -1;
 }
 
-QString EditorSetari::verifica(QVariantList &valori, bool nou) const
+QString EditorSetari::verifica(QVariantList &valori, bool nou, int *camp) const
 {
     const QList<ColoanaSetare> coloane = toateColoanele(*lista_);
     if (valori.size() != coloane.size())
@@ -234,6 +234,8 @@ QString EditorSetari::verifica(QVariantList &valori, bool nou) const
         const ColoanaSetare &c = coloane.at(i);
         const QString text = valori.at(i).toString().trimmed();
         const bool cheie = i == 0;
+        if (camp)
+            *camp = i;
         if (text.isEmpty()) {
             if (cheie && nou && lista_->cheieAutomata) {
                 valori[i] = QVariant();
@@ -266,6 +268,8 @@ QString EditorSetari::verifica(QVariantList &valori, bool nou) const
             return QStringLiteral("Campul \"%1\" trebuie sa fie intre %2 si %3.")
                 .arg(c.eticheta, QString::number(c.minim), QString::number(c.maxim));
     }
+    if (camp)
+        *camp = 0;
     if (nou && valori.at(0).isValid() && existaCheia(valori.at(0)))
         return QStringLiteral("Exista deja \"%1\" in lista.").arg(valori.at(0).toString());
     return {};
@@ -296,9 +300,10 @@ bool EditorSetari::Adauga(const QVariantList &valoriScrise)
     if (!legatura_ || !lista_ || lista_->tabel.isEmpty())
         return false;
     QVariantList valori = valoriScrise;
-    const QString motiv = verifica(valori, true);
+    int camp = 0;
+    const QString motiv = verifica(valori, true, &camp);
     if (!motiv.isEmpty()) {
-        refuza(motiv);
+        refuza(motiv, camp);
         return false;
     }
     return scrie([&]() -> QString {
@@ -344,12 +349,13 @@ bool EditorSetari::Modifica(int rand, const QVariantList &valoriScrise)
     QVariantList valori = valoriScrise;
     const QVariant cheie = randuri_.at(rand).at(0);
     if (valori.value(0).toString().trimmed().compare(cheie.toString().trimmed(), Qt::CaseInsensitive) != 0) {
-        refuza(QStringLiteral("Codul nu se poate modifica."));
+        refuza(QStringLiteral("Codul nu se poate modifica."), 0);
         return false;
     }
-    const QString motiv = verifica(valori, false);
+    int camp = 0;
+    const QString motiv = verifica(valori, false, &camp);
     if (!motiv.isEmpty()) {
-        refuza(motiv);
+        refuza(motiv, camp);
         return false;
     }
     return scrie([&]() -> QString {
@@ -439,9 +445,15 @@ QString EditorSetari::mesaj() const
     return lblMesaj_->text();
 }
 
-void EditorSetari::refuza(const QString &text)
+void EditorSetari::refuza(const QString &text, int camp)
 {
     lblMesaj_->setText(text);
+    // The field the refusal names takes the focus, its text selected, so the user retypes it
+    // at once instead of looking for it from the button just pressed.
+    if (camp >= 0 && camp < campuri.size()) {
+        campuri.at(camp)->setFocus();
+        campuri.at(camp)->selectAll();
+    }
 }
 
 void EditorSetari::Iesire_()

@@ -87,14 +87,15 @@ private:
     void arataRandul(int rand);
     QVariantList valoriDinCampuri() const;
     // Checks and converts the values typed; an empty QString result means they are fine.
-    QString verifica(QVariantList &valori, bool nou) const;
+    // The reason a row is refused, empty when it may be written; `camp` gets the field it names.
+    QString verifica(QVariantList &valori, bool nou, int *camp = nullptr) const;
     bool cheieFolosita(const QVariant &cheie, QString &unde) const;
     bool existaCheia(const QVariant &cheie) const;
     // Runs one change in a guarded transaction: the function returns a refusal text (nothing is
     // committed then) or "". Shows the refusal or the error after the transaction ended, else
     // reads the rows again.
     bool scrie(const std::function<QString()> &scrieRandul);
-    void refuza(const QString &text);
+    void refuza(const QString &text, int camp = -1);
 
     CutieMesaj &cutieMesaj();
 

@@ -97,6 +97,18 @@ QString faraParanteze(const QString &nume)
     return n;
 }
 
+// A key that edits the filter text: a printable character typed without Ctrl or Alt (the
+// accelerators keep theirs), or Backspace.
+bool tastaDeFiltru(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Backspace)
+        return true;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 }  // namespace
 
 // The statement's rows, and in allocation mode one more column: the amount of each row.
@@ -994,6 +1006,12 @@ bool FereastraCautare::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->text() == QLatin1String("'") || key->text() == QLatin1String(";"))
             return true;
+    } else if (watched == grid_ && !alocare_ && tastaDeFiltru(key)) {
+        // A lookup's rows take no text: what the user types in them narrows the rows, as it
+        // does in the filter box, which takes the focus back with the key.
+        txtFiltru_->setFocus();
+        QCoreApplication::sendEvent(txtFiltru_, key);
+        return true;
     }
     // An amount being edited in the grid has the focus in its own editor, which keeps Enter and
     // Escape for itself; these are the keys of the window.

@@ -5,7 +5,8 @@
 // stays usable while the main window is disabled.
 //
 // Lookup mode: the user narrows the rows with the filter box ("/" stands for any run of
-// characters; the apostrophe and the semicolon are refused as keystrokes) and picks a row with
+// characters; the apostrophe and the semicolon are refused as keystrokes; text typed while the
+// rows have the focus goes into the box) and picks a row with
 // Enter or a double click (ApasaGrid), asks for a new entry with Insert or "Nou" (CevaNou) where
 // the list has one to offer, or leaves with Escape (ApasaEscape). The filter works on the rows already read, never by putting
 // the typed text into SQL, so it cannot fail; MesajDeEroare comes only from a statement that

@@ -53,8 +53,11 @@ void scrieVerdePeNegru(QWidget *host) {
             palette.setColor(rolSpate, Qt::black);
             schimbata = true;
         }
+        // The ground under a text: the control's own when it paints one (a month calendar's
+        // light face), else the first parent that fills its ground.
         const QWidget *fundal = w;
-        while (!caseta && fundal->parentWidget() && !fundal->autoFillBackground() && fundal != host)
+        while (!caseta && fundal->parentWidget() && !fundal->autoFillBackground() &&
+               !fundal->testAttribute(Qt::WA_OpaquePaintEvent) && fundal != host)
             fundal = fundal->parentWidget();
         const QColor spate = caseta ? palette.color(rolSpate) : fundal->palette().color(fundal->backgroundRole());
         // The ink the screen left is the active one: a control disabled at load reads its

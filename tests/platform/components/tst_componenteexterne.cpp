@@ -77,6 +77,8 @@ private Q_SLOTS:
     void outsideWindowsCloseOnEscape();
     void tabWalksEachWindowAsItReads();
     void enterPressesTheButtonAndMovesOnFromAField();
+    void aRefusedRowPutsTheFocusOnItsField_data();
+    void aRefusedRowPutsTheFocusOnItsField();
     void accountTitleShowsWhole();
     void settingsListShowsRowsAndTextsWhole();
 
@@ -399,6 +401,25 @@ void TestComponenteExterne::predefinedEntries()
     QCOMPARE(s.Sabloane().first().second, QStringLiteral("Incasare numerar"));
     QVERIFY(s.Sterge(n));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM ZConta_LiniiDef")).toInt(), 0);
+
+    // By keys: Nou leaves the focus in the name; a refused save puts it on what it names, the
+    // unknown account of the second line (a blank row above it) or the name left empty.
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), s.txtDenumire);
+    QTest::keyClicks(s.txtDenumire, QStringLiteral("Plata"));
+    s.grilaLinii->setItem(0, 0, new QTableWidgetItem(QStringLiteral("5311")));
+    s.grilaLinii->setItem(2, 0, new QTableWidgetItem(QStringLiteral("8888")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(s.mesaj().contains(QStringLiteral("8888")));
+    QCOMPARE(QApplication::focusWidget(), s.grilaLinii);
+    QCOMPARE(s.grilaLinii->currentRow(), 2);
+    QCOMPARE(s.grilaLinii->currentColumn(), 0);
+    s.txtDenumire->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(s.mesaj().contains(QStringLiteral("denumirea")));
+    QCOMPARE(QApplication::focusWidget(), s.txtDenumire);
+    QVERIFY(s.Sabloane().isEmpty());
 }
 
 // The delete buttons of the editors ask as every delete of a record asks; No keeps the record.
@@ -657,6 +678,35 @@ void TestComponenteExterne::enterPressesTheButtonAndMovesOnFromAField()
     QTest::keyClick(f.txtExpresie, Qt::Key_Return);
     QCOMPARE(f.lblRezultat->text(), QStringLiteral("= 6.00"));
     QCOMPARE(f.focusWidget(), f.txtExpresie);
+}
+
+// Adauga pressed by its Alt key with a field the row cannot hold: the field named by the
+// message takes the focus with its text selected, so what the user types next replaces it.
+void TestComponenteExterne::aRefusedRowPutsTheFocusOnItsField_data()
+{
+    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<int>("camp");
+    QTest::newRow("a key already listed") << QStringList{"19", "Dubla", ""} << 0;
+    QTest::newRow("a rate not numeric") << QStringList{"x", "Text", ""} << 0;
+    QTest::newRow("an account longer than its column") << QStringList{"5", "Redusa", QString(60, QLatin1Char('4'))} << 2;
+}
+
+void TestComponenteExterne::aRefusedRowPutsTheFocusOnItsField()
+{
+    QFETCH(QStringList, valori);
+    QFETCH(int, camp);
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Rate TVA"), 1, 1);
+    QVERIFY(e.Adauga({QStringLiteral("19"), QStringLiteral("Normala"), QString()}));
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    for (int i = 0; i < valori.size(); ++i)
+        e.campuri.at(i)->setText(valori.at(i));
+    e.grila->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!e.mesaj().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), e.campuri.at(camp));
+    QCOMPARE(e.campuri.at(camp)->selectedText(), valori.at(camp));
+    QCOMPARE(e.NumarRanduri(), 1);
 }
 
 // The chart-of-accounts editor opens wide enough to show a long account title whole.

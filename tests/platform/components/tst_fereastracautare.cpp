@@ -98,6 +98,7 @@ private Q_SLOTS:
     void filter();
     void filterBoxRefusesApostropheAndSemicolon();
     void keys();
+    void textTypedInTheRowsNarrowsThem();
     void failingStatement();
     void allocation();
     void allocationLimits_data();
@@ -277,6 +278,32 @@ void TestFereastraCautare::keys()
     QVERIFY(!popup_->isVisible());
     QCOMPARE(escape.count(), 2);
     QCOMPARE(picked.count(), 1);
+}
+
+// A user who went down into the rows and types goes on narrowing them: the text lands in the
+// filter box (a refused character included), and Enter then picks from what is left.
+void TestFereastraCautare::textTypedInTheRowsNarrowsThem()
+{
+    QSignalSpy picked(popup_.get(), &FereastraCautare::ApasaGrid);
+    popup_->Deschide(Parteneri, QStringLiteral("Agenti"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    popup_->show();
+    QVERIFY(QTest::qWaitForWindowActive(popup_.get()));
+    auto *box = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    QTest::keyClicks(box, QStringLiteral("/s"));
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("r';x"));
+    QCOMPARE(box->text(), QStringLiteral("/srx"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("/s"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rl"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked[0][2].toStringList().value(1), QStringLiteral("C001"));
 }
 
 void TestFereastraCautare::failingStatement()

@@ -4,6 +4,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/datepicker.h"
+#include "platform/controls/monthview.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/fakes/fakemsgbox.h"
@@ -30,6 +31,7 @@ using namespace platform::forms;
 using platform::controls::ComboBox;
 using platform::controls::CommandButton;
 using platform::controls::DatePicker;
+using platform::controls::MonthView;
 using platform::controls::TextBox;
 
 namespace {
@@ -117,18 +119,22 @@ public:
     }
 };
 
-// A black card with a date picker it leaves in its default colours, open or closed to edits.
+// A black card with a date picker and a month calendar it leaves in their default colours,
+// open or closed to edits.
 class CuData : public Forma {
 public:
     CuData() : Forma(QStringLiteral("CuData")) {}
     bool inchisa = false;
     QPointer<DatePicker> data;
+    QPointer<MonthView> calendar;
 
 protected:
     void createControls(QWidget *host) override {
-        host->resize(300, 200);
+        host->resize(300, 260);
         data = new DatePicker(host);
         data->Move(100, 100, 1500, 315);
+        calendar = new MonthView(host);
+        calendar->Move(1700, 100, 2700, 2400);
     }
     void Form_Load() override {
         setBackColor(0);
@@ -591,6 +597,12 @@ private Q_SLOTS:
         // What the screen shows: the box's ground, left of its date.
         const QImage imagine = f.data->grab().toImage();
         QVERIFY(imagine.pixelColor(3, imagine.height() / 2).lightnessF() < 0.3);
+        // A month calendar paints its own light face: its days keep a dark ink on it, where the
+        // form's green on that white could hardly be read.
+        const QPalette calendar = f.calendar->palette();
+        QVERIFY(calendar.color(QPalette::Base).lightnessF() > 0.7);
+        QVERIFY2(calendar.color(QPalette::Text).lightnessF() < 0.5,
+                 qPrintable(calendar.color(QPalette::Text).name()));
         f.Unload();
     }
 
