@@ -8,6 +8,7 @@
 #include "platform/forms/forma.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/computer.h"
+#include "platform/os/windowtimer.h"
 #include "shell/asteptareblocare.h"
 #include "shell/contracte.h"
 #include "shell/documentlock.h"
@@ -40,10 +41,15 @@ aMdiAlba::aMdiAlba() {
     setObjectName(QStringLiteral("aMdiAlba"));
     setCaption(QStringLiteral("Velmora"));
     setBackColor(GriInchis);
-    // A terminated program leaves no lock of this computer behind.
+    // A terminated program (a logout, a shutdown) leaves no lock of this computer behind, and
+    // gives back the stock its open document's lines had taken, as the server does for a
+    // computer found dead: only releasing the lock would forget those moves, and the stock
+    // would stay taken by lines that were never saved.
     platform::forms::FereastraMdi::setTerminationHook([] {
-        if (ModulSubrutine::SesiuneActiva())
-            ModulSubrutine::ElibereazaDocument();
+        if (!ModulSubrutine::SesiuneActiva())
+            return;
+        platform::os::WindowTimer::stop(&instance(), ModulSubrutine::IdTimerSesiune);
+        ModulSubrutine::CurataLocurileRamase();
     });
     // A save under way when the program is terminated ends (rolled back) before the locks go.
     platform::forms::FereastraMdi::setWriteInProgress([] {

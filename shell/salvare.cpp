@@ -1,6 +1,8 @@
 #include "shell/salvare.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/documentlock.h"
@@ -66,6 +68,34 @@ void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon, con
     ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 3000, 3000);
 }
 
+namespace {
+
+// A computer whose heartbeat did not reach the server for a while (a cut network, a sleeping
+// laptop) is judged gone: the server hands its document to the next computer that asks. When
+// this one comes back and saves, the document is another's: its save is refused, nothing
+// written, rather than two computers writing one document.
+void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie)
+{
+    // Only a computer that holds a lock could have lost it: documents opened without one save
+    // as before.
+    if (!ModulSubrutine::SesiuneActiva() || cheie.trimmed().isEmpty())
+        return;
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    const auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"),
+                                     {cheie.trimmed()});
+    if (rs->State() != platform::db::adStateOpen || rs->Eof())
+        return;
+    const QString detinator = rs->Fields(0).Value().toString().trimmed();
+    if (detinator.isEmpty() || detinator.compare(calculator, Qt::CaseInsensitive) == 0)
+        return;
+    throw RefuzSalvare{QStringLiteral("Documentul %1 a fost preluat de calculatorul %2: acest calculator nu a mai "
+                                      "raspuns serverului o vreme si blocarea lui a expirat.\r\n"
+                                      "Nu s-a salvat nimic. Iesiti din document si reluati-l.")
+                           .arg(cheie.trimmed(), detinator)};
+}
+
+}  // namespace
+
 bool SalvareDocument::scrie(const QString &cheie, const std::function<void(ScriereDocument &)> &scrie)
 {
     // The failure is caught here and shown only after the guard has rolled back.
@@ -75,6 +105,7 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
     try {
         TranzactieStoc tranzactie(aMdiAlba::instance().Legatura());
         ScriereDocument s{tranzactie, tranzactie.legatura(), cheie};
+        verificaBlocarea(s.legatura, cheie);
         scrie(s);
         tranzactie.commit();
         return true;

@@ -238,6 +238,14 @@ Eroare openError(const QString &server, const QString &libpq) {
     return e;
 }
 
+Eroare faraDrepturi(const QString &server, const QString &rol, const QString &baza) {
+    return Eroare(err::EroareConectare,
+                  QStringLiteral("Rolul %1 nu are acces la baza de date %2 de pe serverul %3. Cereti "
+                                 "administratorului serverului sa ii dea acces (velmora-server grant-role).")
+                      .arg(rol, baza, server),
+                  kSursa);
+}
+
 Eroare legaturaPierduta(const QString &server, const QString &detail) {
     Eroare e(err::EroareConectare,
              QStringLiteral("Legatura cu serverul %1 s-a pierdut. Ce nu a fost salvat nu s-a scris; verificati "
@@ -278,6 +286,16 @@ Eroare pgEroare(const PGresult *res, const PGconn *conn, const QString &server, 
     if (sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("40001") ||
         sqlstate == QLatin1String("55P03"))
         return erori::ocupat(message, kSursa);
+    // 42501: the role may not do this; "Incercati din nou" would not help the user.
+    if (sqlstate == QLatin1String("42501")) {
+        Eroare e(err::EroareSql,
+                 QStringLiteral("Serverul %1 a refuzat operatia: rolul cu care lucreaza programul nu are acest "
+                                "drept. Cereti administratorului serverului drepturile (velmora-server grant-role).")
+                     .arg(server),
+                 kSursa);
+        e.Detaliu = message;
+        return e;
+    }
     if (sqlstate == QLatin1String("22001"))
         return erori::preaLung(message, kSursa);
     if (sqlstate == QLatin1String("53100"))
@@ -376,13 +394,20 @@ void PgConnection::useCatalog(const QString &catalog) {
     const QString schema = catalog.isEmpty() ? catalogueSchema() : pg::numePg(catalog);
     const QByteArray name = schema.toUtf8();
     const char *values[] = {name.constData()};
-    Result r(PQexecParams(conn_, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, values, nullptr,
-                          nullptr, 0));
+    Result r(PQexecParams(conn_,
+                          "SELECT has_schema_privilege(oid, 'USAGE'), current_user FROM pg_namespace WHERE nspname = $1",
+                          1, nullptr, values, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw pgEroare(r.get(), conn_, server_, false);
     if (PQntuples(r.get()) == 0)
         throw Eroare(err::EroareConectare,
                      QStringLiteral("Baza de date %1 nu exista pe serverul %2.").arg(catalog, server_), kSursa);
+    // A role the administrator has not yet been given its rights would find none of the tables
+    // (the server skips a schema it may not use), and the user would read of a table that is
+    // not there: say whose rights are missing, and who gives them.
+    if (*PQgetvalue(r.get(), 0, 0) != 't')
+        throw faraDrepturi(server_, QString::fromUtf8(PQgetvalue(r.get(), 0, 1)),
+                           catalog.isEmpty() ? schema : catalog);
     schema_ = schema;
     catalog_ = catalog;
     setSearchPath();

@@ -1,8 +1,10 @@
 // The one save runner of the document editors: how a save ends (committed, refused, failed on a
 // statement), what the user is shown, and that what the save holds outside its transaction (a
-// partner's lock) is let go before any message of its failure.
+// partner's lock) is let go before any message of its failure; a document another computer took
+// over while this one held it (its heartbeat lost) is not written.
 #include "clienttestsupport.h"
 #include "platform/os/eroare.h"
+#include "shell/documentlock.h"
 #include "shell/salvare.h"
 
 #include <QWidget>
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void sfarsitulSalvarii_data();
     void sfarsitulSalvarii();
     void esecFaraSalvare();
+    void documentPreluat_data();
+    void documentPreluat();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -112,6 +116,48 @@ void TestSalvare::esecFaraSalvare()
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("database is locked"));
     QCOMPARE(client_->mesaj().last().icon, 16);
     QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+}
+
+void TestSalvare::documentPreluat_data()
+{
+    QTest::addColumn<QString>("detinator");   // who holds DOC 7's lock row ("" none)
+    QTest::addColumn<bool>("puls");            // this computer's heartbeat runs (it holds a lock)
+    QTest::addColumn<bool>("scris");
+    QTest::newRow("held by this computer") << "PC1" << true << true;
+    QTest::newRow("taken over by another") << "PC2" << true << false;
+    QTest::newRow("opened without a lock") << "PC2" << false << true;
+    QTest::newRow("no lock row") << QString() << true << true;
+}
+
+void TestSalvare::documentPreluat()
+{
+    QFETCH(QString, detinator);
+    QFETCH(bool, puls);
+    QFETCH(bool, scris);
+    platform::db::Legatura &l = client_->legatura();
+    if (!detinator.isEmpty())
+        l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('DOC 7', ?)"), {detinator});
+    if (puls)
+        ModulSubrutine::ReiaSesiunea();
+    {
+        shell::SalvareDocument salvare(nullptr);
+        QCOMPARE(salvare.scrie(QStringLiteral("doc 7 "), [&](shell::ScriereDocument &s) {
+            s.legatura.Execute(QStringLiteral("INSERT INTO SalvareProba (Document) VALUES (?)"), {s.cheie});
+        }), scris);
+    }
+    QCOMPARE(randuri(), scris ? 1 : 0);
+    if (!scris) {
+        QCOMPARE(client_->mesaj().calls().size(), qsizetype(1));
+        QVERIFY2(client_->mesaj().last().text.startsWith(
+                     QStringLiteral("Documentul doc 7 a fost preluat de calculatorul PC2:")),
+                 qPrintable(client_->mesaj().last().text));
+        QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+    }
+    // The other computer's lock stays whatever this one did.
+    if (!detinator.isEmpty())
+        QCOMPARE(l.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = 'DOC 7'"))
+                     ->Fields(0).Value().toString(),
+                 detinator);
 }
 
 QTEST_MAIN(TestSalvare)

@@ -1,13 +1,15 @@
 // A computer killed (SIGKILL) while a document whose lines move stock at entry is open: a trade
 // invoice with lines entered, a production note just started (materials taken, residues given),
 // a consumption note with a line; or just after saving the invoice. Its lock is then found dead by another computer once the
-// heartbeat has expired, or the dead computer starts again. Afterwards nothing of it is left
+// heartbeat has expired, or the dead computer starts again. A program terminated instead
+// (SIGTERM: a logout, a shutdown) ends by itself with the same open document. Afterwards nothing of it is left
 // (no lock, no recorded move), the stock rebuild runs, and the live stock it finds equals the
 // book stock it computes, for every product of every depot.
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
+#include "platform/forms/fereastramdi.h"
 #include "production/productie_comun.h"
 #include "server/blocare.h"
 #include "server/demo.h"
@@ -103,10 +105,12 @@ int deschideSiAsteapta(const QString &folder, const QString &familie)
             return refuzat();
         ia(QStringLiteral("M1"), 0, 4);
     }
+    // Waits as the program does, in its event loop, ending on a termination signal as it does
+    // (heard from before the key is told, so a signal sent at once is not missed).
+    platform::forms::FereastraMdi::handleTerminationSignal();
     std::printf("%s\n", qPrintable(c.DocumentCurent));
     std::fflush(stdout);
-    for (;;)
-        QThread::sleep(1);
+    return QCoreApplication::exec();
 }
 
 // The dead computer's next start on the same company-year.
@@ -156,19 +160,22 @@ private Q_SLOTS:
 void TestStocPrabusire::stocReintorsDupaPrabusire_data()
 {
     QTest::addColumn<QString>("familie");
-    QTest::addColumn<bool>("repornire");   // found by its own start again, else by the heartbeat
+    // How its end is met: "expirat" another computer finds the heartbeat expired, "repornit" the
+    // dead computer starts again, "terminat" the program is terminated and ends by itself.
+    QTest::addColumn<QString>("sfarsit");
     for (const char *familie : {"factura", "productie", "bon"}) {
-        QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << false;
-        QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << true;
+        QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << QStringLiteral("expirat");
+        QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << QStringLiteral("repornit");
+        QTest::addRow("%s, program terminated", familie) << QString::fromLatin1(familie) << QStringLiteral("terminat");
     }
     // Killed after the save, before anything else: nothing may be given back.
-    QTest::addRow("factura salvata, computer restarted") << QStringLiteral("factura salvata") << true;
+    QTest::addRow("factura salvata, computer restarted") << QStringLiteral("factura salvata") << QStringLiteral("repornit");
 }
 
 void TestStocPrabusire::stocReintorsDupaPrabusire()
 {
     QFETCH(QString, familie);
-    QFETCH(bool, repornire);
+    QFETCH(QString, sfarsit);
     fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
     server::createDemo(dir.nume(), 2009);
     platform::db::Legatura l;
@@ -186,14 +193,20 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     const QString cheie = QString::fromUtf8(mort->readLine()).trimmed();
     QVERIFY2(!cheie.isEmpty(), "the document was not started");
     QVERIFY2(stocViu(l).value(QStringLiteral("1/M1")) < inainte.value(QStringLiteral("1/M1")), "no stock was taken");
-    mort->kill();
-    QVERIFY(mort->waitForFinished(10000));
+    if (sfarsit == QLatin1String("terminat")) {
+        mort->terminate();
+        QVERIFY(mort->waitForFinished(30000));
+        QCOMPARE(mort->exitStatus(), QProcess::NormalExit);
+    } else {
+        mort->kill();
+        QVERIFY(mort->waitForFinished(10000));
+    }
 
-    if (repornire) {
+    if (sfarsit == QLatin1String("repornit")) {
         QProcess *din = porneste(this, {QStringLiteral("--reporneste"), dir.nume()});
         QVERIFY(din->waitForFinished(60000));
         QCOMPARE(din->exitCode(), 0);
-    } else {
+    } else if (sfarsit == QLatin1String("expirat")) {
         // Another computer meets the lock once the heartbeat has expired.
         server::setPragBlocareSecunde(1);
         QThread::msleep(2200);

@@ -1,8 +1,8 @@
 // The two roles of a PostgreSQL server: velmora-server, as the owner, makes the demo and gives
 // the client role its rights (grant-role); the program, connected as the client role, logs in
 // on the demo, saves an invoice and reads it back, may make a temporary table, and is refused
-// any change to the schemas and any write to the catalogue. A server folder is refused with a
-// message.
+// any change to the schemas and any write to the catalogue; before the grant the login says which
+// role lacks its rights. A server folder is refused with a message.
 #include "menu/frmbackground.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
@@ -134,12 +134,22 @@ private Q_SLOTS:
             fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), server.bazaPostgres());
             fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
         });
-        QCOMPARE(server::executaLinieComanda({QStringLiteral("grant-role"), server.nume(), rol}), 0);
-
         // The program's session takes the client role as it starts (libpq's options).
+        const QString caRol = server.nume() + QStringLiteral("?options=-c%20role%3D") + rol;
         auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
         platform::forms::FakeMsgBox msgBox;
-        QVERIFY(intraPeDemo(server.nume() + QStringLiteral("?options=-c%20role%3D") + rol, an));
+
+        // Before grant-role the server hides every table from the role: the login says whose
+        // rights are missing and who gives them, not that a table is not there.
+        QVERIFY(!intraPeDemo(caRol, an));
+        QCOMPARE(msgBox.last().title, QStringLiteral("Eroare la conectare"));
+        QVERIFY2(msgBox.last().text.contains(QStringLiteral("Rolul %1 nu are acces la baza de date").arg(rol)) &&
+                     msgBox.last().text.contains(QStringLiteral("grant-role")),
+                 qPrintable(msgBox.last().text));
+        instance<ufrmLogin>().Unload();
+
+        QCOMPARE(server::executaLinieComanda({QStringLiteral("grant-role"), server.nume(), rol}), 0);
+        QVERIFY(intraPeDemo(caRol, an));
         QVERIFY2(mesaje->calls().isEmpty(), qPrintable(mesaje->calls().isEmpty() ? QString() : mesaje->last().text));
         platform::db::Legatura &l = aMdiAlba::instance().Legatura();
         QCOMPARE(l.Execute(QStringLiteral("SELECT current_user"))->Fields(0).Value().toString(), rol);
@@ -157,13 +167,14 @@ private Q_SLOTS:
                                 "CREATE TABLE AdmTessel.Proba (Id INTEGER)",
                                 "UPDATE AdmTessel.Useri SET Administrator = 1",
                                 "INSERT INTO AdmTessel.Societati (Societate, Exercitiu, ModalitateCalcul) VALUES ('X', 1, 'CUMP')"}) {
-            bool refuzat = false;
+            QString refuz;
             try {
                 l.Execute(QString::fromLatin1(sql));
-            } catch (const platform::Eroare &) {
-                refuzat = true;
+            } catch (const platform::Eroare &e) {
+                refuz = e.Descriere;
             }
-            QVERIFY2(refuzat, sql);
+            // A right the role lacks is told as such: trying again would not help.
+            QVERIFY2(refuz.contains(QStringLiteral("nu are acest drept")), qPrintable(sql + QStringLiteral(": ") + refuz));
         }
     }
 
