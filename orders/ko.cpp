@@ -108,9 +108,21 @@ void KO::createControls(QWidget *host)
     for (int i = 0; i < 3; ++i)
         (*cmb)(i)->setListStyle(ComboBox::DropDownList);
 
+    // The column captions stand above the grid, each over its own column; the grid then draws
+    // no heading of its own and sizes its columns to them.
+    const struct { const char *text; double x; } coloane[] = {
+        {"Crt", 180}, {"Cod Produs", 840}, {"Denumire Produs", 2700}, {"Cantitate", 8400},
+        {"Pret", 9900}, {"Valoare", 11400}, {"R", 13300}};
+    QList<QWidget *> titluriColoane;
+    for (const auto &c : coloane) {
+        auto *t = new Label(QString::fromLatin1(c.text), host);
+        t->Move(c.x, 1200, 1400, 255);
+        titluriColoane.append(t);
+    }
     LiniiCo = new platform::linegrids::GrilaLiniiComanda(host);
     LiniiCo->setObjectName(QStringLiteral("LiniiCo"));
-    LiniiCo->Move(120, 1300, 14800, 5200);
+    LiniiCo->Move(120, 1470, 14800, 5050);
+    LiniiCo->setTitluriDeasupra(titluriColoane);
     (new Label(QStringLiteral(" Pentru terminare apasati tasta ESC"), host))->Move(120, 6900, 4000, 255);
     (new Label(QStringLiteral("Total"), host))->Move(10400, 6600, 700, 255);
     lblTot = new platform::controls::AfisajSuma(host);
