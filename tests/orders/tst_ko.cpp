@@ -1001,8 +1001,10 @@ void TestKO::demonstratia()
     auto &lp = platform::forms::instance<orders::OsLp>();
     lp.Load();
     lp.LiniiLp->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte 1L"), 7, true, QStringLiteral("ROL"));
+    // Its price lists are numbered from 0 too: a new one follows them.
+    const int liste = numar(QStringLiteral("SELECT count(*) FROM LP"));
     QVERIFY(lp.SalveazaListaPreturi());
-    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP 1"));
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP %1").arg(liste));
 }
 
 QTEST_MAIN(TestKO)
