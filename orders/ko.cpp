@@ -135,7 +135,7 @@ void KO::createControls(QWidget *host)
 
     frmTip = new Frame(host);
     frmTip->setObjectName(QStringLiteral("frmTip"));
-    frmTip->Move(5000, 2500, 4000, 2200);
+    frmTip->Move(5520, 2895, 4000, 2200);   // centred over the grid
     const char *titluri[] = {"Salveaza si tipareste", " Vizualizeaza", " Salveaza Inregistrare", "Iesire Fara Salvare"};
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTip))->Move(200, 200 + i * 480, 3600, 420);
@@ -149,7 +149,7 @@ void KO::createControls(QWidget *host)
         t->setBackColor(Negru);
         t->setForeColor(Verde);
     }
-    const auto asteapta = shell::FaAsteptarea(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(5770, 3645, 3500, 700), QRectF(300, 250, 3000, 255));
     frmAsteapta = asteapta.cadru;
     asteapta.eticheta->setForeColor(0x0000FF);
 
