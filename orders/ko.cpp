@@ -108,19 +108,20 @@ void KO::createControls(QWidget *host)
     for (int i = 0; i < 3; ++i)
         (*cmb)(i)->setListStyle(ComboBox::DropDownList);
 
-    // The column captions stand above the grid, its columns lined up under them.
-    const struct { const char *text; double stanga, latime; } coloane[] = {
-        {"Crt", 120, 600}, {"Cod Produs", 720, 1700}, {"Denumire Produs", 2420, 4400},
-        {"Cantitate", 6820, 1500}, {"Pret", 8320, 1500}, {"Valoare", 9820, 1800}, {"R", 11620, 600}};
+    // The column captions stand above the grid, each over its own column; the grid then draws
+    // no heading of its own and sizes its columns to them.
+    const struct { const char *text; double x; } coloane[] = {
+        {"Crt", 180}, {"Cod Produs", 840}, {"Denumire Produs", 2700}, {"Cantitate", 8400},
+        {"Pret", 9900}, {"Valoare", 11400}, {"R", 13300}};
     QList<QWidget *> titluriColoane;
     for (const auto &c : coloane) {
         auto *t = new Label(QString::fromLatin1(c.text), host);
-        t->Move(c.stanga, 1230, c.latime, 255);
+        t->Move(c.x, 1200, 1400, 255);
         titluriColoane.append(t);
     }
     LiniiCo = new platform::linegrids::GrilaLiniiComanda(host);
     LiniiCo->setObjectName(QStringLiteral("LiniiCo"));
-    LiniiCo->Move(120, 1500, 14800, 5000);
+    LiniiCo->Move(120, 1470, 14800, 5050);
     LiniiCo->setTitluriDeasupra(titluriColoane);
     (new Label(QStringLiteral(" Pentru terminare apasati tasta ESC"), host))->Move(120, 6900, 4000, 255);
     (new Label(QStringLiteral("Total"), host))->Move(10400, 6600, 700, 255);
@@ -134,7 +135,7 @@ void KO::createControls(QWidget *host)
 
     frmTip = new Frame(host);
     frmTip->setObjectName(QStringLiteral("frmTip"));
-    frmTip->Move(5000, 2500, 4000, 2200);
+    frmTip->Move(5520, 2895, 4000, 2200);   // centred over the grid
     const char *titluri[] = {"Salveaza si tipareste", " Vizualizeaza", " Salveaza Inregistrare", "Iesire Fara Salvare"};
     for (int i = 0; i < 4; ++i)
         cmd->add(i, new CommandButton(QString::fromLatin1(titluri[i]), frmTip))->Move(200, 200 + i * 480, 3600, 420);
@@ -148,7 +149,7 @@ void KO::createControls(QWidget *host)
         t->setBackColor(Negru);
         t->setForeColor(Verde);
     }
-    const auto asteapta = shell::FaAsteptarea(host, QRectF(5200, 3000, 3500, 700), QRectF(300, 250, 3000, 255));
+    const auto asteapta = shell::FaAsteptarea(host, QRectF(5770, 3645, 3500, 700), QRectF(300, 250, 3000, 255));
     frmAsteapta = asteapta.cadru;
     asteapta.eticheta->setForeColor(0x0000FF);
 

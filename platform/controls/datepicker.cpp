@@ -166,8 +166,14 @@ void DatePicker::showValue() {
     QList<Span> spans;
     const QString text = render(value_, &spans);
     spans_ = spans;
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
+    if (lineEdit()->text() == text)
+        return;
+    // A date put in by code (a stored document loaded into the picker that has the focus) stays
+    // selected as the old one was, so the next digits typed replace it.
+    const bool whole = lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text();
+    lineEdit()->setText(text);
+    if (whole)
+        lineEdit()->selectAll();
 }
 
 // The parts of the text are read in the order the format gives them: numbers and words,
@@ -284,11 +290,18 @@ void DatePicker::focusInEvent(QFocusEvent *event) {
     QAbstractSpinBox::focusInEvent(event);
     // The spin box selects only for Tab; a screen moving on with Enter sets the focus from code,
     // and the digits typed then went after the year ("14/dec/2615"). A click places the caret,
-    // and coming back from another window keeps what was being typed.
+    // and coming back from another window keeps what was being typed there. A picker given the
+    // focus by code while another window stood in front (a screen loaded behind its wait
+    // notice, the next order after a message) gets it only when its window comes back: it was
+    // typing nowhere, so it selects like any focus set by code.
+    const bool wasHeld = std::exchange(heldWhenAside_, false);
     switch (event->reason()) {
     case Qt::MouseFocusReason:
-    case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
+        break;
+    case Qt::ActiveWindowFocusReason:
+        if (!wasHeld)
+            lineEdit()->selectAll();
         break;
     default:
         lineEdit()->selectAll();
@@ -299,6 +312,7 @@ void DatePicker::focusInEvent(QFocusEvent *event) {
 void DatePicker::focusOutEvent(QFocusEvent *event) {
     // Another window in front (a message, the calendar) is no leaving: nothing is judged.
     const bool aside = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    heldWhenAside_ = event->reason() == Qt::ActiveWindowFocusReason;
     const bool before = std::exchange(stepAside_, aside);
     QAbstractSpinBox::focusOutEvent(event);
     stepAside_ = before;

@@ -130,6 +130,7 @@ private:
     QString format_ = QStringLiteral("dd/MM/yyyy");
     bool dataChanged_ = false;
     bool stepAside_ = false;   // the focus is leaving only for another window
+    bool heldWhenAside_ = false;   // this picker had the focus when another window came in front
     QList<Span> spans_;
     int currentSpan_ = 0;
     QPointer<MonthView> calendar_;

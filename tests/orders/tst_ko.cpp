@@ -325,6 +325,13 @@ void TestKO::pret_data()
     QTest::newRow("client, kind 0 is not") << 161 << "LP - Normal" << martie << "ROL" << "P1" << false << 0.0;
     QTest::newRow("client, list price") << 161 << "LP 0 - Anual" << martie << "ROL" << "S1" << true << 30.0;
     QTest::newRow("client, list ends before delivery") << 161 << "LP 1 - Martie" << aprilie << "ROL" << "P3" << true << 0.0;
+    // Both days of a list's validity count; the day after it does not.
+    QTest::newRow("client, delivery on the list's first day")
+        << 161 << "LP 1 - Martie" << QDate(2009, 3, 1) << "ROL" << "P3" << true << 6.0;
+    QTest::newRow("client, delivery on the list's last day")
+        << 161 << "LP 1 - Martie" << QDate(2009, 3, 20) << "ROL" << "P3" << true << 6.0;
+    QTest::newRow("client, delivery the day after")
+        << 161 << "LP 1 - Martie" << QDate(2009, 3, 21) << "ROL" << "P3" << true << 0.0;
     QTest::newRow("client, product not in list") << 161 << "LP 0 - Anual" << martie << "ROL" << "P4" << true << 0.0;
     QTest::newRow("supplier, higher price of the last date") << 160 << "LP - Normal" << martie << "ROL" << "P3" << true << 9.0;
     QTest::newRow("supplier, never bought") << 160 << "LP - Normal" << martie << "ROL" << "P4" << true << 0.0;
@@ -672,6 +679,13 @@ void TestKO::greenOnBlackWhereverTheFocusIs()
         Q_EMIT t->LostFocus();
         QVERIFY2(t->ForeColor() != t->BackColor(), qPrintable(t->Name()));
     }
+    // The captions above the lines are the only column heading, each over its own column.
+    LineGridDriver linii(*e.LiniiCo);
+    const QStringList titluri{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
+                              QStringLiteral("Cantitate"),  QStringLiteral("Pret"),
+                              QStringLiteral("Valoare"),    QStringLiteral("R")};
+    QVERIFY(!linii.ownHeading());
+    QCOMPARE(linii.captionsAbove(), titluri);
 }
 
 // A header box that held the focus while a list was open over the window hears no LostFocus when
@@ -988,8 +1002,10 @@ void TestKO::demonstratia()
     auto &lp = platform::forms::instance<orders::OsLp>();
     lp.Load();
     lp.LiniiLp->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte 1L"), 7, true, QStringLiteral("ROL"));
+    // Its price lists are numbered from 0 too: a new one follows them.
+    const int liste = numar(QStringLiteral("SELECT count(*) FROM LP"));
     QVERIFY(lp.SalveazaListaPreturi());
-    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP 1"));
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP %1").arg(liste));
 }
 
 // The column captions stand above the lines, each over its column, and the grid draws no second

@@ -128,6 +128,58 @@ private Q_SLOTS:
         QCOMPARE(picker->Value(), QDateTime(QDate(2003, 3, 15), moment.time()));
     }
 
+    // The focus set by code while another window stands in front reaches the picker only when
+    // its window comes back: typing then replaces the date, as after any focus set by code. A
+    // picker that held the focus when the other window came keeps its caret where it was.
+    void backFromAnotherWindow_data() {
+        QTest::addColumn<bool>("heldBefore");
+        QTest::newRow("focus set meanwhile") << false;
+        QTest::newRow("held before") << true;
+    }
+    void backFromAnotherWindow() {
+        QFETCH(bool, heldBefore);
+        auto picker = shown(moment);
+        auto *edit = picker->findChild<QLineEdit *>();
+        auto *other = new QLineEdit(picker->window());
+        other->show();
+        if (heldBefore)
+            edit->setCursorPosition(2);
+        else
+            QVERIFY(focusOn(other));
+        QWidget inFront;
+        QVERIFY(showActive(&inFront));
+        if (!heldBefore)
+            picker->setFocus(Qt::OtherFocusReason);
+        inFront.hide();
+        QVERIFY(showActive(picker->window()));
+        QTRY_VERIFY(picker->hasFocus());
+        QCOMPARE(edit->hasSelectedText(), !heldBefore);
+        if (heldBefore) {
+            QCOMPARE(edit->cursorPosition(), 2);
+            return;
+        }
+        QStringList messages;
+        setMsgBoxHandler([&](const QString &text, int, const QString &) { messages << text; return 1; });
+        const auto restore = qScopeGuard([] { setMsgBoxHandler({}); });
+        typeText(picker.get(), QStringLiteral("15/mar/03"));
+        sendKey(picker.get(), vbKey::Return);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(picker->Value(), QDateTime(QDate(2003, 3, 15), moment.time()));
+    }
+
+    // A stored document's date put by code into the picker that has the focus, its text
+    // selected, stays selected: the digits typed next replace it.
+    void loadedIntoTheFocusedPickerStaysSelected() {
+        auto picker = shown(moment);
+        auto *edit = picker->findChild<QLineEdit *>();
+        edit->selectAll();
+        picker->setValue(QDateTime(QDate(2003, 1, 2), moment.time()));
+        QCOMPARE(edit->selectedText(), QStringLiteral("02/ian/03"));
+        typeText(picker.get(), QStringLiteral("15/mar/03"));
+        sendKey(picker.get(), vbKey::Return);
+        QCOMPARE(picker->Value(), QDateTime(QDate(2003, 3, 15), moment.time()));
+    }
+
     // Leaving with an impossible date is refused like Enter: the focus comes back to the picker.
     void leavingWithAnImpossibleDateKeepsTheFocus() {
         auto picker = shown(moment);
