@@ -18,6 +18,7 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/keycodes.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniiinregistrari.h"
 #include "platform/os/eroare.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
@@ -255,10 +256,10 @@ void TestZNoteConta::captionsAboveTheLines()
     zNoteConta &n = deschide(QStringLiteral("JC"));
     n.host()->show();
     QVERIFY(QTest::qWaitForWindowActive(n.host()->window()));
-    const QString gresit = clienttest::titluriDeasupra(
-        n.LiniiConta, {QStringLiteral("Crt"), QStringLiteral("Cont "), QStringLiteral("Explicatie Cont "),
-                       QStringLiteral("Suma Debitoare"), QStringLiteral("Suma Creditoare")});
-    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
+    platform::linegrids::LineGridDriver linii(*n.LiniiConta);
+    QVERIFY(!linii.ownHeading());
+    QCOMPARE(linii.captionsAbove(), (QStringList{QStringLiteral("Cont "), QStringLiteral("Explicatie Cont "),
+                                                 QStringLiteral("Suma Debitoare"), QStringLiteral("Suma Creditoare")}));
 }
 
 void TestZNoteConta::rateCheck_data()

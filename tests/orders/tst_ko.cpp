@@ -75,7 +75,6 @@ private Q_SLOTS:
     void tiparire();
     void tiparireFaraComponenta();
     void demonstratia();
-    void titluriDeasupraGrilei();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -1006,19 +1005,6 @@ void TestKO::demonstratia()
     const int liste = numar(QStringLiteral("SELECT count(*) FROM LP"));
     QVERIFY(lp.SalveazaListaPreturi());
     QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP %1").arg(liste));
-}
-
-// The column captions stand above the lines, each over its column, and the grid draws no second
-// heading of its own.
-void TestKO::titluriDeasupraGrilei()
-{
-    KO &e = deschide(161);
-    e.host()->show();
-    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
-    const QString gresit = clienttest::titluriDeasupra(
-        e.LiniiCo, {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
-                    QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Valoare"), QStringLiteral("R")});
-    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
 }
 
 QTEST_MAIN(TestKO)

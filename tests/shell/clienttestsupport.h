@@ -191,35 +191,4 @@ inline bool ramaneCentrata(const QWidget *notita, const QWidget *fereastra)
     return centrata;
 }
 
-// A line grid whose column captions stand above it: the grid draws no heading of its own, each
-// caption shows just above the grid, the first over the line numbers and each other one over the
-// left edge of its column. Empty when so, else what is wrong. The grid's window is shown.
-inline QString titluriDeasupra(QWidget *grila, const QStringList &texte)
-{
-    QCoreApplication::processEvents();
-    auto *vedere = grila->findChild<QTableView *>();
-    if (!vedere)
-        return QStringLiteral("no table in the grid");
-    if (vedere->horizontalHeader()->isVisible())
-        return QStringLiteral("the grid shows its own heading");
-    QWidget *fereastra = grila->window();
-    const QRect grilaPe(grila->mapTo(fereastra, QPoint()), grila->size());
-    for (int i = 0; i < texte.size(); ++i) {
-        const QLabel *gasit = nullptr;
-        for (const QLabel *l : fereastra->findChildren<QLabel *>())
-            if (l->isVisible() && l->text() == texte[i])
-                gasit = l;
-        if (!gasit)
-            return QStringLiteral("no caption \"%1\"").arg(texte[i]);
-        const QRect t(gasit->mapTo(fereastra, QPoint()), gasit->size());
-        if (t.bottom() > grilaPe.top() || grilaPe.top() - t.bottom() > t.height())
-            return QStringLiteral("\"%1\" not just above the grid").arg(texte[i]);
-        const int stanga = i == 0 ? grilaPe.left()
-                                  : vedere->viewport()->mapTo(fereastra, QPoint(vedere->columnViewportPosition(i - 1), 0)).x();
-        if (std::abs(t.left() - stanga) > 4)
-            return QStringLiteral("\"%1\" at %2, its column at %3").arg(texte[i]).arg(t.left()).arg(stanga);
-    }
-    return {};
-}
-
 }  // namespace clienttest

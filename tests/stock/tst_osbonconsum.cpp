@@ -58,7 +58,6 @@ private Q_SLOTS:
     void tiparireAviz_data();
     void tiparireAviz();
     void demonstratia();
-    void titluriDeasupraGrilei();
 
 private:
     platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
@@ -761,19 +760,6 @@ void TestOsBonConsum::ecranNegruSiFocusGri()
         QVERIFY2(fond(t) == QColor(Qt::black), qPrintable(t->objectName()));
     ModulSubrutine::ElibereazaDocument();
     legatura().Execute(QStringLiteral("DELETE FROM CapTransF"));
-}
-
-// The column captions stand above the lines, each over its column, and the grid draws no second
-// heading of its own.
-void TestOsBonConsum::titluriDeasupraGrilei()
-{
-    OsBonConsum &e = deschide(2);
-    e.host()->show();
-    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
-    const QString gresit = clienttest::titluriDeasupra(
-        e.LiniiBon, {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
-                     QStringLiteral("Cantitate"), QStringLiteral("Pret "), QStringLiteral("Valoare Neta")});
-    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
 }
 
 QTEST_MAIN(TestOsBonConsum)

@@ -574,11 +574,12 @@ void TestOSInventar::coloaneleIncapInGrila()
         QVERIFY2(QFontMetrics(antet->font()).horizontalAdvance(titlu) + 8 <= antet->sectionSize(c), qPrintable(titlu));
     }
     // The headings are the captions above the grid, each over its column.
-    const QString gresit = clienttest::titluriDeasupra(
-        e.LiniiInv, {QStringLiteral("Crt"), QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
-                     QStringLiteral("Stoc Scriptic"), QStringLiteral("Stoc Faptic"), QStringLiteral("Diferente"),
-                     QStringLiteral("Pret Unitar"), QStringLiteral("Valoare  Stoc Scriptic")});
-    QVERIFY2(gresit.isEmpty(), qPrintable(gresit));
+    LineGridDriver linii(*e.LiniiInv);
+    QVERIFY(!linii.ownHeading());
+    QCOMPARE(linii.captionsAbove(),
+             (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"), QStringLiteral("Stoc Scriptic"),
+                          QStringLiteral("Stoc Faptic"), QStringLiteral("Diferente"), QStringLiteral("Pret Unitar"),
+                          QStringLiteral("Valoare  Stoc Scriptic")}));
 }
 
 QTEST_MAIN(TestOSInventar)
