@@ -453,10 +453,7 @@ void zInregistrari::Filtreaza()
     default:
         break;
     }
-    // The scroll bars and the rows' places laid out for the columns now, not after the first
-    // paint (the view defers it to a later turn of the event loop): a page painted before it
-    // would be painted again at once, a scroll bar narrower.
-    Grid->view()->doItemsLayout();
+    Grid->layOutPage();
     ActiveazaComenzile();
     Grid->SetFocus();
 }

@@ -33,6 +33,7 @@ void aDocGrid::Filtreaza()
                           {filtreLista_.coloanaSortare, filtreLista_.ordineSortare}))
         return;
     browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
+    Grid->layOutPage();
     ActiveazaComenzile();
     Grid->SetFocus();
 }

@@ -212,6 +212,7 @@ void aaGrid::Filtreaza()
                           {filtreAfisate_.coloana, filtreAfisate_.ordine}))
         return;
     masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
+    Grid->layOutPage();
     ActiveazaLista();
     Grid->SetFocus();
 }

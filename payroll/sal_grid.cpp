@@ -422,6 +422,7 @@ void sal_Grid::Filtreaza()
         esecFiltru();
         return;
     }
+    Grid->layOutPage();
     ActiveazaControalele();
     if (std::exchange(focusPeCalcul_, false))
         (*cmdAction)(0)->SetFocus();

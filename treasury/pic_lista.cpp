@@ -67,6 +67,7 @@ void Pic::Filtreaza()
                           {filtreAfisate_.coloanaSortare, filtreAfisate_.ordineSortare}))
         return;
     treasury::aplicaColoanele(*Grid, tipGrid_);
+    Grid->layOutPage();
     ActiveazaComenzile();
     Grid->SetFocus();
 }

@@ -9,6 +9,7 @@
 #include "platform/os/eroare.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <QDrag>
@@ -219,6 +220,13 @@ void ListGrid::prepareBinding() {
     syncGroupBox();
 }
 
+void ListGrid::layOutPage() {
+    view_->layOutNow();
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateLater);
+    for (QWidget *w : findChildren<QWidget *>())
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+}
+
 // ---- columns ----------------------------------------------------------------------------------
 
 void ListGrid::columnChanged(int index, ColumnChange what) {
@@ -241,7 +249,7 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
         view_->viewport()->update();   // group lines show the format too
         break;
     case ColumnChange::Width:
-        header->resizeSection(index - 1, forms::twipsToPixelsX(column.width_));
+        view_->resizeColumnFromCode(index - 1, forms::twipsToPixelsX(column.width_));
         break;
     case ColumnChange::Visible: {
         view_->setColumnHidden(index - 1, !column.visible_);
@@ -260,9 +268,8 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
 }
 
 void ListGrid::applyColumnLayout() {
-    QHeaderView *header = view_->horizontalHeader();
     for (const ListGridColumn &column : columns_) {
-        header->resizeSection(column.Index() - 1, forms::twipsToPixelsX(column.width_));
+        view_->resizeColumnFromCode(column.Index() - 1, forms::twipsToPixelsX(column.width_));
         view_->setColumnHidden(column.Index() - 1, !column.visible_);
     }
 }

@@ -72,6 +72,13 @@ public:
     void bindAnew(std::shared_ptr<db::Recordset> recordset);
     // Before binding again: clears the sort keys, the groups and the selection.
     void prepareBinding();
+    // Called by a window once it has bound a list and laid its columns out: the table is laid
+    // out now (scroll bars, the rows' places), and the paint requests of the parts just shown
+    // (the grid itself at its first list, a scroll bar the rows bring) join the frame already
+    // due, so the page is painted once, in that frame. (Left to themselves, the layout runs
+    // while the page is being painted and each shown part's request is queued behind that
+    // frame: the page was painted again, whole, in a frame of its own.)
+    void layOutPage();
 
     ListGridColumns &Columns() { return columns_; }
     const ListGridColumns &Columns() const { return columns_; }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -211,6 +212,20 @@ void ListGridView::doItemsLayout() {
         return;
     }
     QTableView::doItemsLayout();
+}
+
+void ListGridView::layOutNow() { executeDelayedItemsLayout(); }
+
+void ListGridView::resizeColumnFromCode(int column, int pixels) {
+    QHeaderView *header = horizontalHeader();
+    if (header->sectionSize(column) == pixels)
+        return;
+    {
+        const QSignalBlocker quiet(header);
+        header->resizeSection(column, pixels);
+    }
+    pending_ = Pending::Other;
+    scheduleDelayedItemsLayout();
 }
 
 void ListGridView::updateGeometries() {

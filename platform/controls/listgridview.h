@@ -46,6 +46,12 @@ public:
     void reset() override;
     // A cell editor is open.
     bool editing() const { return state() == EditingState; }
+    // Lays the table out now if a layout is pending (see ListGrid::layOutPage).
+    void layOutNow();
+    // A column's width set by the program: the table is laid out again with the next layout,
+    // as for a new list, instead of by the timer the table starts for a width the user drags
+    // (which fires after the page is painted and paints it again whole).
+    void resizeColumnFromCode(int column, int pixels);
 
 Q_SIGNALS:
     void groupToggled(int line);

@@ -12,6 +12,7 @@
 #include "platform/db/rowstore.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/twips.h"
 #include "platform/os/eroare.h"
 #include "tests/platform/db/dbtestsupport.h"
 
@@ -718,6 +719,34 @@ private Q_SLOTS:
         w.Grid->Groups().Add(3, 1);
         QCoreApplication::processEvents();
         QVERIFY(paints > 0);
+    }
+
+    // A window's list shown for the first time (the grid shown, bound, its columns laid out by
+    // the window, while a frame is already due for the window's own changes) paints its page
+    // once: the grid's parts just shown, the scroll bar its rows bring and the widths the window
+    // sets are all in that frame, none painted again in a frame of their own.
+    void aFirstListIsPaintedInOneFrame() {
+        QWidget w;
+        w.resize(900, 400);
+        auto *grid = new ListGrid(&w);
+        grid->setGeometry(0, 0, 900, 360);
+        grid->hide();
+        QVERIFY(forms::showActive(&w));
+        QCoreApplication::processEvents();
+        int paints = 0;
+        PaintWatch watch(grid->view()->viewport(), [&] { ++paints; });
+        w.update();   // the wait state's changes
+        grid->clearColumns();
+        grid->show();
+        grid->bindAnew(manyDocuments(200));
+        grid->Columns(3).setWidth(3000);
+        grid->Columns(4).setWidth(1500);
+        grid->layOutPage();
+        QTest::qWait(100);
+        QCOMPARE(paints, 1);
+        QVERIFY(grid->view()->verticalScrollBar()->isVisible());
+        QCOMPARE(grid->view()->horizontalHeader()->sectionSize(2), forms::twipsToPixelsX(3000));
+        QCOMPARE(grid->view()->rowAt(0), 0);
     }
 
     // With MultiSelect the selected rows come in the grid's order and survive a sort.
