@@ -41,6 +41,23 @@ private Q_SLOTS:
     void custodieSiConsignatie();
 
 private:
+    // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
+    Facturi &preiaComanda(const QString &comanda, const QString &serie)
+    {
+        Facturi &f = m->deschide(9);
+        ContextDocument &c = ModulSubrutine::Context();
+        c.InModificare = true;
+        c.DepozitCurent = 1;
+        c.DataDocCurent = QDate(2009, 3, 15);
+        c.DataPlatiiCurenta = QDate(2009, 4, 14);
+        f.EsteStorno = 3;
+        f.DinAviz = comanda;
+        f.txtTert->setText(QStringLiteral("C1"));
+        f.txtAgent->setTag(QStringLiteral("5"));
+        f.SerieAleasa(1, serie);
+        return f;
+    }
+
     std::unique_ptr<Mediu> m;
 };
 
@@ -473,17 +490,8 @@ void TestFacturiDocumente::facturaDinComanda()
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 2, R = 2 WHERE COD = 'P2'"));
     // As the browser hands an order over.
-    Facturi &f = m->deschide(9);
+    Facturi &f = preiaComanda(QStringLiteral("CMD 1"), QStringLiteral("A5"));
     ContextDocument &c = ModulSubrutine::Context();
-    c.InModificare = true;
-    c.DepozitCurent = 1;
-    c.DataDocCurent = QDate(2009, 3, 15);
-    c.DataPlatiiCurenta = QDate(2009, 4, 14);
-    f.EsteStorno = 3;
-    f.DinAviz = QStringLiteral("CMD 1");
-    f.txtTert->setText(QStringLiteral("C1"));
-    f.txtAgent->setTag(QStringLiteral("5"));
-    f.SerieAleasa(1, QStringLiteral("A5"));
     QVERIFY(f.DocumentPornit());
     QVERIFY(!c.InModificare);
     QCOMPARE(f.DinAviz, QString());
@@ -516,17 +524,7 @@ void TestFacturiDocumente::facturaDinComandaInValuta()
     m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
                               " ('CMD 9', 1, 'S5', 'Transport', 1.001, 1), ('CMD 9', 2, 'S5', 'Transport', 1.001, 1),"
                               " ('CMD 9', 3, 'S5', 'Transport', 1.001, 1), ('CMD 9', 4, 'S5', 'Transport', 5.5, 1)"));
-    Facturi &f = m->deschide(9);
-    ContextDocument &c = ModulSubrutine::Context();
-    c.InModificare = true;
-    c.DepozitCurent = 1;
-    c.DataDocCurent = QDate(2009, 3, 15);
-    c.DataPlatiiCurenta = QDate(2009, 4, 14);
-    f.EsteStorno = 3;
-    f.DinAviz = QStringLiteral("CMD 9");
-    f.txtTert->setText(QStringLiteral("C1"));
-    f.txtAgent->setTag(QStringLiteral("5"));
-    f.SerieAleasa(1, QStringLiteral("A4"));
+    Facturi &f = preiaComanda(QStringLiteral("CMD 9"), QStringLiteral("A4"));
     QVERIFY(f.DocumentPornit());
     const auto linii = f.LiniiFacturi->Linii();
     QCOMPARE(linii->NumarElemente(), 5);
