@@ -240,6 +240,46 @@ bool ElibereazaDocument(const QString &cheie)
     return true;
 }
 
+bool ParasesteDocumentul()
+{
+    platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
+    const QString cheie = Context().DocumentCurent.trimmed();
+    platform::db::Legatura *legatura = nullptr;
+    try {
+        legatura = &aMdiAlba::instance().Legatura();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    auto paraseste = [&] {
+        // No key, no lock and no recorded moves: only this computer's Crashed row can be left.
+        if (cheie.isEmpty()) {
+            legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {Sesiune().NumeCalculator});
+            return;
+        }
+        platform::db::Comanda cmd(legatura);
+        cmd.setCommandText(QStringLiteral("ParasesteDocumentul"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(
+            cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, cheie));
+        cmd.Execute();
+    };
+    if (legatura->inTransaction()) {
+        paraseste();
+        return true;
+    }
+    try {
+        platform::db::Tranzactie tranzactie(*legatura);
+        paraseste();
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    return true;
+}
+
 void ReiaSesiunea()
 {
     pornesteSesiunea();

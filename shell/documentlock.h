@@ -47,6 +47,14 @@ bool ElibereazaDocument();
 // current document names meanwhile.
 bool ElibereazaDocument(const QString &cheie);
 
+// Leaves DocumentCurent without saving it (an editor's exit, a load stopped half-way): the stock
+// its lines took or gave while it was entered goes back, as far as the server still records it as
+// this computer's (ParasesteDocumentul): nothing when another computer took the document over
+// after this one's heartbeat was lost, since the server gave it back then. Then the lock is
+// released as by ElibereazaDocument, which a save uses instead: its lines explain the moves. The
+// same transaction and failure rules as ElibereazaDocument; DocumentCurent keeps the key.
+bool ParasesteDocumentul();
+
 // Starts the heartbeat again for the lock DocumentCurent still holds: a caller whose own
 // transaction released the lock (ElibereazaDocument inside it) and then rolled back.
 void ReiaSesiunea();
