@@ -46,6 +46,10 @@ bool ElibereazaDocument();
 // The same for the lock of `cheie`: a save releases the key it wrote, whatever the session's
 // current document names meanwhile.
 bool ElibereazaDocument(const QString &cheie);
+// The release of a lock whose document stays open in its editor (a lookup's Escape): the same,
+// but the record of the stock its lines moved stays (MiscariDeschise), so a program that ends or
+// dies before the document is saved or left still has that stock given back.
+bool ElibereazaDocumentDeschis();
 
 // Leaves DocumentCurent without saving it (an editor's exit, a load stopped half-way): the stock
 // its lines took or gave while it was entered goes back, as far as the server still records it as

@@ -7,7 +7,9 @@
 // book stock it computes, for every product of every depot.
 // A document left unsaved by its editor gives back, with its lock, what its lines moved as far as
 // the server still counts it as this computer's: nothing twice when another computer took the
-// document over meanwhile (this computer's heartbeat lost), its save refused.
+// document over meanwhile (this computer's heartbeat lost), its save refused. A lookup's Escape
+// that gave the lock back while the document stayed open keeps what its lines moved to be given
+// back when the document is left, or when the program ends first.
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -236,20 +238,27 @@ void TestStocPrabusire::documentParasit_data()
 {
     QTest::addColumn<bool>("preluat");        // another computer took the document over first
     QTest::addColumn<bool>("linieStearsa");   // a line deleted after that (its stock given back)
-    QTest::newRow("left unsaved") << false << false;
-    QTest::newRow("taken over, then left") << true << false;
-    QTest::newRow("taken over, a line deleted, then left") << true << true;
+    QTest::addColumn<bool>("escape");         // a lookup's Escape gave the lock back meanwhile
+    QTest::addColumn<bool>("terminat");       // the program ends instead of leaving the document
+    QTest::newRow("left unsaved") << false << false << false << false;
+    QTest::newRow("taken over, then left") << true << false << false << false;
+    QTest::newRow("taken over, a line deleted, then left") << true << true << false << false;
+    QTest::newRow("lookup Escape, then left") << false << false << true << false;
+    QTest::newRow("lookup Escape, then program ended") << false << false << true << true;
 }
 
 void TestStocPrabusire::documentParasit()
 {
     QFETCH(bool, preluat);
     QFETCH(bool, linieStearsa);
+    QFETCH(bool, escape);
+    QFETCH(bool, terminat);
     const QString altul = QStringLiteral("ALT") + Mort;
     fixtures::ServerGol dir;
     server::createDemo(dir.nume(), 2009);
     qputenv("VELMORA_COMPUTER", Mort.toLatin1());
     auto *mesaj = conecteaza(dir.nume());
+    mesaj->clear();
     platform::db::Legatura &l = aMdiAlba::instance().Legatura();
     const QMap<QString, double> inainte = stocViu(l);
 
@@ -287,12 +296,19 @@ void TestStocPrabusire::documentParasit()
         t.commit();
     }
 
-    QVERIFY(ModulSubrutine::ParasesteDocumentul());
-    QVERIFY(!ModulSubrutine::SesiuneActiva());
-    QCOMPARE(stocViu(l), inainte);
     auto numar = [&](const QString &sql, const QString &calculator) {
         return l.Execute(sql, {calculator})->Fields(0).Value().toInt();
     };
+    if (escape) {
+        aMdiAlba::instance().GridFiltru_ApasaEscape();
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), Mort), 0);
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"), Mort), 2);
+    }
+    // Ended as the termination hook and the next start end it.
+    QVERIFY(terminat ? ModulSubrutine::CurataLocurileRamase() : ModulSubrutine::ParasesteDocumentul());
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(mesaj->calls().size(), qsizetype(preluat ? 1 : 0));
+    QCOMPARE(stocViu(l), inainte);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"), Mort), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), Mort), 0);
     // The other computer's lock stays.
