@@ -373,7 +373,7 @@ void FurnizoriEFacturi::IncarcaAviz()
         frmAsteapta->hide();
         if (!text.isEmpty())
             mesaj(text, 16, titlu);
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ParasesteDocumentul();
         documentPornit_ = false;
         Unload();
     };

@@ -71,26 +71,38 @@ bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &
     return false;
 }
 
-void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator)
+void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator, const QString &document)
 {
+    // The rows of the computer, or of its one document: the same condition and values in every
+    // statement below.
+    const QString alDocumentului = document.isEmpty() ? QString() : QStringLiteral(" AND m.Document = ?");
+    QVariantList ale{calculator};
+    if (!document.isEmpty())
+        ale << document;
     QList<int> depozite;
-    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT Depozit FROM MiscariDeschise WHERE ComputerName = ?"),
-                                    {calculator});
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT m.Depozit FROM MiscariDeschise m"
+                                                   " WHERE m.ComputerName = ?") + alDocumentului,
+                                    ale);
          !rs->Eof(); rs->MoveNext())
         depozite << rs->Fields(0).Value().toInt();
     for (int depozit : depozite) {
         if (!depozitValid(depozit))
             continue;
         const QString stoc = numeTabelStocDepozit(depozit);
+        QVariantList valori = ale;
+        valori << depozit;
+        valori += valori;
         // The moves made the rows, so every product recorded has one.
         legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc - (SELECT sum(m.Cantitate) FROM MiscariDeschise m"
-                                        " WHERE m.ComputerName = ? AND m.Depozit = ? AND m.Cod = %1.COD)"
+                                        " WHERE m.ComputerName = ?%2 AND m.Depozit = ? AND m.Cod = %1.COD)"
                                         " WHERE COD IN (SELECT m.Cod FROM MiscariDeschise m"
-                                        " WHERE m.ComputerName = ? AND m.Depozit = ?)")
-                             .arg(stoc),
-                         {calculator, depozit, calculator, depozit});
+                                        " WHERE m.ComputerName = ?%2 AND m.Depozit = ?)")
+                             .arg(stoc, alDocumentului),
+                         valori);
     }
-    legatura.Execute(QStringLiteral("DELETE FROM MiscariDeschise WHERE ComputerName = ?"), {calculator});
+    legatura.Execute(QStringLiteral("DELETE FROM MiscariDeschise WHERE ComputerName = ?") +
+                         QString(alDocumentului).replace(QStringLiteral("m."), QString()),
+                     ale);
 }
 
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator)

@@ -49,8 +49,10 @@ bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &
 
 // Gives the computer's open documents' stock moves back to the depots' live stock (MiscariDeschise
 // holds what each document added, negative for what it took) and deletes those rows: a document
-// never saved leaves no line to explain them.
-void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator);
+// never saved leaves no line to explain them. With `document` given, only that document's moves
+// (the computer leaving it without saving); its other open documents keep theirs.
+void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator,
+                                const QString &document = QString());
 
 // Ends what a computer that is no longer live (or that starts again) left behind: its open
 // documents' stock moves are given back, then every lock row and the Crashed row of it are

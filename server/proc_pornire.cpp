@@ -1,5 +1,6 @@
 #include "server/proc_pornire.h"
 
+#include "platform/db/legatura.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
@@ -15,6 +16,24 @@ void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parame
         throw platform::Eroare(EroareCheieLipsa, QStringLiteral("%1: Name lipseste").arg(numeProcedura), numeProcedura);
     PunctSalvare punct(legatura);
     curataCalculatorul(legatura, calculator);
+    punct.elibereaza();
+}
+
+void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+{
+    const QString numeProcedura = QStringLiteral("ParasesteDocumentul");
+    ApelProcedura apel(numeProcedura,
+                       {{QStringLiteral("Name"), TipParametru::Text, 50}, {QStringLiteral("Document"), TipParametru::Text, 50}},
+                       parametri);
+    const QString calculator = apel.cheie(QStringLiteral("Name"));
+    const QString document = apel.cheie(QStringLiteral("Document"));
+    if (calculator.isEmpty() || document.isEmpty())
+        throw platform::Eroare(EroareCheieLipsa, QStringLiteral("%1: Name sau Document lipseste").arg(numeProcedura),
+                               numeProcedura);
+    PunctSalvare punct(legatura);
+    restituieMiscarileDeschise(legatura, calculator, document);
+    legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {document, calculator});
+    legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
     punct.elibereaza();
 }
 

@@ -18,4 +18,17 @@ namespace server {
 
 void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
 
+// ParasesteDocumentul: a client leaves an open document without saving it (an editor's exit, a
+// load stopped half-way).
+//
+// Parameters, by position, no return value: Name text 50 (the computer), Document text 50 (the
+// document's key). Refused as PornesteCalculatorul is; an empty Document with 50013 too.
+//
+// The stock the document's lines took or gave while it was entered goes back to the depots, as
+// far as the server still records it as that computer's: a document handed to another computer
+// after this one's heartbeat was lost has had it given back already, and nothing is given twice.
+// Then the computer's lock row of the document and its Crashed row are deleted; another
+// computer's lock is never touched. Runs in the caller's transaction under a savepoint.
+void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
+
 }  // namespace server

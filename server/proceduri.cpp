@@ -24,6 +24,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("Start"), Start);
     registru.add(QStringLiteral("AlteDoc"), AlteDoc);
     registru.add(QStringLiteral("PornesteCalculatorul"), PornesteCalculatorul);
+    registru.add(QStringLiteral("ParasesteDocumentul"), ParasesteDocumentul);
     registru.add(QStringLiteral("Vezi"), Vezi, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator,
                  platform::db::ProcedureRegistry::Access::ReadsOnly);

@@ -43,10 +43,12 @@ void aMdiAlba::GridFiltru_ApasaEscape()
         GridFiltru->Inchide();
     GridFiltru.reset();
     // A screen in the middle of a document keeps its lock and heartbeat until its own save or
-    // exit; otherwise whatever this computer still holds is released.
+    // exit; otherwise whatever this computer still holds is released. A document still open
+    // behind the lookup (a return's allocation) keeps the record of the stock its lines moved,
+    // given back should the program end before the document is saved or left.
     const auto *document = dynamic_cast<const shell::EcranDocument *>(ActiveForm());
     if (!document || !document->DocumentPornit())
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ElibereazaDocumentDeschis();
 }
 
 void aMdiAlba::GridFiltru_CevaNou(const QString &Deunde)
@@ -73,7 +75,7 @@ void aMdiAlba::GridFiltru_MesajDeEroare(double Numar, QString &Descriere)
     GridFiltru.reset();
     const auto *document = dynamic_cast<const shell::EcranDocument *>(ActiveForm());
     if (alocare && (!document || !document->DocumentPornit()))
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ElibereazaDocumentDeschis();
 }
 
 double aMdiAlba::TextInNumar(const QString &text)

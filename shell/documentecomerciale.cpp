@@ -150,8 +150,10 @@ void PregatesteNota()
 
 void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit)
 {
+    // Left unsaved: what its lines moved goes back with the lock (nothing that another
+    // computer's takeover already gave back).
     if (documentPornit || ModulSubrutine::Context().InModificare)
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ParasesteDocumentul();
     documentPornit = false;
     editor.Unload();
 }

@@ -206,7 +206,13 @@ bool ElibereazaDocument()
     return ElibereazaDocument(Context().DocumentCurent);
 }
 
-bool ElibereazaDocument(const QString &cheie)
+namespace {
+
+// The release itself. `pastreazaMiscarile`: the document stays open in its editor, whose lines
+// still hold the stock they moved, so the record of those moves outlives the lock row (whose
+// deletion clears it on the server) and is given back if this program ends before the document
+// is saved or left.
+bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
 {
     platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
     const QString calculator = Sesiune().NumeCalculator;
@@ -218,9 +224,22 @@ bool ElibereazaDocument(const QString &cheie)
         return false;
     }
     auto sterge = [&] {
+        QList<QVariantList> miscari;
+        if (pastreazaMiscarile && !cheie.trimmed().isEmpty()) {
+            for (auto rs = legatura->Execute(QStringLiteral("SELECT Depozit, Cod, Cantitate FROM MiscariDeschise"
+                                                            " WHERE ComputerName = ? AND Document = ?"),
+                                             {calculator, cheie.trimmed()});
+                 !rs->Eof(); rs->MoveNext())
+                miscari << QVariantList{rs->Fields(0).Value(), rs->Fields(1).Value(), rs->Fields(2).Value()};
+        }
         legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
         legatura->Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
                           {cheie.trimmed(), calculator});
+        for (const QVariantList &m : miscari)
+            legatura->Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                                             " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
+                                             " DO UPDATE SET Cantitate = excluded.Cantitate"),
+                              {calculator, cheie.trimmed(), m.at(0), m.at(1), m.at(2)});
     };
     // Inside the caller's own save the deletes are part of it, and so is a failure: the
     // caller's guard rolls back and reports.
@@ -234,6 +253,58 @@ bool ElibereazaDocument(const QString &cheie)
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
         // The guard has rolled back by now: the message comes after the transaction.
+        arataEroarea(e);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ElibereazaDocument(const QString &cheie)
+{
+    return elibereaza(cheie, false);
+}
+
+bool ElibereazaDocumentDeschis()
+{
+    return elibereaza(Context().DocumentCurent, true);
+}
+
+bool ParasesteDocumentul()
+{
+    platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
+    const QString cheie = Context().DocumentCurent.trimmed();
+    platform::db::Legatura *legatura = nullptr;
+    try {
+        legatura = &aMdiAlba::instance().Legatura();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    auto paraseste = [&] {
+        // No key, no lock and no recorded moves: only this computer's Crashed row can be left.
+        if (cheie.isEmpty()) {
+            legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {Sesiune().NumeCalculator});
+            return;
+        }
+        platform::db::Comanda cmd(legatura);
+        cmd.setCommandText(QStringLiteral("ParasesteDocumentul"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(
+            cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, cheie));
+        cmd.Execute();
+    };
+    if (legatura->inTransaction()) {
+        paraseste();
+        return true;
+    }
+    try {
+        platform::db::Tranzactie tranzactie(*legatura);
+        paraseste();
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
         arataEroarea(e);
         return false;
     }

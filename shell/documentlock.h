@@ -46,6 +46,18 @@ bool ElibereazaDocument();
 // The same for the lock of `cheie`: a save releases the key it wrote, whatever the session's
 // current document names meanwhile.
 bool ElibereazaDocument(const QString &cheie);
+// The release of a lock whose document stays open in its editor (a lookup's Escape): the same,
+// but the record of the stock its lines moved stays (MiscariDeschise), so a program that ends or
+// dies before the document is saved or left still has that stock given back.
+bool ElibereazaDocumentDeschis();
+
+// Leaves DocumentCurent without saving it (an editor's exit, a load stopped half-way): the stock
+// its lines took or gave while it was entered goes back, as far as the server still records it as
+// this computer's (ParasesteDocumentul): nothing when another computer took the document over
+// after this one's heartbeat was lost, since the server gave it back then. Then the lock is
+// released as by ElibereazaDocument, which a save uses instead: its lines explain the moves. The
+// same transaction and failure rules as ElibereazaDocument; DocumentCurent keeps the key.
+bool ParasesteDocumentul();
 
 // Starts the heartbeat again for the lock DocumentCurent still holds: a caller whose own
 // transaction released the lock (ElibereazaDocument inside it) and then rolled back.

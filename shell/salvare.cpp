@@ -62,7 +62,7 @@ void SalvareDocument::esueaza(const QString &text, int icon, const QString &titl
 
 void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon, const QString &titlu)
 {
-    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::ParasesteDocumentul();
     if (cadruAsteptare)
         cadruAsteptare->hide();
     ModulSubrutine::objMesaj().Arata(text, icon, 0, titlu, 3000, 3000);

@@ -91,7 +91,8 @@ private:
 
 
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
-// validated): the document's lock is released, the wait frame hidden and the text shown.
+// validated): the document is left as by an editor's exit (ModulSubrutine::ParasesteDocumentul),
+// the wait frame hidden and the text shown.
 void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon = 16,
                      const QString &titlu = QStringLiteral("Inregistrare Stearsa"));
 

@@ -129,7 +129,7 @@ void Facturi::IncarcaAviz()
 
     auto sters = [this](const QString &text) {
         mesaj(text, 16, QStringLiteral("Inregistrare Stearsa"));
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ParasesteDocumentul();
         documentPornit_ = false;
         Unload();
     };

@@ -5,6 +5,11 @@
 // (SIGTERM: a logout, a shutdown) ends by itself with the same open document. Afterwards nothing of it is left
 // (no lock, no recorded move), the stock rebuild runs, and the live stock it finds equals the
 // book stock it computes, for every product of every depot.
+// A document left unsaved by its editor gives back, with its lock, what its lines moved as far as
+// the server still counts it as this computer's: nothing twice when another computer took the
+// document over meanwhile (this computer's heartbeat lost), its save refused. A lookup's Escape
+// that gave the lock back while the document stayed open keeps what its lines moved to be given
+// back when the document is left, or when the program ends first.
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -17,6 +22,7 @@
 #include "shell/amdialba.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 #include "shell/stoc.h"
 #include "tests/fixtures/servergol.h"
 
@@ -155,6 +161,8 @@ private Q_SLOTS:
     void initTestCase() { server::inregistreazaProceduri(); }
     void stocReintorsDupaPrabusire_data();
     void stocReintorsDupaPrabusire();
+    void documentParasit_data();
+    void documentParasit();
 };
 
 void TestStocPrabusire::stocReintorsDupaPrabusire_data()
@@ -224,6 +232,87 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     for (auto it = scriptic.cbegin(); it != scriptic.cend(); ++it)
         QVERIFY2(qFuzzyCompare(1 + viu.value(it.key()), 1 + it.value()),
                  qPrintable(QStringLiteral("%1: live %2, book %3").arg(it.key()).arg(viu.value(it.key())).arg(it.value())));
+}
+
+void TestStocPrabusire::documentParasit_data()
+{
+    QTest::addColumn<bool>("preluat");        // another computer took the document over first
+    QTest::addColumn<bool>("linieStearsa");   // a line deleted after that (its stock given back)
+    QTest::addColumn<bool>("escape");         // a lookup's Escape gave the lock back meanwhile
+    QTest::addColumn<bool>("terminat");       // the program ends instead of leaving the document
+    QTest::newRow("left unsaved") << false << false << false << false;
+    QTest::newRow("taken over, then left") << true << false << false << false;
+    QTest::newRow("taken over, a line deleted, then left") << true << true << false << false;
+    QTest::newRow("lookup Escape, then left") << false << false << true << false;
+    QTest::newRow("lookup Escape, then program ended") << false << false << true << true;
+}
+
+void TestStocPrabusire::documentParasit()
+{
+    QFETCH(bool, preluat);
+    QFETCH(bool, linieStearsa);
+    QFETCH(bool, escape);
+    QFETCH(bool, terminat);
+    const QString altul = QStringLiteral("ALT") + Mort;
+    fixtures::ServerGol dir;
+    server::createDemo(dir.nume(), 2009);
+    qputenv("VELMORA_COMPUTER", Mort.toLatin1());
+    auto *mesaj = conecteaza(dir.nume());
+    mesaj->clear();
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    const QMap<QString, double> inainte = stocViu(l);
+
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    c.DataDocCurent = Ziua;
+    c.DataPlatiiCurenta = Ziua;
+    c.EcCurent = 5;
+    QCOMPARE(incepe(0, 20, QString(), 0, 0), 0);
+    const QString cheie = c.DocumentCurent;
+    ia(QStringLiteral("M1"), 0, 3);
+    ia(QStringLiteral("P2"), 0, 2);
+    QCOMPARE(stocViu(l).value(QStringLiteral("1/M1")), inainte.value(QStringLiteral("1/M1")) - 3);
+
+    if (preluat) {
+        // This computer's heartbeat does not reach the server: the other one is handed the
+        // document (refused once, as after a computer left improperly, then granted).
+        server::setPragBlocareSecunde(1);
+        QThread::msleep(2200);
+        QCOMPARE(server::blocheaza(l, cheie, 1, QString(), altul), server::RezultatBlocare::Expirata);
+        server::setPragBlocareSecunde(server::PragBlocareImplicit);
+        QCOMPARE(server::blocheaza(l, cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
+        QCOMPARE(stocViu(l), inainte);
+        QVERIFY(!shell::SalvareDocument(nullptr).scrie(cheie, [](shell::ScriereDocument &s) {
+            s.legatura.Execute(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea)"
+                                              " VALUES (?, 1, 'M1', 3)"),
+                               {s.cheie});
+        }));
+        QVERIFY(mesaj->last().text.contains(QStringLiteral("a fost preluat de calculatorul ") + altul));
+    }
+    if (linieStearsa) {
+        double c0 = 0;
+        shell::TranzactieStoc t;
+        ModulSubrutine::MiscaStocul(true, QStringLiteral("M1"), 3, c0);
+        t.commit();
+    }
+
+    auto numar = [&](const QString &sql, const QString &calculator) {
+        return l.Execute(sql, {calculator})->Fields(0).Value().toInt();
+    };
+    if (escape) {
+        aMdiAlba::instance().GridFiltru_ApasaEscape();
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), Mort), 0);
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"), Mort), 2);
+    }
+    // Ended as the termination hook and the next start end it.
+    QVERIFY(terminat ? ModulSubrutine::CurataLocurileRamase() : ModulSubrutine::ParasesteDocumentul());
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(mesaj->calls().size(), qsizetype(preluat ? 1 : 0));
+    QCOMPARE(stocViu(l), inainte);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"), Mort), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), Mort), 0);
+    // The other computer's lock stays.
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), altul), preluat ? 1 : 0);
 }
 
 int main(int argc, char **argv)
