@@ -4,78 +4,17 @@
 // control the user sees with the same editor freshly opened.
 #include "tradedocstestsupport.h"
 
-#include <QAbstractButton>
+#include "tests/fixtures/aspectecran.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTableView>
 
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
-
-namespace {
-
-QString culoare(const QWidget *w, QPalette::ColorRole rol)
-{
-    const QPalette::ColorGroup grup = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
-    return w->palette().color(grup, rol).name();
-}
-
-// What the user sees of each control shown on the form: enabled or greyed, its text, its colours.
-// Keyed by the control's path of names (a class name and a rank where a widget has no name).
-QMap<QString, QString> aspect(QWidget *forma)
-{
-    QMap<QString, QString> out;
-    std::function<void(QWidget *, const QString &)> parcurge = [&](QWidget *w, const QString &cale) {
-        QString text;
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            text = e->text();
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            text = l->text();
-        else if (auto *b = qobject_cast<QAbstractButton *>(w))
-            text = b->text();
-        out.insert(cale, QStringLiteral("%1 text=[%2] fond=%3/%4 scris=%5/%6 stil=[%7]")
-                             .arg(w->isEnabled() ? QStringLiteral("activ") : QStringLiteral("gri"), text,
-                                  culoare(w, QPalette::Window), culoare(w, QPalette::Base),
-                                  culoare(w, QPalette::WindowText), culoare(w, QPalette::Text), w->styleSheet()));
-        QHash<QString, int> rang;
-        for (QObject *o : w->children()) {
-            auto *copil = qobject_cast<QWidget *>(o);
-            if (!copil || copil->isWindow() || !copil->isVisibleTo(forma))
-                continue;
-            QString nume = copil->objectName().isEmpty() ? QString::fromLatin1(copil->metaObject()->className())
-                                                         : copil->objectName();
-            nume += QLatin1Char('#') + QString::number(rang[nume]++);
-            parcurge(copil, cale + QLatin1Char('/') + nume);
-        }
-    };
-    parcurge(forma, forma->objectName());
-    return out;
-}
-
-QString focus()
-{
-    QWidget *w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
-}
-
-// The differences, one a line: what fresh shows, then what the reset shows.
-QString deosebiri(const QMap<QString, QString> &proaspat, const QMap<QString, QString> &dupa)
-{
-    QStringList out;
-    QSet<QString> chei(proaspat.keyBegin(), proaspat.keyEnd());
-    for (auto it = dupa.keyBegin(); it != dupa.keyEnd(); ++it)
-        chei.insert(*it);
-    QStringList ordonate(chei.begin(), chei.end());
-    ordonate.sort();
-    for (const QString &k : ordonate)
-        if (proaspat.value(k) != dupa.value(k))
-            out << k + QStringLiteral("\n  fresh: ") + proaspat.value(k, QStringLiteral("(not shown)")) +
-                       QStringLiteral("\n  reset: ") + dupa.value(k, QStringLiteral("(not shown)"));
-    return out.join(QLatin1Char('\n'));
-}
-
-}  // namespace
+using fixtures::aspect;
+using fixtures::culoare;
+using fixtures::deosebiri;
+using fixtures::focus;
 
 class TestFacturiResetare : public QObject {
     Q_OBJECT
