@@ -551,6 +551,10 @@ void Facturi::DocumentNou()
     // above its first line.
     StergeLinii();
     LiniiFacturi->Activeaza(false);
+    // An invoice made from delivery notes shows its lines view-only; the next document is
+    // entered again, on lines that look as in a freshly opened editor.
+    LiniiFacturi->setVizualizeaza(false);
+    LiniiFacturi->Vizul();
     for (AfisajSuma *a : {txtAccizeJos.data(), txtVAlNet.data(), txtTVA1.data(), txtVAlTOT.data()})
         a->setValoare(0);
     for (int i = 1; i <= 9; ++i)

@@ -254,8 +254,13 @@ void GrilaLiniiBaza::Vizul()
     inregistreaza(QStringLiteral("Vizul"), {});
     // Read-only lines on the application's grey, not on the form's own background: the forms
     // are black and the lines' text is dark, so the form's colour would hide every line.
-    QPalette p = view_->palette();
-    p.setColor(QPalette::Base, vizualizeaza_ ? QPalette().color(QPalette::Window) : QPalette().color(QPalette::Base));
+    // Back to editable lines (a new document after a view-only one), the view takes again the
+    // colours it had before its first view-only turn.
+    if (!paletaEditabila_)
+        paletaEditabila_ = view_->palette();
+    QPalette p = *paletaEditabila_;
+    if (vizualizeaza_)
+        p.setColor(QPalette::Base, QPalette().color(QPalette::Window));
     view_->setPalette(p);
     aranjeazaEditorul();
 }
@@ -264,9 +269,17 @@ void GrilaLiniiBaza::Activeaza(bool on)
 {
     inregistreaza(QStringLiteral("Activeaza"), {on});
     activ_ = on;
-    setEnabled(on);
-    if (on)
+    // Stopped line work is no disabled control: the grid keeps the look it has when its editor
+    // is freshly opened (a disabled view would turn the lines grey after every save), and only
+    // stops taking the focus, the keys and the clicks until it is given back its work.
+    editor_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    if (on) {
         Foc(coloana_);
+        return;
+    }
+    editor_->setReadOnly(true);
+    if (editor_->hasFocus())
+        editor_->clearFocus();
 }
 
 void GrilaLiniiBaza::Foc(int col)
@@ -346,7 +359,7 @@ void GrilaLiniiBaza::aranjeazaEditorul(Asezare asezare)
         aseazaEditorul();
     else
         amanaAsezarea();
-    editor_->setReadOnly(!editabila(linie_, coloana_));
+    editor_->setReadOnly(!activ_ || !editabila(linie_, coloana_));
     // The cell keeps its column's alignment under the editor, while typing and after the lines end.
     editor_->setAlignment(LineGridTableModel::aliniere(coloane_.at(coloana_).camp));
     editor_->setText(textCelula(*linii_->Element(linie_), coloana_));

@@ -22,11 +22,13 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QTableView;
@@ -271,6 +273,7 @@ private:
     int nrLiniiDoc_ = 200;
     quint8 clasaDoc_ = 0;
     bool vizualizeaza_ = false;
+    std::optional<QPalette> paletaEditabila_;   // the view's colours before its first Vizul
     bool activ_ = true;
     int linieTextInLucru_ = 0;   // the line Alt+T made a text line, until its text is entered
     int umplere_ = 0;            // open fills (incepeUmplerea)

@@ -27,6 +27,9 @@ bool GrilaLiniiBaza::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor_ && event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
+        // A grid whose line work is stopped takes no key, typed text included.
+        if (!activ_)
+            return true;
         // Outside a form nobody offered the key to the grid yet; inside one, a key the grid
         // handles never gets here, so offering it again changes nothing.
         if (trateazaTasta(platform::forms::vbKeyCode(e), platform::forms::vbShift(e->modifiers())))

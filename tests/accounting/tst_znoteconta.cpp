@@ -23,6 +23,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/reportfactory.h"
+#include "tests/fixtures/aspectecran.h"
 #include "tests/shell/clienttestsupport.h"
 
 #include <QSqlQuery>
@@ -548,6 +549,8 @@ void TestZNoteConta::saveAndLoad()
 void TestZNoteConta::secondNoteInTheSameWindow()
 {
     zNoteConta &n = deschide(QStringLiteral("OD"));
+    // The next note starts on the screen of a freshly opened editor.
+    const QMap<QString, QString> proaspat = fixtures::aspect(n.host());
     const QStringList conturi{QStringLiteral("6022"), QStringLiteral("5121")};
     for (const QString &cont : conturi) {
         (*n.txt)(0)->setText(QStringLiteral("F ") + cont);
@@ -561,6 +564,8 @@ void TestZNoteConta::secondNoteInTheSameWindow()
         QVERIFY(n.frmAntet->isEnabled());
         QCOMPARE((*n.txt)(0)->Text(), QString());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(n.Data.data()));
+        const QString d = fixtures::deosebiri(proaspat, fixtures::aspect(n.host()));
+        QVERIFY2(d.isEmpty(), qPrintable(d));
     }
     // Each note as "number:accounts in line order".
     QStringList note;

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void anAccountingEntryEndsOnlyBalanced_data();
     void anAccountingEntryEndsOnlyBalanced();
     void anEntryLeftWithoutLinesTakesTypingAgain();
+    void aStoppedGridKeepsItsLookAndTakesNoKeys_data();
+    void aStoppedGridKeepsItsLookAndTakesNoKeys();
 };
 
 // The documents' line grids head their line-number column "Crt", in the corner above the
@@ -478,6 +480,52 @@ void TestGrilaLiniiBaza::anEntryLeftWithoutLinesTakesTypingAgain()
     QVERIFY(g.editor()->hasFocus());
     QTest::keyClicks(g.editor(), QStringLiteral("6022"));
     QCOMPARE(g.editor()->text(), QStringLiteral("6022"));
+}
+
+// A grid whose line work is stopped (a new document, a side frame up) looks as it does freshly
+// made, its lines on the same background, and takes neither the focus nor typed text until its
+// work is given back.
+void TestGrilaLiniiBaza::aStoppedGridKeepsItsLookAndTakesNoKeys_data()
+{
+    // The grids whose lines are typed from their code (a receipt's and a stock-taking's are not).
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::newRow("accounting note") << FacereGrila([] { return new GrilaLiniiInregistrari; });
+    QTest::newRow("invoice") << FacereGrila([] { return new GrilaLiniiFactura; });
+    QTest::newRow("stock document") << FacereGrila([] { return new GrilaLiniiMiscare; });
+    QTest::newRow("order") << FacereGrila([] { return new GrilaLiniiComanda; });
+    QTest::newRow("price list") << FacereGrila([] { return new GrilaLiniiTarif; });
+}
+
+void TestGrilaLiniiBaza::aStoppedGridKeepsItsLookAndTakesNoKeys()
+{
+    QFETCH(FacereGrila, fa);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    g->resize(900, 300);
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    g->Linii()->Adauga(1, QString(), QString(), QString(), 0, 0, 0, 0, 3, 0, QString());
+    g->Foc(0);
+    QVERIFY(g->editor()->isVisible());
+    QVERIFY(!g->editor()->isReadOnly());
+    const auto fond = [&] { return g->vedere()->viewport()->palette().color(QPalette::Base); };
+    const QColor proaspat = fond();
+
+    g->Activeaza(false);
+    QCOMPARE(fond(), proaspat);
+    QVERIFY(g->isEnabled());
+    QCOMPARE(g->editor()->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!g->editor()->hasFocus());
+    const QString inainte = g->textEditor();
+    QTest::keyClicks(g->editor(), QStringLiteral("9"));
+    QCOMPARE(g->textEditor(), inainte);
+    QCOMPARE(g->Linii()->NumarElemente(), 1);
+
+    g->Activeaza(true);
+    QCOMPARE(fond(), proaspat);
+    QCOMPARE(g->editor()->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(!g->editor()->isReadOnly());
+    QTest::keyClicks(g->editor(), QStringLiteral("9"));
+    QVERIFY(g->textEditor() != inainte);
 }
 
 QTEST_MAIN(TestGrilaLiniiBaza)

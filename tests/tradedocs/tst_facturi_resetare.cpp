@@ -1,0 +1,142 @@
+// The trade editor after a reset looks as it does freshly opened: the next document is entered on
+// the same screen a newcomer sees first. Each row walks the editor of one class through a way out
+// of a document (a save, an Escape in the header, a stored document left) and compares every
+// control the user sees with the same editor freshly opened.
+#include "tradedocstestsupport.h"
+
+#include "tests/fixtures/aspectecran.h"
+
+#include <QApplication>
+#include <QTableView>
+
+using namespace tradedocstest;
+using platform::components::FakeFereastraCautare;
+using fixtures::aspect;
+using fixtures::culoare;
+using fixtures::deosebiri;
+using fixtures::focus;
+
+class TestFacturiResetare : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m = std::make_unique<Mediu>(); }
+    void init() { m->inainte(); }
+    void cleanup() { m->dupa(); }
+    void cleanupTestCase() { m.reset(); }
+
+    void caProaspat_data();
+    void caProaspat();
+
+private:
+    // A new document of class `ec` numbered and given one line, as the keys bring it there.
+    void incepe(Facturi &f, int ec, int numar);
+    std::unique_ptr<Mediu> m;
+};
+
+void TestFacturiResetare::incepe(Facturi &f, int ec, int numar)
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const bool client = tradedocs::clasaClient(ec);
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 4, 14);
+    f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
+    f.txtClient->setCaption(client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtAgent->setText(QStringLiteral("Mihai"));
+    if (client) {
+        f.txtDocument->setText(QStringLiteral("/"));
+        apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+        QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"),
+                                                        ec == 5 ? QStringLiteral("AV") : QStringLiteral("FC")));
+    } else {
+        f.txtSerie->setText(QStringLiteral("FF"));
+        f.txtDocument->setText(QString::number(numar));
+        apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+    }
+    QVERIFY(f.DocumentPornit());
+    f.LiniiFacturi->Linii()->Adauga(2, QString(), QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 10, 0, 19, 3, 0,
+                                    QString());
+    f.LiniiFacturi->Linii()->setModificat(true);
+    f.txtVAlNet->setValoare(10);
+    f.txtTVA1->setValoare(1.9);
+    f.txtVAlTOT->setValoare(11.9);
+}
+
+void TestFacturiResetare::caProaspat_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("iesire");
+    QTest::newRow("client invoice saved") << 9 << "save";
+    QTest::newRow("client delivery note saved") << 5 << "save";
+    QTest::newRow("supplier invoice saved") << 59 << "save";
+    // An invoice made from delivery notes shows its lines view-only until it is saved.
+    QTest::newRow("client invoice with view-only lines saved") << 9 << "save view-only";
+    QTest::newRow("client invoice dropped by Escape on its number") << 9 << "escape";
+    QTest::newRow("supplier invoice dropped by Escape on its number") << 59 << "escape";
+    QTest::newRow("stored view-only invoice left, editor opened again") << 9 << "stored";
+}
+
+void TestFacturiResetare::caProaspat()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, iesire);
+    m->mesaj().setDefaultAnswer(platform::components::CutieMesaj::Nu);
+    Facturi &f = m->deschide(ec);
+    const QMap<QString, QString> proaspat = aspect(f.host());
+    const QString focusProaspat = focus();
+    QVERIFY(!focusProaspat.isEmpty());
+    const QString fondLinii = culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base);
+
+    static int numar = 40;
+    if (iesire == QLatin1String("stored")) {
+        m->executa(QStringLiteral(
+            "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent, Client,"
+            " [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA], Accize, DateFactura,"
+            " NrEx, Validat) VALUES ('FC 91', 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000,"
+            " 100, 19, 0, '', 30, 1)"));
+        m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                                  " Pret, Discount, TVA, Accize, PretAchizitie)"
+                                  " VALUES ('FC 91', 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7)"));
+        ContextDocument &c = ModulSubrutine::Context();
+        c.DocumentCurent = QStringLiteral("FC 91");
+        c.DepozitCurent = 1;
+        QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
+                                                QString(), QString(), QString(), 0, QString(), 0),
+                 0);
+        f.IncarcaAviz();
+        QVERIFY(f.LiniiFacturi->vizualizeaza());
+        // Escape on the partner leaves a stored document: the browser comes back, the editor
+        // goes, and the next document opens it again.
+        f.txtTert->SetFocus();
+        apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        QVERIFY(!f.isLoaded());
+        m->deschide(ec);
+    } else {
+        incepe(f, ec, ++numar);
+        if (QTest::currentTestFailed())
+            return;
+        if (iesire == QLatin1String("save view-only")) {
+            f.LiniiFacturi->setVizualizeaza(true);
+            f.LiniiFacturi->Vizul();
+        }
+        if (iesire.startsWith(QLatin1String("save"))) {
+            // As the lines end: the grid gives up its work for the transport frame's buttons.
+            f.LiniiFacturi->Activeaza(false);
+            QVERIFY(f.SalveazaTOT());
+        } else {
+            f.txtDocument->SetFocus();
+            apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Escape);
+        }
+    }
+    QVERIFY(f.isLoaded());
+    QCOMPARE(focus(), focusProaspat);
+    QCOMPARE(culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base), fondLinii);
+    QVERIFY(!f.LiniiFacturi->vizualizeaza());
+    const QString d = deosebiri(proaspat, aspect(f.host()));
+    QVERIFY2(d.isEmpty(), qPrintable(d));
+}
+
+QTEST_MAIN(TestFacturiResetare)
+#include "tst_facturi_resetare.moc"
