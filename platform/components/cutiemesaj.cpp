@@ -200,4 +200,10 @@ bool confirmaStergerea(CutieMesaj &cutie)
                         QStringLiteral("Stergere Inregistrare"), 0, 0) != CutieMesaj::Nu;
 }
 
+bool confirmaIesireaFaraSalvare(CutieMesaj &cutie, const QString &titlu)
+{
+    return cutie.Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), CutieMesaj::Intrebare, CutieMesaj::DaNu, titlu,
+                       0, 0) != CutieMesaj::Nu;
+}
+
 }  // namespace platform::components
