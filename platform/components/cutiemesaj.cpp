@@ -189,7 +189,12 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
         const QPoint origin = anchor ? anchor->geometry().topLeft() : QPoint();
         dialog.move(origin + QPoint(platform::forms::twipsToPixelsX(x), platform::forms::twipsToPixelsY(y)));
     }
+    QPointer<QWidget> activa = QApplication::activeWindow();
     const int answer = dialog.exec();
+    // The window the user was typing in takes the keyboard again once the box is gone: with no
+    // window manager to hand it back, the keys after a "No" went nowhere.
+    if (activa && activa != &dialog && activa->isVisible())
+        activa->activateWindow();
     // A box whose loop was ended from outside (a termination signal) was answered by nobody.
     return answer == 0 ? (question ? Nu : OK) : answer;
 }
@@ -198,6 +203,12 @@ bool confirmaStergerea(CutieMesaj &cutie)
 {
     return cutie.Arata(QStringLiteral("Doriti Stergerea Inregistrarii ?"), CutieMesaj::Intrebare, CutieMesaj::DaNu,
                         QStringLiteral("Stergere Inregistrare"), 0, 0) != CutieMesaj::Nu;
+}
+
+bool confirmaIesireaFaraSalvare(CutieMesaj &cutie, const QString &titlu)
+{
+    return cutie.Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), CutieMesaj::Intrebare, CutieMesaj::DaNu, titlu,
+                       0, 0) != CutieMesaj::Nu;
 }
 
 }  // namespace platform::components

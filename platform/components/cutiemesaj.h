@@ -35,6 +35,10 @@ private:
 // Yes and No). True unless the answer is No.
 bool confirmaStergerea(CutieMesaj &cutie);
 
+// The question an editor asks before it is left with typing not saved ("Doriti sa iesiti fara
+// salvare ?", Yes and No, under the editor's title). True unless the answer is No.
+bool confirmaIesireaFaraSalvare(CutieMesaj &cutie, const QString &titlu);
+
 // The text as the box lays it out: CR LF, lone CR and LF all become one line break.
 QString textMesaj(const QString &text);
 

@@ -67,6 +67,7 @@ EditorAbsente::EditorAbsente(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdSalveaza, &QPushButton::clicked, this,
             [this] { Salveaza(txtZile->value(), txtFirma->value(), txtStat->value()); });
     connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+    modificari_.urmareste(this);
 }
 
 void EditorAbsente::Deschide(platform::db::Legatura &legatura, const QString &Nume, const QString &Prenume,
@@ -90,6 +91,7 @@ void EditorAbsente::Deschide(platform::db::Legatura &legatura, const QString &Nu
     } catch (const platform::Eroare &e) {
         lblMesaj_->setText(e.Descriere);
     }
+    modificari_.uita();
     show();
     raise();
     activateWindow();
@@ -122,7 +124,16 @@ bool EditorAbsente::Salveaza(double zile, double indemnizatieFirma, double indem
         refuz = e.Descriere;
     }
     lblMesaj_->setText(refuz);
+    if (refuz.isEmpty())
+        modificari_.uita();
     return refuz.isEmpty();
+}
+
+CutieMesaj &EditorAbsente::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
 }
 
 QString EditorAbsente::mesaj() const { return lblMesaj_->text(); }
@@ -130,6 +141,9 @@ QString EditorAbsente::mesaj() const { return lblMesaj_->text(); }
 void EditorAbsente::Iesire_()
 {
     if (iesit_)
+        return;
+    // Values typed and not saved are lost on leaving: the user says so first, or stays.
+    if (modificari_.modificat() && !confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle()))
         return;
     iesit_ = true;
     hide();

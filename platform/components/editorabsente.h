@@ -4,7 +4,10 @@
 // one the company bears and the one the state bears. A save writes them into the row of
 // sal_sal and has the server recompute the row (sal_modi), in one transaction; it is refused
 // while the month and work group are validated. The window raises FaUnload exactly once, when
-// the user leaves it.
+// the user leaves it, after asking when values typed were not saved.
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/tastaiesire.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -32,6 +35,9 @@ public:
     bool Salveaza(double zile, double indemnizatieFirma, double indemnizatieStat);
     void Iesire_();
     QString mesaj() const;
+    // The message box that asks before values typed and not saved are left (the program's one
+    // box); without it the editor asks through a box of its own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
 
     QDoubleSpinBox *txtZile = nullptr;
     QDoubleSpinBox *txtFirma = nullptr;
@@ -48,7 +54,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    CutieMesaj &cutieMesaj();
+
     QPointer<platform::db::Legatura> legatura_;
+    QPointer<CutieMesaj> cutie_;
+    UrmaModificari modificari_;
     QString cod_, grupa_;
     int t_ = 0;
     QLabel *lblAngajat_ = nullptr;

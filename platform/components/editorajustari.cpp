@@ -164,9 +164,7 @@ bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool de
         lblMesaj_->setText(e.Descriere);
         return false;
     }
-    cheie_ = cheie;
-    setWindowTitle(cheie_);
-    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    salvat(cheie, cheie);
     return true;
 }
 

@@ -244,9 +244,7 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
         lblMesaj_->setText(e.Descriere);
         return false;
     }
-    cheie_ = cheie;
-    setWindowTitle((tip_ == 2 ? QStringLiteral("Alte Incasari - ") : QStringLiteral("Alte Plati - ")) + cheie_);
-    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    salvat(cheie, (tip_ == 2 ? QStringLiteral("Alte Incasari - ") : QStringLiteral("Alte Plati - ")) + cheie);
     return true;
 }
 

@@ -37,6 +37,7 @@ void EditorDocumentSimplu::aseaza(QFormLayout *form, int latime, int inaltime)
     tot->addWidget(lblMesaj_);
     tot->addLayout(butoane);
     resize(latime, inaltime);
+    modificari_.urmareste(this);
 }
 
 void EditorDocumentSimplu::incepeDeschiderea(platform::db::Legatura &legatura, quint8 tip, bool doarCitire,
@@ -56,6 +57,7 @@ void EditorDocumentSimplu::arataDeschis(std::initializer_list<QWidget *> campuri
         w->setEnabled(!doarCitire_);
     cmdSalveaza->setEnabled(!doarCitire_);
     setWindowTitle(titlu);
+    modificari_.uita();
     show();
     raise();
     activateWindow();
@@ -89,8 +91,28 @@ void EditorDocumentSimplu::Iesire_() { close(); }
 
 QString EditorDocumentSimplu::mesaj() const { return lblMesaj_->text(); }
 
+void EditorDocumentSimplu::salvat(const QString &cheie, const QString &titlu)
+{
+    cheie_ = cheie;
+    setWindowTitle(titlu);
+    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    modificari_.uita();
+}
+
+CutieMesaj &EditorDocumentSimplu::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
+}
+
 void EditorDocumentSimplu::closeEvent(QCloseEvent *event)
 {
+    // A document typed and not saved is lost on leaving: the user says so first, or stays.
+    if (!iesit_ && modificari_.modificat() && !confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle())) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!iesit_) {
         iesit_ = true;

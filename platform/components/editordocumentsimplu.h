@@ -2,8 +2,11 @@
 // The shell of the small one-document editors (a balance correction, an other payment or
 // receipt): a window of its own with the fields in a form, a red message line and the Save and
 // Exit buttons at the right; Enter moves from field to field and presses the focused button,
-// Escape or Exit closes it, and FaUnload is raised exactly once per opening. A new document takes the next free number of its prefix when it is saved, inside the
+// Escape or Exit closes it (asking first when something typed was not saved), and FaUnload is raised exactly once per opening. A new document takes the next free number of its prefix when it is saved, inside the
 // save's transaction, so two computers never share one.
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/tastaiesire.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -25,6 +28,9 @@ public:
     bool doarCitire() const { return doarCitire_; }
     quint8 tip() const { return tip_; }
     QString mesaj() const;
+    // The message box that asks before a document typed and not saved is left (the program's
+    // one box); without it the editor asks through a box of its own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
 
     QPushButton *cmdSalveaza = nullptr;
     QPushButton *cmdIesire = nullptr;
@@ -50,6 +56,9 @@ protected:
     bool incepeSalvarea();
     // The next key "<prefix><n>" of `tabel`'s Document column; inside the caller's transaction.
     QString urmatoareaCheie(const QString &tabel, const QString &prefix);
+    // The end of a save that was written: the key kept, shown in the title and the message line,
+    // and what was typed counts as saved.
+    void salvat(const QString &cheie, const QString &titlu);
 
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -61,6 +70,10 @@ protected:
     bool doarCitire_ = false;
 
 private:
+    CutieMesaj &cutieMesaj();
+
+    QPointer<CutieMesaj> cutie_;
+    UrmaModificari modificari_;
     bool iesit_ = false;
 };
 

@@ -136,9 +136,7 @@ bool EditorLucruBucata::Salveaza(const Inregistrare &r)
         lblMesaj_->setText(e.Descriere);
         return false;
     }
-    cheie_ = cheie;
-    setWindowTitle(QStringLiteral("Plata In Acord - ") + cheie_);
-    lblMesaj_->setText(QStringLiteral("Salvat: %1").arg(cheie_));
+    salvat(cheie, QStringLiteral("Plata In Acord - ") + cheie);
     return true;
 }
 

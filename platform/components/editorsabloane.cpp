@@ -56,17 +56,22 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(720, 420);
 
     connect(lstSabloane, &QListWidget::currentRowChanged, this, [this](int i) { arata(i); });
-    connect(cmdNou, &QPushButton::clicked, this, [this] {
-        curent_ = 0;
-        txtDenumire->clear();
-        grilaLinii->clearContents();
-        lstSabloane->clearSelection();
-        // A new entry is typed from its name on.
-        txtDenumire->setFocus();
-    });
+    connect(cmdNou, &QPushButton::clicked, this, [this] { intraPeNou(); });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(curent_, txtDenumire->text(), liniiDinGrila()); });
     connect(cmdSterge, &QPushButton::clicked, this, [this] { cmdSterge_Click(); });
     connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
+    modificari_.urmareste(this);
+}
+
+void EditorSabloane::intraPeNou()
+{
+    curent_ = 0;
+    txtDenumire->clear();
+    grilaLinii->clearContents();
+    lstSabloane->clearSelection();
+    modificari_.uita();
+    // A new entry is typed from its name on.
+    txtDenumire->setFocus();
 }
 
 void EditorSabloane::Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint32 idSocietate,
@@ -82,6 +87,9 @@ void EditorSabloane::Deschide(platform::db::Legatura &legatura, const QDate &dat
     show();
     raise();
     activateWindow();
+    // The editor is opened to add an entry (a lookup's "new" asks for one): it starts blank, on
+    // the name, instead of on the first entry stored; choosing an entry in the list shows it.
+    intraPeNou();
 }
 
 void EditorSabloane::citeste()
@@ -115,6 +123,7 @@ void EditorSabloane::arata(int index)
     if (index < 0 || index >= sabloane_.size())
         return;
     curent_ = sabloane_.at(index).first;
+    modificari_.uita();
     txtDenumire->setText(sabloane_.at(index).second);
     grilaLinii->clearContents();
     const QList<Linie> linii = Linii(curent_);
@@ -232,6 +241,7 @@ int EditorSabloane::Salveaza(int numar, const QString &denumire, const QList<Lin
     lblMesaj_->clear();
     citeste();
     curent_ = scris;
+    modificari_.uita();
     return scris;
 }
 
@@ -270,6 +280,7 @@ bool EditorSabloane::Sterge(int numar)
     }
     citeste();
     curent_ = 0;
+    modificari_.uita();
     return true;
 }
 
@@ -291,6 +302,11 @@ void EditorSabloane::keyPressEvent(QKeyEvent *event)
 
 void EditorSabloane::closeEvent(QCloseEvent *event)
 {
+    // Lines typed and not saved are lost on leaving: the user says so first, or stays.
+    if (!iesit_ && modificari_.modificat() && !confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle())) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!iesit_) {
         iesit_ = true;

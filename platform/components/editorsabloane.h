@@ -4,8 +4,10 @@
 // (ZConta_LiniiDef). Saving an entry rewrites its lines in the same transaction. Checks before
 // a save (status line, nothing written): a name is required, at least one line, every account
 // filled and present in the chart of accounts. The window raises FaUnload exactly once, when
-// the user leaves it.
+// the user leaves it, after asking when something typed was not saved. It opens on a new
+// entry.
 #include "platform/components/cutiemesaj.h"
+#include "platform/components/tastaiesire.h"
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -68,6 +70,8 @@ protected:
 private:
     void citeste();
     void arata(int index);
+    // Blank name and lines, the focus on the name: a new entry.
+    void intraPeNou();
     QList<Linie> liniiDinGrila() const;
     // The reason an entry is refused, empty when it may be saved; `linie` gets the line it
     // names (0-based among the lines), -1 for the name.
@@ -82,6 +86,7 @@ private:
     QLabel *lblMesaj_ = nullptr;
     int curent_ = 0;
     bool iesit_ = false;
+    UrmaModificari modificari_;
 };
 
 }  // namespace platform::components

@@ -132,6 +132,17 @@ void EditorSetari::Deschide(platform::db::Legatura &legatura, const QString &num
     show();
     raise();
     activateWindow();
+    // The editor is opened to add a row as often as to look (a lookup's "new" asks for one): the
+    // boxes start blank, the focus on the first one the user types, instead of on the first row
+    // stored; choosing a row in the grid shows it.
+    grila->setCurrentCell(-1, -1);
+    modificari_.uita();
+    if (!campuri.isEmpty()) {
+        const int primul = lista_->cheieAutomata && campuri.size() > 1 ? 1 : 0;
+        campuri.at(primul)->setFocus();
+    } else {
+        cmdIesire->setFocus();
+    }
 }
 
 void EditorSetari::construiesteCampuri()
@@ -167,6 +178,7 @@ void EditorSetari::construiesteCampuri()
         urmeaza(camp);
     for (QWidget *buton : {cmdAdauga, cmdModifica, cmdSterge, cmdIesire})
         urmeaza(buton);
+    modificari_.urmareste(zonaCampuri_);
 }
 
 void EditorSetari::citeste()
@@ -204,6 +216,7 @@ void EditorSetari::arataRandul(int rand)
 {
     if (rand < 0 || rand >= randuri_.size())
         return;
+    modificari_.uita();
     for (int c = 0; c < campuri.size(); ++c)
         campuri.at(c)->setText(randuri_.at(rand).value(c).toString());
 }
@@ -437,6 +450,7 @@ bool EditorSetari::scrie(const std::function<QString()> &scrieRandul)
     }
     lblMesaj_->clear();
     citeste();
+    modificari_.uita();
     return true;
 }
 
@@ -469,6 +483,12 @@ void EditorSetari::keyPressEvent(QKeyEvent *event)
 
 void EditorSetari::closeEvent(QCloseEvent *event)
 {
+    // A row typed and neither added nor changed is lost on leaving: the user says so first, or
+    // stays.
+    if (!iesit_ && modificari_.modificat() && !confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle())) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!iesit_) {
         iesit_ = true;

@@ -3,7 +3,8 @@
 // centres ...). Opened with a list name, it shows the rows of the table behind that name
 // (listesetari.h) and lets the user add, change and delete them; each save is one
 // transaction. Its window is a top-level window, so it stays usable while the main window is
-// disabled; it raises Iesire exactly once, when the user leaves it.
+// disabled; it raises Iesire exactly once, when the user leaves it (asking first when a row was
+// typed and not written). It opens with blank boxes, ready for a new row.
 //
 // Checks before a save (shown in the editor's status line; nothing written): the key is
 // required (unless the database numbers it), must be a number where the key is one, and must
@@ -14,6 +15,7 @@
 // table.
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/listesetari.h"
+#include "platform/components/tastaiesire.h"
 
 #include <QDate>
 #include <QList>
@@ -107,6 +109,7 @@ private:
     QLabel *lblMesaj_ = nullptr;
     QWidget *zonaCampuri_ = nullptr;
     bool iesit_ = false;
+    UrmaModificari modificari_;
 };
 
 }  // namespace platform::components

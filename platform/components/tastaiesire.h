@@ -3,7 +3,10 @@
 // that no window manager may close, so the keyboard alone must get back to the screen behind.
 // Enter works in them as in every screen of the program: it presses the button that has the
 // focus, and in a field it moves on as Tab does.
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <type_traits>
@@ -49,5 +52,41 @@ inline bool EnterApasa(QWidget *fereastra, QKeyEvent *event)
 {
     return EnterApasaSauAvanseaza(fereastra, event, nullptr);
 }
+
+// What the user typed into an editor window since it last showed stored values, so that
+// leaving it asks before the typing is lost. Only the user's own edits count (a box's
+// textEdited, a grid cell's committed edit): the values the window puts in itself (a row
+// shown, a save read back) never mark it.
+class UrmaModificari {
+public:
+    // Watches the boxes and grids under `radacina` not watched yet; call again after making
+    // new ones.
+    void urmareste(QWidget *radacina)
+    {
+        const char *urmarit = "urmaModificari";
+        for (QLineEdit *camp : radacina->findChildren<QLineEdit *>()) {
+            // The box a grid cell is typed in belongs to the grid: its edit counts once committed.
+            if (camp->property(urmarit).toBool() || qobject_cast<QAbstractItemView *>(camp->parentWidget()
+                                                                                         ? camp->parentWidget()->parentWidget()
+                                                                                         : nullptr))
+                continue;
+            camp->setProperty(urmarit, true);
+            QObject::connect(camp, &QLineEdit::textEdited, camp, [this] { modificat_ = true; });
+        }
+        for (QAbstractItemView *grila : radacina->findChildren<QAbstractItemView *>()) {
+            if (grila->property(urmarit).toBool() || !grila->itemDelegate())
+                continue;
+            grila->setProperty(urmarit, true);
+            QObject::connect(grila->itemDelegate(), &QAbstractItemDelegate::commitData, grila,
+                             [this] { modificat_ = true; });
+        }
+    }
+    bool modificat() const { return modificat_; }
+    // The window shows stored values again (opened, saved, another record chosen).
+    void uita() { modificat_ = false; }
+
+private:
+    bool modificat_ = false;
+};
 
 }  // namespace platform::components

@@ -25,6 +25,7 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QLabel>
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void aRefusedRowPutsTheFocusOnItsField();
     void accountTitleShowsWhole();
     void settingsListShowsRowsAndTextsWhole();
+    void leavingWithTypingNotSavedAsksFirst();
+    void editorsOpenBlankForANewRecord();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;   // the case's own
@@ -741,6 +744,103 @@ void TestComponenteExterne::settingsListShowsRowsAndTextsWhole()
     const int r = e.IndexRand(e.Rand(e.NumarRanduri() - 1).value(0));
     QCOMPARE(e.grila->item(r, 1)->text(), descriere);
     QVERIFY(e.grila->columnWidth(1) > e.grila->fontMetrics().horizontalAdvance(descriere));
+}
+
+// Leaving an editor with something typed and not saved asks first: No keeps the window and
+// what was typed, Yes leaves without writing. A save, or values the editor shows itself, leave
+// nothing to ask about.
+void TestComponenteExterne::leavingWithTypingNotSavedAsksFirst()
+{
+    FakeCutieMesaj mesaj;
+    const auto intreabaLaIesire = [&mesaj](QWidget &fereastra, QLineEdit *camp, QSignalSpy &iesire, const char *nume) {
+        fereastra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        camp->selectAll();
+        QTest::keyClicks(camp, QStringLiteral("7"));
+        const QString scris = camp->text();
+        mesaj.clear();
+        mesaj.script(CutieMesaj::Nu);
+        QTest::keyClick(camp, Qt::Key_Escape);
+        QVERIFY2(mesaj.calls().size() == 1, nume);
+        const ApelMesaj a = mesaj.last();
+        QVERIFY2(a.text == QLatin1String("Doriti sa iesiti fara salvare ?") && a.icon == 32 && a.buttons == 4 &&
+                     a.title == fereastra.windowTitle(),
+                 nume);
+        QVERIFY2(fereastra.isVisible() && iesire.isEmpty(), nume);
+        QCOMPARE(camp->text(), scris);
+        mesaj.script(CutieMesaj::Da);
+        QTest::keyClick(camp, Qt::Key_Escape);
+        QVERIFY2(fereastra.isHidden(), nume);
+        QCOMPARE(iesire.count(), 1);
+    };
+
+    const auto rate = [this] { return scalar(*l_, QStringLiteral("SELECT count(*) FROM TVA")).toInt(); };
+    const int rateInainte = rate();
+    EditorSetari setari;
+    setari.setCutieMesaj(&mesaj);
+    QSignalSpy setariIesire(&setari, &EditorSetari::Iesire);
+    setari.Deschide(*l_, QStringLiteral("Rate TVA"), 1, 1);
+    intreabaLaIesire(setari, setari.campuri.at(0), setariIesire, "EditorSetari");
+    QCOMPARE(rate(), rateInainte);
+
+    EditorSabloane sabloane;
+    sabloane.setCutieMesaj(&mesaj);
+    QSignalSpy sabloaneIesire(&sabloane, &EditorSabloane::FaUnload);
+    sabloane.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    intreabaLaIesire(sabloane, sabloane.txtDenumire, sabloaneIesire, "EditorSabloane");
+
+    EditorAjustari ajustari;
+    ajustari.setCutieMesaj(&mesaj);
+    QSignalSpy ajustariIesire(&ajustari, &EditorAjustari::FaUnload);
+    ajustari.Deschide(*l_, 2009, QDate(2009, 3, 1), 1, 2, 0, 0, {}, 1);
+    intreabaLaIesire(ajustari, ajustari.txtValoare, ajustariIesire, "EditorAjustari");
+
+    EditorAbsente absente;
+    absente.setCutieMesaj(&mesaj);
+    QSignalSpy absenteIesire(&absente, &EditorAbsente::FaUnload);
+    absente.Deschide(*l_, QStringLiteral("Pop"), QStringLiteral("Ion"), QStringLiteral("1"), 1, QStringLiteral("G"));
+    intreabaLaIesire(absente, absente.txtZile->findChild<QLineEdit *>(), absenteIesire, "EditorAbsente");
+
+    // Typed and written: nothing is lost, nothing is asked.
+    EditorSetari scris;
+    scris.setCutieMesaj(&mesaj);
+    scris.Deschide(*l_, QStringLiteral("Rate TVA"), 1, 1);
+    QTest::keyClicks(scris.campuri.at(0), QStringLiteral("9"));
+    QTest::keyClicks(scris.campuri.at(1), QStringLiteral("Redusa"));
+    scris.cmdAdauga->click();
+    QVERIFY2(scris.mesaj().isEmpty(), qPrintable(scris.mesaj()));
+    mesaj.clear();
+    QTest::keyClick(scris.grila, Qt::Key_Escape);
+    QVERIFY(scris.isHidden());
+    QVERIFY(mesaj.calls().isEmpty());
+}
+
+// The settings and predefined-entries editors open as a lookup's "new" needs them: the boxes
+// blank and the focus in the first one to type, even with rows stored; choosing a row shows it.
+void TestComponenteExterne::editorsOpenBlankForANewRecord()
+{
+    l_->Execute(QStringLiteral("INSERT INTO TVA (TVA, DenumireTVA) VALUES (7, 'Redusa 7')"));
+    l_->Execute(QStringLiteral("INSERT INTO zConta_IDef (Descriere) VALUES ('Incasare')"));
+
+    EditorSetari e;
+    e.Deschide(*l_, QStringLiteral("Rate TVA"), 1, 1);
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QVERIFY(e.NumarRanduri() >= 1);
+    QCOMPARE(QApplication::focusWidget(), e.campuri.at(0));
+    for (QLineEdit *camp : std::as_const(e.campuri))
+        QVERIFY2(camp->text().isEmpty(), qPrintable(camp->objectName()));
+    e.grila->setCurrentCell(e.IndexRand(7), 0);
+    QCOMPARE(e.campuri.at(1)->text(), QStringLiteral("Redusa 7"));
+    e.close();
+
+    EditorSabloane s;
+    s.Deschide(*l_, QDate(2009, 1, 31), 1, 1);
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    QVERIFY(!s.Sabloane().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), s.txtDenumire);
+    QVERIFY(s.txtDenumire->text().isEmpty());
+    s.lstSabloane->setCurrentRow(int(s.Sabloane().size()) - 1);
+    QCOMPARE(s.txtDenumire->text(), QStringLiteral("Incasare"));
 }
 
 QTEST_MAIN(TestComponenteExterne)
