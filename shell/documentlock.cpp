@@ -13,6 +13,7 @@
 #include "shell/stoc.h"
 
 #include <QtDebug>
+#include <functional>
 #include <optional>
 
 namespace ModulSubrutine {
@@ -208,14 +209,12 @@ bool ElibereazaDocument()
 
 namespace {
 
-// The release itself. `pastreazaMiscarile`: the document stays open in its editor, whose lines
-// still hold the stock they moved, so the record of those moves outlives the lock row (whose
-// deletion clears it on the server) and is given back if this program ends before the document
-// is saved or left.
-bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
+// Stops the session's heartbeat and runs `lucru` on the connection: inside the caller's own save
+// it is part of it, and so is a failure (the caller's guard rolls back and reports); otherwise in
+// a transaction of its own, whose failure is shown once it has rolled back.
+bool inTranzactie(const std::function<void(platform::db::Legatura &)> &lucru)
 {
     platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
-    const QString calculator = Sesiune().NumeCalculator;
     platform::db::Legatura *legatura = nullptr;
     try {
         legatura = &aMdiAlba::instance().Legatura();
@@ -223,7 +222,30 @@ bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
         arataEroarea(e);
         return false;
     }
-    auto sterge = [&] {
+    if (legatura->inTransaction()) {
+        lucru(*legatura);
+        return true;
+    }
+    try {
+        platform::db::Tranzactie tranzactie(*legatura);
+        lucru(*legatura);
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        arataEroarea(e);
+        return false;
+    }
+    return true;
+}
+
+// The release itself. `pastreazaMiscarile`: the document stays open in its editor, whose lines
+// still hold the stock they moved, so the record of those moves outlives the lock row (whose
+// deletion clears it on the server) and is given back if this program ends before the document
+// is saved or left.
+bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
+{
+    const QString calculator = Sesiune().NumeCalculator;
+    return inTranzactie([&](platform::db::Legatura &l) {
+        platform::db::Legatura *legatura = &l;
         QList<QVariantList> miscari;
         if (pastreazaMiscarile && !cheie.trimmed().isEmpty()) {
             for (auto rs = legatura->Execute(QStringLiteral("SELECT Depozit, Cod, Cantitate FROM MiscariDeschise"
@@ -240,23 +262,7 @@ bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
                                              " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
                                              " DO UPDATE SET Cantitate = excluded.Cantitate"),
                               {calculator, cheie.trimmed(), m.at(0), m.at(1), m.at(2)});
-    };
-    // Inside the caller's own save the deletes are part of it, and so is a failure: the
-    // caller's guard rolls back and reports.
-    if (legatura->inTransaction()) {
-        sterge();
-        return true;
-    }
-    try {
-        platform::db::Tranzactie tranzactie(*legatura);
-        sterge();
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        // The guard has rolled back by now: the message comes after the transaction.
-        arataEroarea(e);
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace
@@ -273,16 +279,9 @@ bool ElibereazaDocumentDeschis()
 
 bool ParasesteDocumentul()
 {
-    platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
     const QString cheie = Context().DocumentCurent.trimmed();
-    platform::db::Legatura *legatura = nullptr;
-    try {
-        legatura = &aMdiAlba::instance().Legatura();
-    } catch (const platform::Eroare &e) {
-        arataEroarea(e);
-        return false;
-    }
-    auto paraseste = [&] {
+    return inTranzactie([&](platform::db::Legatura &l) {
+        platform::db::Legatura *legatura = &l;
         // No key, no lock and no recorded moves: only this computer's Crashed row can be left.
         if (cheie.isEmpty()) {
             legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {Sesiune().NumeCalculator});
@@ -295,20 +294,7 @@ bool ParasesteDocumentul()
             cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
         cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, cheie));
         cmd.Execute();
-    };
-    if (legatura->inTransaction()) {
-        paraseste();
-        return true;
-    }
-    try {
-        platform::db::Tranzactie tranzactie(*legatura);
-        paraseste();
-        tranzactie.commit();
-    } catch (const platform::Eroare &e) {
-        arataEroarea(e);
-        return false;
-    }
-    return true;
+    });
 }
 
 void ReiaSesiunea()
