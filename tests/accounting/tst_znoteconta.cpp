@@ -23,7 +23,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/reportfactory.h"
-#include "tests/fixtures/aspectecran.h"
+#include "tests/fixtures/starecontroale.h"
 #include "tests/shell/clienttestsupport.h"
 
 #include <QSqlQuery>
@@ -550,7 +550,7 @@ void TestZNoteConta::secondNoteInTheSameWindow()
 {
     zNoteConta &n = deschide(QStringLiteral("OD"));
     // The next note starts on the screen of a freshly opened editor.
-    const QMap<QString, QString> proaspat = fixtures::aspect(n.host());
+    const QMap<QString, QString> proaspat = fixtures::stareaControalelor(n.host());
     const QStringList conturi{QStringLiteral("6022"), QStringLiteral("5121")};
     for (const QString &cont : conturi) {
         (*n.txt)(0)->setText(QStringLiteral("F ") + cont);
@@ -564,7 +564,7 @@ void TestZNoteConta::secondNoteInTheSameWindow()
         QVERIFY(n.frmAntet->isEnabled());
         QCOMPARE((*n.txt)(0)->Text(), QString());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(n.Data.data()));
-        const QString d = fixtures::deosebiri(proaspat, fixtures::aspect(n.host()));
+        const QString d = fixtures::deosebiri(proaspat, fixtures::stareaControalelor(n.host()));
         QVERIFY2(d.isEmpty(), qPrintable(d));
     }
     // Each note as "number:accounts in line order".

@@ -4,14 +4,14 @@
 // control the user sees with the same editor freshly opened.
 #include "tradedocstestsupport.h"
 
-#include "tests/fixtures/aspectecran.h"
+#include "tests/fixtures/starecontroale.h"
 
 #include <QApplication>
 #include <QTableView>
 
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
-using fixtures::aspect;
+using fixtures::stareaControalelor;
 using fixtures::culoare;
 using fixtures::deosebiri;
 using fixtures::focus;
@@ -84,7 +84,7 @@ void TestFacturiResetare::caProaspat()
     QFETCH(QString, iesire);
     m->mesaj().setDefaultAnswer(platform::components::CutieMesaj::Nu);
     Facturi &f = m->deschide(ec);
-    const QMap<QString, QString> proaspat = aspect(f.host());
+    const QMap<QString, QString> proaspat = stareaControalelor(f.host());
     const QString focusProaspat = focus();
     QVERIFY(!focusProaspat.isEmpty());
     const QString fondLinii = culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base);
@@ -134,7 +134,7 @@ void TestFacturiResetare::caProaspat()
     QCOMPARE(focus(), focusProaspat);
     QCOMPARE(culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base), fondLinii);
     QVERIFY(!f.LiniiFacturi->vizualizeaza());
-    const QString d = deosebiri(proaspat, aspect(f.host()));
+    const QString d = deosebiri(proaspat, stareaControalelor(f.host()));
     QVERIFY2(d.isEmpty(), qPrintable(d));
 }
 
