@@ -89,6 +89,14 @@ void setari(const QSqlDatabase &db)
         QStringLiteral("CREATE TABLE IF NOT EXISTS TipuriCorectii ("
                        " Cod TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod(QStringLiteral("Cod")) +
             QStringLiteral(", Descriere TEXT, Cont TEXT)"),
+        // The kinds of other receipts and other payments (money that settles no partner
+        // document), each with the account it is booked against.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS AlteIncasari ("
+                       " Cod TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod(QStringLiteral("Cod")) +
+            QStringLiteral(", Descriere TEXT NOT NULL, Cont TEXT COLLATE NOCASE)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS AltePlati ("
+                       " Cod TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod(QStringLiteral("Cod")) +
+            QStringLiteral(", Descriere TEXT NOT NULL, Cont TEXT COLLATE NOCASE)"),
         // Revenue and cost centres: groups (Tip 0 Cat I, 1 Cat II), centres, and the twelve
         // monthly budget rows every centre gets.
         QStringLiteral("CREATE TABLE IF NOT EXISTS yC1 ("

@@ -53,13 +53,6 @@ ListaSetari tipuriBon(const char *nume, int ec)
     return l;
 }
 
-ListaSetari faraTabel(const char *nume)
-{
-    ListaSetari l;
-    l.numeLista = QLatin1String(nume);
-    return l;
-}
-
 }  // namespace
 
 const QList<ListaSetari> &listeSetari()
@@ -80,8 +73,10 @@ const QList<ListaSetari> &listeSetari()
                    {text("[Denumire Casierie]", "Denumire", true), text("Casier", "Casier"),
                     text("CaleProgram", "Cale program", false, 255), text("NumeProgram", "Nume program")},
                    {in("SeriiDocumente", "Casierie")});
-        l << faraTabel("Incasari");
-        l << faraTabel("Plati");
+        l << lista("Incasari", "AlteIncasari", text("Cod", "Cod"),
+                   {text("Descriere", "Descriere", true), text("Cont", "Cont")});
+        l << lista("Plati", "AltePlati", text("Cod", "Cod"),
+                   {text("Descriere", "Descriere", true), text("Cont", "Cont")});
         l << lista("Tipuri de produse", "TipuriProduse", text("[Tip Produs]", "Tip produs"),
                    {intreg("Fel", "Fel", true), text("Cont", "Cont"), text("[Cont Cheltuiala]", "Cont cheltuiala"),
                     text("[Cont Venit]", "Cont venit")},

@@ -143,10 +143,8 @@ void TestComponenteExterne::everyMenuListOpens()
     std::unique_ptr<EditorSetari> e(ComponentFactory::instance().create<EditorSetari>(QStringLiteral("EditorSetari")));
     e->Deschide(*l_, lista, comun_->IdSocietate, comun_->IdUtilizator);
     QVERIFY(e->isVisible());
-    if (def->tabel.isEmpty()) {
-        QVERIFY(e->mesaj().contains(QStringLiteral("nu este folosita in aceasta versiune")));
-        return;
-    }
+    // A menu option opens a list the user can edit, never an empty window.
+    QVERIFY(!def->tabel.isEmpty());
     QVERIFY2(e->mesaj().isEmpty(), qPrintable(e->mesaj()));
     QCOMPARE(e->campuri.size(), 1 + def->coloane.size());
     // Every place the key is looked up must name a real column once its table exists.
@@ -216,6 +214,9 @@ void TestComponenteExterne::valuesOnlyAsTheStoreKeepsThem_data()
                                    << "\"Unitate\" are cel mult 30 caractere";
     QTest::newRow("text of 51") << "Coduri vamale" << QStringList{"CV9", QString(51, QLatin1Char('d'))}
                                 << "\"Descriere\" are cel mult 50 caractere";
+    QTest::newRow("other receipt kind") << "Incasari" << QStringList{"CHIRII", "Chirii incasate", "706"} << "";
+    QTest::newRow("other payment kind without name") << "Plati" << QStringList{"AMENZI", "", ""}
+                                                     << "\"Descriere\"";
     QTest::newRow("whole number of 20 digits") << "Banci" << QStringList{QString(20, QLatin1Char('7')), "B", ""}
                                                << "\"Cod banca\" trebuie sa fie numeric";
 }
@@ -239,6 +240,12 @@ void TestComponenteExterne::valuesOnlyAsTheStoreKeepsThem()
         return;
     }
     QCOMPARE(e.NumarRanduri(), inainte + 1);
+    if (e.lista()->cheie.fel == FelColoana::Text) {
+        const int rand = e.IndexRand(valori.first());
+        QVERIFY(rand >= 0);
+        QCOMPARE(e.Rand(rand), v);
+        return;
+    }
     const int rand = e.IndexRand(valori.first().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
     QVERIFY(rand >= 0);
     QVERIFY(std::isfinite(e.Rand(rand).at(0).toDouble()));
