@@ -1,6 +1,7 @@
 // Demo rows of the menu's settings lists: document series, cash desks, banks, the kinds of
-// other receipts, issues and transfers, cost centres, production centres, fixed-asset groups
-// and locations, payroll settings and a few predefined accounting entries.
+// other receipts and other payments, the kinds of other entries, issues and transfers, cost
+// centres, production centres, fixed-asset groups and locations, payroll settings and a few
+// predefined accounting entries.
 #include "server/demo.h"
 #include "server/executie.h"
 
@@ -19,6 +20,10 @@ void setari(const QSqlDatabase &db, int /*an*/)
                        " (1, 'Casieria centrala', 'Popescu Ana') ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO Banci ([Cod Banca], Descriere, Cont) VALUES (1, 'Banca Demo', '5121')"
                        " ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO AlteIncasari (Cod, Descriere, Cont) VALUES ('CHIRII', 'Chirii incasate', '706'),"
+                       " ('DOBANZI', 'Dobanzi bancare', '766') ON CONFLICT DO NOTHING"),
+        QStringLiteral("INSERT INTO AltePlati (Cod, Descriere, Cont) VALUES ('CHIRIE', 'Chirie sediu', '612'),"
+                       " ('UTILITATI', 'Energie si apa', '605') ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Cont, Ec) VALUES"
                        " (1, 'Plus la inventar', 'Bon Consum', '371', 2),"
                        " (2, 'Consum materiale', 'Bon Consum', '602', 3),"
