@@ -68,13 +68,11 @@ void accounting(const QSqlDatabase &db, int an)
                        " ('NOTA CONTABILA 4', 2, '707', 'Venituri din marfuri', 1, 'MAG1', -100, 1, '707')"
                        " ON CONFLICT DO NOTHING"),
         QStringLiteral("UPDATE yCB SET V = 1000 * LI, C = 600 * LI WHERE CodC = 'MAG1'"),
-        QStringLiteral("INSERT INTO PC (ID, cod, Denumire) VALUES (1, 'CP 1', 'Comanda productie demo')"
-                       " ON CONFLICT DO NOTHING"),
-        // A piece-work record of the demo's production worker, with one of the demo's operation
-        // codes, waiting for validation in March: the first month whose payroll the demo has not
-        // calculated, so calculating it asks for the validation first.
+        // A piece-work record of the demo's production worker on the demo's production order, with
+        // one of the demo's operation codes, waiting for validation in March: the first month whose
+        // payroll the demo has not calculated, so calculating it asks for the validation first.
         QStringLiteral("INSERT INTO sal_acord (IDA, Data, Comanda, Cant, Marca, Cod, V) VALUES"
-                       " (1, '%1', '1', 25, 'M3', 'A01', 0) ON CONFLICT DO NOTHING").arg(data(3, 10)),
+                       " (1, '%1', 'OP 1', 25, 'M3', 'A01', 0) ON CONFLICT DO NOTHING").arg(data(3, 10)),
     });
 }
 

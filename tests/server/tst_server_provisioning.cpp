@@ -388,9 +388,9 @@ void TestProvisioning::theDemosNewRowsTakeKeysAfterItsOwn()
     QCOMPARE(server::valoareScalara(soc.db(), maxim).toLongLong(), inainte + 1);
 }
 
-// The demo's piece-work names a demo employee and one of its operation codes, and none waits
-// for validation in a month whose payroll the demo has calculated (the calculation refuses
-// such a month).
+// The demo's piece-work names a demo employee, one of its operation codes and its production
+// order, and none waits for validation in a month whose payroll the demo has calculated (the
+// calculation refuses such a month).
 void TestProvisioning::theDemosPieceWorkFitsItsPayroll()
 {
     fixtures::ServerGol srv;
@@ -405,6 +405,13 @@ void TestProvisioning::theDemosPieceWorkFitsItsPayroll()
                                                              " (SELECT 1 FROM Sal_AcordCod c WHERE c.Cod = a.Cod)"))
                  .toInt(),
              0);
+    // ... and a production order the lists show (dated, for a product), not a bare row of its own.
+    QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM sal_acord a WHERE NOT EXISTS"
+                                                             " (SELECT 1 FROM pC c WHERE c.Id = a.Comanda"
+                                                             " AND c.DataDoc IS NOT NULL AND c.Cod IS NOT NULL)"))
+                 .toInt(),
+             0);
+    QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM pC WHERE DataDoc IS NULL")).toInt(), 0);
     QSqlQuery calculate = server::executa(soc.db(), QStringLiteral("SELECT DISTINCT T FROM sal_sal"));
     while (calculate.next()) {
         const QDate inceput(2009, calculate.value(0).toInt(), 1);
