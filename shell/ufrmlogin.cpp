@@ -497,6 +497,7 @@ void ufrmLogin::cmdOk_Click() {
     }
 
     main.setCaption((*lblTitlu)(0)->Caption());
+    main.ReimprospateazaFereastraInstrumente();
     shell::ArataMeniul(tipGestiune);
     Unload();
 }

@@ -28,6 +28,7 @@
 #include "server/parole.h"
 #include "server/proceduri.h"
 #include "server/provisioning.h"
+#include "platform/components/fereastrainstrumente.h"
 #include "shell/amdialba.h"
 #include "shell/conexiuneserver.h"
 #include "shell/modulsubrutine.h"
@@ -613,6 +614,25 @@ private Q_SLOTS:
         const auto rs = legatura.Execute(QStringLiteral("SELECT Societate FROM AdmTessel.Societati WHERE ID = ?"),
                                          QVariantList{idTessel});
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("TESSEL"));
+    }
+
+    // A utilities window left up while the user changes company takes the company chosen at
+    // the login: its connection and values, never those of the company left behind.
+    void utilitiesWindowFollowsTheNewCompany() {
+        deschide();
+        main().DeschideFereastraInstrumente();
+        QPointer<platform::components::FereastraInstrumente> fereastra =
+            qobject_cast<platform::components::FereastraInstrumente *>(main().fh.get());
+        QVERIFY(fereastra && fereastra->isVisible());
+        incearca(QStringLiteral("ion"), QStringLiteral("p1"), QStringLiteral("TESSEL"), QDate(2003, 6, 30));
+        QVERIFY(instance<frmBackground>().isLoaded());
+        QVERIFY(fereastra && fereastra->isVisible());
+        const QString sesiune = fereastra->lblSesiune->text();
+        QVERIFY2(sesiune.contains(QStringLiteral("TESSEL_2003"), Qt::CaseInsensitive), qPrintable(sesiune));
+        QVERIFY2(sesiune.contains(QStringLiteral("Societate: %1").arg(idTessel)), qPrintable(sesiune));
+        fereastra->txtValuta->setText(QStringLiteral("CHF"));
+        QVERIFY(fereastra->AdaugaValuta());
+        main().fh.reset();
     }
 
     // What the system left open: each is a clear message titled "Eroare", and the user stays
