@@ -65,6 +65,9 @@ public:
     // held in fh, creates a new one and opens it with the connection and the session values.
     // The main window stays enabled. Nothing happens while the component is not available.
     void DeschideFereastraInstrumente();
+    // After the login opens another company: a utilities window still up takes the new
+    // connection and session values, so it never works on the company left behind.
+    void ReimprospateazaFereastraInstrumente();
 
 public Q_SLOTS:
     // Exit events of the outside windows, connected by whoever stores a component in a holder.
@@ -118,6 +121,8 @@ private:
     void Form_Initialize();
     // The exit handlers give the focus back to the control that had it in the screen in front.
     void focusControlulActiv() const;
+    // Deschide on the utilities window with the connection and the session values.
+    void deschideInstrumente(QObject *fereastra);
 
     std::unique_ptr<platform::db::Legatura> legatura_;
     SursaSelectiePic sursaPic_;

@@ -491,12 +491,14 @@ void ufrmLogin::cmdOk_Click() {
         main.setLegatura(std::move(legaturaSocietate));
         ModulSubrutine::CurataLocurileRamase();
     } catch (const Eroare &eroare) {
-        // The server lost while checking: the user stays on the login.
-        mesaj(platform::forms::errorText(eroare), QStringLiteral("Eroare"));
+        // The server lost while checking: the user stays on the login. Like every screen's own
+        // failure, the message is the error's description alone.
+        mesaj(eroare.Descriere, QStringLiteral("Eroare"));
         return;
     }
 
     main.setCaption((*lblTitlu)(0)->Caption());
+    main.ReimprospateazaFereastraInstrumente();
     shell::ArataMeniul(tipGestiune);
     Unload();
 }

@@ -141,6 +141,9 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
 void FereastraInstrumente::Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint16 anLucru,
                                     qint32 idSocietate)
 {
+    // An open window opened again (the user changed company while it stayed up) takes the new
+    // connection and values in place and leaves the keyboard where it is.
+    const bool dejaDeschisa = isVisible();
     iesit_ = false;
     legatura_ = &legatura;
     lblValuta->clear();
@@ -150,6 +153,8 @@ void FereastraInstrumente::Deschide(platform::db::Legatura &legatura, const QDat
                             .arg(anLucru)
                             .arg(dataLucru.toString(QStringLiteral("dd/MM/yyyy")))
                             .arg(idSocietate));
+    if (dejaDeschisa)
+        return;
     show();
     raise();
     // Like every outside window: the keyboard goes to it (without a window manager nothing else
@@ -178,8 +183,11 @@ void FereastraInstrumente::Calculeaza()
 
 bool FereastraInstrumente::AdaugaValuta()
 {
-    if (!legatura_)
+    if (!legatura_) {
+        // The connection it was opened with is gone (the login is choosing another company).
+        lblValuta->setText(QStringLiteral("Nu exista o conexiune la baza de date."));
         return false;
+    }
     const QString cod = txtValuta->text().trimmed().toUpper();
     QString eroare;
     try {

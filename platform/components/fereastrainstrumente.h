@@ -23,6 +23,7 @@ class FereastraInstrumente : public QWidget {
 public:
     explicit FereastraInstrumente(QWidget *parent = nullptr);
 
+    // Opening a window that is already open only gives it the new connection and values.
     void Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, qint16 anLucru, qint32 idSocietate);
     // The same, for callers that open the window by name without knowing its class.
     Q_INVOKABLE void Deschide(platform::db::Legatura *legatura, const QDate &dataLucru, int anLucru, int idSocietate);

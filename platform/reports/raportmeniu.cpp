@@ -169,8 +169,8 @@ QVariant RaportMeniu::call(const QString &method, QVariantList &args)
             document.titlu += QStringLiteral(" - ") + args.at(i).toString();
         document.antet.append({eticheta(feluri.at(i)), afisare(feluri.at(i), args.at(i))});
     }
-    document.totaluri.append({QStringLiteral("Continut"),
-                              QStringLiteral("Acest raport nu are inca continut in aceasta versiune.")});
+    // A line of its own across the page: in the narrow value column of a total it was cut.
+    document.subsol.append(QStringLiteral("Acest raport nu are inca continut in aceasta versiune."));
     Randare::arata(document, className());
     return {};
 }

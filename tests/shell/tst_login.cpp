@@ -28,6 +28,7 @@
 #include "server/parole.h"
 #include "server/proceduri.h"
 #include "server/provisioning.h"
+#include "platform/components/fereastrainstrumente.h"
 #include "shell/amdialba.h"
 #include "shell/conexiuneserver.h"
 #include "shell/modulsubrutine.h"
@@ -63,7 +64,7 @@ class TstLogin : public QObject {
     Q_OBJECT
 
     QTemporaryDir root;
-    QString srv1, gol, faraSocietati, faraModalitate, program;
+    QString srv1, gol, faraSocietati, faraModalitate, faraUseri, program;
     int idTessel = 0, idAlta = 0, idLipsa = 0, idIon = 0;
     FakeCutieMesaj *mesaje = nullptr;
     std::unique_ptr<platform::forms::FakeMsgBox> msgBox;
@@ -128,8 +129,9 @@ private Q_SLOTS:
         gol = root.filePath(QStringLiteral("gol"));
         faraSocietati = root.filePath(QStringLiteral("fara"));
         faraModalitate = root.filePath(QStringLiteral("faramod"));
+        faraUseri = root.filePath(QStringLiteral("farauseri"));
         program = root.filePath(QStringLiteral("program"));
-        for (const QString &dir : {gol, faraModalitate, program})
+        for (const QString &dir : {gol, faraModalitate, faraUseri, program})
             QVERIFY(QDir().mkpath(dir));
 
         server::initServer(srv1);
@@ -161,6 +163,17 @@ private Q_SLOTS:
             QVERIFY(q.exec());
         }
         QSqlDatabase::removeDatabase(QStringLiteral("faramod"));
+        // A catalogue whose users table is gone: the user check itself fails.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("farauseri"));
+            db.setDatabaseName(faraUseri + QStringLiteral("/AdmTessel.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE Societati (ID INTEGER PRIMARY KEY, Societate TEXT, Exercitiu INTEGER,"
+                           " ModalitateCalcul TEXT)"));
+            QVERIFY(q.exec("INSERT INTO Societati VALUES (1, 'FARAU', 2003, 'FIFO')"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("farauseri"));
 
         mesaje = FakeCutieMesaj::installInFactory();
         os = std::make_unique<platform::os::FakeOs>();
@@ -615,8 +628,28 @@ private Q_SLOTS:
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("TESSEL"));
     }
 
-    // What the system left open: each is a clear message titled "Eroare", and the user stays
-    // on the login with the user id unset.
+    // A utilities window left up while the user changes company takes the company chosen at
+    // the login: its connection and values, never those of the company left behind.
+    void utilitiesWindowFollowsTheNewCompany() {
+        deschide();
+        main().DeschideFereastraInstrumente();
+        QPointer<platform::components::FereastraInstrumente> fereastra =
+            qobject_cast<platform::components::FereastraInstrumente *>(main().fh.get());
+        QVERIFY(fereastra && fereastra->isVisible());
+        incearca(QStringLiteral("ion"), QStringLiteral("p1"), QStringLiteral("TESSEL"), QDate(2003, 6, 30));
+        QVERIFY(instance<frmBackground>().isLoaded());
+        QVERIFY(fereastra && fereastra->isVisible());
+        const QString sesiune = fereastra->lblSesiune->text();
+        QVERIFY2(sesiune.contains(QStringLiteral("TESSEL_2003"), Qt::CaseInsensitive), qPrintable(sesiune));
+        QVERIFY2(sesiune.contains(QStringLiteral("Societate: %1").arg(idTessel)), qPrintable(sesiune));
+        fereastra->txtValuta->setText(QStringLiteral("CHF"));
+        QVERIFY(fereastra->AdaugaValuta());
+        main().fh.reset();
+    }
+
+    // What the system left open: each is a clear message titled "Eroare" (the description
+    // alone, never followed by the error number), and the user stays on the login with the
+    // user id unset.
     void failuresLeftOpen_data() {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("user");
@@ -627,6 +660,7 @@ private Q_SLOTS:
                                                    << "Baza de date LIPSA_2003 nu poate fi deschisa !";
         QTest::newRow("company without stock method") << faraModalitate.toUtf8() << "ion" << "p1" << "NOMOD"
                                                       << "Societatea NOMOD nu are stabilita modalitatea de calcul";
+        QTest::newRow("user check fails") << faraUseri.toUtf8() << "ion" << "p1" << "FARAU" << "";
     }
     void failuresLeftOpen() {
         QFETCH(QByteArray, ini);
@@ -639,6 +673,8 @@ private Q_SLOTS:
         incearca(user, parola, societate, QDate(2003, 6, 30));
         QCOMPARE(mesaje->calls().size(), 1);
         QVERIFY2(mesaje->last().text.startsWith(inceput), qPrintable(mesaje->last().text));
+        QVERIFY2(!mesaje->last().text.isEmpty() && !mesaje->last().text.contains(QStringLiteral("   --   ")),
+                 qPrintable(mesaje->last().text));
         QCOMPARE(mesaje->last().icon, 16);
         QCOMPARE(mesaje->last().title, QStringLiteral("Eroare"));
         QCOMPARE(sesiune().IdUtilizator, 0);

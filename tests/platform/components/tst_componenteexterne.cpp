@@ -75,6 +75,7 @@ private Q_SLOTS:
     void predefinedEntries();
     void deleteButtonAsksFirst();
     void utilitiesWindowAddsACurrency();
+    void utilitiesWindowReopenedOnAnotherCompany();
     void outsideWindowsCloseOnEscape();
     void tabWalksEachWindowAsItReads();
     void enterPressesTheButtonAndMovesOnFromAField();
@@ -471,6 +472,32 @@ void TestComponenteExterne::deleteButtonAsksFirst()
         QVERIFY(intrebat());
         QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM zConta_IDef")).toInt(), ramane);
     }
+}
+
+// Opened again while it is up (the user changed company): the window works on the new
+// connection; while the one it had is gone, adding says so instead of doing nothing.
+void TestComponenteExterne::utilitiesWindowReopenedOnAnotherCompany()
+{
+    FereastraInstrumente f;
+    {
+        auto plecata = std::make_unique<Legatura>();
+        plecata->Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(server_->dir()));
+        f.Deschide(*plecata, QDate(2009, 2, 15), 2009, 7);
+    }
+    f.txtValuta->setText(QStringLiteral("GBP"));
+    QVERIFY(!f.AdaugaValuta());
+    QCOMPARE(f.lblValuta->text(), QStringLiteral("Nu exista o conexiune la baza de date."));
+
+    Legatura beta;
+    beta.Open(QStringLiteral("Data Source=%1;Initial Catalog=BETA_2010").arg(server_->dir()));
+    f.Deschide(beta, QDate(2010, 3, 1), 2010, server_->IdSocietateBeta);
+    QVERIFY(f.lblValuta->text().isEmpty());
+    QVERIFY(f.lblSesiune->text().contains(QStringLiteral("BETA_2010"), Qt::CaseInsensitive));
+    QVERIFY(f.lblSesiune->text().contains(QStringLiteral("Societate: %1").arg(server_->IdSocietateBeta)));
+    f.txtValuta->setText(QStringLiteral("GBP"));
+    QVERIFY(f.AdaugaValuta());
+    QCOMPARE(scalar(beta, QStringLiteral("SELECT Curs FROM LpVal WHERE Valuta = 'GBP'")).toDouble(), 1.0);
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM LpVal WHERE Valuta = 'GBP'")).toInt(), 0);
 }
 
 void TestComponenteExterne::utilitiesWindowAddsACurrency()

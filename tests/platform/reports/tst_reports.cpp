@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,6 +138,19 @@ void TestReports::placeholderWritesTitleAndValues()
     QVERIFY(text.contains(QStringLiteral("Initial Catalog=ALFA_2009")));
     QVERIFY(!text.contains(QStringLiteral("secret")));
     QVERIFY(text.contains(QStringLiteral("nu are inca continut")));
+    // The notice reads whole from the left margin, not squeezed right-aligned into the narrow
+    // value column of a total, where the start of it was cut off the page.
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), cale, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const auto stanga = [&](const QString &re) {
+        const auto m = QRegularExpression(re).match(html);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    const double latime = stanga(QStringLiteral("<page width=\"([0-9.]+)\""));
+    const double acest = stanga(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>Acest</word>"));
+    QVERIFY2(latime > 0 && acest >= 0 && acest < latime / 4, qPrintable(html));
 }
 
 void TestReports::longTableRepeatsItsHeaderOnEveryPage()
