@@ -68,6 +68,8 @@ private Q_SLOTS:
     void fixedKindOfStockDocuments();
     void leavingRaisesIesireOnce();
     void validationClosesThePeriod();
+    void aDateTypedAsWrittenIsTheDateKept_data();
+    void aDateTypedAsWrittenIsTheDateKept();
     void otherOperationsAreNotAvailable_data();
     void otherOperationsAreNotAvailable();
     void calculator_data();
@@ -353,6 +355,36 @@ void TestComponenteExterne::validationClosesThePeriod()
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Clienti FROM Depozite WHERE Depozit = 2")).toString(), QStringLiteral("2009-03-31"));
     x.cmdIesire->click();
     QCOMPARE(iesire.count(), 1);
+}
+
+// A date typed with its separators stays in the box whole: the "/" after a part the box
+// completed by itself is no second step, and no "/" leaves the box.
+void TestComponenteExterne::aDateTypedAsWrittenIsTheDateKept_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QDate>("data");
+    QTest::newRow("both parts full") << "31/03/2009" << QDate(2009, 3, 31);
+    QTest::newRow("short day and month") << "5/3/2009" << QDate(2009, 3, 5);
+    QTest::newRow("short day, full month") << "1/10/2009" << QDate(2009, 10, 1);
+    QTest::newRow("no separators") << "28022009" << QDate(2009, 2, 28);
+}
+
+void TestComponenteExterne::aDateTypedAsWrittenIsTheDateKept()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QDate, data);
+    ExecutorProceduri x;
+    x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 12, 15), 1);
+    QApplication::setActiveWindow(&x);
+    QVERIFY(QTest::qWaitForWindowActive(&x));
+    x.dataValidare->setFocus();
+    x.dataValidare->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(x.dataValidare, tastat);
+    QCOMPARE(QApplication::focusWidget(), x.dataValidare);
+    QCOMPARE(x.dataValidare->date(), data);
+    QTest::keyClick(x.dataValidare, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), x.cmdExecuta);
+    x.Iesire_();
 }
 
 void TestComponenteExterne::otherOperationsAreNotAvailable_data()
