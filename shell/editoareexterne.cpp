@@ -1,6 +1,7 @@
 #include "shell/editoareexterne.h"
 
 #include "shell/cautare.h"
+#include "shell/validare.h"
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/editorajustari.h"
@@ -139,12 +140,19 @@ platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString
     main.setEnabled(false);
     const auto &s = ModulSubrutine::Sesiune();
     // Both take the same opening arguments.
-    if (auto *ajustari = qobject_cast<EditorAjustari *>(editor))
+    if (auto *ajustari = qobject_cast<EditorAjustari *>(editor)) {
         ajustari->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, vizualizare, editare, cheie,
                            s.IdUtilizator);
-    else if (auto *decontari = qobject_cast<EditorDecontariDiverse *>(editor))
+    } else if (auto *decontari = qobject_cast<EditorDecontariDiverse *>(editor)) {
+        // Other payments and receipts close with the company's payments and receipts.
+        const QString familie = tip == 2 ? QStringLiteral("Incasari") : QStringLiteral("Plati");
+        decontari->setVerificaData([familie](const QDate &data) {
+            return VerificaDataValidare(aMdiAlba::instance().Legatura(), ModulSubrutine::Sesiune().IdSocietate, familie,
+                                        data);
+        });
         decontari->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, vizualizare, editare, cheie,
                             s.IdUtilizator);
+    }
     return editor;
 }
 

@@ -186,6 +186,8 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
         lblMesaj_->setText(QStringLiteral("Data Invalida!!"));
         return false;
     }
+    if (!dataPermisa(d.data))
+        return false;
     if (d.clasa < 0 || d.clasa > 4) {
         lblMesaj_->setText(QStringLiteral("Clasa incorecta"));
         return false;

@@ -7,9 +7,11 @@
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/tastaiesire.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 
 class QFormLayout;
@@ -31,6 +33,9 @@ public:
     // The message box that asks before a document typed and not saved is left (the program's
     // one box); without it the editor asks through a box of its own.
     void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
+    // The opener's check of a document's date against its closed periods; it shows its own
+    // refusal. Without one every date passes.
+    void setVerificaData(std::function<bool(const QDate &)> verifica) { verificaData_ = std::move(verifica); }
 
     QPushButton *cmdSalveaza = nullptr;
     QPushButton *cmdIesire = nullptr;
@@ -63,6 +68,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // Whether the opener lets a document carry this date (see setVerificaData).
+    bool dataPermisa(const QDate &data) const { return !verificaData_ || verificaData_(data); }
+
     QPointer<platform::db::Legatura> legatura_;
     QLabel *lblMesaj_ = nullptr;
     QString cheie_;
@@ -73,6 +81,7 @@ private:
     CutieMesaj &cutieMesaj();
 
     QPointer<CutieMesaj> cutie_;
+    std::function<bool(const QDate &)> verificaData_;
     UrmaModificari modificari_;
     bool iesit_ = false;
 };

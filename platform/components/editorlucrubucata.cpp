@@ -30,7 +30,7 @@ EditorLucruBucata::EditorLucruBucata(QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Data:"), dtData);
     form->addRow(QStringLiteral("Comanda:"), txtComanda);
-    form->addRow(QStringLiteral("Articol:"), txtCod);
+    form->addRow(QStringLiteral("Cod:"), txtCod);
     form->addRow(QStringLiteral("Cantitate:"), txtCantitate);
     form->addRow(QStringLiteral("Marca:"), txtMarca);
     aseaza(form, 380, 260);
@@ -107,6 +107,13 @@ bool EditorLucruBucata::Salveaza(const Inregistrare &r)
     QString cheie = cheie_;
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
+        // The list shows a record with its production order's product: a record whose order is
+        // unknown would be stored and never listed again.
+        if (legatura_->Execute(QStringLiteral("SELECT 1 FROM PC WHERE ID = ?"), {r.comanda.trimmed()})->Eof()) {
+            tranzactie.rollback();
+            lblMesaj_->setText(QStringLiteral("Comanda de productie inexistenta!"));
+            return false;
+        }
         const QVariantList valori{r.data.toString(Qt::ISODate), r.comanda.trimmed(), r.cod.trimmed(), r.cantitate,
                                   r.marca.trimmed()};
         if (cheie.isEmpty()) {

@@ -23,16 +23,38 @@ namespace {
 
 const QString Validare = QStringLiteral("validare");
 
-// Document headers that carry a Validat mark, with their date column.
-const std::pair<const char *, const char *> DocumenteValidabile[] = {
-    {"CAP_IESIRI", "Data Documentului"}, {"CapDocInt", "Data Documentului"}, {"CapDocIntE", "Data Documentului"},
-    {"Cap INTRARI", "Data Documentului"}, {"CapBonConsum", "Data"},         {"CapTransF", "Data"},
-    {"CapPlati", "DataDoc"},              {"CapIncasari", "DataDoc"},
+// Every kind of record a period closes, with its date and its validated mark: the trade, stock
+// and production documents, the treasury documents (partner payments and receipts, the other
+// payments and receipts, the balance corrections), the accounting notes and the piece-work
+// records. A piece-work record left open stops the payroll of its month, and a note or an other
+// payment left open could still be changed inside the closed period.
+struct Validabil {
+    const char *tabel;
+    const char *data;
+    const char *marca;
+};
+const Validabil DocumenteValidabile[] = {
+    {"CAP_IESIRI", "Data Documentului", "Validat"},
+    {"CapDocInt", "Data Documentului", "Validat"},
+    {"CapDocIntE", "Data Documentului", "Validat"},
+    {"Cap INTRARI", "Data Documentului", "Validat"},
+    {"CapBonConsum", "Data", "Validat"},
+    {"CapTransF", "Data", "Validat"},
+    {"CapInventar", "Data Inventar", "Validat"},
+    {"pNp", "Data", "V"},
+    {"CapPlati", "DataDoc", "Validat"},
+    {"CapIncasari", "DataDoc", "Validat"},
+    {"CapApi", "DataDoc", "Validat"},
+    {"LiniiCorectii", "Data", "Validat"},
+    {"zConta_CapInregistrari", "DataDocument", "Validat"},
+    {"sal_acord", "Data", "V"},
 };
 
-bool areColoanele(platform::db::Legatura &l, const QString &tabel, const QString &data)
+bool areColoanele(platform::db::Legatura &l, const Validabil &v)
 {
-    return platform::db::coloanaExista(l, tabel, QStringLiteral("Validat")) && platform::db::coloanaExista(l, tabel, data);
+    const QString tabel = QLatin1String(v.tabel);
+    return platform::db::coloanaExista(l, tabel, QLatin1String(v.marca)) &&
+           platform::db::coloanaExista(l, tabel, QLatin1String(v.data));
 }
 
 }  // namespace
@@ -104,11 +126,12 @@ bool ExecutorProceduri::valideaza(const QDate &pana)
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
         const QString data = pana.toString(Qt::ISODate);
-        for (const auto &[tabel, coloana] : DocumenteValidabile) {
-            if (!areColoanele(*legatura_, QLatin1String(tabel), QLatin1String(coloana)))
+        for (const Validabil &v : DocumenteValidabile) {
+            if (!areColoanele(*legatura_, v))
                 continue;   // a table a later subsystem brings holds no document yet
-            legatura_->Execute(QStringLiteral("UPDATE [%1] SET Validat = 1 WHERE Validat = 0 AND [%2] <= ?")
-                                   .arg(QLatin1String(tabel), QLatin1String(coloana)),
+            // Names from the list above only, never data.
+            legatura_->Execute(QStringLiteral("UPDATE [%1] SET [%3] = 1 WHERE [%3] = 0 AND [%2] <= ?")
+                                   .arg(QLatin1String(v.tabel), QLatin1String(v.data), QLatin1String(v.marca)),
                                {data});
         }
         // A period once closed stays closed: the dates only move forward.

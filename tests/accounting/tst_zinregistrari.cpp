@@ -625,6 +625,12 @@ void TestZInregistrari::pieceWorkEditor()
                                      QStringLiteral("10")};
     QVERIFY(!editor->Salveaza(r));   // no quantity
     r.cantitate = 12.5;
+    // An order that does not exist: the list would never show the record again.
+    r.comanda = QStringLiteral("8");
+    QVERIFY(!editor->Salveaza(r));
+    QCOMPARE(editor->mesaj(), QStringLiteral("Comanda de productie inexistenta!"));
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord")), 0);
+    r.comanda = QStringLiteral("7");
     QVERIFY(editor->Salveaza(r));
     const QString cheie = editor->cheie();
     editor->Iesire_();

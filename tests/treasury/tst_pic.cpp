@@ -759,6 +759,23 @@ void TestPic::otherPaymentsEditorOpens()
     QCOMPARE(editor->tip(), quint8(mod == 7 ? 1 : 2));
     QVERIFY(editor->cheie().isEmpty());
     QVERIFY(!aMdiAlba::instance().Enabled());
+    // They close with the company's payments and receipts: nothing is written on the last
+    // validation day, the day after is.
+    puneValidarea(QStringLiteral("2009-03-15"));
+    executa(QStringLiteral("INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES (91, 'Casa 91')"
+                           " ON CONFLICT DO NOTHING"));
+    platform::components::EditorDecontariDiverse::Document d;
+    d.documentTert = QStringLiteral("DT1");
+    d.data = QDate(2009, 3, 15);
+    d.valoare = 10;
+    d.banca = 91;
+    QVERIFY(!editor->Salveaza(d));
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("DATA GRESITA"));
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM CapApi")), 0);
+    d.data = QDate(2009, 3, 16);
+    QVERIFY2(editor->Salveaza(d), qPrintable(editor->mesaj()));
+    puneValidarea(QVariant());
+    executa(QStringLiteral("DELETE FROM CapApi"));
     editor->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!f.gridVizibil());

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void fixedKindOfStockDocuments();
     void leavingRaisesIesireOnce();
     void validationClosesThePeriod();
+    void aDateTypedAsWrittenIsTheDateKept_data();
+    void aDateTypedAsWrittenIsTheDateKept();
     void otherOperationsAreNotAvailable_data();
     void otherOperationsAreNotAvailable();
     void calculator_data();
@@ -313,6 +315,24 @@ void TestComponenteExterne::validationClosesThePeriod()
     l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
                                " ('FC 1', 5, 1, '2009-01-31', 'C1'), ('FC 2', 5, 1, '2009-02-01', 'C1')"));
     l_->Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-03-31' WHERE Depozit = 2"));
+    // Beside the documents, every other record a period closes: the other payments, the notes of
+    // the journals and the piece-work records (the payroll of their month waits for them).
+    struct Inchis {
+        const char *tabel;
+        const char *cheie;
+        const char *marca;
+        const char *primul;
+        const char *randuri;
+    };
+    const Inchis inchise[] = {
+        {"CapApi", "Document", "Validat", "'API 1'",
+         "(Document, DocumentTert, DataDoc, EC) VALUES ('API 1', 'c1', '2009-01-31', 101), ('API 2', 'c2', '2009-02-01', 111)"},
+        {"zConta_CapInregistrari", "IdDocument", "Validat", "'JC 1'",
+         "(IdDocument, Jurnal, DataDocument) VALUES ('JC 1', 'JC', '2009-01-31'), ('OD 2', 'OD', '2009-02-01')"},
+        {"sal_acord", "IDA", "V", "1", "(IDA, Data) VALUES (1, '2009-01-31'), (2, '2009-02-01')"},
+    };
+    for (const Inchis &i : inchise)
+        l_->Execute(QStringLiteral("INSERT INTO %1 %2").arg(QLatin1String(i.tabel), QLatin1String(i.randuri)));
     ExecutorProceduri x;
     QSignalSpy iesire(&x, &ExecutorProceduri::Iesire);
     x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
@@ -329,12 +349,50 @@ void TestComponenteExterne::validationClosesThePeriod()
     QCOMPARE(x.mesaj(), QStringLiteral("Operatiune incheiata cu succes!"));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Validat FROM CAP_IESIRI WHERE Document = 'FC 1'")).toInt(), 1);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Validat FROM CAP_IESIRI WHERE Document = 'FC 2'")).toInt(), 0);
+    // The first record of each kind lies in the closed period, the second after it: 1 when only
+    // the first was marked (10 more for the second, 1 less for the first left open).
+    for (const Inchis &i : inchise)
+        QVERIFY2(scalar(*l_, QStringLiteral("SELECT SUM(CASE WHEN %3 = %4 THEN %1 ELSE 10 * %1 END) FROM %2")
+                                 .arg(QLatin1String(i.marca), QLatin1String(i.tabel), QLatin1String(i.cheie),
+                                      QLatin1String(i.primul)))
+                         .toInt() == 1,
+                 i.tabel);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Clienti || Furnizori || Altele FROM Depozite WHERE Depozit = 1")).toString(),
              QStringLiteral("2009-01-312009-01-312009-01-31"));
     // A later close already made is not moved back.
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Clienti FROM Depozite WHERE Depozit = 2")).toString(), QStringLiteral("2009-03-31"));
     x.cmdIesire->click();
     QCOMPARE(iesire.count(), 1);
+}
+
+// A date typed with its separators stays in the box whole: the "/" after a part the box
+// completed by itself is no second step, and no "/" leaves the box.
+void TestComponenteExterne::aDateTypedAsWrittenIsTheDateKept_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QDate>("data");
+    QTest::newRow("both parts full") << "31/03/2009" << QDate(2009, 3, 31);
+    QTest::newRow("short day and month") << "5/3/2009" << QDate(2009, 3, 5);
+    QTest::newRow("short day, full month") << "1/10/2009" << QDate(2009, 10, 1);
+    QTest::newRow("no separators") << "28022009" << QDate(2009, 2, 28);
+}
+
+void TestComponenteExterne::aDateTypedAsWrittenIsTheDateKept()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QDate, data);
+    ExecutorProceduri x;
+    x.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 12, 15), 1);
+    QApplication::setActiveWindow(&x);
+    QVERIFY(QTest::qWaitForWindowActive(&x));
+    x.dataValidare->setFocus();
+    x.dataValidare->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(x.dataValidare, tastat);
+    QCOMPARE(QApplication::focusWidget(), x.dataValidare);
+    QCOMPARE(x.dataValidare->date(), data);
+    QTest::keyClick(x.dataValidare, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), x.cmdExecuta);
+    x.Iesire_();
 }
 
 void TestComponenteExterne::otherOperationsAreNotAvailable_data()
