@@ -338,18 +338,10 @@ int aDocGrid::StergeBonConsum()
 namespace {
 
 // Refuses, inside the delete's transaction, to take back from a depot goods that have left it
-// since: `bucati` lists, per product code (Cod), what the document brought in (q). A product the
-// depot's table does not list was never moved there.
-void refuzaStoculFolosit(int depozit, const QString &bucati, const QVariantList &parametri)
+// since: `linii` lists, per line, the product code and what the document brought in.
+void refuzaStoculFolosit(int depozit, const QString &linii, const QVariantList &parametri)
 {
-    if (depozit < 1 || depozit > 255)
-        return;
-    auto rs = legatura().Execute(QStringLiteral("SELECT count(*) FROM (SELECT Cod, sum(q) AS q FROM (%1) x GROUP BY Cod) d"
-                                                " INNER JOIN %2 s ON s.COD = d.Cod"
-                                                " WHERE d.q - (s.Stoc - coalesce(s.R, 0)) > 0.0000001")
-                                     .arg(bucati, shell::tabelStoc(depozit)),
-                                 parametri);
-    if (rs->Fields(0).Value().toInt() > 0)
+    if (!shell::RetragereNeacoperita(legatura(), depozit, linii, parametri).isEmpty())
         throw platform::Eroare(platform::err::ArgumentGresit,
                                QStringLiteral("Marfa documentului a iesit deja din depozit."), QStringLiteral("Sterge"));
 }
