@@ -131,7 +131,8 @@ bool lipsesteDinDepozit(platform::db::Legatura &legatura, const ClasaStearsa &c,
 }
 
 // Whether deleting would take back stock already used: what a receipt or a return gave its own
-// depot, and what a transfer gave the depot it went to (its lines' delete takes it from there).
+// depot, and what a transfer or a custody note gave the depot it went to (its lines' delete
+// takes it from there).
 bool stoculAFostFolosit(platform::db::Legatura &legatura, const ClasaStearsa &c, const QString &document,
                         int depozit)
 {
@@ -144,6 +145,15 @@ bool stoculAFostFolosit(platform::db::Legatura &legatura, const ClasaStearsa &c,
         const int destinatie = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
         rs->Close();
         if (lipsesteDinDepozit(legatura, c, document, destinatie, QString()))
+            return true;
+    }
+    // A custody note put its goods into the custody depot as well (server/depozite.h); its
+    // lines' delete takes them back from there.
+    if (c.antet == QLatin1String("CAP_IESIRI")) {
+        auto rs = legatura.Execute(QStringLiteral("SELECT DepCust FROM CAP_IESIRI WHERE Document = ? AND EC = 70"), {document});
+        const int custodie = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+        rs->Close();
+        if (lipsesteDinDepozit(legatura, c, document, custodie, filtruFeluri(legatura, c)))
             return true;
     }
     return false;
