@@ -379,8 +379,8 @@ void TestADocGridActiuni::productionOrderInUse()
     QCOMPARE(b_->numara(QStringLiteral("SELECT count(*) FROM pC")), 1);
 }
 
-// What a document brought into depot 1 (a client return's goods, a production note's product,
-// a surplus a count found), sold or issued since, is not taken back: the delete fails whole, in
+// What a document brought into depot 1 (a client return's or a receipt note's goods, a
+// production note's product, a surplus a count found), sold or issued since, is not taken back: the delete fails whole, in
 // the words of the path that deletes, and the stock stays. Still there, it goes.
 void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere_data()
 {
@@ -390,6 +390,8 @@ void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere_data()
     QTest::addColumn<double>("ramas");    // P1's stock when the delete runs
     QTest::newRow("client return, goods still there") << 10 << "RC-1" << 3.0 << 3.0;
     QTest::newRow("client return, goods sold since") << 10 << "RC-1" << 3.0 << 2.5;
+    QTest::newRow("receipt note, goods still there") << 64 << "F-200" << 5.0 << 5.0;
+    QTest::newRow("receipt note, goods sold since") << 64 << "F-200" << 5.0 << 4.0;
     QTest::newRow("note, product still there") << 90 << "PRODUCTIE 1" << 1.0 << 1.0;
     QTest::newRow("note, product sold since") << 90 << "PRODUCTIE 1" << 1.0 << 0.0;
     QTest::newRow("count, surplus still there") << 1 << "INV 1" << 3.0 << 3.0;
@@ -422,11 +424,12 @@ void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere()
                 {ramas});
     const QString antet = clasa == 1    ? QStringLiteral("SELECT count(*) FROM CapInventar")
                           : clasa == 10 ? QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'RC-1'")
+                          : clasa == 64 ? QStringLiteral("SELECT count(*) FROM [Cap INTRARI]")
                                         : QStringLiteral("SELECT count(*) FROM pNp");
     // Client returns are listed with the client invoices.
     aDocGrid &f = b_->deschide(clasa == 10 ? 9 : clasa);
     b_->filtreaza(QString(), QString(), 12);
-    QVERIFY(b_->selecteaza(2, cheie));
+    QVERIFY(b_->selecteaza(clasa == 64 ? 4 : 2, cheie));
     b_->mesaj().script(CutieMesaj::Da);
     f.cmdAction_Click(2);
     const bool sters = ramas >= adus;
@@ -438,6 +441,10 @@ void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere()
         // The server refuses it as a document in use.
         QCOMPARE(b_->mesaj().last().text, QStringLiteral("Momentan acest document nu poate fi modificat!\r\nReveniti!"));
         QCOMPARE(b_->mesaj().last().title, QStringLiteral("Cerere Respinsa!"));
+    } else if (!sters && clasa == 64) {
+        // A receipt note's delete shows what stopped it.
+        QCOMPARE(b_->mesaj().last().text, QStringLiteral("Marfa documentului a iesit deja din depozit."));
+        QCOMPARE(b_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
     } else if (!sters) {
         QCOMPARE(b_->mesaj().last().text, QStringLiteral("A aparut o eroare !!"));
         QCOMPARE(b_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
