@@ -243,6 +243,25 @@ void aDocGrid::dupaStergere()
     ascundeLista();
 }
 
+namespace {
+
+// Refuses, inside the delete's transaction, to take back from a depot goods that have left it
+// since: `linii` lists, per line, the product code and what the document brought in.
+void refuzaStoculFolosit(int depozit, const QString &linii, const QVariantList &parametri)
+{
+    if (!shell::RetragereNeacoperita(legatura(), depozit, linii, parametri).isEmpty())
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Marfa documentului a iesit deja din depozit."), QStringLiteral("Sterge"));
+}
+
+int depozitulAntetului(const QString &sql, const QString &document)
+{
+    auto rs = legatura().Execute(sql, {document});
+    return rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+}
+
+}  // namespace
+
 // The receipt note's rows go, and the document it was made from is again not taken into stock:
 // its lines are put back as they were (so their entry triggers run again) and the service
 // invoices whose value went into the note are again plain service invoices.
@@ -253,6 +272,13 @@ void aDocGrid::StergeNIR()
     QString eroare;
     try {
         platform::db::Tranzactie t(legatura());
+        // The note's lines brought the goods into its depot; sold or issued since, they cannot
+        // be taken back.
+        refuzaStoculFolosit(depozitulAntetului(QStringLiteral("SELECT Depozit FROM [Cap INTRARI] WHERE IdDocument = ?"),
+                                               document),
+                            QStringLiteral("SELECT [Cod Produs], coalesce(Cantitatea, 0) FROM [Linii Intrari]"
+                                           " WHERE IdDocument = ?"),
+                            {document});
         legatura().Execute(QStringLiteral("DELETE FROM [Linii Intrari] WHERE IdDocument = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM [Cap INTRARI] WHERE IdDocument = ?"), {document});
         const QString antet = valuta ? QStringLiteral("CapDocIntE") : QStringLiteral("CapDocInt");
@@ -334,33 +360,6 @@ int aDocGrid::StergeBonConsum()
         return 0;
     }
 }
-
-namespace {
-
-// Refuses, inside the delete's transaction, to take back from a depot goods that have left it
-// since: `bucati` lists, per product code (Cod), what the document brought in (q). A product the
-// depot's table does not list was never moved there.
-void refuzaStoculFolosit(int depozit, const QString &bucati, const QVariantList &parametri)
-{
-    if (depozit < 1 || depozit > 255)
-        return;
-    auto rs = legatura().Execute(QStringLiteral("SELECT count(*) FROM (SELECT Cod, sum(q) AS q FROM (%1) x GROUP BY Cod) d"
-                                                " INNER JOIN %2 s ON s.COD = d.Cod"
-                                                " WHERE d.q - (s.Stoc - coalesce(s.R, 0)) > 0.0000001")
-                                     .arg(bucati, shell::tabelStoc(depozit)),
-                                 parametri);
-    if (rs->Fields(0).Value().toInt() > 0)
-        throw platform::Eroare(platform::err::ArgumentGresit,
-                               QStringLiteral("Marfa documentului a iesit deja din depozit."), QStringLiteral("Sterge"));
-}
-
-int depozitulAntetului(const QString &sql, const QString &document)
-{
-    auto rs = legatura().Execute(sql, {document});
-    return rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
-}
-
-}  // namespace
 
 void aDocGrid::StergeInventar()
 {

@@ -28,8 +28,8 @@
 //   7  operations 11 and 12: another live computer holds the key, or the document is validated,
 //      taken into stock ('T') or distributed into notes ('R'), or is a delivery note already
 //      taken into an invoice (class 7, 8, 57, 58), or the goods its lines brought into a depot
-//      (a receipt or a return into its own depot, a transfer into the depot it went to) are no
-//      longer there, free, to take back;
+//      (a receipt or a return into its own depot, a transfer or a custody note into the depot
+//      it went to) are no longer there, free, to take back (server/proc_retragerestoc.h);
 //   11 operations 11 and 12: an allocation row names the document as the one paid (other than
 //      the rows of a client document's own cash receipt).
 //   8  operations 0, 1: no SeriiDocumente row IdTop;

@@ -9,6 +9,7 @@
 #include "server/blocare.h"
 #include "server/depozite.h"
 #include "server/proc_start_numerotare.h"
+#include "server/proc_retragerestoc.h"
 
 namespace server {
 
@@ -118,21 +119,20 @@ QString filtruFeluri(platform::db::Legatura &legatura, const ClasaStearsa &c)
 bool lipsesteDinDepozit(platform::db::Legatura &legatura, const ClasaStearsa &c, const QString &document,
                         int depozit, const QString &filtruFel)
 {
-    if (!depozitValid(depozit))
+    if (!depozitValid(depozit) || !tabelExista(legatura, faraParanteze(numeTabelStocDepozit(depozit))))
         return false;
-    const QString stoc = numeTabelStocDepozit(depozit);
-    if (!tabelExista(legatura, faraParanteze(stoc)))
-        return false;
-    auto rs = legatura.Execute(QStringLiteral("SELECT count(*) FROM (SELECT l.%1 AS Cod, sum(l.%2) AS Cantitate FROM %3 l"
-                                              " WHERE l.%4 = ?%5 GROUP BY l.%1) d LEFT JOIN %6 s ON s.COD = d.Cod"
-                                              " WHERE d.Cantitate - (coalesce(s.Stoc, 0) - coalesce(s.R, 0)) > 0.0000001")
-                                   .arg(c.produs, c.cantitate, c.linii, c.cheieLinii, filtruFel, stoc),
+    auto rs = legatura.Execute(QStringLiteral("SELECT l.%1, sum(l.%2) FROM %3 l WHERE l.%4 = ?%5 GROUP BY l.%1")
+                                   .arg(c.produs, c.cantitate, c.linii, c.cheieLinii, filtruFel),
                                {document});
-    return rs->Fields(0).Value().toInt() > 0;
+    for (; !rs->Eof(); rs->MoveNext())
+        if (retragereNeacoperita(legatura, depozit, rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble()))
+            return true;
+    return false;
 }
 
 // Whether deleting would take back stock already used: what a receipt or a return gave its own
-// depot, and what a transfer gave the depot it went to (its lines' delete takes it from there).
+// depot, and what a transfer or a custody note gave the depot it went to (its lines' delete
+// takes it from there).
 bool stoculAFostFolosit(platform::db::Legatura &legatura, const ClasaStearsa &c, const QString &document,
                         int depozit)
 {
@@ -145,6 +145,15 @@ bool stoculAFostFolosit(platform::db::Legatura &legatura, const ClasaStearsa &c,
         const int destinatie = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
         rs->Close();
         if (lipsesteDinDepozit(legatura, c, document, destinatie, QString()))
+            return true;
+    }
+    // A custody note put its goods into the custody depot as well (server/depozite.h); its
+    // lines' delete takes them back from there.
+    if (c.antet == QLatin1String("CAP_IESIRI")) {
+        auto rs = legatura.Execute(QStringLiteral("SELECT DepCust FROM CAP_IESIRI WHERE Document = ? AND EC = 70"), {document});
+        const int custodie = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+        rs->Close();
+        if (lipsesteDinDepozit(legatura, c, document, custodie, filtruFeluri(legatura, c)))
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "server/proc_consstore.h"
 #include "server/proc_depozit.h"
 #include "server/proc_recalculeaza_stocuri.h"
+#include "server/proc_retragerestoc.h"
 #include "server/proc_salarii.h"
 #include "server/proc_login.h"
 #include "server/proc_productie.h"
@@ -30,6 +31,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
                  platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("Sterge"), Sterge);
     registru.add(QStringLiteral("ConsStore"), ConsStore);
+    registru.add(QStringLiteral("RetragereStoc"), RetragereStoc, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
     registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);
     registru.add(QStringLiteral("StergeDepozit"), StergeDepozit);

@@ -1,12 +1,14 @@
 #include "shell/stoc.h"
 
 #include "platform/components/cutiemesaj.h"
+#include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace shell {
@@ -67,6 +69,54 @@ TranzactieStoc *TranzactieStoc::curenta()
 QString tabelStoc(int depozit)
 {
     return QStringLiteral("[%1]").arg(depozit);
+}
+
+TranzactieStoc::Mesaj MesajLipsaMarfa(const QString &cod)
+{
+    return {QStringLiteral("Pentru produsul ") + cod + QStringLiteral("\r\n Nu Exista Marfa In Stoc !"), 48,
+            QStringLiteral("Lipsa Marfa"), 3000, 3000};
+}
+
+QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QList<CantitateRetrasa> &retras)
+{
+    if (depozit < 1 || depozit > 255)
+        return {};
+    QList<CantitateRetrasa> produse;   // per product, in the order of its first line
+    for (const CantitateRetrasa &r : retras) {
+        const QString cod = r.cod.trimmed();
+        auto it = std::find_if(produse.begin(), produse.end(), [&](const CantitateRetrasa &p) {
+            return p.cod.compare(cod, Qt::CaseInsensitive) == 0;
+        });
+        if (it == produse.end())
+            produse.append({cod, r.cantitate});
+        else
+            it->cantitate += r.cantitate;
+    }
+    for (const CantitateRetrasa &p : produse) {
+        if (p.cantitate <= 0)
+            continue;
+        platform::db::Comanda cmd(&legatura);
+        cmd.setCommandText(QStringLiteral("RetragereStoc"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), platform::db::adInteger,
+                                                    platform::db::adParamReturnValue));
+        cmd.AdaugaIntrare(QStringLiteral("Dep"), platform::db::adInteger, 0, depozit);
+        cmd.AdaugaIntrare(QStringLiteral("Cod"), platform::db::adVarWChar, 50, p.cod);
+        cmd.AdaugaIntrare(QStringLiteral("Cantitate"), platform::db::adDouble, 0, p.cantitate);
+        cmd.Execute();
+        if (cmd.Parameters().Item(0).Value().toInt() != 0)
+            return p.cod;
+    }
+    return {};
+}
+
+QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QString &linii,
+                             const QVariantList &parametri)
+{
+    QList<CantitateRetrasa> retras;
+    for (auto rs = legatura.Execute(linii, parametri); !rs->Eof(); rs->MoveNext())
+        retras.append({rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble()});
+    return RetragereNeacoperita(legatura, depozit, retras);
 }
 
 }  // namespace shell
@@ -136,9 +186,7 @@ void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, 
         if (vechi > 0)
             adaugaLaStoc(l, depozit, cod, vechi);
         cantitate = 0;
-        const shell::TranzactieStoc::Mesaj lipsa{QStringLiteral("Pentru produsul ") + codAfisat +
-                                                     QStringLiteral("\r\n Nu Exista Marfa In Stoc !"),
-                                                 48, QStringLiteral("Lipsa Marfa"), 3000, 3000};
+        const shell::TranzactieStoc::Mesaj lipsa = shell::MesajLipsaMarfa(codAfisat);
         if (tranzactie)
             tranzactie->amanaMesaj(lipsa);
         else

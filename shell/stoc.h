@@ -17,6 +17,7 @@
 //     tranzactie.commit();   // the shortage message, if any, shows now
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace platform::db { class Legatura; }
 
@@ -50,6 +51,26 @@ namespace shell {
 
 // The live stock table of depot number `depozit`, as a statement names it: "[n]".
 QString tabelStoc(int depozit);
+
+// Taking stock back out of a depot: a stored document deleted, or one of its lines lowered at a
+// re-save, takes back what it had brought into depot `depozit`. What the depot has issued since
+// cannot come back (the server's RetragereStoc states the rule). `retras` lists, line by line,
+// a product code and the quantity taken back (negative where a re-save puts more in); they are
+// summed per product, codes compared without case and surrounding blanks. Returns the first
+// product the depot no longer holds free, spelled as its first line has it, "" when it holds
+// them all (and for a number that names no depot: nothing of it can be taken back). Runs on
+// `legatura` inside the caller's transaction, before the take-back, so the caller refuses and
+// rolls back in its own words; a failing statement reaches the caller.
+struct CantitateRetrasa {
+    QString cod;
+    double cantitate = 0;
+};
+QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QList<CantitateRetrasa> &retras);
+// A save refused for it tells the user as a take does: "Pentru produsul <cod>" CR LF
+// " Nu Exista Marfa In Stoc !", icon 48, title "Lipsa Marfa".
+// The same, the lines read by the statement `linii` (rows of product code, quantity).
+QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QString &linii,
+                             const QVariantList &parametri);
 
 // The write transaction of a line change that moves stock (BEGIN IMMEDIATE on the main
 // window's connection, rolled back unless committed). The messages the moves made inside it
@@ -89,5 +110,8 @@ private:
     QList<Mesaj> mesaje_;
     TranzactieStoc *exterioara_ = nullptr;
 };
+
+// The shortage message of a stock move, for the product as the user wrote its code.
+TranzactieStoc::Mesaj MesajLipsaMarfa(const QString &cod);
 
 }  // namespace shell

@@ -29,7 +29,6 @@
 #include "shell/stoc.h"
 #include "stock/osinventar.h"
 
-#include <QMap>
 #include <QTimer>
 
 using platform::controls::CommandButton;
@@ -470,32 +469,21 @@ void OsBonConsum::verificaDestinatia(platform::db::Legatura &l, const QString &c
     auto antet = l.Execute(QStringLiteral("SELECT CatreDepozit FROM CapTransF WHERE IdTransfer = ?"), {cheie});
     const int destinatie = antet->Eof() ? 0 : antet->Fields(0).Value().toInt();
     antet->Close();
-    if (destinatie < 1 || destinatie > 255)
-        return;
-    QMap<QString, double> scazut;   // per product (upper-cased code): stored minus now
-    QMap<QString, QString> coduri;
+    // What is stored goes back out of the destination, what the lines hold now comes in.
+    QList<shell::CantitateRetrasa> retras;
     for (auto rs = l.Execute(QStringLiteral("SELECT [Cod Produs], Cantitatea FROM LiniiTransfer WHERE Document = ?"), {cheie});
-         !rs->Eof(); rs->MoveNext()) {
-        const QString cod = rs->Fields(0).Value().toString().trimmed();
-        scazut[cod.toUpper()] += rs->Fields(1).Value().toDouble();
-        coduri.insert(cod.toUpper(), cod);
-    }
+         !rs->Eof(); rs->MoveNext())
+        retras.append({rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble()});
     auto linii = LiniiBon->Linii();
     for (int i = 1; i <= linii->NumarElemente(); ++i) {
         const auto *r = linii->Element(i);
         if (!r->esteGol() && !r->CodProdus().isEmpty())
-            scazut[r->CodProdus().trimmed().toUpper()] -= r->Cantitate();
+            retras.append({r->CodProdus(), -r->Cantitate()});
     }
-    for (auto it = scazut.cbegin(); it != scazut.cend(); ++it) {
-        if (it.value() <= 0.0000001)
-            continue;
-        auto rs = l.Execute(QStringLiteral("SELECT Stoc - R FROM %1 WHERE COD = ?").arg(shell::tabelStoc(destinatie)),
-                            {coduri.value(it.key(), it.key())});
-        const double liber = rs->Eof() ? 0.0 : rs->Fields(0).Value().toDouble();
-        if (it.value() - liber > 0.0000001)
-            throw shell::RefuzSalvare{QStringLiteral("Pentru produsul ") + coduri.value(it.key(), it.key()) +
-                                          QStringLiteral("\r\n Nu Exista Marfa In Stoc !"),
-                                      48, QStringLiteral("Lipsa Marfa")};
+    const QString lipsa = shell::RetragereNeacoperita(l, destinatie, retras);
+    if (!lipsa.isEmpty()) {
+        const auto m = shell::MesajLipsaMarfa(lipsa);
+        throw shell::RefuzSalvare{m.text, m.icon, m.titlu};
     }
 }
 

@@ -379,14 +379,19 @@ void TestADocGridActiuni::productionOrderInUse()
     QCOMPARE(b_->numara(QStringLiteral("SELECT count(*) FROM pC")), 1);
 }
 
-// A production note's product, or a surplus a count found, went into depot 1; sold or issued
-// since, it is not taken back: the delete fails whole and the stock stays. Still there, it goes.
+// What a document brought into depot 1 (a client return's or a receipt note's goods, a
+// production note's product, a surplus a count found), sold or issued since, is not taken back: the delete fails whole, in
+// the words of the path that deletes, and the stock stays. Still there, it goes.
 void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere_data()
 {
     QTest::addColumn<int>("clasa");
     QTest::addColumn<QString>("cheie");
     QTest::addColumn<double>("adus");     // what the document brought into the depot
     QTest::addColumn<double>("ramas");    // P1's stock when the delete runs
+    QTest::newRow("client return, goods still there") << 10 << "RC-1" << 3.0 << 3.0;
+    QTest::newRow("client return, goods sold since") << 10 << "RC-1" << 3.0 << 2.5;
+    QTest::newRow("receipt note, goods still there") << 64 << "F-200" << 5.0 << 5.0;
+    QTest::newRow("receipt note, goods sold since") << 64 << "F-200" << 5.0 << 4.0;
     QTest::newRow("note, product still there") << 90 << "PRODUCTIE 1" << 1.0 << 1.0;
     QTest::newRow("note, product sold since") << 90 << "PRODUCTIE 1" << 1.0 << 0.0;
     QTest::newRow("count, surplus still there") << 1 << "INV 1" << 3.0 << 3.0;
@@ -406,16 +411,25 @@ void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere()
                                    " Gestionar) VALUES ('INV 1', '2024-12-05', 1, 'Central', 'Ion')"));
         b_->executa(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], Crt, Diferente)"
                                    " VALUES ('INV 1', 'P1', 1, 3)"));
+    } else if (clasa == 10) {
+        b_->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client,"
+                                   " [Denumire Client], [Valoare Neta], [Valoare TVA], Validat, Printat)"
+                                   " VALUES ('RC-1', 10, 1, '2024-12-07', 'C1', 'Alfa', 6, 1.14, 0, 0)"));
+        b_->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea, Pret)"
+                                   " VALUES ('RC-1', 1, 'P1', 2, 2), ('RC-1', 2, 'p1', 1, 2)"));
     }
     b_->executa(QStringLiteral("UPDATE pNp SET Intocmit = 'Ana'"));
     b_->executa(QStringLiteral("INSERT INTO [1] (COD, Stoc, R) VALUES ('P1', ?, 0)"
                                " ON CONFLICT (COD) DO UPDATE SET Stoc = excluded.Stoc, R = 0"),
                 {ramas});
-    const QString antet = clasa == 1 ? QStringLiteral("SELECT count(*) FROM CapInventar")
-                                     : QStringLiteral("SELECT count(*) FROM pNp");
-    aDocGrid &f = b_->deschide(clasa);
+    const QString antet = clasa == 1    ? QStringLiteral("SELECT count(*) FROM CapInventar")
+                          : clasa == 10 ? QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'RC-1'")
+                          : clasa == 64 ? QStringLiteral("SELECT count(*) FROM [Cap INTRARI]")
+                                        : QStringLiteral("SELECT count(*) FROM pNp");
+    // Client returns are listed with the client invoices.
+    aDocGrid &f = b_->deschide(clasa == 10 ? 9 : clasa);
     b_->filtreaza(QString(), QString(), 12);
-    QVERIFY(b_->selecteaza(2, cheie));
+    QVERIFY(b_->selecteaza(clasa == 64 ? 4 : 2, cheie));
     b_->mesaj().script(CutieMesaj::Da);
     f.cmdAction_Click(2);
     const bool sters = ramas >= adus;
@@ -423,7 +437,15 @@ void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere()
     const double stoc = b_->legatura().Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))
                             ->Fields(0).Value().toDouble();
     QCOMPARE(stoc, sters ? ramas - adus : ramas);
-    if (!sters) {
+    if (!sters && clasa == 10) {
+        // The server refuses it as a document in use.
+        QCOMPARE(b_->mesaj().last().text, QStringLiteral("Momentan acest document nu poate fi modificat!\r\nReveniti!"));
+        QCOMPARE(b_->mesaj().last().title, QStringLiteral("Cerere Respinsa!"));
+    } else if (!sters && clasa == 64) {
+        // A receipt note's delete shows what stopped it.
+        QCOMPARE(b_->mesaj().last().text, QStringLiteral("Marfa documentului a iesit deja din depozit."));
+        QCOMPARE(b_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
+    } else if (!sters) {
         QCOMPARE(b_->mesaj().last().text, QStringLiteral("A aparut o eroare !!"));
         QCOMPARE(b_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
     }

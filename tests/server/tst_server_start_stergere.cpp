@@ -168,6 +168,8 @@ void TestStartStergere::usedStockIsNotTakenBack_data()
     QTest::newRow("client return, goods issued since") << 12 << 10 << 5.0 << 7;
     QTest::newRow("transfer, goods still at the destination") << 11 << 4 << 0.0 << 0;
     QTest::newRow("transfer, destination issued one") << 11 << 4 << 1.0 << 7;
+    QTest::newRow("custody note, goods still in custody") << 12 << 70 << 0.0 << 0;
+    QTest::newRow("custody note, custody depot issued one") << 12 << 70 << 1.0 << 7;
 }
 
 void TestStartStergere::usedStockIsNotTakenBack()
@@ -197,13 +199,16 @@ void TestStartStergere::usedStockIsNotTakenBack()
     } else {
         antet = QStringLiteral("CAP_IESIRI");
         linii = QStringLiteral("Linii_IESIRI");
-        l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului])"
-                                   " VALUES ('D-1', ?, 1, '2009-03-01')"), {ec});
+        // A custody note's goods leave depot 1 for the custody depot 2.
+        primitor = ec == 70 ? 2 : 1;
+        l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, DepCust, [Data Documentului])"
+                                   " VALUES ('D-1', ?, 1, ?, '2009-03-01')"), {ec, ec == 70 ? 2 : 0});
     }
-    // A transfer's lines bring the goods into the destination as they are stored.
+    // A transfer's or a custody note's lines bring the goods into the other depot as they are
+    // stored.
     l_->Execute(QStringLiteral("INSERT INTO %1 (Document, Crt, [Cod Produs], Cantitatea) VALUES ('D-1', 1, 'P1', 3),"
                                " ('D-1', 2, 'P1', 1)").arg(linii));
-    if (ec == 4)
+    if (primitor == 2)
         QCOMPARE(stoc(QStringLiteral("P1"), 2), 4.0);
     l_->Execute(QStringLiteral("UPDATE [%1] SET Stoc = Stoc - ? WHERE COD = 'P1'").arg(primitor), {issued});
     const double sursaInainte = stoc(QStringLiteral("P1"), 1);
@@ -218,7 +223,7 @@ void TestStartStergere::usedStockIsNotTakenBack()
     if (answer != 0) {
         QCOMPARE(stoc(QStringLiteral("P1"), 1), sursaInainte);
         QCOMPARE(stoc(QStringLiteral("P1"), primitor), primitorInainte);
-    } else if (ec == 4) {
+    } else if (primitor == 2) {
         QCOMPARE(stoc(QStringLiteral("P1"), 2), 0.0);                   // taken back from the destination
         QCOMPARE(stoc(QStringLiteral("P1"), 1), sursaInainte + 4.0);   // given back to the source
     } else {

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void failureUndoesTheMove();
     void withoutATransactionOfTheCaller();
     void depotMustBeADepot();
+    void takeBack_data();
+    void takeBack();
     void eightComputers();
 
 private:
@@ -271,6 +273,49 @@ void TestStoc::depotMustBeADepot()
         QCOMPARE(e.Numar, platform::err::ArgumentGresit);
     }
 }
+
+// Taking back what a stored document brought into depot 1 (a delete, or a line lowered at a
+// re-save): lines "code:quantity" of the take-back, summed per product; P1's (Stoc, R) before
+// (P2 has no row); the product refused, "" when the depot holds all of it free. Nothing moves.
+void TestStoc::takeBack_data()
+{
+    QTest::addColumn<int>("depot");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<double>("reserved");
+    QTest::addColumn<QString>("refused");
+
+    QTest::newRow("still all there") << 1 << "P1:4" << 10.0 << 0.0 << "";
+    QTest::newRow("exactly what is free") << 1 << "P1:4" << 6.0 << 2.0 << "";
+    QTest::newRow("reserved is not free") << 1 << "P1:4" << 5.0 << 2.0 << "P1";
+    QTest::newRow("issued since, below nothing") << 1 << "P1:4" << -1.0 << 0.0 << "P1";
+    QTest::newRow("lines of one product add up, any case") << 1 << "P1:3, p1 :2" << 4.0 << 0.0 << "P1";
+    QTest::newRow("a re-save putting more in offsets") << 1 << "P1:5,P1:-3" << 2.0 << 0.0 << "";
+    QTest::newRow("a re-save raising it takes nothing") << 1 << "P1:2,P1:-3" << -5.0 << 0.0 << "";
+    QTest::newRow("no row holds nothing") << 1 << "P2:1,P1:1" << 10.0 << 0.0 << "P2";
+    QTest::newRow("not a depot: nothing was moved there") << 0 << "P1:4" << 0.0 << 0.0 << "";
+}
+
+void TestStoc::takeBack()
+{
+    QFETCH(int, depot);
+    QFETCH(QString, lines);
+    QFETCH(double, stock);
+    QFETCH(double, reserved);
+    QFETCH(QString, refused);
+
+    auto &l = client_->legatura();
+    l.Execute(QStringLiteral("INSERT INTO [1] (COD, Stoc, R) VALUES ('P1', ?, ?)"), {stock, reserved});
+    QList<shell::CantitateRetrasa> retras;
+    for (const QString &linie : lines.split(u','))
+        retras.append({linie.section(u':', 0, 0), linie.section(u':', 1).toDouble()});
+    shell::TranzactieStoc tranzactie;
+    QCOMPARE(shell::RetragereNeacoperita(l, depot, retras), refused);
+    tranzactie.commit();
+    QCOMPARE(randul(l, QStringLiteral("P1"))->stoc, stock);
+    QVERIFY(!randul(l, QStringLiteral("P2")));
+}
+
 
 // Eight computers change lines of the same three products at once for two seconds. Afterwards
 // every product holds its opening stock less what was granted plus what was given back, never

@@ -154,6 +154,33 @@ inline void apasa(const std::function<void(int &, int)> &handler, int tasta, int
     handler(k, shift);
 }
 
+// A new document of class `ec` asked for as the keys ask for it, dated 15 March 2009 in depot 1:
+// the partner and the agent filled, then a client class picks its series ("AV" for a delivery
+// note, "FC" otherwise) and a supplier class types series "FF" and `numar`. The caller checks
+// that the document started.
+inline void incepeDocumentul(Facturi &f, int ec, int numar)
+{
+    ContextDocument &c = ModulSubrutine::Context();
+    const bool client = tradedocs::clasaClient(ec);
+    c.DepozitCurent = 1;
+    c.DataDocCurent = QDate(2009, 3, 15);
+    c.DataPlatiiCurenta = QDate(2009, 4, 14);
+    f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
+    f.txtClient->setCaption(client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtAgent->setText(QStringLiteral("Mihai"));
+    if (client) {
+        f.txtDocument->setText(QStringLiteral("/"));
+        apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+        QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"),
+                                                        ec == 5 ? QStringLiteral("AV") : QStringLiteral("FC")));
+    } else {
+        f.txtSerie->setText(QStringLiteral("FF"));
+        f.txtDocument->setText(QString::number(numar));
+        apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
+    }
+}
+
 // The labels of the row of `unul` (the key hints along an editor's bottom): empty when each
 // reads whole and none lies under its right neighbour's background, else the first that does not.
 inline QString randNecitit(QWidget *host, const platform::controls::Label *unul)

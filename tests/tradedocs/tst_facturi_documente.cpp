@@ -299,23 +299,7 @@ void TestFacturiDocumente::aDouaFacturaInAcelasiEditor()
     ContextDocument &c = ModulSubrutine::Context();
     QStringList numere;
     for (int numar = nir ? 30 : 20; numar <= (nir ? 31 : 21); ++numar) {
-        c.DepozitCurent = 1;
-        c.DataDocCurent = QDate(2009, 3, 15);
-        c.DataPlatiiCurenta = QDate(2009, 4, 14);
-        f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
-        f.txtClient->setCaption(client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA"));
-        f.txtAgent->setTag(QStringLiteral("5"));
-        f.txtAgent->setText(QStringLiteral("Mihai"));
-        if (client) {
-            f.txtDocument->setText(QStringLiteral("/"));
-            apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
-            QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"), ec == 5 ? QStringLiteral("AV")
-                                                                                              : QStringLiteral("FC")));
-        } else {
-            f.txtSerie->setText(QStringLiteral("FF"));
-            f.txtDocument->setText(QString::number(numar));
-            apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
-        }
+        incepeDocumentul(f, ec, numar);
         QVERIFY(f.DocumentPornit());
         numere << c.DocumentCurent;
         // One blank line, in a grid that has the keys.

@@ -36,25 +36,7 @@ private:
 
 void TestFacturiResetare::incepe(Facturi &f, int ec, int numar)
 {
-    ContextDocument &c = ModulSubrutine::Context();
-    const bool client = tradedocs::clasaClient(ec);
-    c.DepozitCurent = 1;
-    c.DataDocCurent = QDate(2009, 3, 15);
-    c.DataPlatiiCurenta = QDate(2009, 4, 14);
-    f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
-    f.txtClient->setCaption(client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA"));
-    f.txtAgent->setTag(QStringLiteral("5"));
-    f.txtAgent->setText(QStringLiteral("Mihai"));
-    if (client) {
-        f.txtDocument->setText(QStringLiteral("/"));
-        apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
-        QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"),
-                                                        ec == 5 ? QStringLiteral("AV") : QStringLiteral("FC")));
-    } else {
-        f.txtSerie->setText(QStringLiteral("FF"));
-        f.txtDocument->setText(QString::number(numar));
-        apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
-    }
+    incepeDocumentul(f, ec, numar);
     QVERIFY(f.DocumentPornit());
     f.LiniiFacturi->Linii()->Adauga(2, QString(), QStringLiteral("P1"), QStringLiteral("Lapte"), 1, 10, 0, 19, 3, 0,
                                     QString());
