@@ -84,7 +84,7 @@ void TestFacturiResetare::caProaspat()
     QFETCH(QString, iesire);
     m->mesaj().setDefaultAnswer(platform::components::CutieMesaj::Nu);
     Facturi &f = m->deschide(ec);
-    const QMap<QString, QString> proaspat = stareaControalelor(f.host());
+    const QMap<QString, QString> proaspat = stareaControalelor(f.host(), true);
     const QString focusProaspat = focus();
     QVERIFY(!focusProaspat.isEmpty());
     const QString fondLinii = culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base);
@@ -134,7 +134,7 @@ void TestFacturiResetare::caProaspat()
     QCOMPARE(focus(), focusProaspat);
     QCOMPARE(culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base), fondLinii);
     QVERIFY(!f.LiniiFacturi->vizualizeaza());
-    const QString d = deosebiri(proaspat, stareaControalelor(f.host()));
+    const QString d = deosebiri(proaspat, stareaControalelor(f.host(), true));
     QVERIFY2(d.isEmpty(), qPrintable(d));
 }
 
