@@ -49,7 +49,8 @@ void TestFacturiResetare::incepe(Facturi &f, int ec, int numar)
         f.txtDocument->setText(QStringLiteral("/"));
         apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
         QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"),
-                                                        ec == 5 ? QStringLiteral("AV") : QStringLiteral("FC")));
+                                                        tradedocs::clasaAviz(ec) ? QStringLiteral("AV")
+                                                                                 : QStringLiteral("FC")));
     } else {
         f.txtSerie->setText(QStringLiteral("FF"));
         f.txtDocument->setText(QString::number(numar));
@@ -71,6 +72,15 @@ void TestFacturiResetare::caProaspat_data()
     QTest::newRow("client invoice saved") << 9 << "save";
     QTest::newRow("client delivery note saved") << 5 << "save";
     QTest::newRow("supplier invoice saved") << 59 << "save";
+    // The kinds that lay the editor out their own way: instalments, advances, consignment.
+    QTest::newRow("instalment sale saved") << 74 << "save";
+    QTest::newRow("advance income invoice saved") << 75 << "save";
+    QTest::newRow("instalment purchase saved") << 84 << "save";
+    QTest::newRow("advance expense invoice saved") << 85 << "save";
+    QTest::newRow("consignment note saved") << 80 << "save";
+    QTest::newRow("consignment invoice saved") << 82 << "save";
+    QTest::newRow("instalment sale dropped by Escape on its number") << 74 << "escape";
+    QTest::newRow("advance expense invoice dropped by Escape on its number") << 85 << "escape";
     // An invoice made from delivery notes shows its lines view-only until it is saved.
     QTest::newRow("client invoice with view-only lines saved") << 9 << "save view-only";
     QTest::newRow("client invoice dropped by Escape on its number") << 9 << "escape";
