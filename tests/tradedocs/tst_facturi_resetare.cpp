@@ -86,6 +86,8 @@ void TestFacturiResetare::caProaspat_data()
     QTest::newRow("client invoice dropped by Escape on its number") << 9 << "escape";
     QTest::newRow("supplier invoice dropped by Escape on its number") << 59 << "escape";
     QTest::newRow("stored view-only invoice left, editor opened again") << 9 << "stored";
+    // The header of a view-only document is closed: the user leaves it by the transport frame.
+    QTest::newRow("stored view-only invoice left by its save command, editor opened again") << 9 << "stored save";
 }
 
 void TestFacturiResetare::caProaspat()
@@ -100,27 +102,35 @@ void TestFacturiResetare::caProaspat()
     const QString fondLinii = culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base);
 
     static int numar = 40;
-    if (iesire == QLatin1String("stored")) {
+    if (iesire.startsWith(QLatin1String("stored"))) {
+        const QString cheie = QStringLiteral("FC %1").arg(90 + ++numar);
         m->executa(QStringLiteral(
             "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent, Client,"
             " [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA], Accize, DateFactura,"
-            " NrEx, Validat) VALUES ('FC 91', 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000,"
-            " 100, 19, 0, '', 30, 1)"));
+            " NrEx, Validat) VALUES (?, 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000,"
+            " 100, 19, 0, '', 30, 1)"), {cheie});
         m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                                   " Pret, Discount, TVA, Accize, PretAchizitie)"
-                                  " VALUES ('FC 91', 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7)"));
+                                  " VALUES (?, 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7)"), {cheie});
         ContextDocument &c = ModulSubrutine::Context();
-        c.DocumentCurent = QStringLiteral("FC 91");
+        c.DocumentCurent = cheie;
         c.DepozitCurent = 1;
         QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
                                                 QString(), QString(), QString(), 0, QString(), 0),
                  0);
         f.IncarcaAviz();
         QVERIFY(f.LiniiFacturi->vizualizeaza());
-        // Escape on the partner leaves a stored document: the browser comes back, the editor
-        // goes, and the next document opens it again.
-        f.txtTert->SetFocus();
-        apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        if (iesire == QLatin1String("stored save")) {
+            bool refuz = false;
+            f.SfarsitLinii(refuz);
+            QVERIFY(!refuz);
+            f.cmd_Click(1);
+        } else {
+            // Escape on the partner leaves a stored document: the browser comes back, the
+            // editor goes, and the next document opens it again.
+            f.txtTert->SetFocus();
+            apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        }
         QVERIFY(!f.isLoaded());
         m->deschide(ec);
     } else {
