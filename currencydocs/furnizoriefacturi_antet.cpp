@@ -25,6 +25,7 @@
 #include "shell/documentecomerciale.h"
 #include "shell/modulsubrutine.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform::controls;
@@ -38,10 +39,13 @@ using shell::comert::CRLF;
 
 }  // namespace
 
-// Escape after the partner: what was entered goes, the partner is asked again.
+// Escape after the partner: what was entered goes, the partner is asked again on a header that
+// looks as it did when the editor opened (first currency and depot, the calendar on the working
+// date, the net value without the currency given up).
 void FurnizoriEFacturi::reseteazaAntetul()
 {
     ContextDocument &c = ModulSubrutine::Context();
+    const DateSesiune &s = ModulSubrutine::Sesiune();
     ModulSubrutine::GolesteDocumentul();
     c.InModificare = false;
     txtTert->setText(QString());
@@ -59,6 +63,12 @@ void FurnizoriEFacturi::reseteazaAntetul()
     ShDataF->setBackColor(0);
     txtDocument->setText(QString());
     cmbDepozit->setListIndex(0);
+    if (cmbValuta->ListCount() > 0)
+        cmbValuta->setListIndex(0);
+    if (s.DataLucru.isValid())
+        Calendar->setValue(std::clamp(s.DataLucru, Calendar->MinDate(), Calendar->MaxDate()));
+    txtVAlNet->setFormatare(QString());
+    txtVAlNet->setValoare(0);
     Lp = QStringLiteral("LP");
     txtTert->SetFocus();
 }

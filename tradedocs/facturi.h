@@ -231,6 +231,8 @@ private:
     void inchideCadrul(platform::controls::Frame *cadru);
     void arataTransportul();
     void pasTransport(int Index, int &KeyCode, int Shift);
+    bool numarExercitiiDeCorectat() const;
+    static bool avans(int ec);   // advance income or expense invoices and their returns
     void cautaDelegat();
     void cautaFacturaServicii();
     void cautaCasieria();

@@ -238,7 +238,7 @@ void Facturi::DataInv_Validate(bool &Cancel)
             Cancel = true;
         }
         (*txt)(1)->setText(QString::number((p.year() * 12 + p.month()) - (d.year() * 12 + d.month()) + 1));
-    } else if (ec == 75 || ec == 76 || ec == 85 || ec == 86) {
+    } else if (avans(ec)) {
         // A count that is no number counts 0.
         const int n = (*txt)(1)->Text().trimmed().toInt();
         if (c.DataDocCurent > d || n <= 0) {

@@ -166,7 +166,7 @@ void Facturi::pasTransport(int Index, int &KeyCode, int Shift)
             bool refuz = false;
             DataInv_Validate(refuz);
             KeyCode = 0;
-            if (!refuz)
+            if (!refuz || numarExercitiiDeCorectat())
                 la((*txt)(1)->Locked() ? static_cast<QWidget *>(txtX) : (*txt)(1));
         }
         return;
@@ -206,7 +206,14 @@ void Facturi::pasTransport(int Index, int &KeyCode, int Shift)
             KeyCode = 0;
             cautaFacturaServicii();
         } else if (Index == 1) {
-            la(txtX);
+            // The count is checked with its date on the way out of the pair.
+            bool refuz = false;
+            if (avans(ModulSubrutine::Context().EcCurent))
+                DataInv_Validate(refuz);
+            if (refuz)
+                KeyCode = 0;
+            else
+                la(txtX);
         } else if (Index == 9) {
             la((*cmd)(0));
         } else {
@@ -223,6 +230,17 @@ void Facturi::pasTransport(int Index, int &KeyCode, int Shift)
         }
     }
 }
+
+// An advance's date is right and only its count of years is wrong: the count is what the user
+// corrects, so the refusal sends the focus there (kept in the date box, the user could reach
+// neither the count nor any way out of the frame but Escape).
+bool Facturi::numarExercitiiDeCorectat() const
+{
+    const ContextDocument &c = ModulSubrutine::Context();
+    return avans(c.EcCurent) && !(c.DataDocCurent > DataInv->Value().date()) && !(*txt)(1)->Locked();
+}
+
+bool Facturi::avans(int ec) { return ec == 75 || ec == 76 || ec == 85 || ec == 86; }
 
 void Facturi::cautaDelegat()
 {

@@ -3,6 +3,7 @@
 // the load of a stored document.
 #include "currencydocstestsupport.h"
 #include "tests/fixtures/refuzserver.h"
+#include "tests/fixtures/starecontroale.h"
 
 #include "browser/adocgrid.h"
 #include "shell/tiparire.h"
@@ -181,6 +182,8 @@ private Q_SLOTS:
     void returCuAlocareNecitita();
     void incarcare_data();
     void incarcare();
+    void resetareCaProaspat_data();
+    void resetareCaProaspat();
 
 private:
     QStringList salveazaDinCalculatoare(const QString &prefix, int cate, bool factura);
@@ -1291,6 +1294,112 @@ void TestFurnizoriEFacturi::incarcare()
         QVERIFY((*f.txt)(9)->Text().isEmpty());
         QCOMPARE(ModulSubrutine::Context().InModificare, true);
     }
+}
+
+// After an Escape in the header, or once a document is saved or a stored one left and the editor
+// opened again, the editor looks as freshly opened: every control, the frames shown later
+// included, and the focus on the partner.
+void TestFurnizoriEFacturi::resetareCaProaspat_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("iesire");
+    for (int ec : {87, 77}) {
+        const QString parte = ec == 87 ? QStringLiteral("supplier") : QStringLiteral("client");
+        for (const char *camp : {"txtAgent", "cmbValuta", "txtX", "Calendar", "cmbDepozit", "txtDocument"})
+            QTest::newRow(qPrintable(parte + QStringLiteral(": Escape on ") + QLatin1String(camp)))
+                << ec << QString::fromLatin1(camp);
+    }
+    QTest::newRow("import invoice: Escape on the number") << 63 << "txtDocument";
+    QTest::newRow("import invoice saved, opened again") << 63 << "save";
+    QTest::newRow("stored view-only invoice left, opened again") << 87 << "stored";
+}
+
+void TestFurnizoriEFacturi::resetareCaProaspat()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, iesire);
+    FurnizoriEFacturi &f = m->deschide(ec);
+    const QMap<QString, QString> proaspat = fixtures::stareaControalelor(f.host(), true);
+    const QString focusProaspat = fixtures::focus();
+    QCOMPARE(focusProaspat, QStringLiteral("txtTert"));
+    const bool client = currencydocs::clasaClientValuta(ec);
+
+    if (iesire == QLatin1String("stored")) {
+        m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                                  " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar],"
+                                  " Transferat, Validat, DateFactura) VALUES ('VAL 9', 87, 1, '2009-03-02', 'F1',"
+                                  " 'Beta SA', 80, 15.2, 'USD', 4, 'N', 1, 'Ion:AB:1:Pol:Auto:B1:Gest:::')"));
+        m->executa(QStringLiteral("INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs],"
+                                  " Cantitatea, Pret, Discount, TVA, [Codul Marfurilor], ValoareTaxe)"
+                                  " VALUES ('VAL 9', 1, 'P1', 'Lapte', 2, 40, 0, 19, '', 0)"));
+        ContextDocument &c = ModulSubrutine::Context();
+        c.DocumentCurent = QStringLiteral("VAL 9");
+        c.DepozitCurent = 1;
+        QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
+                                                QString(), QString(), QString(), 0, QString(), 0),
+                 0);
+        f.IncarcaAviz();
+        QVERIFY(f.LiniiFacturi->vizualizeaza());
+        bool refuz = false;
+        f.SfarsitLinii(refuz);
+        f.cmd_Click(3);
+        f.txtTert->SetFocus();
+        apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        QVERIFY(!f.isLoaded());
+        m->deschide(ec);
+    } else if (iesire == QLatin1String("save")) {
+        m->document(ec, QStringLiteral("RES 1"), 4);
+        QVERIFY(f.DocumentPornit());
+        f.LiniiFacturi->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 2, 10, 0, 0, 19, 3, false);
+        f.LiniiFacturi->LiniiDocument()->setModificat(true);
+        f.TotalLinii(f.LiniiFacturi->LiniiDocument()->TotalNet(), 0, 0);
+        m->mesaj().setDefaultAnswer(7);
+        bool refuz = false;
+        f.SfarsitLinii(refuz);
+        QVERIFY(!refuz);
+        f.Dvi_TaxeConfirmate(nullptr);
+        f.cmd_Click(1);
+        QVERIFY(!f.isLoaded());
+        m->deschide(ec);
+    } else {
+        // The header entered by its keys as far as the field named, then given up there.
+        f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
+        f.txtTert->setTag(QStringLiteral("15"));
+        f.txtClient->setCaption(client ? QStringLiteral("Alfa SRL") : QStringLiteral("Beta SA"));
+        f.txtCredit->setValoare(500);
+        f.txtAgent->setTag(QStringLiteral("5"));
+        f.txtAgent->setText(QStringLiteral("Mihai"));
+        f.txtAgent->setDataChanged(false);
+        f.txtAgent->SetFocus();
+        const auto pas = [&](const QString &camp, const std::function<void(int &, int)> &taste) {
+            apasa(taste, iesire == camp ? vbKey::Escape : vbKey::Return);
+            return iesire != camp;
+        };
+        [&] {
+            if (!pas(QStringLiteral("txtAgent"), [&](int &k, int s) { f.txtAgent_KeyDown(k, s); }))
+                return;
+            f.cmbValuta->setListIndex(f.cmbValuta->ListCount() - 1);
+            if (!pas(QStringLiteral("cmbValuta"), [&](int &k, int s) { f.cmbValuta_KeyDown(k, s); }))
+                return;
+            f.txtX->setValoare(4);
+            if (!pas(QStringLiteral("txtX"), [&](int &k, int s) { f.txtX_KeyDown(k, s); }))
+                return;
+            // The document date; then the payment date or the Escape.
+            apasa([&](int &k, int s) { f.Calendar_KeyDown(k, s); }, vbKey::Return);
+            if (!pas(QStringLiteral("Calendar"), [&](int &k, int s) { f.Calendar_KeyDown(k, s); }))
+                return;
+            if (!pas(QStringLiteral("cmbDepozit"), [&](int &k, int s) { f.cmbDepozit_KeyDown(k, s); }))
+                return;
+            f.txtDocument->setText(client ? QStringLiteral("Z/") : QStringLiteral("RES 2"));
+            apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Escape);
+        }();
+    }
+    QVERIFY(f.isLoaded());
+    QCOMPARE(fixtures::focus(), focusProaspat);
+    QVERIFY(!f.LiniiFacturi->vizualizeaza());
+    QCOMPARE(f.LiniiFacturi->LiniiDocument()->NumarElemente(), 0);
+    const QString d = fixtures::deosebiri(proaspat, fixtures::stareaControalelor(f.host(), true));
+    QVERIFY2(d.isEmpty(), qPrintable(d));
 }
 
 int main(int argc, char **argv)

@@ -173,7 +173,8 @@ inline void incepeDocumentul(Facturi &f, int ec, int numar)
         f.txtDocument->setText(QStringLiteral("/"));
         apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
         QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"),
-                                                        ec == 5 ? QStringLiteral("AV") : QStringLiteral("FC")));
+                                                        tradedocs::clasaAviz(ec) ? QStringLiteral("AV")
+                                                                                 : QStringLiteral("FC")));
     } else {
         f.txtSerie->setText(QStringLiteral("FF"));
         f.txtDocument->setText(QString::number(numar));

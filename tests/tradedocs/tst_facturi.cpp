@@ -3,6 +3,8 @@
 // checks with their frames.
 #include "tradedocstestsupport.h"
 
+#include <QApplication>
+
 #include "platform/components/fakes/fakedialoguri.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void propuneriDataPlatii();
     void dataPlatiiInainteaDocumentului();
     void rateSiExercitii();
+    void exercitiiCorectateDinCadru();
     void serieRefuzata_data();
     void serieRefuzata();
     void caractereNumar();
@@ -388,6 +391,41 @@ void TestFacturi::rateSiExercitii()
     refuz = false;
     a.DataInv_Validate(refuz);
     QVERIFY(!refuz);
+}
+
+// An advance's date accepted with a count of 0: the refusal sends the keys to the count, which
+// keeps them until it is a number of years; a date before the document's stays to be corrected
+// in the date box.
+void TestFacturi::exercitiiCorectateDinCadru()
+{
+    Facturi &a = m->deschide(85);
+    a.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(a.host()->window()));
+    ModulSubrutine::Context().DataDocCurent = QDate(2009, 3, 1);
+    a.frmTrans->show();
+    a.DataInv->setValue(QDate(2009, 3, 15));
+    (*a.txt)(1)->setText(QStringLiteral("0"));
+    a.DataInv->SetFocus();
+    const auto dinData = [&](int tasta) { apasa([&](int &k, int s) { Q_EMIT a.DataInv->KeyDown(k, s); }, tasta); };
+    const auto dinNumar = [&](int tasta) { apasa([&](int &k, int s) { a.txt_KeyDown(1, k, s); }, tasta); };
+    dinData(vbKey::Return);
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nr De Exercitii Invalid!!"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*a.txt)(1)));
+    m->mesaj().clear();
+    dinNumar(vbKey::Return);
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nr De Exercitii Invalid!!"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*a.txt)(1)));
+    (*a.txt)(1)->setText(QStringLiteral("2"));
+    m->mesaj().clear();
+    dinNumar(vbKey::Return);
+    QVERIFY(m->mesaj().calls().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(a.txtX));
+
+    a.DataInv->setValue(QDate(2009, 2, 20));
+    a.DataInv->SetFocus();
+    dinData(vbKey::Tab);
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nr De Exercitii Invalid!!"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(a.DataInv));
 }
 
 // ---- series and number -----------------------------------------------------------------------

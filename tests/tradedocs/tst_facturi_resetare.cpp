@@ -53,11 +53,22 @@ void TestFacturiResetare::caProaspat_data()
     QTest::newRow("client invoice saved") << 9 << "save";
     QTest::newRow("client delivery note saved") << 5 << "save";
     QTest::newRow("supplier invoice saved") << 59 << "save";
+    // The kinds that lay the editor out their own way: instalments, advances, consignment.
+    QTest::newRow("instalment sale saved") << 74 << "save";
+    QTest::newRow("advance income invoice saved") << 75 << "save";
+    QTest::newRow("instalment purchase saved") << 84 << "save";
+    QTest::newRow("advance expense invoice saved") << 85 << "save";
+    QTest::newRow("consignment note saved") << 80 << "save";
+    QTest::newRow("consignment invoice saved") << 82 << "save";
+    QTest::newRow("instalment sale dropped by Escape on its number") << 74 << "escape";
+    QTest::newRow("advance expense invoice dropped by Escape on its number") << 85 << "escape";
     // An invoice made from delivery notes shows its lines view-only until it is saved.
     QTest::newRow("client invoice with view-only lines saved") << 9 << "save view-only";
     QTest::newRow("client invoice dropped by Escape on its number") << 9 << "escape";
     QTest::newRow("supplier invoice dropped by Escape on its number") << 59 << "escape";
     QTest::newRow("stored view-only invoice left, editor opened again") << 9 << "stored";
+    // The header of a view-only document is closed: the user leaves it by the transport frame.
+    QTest::newRow("stored view-only invoice left by its save command, editor opened again") << 9 << "stored save";
 }
 
 void TestFacturiResetare::caProaspat()
@@ -66,33 +77,41 @@ void TestFacturiResetare::caProaspat()
     QFETCH(QString, iesire);
     m->mesaj().setDefaultAnswer(platform::components::CutieMesaj::Nu);
     Facturi &f = m->deschide(ec);
-    const QMap<QString, QString> proaspat = stareaControalelor(f.host());
+    const QMap<QString, QString> proaspat = stareaControalelor(f.host(), true);
     const QString focusProaspat = focus();
     QVERIFY(!focusProaspat.isEmpty());
     const QString fondLinii = culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base);
 
     static int numar = 40;
-    if (iesire == QLatin1String("stored")) {
+    if (iesire.startsWith(QLatin1String("stored"))) {
+        const QString cheie = QStringLiteral("FC %1").arg(90 + ++numar);
         m->executa(QStringLiteral(
             "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent, Client,"
             " [Denumire Client], [Denumire Agent], [Debit Maxim], [Valoare Neta], [Valoare TVA], Accize, DateFactura,"
-            " NrEx, Validat) VALUES ('FC 91', 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000,"
-            " 100, 19, 0, '', 30, 1)"));
+            " NrEx, Validat) VALUES (?, 9, 1, '2009-03-02', '2009-04-01', 5, 'C1', 'Alfa SRL', 'Mihai', 1000,"
+            " 100, 19, 0, '', 30, 1)"), {cheie});
         m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                                   " Pret, Discount, TVA, Accize, PretAchizitie)"
-                                  " VALUES ('FC 91', 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7)"));
+                                  " VALUES (?, 1, 'P1', 'Lapte', 1, 100, 0, 19, 0, 7)"), {cheie});
         ContextDocument &c = ModulSubrutine::Context();
-        c.DocumentCurent = QStringLiteral("FC 91");
+        c.DocumentCurent = cheie;
         c.DepozitCurent = 1;
         QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
                                                 QString(), QString(), QString(), 0, QString(), 0),
                  0);
         f.IncarcaAviz();
         QVERIFY(f.LiniiFacturi->vizualizeaza());
-        // Escape on the partner leaves a stored document: the browser comes back, the editor
-        // goes, and the next document opens it again.
-        f.txtTert->SetFocus();
-        apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        if (iesire == QLatin1String("stored save")) {
+            bool refuz = false;
+            f.SfarsitLinii(refuz);
+            QVERIFY(!refuz);
+            f.cmd_Click(1);
+        } else {
+            // Escape on the partner leaves a stored document: the browser comes back, the
+            // editor goes, and the next document opens it again.
+            f.txtTert->SetFocus();
+            apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        }
         QVERIFY(!f.isLoaded());
         m->deschide(ec);
     } else {
@@ -116,7 +135,7 @@ void TestFacturiResetare::caProaspat()
     QCOMPARE(focus(), focusProaspat);
     QCOMPARE(culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base), fondLinii);
     QVERIFY(!f.LiniiFacturi->vizualizeaza());
-    const QString d = deosebiri(proaspat, stareaControalelor(f.host()));
+    const QString d = deosebiri(proaspat, stareaControalelor(f.host(), true));
     QVERIFY2(d.isEmpty(), qPrintable(d));
 }
 
