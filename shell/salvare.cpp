@@ -118,8 +118,10 @@ void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit)
 
 bool DocumentPreluat()
 {
+    // Only a computer that holds a lock could have lost it: a document shown for viewing while
+    // another computer changes it is not this computer's to leave.
     const QString cheie = ModulSubrutine::Context().DocumentCurent.trimmed();
-    if (cheie.isEmpty())
+    if (!ModulSubrutine::SesiuneActiva() || cheie.isEmpty())
         return false;
     try {
         return !detinatorAltul(aMdiAlba::instance().Legatura(), cheie).isEmpty();

@@ -96,9 +96,9 @@ private:
 // the one way the document editors let a document they hold go unsaved.
 void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit);
 
-// Whether another computer now holds the lock of the document open here (DocumentCurent): this
-// computer's heartbeat did not reach the server for a while and the document was handed over.
-// Such a document can no longer be saved from here.
+// Whether another computer now holds the lock of the document this computer locked and still
+// has open (DocumentCurent, its heartbeat running): this computer's heartbeat did not reach the
+// server for a while and the document was handed over. It can no longer be saved from here.
 bool DocumentPreluat();
 
 // The save frame's way back to a document that another computer took over leads out of it

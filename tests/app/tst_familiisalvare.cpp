@@ -836,8 +836,8 @@ void TestFamiliiSalvare::iesireDupaPreluare_data()
 }
 
 // A document whose lock another computer took over while this one's heartbeat did not reach the
-// server: its save is refused, and the save frame's way back to the document leads out of it
-// instead, to the list, nothing of it given back twice (the takeover gave this computer's stock
+// server: its save is refused, and the save frame's way back to the document (which leads back to
+// the lines while the document is this computer's) leads out of it instead, to the list, nothing of it given back twice (the takeover gave this computer's stock
 // moves back) and the other computer's lock kept.
 void TestFamiliiSalvare::iesireDupaPreluare()
 {
@@ -856,13 +856,14 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     Forma *editor = nullptr;
     platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
     std::function<void()> salveaza;
-    std::function<void()> revino;
+    std::function<void()> sfarsitLinii;   // the lines ended: the save frame again
     if (familie == QLatin1String("factura")) {
         Facturi &e = instance<Facturi>();
         introduFactura(cheie);
         editor = &e;
         butoane = e.cmd;
         salveaza = [&e] { (*e.cmd)(1)->click(); };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
     } else if (familie == QLatin1String("factura valuta")) {
         FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
         introduFacturaValuta(QStringLiteral("FX 78"), cheie);
@@ -872,22 +873,36 @@ void TestFamiliiSalvare::iesireDupaPreluare()
             mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
             (*e.cmd)(1)->click();
         };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
     } else if (familie == QLatin1String("bon")) {
         stock::OsBonConsum &e = instance<stock::OsBonConsum>();
         introduBon(cheie);
         editor = &e;
         butoane = e.cmd;
         salveaza = [&e] { (*e.cmd)(1)->click(); };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
     } else {
         production::OsProductie &e = instance<production::OsProductie>();
         introduNotaProductie(cheie);
         editor = &e;
         butoane = e.cmd;
         salveaza = [&e] { e.ApasaButon(2); };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiNp).escape(); };
     }
     if (QTest::currentTestFailed())
         return;
     QVERIFY(ModulSubrutine::SesiuneActiva());
+    const auto inapoi = [&] {
+        if (tasta)
+            platform::forms::sendKey((*butoane)(1), vbKey::Escape);
+        else
+            (*butoane)(3)->click();
+    };
+    // While the document is still this computer's, the way back leads back to its lines.
+    inapoi();
+    QVERIFY(editor->isLoaded());
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    sfarsitLinii();
 
     // The other computer meets the lock once this one's heartbeat is older than the limit: told
     // once that a user left improperly (this computer's stock moves given back), then granted.
@@ -904,10 +919,7 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     QVERIFY(editor->isLoaded());
 
     mesaj_->clear();
-    if (tasta)
-        platform::forms::sendKey((*butoane)(1), vbKey::Escape);
-    else
-        (*butoane)(3)->click();
+    inapoi();
     QVERIFY2(!editor->isLoaded(), "the editor went back to a document it can no longer save");
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QVERIFY(!ModulSubrutine::SesiuneActiva());
