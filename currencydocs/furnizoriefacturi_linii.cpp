@@ -332,6 +332,9 @@ void FurnizoriEFacturi::arataTransportul()
 
 void FurnizoriEFacturi::inchideTransportul()
 {
+    // Back to a document another computer took over: out of it instead.
+    if (shell::IesireDinDocumentPreluat(*this, documentPornit_))
+        return;
     LiniiFacturi->Activeaza(true);
     frmTrans->hide();
 }

@@ -742,6 +742,14 @@ void OsProductie::sfarsitLiniiNota()
 
 void OsProductie::revinoLaLinii()
 {
+    // Back to a note another computer took over: out of it instead.
+    if (!fisaTehnologica_ && shell::IesireDinDocumentPreluat(*this, pornit_))
+        return;
+    reiaLiniile();
+}
+
+void OsProductie::reiaLiniile()
+{
     if (fisaTehnologica_) {
         LiniiFt->ReiaEditarea();
         LiniiFt->Foc(0);

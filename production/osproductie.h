@@ -118,7 +118,10 @@ private:
     void arataTotaluri(double materiale, double operatii, double reziduri);
     void sfarsitLiniiFisa();
     void sfarsitLiniiNota();
+    // The user's way back to the lines (the choice frame's last button, Escape on it).
     void revinoLaLinii();
+    // Back to the lines, as after a save that did not go through.
+    void reiaLiniile();
     void schimbaCantitatea(bool restituie, const QString &cod, double veche, double &cantitate);
     // Saves: true when stored (the screen then closes).
     bool salveazaFisa();

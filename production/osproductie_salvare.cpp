@@ -162,7 +162,7 @@ bool OsProductie::salveazaNota()
     });
     if (!scrisa) {
         // Rolled back; the note keeps its lock, the user may try again or leave.
-        revinoLaLinii();
+        reiaLiniile();
         return false;
     }
     ModulSubrutine::ElibereazaDocument();

@@ -6,6 +6,7 @@
 #include "server/depozite.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <atomic>
 
@@ -112,6 +113,20 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
     legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
 }
 
+void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
+{
+    QStringList calculatoare;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT m.ComputerName FROM MiscariDeschise m"
+                                                   " WHERE m.ComputerName <> ? AND NOT EXISTS (SELECT 1 FROM Lockup k"
+                                                   " WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"),
+                                    {calculator});
+         !rs->Eof(); rs->MoveNext())
+        calculatoare << rs->Fields(0).Value().toString();
+    for (const QString &c : calculatoare)
+        if (!calculatorActiv(legatura, c))
+            curataCalculatorul(legatura, c);
+}
+
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
 {
     legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"
@@ -122,6 +137,7 @@ void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator)
 {
+    curataMiscarileOrfane(legatura, calculator);
     const QString detinator = proprietar(legatura, document);
     if (detinator.isEmpty()) {
         legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, Tert, ComputerName)"

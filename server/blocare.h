@@ -29,7 +29,8 @@ enum class RezultatBlocare {
     Expirata,   // its owner was not live: that computer's rows were purged, the next try succeeds
 };
 
-// Locks `document` for `calculator`:
+// Locks `document` for `calculator`, after clearing the computers found dead by their orphaned
+// stock moves (curataMiscarileOrfane):
 // - no lock row: one is written (key, depot, partner, computer, now);
 // - a row of the same computer: its time is refreshed, and its partner when one is given;
 // - a row of a live computer: Ocupata, nothing written;
@@ -58,6 +59,14 @@ void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString 
 // documents' stock moves are given back, then every lock row and the Crashed row of it are
 // deleted. The headers of numbers it took stay, without lines, as any number left unsaved.
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
+
+// A computer may keep the record of the stock an open document's lines moved after giving its
+// lock back (a lookup's Escape while the document stays in its editor); it keeps its Crashed row
+// and heartbeat meanwhile. No lock row leads another computer to it, so every computer other
+// than `calculator` that holds such a record (moves of a document it has no lock row of) and is
+// no longer live is cleared here (curataCalculatorul), as a dead computer's lock is when met:
+// its stock comes back after the same limit.
+void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator);
 
 // Writes or refreshes the computer's Crashed row with the current time.
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator);

@@ -139,13 +139,16 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     return parti.join(QStringLiteral(" UNION ALL "));
 }
 
-// Refuses while another live computer has a document open; the leftovers of the dead ones are
-// cleared, and only when nothing refuses, so a refusal writes nothing.
+// Refuses while another live computer has a document open (locked, or its lock given back while
+// its lines still hold the stock they moved); the leftovers of the dead ones are cleared, and
+// only when nothing refuses, so a refusal writes nothing.
 void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura)
 {
     QStringList morti;
-    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT ComputerName FROM Lockup WHERE ComputerName <> ?"),
-                                    {platform::os::computerName()});
+    const QString calculatorul = platform::os::computerName();
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE ComputerName <> ?"
+                                                   " UNION SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"),
+                                    {calculatorul, calculatorul});
          !rs->Eof(); rs->MoveNext()) {
         const QString calculator = rs->Fields(0).Value().toString();
         if (calculatorActiv(legatura, calculator))

@@ -83,6 +83,10 @@
 //           50015 until their document windows bring them;
 //   other   error 50011 "Operatiune necunoscuta".
 //
+// Every operation that locks a key first clears the other computers found dead by the stock
+// moves they recorded for documents they hold no lock of (server/blocare.h,
+// curataMiscarileOrfane); no answer changes for it.
+//
 // Rows written: Lockup (one row per key, owned by Name) and Crashed (Name's heartbeat time), or
 // the purge of answer 1; for 11 and 12 also the deletions above. It runs inside the caller's
 // transaction (a savepoint of its own), so a

@@ -150,12 +150,7 @@ void PregatesteNota()
 
 void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit)
 {
-    // Left unsaved: what its lines moved goes back with the lock (nothing that another
-    // computer's takeover already gave back).
-    if (documentPornit || ModulSubrutine::Context().InModificare)
-        ModulSubrutine::ParasesteDocumentul();
-    documentPornit = false;
-    editor.Unload();
+    shell::ParasesteEditorul(editor, documentPornit);
 }
 
 bool TastaInstrumente(int &KeyCode)

@@ -240,29 +240,49 @@ bool inTranzactie(const std::function<void(platform::db::Legatura &)> &lucru)
 // The release itself. `pastreazaMiscarile`: the document stays open in its editor, whose lines
 // still hold the stock they moved, so the record of those moves outlives the lock row (whose
 // deletion clears it on the server) and is given back if this program ends before the document
-// is saved or left.
+// is saved or left. Without it (a save), the document's record goes even when no lock row was
+// left to clear it: its lines now explain the moves.
+//
+// While such a record stays, this computer keeps its Crashed row and its heartbeat: it is how
+// the other computers tell a live computer's open document from a dead one's, whose moves they
+// give back once its heartbeat is older than the server's limit (server/blocare.h).
 bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
 {
     const QString calculator = Sesiune().NumeCalculator;
-    return inTranzactie([&](platform::db::Legatura &l) {
-        platform::db::Legatura *legatura = &l;
+    const QString document = cheie.trimmed();
+    bool miscariRamase = false;
+    const bool eliberat = inTranzactie([&](platform::db::Legatura &legatura) {
         QList<QVariantList> miscari;
-        if (pastreazaMiscarile && !cheie.trimmed().isEmpty()) {
-            for (auto rs = legatura->Execute(QStringLiteral("SELECT Depozit, Cod, Cantitate FROM MiscariDeschise"
-                                                            " WHERE ComputerName = ? AND Document = ?"),
-                                             {calculator, cheie.trimmed()});
+        if (pastreazaMiscarile && !document.isEmpty()) {
+            for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit, Cod, Cantitate FROM MiscariDeschise"
+                                                           " WHERE ComputerName = ? AND Document = ?"),
+                                            {calculator, document});
                  !rs->Eof(); rs->MoveNext())
                 miscari << QVariantList{rs->Fields(0).Value(), rs->Fields(1).Value(), rs->Fields(2).Value()};
         }
-        legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
-        legatura->Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
-                          {cheie.trimmed(), calculator});
+        legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                         {document, calculator});
+        if (!pastreazaMiscarile && !document.isEmpty())
+            legatura.Execute(QStringLiteral("DELETE FROM MiscariDeschise WHERE ComputerName = ? AND Document = ?"),
+                             {calculator, document});
         for (const QVariantList &m : miscari)
-            legatura->Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
-                                             " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
-                                             " DO UPDATE SET Cantitate = excluded.Cantitate"),
-                              {calculator, cheie.trimmed(), m.at(0), m.at(1), m.at(2)});
+            legatura.Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                                            " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
+                                            " DO UPDATE SET Cantitate = excluded.Cantitate"),
+                             {calculator, document, m.at(0), m.at(1), m.at(2)});
+        miscariRamase = legatura.Execute(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"),
+                                         {calculator})
+                            ->Fields(0).Value().toInt() > 0;
+        if (miscariRamase)
+            legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"
+                                            " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"),
+                             {calculator});
+        else
+            legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
     });
+    if (eliberat && miscariRamase)
+        pornesteSesiunea();
+    return eliberat;
 }
 
 }  // namespace
@@ -320,6 +340,8 @@ bool SesiuneActiva()
 
 bool CurataLocurileRamase()
 {
+    // Nothing of this computer's is left on the server afterwards: no heartbeat either.
+    platform::os::WindowTimer::stop(proprietarTimer(), IdTimerSesiune);
     try {
         platform::db::Comanda cmd(&aMdiAlba::instance().Legatura());
         cmd.setCommandText(QStringLiteral("PornesteCalculatorul"));

@@ -38,7 +38,8 @@ int IncepeDocument(int Operatiune, int IdTop, const QString &Client, const QStri
 bool BlocheazaTertul(const QString &Tert);
 
 // Stops the heartbeat, then deletes this computer's Crashed row and its own lock row of
-// DocumentCurent, never another computer's, in one transaction. DocumentCurent keeps the
+// DocumentCurent, never another computer's, in one transaction, with the record of the stock
+// the document's lines moved (a save's lines now explain it). DocumentCurent keeps the
 // released key. False when the deletion failed: it was rolled back and the error's description
 // shown under "Eroare". Called inside the caller's open transaction, the deletes join it and a
 // failure is raised to the caller, whose guard rolls back.
@@ -48,7 +49,9 @@ bool ElibereazaDocument();
 bool ElibereazaDocument(const QString &cheie);
 // The release of a lock whose document stays open in its editor (a lookup's Escape): the same,
 // but the record of the stock its lines moved stays (MiscariDeschise), so a program that ends or
-// dies before the document is saved or left still has that stock given back.
+// dies before the document is saved or left still has that stock given back. While it stays,
+// so do this computer's Crashed row and heartbeat: the other computers give that stock back once
+// the heartbeat stops for longer than the server allows, as for a dead computer's lock.
 bool ElibereazaDocumentDeschis();
 
 // Leaves DocumentCurent without saving it (an editor's exit, a load stopped half-way): the stock
@@ -73,7 +76,8 @@ bool SesiuneActiva();
 
 // At the start of work in a company-year: the server gives back the stock moves of the
 // documents this computer left open when it last ended without releasing them, and deletes its
-// old locks (PornesteCalculatorul), so no other computer waits for them. A failure is shown
+// old locks (PornesteCalculatorul), so no other computer waits for them; the heartbeat stops. A
+// program terminated with a document open ends the same way. A failure is shown
 // under "Eroare" and the user works on; false then.
 bool CurataLocurileRamase();
 

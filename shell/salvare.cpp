@@ -3,6 +3,7 @@
 #include "platform/components/cutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/forma.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/documentlock.h"
@@ -70,6 +71,20 @@ void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon, con
 
 namespace {
 
+// The computer other than this one that holds the lock of `cheie`; empty when the key is free
+// or this computer's.
+QString detinatorAltul(platform::db::Legatura &legatura, const QString &cheie)
+{
+    const auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"),
+                                     {cheie.trimmed()});
+    if (rs->State() != platform::db::adStateOpen || rs->Eof())
+        return {};
+    const QString detinator = rs->Fields(0).Value().toString().trimmed();
+    if (detinator.compare(ModulSubrutine::Sesiune().NumeCalculator, Qt::CaseInsensitive) == 0)
+        return {};
+    return detinator;
+}
+
 // A computer whose heartbeat did not reach the server for a while (a cut network, a sleeping
 // laptop) is judged gone: the server hands its document to the next computer that asks. When
 // this one comes back and saves, the document is another's: its save is refused, nothing
@@ -80,13 +95,8 @@ void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie)
     // as before.
     if (!ModulSubrutine::SesiuneActiva() || cheie.trimmed().isEmpty())
         return;
-    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
-    const auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"),
-                                     {cheie.trimmed()});
-    if (rs->State() != platform::db::adStateOpen || rs->Eof())
-        return;
-    const QString detinator = rs->Fields(0).Value().toString().trimmed();
-    if (detinator.isEmpty() || detinator.compare(calculator, Qt::CaseInsensitive) == 0)
+    const QString detinator = detinatorAltul(legatura, cheie);
+    if (detinator.isEmpty())
         return;
     throw RefuzSalvare{QStringLiteral("Documentul %1 a fost preluat de calculatorul %2: acest calculator nu a mai "
                                       "raspuns serverului o vreme si blocarea lui a expirat.\r\n"
@@ -95,6 +105,41 @@ void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie)
 }
 
 }  // namespace
+
+void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit)
+{
+    // Left unsaved: what its lines moved goes back with the lock (nothing that another
+    // computer's takeover already gave back).
+    if (documentPornit || ModulSubrutine::Context().InModificare)
+        ModulSubrutine::ParasesteDocumentul();
+    documentPornit = false;
+    editor.Unload();
+}
+
+bool DocumentPreluat()
+{
+    // Only a computer that holds a lock could have lost it: a document shown for viewing while
+    // another computer changes it is not this computer's to leave.
+    const QString cheie = ModulSubrutine::Context().DocumentCurent.trimmed();
+    if (!ModulSubrutine::SesiuneActiva() || cheie.isEmpty())
+        return false;
+    try {
+        return !detinatorAltul(aMdiAlba::instance().Legatura(), cheie).isEmpty();
+    } catch (const platform::Eroare &e) {
+        // Unreadable now: the document is taken as still this computer's, and the frame goes
+        // back to it as usual.
+        qWarning("Lock owner not read: %s", qPrintable(e.Descriere));
+        return false;
+    }
+}
+
+bool IesireDinDocumentPreluat(platform::forms::Forma &editor, bool &documentPornit)
+{
+    if (!DocumentPreluat())
+        return false;
+    ParasesteEditorul(editor, documentPornit);
+    return true;
+}
 
 bool SalvareDocument::scrie(const QString &cheie, const std::function<void(ScriereDocument &)> &scrie)
 {

@@ -25,6 +25,7 @@
 class QWidget;
 
 namespace platform::db { class Legatura; }
+namespace platform::forms { class Forma; }
 
 namespace shell {
 
@@ -89,6 +90,22 @@ private:
     std::function<void()> laIncheiere_;
 };
 
+
+// Leaves the editor's document without saving it (ModulSubrutine::ParasesteDocumentul) when it
+// holds one (`documentPornit`, or a stored document open for change), then unloads the editor:
+// the one way the document editors let a document they hold go unsaved.
+void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit);
+
+// Whether another computer now holds the lock of the document this computer locked and still
+// has open (DocumentCurent, its heartbeat running): this computer's heartbeat did not reach the
+// server for a while and the document was handed over. It can no longer be saved from here.
+bool DocumentPreluat();
+
+// The save frame's way back to a document that another computer took over leads out of it
+// instead: there is nothing left to go back to, since no save of it can succeed here. The
+// document is left as by ParasesteEditorul and true returned; false, and nothing done, while the
+// document is still this computer's.
+bool IesireDinDocumentPreluat(platform::forms::Forma &editor, bool &documentPornit);
 
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
 // validated): the document is left as by an editor's exit (ModulSubrutine::ParasesteDocumentul),

@@ -554,6 +554,9 @@ void OsBonConsum::Salveaza()
 
 void OsBonConsum::RevinoLaDocument()
 {
+    // Back to a document another computer took over: out of it instead.
+    if (shell::IesireDinDocumentPreluat(*this, pornit_))
+        return;
     frmTrans->hide();
     LiniiBon->Revino(true);
 }

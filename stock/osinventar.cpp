@@ -18,6 +18,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/randare.h"
 #include "platform/reports/reportfactory.h"
+#include "shell/salvare.h"
 #include "shell/asteptareanulabila.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
@@ -382,6 +383,9 @@ void OSInventar::Renunta() { inchide(); }
 
 void OSInventar::RevinoLaLinii()
 {
+    // Back to a stock-taking another computer took over: out of it instead.
+    if (shell::IesireDinDocumentPreluat(*this, blocat_))
+        return;
     LiniiInv->Activeaza(true);
     frmTrans->hide();
 }

@@ -13,6 +13,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "shell/salvare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
@@ -24,6 +25,9 @@ namespace vbKey = platform::forms::vbKey;
 
 void Facturi::inchideCadrul(Frame *cadru)
 {
+    // Back from the save frame to a document another computer took over: out of it instead.
+    if (cadru == frmTrans && shell::IesireDinDocumentPreluat(*this, documentPornit_))
+        return;
     LiniiFacturi->Activeaza(true);
     cadru->hide();
 }

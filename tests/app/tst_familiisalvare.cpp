@@ -45,6 +45,7 @@
 #include "platform/os/fakes/fakeos.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "production/osproductie.h"
+#include "server/blocare.h"
 #include "server/demo.h"
 #include "shell/amdialba.h"
 #include "shell/contracte.h"
@@ -62,6 +63,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <functional>
 
@@ -234,6 +236,12 @@ private:
         return true;
     }
 
+    // Documents entered up to their save, each from its list's "Adauga": the key in `cheie`.
+    void introduFactura(QString &cheie);
+    void introduFacturaValuta(const QString &numar, QString &cheie);
+    void introduBon(QString &cheie);
+    void introduNotaProductie(QString &cheie);
+
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
     void facturaClient();
     void facturaValuta();
@@ -254,6 +262,8 @@ private Q_SLOTS:
     void cleanup();
     void oSalvarePeFamilie_data();
     void oSalvarePeFamilie();
+    void iesireDupaPreluare_data();
+    void iesireDupaPreluare();
 };
 
 void TestFamiliiSalvare::initTestCase()
@@ -370,15 +380,14 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
 
 // A client's invoice from the invoice list's chooser: partner, depot, dates and series in the
 // header, one product line (its stock taken at entry), saved by the save command.
-void TestFamiliiSalvare::facturaClient()
+void TestFamiliiSalvare::introduFactura(QString &cheie)
 {
-    const double inainte = stoc(1, QStringLiteral("PF1"));
     Facturi &e = instance<Facturi>();
     QVERIFY(antetFactura(QStringLiteral("1431"), QStringLiteral("Cod Client"), QStringLiteral("C100")));
     platform::forms::sendKey(e.txtDocument, vbKey::Return);
     ALEGE(QStringLiteral("Serie"), QStringLiteral("DMF"));
     QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
-    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    cheie = ModulSubrutine::Context().DocumentCurent;
     // The series' next number, taken.
     QCOMPARE(cheie, QStringLiteral("DMF %1").arg(valoare(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE Serie = 'DMF'")).toInt()));
     LineGridDriver d(*e.LiniiFacturi);
@@ -386,6 +395,16 @@ void TestFamiliiSalvare::facturaClient()
     ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("PF1"));
     d.setQuantity(1, 1);
     d.escape();
+}
+
+void TestFamiliiSalvare::facturaClient()
+{
+    const double inainte = stoc(1, QStringLiteral("PF1"));
+    Facturi &e = instance<Facturi>();
+    QString cheie;
+    introduFactura(cheie);
+    if (QTest::currentTestFailed())
+        return;
     (*e.cmd)(1)->click();
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CAP_IESIRI WHERE Document = ? AND Client = 'C100'"), {cheie}), 1);
@@ -403,7 +422,7 @@ void TestFamiliiSalvare::facturaClient()
 
 // A supplier's invoice in euro from the currency invoices' chooser: partner, currency and rate,
 // dates, depot and the supplier's own number in the header, one product line.
-void TestFamiliiSalvare::facturaValuta()
+void TestFamiliiSalvare::introduFacturaValuta(const QString &numar, QString &cheie)
 {
     QCOMPARE(adaugaDinMeniu(QStringLiteral("1332")), &instance<aDocGrid>());
     instance<aDocGrid>().cmdFActura->click();
@@ -423,10 +442,10 @@ void TestFamiliiSalvare::facturaValuta()
         if (e.cmbDepozit->List(i).startsWith(QLatin1String("1-")))
             e.cmbDepozit->setListIndex(i);
     platform::forms::sendKey(e.cmbDepozit, vbKey::Return);
-    e.txtDocument->setText(QStringLiteral("FX 77"));
+    e.txtDocument->setText(numar);
     platform::forms::sendKey(e.txtDocument, vbKey::Return);
     QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
-    const QString cheie = QStringLiteral("FX 77");
+    cheie = numar;
     QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
     LineGridDriver d(*e.LiniiFacturi);
     d.typeCode(QStringLiteral("P1"));
@@ -434,6 +453,15 @@ void TestFamiliiSalvare::facturaValuta()
     d.setQuantity(1, 10);
     d.setPrice(1, 2);
     d.escape();
+}
+
+void TestFamiliiSalvare::facturaValuta()
+{
+    FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
+    QString cheie;
+    introduFacturaValuta(QStringLiteral("FX 77"), cheie);
+    if (QTest::currentTestFailed())
+        return;
     // No receipt note now: the goods enter with the note made later.
     mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
     (*e.cmd)(1)->click();
@@ -577,9 +605,8 @@ void TestFamiliiSalvare::notaContabila()
 }
 
 // An issue voucher of depot 1: its line takes the stock at entry, the save keeps it taken.
-void TestFamiliiSalvare::bonDeConsum()
+void TestFamiliiSalvare::introduBon(QString &cheie)
 {
-    const double inainte = stoc(1, QStringLiteral("P1"));
     QCOMPARE(adaugaDinMeniu(QStringLiteral("154")), &instance<stock::OsBonConsum>());
     stock::OsBonConsum &e = instance<stock::OsBonConsum>();
     e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
@@ -588,12 +615,22 @@ void TestFamiliiSalvare::bonDeConsum()
     platform::forms::sendKey((*e.txt)(1), vbKey::Return);
     e.aleTipul({QStringLiteral("1"), QStringLiteral("Bon de consum"), QStringLiteral("Bon Consum"), QStringLiteral("602"),
                 QStringLiteral("12")});
-    const QString cheie = (*e.txt)(3)->text();
+    cheie = (*e.txt)(3)->text();
     QVERIFY2(cheie.startsWith(QLatin1String("INTRARI/IESIRI ")), qPrintable(cheie + mesaje()));
     LineGridDriver d(*e.LiniiBon);
     e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Produs"), QStringLiteral("5")});
     d.setQuantity(1, 2);
     d.escape();
+}
+
+void TestFamiliiSalvare::bonDeConsum()
+{
+    const double inainte = stoc(1, QStringLiteral("P1"));
+    stock::OsBonConsum &e = instance<stock::OsBonConsum>();
+    QString cheie;
+    introduBon(cheie);
+    if (QTest::currentTestFailed())
+        return;
     e.Salveaza();
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapBonConsum WHERE IdBonConsum = ?"), {cheie}), 1);
@@ -608,17 +645,26 @@ void TestFamiliiSalvare::bonDeConsum()
 
 // A production note of the demo's dough: its one line, the product, brings the sheet's
 // materials out of stock and the product in.
-void TestFamiliiSalvare::notaProductie()
+void TestFamiliiSalvare::introduNotaProductie(QString &cheie)
 {
-    const double produs = stoc(1, QStringLiteral("SF1"));
     QCOMPARE(adaugaDinMeniu(QStringLiteral("156")), &instance<production::OsProductie>());
     production::OsProductie &e = instance<production::OsProductie>();
     e.aleProdusul({QStringLiteral("1"), QStringLiteral("SF1"), QStringLiteral("SF1")});
     e.Data->setValue(QDate(An, 12, 10));
     e.txtX->setValoare(2);
     e.IntroduCantitatea();
-    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    cheie = ModulSubrutine::Context().DocumentCurent;
     QVERIFY2(cheie.startsWith(QLatin1String("PRODUCTIE ")), qPrintable(cheie + mesaje()));
+}
+
+void TestFamiliiSalvare::notaProductie()
+{
+    const double produs = stoc(1, QStringLiteral("SF1"));
+    production::OsProductie &e = instance<production::OsProductie>();
+    QString cheie;
+    introduNotaProductie(cheie);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(stoc(1, QStringLiteral("SF1")), produs + 2);
     const int linii = e.LiniiNp->Linii()->NumarElemente();
     QVERIFY(linii > 0);
@@ -777,6 +823,113 @@ void TestFamiliiSalvare::salarii()
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM sal_sal WHERE T = 12")), angajati);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM sal_sal WHERE T = 12 AND Cod = 'M9'")), 1);
     QCOMPARE(w.Grid->RecordCount(), long(angajati));
+}
+
+void TestFamiliiSalvare::iesireDupaPreluare_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::addColumn<bool>("tasta");   // Escape on the save frame, else its last button
+    QTest::newRow("trade document, Escape") << QStringLiteral("factura") << true;
+    QTest::newRow("currency document") << QStringLiteral("factura valuta") << false;
+    QTest::newRow("stock document, Escape") << QStringLiteral("bon") << true;
+    QTest::newRow("production note") << QStringLiteral("productie") << false;
+}
+
+// A document whose lock another computer took over while this one's heartbeat did not reach the
+// server: its save is refused, and the save frame's way back to the document (which leads back to
+// the lines while the document is this computer's) leads out of it instead, to the list, nothing of it given back twice (the takeover gave this computer's stock
+// moves back) and the other computer's lock kept.
+void TestFamiliiSalvare::iesireDupaPreluare()
+{
+    QFETCH(QString, familie);
+    QFETCH(bool, tasta);
+    const QString altul = QStringLiteral("ALTCALC");
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    const auto stocuri = [this] {
+        QMap<QString, double> m;
+        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
+            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
+        return m;
+    };
+
+    QString cheie;
+    Forma *editor = nullptr;
+    platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
+    std::function<void()> salveaza;
+    std::function<void()> sfarsitLinii;   // the lines ended: the save frame again
+    if (familie == QLatin1String("factura")) {
+        Facturi &e = instance<Facturi>();
+        introduFactura(cheie);
+        editor = &e;
+        butoane = e.cmd;
+        salveaza = [&e] { (*e.cmd)(1)->click(); };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
+    } else if (familie == QLatin1String("factura valuta")) {
+        FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
+        introduFacturaValuta(QStringLiteral("FX 78"), cheie);
+        editor = &e;
+        butoane = e.cmd;
+        salveaza = [this, &e] {
+            mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
+            (*e.cmd)(1)->click();
+        };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
+    } else if (familie == QLatin1String("bon")) {
+        stock::OsBonConsum &e = instance<stock::OsBonConsum>();
+        introduBon(cheie);
+        editor = &e;
+        butoane = e.cmd;
+        salveaza = [&e] { (*e.cmd)(1)->click(); };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
+    } else {
+        production::OsProductie &e = instance<production::OsProductie>();
+        introduNotaProductie(cheie);
+        editor = &e;
+        butoane = e.cmd;
+        salveaza = [&e] { e.ApasaButon(2); };
+        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiNp).escape(); };
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    const auto inapoi = [&] {
+        if (tasta)
+            platform::forms::sendKey((*butoane)(1), vbKey::Escape);
+        else
+            (*butoane)(3)->click();
+    };
+    // While the document is still this computer's, the way back leads back to its lines.
+    inapoi();
+    QVERIFY(editor->isLoaded());
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    sfarsitLinii();
+
+    // The other computer meets the lock once this one's heartbeat is older than the limit: told
+    // once that a user left improperly (this computer's stock moves given back), then granted.
+    server::setPragBlocareSecunde(1);
+    QThread::msleep(2200);
+    QCOMPARE(server::blocheaza(legatura(), cheie, 1, QString(), altul), server::RezultatBlocare::Expirata);
+    server::setPragBlocareSecunde(server::PragBlocareImplicit);
+    QCOMPARE(server::blocheaza(legatura(), cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
+    const QMap<QString, double> preluat = stocuri();
+
+    mesaj_->clear();
+    salveaza();
+    QVERIFY2(mesaje().contains(QStringLiteral("a fost preluat de calculatorul ") + altul), qPrintable(mesaje()));
+    QVERIFY(editor->isLoaded());
+
+    mesaj_->clear();
+    inapoi();
+    QVERIFY2(!editor->isLoaded(), "the editor went back to a document it can no longer save");
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(stocuri(), preluat);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, altul}),
+             1);
+    QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
+    legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {altul});
+    legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {altul});
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestFamiliiSalvare)

@@ -9,7 +9,9 @@
 // the server still counts it as this computer's: nothing twice when another computer took the
 // document over meanwhile (this computer's heartbeat lost), its save refused. A lookup's Escape
 // that gave the lock back while the document stayed open keeps what its lines moved to be given
-// back when the document is left, or when the program ends first.
+// back when the document is left, or when the program ends or dies first (found by the other
+// computers once its heartbeat is older than the limit, though no lock row leads to it); a save
+// after it keeps that stock taken, at the next start too.
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -87,6 +89,10 @@ int deschideSiAsteapta(const QString &folder, const QString &familie)
         ia(QStringLiteral("M1"), 0, 3);
         ia(QStringLiteral("M1"), 3, 5);   // the quantity raised on the same line
         ia(QStringLiteral("P2"), 0, 2);
+        // A lookup cancelled with no document screen in front gives the lock back; the
+        // document's lines still hold their stock.
+        if (familie.endsWith(QLatin1String("escape")))
+            aMdiAlba::instance().GridFiltru_ApasaEscape();
         if (familie.endsWith(QLatin1String("salvata"))) {
             // Saved: its lines now explain the moves, and the lock goes with the save.
             platform::db::Legatura &l = aMdiAlba::instance().Legatura();
@@ -171,7 +177,7 @@ void TestStocPrabusire::stocReintorsDupaPrabusire_data()
     // How its end is met: "expirat" another computer finds the heartbeat expired, "repornit" the
     // dead computer starts again, "terminat" the program is terminated and ends by itself.
     QTest::addColumn<QString>("sfarsit");
-    for (const char *familie : {"factura", "productie", "bon"}) {
+    for (const char *familie : {"factura", "productie", "bon", "factura escape"}) {
         QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << QStringLiteral("expirat");
         QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << QStringLiteral("repornit");
         QTest::addRow("%s, program terminated", familie) << QString::fromLatin1(familie) << QStringLiteral("terminat");
@@ -201,6 +207,17 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     const QString cheie = QString::fromUtf8(mort->readLine()).trimmed();
     QVERIFY2(!cheie.isEmpty(), "the document was not started");
     QVERIFY2(stocViu(l).value(QStringLiteral("1/M1")) < inainte.value(QStringLiteral("1/M1")), "no stock was taken");
+    const QString altul = QStringLiteral("ALT") + Mort;
+    if (familie.endsWith(QLatin1String("escape"))) {
+        // No lock row is left, only the record of the moves; while the computer lives, another
+        // computer taking a lock leaves that record alone.
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?")), 0);
+        const int miscari = numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"));
+        QVERIFY(miscari > 0);
+        platform::db::Tranzactie t(l);   // rolled back
+        QCOMPARE(server::blocheaza(l, QStringLiteral("ALT 1"), 1, QString(), altul), server::RezultatBlocare::Acordata);
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?")), miscari);
+    }
     if (sfarsit == QLatin1String("terminat")) {
         mort->terminate();
         QVERIFY(mort->waitForFinished(30000));
@@ -218,7 +235,17 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
         // Another computer meets the lock once the heartbeat has expired.
         server::setPragBlocareSecunde(1);
         QThread::msleep(2200);
-        QCOMPARE(server::blocheaza(l, cheie, 1, QString(), QStringLiteral("ALT") + Mort), server::RezultatBlocare::Expirata);
+        if (familie.endsWith(QLatin1String("escape"))) {
+            // No lock of it to meet: any lock another computer takes finds it.
+            platform::db::Tranzactie t(l);
+            QCOMPARE(server::blocheaza(l, QStringLiteral("ALT 1"), 1, QString(), altul),
+                     server::RezultatBlocare::Acordata);
+            l.Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {altul});
+            l.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {altul});
+            t.commit();
+        } else {
+            QCOMPARE(server::blocheaza(l, cheie, 1, QString(), altul), server::RezultatBlocare::Expirata);
+        }
         server::setPragBlocareSecunde(server::PragBlocareImplicit);
     }
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?")), 0);
@@ -239,12 +266,16 @@ void TestStocPrabusire::documentParasit_data()
     QTest::addColumn<bool>("preluat");        // another computer took the document over first
     QTest::addColumn<bool>("linieStearsa");   // a line deleted after that (its stock given back)
     QTest::addColumn<bool>("escape");         // a lookup's Escape gave the lock back meanwhile
-    QTest::addColumn<bool>("terminat");       // the program ends instead of leaving the document
-    QTest::newRow("left unsaved") << false << false << false << false;
-    QTest::newRow("taken over, then left") << true << false << false << false;
-    QTest::newRow("taken over, a line deleted, then left") << true << true << false << false;
-    QTest::newRow("lookup Escape, then left") << false << false << true << false;
-    QTest::newRow("lookup Escape, then program ended") << false << false << true << true;
+    // How the document ends: "parasit" left unsaved, "terminat" the program ends instead,
+    // "salvat" saved (its lines keep the stock), then the program starts again.
+    QTest::addColumn<QString>("sfarsit");
+    const QString parasit = QStringLiteral("parasit");
+    QTest::newRow("left unsaved") << false << false << false << parasit;
+    QTest::newRow("taken over, then left") << true << false << false << parasit;
+    QTest::newRow("taken over, a line deleted, then left") << true << true << false << parasit;
+    QTest::newRow("lookup Escape, then left") << false << false << true << parasit;
+    QTest::newRow("lookup Escape, then program ended") << false << false << true << QStringLiteral("terminat");
+    QTest::newRow("lookup Escape, then saved and started again") << false << false << true << QStringLiteral("salvat");
 }
 
 void TestStocPrabusire::documentParasit()
@@ -252,7 +283,7 @@ void TestStocPrabusire::documentParasit()
     QFETCH(bool, preluat);
     QFETCH(bool, linieStearsa);
     QFETCH(bool, escape);
-    QFETCH(bool, terminat);
+    QFETCH(QString, sfarsit);
     const QString altul = QStringLiteral("ALT") + Mort;
     fixtures::ServerGol dir;
     server::createDemo(dir.nume(), 2009);
@@ -272,6 +303,16 @@ void TestStocPrabusire::documentParasit()
     ia(QStringLiteral("M1"), 0, 3);
     ia(QStringLiteral("P2"), 0, 2);
     QCOMPARE(stocViu(l).value(QStringLiteral("1/M1")), inainte.value(QStringLiteral("1/M1")) - 3);
+    const QMap<QString, double> luat = stocViu(l);
+    // The editor's save: its lines, then the lock released with them.
+    const auto salveaza = [&] {
+        return shell::SalvareDocument(nullptr).scrie(cheie, [](shell::ScriereDocument &s) {
+            s.legatura.Execute(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea)"
+                                              " VALUES (?, 1, 'M1', 3), (?, 2, 'P2', 2)"),
+                               {s.cheie, s.cheie});
+            ModulSubrutine::ElibereazaDocument(s.cheie);
+        });
+    };
 
     if (preluat) {
         // This computer's heartbeat does not reach the server: the other one is handed the
@@ -282,11 +323,7 @@ void TestStocPrabusire::documentParasit()
         server::setPragBlocareSecunde(server::PragBlocareImplicit);
         QCOMPARE(server::blocheaza(l, cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
         QCOMPARE(stocViu(l), inainte);
-        QVERIFY(!shell::SalvareDocument(nullptr).scrie(cheie, [](shell::ScriereDocument &s) {
-            s.legatura.Execute(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea)"
-                                              " VALUES (?, 1, 'M1', 3)"),
-                               {s.cheie});
-        }));
+        QVERIFY(!salveaza());
         QVERIFY(mesaj->last().text.contains(QStringLiteral("a fost preluat de calculatorul ") + altul));
     }
     if (linieStearsa) {
@@ -303,12 +340,22 @@ void TestStocPrabusire::documentParasit()
         aMdiAlba::instance().GridFiltru_ApasaEscape();
         QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), Mort), 0);
         QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"), Mort), 2);
+        // Still beating, so the other computers know the document is open.
+        QVERIFY(ModulSubrutine::SesiuneActiva());
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Crashed WHERE ComputerName = ?"), Mort), 1);
     }
-    // Ended as the termination hook and the next start end it.
-    QVERIFY(terminat ? ModulSubrutine::CurataLocurileRamase() : ModulSubrutine::ParasesteDocumentul());
+    if (sfarsit == QLatin1String("salvat")) {
+        QVERIFY(salveaza());
+        QVERIFY(!ModulSubrutine::SesiuneActiva());
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Crashed WHERE ComputerName = ?"), Mort), 0);
+    }
+    // Ended as the termination hook and the next start end it, or as the editor's exit.
+    QVERIFY(sfarsit == QLatin1String("parasit") ? ModulSubrutine::ParasesteDocumentul()
+                                                : ModulSubrutine::CurataLocurileRamase());
     QVERIFY(!ModulSubrutine::SesiuneActiva());
     QCOMPARE(mesaj->calls().size(), qsizetype(preluat ? 1 : 0));
-    QCOMPARE(stocViu(l), inainte);
+    // Saved, the lines keep what they took; else everything is back.
+    QCOMPARE(stocViu(l), sfarsit == QLatin1String("salvat") ? luat : inainte);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"), Mort), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?"), Mort), 0);
     // The other computer's lock stays.
