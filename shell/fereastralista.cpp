@@ -25,7 +25,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QTableView>
-#include <QThreadPool>
 #include <QTimer>
 
 using platform::controls::ComboBox;
@@ -298,8 +297,7 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
     if (sortatDeSursa)
         grid.setSortedBySource(true);
     grid.bindAnew(rs);
-    if (vechi)
-        QThreadPool::globalInstance()->start([vechi = std::move(vechi)]() mutable { vechi.reset(); });
+    platform::db::releaseRows(std::move(vechi));
     rs->setActiveConnection(nullptr);
     // A list asked in a header click's order shows that column's mark (its rows came sorted).
     if (sortare.coloana > 0 && sortare.coloana <= grid.Columns().Count())

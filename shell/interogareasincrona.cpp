@@ -44,7 +44,8 @@ bool InterogareAsincrona::Deschide(const QString &sql, const QVariantList &valor
                                    const std::function<void()> &pregateste, bool actualizabil)
 {
     using namespace platform::db;
-    switch (rs_->State()) {
+    const int stare = rs_->State();
+    switch (stare) {
     case adStateExecuting:
     case adStateFetching:
         if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti intreruperea executie curente   \r\n"
@@ -52,12 +53,6 @@ bool InterogareAsincrona::Deschide(const QString &sql, const QVariantList &valor
                                              32, 4, QStringLiteral("Executie in progres"), 0, 0) !=
             platform::components::CutieMesaj::Da)
             return false;
-        rs_->Cancel();
-        if (rs_->State() != adStateClosed)
-            rs_->Close();
-        break;
-    case adStateOpen:
-        rs_->Close();
         break;
     case adStateConnecting:
         ModulSubrutine::objMesaj().Arata(QStringLiteral("Ma conectez la baza incercati putin mai tarziu!"), 48, 0,
@@ -67,8 +62,18 @@ bool InterogareAsincrona::Deschide(const QString &sql, const QVariantList &valor
         break;
     }
 
+    // The window waits before the previous list is dropped: its grid, closed and held from
+    // painting by then, keeps that list's page on screen instead of painting itself empty
+    // for the few milliseconds until the new page.
     if (pregateste)
         pregateste();
+    if (stare == adStateExecuting || stare == adStateFetching) {
+        rs_->Cancel();
+        if (rs_->State() != adStateClosed)
+            rs_->Close();
+    } else if (stare == adStateOpen) {
+        rs_->Close();
+    }
     aMdiAlba &principala = aMdiAlba::instance();
     principala.CeAsincron = valoare_;
     rs_->setCursorLocation(adUseClient);

@@ -49,12 +49,12 @@ public:
 
     // Opening a list query, when the user filters:
     //  - while the previous query still runs, asks "Executie in progres" (Yes and No); anything
-    //    but Yes keeps it running and returns false; Yes cancels it;
-    //  - an open recordset is closed; while still connecting, "Ma conectez la baza incercati
-    //    putin mai tarziu!" is shown and false returned;
+    //    but Yes keeps it running and returns false; while still connecting, "Ma conectez la
+    //    baza incercati putin mai tarziu!" is shown and false returned;
     //  - then `pregateste` (the window's part: the cancel button's Tag "rssql", the wait frame
-    //    shown and repainted, the focus on the cancel button, the filter fields disabled),
-    //    CeAsincron := the window's value, and the query starts on the main window's connection
+    //    shown, the focus on the cancel button, the filter fields disabled); the running query
+    //    is cancelled (after a Yes) or the open recordset closed; CeAsincron := the window's
+    //    value, and the query starts on the main window's connection
     //    (client cursor; static and read-only, or dynamic with optimistic locking for a grid
     //    that writes back). Returns at once, true.
     // `valori` are bound to the statement's "?" in order.

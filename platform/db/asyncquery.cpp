@@ -6,6 +6,7 @@
 #include "platform/db/sqlstatement.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QThreadPool>
@@ -581,23 +582,32 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
 // sorted list's first row takes the folder 10-30 ms). One the worker then reads well within the
 // bound was slow only at a busy moment of the machine (a 2 ms page given up once under load): the
 // starting thread reads it again, or a fifth of a loaded day's header clicks paid the worker's
-// two wake-ups for good.
+// two wake-ups for good. On a loaded machine the worker's own reading, which includes its wake-up
+// and the machine's other work, seldom comes in that well within the bound: so a statement kept
+// slow is also tried here again every few openings, and read here from then on if it fits.
 struct SlowOnFile {
     std::mutex mutex;
-    QSet<QString> statements;
+    QHash<QString, int> statements;   // the openings left to the worker since it was given up
 };
 SlowOnFile &slowOnFile() {
     static auto *slow = new SlowOnFile;   // never destroyed, as readConnections()
     return *slow;
 }
 constexpr qsizetype kSlowKept = 256;
+// Every this many openings a statement kept slow is tried here again (a list slow indeed then
+// costs the bound once in so many openings of a list that takes far longer).
+constexpr int kSlowRetriedEvery = 4;
 
 QString slowKey(const AsyncQuery &q) { return q.databasePath + QLatin1Char('\n') + q.sql; }
 
+// Whether this opening leaves the statement to the worker.
 bool isSlowOnFile(const QString &key) {
     SlowOnFile &s = slowOnFile();
     std::lock_guard lock(s.mutex);
-    return s.statements.contains(key);
+    const auto it = s.statements.find(key);
+    if (it == s.statements.end())
+        return false;
+    return ++*it % kSlowRetriedEvery != 0;
 }
 
 void markSlowOnFile(const QString &key, bool slow) {
@@ -609,7 +619,7 @@ void markSlowOnFile(const QString &key, bool slow) {
     }
     if (s.statements.size() >= kSlowKept)
         s.statements.clear();
-    s.statements.insert(key);
+    s.statements.insert(key, 0);
 }
 
 // The starting thread's part on a folder: the first block stepped on an idle read connection
@@ -642,8 +652,8 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
         here.completed = true;
         complete();
     }
-    if (!read && !q.error)
-        markSlowOnFile(key, true);
+    if (!q.error)
+        markSlowOnFile(key, !read);
     if (!read || q.error) {
         list.reset();
         giveBack(q, std::move(connection), tableFunctions);

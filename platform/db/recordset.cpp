@@ -147,7 +147,8 @@ void Recordset::Close() {
     // dropped rather than shown as if they were the whole list.
     if (rows_ && rows_->filling())
         rows_->stopFilling();
-    rows_.reset();
+    releaseRows(std::move(rows_));
+    rows_ = nullptr;
     state_ = adStateClosed;
     position_ = 0;
     currentDeleted_ = false;

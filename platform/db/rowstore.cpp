@@ -1,5 +1,7 @@
 #include "platform/db/rowstore.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -9,6 +11,9 @@
 namespace platform::db {
 
 namespace {
+
+// Rows a thread frees as it goes: fewer cost less than handing them to a worker.
+constexpr int FreedHereRows = 8192;
 
 // Below the allocator's mmap threshold, so a list read again reuses memory already touched.
 constexpr std::size_t ChunkBytes = 64 * 1024;
@@ -410,6 +415,14 @@ bool RowStore::absorb() {
     const int before = rows_;
     if (failed) {
         feed_.reset();
+        if (rows_ > FreedHereRows) {
+            // Kept for the next list of the same shape, as a store's cells are when it goes.
+            auto dropped = std::make_shared<std::vector<std::unique_ptr<CellBlock>>>(std::move(blocks_));
+            QThreadPool::globalInstance()->start([dropped] {
+                for (auto &b : *dropped)
+                    SpareCells::instance().give(*b);
+            });
+        }
         blocks_.clear();
         rows_ = 0;
         changes_.clear();
@@ -448,6 +461,14 @@ void RowStore::stopFilling() {
         feed_->failed = true;
     }
     absorb();
+}
+
+void releaseRows(std::shared_ptr<RowStore> store) {
+    if (store && store.use_count() == 1 && store->rowCount() > FreedHereRows && !store->filling()) {
+        QThreadPool::globalInstance()->start([store = std::move(store)]() mutable { store.reset(); });
+        return;
+    }
+    store.reset();
 }
 
 void RowStore::addListener(const void *owner, std::function<void(int, int)> listener) {

@@ -189,6 +189,11 @@ private:
     std::vector<std::unique_ptr<RowChange>> changes_;  // empty until the first change
 };
 
+// Lets go of a list's rows. A store of many rows whose last holder this is goes away on a worker
+// thread: freeing a million rows, or the part of them read before the user filtered again, held
+// the GUI thread for milliseconds just as the next list was asked for.
+void releaseRows(std::shared_ptr<RowStore> store);
+
 // Writes a row of SQLite values into a block, packing texts through the arena with a per-column
 // memory of recent texts (so repeated names and codes are stored once).
 class CellPacker {

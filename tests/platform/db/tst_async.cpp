@@ -410,8 +410,8 @@ private Q_SLOTS:
     }
 
     // A list the opening thread gave up on (a busy moment of the machine) is read by the worker
-    // from its start next time; once the worker has read its first block within the wait, the
-    // opening thread reads it again.
+    // from its start next time; once the worker has read its first block well within the wait,
+    // or at the latest at every few openings, the opening thread reads it again.
     void aListGivenUpOnceIsReadWhereOpenedAgain() {
         if (dbtest::onPostgres())
             QSKIP("a folder's lists only: a server's list is taken over where it was left");
@@ -438,6 +438,13 @@ private Q_SLOTS:
         // turn on a quiet machine, so only the ending is certain here).
         QVERIFY(open(0) >= 0);
         QVERIFY(open(60000) >= 0);   // a worker again, from its start, well within the wait
+        QCOMPARE(open(60000), 1);
+        // A worker that never reads it well within the wait (a loaded machine: its wake-up and
+        // the machine's other work count too) keeps it given up, yet every few openings the
+        // opening thread tries it again, and reads it if it fits.
+        QVERIFY(open(0) >= 0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(open(1) >= 0);   // half of a 1 ms wait: no worker comes within it
         QCOMPARE(open(60000), 1);
     }
 
