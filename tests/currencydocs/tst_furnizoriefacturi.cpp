@@ -11,6 +11,8 @@
 #include "platform/db/fakes/faultinjection.h"
 #include "platform/os/eroare.h"
 #include "platform/forms/fakes/inputdriver.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
+#include "shell/documentlock.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -184,6 +186,8 @@ private Q_SLOTS:
     void incarcare();
     void resetareCaProaspat_data();
     void resetareCaProaspat();
+    void stoculDocumentelorFurnizor_data();
+    void stoculDocumentelorFurnizor();
 
 private:
     QStringList salveazaDinCalculatoare(const QString &prefix, int cate, bool factura);
@@ -1400,6 +1404,91 @@ void TestFurnizoriEFacturi::resetareCaProaspat()
     QCOMPARE(f.LiniiFacturi->LiniiDocument()->NumarElemente(), 0);
     const QString d = fixtures::deosebiri(proaspat, fixtures::stareaControalelor(f.host(), true));
     QVERIFY2(d.isEmpty(), qPrintable(d));
+}
+
+// ---- the depot's live stock of a supplier document -------------------------------------------
+
+// A line of 4 entered through the grid moves the depot's stock once: an invoice or import
+// through its receipt note's rows (nothing at line entry, nothing without a note), a return at
+// line entry. A currency invoice's kind-1 goods have no note and stay out of the depot's stock,
+// as they stay out of its book stock. Deleted (its note first), and left unsaved, the stock is
+// back where it started.
+void TestFurnizoriEFacturi::stoculDocumentelorFurnizor_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<int>("fel");
+    QTest::addColumn<int>("nir");           // the answer to "Doriti generarea NIR-ului ?", 0: not asked
+    QTest::addColumn<double>("laIntroducere");
+    QTest::addColumn<double>("salvat");
+    QTest::newRow("87 kind 0 with its note") << 87 << "V1" << 0 << 6 << 0.0 << 4.0;
+    QTest::newRow("87 kind 0 without a note") << 87 << "V1" << 0 << 7 << 0.0 << 0.0;
+    QTest::newRow("63 kind 8 with its note") << 63 << "D8" << 8 << 6 << 0.0 << 4.0;
+    QTest::newRow("87 kind 1") << 87 << "M1" << 1 << 0 << 0.0 << 0.0;
+    QTest::newRow("88 return kind 0") << 88 << "V1" << 0 << 0 << -4.0 << -4.0;
+}
+
+void TestFurnizoriEFacturi::stoculDocumentelorFurnizor()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, cod);
+    QFETCH(int, fel);
+    QFETCH(int, nir);
+    QFETCH(double, laIntroducere);
+    QFETCH(double, salvat);
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = ?"), {cod});
+    const auto stoc = [&] {
+        return m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = ?"), {cod}).toDouble() - 10;
+    };
+    static int urmatorul = 0;
+    const auto introdu = [&]() -> FurnizoriEFacturi & {
+        FurnizoriEFacturi &f = m->document(ec, QStringLiteral("STOC %1").arg(++urmatorul));
+        f.LiniiFacturi->PuneLinie(cod, QStringLiteral("Produs"), 0, 10, 0, 0, 19, quint8(fel), false);
+        platform::linegrids::LineGridDriver(*f.LiniiFacturi).setQuantity(1, 4);
+        return f;
+    };
+
+    // Left unsaved: the stock its line moved goes back.
+    {
+        FurnizoriEFacturi &f = introdu();
+        QVERIFY(f.DocumentPornit());
+        QCOMPARE(f.LiniiFacturi->LiniiDocument()->Element(1)->Cantitate(), 4.0);
+        QCOMPARE(stoc(), laIntroducere);
+        apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        QCOMPARE(stoc(), 0.0);
+    }
+
+    FurnizoriEFacturi &f = introdu();
+    QVERIFY(f.DocumentPornit());
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    QCOMPARE(stoc(), laIntroducere);
+    m->mesaj().clear();
+    m->mesaj().setDefaultAnswer(nir ? nir : 6);
+    QVERIFY2(f.SalveazaTOT(), qPrintable(m->mesaj().calls().isEmpty() ? QString() : m->ultimulMesaj()));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM [Linii DocIntE] WHERE Document = ?"), {cheie}).toInt(), 1);
+    QCOMPARE(stoc(), salvat);
+    ModulSubrutine::ElibereazaDocument();
+    f.Unload();
+    if (platform::forms::instance<NIR>().isLoaded()) {
+        platform::forms::instance<NIR>().setTag(QStringLiteral("FurnizoriEFacturi"));
+        platform::forms::instance<NIR>().Unload();
+    }
+
+    // Deleted: the receipt note first, as the browser refuses the document while it has one,
+    // then the document itself through the server.
+    if (nir == 6) {
+        m->executa(QStringLiteral("DELETE FROM [Linii Intrari] WHERE IdDocument = ?"), {cheie});
+        m->executa(QStringLiteral("DELETE FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie});
+        m->executa(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'N' WHERE Document = ?"), {cheie});
+    }
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = cheie;
+    c.EcCurent = quint8(ec);
+    c.DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("F1"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    ModulSubrutine::ElibereazaDocument();
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CapDocIntE WHERE Document = ?"), {cheie}).toInt(), 0);
+    QCOMPARE(stoc(), 0.0);
 }
 
 int main(int argc, char **argv)

@@ -9,9 +9,11 @@
 #include "platform/components/listaalocari.h"
 #include "platform/db/tranzactie.h"
 #include "platform/linegrids/colectieranduri.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniireceptie.h"
 #include "platform/reports/randare.h"
 #include "server/provisioning.h"
+#include "shell/documentlock.h"
 #include "shell/salvaredocument.h"
 #include "shell/tiparire.h"
 #include "tradedocs/nir.h"
@@ -115,6 +117,8 @@ private Q_SLOTS:
     void retururi();
     void comenziSiTiparire();
     void calculatoareDiferite();
+    void stoculDocumentelorFurnizor_data();
+    void stoculDocumentelorFurnizor();
 
 private:
     // A document numbered and locked by this computer, as Start leaves it, with the lines in the
@@ -961,6 +965,102 @@ void TestFacturiSalvare::calculatoareDiferite()
         }
     }
     m->executa(QStringLiteral("DELETE FROM Lockup"));
+}
+
+// ---- the depot's live stock of a supplier document -------------------------------------------
+
+// A line of 4 entered through the grid moves the depot's stock once: at line entry for what
+// enters without a receipt note (kind 1) and for what a return takes, through the note's rows
+// for the rest. Saved, the stock shows the document once; deleted (its note first), and left
+// unsaved, the stock is back where it started.
+void TestFacturiSalvare::stoculDocumentelorFurnizor_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<int>("fel");
+    QTest::addColumn<int>("nir");           // the answer to the note question, 0: not asked
+    QTest::addColumn<double>("laIntroducere");
+    QTest::addColumn<double>("salvat");
+    QTest::newRow("59 kind 0 with its note") << 59 << "M0" << 0 << int(CutieMesaj::Da) << 0.0 << 4.0;
+    QTest::newRow("59 kind 0 without a note") << 59 << "M0" << 0 << int(CutieMesaj::Nu) << 0.0 << 0.0;
+    QTest::newRow("59 kind 1") << 59 << "K1" << 1 << 0 << 4.0 << 4.0;
+    QTest::newRow("55 kind 3 with its note") << 55 << "P1" << 3 << int(CutieMesaj::Da) << 0.0 << 4.0;
+    QTest::newRow("55 kind 1") << 55 << "K1" << 1 << 0 << 4.0 << 4.0;
+    QTest::newRow("60 return kind 0") << 60 << "M0" << 0 << 0 << -4.0 << -4.0;
+    QTest::newRow("56 return kind 1") << 56 << "K1" << 1 << 0 << -4.0 << -4.0;
+}
+
+void TestFacturiSalvare::stoculDocumentelorFurnizor()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, cod);
+    QFETCH(int, fel);
+    QFETCH(int, nir);
+    QFETCH(double, laIntroducere);
+    QFETCH(double, salvat);
+    m->executa(QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('MF', 1) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs],"
+                              " TVA, [Pret Vanzare], Inactiv) VALUES ('K1', 'Cherestea', 'MF', 'SG1', 19, 30, 0)"
+                              " ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = ?"), {cod});
+    const auto stoc = [&] {
+        return m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = ?"), {cod}).toDouble() - 10;
+    };
+    static int urmatorul = 700;
+    // The document started as the keys start it, one line of 4 typed into the grid.
+    const auto introdu = [&]() -> Facturi & {
+        Facturi &f = m->deschide(ec);
+        incepeDocumentul(f, ec, ++urmatorul);
+        f.LiniiFacturi->PuneLinie(cod, QStringLiteral("Produs"), 0, 10, 0, 0, 19, quint8(fel), false);
+        platform::linegrids::LineGridDriver(*f.LiniiFacturi).setQuantity(1, 4);
+        return f;
+    };
+
+    // Left unsaved: the stock its line moved goes back.
+    {
+        Facturi &f = introdu();
+        QVERIFY(f.DocumentPornit());
+        QCOMPARE(f.LiniiFacturi->Linii()->Element(1)->Cantitate(), 4.0);
+        QCOMPARE(stoc(), laIntroducere);
+        apasa([&](int &k, int s) { f.txtTert_KeyDown(k, s); }, vbKey::Escape);
+        QCOMPARE(stoc(), 0.0);
+    }
+
+    Facturi &f = introdu();
+    QVERIFY(f.DocumentPornit());
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    QCOMPARE(stoc(), laIntroducere);
+    f.txtCodFiscal->setCaption(QStringLiteral("RO9"));
+    f.lblDataDocument->setCaption(QStringLiteral("15/03/2009"));
+    f.txtX->setValoare(7.6);
+    f.txtVAlTOT->setValoare(47.6);
+    m->mesaj().clear();
+    if (nir)
+        m->mesaj().script(nir, QStringLiteral("NIR"));
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM [Linii DocInt] WHERE Document = ?"), {cheie}), 1);
+    QCOMPARE(stoc(), salvat);
+
+    // Deleted: the receipt note first, as the browser refuses the document while it has one,
+    // then the document itself through the server.
+    if (nir == CutieMesaj::Da) {
+        QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM [Linii Intrari] WHERE IdDocument = ?"), {cheie}), 1);
+        m->executa(QStringLiteral("DELETE FROM [Linii Intrari] WHERE IdDocument = ?"), {cheie});
+        m->executa(QStringLiteral("DELETE FROM [Cap INTRARI] WHERE IdDocument = ?"), {cheie});
+        m->executa(QStringLiteral("UPDATE CapDocInt SET Transferat = 'N' WHERE Document = ?"), {cheie});
+    }
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = cheie;
+    c.EcCurent = quint8(ec);
+    c.DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("F1"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    ModulSubrutine::ElibereazaDocument();
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CapDocInt WHERE Document = ?"), {cheie}), 0);
+    QCOMPARE(stoc(), 0.0);
+    if (platform::forms::instance<NIR>().isLoaded()) {
+        platform::forms::instance<NIR>().setTag(QStringLiteral("Facturi"));
+        platform::forms::instance<NIR>().Unload();
+    }
 }
 
 int main(int argc, char **argv)
