@@ -503,6 +503,37 @@ constexpr int kFirstBlockOnServerMs = 16;
 std::atomic<int> firstBlockOnFileMs{kFirstBlockOnFileMs};
 std::atomic<int> firstBlockOnServerMs{kFirstBlockOnServerMs};
 
+// ---- the rest of a list read after its first page ----
+// A list's rest waits for the window's turn with its first block: read at once, the worker's
+// packing (a core) and the server's next batches came during the binding and the first page's
+// paint, which on a loaded machine then took 3-15 ms instead of 1.5-2. A GUI thread busy
+// elsewhere (or one waiting for these very rows) holds the rest back no longer than this.
+constexpr int kFirstPageTurnMs = 50;
+
+constexpr QEvent::Type kFirstPageTurnEvent = QEvent::Type(QEvent::User + 731);
+
+struct FirstPageTurn : QEvent {
+    explicit FirstPageTurn(std::weak_ptr<AsyncQuery> q) : QEvent(kFirstPageTurnEvent), query(std::move(q)) {}
+    std::weak_ptr<AsyncQuery> query;
+};
+
+// Lives on the GUI thread; takes the turn's event after those posted before it.
+class FirstPageTurnReceiver : public QObject {
+public:
+    bool event(QEvent *e) override {
+        if (e->type() != kFirstPageTurnEvent)
+            return QObject::event(e);
+        if (auto q = static_cast<FirstPageTurn *>(e)->query.lock())
+            q->firstPageTurn = true;
+        return true;
+    }
+};
+
+void awaitFirstPageTurn(const AsyncQuery &q) {
+    for (int waited = 0; waited < kFirstPageTurnMs && !q.firstPageTurn.load() && !q.cancelled.load(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // What the starting thread hands the worker.
 struct StartedHere {
     std::unique_ptr<PgConnection> session;   // the list's session; null: the worker does it all
@@ -673,6 +704,7 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
 void continueOnFile(const std::shared_ptr<AsyncQuery> &query, StartedHere &here) {
     AsyncQuery &q = *query;
     try {
+        awaitFirstPageTurn(q);
         // A failure past the first block reaches the list through its feed.
         here.list->readRest(*here.file, listOptions(query, [] {}));
     } catch (const Eroare &) {
@@ -702,6 +734,8 @@ void continueOnServer(const std::shared_ptr<AsyncQuery> &query, StartedHere &her
     try {
         if (!completed)
             connection.readListFirstBlock(options);
+        if (completed)
+            awaitFirstPageTurn(q);
         connection.readListRest(options);
     } catch (const Eroare &e) {
         lost = !completed && !q.cancelled && (!connection.handle() || PQstatus(connection.handle()) != CONNECTION_OK);
@@ -880,6 +914,20 @@ int runningAsyncQueries() {
 }
 
 void closeReadConnections(const QString &databasePath) { closeIdle(&databasePath); }
+
+void afterFirstPage(const std::shared_ptr<AsyncQuery> &query) {
+    // Low priority, as the paint's own request: after it, whatever the window posted first.
+    if (!QCoreApplication::instance()) {
+        query->firstPageTurn = true;
+        return;
+    }
+    static auto *receiver = [] {
+        auto *r = new FirstPageTurnReceiver;   // never destroyed, as readConnections()
+        r->moveToThread(QCoreApplication::instance()->thread());   // where windows paint
+        return r;
+    }();
+    QCoreApplication::postEvent(receiver, new FirstPageTurn(query), Qt::LowEventPriority);
+}
 
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished) {
     query->poolGeneration = generationOf(query->databasePath);

@@ -61,6 +61,10 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     void markDone();
     void waitUntilDone();
     bool isDone();
+    // Set once the GUI thread has had its turn with the first block (the window's binding and
+    // the first page's paint it asked for): the worker reads the rest after it (see
+    // afterFirstPage).
+    std::atomic<bool> firstPageTurn{false};
     // A GUI turn that takes in the blocks is already asked for.
     std::atomic<bool> absorbPosted{false};
     QElapsedTimer lastAbsorb;   // GUI thread only: when the blocks were last taken in
@@ -99,6 +103,10 @@ private:
 // blocks goes on after it. On PostgreSQL a list is sent from the calling thread and its first
 // block may be read there, `finished` then called before this returns.
 void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<void()> finished);
+// Called on the GUI thread once the completion has gone out: marks the query's first page turn
+// (AsyncQuery::firstPageTurn) after the events the completion's handlers posted, the page's
+// paint among them.
+void afterFirstPage(const std::shared_ptr<AsyncQuery> &query);
 
 // The worker's read connections are kept open between queries, a few per file (opening one and
 // reading the schema costs more than a short list). Closing the user's connection to a file

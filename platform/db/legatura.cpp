@@ -507,6 +507,7 @@ void Legatura::deliver(const std::shared_ptr<detail::AsyncQuery> &q) {
     // A recordset destroyed while its query ran has nobody waiting for it.
     if (!q->recordsetGone)
         emitComplete(q->recordsAffected, error, status, nullptr, recordset);
+    detail::afterFirstPage(q);
 }
 
 }  // namespace platform::db

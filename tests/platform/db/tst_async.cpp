@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace platform::db;
 namespace err = platform::err;
@@ -407,6 +408,44 @@ private Q_SLOTS:
         for (int x = 1; x <= 2500; ++x, rs.MoveNext())
             QCOMPARE(rs.Fields(QStringLiteral("Nume")).Value().toString(), QStringLiteral("r%1").arg(x));
         QVERIFY(rs.Eof());
+    }
+
+    // The rest of a list is read once the window has had its turn with the first block (its
+    // binding, its first page's paint): a worker reading meanwhile slowed that page down. A
+    // window busy longer than the worker waits does not hold the rest back for good.
+    void restIsReadAfterTheWindowsTurn_data() {
+        QTest::addColumn<int>("busyMs");
+        QTest::newRow("binding within the wait") << 20;
+        QTest::newRow("binding longer than the wait") << 400;
+    }
+    void restIsReadAfterTheWindowsTurn() {
+        QFETCH(int, busyMs);
+        legatura->setAsyncBlockRows(10);
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) SELECT x FROM n ORDER BY x");
+        {
+            Recordset warm;   // leaves a kept session / read connection
+            warm.Open(sql, {5}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            QTRY_COMPARE(completions.size(), 1);
+        }
+        QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+        completions.clear();
+        detail::setFirstBlockWait(60000);   // the first block read where the list is opened
+        int readingAfterBinding = -1;
+        const QMetaObject::Connection c = connect(
+            legatura.get(), &Legatura::ExecuteComplete, this,
+            [&](long, const platform::Eroare *, int, Comanda *, Recordset *, Legatura *) {
+                QThread::msleep(busyMs);   // the window binding, no event taken meanwhile
+                readingAfterBinding = detail::runningAsyncQueries();
+            });
+        Recordset rs;
+        rs.Open(sql, {500}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 1);
+        disconnect(c);
+        QCOMPARE(completions.first().error, 0);
+        QCOMPARE(readingAfterBinding, busyMs < 50 ? 1 : 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rs.rows()->filling(), 20000);
+        QCOMPARE(rs.RecordCount(), 500L);
     }
 
     // A list the opening thread gave up on (a busy moment of the machine) is read by the worker
