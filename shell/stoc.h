@@ -66,8 +66,6 @@ struct CantitateRetrasa {
     double cantitate = 0;
 };
 QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QList<CantitateRetrasa> &retras);
-// A save refused for it tells the user as a take does: "Pentru produsul <cod>" CR LF
-// " Nu Exista Marfa In Stoc !", icon 48, title "Lipsa Marfa".
 // The same, the lines read by the statement `linii` (rows of product code, quantity).
 QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QString &linii,
                              const QVariantList &parametri);
@@ -111,7 +109,9 @@ private:
     TranzactieStoc *exterioara_ = nullptr;
 };
 
-// The shortage message of a stock move, for the product as the user wrote its code.
+// The shortage message of a stock move, for the product as the user wrote its code: "Pentru
+// produsul <cod>" CR LF " Nu Exista Marfa In Stoc !", icon 48, title "Lipsa Marfa". A save refused
+// by RetragereNeacoperita tells the user the same way.
 TranzactieStoc::Mesaj MesajLipsaMarfa(const QString &cod);
 
 }  // namespace shell
