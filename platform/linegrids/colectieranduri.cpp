@@ -3,6 +3,8 @@
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 
+#include <cmath>
+
 namespace platform::linegrids {
 
 void RandDocument::setCantitate(double cantitate) { cantitate_ = cantitate; recalculeaza(); }
@@ -10,6 +12,15 @@ void RandDocument::setPret(double pret) { pret_ = pret; recalculeaza(); }
 void RandDocument::setDiscount(double discount) { discount_ = discount; recalculeaza(); }
 // Some grids price a line by this column (the stock-taking's unit price): its value follows it.
 void RandDocument::setAccize(double accize) { accize_ = accize; recalculeaza(); }
+
+void RandDocument::setValori(double cantitate, double pret, double discount, double accize)
+{
+    cantitate_ = cantitate;
+    pret_ = pret;
+    discount_ = discount;
+    accize_ = accize;
+    recalculeaza();
+}
 
 double RandDocument::Pret() const { return pret_ * (colectie_ ? colectie_->Curs() : 1); }
 double RandDocument::Valoare() const { return valoare_ * (colectie_ ? colectie_->Curs() : 1); }
@@ -148,8 +159,23 @@ double ColectieRanduri::valoareLinie(const RandDocument &rand) const
 double ColectieRanduri::ValoareNeta(double Cantitate, double Pret, double Discount)
 {
     // Rounded as the cell writes it (15 significant digits, then to the cent), so a value is
-    // never a cent away from its text.
-    return platform::os::formatVB((1 - Discount / 100) * Cantitate * Pret, QStringLiteral("0.00")).toDouble();
+    // never a cent away from its text. The text is made only where it can decide the cent: a
+    // grid filling hundreds of lines computes this for each.
+    const double valoare = (1 - Discount / 100) * Cantitate * Pret;
+    if (valoare == 0)
+        return 0;
+    const double bani = valoare * 100;
+    if (std::fabs(bani) < 1e13) {
+        // Under 1e11 the 15-digit text keeps four decimals or more, and it is within 5e-15 of
+        // the value relatively (the product's own rounding is far less): a value that far from
+        // a half cent rounds to the same cent from the text as from itself.
+        const double rest = std::fabs(bani - std::trunc(bani));
+        if (std::fabs(rest - 0.5) > std::fabs(bani) * 1e-13 + 1e-6) {
+            const double rotunjit = std::round(bani) / 100;
+            return rotunjit == 0 ? 0 : rotunjit;   // never -0, as the text "0.00" reads back
+        }
+    }
+    return platform::os::formatVB(valoare, QStringLiteral("0.00")).toDouble();
 }
 
 std::shared_ptr<ColectieRanduri> ColectieRanduri::Copie() const

@@ -45,6 +45,9 @@ public:
     double Valoare() const;              // multiplied by the collection's rate
     double Accize() const { return accize_; }
     void setAccize(double accize);
+    // The four the value is computed from, given at once: the value is worked out once, not
+    // after each of them (a grid filling hundreds of lines does it per line).
+    void setValori(double cantitate, double pret, double discount, double accize);
     quint8 Fel() const { return fel_; }
     void setFel(quint8 fel) { fel_ = fel; }
     double PretAchizitie() const { return pretAchizitie_; }

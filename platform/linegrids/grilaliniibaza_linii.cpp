@@ -73,20 +73,14 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
         rand->setCodProdus({});
         rand->setDenumireProdus({});
         rand->setFel(100);
-        rand->setCantitate(0);
-        rand->setPret(0);
-        rand->setDiscount(0);
-        rand->setAccize(0);
+        rand->setValori(0, 0, 0, 0);
         rand->setTva(0);
     } else {
         rand->setText({});
         rand->setCodProdus(cod);
         rand->setDenumireProdus(denumire);
         rand->setFel(fel);
-        rand->setCantitate(cantitate);
-        rand->setPret(pret);
-        rand->setDiscount(discount);
-        rand->setAccize(accize);
+        rand->setValori(cantitate, pret, discount, accize);
         rand->setTva(tva);
     }
     if (!nou) {

@@ -2,6 +2,7 @@
 // reads, the rate factor of the currency documents and the copy the dialogs hand back.
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/os/eroare.h"
+#include "platform/os/vbruntime.h"
 
 #include <QtTest>
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void copyIsDetached();
     void valueFollowsItsFormula_data();
     void valueFollowsItsFormula();
+    void valueIsTheCentItsTextRoundsTo_data();
+    void valueIsTheCentItsTextRoundsTo();
 };
 
 namespace {
@@ -165,6 +168,7 @@ void TestColectieRanduri::valueFollowsItsFormula_data()
     QTest::newRow("price") << "pret";
     QTest::newRow("discount") << "discount";
     QTest::newRow("unit price in the excise column") << "accize";
+    QTest::newRow("all four at once") << "toate";
 }
 
 void TestColectieRanduri::valueFollowsItsFormula()
@@ -182,9 +186,53 @@ void TestColectieRanduri::valueFollowsItsFormula()
         r->setPret(20);
     else if (camp == QLatin1String("discount"))
         r->setDiscount(0);
-    else
+    else if (camp == QLatin1String("accize"))
         r->setAccize(5);
+    else
+        r->setValori(4, 20, 0, 5);
     QCOMPARE(r->Valoare(), r->Cantitate() * r->pretNeconvertit() * (1 - r->Discount() / 100) + r->Cantitate() * r->Accize());
+}
+
+// The value is the cent the product's 15-digit text rounds to, half a cent away from zero,
+// however it is worked out: the cases sit on and beside half cents, where the double and its
+// text fall on different sides, and at the sizes where the text runs out of decimals.
+void TestColectieRanduri::valueIsTheCentItsTextRoundsTo_data()
+{
+    QTest::addColumn<double>("cantitate");
+    QTest::addColumn<double>("pret");
+    QTest::addColumn<double>("discount");
+    QTest::newRow("half cent stored just under") << 1.0 << 77.90475 << 0.0;   // 77.90474999999999...
+    QTest::newRow("half cent stored just over") << 1.0 << 1.005 << 0.0;
+    QTest::newRow("half cent from the product") << 3.0 << 0.335 << 0.0;
+    QTest::newRow("negative half cent") << -1.0 << 2.675 << 0.0;
+    QTest::newRow("rounds to a negative zero") << -1.0 << 0.004 << 0.0;
+    QTest::newRow("discount to a half cent") << 1.0 << 0.45 << 90.0;
+    QTest::newRow("zero quantity") << 0.0 << 12.5 << 0.0;
+    QTest::newRow("negative zero") << -0.0 << 12.5 << 0.0;
+    QTest::newRow("large, cents kept") << 1.0 << 98765432109.125 << 0.0;
+    QTest::newRow("past the text's cents") << 1.0 << 1234567890123.455 << 0.0;
+    QTest::newRow("tiny") << 1e-300 << 1.0 << 0.0;
+}
+
+void TestColectieRanduri::valueIsTheCentItsTextRoundsTo()
+{
+    QFETCH(double, cantitate);
+    QFETCH(double, pret);
+    QFETCH(double, discount);
+    const auto dinText = [](double q, double p, double d) {
+        return platform::os::formatVB((1 - d / 100) * q * p, QStringLiteral("0.00")).toDouble();
+    };
+    const double asteptat = dinText(cantitate, pret, discount);
+    const double valoare = ColectieRanduri::ValoareNeta(cantitate, pret, discount);
+    QCOMPARE(valoare, asteptat);
+    QCOMPARE(std::signbit(valoare), std::signbit(asteptat));
+    // And the prices around this one, a thousandth of a cent apart, with a few quantities.
+    for (int k = -600; k <= 600; ++k)
+        for (const double q : {1.0, 3.0, 7.0, -2.0, 0.001}) {
+            const double p = pret + k * 1e-5;
+            if (ColectieRanduri::ValoareNeta(q, p, discount) != dinText(q, p, discount))
+                QFAIL(qPrintable(QStringLiteral("%1 x %2 less %3%").arg(q, 0, 'g', 17).arg(p, 0, 'g', 17).arg(discount)));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestColectieRanduri)
