@@ -1,7 +1,8 @@
 // The trade editor's save of a 200-line supplier invoice that makes its goods receipt note
 // (SalveazaTOT: the question answered Yes, the rights check, one transaction writing 200 lines,
 // the state, the header, the note's number, header and 200 note lines whose depot trigger moves
-// the stock, the lock released, the commit, the note form opened with its lines) beside the raw
+// the stock, the lock released, the commit, the note form opened with its lines and their sale
+// prices) beside the raw
 // engine (legaturabruta.h: sqlite3 on the folder's file, libpq on PostgreSQL) running the same
 // reads and writes, statement for statement, in one write transaction on the same database; and the same
 // save answered No (no note). The sides take turns, round after round; prints, last,
@@ -135,8 +136,10 @@ bench::LegaturaBruta &cuCatalog(bench::LegaturaBruta &db)
     return db;
 }
 
-// The editor's writes, statement for statement, each prepared once and bound per row; with the
-// note, the rights check's reads before them (the server's Vezi: the user, then the user's rights).
+// The editor's statements, one for one, in its order and with the values it binds (amounts as
+// the program stores them), each prepared once and bound per row: with the note, the rights
+// check's reads before the transaction (the server's Vezi: the user, then the user's rights),
+// and after the commit the note form's read of its lines' sale prices.
 class SalvareBruta {
 public:
     SalvareBruta()
@@ -149,21 +152,29 @@ public:
           stergeText(db, QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?")),
           stare(db, QStringLiteral("UPDATE CapDocInt SET Transferat = ? WHERE Document = ?")),
           linie(db, QStringLiteral("INSERT INTO [Linii DocInt] (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                                   " Crt, TVA, Discount, Accize) VALUES (?, ?, ?, 3, 10, ?, 19, 0, 0)")),
-          cap(db, QStringLiteral("UPDATE CapDocInt SET [Valoare Neta] = 6000, Accize = 0, [Valoare TVA] = 0,"
-                                 " DateFactura = ':::::::', DinData = NULL, NrEx = 1, Agent = 5, [Denumire Agent] = '',"
-                                 " Furnizor = 'F1', [Denumire Furnizor] = 'Beta SA' WHERE Document = ?")),
-          numereNir(db, QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE Depozit = 1 AND Document GLOB 'NIR [0-9]*'")),
+                                   " Crt, TVA, Discount, Accize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          cap(db, QStringLiteral("UPDATE CapDocInt SET [Valoare Neta] = ?, Accize = ?, [Valoare TVA] = ?, DateFactura = ?,"
+                                 " DinData = ?, NrEx = ?, Agent = ?, [Denumire Agent] = ?, Furnizor = ?, [Denumire Furnizor] = ?"
+                                 " WHERE Document = ?")),
+          numereNir(db, QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE Depozit = ? AND Document GLOB 'NIR [0-9]*'")),
           nota(db, QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului],"
                                   " Depozit, Furnizor, [Denumire Furnizor], Gestionar, Delegat, [Nr Masina Transport],"
                                   " [Document Transport], [Valoare Neta], [Data Intrare Gestiune], [Valoare TVA],"
-                                  " [Valoare Transport], Printat, [Valoare Taxe Vamale]) VALUES ('F', ?, ?, 64, '2009-03-05',"
-                                  " 1, 'F1', 'Beta SA', '', '', '', '', 6000, '2009-03-05', 1140, 0, 0, 0)")),
+                                  " [Valoare Transport], Printat, [Valoare Taxe Vamale])"
+                                  " VALUES (?, ?, ?, 64, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)")),
           linieNota(db, QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, [Cod Produs], [Denumire Produs],"
-                                       " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, 10, 3, ?, 0, 19)")),
-          stergeCrashed(db, QStringLiteral("DELETE FROM Crashed WHERE ComputerName = 'PC1'")),
-          elibereaza(db, QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = 'PC1'"))
+                                       " [Pret Achizitie], Cantitatea, Crt, PretV, TVA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")),
+          elibereaza(db, QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?")),
+          stergeMiscari(db, QStringLiteral("DELETE FROM MiscariDeschise WHERE ComputerName = ? AND Document = ?")),
+          numarMiscari(db, QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?")),
+          stergeCrashed(db, QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?")),
+          preturi(db, QStringLiteral("SELECT l.[Cod Produs], p.[Pret Vanzare] FROM [Linii Intrari] l"
+                                     " LEFT JOIN CoduriProdus p ON p.[Cod Produs] = l.[Cod Produs]"
+                                     " WHERE l.IdDocument = ? ORDER BY l.Crt"))
     {
+        // The values the editor binds for its lines, made once: the raw side only binds them.
+        for (int i = 1; i <= Linii; ++i)
+            produse_.append({QStringLiteral("B%1").arg(i).toUtf8(), QStringLiteral("Produs %1").arg(i).toUtf8()});
     }
 
     // One save, in milliseconds (the header and its lock are written before the time starts, as
@@ -173,6 +184,8 @@ public:
         const QByteArray cheie = QStringLiteral("RB %1").arg(++n_).toUtf8();
         ruleaza(antet, {cheie});
         ruleaza(blocare, {cheie});
+        const QVariant trei = ModulSubrutine::NumarStocat(3), zece = ModulSubrutine::NumarStocat(10),
+                       tva = ModulSubrutine::NumarStocat(19), zero = ModulSubrutine::NumarStocat(0);
         QElapsedTimer t;
         t.start();
         if (cuNota) {
@@ -194,26 +207,63 @@ public:
         ruleaza(stergeText, {cheie});
         ruleaza(stare, {cuNota ? "T" : "N", cheie});
         for (int i = 1; i <= Linii; ++i) {
-            const QByteArray cod = QStringLiteral("B%1").arg(i).toUtf8();
-            linie.lega(4, i);
-            ruleaza(linie, {cheie, cod, cod});
+            const auto &[cod, denumire] = produse_.at(i - 1);
+            linie.lega(1, cheie);
+            linie.lega(2, cod);
+            linie.lega(3, denumire);
+            linie.lega(4, trei);
+            linie.lega(5, zece);
+            linie.lega(6, i);
+            linie.lega(7, tva);
+            linie.lega(8, zero);
+            linie.lega(9, zero);
+            linie.ruleaza();
+            linie.reseteaza();
         }
-        ruleaza(cap, {cheie});
+        cap.lega({ModulSubrutine::NumarStocat(Linii * 30), zero, zero, QStringLiteral(":::::::"), QVariant(), 1, 5,
+                  QString(), QStringLiteral("F1"), QStringLiteral("Beta SA"), QString::fromUtf8(cheie)});
+        cap.ruleaza();
+        cap.reseteaza();
         if (cuNota) {
             qlonglong maxim = 0;
+            numereNir.lega(1, 1);
             while (numereNir.pas())
                 maxim = std::max(maxim, QByteArray(numereNir.text(0)).mid(4).toLongLong());
             numereNir.reseteaza();
-            ruleaza(nota, {cheie, "NIR " + QByteArray::number(maxim + 1)});
+            nota.lega({QStringLiteral("F"), QString::fromUtf8(cheie), QStringLiteral("NIR %1").arg(maxim + 1),
+                       QStringLiteral("2009-03-05"), 1, QStringLiteral("F1"), QStringLiteral("Beta SA"), QString(), QString(),
+                       QString(), QString(), ModulSubrutine::NumarStocat(Linii * 30), QStringLiteral("2009-03-05"),
+                       ModulSubrutine::NumarStocat(Linii * 30 * 0.19), zero, zero});
+            nota.ruleaza();
+            nota.reseteaza();
             for (int i = 1; i <= Linii; ++i) {
-                const QByteArray cod = QStringLiteral("B%1").arg(i).toUtf8();
-                linieNota.lega(4, i);
-                ruleaza(linieNota, {cheie, cod, cod});   // the depot's trigger moves the stock
+                const auto &[cod, denumire] = produse_.at(i - 1);
+                linieNota.lega(1, cheie);
+                linieNota.lega(2, cod);
+                linieNota.lega(3, denumire);
+                linieNota.lega(4, zece);
+                linieNota.lega(5, trei);
+                linieNota.lega(6, i);
+                linieNota.lega(7, 0);
+                linieNota.lega(8, tva);
+                linieNota.ruleaza();   // the depot's trigger moves the stock
+                linieNota.reseteaza();
             }
         }
-        ruleaza(stergeCrashed, {});
-        ruleaza(elibereaza, {cheie});
+        ruleaza(elibereaza, {cheie, "PC1"});
+        ruleaza(stergeMiscari, {"PC1", cheie});
+        numarMiscari.lega(1, "PC1");
+        const bool miscari = numarMiscari.pas() && numarMiscari.intreg(0) > 0;
+        numarMiscari.reseteaza();
+        if (!miscari)
+            ruleaza(stergeCrashed, {"PC1"});
         db.executa(QStringLiteral("COMMIT"));
+        if (cuNota) {
+            preturi.lega(1, cheie);
+            while (preturi.pas())
+                preturi.citesteRandul();
+            preturi.reseteaza();
+        }
         return bench::msDe(t);
     }
 
@@ -230,8 +280,9 @@ private:
 
     bench::LegaturaBruta db;
     int n_ = 0;
-    bench::InstructiuneBruta utilizator, drepturi, antet, blocare, stergeText, stare, linie, cap, numereNir, nota, linieNota, stergeCrashed,
-        elibereaza;
+    QList<std::pair<QByteArray, QByteArray>> produse_;
+    bench::InstructiuneBruta utilizator, drepturi, antet, blocare, stergeText, stare, linie, cap, numereNir, nota, linieNota,
+        elibereaza, stergeMiscari, numarMiscari, stergeCrashed, preturi;
 };
 
 }  // namespace
