@@ -3,7 +3,8 @@
 // StrFisaT) in one transaction through platform/db and the server's procedures, beside the raw
 // engine (sqlite3, or libpq on PostgreSQL) doing the same inserts and reading the same sheets on
 // the same database: the saved sheet and every sheet its materials reach, which is what StrFisaT
-// reads once the connection has made its first check. The two sides take turns, save after save
+// reads once the connection has made its first check, with the check's mark on the connection
+// read and moved on as StrFisaT keeps it. The two sides take turns, save after save
 // (the ratio of the medians); each saved sheet is deleted again outside the timing.
 // That first check on a connection walks every sheet: it is timed on its own, each time on a
 // new connection, beside the raw engine reading every sheet and its material lines.
@@ -100,6 +101,7 @@ class SalvareFisaBruta {
 public:
     SalvareFisaBruta()
         : db(serverBench->caleSocietate()),
+          reperFacut(facReperul(db)),
           antet(db, QStringLiteral("INSERT INTO pFT (Cod, Denumire, Cantitate, Pret, Dep, Intocmit, Inactiv)"
                                    " VALUES ('NOU', 'Fisa noua', 1, 1, 1, '', 0)")),
           linie(db, QStringLiteral("INSERT INTO pLFT (CodP, Crt, Cod, Denumire, Cantitate, Pret, Faza, Tip)"
@@ -112,7 +114,11 @@ public:
                                     " CASE WHEN l.Tip = 'P' THEN l.Cod END FROM pFT f JOIN pLFT l ON l.CodP = f.Cod"
                                     " WHERE f.Cod IN (?) UNION SELECT f.Cod, f.Cantitate, CASE WHEN l.Tip = 'P' THEN l.Cod END"
                                     " FROM r JOIN pFT f ON f.Cod = r.material JOIN pLFT l ON l.CodP = f.Cod)"
-                                    " SELECT fisa, cantitate, material FROM r"))
+                                    " SELECT fisa, cantitate, material FROM r")),
+          reper(db, QStringLiteral("SELECT IdL FROM ReperFise")),
+          ultima(db, QStringLiteral("SELECT coalesce(max(IdL), 0) FROM pLFT")),
+          scrise(db, QStringLiteral("SELECT CodP FROM pLFT WHERE IdL > ?")),
+          marcheaza(db, QStringLiteral("UPDATE ReperFise SET IdL = ?"))
     {
     }
 
@@ -146,10 +152,31 @@ public:
             etapa.ruleaza();
             etapa.reseteaza();
         }
+        // The check's own mark: where the previous check stopped, the lines written since, and
+        // the mark moved on, as the program's check keeps it on its connection.
+        if (db.pePostgres()) {
+            bench::InstructiuneBruta lipseste(db, QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.reperfise') IS NULL"
+                                                                 " THEN 1 ELSE 0 END"));
+            lipseste.pas();
+        } else {
+            db.executa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ReperFise (IdL INTEGER NOT NULL)"));
+        }
+        const qlonglong dela = reper.pas() ? reper.intreg(0) : 0;
+        reper.reseteaza();
+        ultima.pas();
+        const qlonglong panaLa = ultima.intreg(0);
+        ultima.reseteaza();
+        scrise.lega(1, dela);
+        while (scrise.pas())
+            benchmark::DoNotOptimize(scrise.citesteRandul());
+        scrise.reseteaza();
         atinse.lega(1, "NOU");
         while (atinse.pas())
             benchmark::DoNotOptimize(atinse.citesteRandul());
         atinse.reseteaza();
+        marcheaza.lega(1, panaLa);
+        marcheaza.ruleaza();
+        marcheaza.reseteaza();
         db.executa(QStringLiteral("COMMIT"));
         const double ms = bench::msDe(t);
         db.executa(QStringLiteral("DELETE FROM pFT WHERE Cod = 'NOU'"));
@@ -157,8 +184,19 @@ public:
     }
 
 private:
+    // The check's mark on this connection, at the lines stored now (the program's connection
+    // has made its first check before the saves are timed); made before the statements that
+    // read and move it are prepared.
+    static bool facReperul(bench::LegaturaBruta &db)
+    {
+        db.executa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ReperFise (IdL INTEGER NOT NULL)"));
+        db.executa(QStringLiteral("INSERT INTO ReperFise (IdL) SELECT coalesce(max(IdL), 0) FROM pLFT"));
+        return true;
+    }
+
     bench::LegaturaBruta db;
-    bench::InstructiuneBruta antet, linie, etapa, atinse;
+    bool reperFacut;
+    bench::InstructiuneBruta antet, linie, etapa, atinse, reper, ultima, scrise, marcheaza;
 };
 
 void salvareaFisei(bench::RezultateFataDeBrut &rezultate)
