@@ -4,9 +4,10 @@
 // or a bank (every other instrument), whose code and name the row keeps as the treasury list
 // shows and orders them. Its account comes from the kind picked among the company's kinds of
 // other payments (AltePlati) or receipts (AlteIncasari), each with its account; the account may
-// be changed, and is taken only when the chart of accounts holds it. A new document takes the next free number
-// when it is saved, in the same transaction as its row; a stored one is shown, and changed only
-// when it is neither view-only nor validated. FaUnload is raised exactly once per opening.
+// be changed, and is taken only when the chart of accounts holds it. A new document takes the
+// next free number when it is saved, in the same transaction as its row; a stored one is shown,
+// and changed only when it is neither view-only nor validated. FaUnload is raised exactly once
+// per opening.
 #include "platform/components/editordocumentsimplu.h"
 
 #include <QDate>
