@@ -13,10 +13,8 @@ int main(int argc, char **argv) {
 
     inregistreazaProgramul();
 
-    // An error no screen handled is shown as the system shows errors, and the program goes on.
-    platform::forms::Application::setErrorReporter([](const platform::Eroare &error) {
-        ModulSubrutine::objMesaj().Arata(platform::forms::errorText(error), 16, 0, QStringLiteral("Eroare"), 0, 0);
-    });
+    // An error no screen handled is shown as the screens show theirs, and the program goes on.
+    platform::forms::Application::setErrorReporter(&ModulSubrutine::ArataEroarea);
     platform::forms::FereastraMdi::handleTerminationSignal();
 
     aMdiAlba &main = aMdiAlba::instance();

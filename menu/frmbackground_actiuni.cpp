@@ -10,6 +10,7 @@
 
 #include "platform/components/cutiemesaj.h"
 #include "platform/controls/commandbutton.h"
+#include "platform/forms/application.h"
 #include "shell/amdialba.h"
 #include "shell/drepturi.h"
 #include "shell/ecrane.h"
@@ -91,8 +92,8 @@ void frmBackground::arataEroarea(const platform::Eroare &e, bool meniulDescarcat
     if (meniulDescarcat && !isLoaded())
         Load();
     DistrugeToateOptiunile();
-    ModulSubrutine::objMesaj().Arata(e.Descriere + QStringLiteral("   --   ") + QString::number(e.Numar), 16, 0,
-                                     QStringLiteral("Eroare"), 0, 0);
+    // Here alone the number follows the description.
+    ModulSubrutine::objMesaj().Arata(platform::forms::errorText(e), 16, 0, QStringLiteral("Eroare"), 0, 0);
     aMdiAlba::instance().setEnabled(true);
     if (isLoaded())
         (*cmd)(0)->SetFocus();

@@ -31,7 +31,8 @@ void masterdata(const QSqlDatabase &db, int an)
                        " ('SERVICII', 'Prestatori de servicii')"),
         QStringLiteral("INSERT INTO [Categorie Client] ([Categorie Client], Cont) VALUES ('CAT1', '4111'), ('CAT2', '4111')"),
         QStringLiteral("INSERT INTO [Categorie Furnizor] ([Categorie Furnizor], Cont) VALUES ('CAT1', '401')"),
-        QStringLiteral("INSERT INTO zContaGrupa (Grupa, Denumire) VALUES ('3', 'Conturi de stocuri'),"
+        QStringLiteral("INSERT INTO zContaGrupa (Grupa, Denumire) VALUES ('1', 'Conturi de capitaluri'),"
+                       " ('3', 'Conturi de stocuri'),"
                        " ('4', 'Conturi de terti'), ('5', 'Conturi de trezorerie'), ('6', 'Conturi de cheltuieli'),"
                        " ('7', 'Conturi de venituri')"),
         QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES ('37', '3', 'Marfuri'),"
@@ -39,7 +40,10 @@ void masterdata(const QSqlDatabase &db, int an)
                        " ('51', '5', 'Conturi la banci'), ('53', '5', 'Casa'), ('30', '3', 'Stocuri de materii si materiale'),"
                        " ('34', '3', 'Produse'), ('60', '6', 'Cheltuieli privind stocurile'),"
                        " ('62', '6', 'Cheltuieli cu alte servicii executate de terti'), ('70', '7', 'Cifra de afaceri'),"
-                       " ('71', '7', 'Venituri aferente costului productiei'), ('75', '7', 'Alte venituri din exploatare')"),
+                       " ('71', '7', 'Venituri aferente costului productiei'), ('75', '7', 'Alte venituri din exploatare'),"
+                       " ('12', '1', 'Rezultatul exercitiului'), ('42', '4', 'Personal si conturi asimilate'),"
+                       " ('61', '6', 'Cheltuieli cu serviciile executate de terti'),"
+                       " ('64', '6', 'Cheltuieli cu personalul'), ('76', '7', 'Venituri financiare')"),
     });
 
     executa(db,
@@ -59,8 +63,18 @@ void masterdata(const QSqlDatabase &db, int an)
                            " ('701', 'Venituri din vanzarea produselor finite', '', 0, ?, '70'),"
                            " ('704', 'Venituri din servicii prestate', '', 0, ?, '70'),"
                            " ('711', 'Venituri aferente costurilor stocurilor de produse', '', 0, ?, '71'),"
-                           " ('7588', 'Alte venituri din exploatare', '', 0, ?, '75')"),
-            QVariantList(18, inceput));
+                           " ('7588', 'Alte venituri din exploatare', '', 0, ?, '75'),"
+                           // The accounts of the kinds of other payments and receipts and of
+                           // the demo's accounting notes.
+                           " ('605', 'Cheltuieli privind energia si apa', '', 0, ?, '60'),"
+                           " ('612', 'Cheltuieli cu redeventele, locatiile de gestiune si chiriile', '', 0, ?, '61'),"
+                           " ('626', 'Cheltuieli postale si taxe de telecomunicatii', '', 0, ?, '62'),"
+                           " ('706', 'Venituri din redevente, locatii de gestiune si chirii', '', 0, ?, '70'),"
+                           " ('766', 'Venituri din dobanzi', '', 0, ?, '76'),"
+                           " ('121', 'Profit sau pierdere', '', 0, ?, '12'),"
+                           " ('421', 'Personal - salarii datorate', '', 0, ?, '42'),"
+                           " ('641', 'Cheltuieli cu salariile personalului', '', 0, ?, '64')"),
+            QVariantList(26, inceput));
 
     executa(db,
             QStringLiteral("INSERT INTO Agenti (Agent, [Denumire Agent], [De La], [Telefon Serviciu], [Telefon Acasa],"

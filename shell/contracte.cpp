@@ -22,7 +22,9 @@ void AscundeLista(platform::forms::Forma &editor, const QString &lista)
     if (!fereastra || !fereastra->isLoaded())
         return;
     fereastra->Hide();
+    fereastra->setProperty(ListaAscunsaDeEditor, true);
     QTimer::singleShot(0, &editor, [&editor, fereastra] {
+        fereastra->setProperty(ListaAscunsaDeEditor, QVariant());
         if (editor.isLoaded() && fereastra->isLoaded() && !fereastra->Visible())
             fereastra->Unload();
     });

@@ -34,6 +34,13 @@ bool DeschideEcran(const QString &nume, const QVariantMap &proprietati) {
     platform::forms::Forma *forma = ecran(nume);
     if (!forma)
         return false;
+    // The editor closed before the event loop turned (keys typed ahead, a refusal without a
+    // box): the list it hid would stay loaded and hidden, with no screen in front.
+    if (forma->property(ListaAscunsaDeEditor).toBool()) {
+        forma->setProperty(ListaAscunsaDeEditor, QVariant());
+        if (forma->isLoaded() && !forma->Visible())
+            forma->Unload();
+    }
     for (auto it = proprietati.constBegin(); it != proprietati.constEnd(); ++it)
         forma->setProperty(it.key().toUtf8().constData(), it.value());
     forma->Load();

@@ -24,8 +24,13 @@ QStringList ecraneInregistrate();
 platform::forms::Forma *ecran(const QString &nume);
 
 // Sets the given properties on the screen (loaded or not) and loads it, which shows it.
-// Returns false when the screen is not registered (nothing happens then).
+// Returns false when the screen is not registered (nothing happens then). A list that an
+// editor hid as it opened (AscundeLista) and that is still loaded, its unload not come yet,
+// is unloaded first: it comes back fresh and in front, as after any editor.
 bool DeschideEcran(const QString &nume, const QVariantMap &proprietati = {});
+
+// The mark AscundeLista leaves on the list it hid, until the list is unloaded or opened again.
+inline constexpr char ListaAscunsaDeEditor[] = "listaAscunsaDeEditor";
 
 // Shows the main menu with the company's stock valuation method.
 void ArataMeniul(const QString &tipGestiune);

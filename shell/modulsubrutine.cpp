@@ -3,6 +3,7 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/os/computer.h"
+#include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 
 #include <charconv>
@@ -32,6 +33,10 @@ platform::components::CutieMesaj &objMesaj() {
 }
 
 void setObjMesaj(platform::components::CutieMesaj *m) { mesaj = m; }
+
+void ArataEroarea(const platform::Eroare &eroare) {
+    objMesaj().Arata(eroare.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+}
 
 void GolesteDocumentul() {
     ContextDocument &c = Context();

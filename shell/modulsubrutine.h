@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+namespace platform { struct Eroare; }
 namespace platform::components { class CutieMesaj; }
 
 // The zero date of the system's date scale: no date set.
@@ -40,6 +41,11 @@ ContextDocument &Context();
 // The one message box, created by the main window's initialisation and never replaced.
 platform::components::CutieMesaj &objMesaj();
 void setObjMesaj(platform::components::CutieMesaj *mesaj);
+
+// A failure shown as every screen shows the ones it catches: the description alone (the number
+// means nothing to the user), the stop icon, OK, the title "Eroare", at the box's own place.
+// The menu's failure path alone adds the number.
+void ArataEroarea(const platform::Eroare &eroare);
 
 // Clears the key, the depot, both dates and the discount; keeps the class and the flag, so a
 // window that clears the context keeps its class.

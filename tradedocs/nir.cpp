@@ -50,7 +50,7 @@ int mesaj(const QString &text, int icon, int butoane, const QString &titlu, int 
 
 void arataEroarea(const platform::Eroare &e)
 {
-    mesaj(platform::forms::errorText(e), 16, 0, QStringLiteral("Eroare"), 0, 0);
+    ModulSubrutine::ArataEroarea(e);
 }
 
 Label *eticheta(const QString &text, QWidget *parinte, double stanga, double sus, double latime = 1800)

@@ -1,6 +1,7 @@
 #include "platform/components/editorajustari.h"
 
 #include "platform/components/casetadata.h"
+#include "platform/components/planconturi.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -141,6 +142,14 @@ bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool de
     QString cheie = cheie_;
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
+        // An account, when given, is one of the chart's: the correction is booked against it.
+        if (!cont.trimmed().isEmpty()) {
+            if (const QString motiv = contInafaraPlanului(*legatura_, cont); !motiv.isEmpty()) {
+                tranzactie.rollback();
+                lblMesaj_->setText(motiv);
+                return false;
+            }
+        }
         if (cheie.isEmpty()) {
             cheie = urmatoareaCheie(QStringLiteral("LiniiCorectii"), kPrefix);
         } else {

@@ -1,6 +1,9 @@
 #include "platform/components/editordecontaridiverse.h"
 
 #include "platform/components/casetadata.h"
+#include "platform/components/fereastracautare.h"
+#include "platform/components/planconturi.h"
+#include "platform/components/tastaiesire.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -8,9 +11,11 @@
 #include "platform/os/eroare.h"
 #include "platform/os/numar.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +51,9 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
                         QStringLiteral("Bilet La Ordin"), QStringLiteral("Ordin Compensare")});
     lblBanca = new QLabel(QStringLiteral("Caserie:"), this);
     cmbBanca = new QComboBox(this);
+    txtFel = new QLineEdit(this);
+    lblFelEticheta_ = new QLabel(this);
+    lblFel = new QLabel(this);
     txtTert = new QLineEdit(this);
     txtValoare = new QLineEdit(this);
     txtTva = new QLineEdit(this);
@@ -55,13 +63,21 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
     form->addRow(QStringLiteral("Data:"), dtData);
     form->addRow(QStringLiteral("Tip Document:"), cmbClasa);
     form->addRow(lblBanca, cmbBanca);
+    form->addRow(lblFelEticheta_, txtFel);
+    form->addRow(QString(), lblFel);
     form->addRow(QStringLiteral("Tert:"), txtTert);
     form->addRow(QStringLiteral("Valoare:"), txtValoare);
     form->addRow(QStringLiteral("Din care TVA:"), txtTva);
     form->addRow(QStringLiteral("Cont:"), txtCont);
-    aseaza(form, 420, 330);
+    aseaza(form, 420, 370);
 
     connect(cmbClasa, &QComboBox::currentIndexChanged, this, [this] { umpleBanci(); });
+    // A kind typed is only a filter for its lookup: the description and the account are the
+    // pick's, so typing drops the description the box showed.
+    connect(txtFel, &QLineEdit::textEdited, this, [this] {
+        felTastat_ = true;
+        lblFel->clear();
+    });
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
         const std::optional<double> valoare = numar(txtValoare);
         const std::optional<double> tva = numar(txtTva);
@@ -82,6 +98,11 @@ EditorDecontariDiverse::EditorDecontariDiverse(QWidget *parent)
     });
 }
 
+EditorDecontariDiverse::~EditorDecontariDiverse()
+{
+    delete cautare_.data();
+}
+
 void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLucru, const QDate &dataLucru,
                                       qint32 idSocietate, quint8 tip, double vizualizare, int editare,
                                       const QString &cheie, qint32 idUtilizator)
@@ -90,8 +111,11 @@ void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLu
     (void)idSocietate;
     (void)idUtilizator;
     incepeDeschiderea(legatura, tip == 2 ? 2 : 1, vizualizare != 0, editare, cheie);
-    for (QLineEdit *e : {txtDocumentTert, txtTert, txtValoare, txtTva, txtCont})
+    inchideCautarea(nullptr);
+    for (QLineEdit *e : {txtDocumentTert, txtFel, txtTert, txtValoare, txtTva, txtCont})
         e->clear();
+    lblFel->clear();
+    felTastat_ = false;
     {
         const QSignalBlocker blocheaza(cmbClasa);
         cmbClasa->setCurrentIndex(0);
@@ -101,9 +125,111 @@ void EditorDecontariDiverse::Deschide(platform::db::Legatura &legatura, int anLu
     dtData->setDate(dataLucru.isValid() ? dataLucru : QDate::currentDate());
     if (!cheie_.isEmpty())
         citeste();
+    // The side is known only now: a stored document of the other side is shown as such.
+    lblFelEticheta_->setText(tip_ == 2 ? QStringLiteral("Tip incasare:") : QStringLiteral("Tip plata:"));
+    if (!cheie_.isEmpty())
+        arataFelulContului();
     const QString fel = tip_ == 2 ? QStringLiteral("Alte Incasari") : QStringLiteral("Alte Plati");
-    arataDeschis({txtDocumentTert, dtData, cmbClasa, cmbBanca, txtTert, txtValoare, txtTva, txtCont},
+    arataDeschis({txtDocumentTert, dtData, cmbClasa, cmbBanca, txtFel, txtTert, txtValoare, txtTva, txtCont},
                  cheie_.isEmpty() ? fel : fel + QStringLiteral(" - ") + cheie_);
+}
+
+void EditorDecontariDiverse::CautaFelul()
+{
+    if (!legatura_ || doarCitire_ || cautare_)
+        return;
+    // What the box holds narrows the kinds by the start of their code or description; "/"
+    // stands for any run of characters, as in every lookup.
+    const QString text = txtFel->text().trimmed();
+    const QString model = QString(text).replace(QLatin1Char('/'), QLatin1Char('%')) + QLatin1Char('%');
+    FereastraCautare *popup = FereastraCautare::create();
+    cautare_ = popup;
+    // New kinds are made in the settings list, from the menu, not over an open document.
+    popup->setNewEntryOffered(false);
+    connect(popup, &FereastraCautare::ApasaGrid, this,
+            [this](const QString &, const QString &, const QStringList &celule) { alegeFelul(celule); });
+    connect(popup, &FereastraCautare::ApasaEscape, this, [this] { inchideCautarea(txtFel); });
+    connect(popup, &FereastraCautare::MesajDeEroare, this, [this](double, QString &descriere) {
+        const QString text = descriere;
+        inchideCautarea(txtFel);
+        lblMesaj_->setText(text);
+    });
+    lblMesaj_->clear();
+    setEnabled(false);
+    // The table is one of the two constants of the side; the typed text is bound.
+    popup->Deschide(QStringLiteral("SELECT Cod, Descriere, Cont FROM ") + tabelFeluri() +
+                        QStringLiteral(" WHERE upper(Cod) LIKE upper(?) OR upper(Descriere) LIKE upper(?) ORDER BY Descriere"),
+                    tip_ == 2 ? QStringLiteral("Alte Incasari") : QStringLiteral("Alte Plati"), legatura_.data(), 0, 0,
+                    QStringLiteral("ROL"), nullptr, 0, 1, 0, 0, {model, model});
+}
+
+FereastraCautare *EditorDecontariDiverse::cautare() const { return cautare_; }
+
+void EditorDecontariDiverse::alegeFelul(const QStringList &celule)
+{
+    // Cell 0 is the row's number; then the statement's code, description and account.
+    txtFel->setText(celule.value(1));
+    lblFel->setText(celule.value(2));
+    txtCont->setText(celule.value(3));
+    felTastat_ = false;
+    inchideCautarea(txtTert);
+}
+
+void EditorDecontariDiverse::inchideCautarea(QWidget *foc)
+{
+    if (FereastraCautare *popup = cautare_) {
+        cautare_ = nullptr;
+        popup->disconnect(this);
+        popup->Inchide();
+        // Its own signal may be what closes it: it goes once that is over.
+        popup->deleteLater();
+    }
+    setEnabled(true);
+    if (foc) {
+        raise();
+        activateWindow();
+        foc->setFocus();
+    }
+}
+
+void EditorDecontariDiverse::arataFelulContului()
+{
+    try {
+        auto rs = legatura_->Execute(QStringLiteral("SELECT Cod, Descriere FROM ") + tabelFeluri() +
+                                         QStringLiteral(" WHERE Cont = ? ORDER BY Cod LIMIT 2"),
+                                     {txtCont->text().trimmed()});
+        if (rs->Eof())
+            return;
+        const QString cod = rs->Fields(0).Value().toString();
+        const QString descriere = rs->Fields(1).Value().toString();
+        rs->MoveNext();
+        if (!rs->Eof())
+            return;   // two kinds share the account: neither is the document's for certain
+        txtFel->setText(cod);
+        lblFel->setText(descriere);
+    } catch (const Eroare &) {
+        // The kind is only shown: the document stands without it.
+    }
+}
+
+void EditorDecontariDiverse::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The lookup opens while the box holds no kind picked: typed in since, or still empty.
+    const bool faraFel = felTastat_ || txtFel->text().trimmed().isEmpty();
+    if (enter && faraFel && focusWidget() == txtFel && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        CautaFelul();
+        return;
+    }
+    EditorDocumentSimplu::keyPressEvent(event);
+}
+
+void EditorDecontariDiverse::closeEvent(QCloseEvent *event)
+{
+    EditorDocumentSimplu::closeEvent(event);
+    if (event->isAccepted())
+        inchideCautarea(nullptr);
 }
 
 void EditorDecontariDiverse::umpleBanci()
@@ -200,7 +326,13 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
         lblMesaj_->setText(kBancaGresita);
         return false;
     }
-    const auto textSauNull = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
+    // The account the document is booked against: without one in the chart it could never reach
+    // the accounts.
+    const QString cont = d.cont.trimmed();
+    if (cont.isEmpty()) {
+        lblMesaj_->setText(QStringLiteral("Contul este obligatoriu !"));
+        return false;
+    }
     // The party stays text even when none is named: the treasury list matches its name with
     // LIKE, which never lists a NULL.
     const QString tert = d.tert.trimmed();
@@ -218,13 +350,18 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
             return false;
         }
         const QString denumireBanca = rb->Fields(0).Value().toString();
+        if (const QString motiv = contInafaraPlanului(*legatura_, cont); !motiv.isEmpty()) {
+            tranzactie.rollback();
+            lblMesaj_->setText(motiv);
+            return false;
+        }
         if (cheie.isEmpty()) {
             cheie = urmatoareaCheie(QStringLiteral("CapApi"), kPrefix);
             legatura_->Execute(QStringLiteral("INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC, Banca, DenumireBanca,"
                                               " Tert, Valoare, DinCAreTVA, TipValuta, CursValutar, ContOp, Validat)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'ROL', 1, ?, 0)"),
                                {cheie, docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, d.banca,
-                                denumireBanca, tert, d.valoare, d.tva, textSauNull(d.cont)});
+                                denumireBanca, tert, d.valoare, d.tva, cont});
         } else {
             // Validated since it was read: the row stays as it is.
             auto rs = legatura_->Execute(QStringLiteral("SELECT Validat FROM CapApi WHERE Document = ?"), {cheie});
@@ -239,7 +376,7 @@ bool EditorDecontariDiverse::Salveaza(const Document &d)
                                               " DenumireBanca = ?, Tert = ?, Valoare = ?, DinCAreTVA = ?, ContOp = ?"
                                               " WHERE Document = ?"),
                                {docTert, d.data.toString(Qt::ISODate), primaClasa() + d.clasa, d.banca, denumireBanca,
-                                tert, d.valoare, d.tva, textSauNull(d.cont), cheie});
+                                tert, d.valoare, d.tva, cont, cheie});
         }
         tranzactie.commit();
     } catch (const Eroare &e) {

@@ -1,5 +1,6 @@
 #include "platform/components/editorsabloane.h"
 
+#include "platform/components/planconturi.h"
 #include "platform/components/tastaiesire.h"
 
 #include "platform/controls/editaresageti.h"
@@ -189,8 +190,8 @@ QString EditorSabloane::verifica(const QString &denumire, const QList<Linie> &li
         const QString cont = l.first.trimmed();
         if (cont.isEmpty())
             return QStringLiteral("Completati contul pe fiecare linie.");
-        if (legatura_->Execute(QStringLiteral("SELECT 1 FROM zConta_Plan WHERE Cont = ?"), {cont})->Eof())
-            return QStringLiteral("Contul %1 nu exista in planul de conturi.").arg(cont);
+        if (const QString motiv = contInafaraPlanului(*legatura_, cont); !motiv.isEmpty())
+            return motiv;
     }
     return {};
 }

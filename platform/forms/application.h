@@ -1,8 +1,8 @@
 #pragma once
 // The application object of the client. Its notify() is the last guard against a failure that
 // no screen caught: an Eroare leaving an event handler is reported (by default only logged;
-// the main program makes it show through the message box as "description   --   number",
-// title "Eroare") and the event loop goes on, instead of the exception crossing Qt.
+// the main program makes it show through the message box as the screens show the failures they
+// catch) and the event loop goes on, instead of the exception crossing Qt.
 // Its start pins the regional settings of Qt's own widgets (platform/os/vbruntime.h): numbers
 // write "." and ",", and calendars speak Romanian, whatever the machine's language.
 #include "platform/os/eroare.h"
@@ -42,7 +42,7 @@ public:
     static QString calendarDayName(const QCalendarWidget &calendar, const QModelIndex &index);
 };
 
-// "description   --   number", as the system shows an error.
+// "description   --   number": the menu's failure message, and what the log records.
 QString errorText(const Eroare &error);
 
 }  // namespace platform::forms

@@ -632,6 +632,8 @@ void TestFamiliiSalvare::bonDeConsum()
     if (QTest::currentTestFailed())
         return;
     e.Salveaza();
+    // Saved in the turn it opened in (no event between): the browser it hid is in front again.
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<aDocGrid>());
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapBonConsum WHERE IdBonConsum = ?"), {cheie}), 1);
     QCOMPARE(valoare(QStringLiteral("SELECT Cantitatea FROM LiniiBonC WHERE Document = ?"), {cheie}).toDouble(), 2.0);
@@ -670,6 +672,7 @@ void TestFamiliiSalvare::notaProductie()
     QVERIFY(linii > 0);
     e.ApasaButon(2);
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<aDocGrid>());
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM pNp WHERE Id = ?"), {cheie}), 1);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM pNpL WHERE Id = ?"), {cheie}), linii);
     QCOMPARE(stoc(1, QStringLiteral("SF1")), produs + 2);
@@ -701,6 +704,7 @@ void TestFamiliiSalvare::inventar()
     d.escape();
     e.SalveazaDocument();
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<aDocGrid>());
     QStringList noi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
     for (const QString &k : vechi)
         noi.removeOne(k);

@@ -112,15 +112,23 @@ void verificaDemo(const QString &dir, int an)
     for (const QString &sql : verificari)
         QVERIFY2(server::valoareScalara(soc.db(), sql, QVariantList(sql.count(QLatin1Char('?')), azi)).toInt() > 0,
                  qPrintable(sql));
-    // Every account the demo's settings name is in its chart: a lookup of one in "Plan Conturi"
-    // (a predefined entry's cash account, a bank's, a VAT rate's, a product type's) finds it.
+    // Every account the demo's settings and records name is in its chart: a lookup of one in
+    // "Plan Conturi" finds it, and an editor that checks its account against the chart takes it
+    // (a predefined entry's, a bank's, a VAT rate's, a product type's, a partner category's, a
+    // kind of other payment or receipt, an other payment's, a correction's, a note line's, a
+    // fixed asset's and its transactions', a cost-centre row's).
     const QString contFaraPlan = QStringLiteral(
-        "SELECT count(*) FROM (SELECT Cont FROM ZConta_LiniiDef UNION SELECT Cont FROM Banci"
+        "SELECT min(c.Cont) FROM (SELECT Cont FROM ZConta_LiniiDef UNION SELECT Cont FROM Banci"
         " UNION SELECT [Cont Tva Deductibil] FROM TVA UNION SELECT Cont FROM TipuriBonConsum"
         " UNION SELECT Cont FROM TipuriProduse UNION SELECT [Cont Cheltuiala] FROM TipuriProduse"
-        " UNION SELECT [Cont Venit] FROM TipuriProduse) c"
+        " UNION SELECT [Cont Venit] FROM TipuriProduse UNION SELECT Cont FROM [Categorie Client]"
+        " UNION SELECT Cont FROM [Categorie Furnizor] UNION SELECT Cont FROM AlteIncasari"
+        " UNION SELECT Cont FROM AltePlati UNION SELECT ContOp FROM CapApi UNION SELECT Cont FROM LiniiCorectii"
+        " UNION SELECT Cont FROM zContaLinii_I UNION SELECT ContA FROM mf_Coduri UNION SELECT ContAm FROM mf_Coduri"
+        " UNION SELECT ContC FROM mf_Coduri UNION SELECT ContR FROM mf_Coduri UNION SELECT ContD FROM mf_tranzactii"
+        " UNION SELECT ContC FROM mf_tranzactii UNION SELECT Cont FROM yC3 UNION SELECT Cont FROM YCR) c"
         " WHERE c.Cont <> '' AND NOT EXISTS (SELECT 1 FROM zConta_Plan p WHERE p.Cont = c.Cont)");
-    QCOMPARE(server::valoareScalara(soc.db(), contFaraPlan).toInt(), 0);
+    QCOMPARE(server::valoareScalara(soc.db(), contFaraPlan).toString(), QString());
     // Every supplier and currency header has a transfer state: the document lists show it.
     for (const char *tabel : {"CapDocInt", "CapDocIntE"})
         QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE Transferat NOT IN"

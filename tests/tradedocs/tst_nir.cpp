@@ -87,6 +87,7 @@ private Q_SLOTS:
     void notaStocata_data();
     void notaStocata();
     void validataSeInchideFaraScriere();
+    void esecLaIncarcare();
     void inapoiLaEditor();
     void tiparire();
     void doarTastatura();
@@ -404,6 +405,22 @@ void TestNIR::validataSeInchideFaraScriere()
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest document a fost sters!!"));
     QCOMPARE(client_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
     QVERIFY(!n.isLoaded());
+}
+
+// A note whose lines cannot be read: the failure shows as every screen shows one, its
+// description alone under "Eroare" (no number after it), and the note closes.
+void TestNIR::esecLaIncarcare()
+{
+    client_->legatura().Execute(QStringLiteral("ALTER TABLE [Linii Intrari] RENAME TO LiniiIntrariMutate"));
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("F 10");
+    NIR &n = platform::forms::instance<NIR>();
+    n.Load();
+    n.IncarcaNIR();
+    QVERIFY(!n.isLoaded());
+    const auto &m = client_->mesaj().last();
+    QCOMPARE(m.title, QStringLiteral("Eroare"));
+    QCOMPARE(m.icon, 16);
+    QVERIFY2(!m.text.isEmpty() && !m.text.contains(QStringLiteral("   --   ")), qPrintable(m.text));
 }
 
 void TestNIR::inapoiLaEditor()

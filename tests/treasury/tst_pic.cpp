@@ -764,7 +764,14 @@ void TestPic::otherPaymentsEditorOpens()
     puneValidarea(QStringLiteral("2009-03-15"));
     executa(QStringLiteral("INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES (91, 'Casa 91')"
                            " ON CONFLICT DO NOTHING"));
+    // The account it is booked against, from the chart.
+    executa(QStringLiteral("INSERT INTO zContaGrupa (Grupa, Denumire) VALUES ('6', 'Cheltuieli') ON CONFLICT DO NOTHING"));
+    executa(QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES ('62', '6', 'Servicii')"
+                           " ON CONFLICT DO NOTHING"));
+    executa(QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], SubGrupa) VALUES ('628', 'Alte servicii', '62')"
+                           " ON CONFLICT DO NOTHING"));
     platform::components::EditorDecontariDiverse::Document d;
+    d.cont = QStringLiteral("628");
     d.documentTert = QStringLiteral("DT1");
     d.data = QDate(2009, 3, 15);
     d.valoare = 10;

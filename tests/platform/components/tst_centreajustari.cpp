@@ -5,6 +5,7 @@
 #include "platform/components/editorajustari.h"
 #include "platform/components/editordecontaridiverse.h"
 #include "platform/components/editorlucrubucata.h"
+#include "platform/components/fereastracautare.h"
 #include "platform/components/fakes/fakedialoguri.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void doublesRecordAndExitOnce();
     void otherPaymentSavesOneRowOrNothing();
     void otherPaymentIsEnteredByKeys();
+    void otherPaymentAccountFollowsItsKind_data();
+    void otherPaymentAccountFollowsItsKind();
     void amountsTheyCannotReadAreRefused_data();
     void amountsTheyCannotReadAreRefused();
 
@@ -75,6 +78,15 @@ void TestCentreAjustari::initTestCase()
           // Cash desk 1 and bank 1 share a code: only the instrument tells them apart.
           "INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES (1, 'Casieria mare')",
           "INSERT INTO Banci ([Cod Banca], Descriere) VALUES (1, 'Banca Unu'), (2, 'Banca Doi')",
+          // A chart with the rent accounts; the postal kind names an account the chart lacks.
+          "INSERT INTO zContaGrupa (Grupa, Denumire) VALUES ('6', 'Cheltuieli'), ('7', 'Venituri')",
+          "INSERT INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES ('61', '6', 'Servicii'), ('70', '7', 'Cifra')",
+          "INSERT INTO zConta_Plan (Cont, [Titlu Cont], SubGrupa) VALUES ('612', 'Chirii', '61'),"
+          " ('706', 'Venituri din chirii', '70')",
+          "INSERT INTO AltePlati (Cod, Descriere, Cont) VALUES ('CHIRIE', 'Chirie sediu', '612'),"
+          " ('POSTA', 'Taxe postale', '626')",
+          "INSERT INTO AlteIncasari (Cod, Descriere, Cont) VALUES ('CHIRII', 'Chirii incasate', '706'),"
+          " ('AVANS', 'Avans chirie', '706')",
           // The trade documents' schema brings this table; a plain company file may not have it yet.
           "CREATE TABLE IF NOT EXISTS LiniiCorectii (Id INTEGER PRIMARY KEY, Document TEXT NOT NULL COLLATE NOCASE,"
           " Crt INTEGER, Data TEXT, [Cod Tert] TEXT COLLATE NOCASE, DenumireTert TEXT, Valoare REAL NOT NULL DEFAULT 0,"
@@ -210,7 +222,11 @@ void TestCentreAjustari::correctionsNumberAndClass()
     QVERIFY(!e->Salveaza(tip == 2 ? QStringLiteral("F1") : QStringLiteral("C1"), data, debit, 10));
     QVERIFY(!e->Salveaza(QStringLiteral("C1' OR '1'='1"), data, debit, 10));
     QVERIFY(!e->Salveaza(tert, data, debit, 0));
-    QVERIFY(e->Salveaza(tert, data, debit, 125.5));
+    // An account may be left out; one given is the chart's.
+    QVERIFY(!e->Salveaza(tert, data, debit, 125.5, QStringLiteral("999")));
+    QCOMPARE(e->mesaj(), QStringLiteral("Contul 999 nu exista in planul de conturi."));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM LiniiCorectii")).toInt(), 0);
+    QVERIFY(e->Salveaza(tert, data, debit, 125.5, QStringLiteral("612")));
     QCOMPARE(e->cheie(), QStringLiteral("CORECTIE 1"));
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT EC FROM LiniiCorectii WHERE Document = 'CORECTIE 1'")).toInt(), ec);
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT Data FROM LiniiCorectii WHERE Document = 'CORECTIE 1'")).toString(),
@@ -298,9 +314,23 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
         QVERIFY(!e->Salveaza(gresit));
         QCOMPARE(e->mesaj(), QStringLiteral("Introduceti o banca/caserie corecta!!"));
     }
+    // The account is one of the chart's, compared as codes are.
+    const QList<QPair<QString, QString>> conturi{{QStringLiteral("  "), QStringLiteral("Contul este obligatoriu !")},
+                                                 {QStringLiteral("626"),
+                                                  QStringLiteral("Contul 626 nu exista in planul de conturi.")},
+                                                 {QStringLiteral("706' OR '1'='1"),
+                                                  QStringLiteral("Contul 706' OR '1'='1 nu exista in planul de conturi.")}};
+    for (const auto &[cont, motiv] : conturi) {
+        gresit = d;
+        gresit.cont = cont;
+        QVERIFY(!e->Salveaza(gresit));
+        QCOMPARE(e->mesaj(), motiv);
+    }
     QCOMPARE(scalar(*l_, QStringLiteral("SELECT count(*) FROM CapApi")).toInt(), 0);
+    d.cont = QStringLiteral("706 ");
     QVERIFY(e->Salveaza(d));
     QCOMPARE(e->cheie(), QStringLiteral("API 1"));
+    QCOMPARE(scalar(*l_, QStringLiteral("SELECT ContOp FROM CapApi")).toString(), QStringLiteral("706"));
     auto rs = l_->Execute(QStringLiteral("SELECT EC, Tert, Banca, DenumireBanca FROM CapApi WHERE Document = 'API 1'"));
     QCOMPARE(rs->Fields(0).Value().toInt(), 113);
     QCOMPARE(rs->Fields(1).Value().toString(), QStringLiteral("Chirias' Ion"));
@@ -341,6 +371,7 @@ void TestCentreAjustari::otherPaymentSavesOneRowOrNothing()
     p.txtDocumentTert->setText(QStringLiteral("BF 2"));
     p.txtValoare->setText(QStringLiteral("10"));
     p.txtTva->setText(QStringLiteral("1"));
+    p.txtCont->setText(QStringLiteral("612"));
     p.cmdSalveaza->click();
     QCOMPARE(p.cheie(), QStringLiteral("API 2"));
     rs = l_->Execute(QStringLiteral("SELECT EC, Banca, DenumireBanca FROM CapApi WHERE Document = 'API 2'"));
@@ -376,23 +407,103 @@ void TestCentreAjustari::otherPaymentIsEnteredByKeys()
     QCOMPARE(e.lblBanca->text(), QStringLiteral("Banca:"));
     tasta(Qt::Key_Down);
     tasta(Qt::Key_Return);
+    // The kind: a few letters and Enter open its lookup, Enter there picks; the account follows.
+    QCOMPARE(QApplication::focusWidget(), e.txtFel);
+    QTest::keyClicks(e.txtFel, QStringLiteral("chi"));
+    tasta(Qt::Key_Return);
+    QVERIFY(e.cautare());
+    QTRY_COMPARE(e.cautare()->rowCount(), 1);
+    QApplication::setActiveWindow(e.cautare());
+    QVERIFY(QTest::qWaitForWindowActive(e.cautare()));
+    tasta(Qt::Key_Return);
+    QTRY_VERIFY(!e.cautare());
+    QCOMPARE(e.lblFel->text(), QStringLiteral("Chirie sediu"));
+    QCOMPARE(e.txtCont->text(), QStringLiteral("612"));
+    QTRY_COMPARE(QApplication::focusWidget(), e.txtTert);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Furnizor Doi"));
     tasta(Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
     tasta(Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), e.txtTva);
     tasta(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.txtCont);
     tasta(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), e.cmdSalveaza);
     tasta(Qt::Key_Return);
     QVERIFY2(!e.cheie().isEmpty(), qPrintable(e.mesaj()));
-    auto rs = l_->Execute(QStringLiteral("SELECT DocumentTert, EC, Banca, Tert, Valoare FROM CapApi WHERE Document = ?"),
+    auto rs = l_->Execute(QStringLiteral("SELECT DocumentTert, EC, Banca, Tert, Valoare, ContOp FROM CapApi"
+                                         " WHERE Document = ?"),
                           {e.cheie()});
+    QCOMPARE(rs->Fields(5).Value().toString(), QStringLiteral("612"));
     QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("OP 9"));
     QCOMPARE(rs->Fields(1).Value().toInt(), 102);
     QCOMPARE(rs->Fields(2).Value().toInt(), 1);   // the second bank by name: "Banca Unu"
     QCOMPARE(rs->Fields(3).Value().toString(), QStringLiteral("Furnizor Doi"));
     QCOMPARE(rs->Fields(4).Value().toDouble(), 20.0);
+}
+
+// The kinds offered are those of the editor's side, narrowed by the box ("/" any run of
+// characters, an apostrophe only text); a pick fills the account, which the save then checks
+// against the chart; a stored document shows its kind when one kind alone has its account.
+void TestCentreAjustari::otherPaymentAccountFollowsItsKind_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QStringList>("coduri");   // offered, by description
+    QTest::addColumn<QString>("salvat");       // the save's message once the first is picked
+    QTest::newRow("payments, all") << 1 << "" << QStringList{"CHIRIE", "POSTA"} << "Salvat: API 1";
+    QTest::newRow("payments, by code") << 1 << "chi" << QStringList{"CHIRIE"} << "Salvat: API 1";
+    QTest::newRow("payments, account not in the chart")
+        << 1 << "taxe" << QStringList{"POSTA"} << "Contul 626 nu exista in planul de conturi.";
+    QTest::newRow("payments, wildcard") << 1 << "/sediu" << QStringList{"CHIRIE"} << "Salvat: API 1";
+    QTest::newRow("payments, apostrophe") << 1 << "' OR '1'='1" << QStringList{} << QString();
+    QTest::newRow("receipts") << 2 << "" << QStringList{"AVANS", "CHIRII"} << "Salvat: API 1";
+}
+
+void TestCentreAjustari::otherPaymentAccountFollowsItsKind()
+{
+    QFETCH(int, tip);
+    QFETCH(QString, tastat);
+    QFETCH(QStringList, coduri);
+    QFETCH(QString, salvat);
+    EditorDecontariDiverse e;
+    e.Deschide(*l_, 2009, QDate(2009, 3, 4), server_->IdSocietate, quint8(tip), 0, 0, {}, server_->IdUtilizator);
+    e.txtDocumentTert->setText(QStringLiteral("D 1"));
+    e.txtValoare->setText(QStringLiteral("100"));
+    e.txtFel->setFocus();
+    QTest::keyClicks(e.txtFel, tastat);
+    QTest::keyClick(e.txtFel, Qt::Key_Return);
+    QVERIFY(e.cautare());
+    QVERIFY(!e.isEnabled());   // the editor waits for the lookup
+    QCOMPARE(e.cautare()->listName(), tip == 2 ? QStringLiteral("Alte Incasari") : QStringLiteral("Alte Plati"));
+    QVERIFY(!e.cautare()->newEntryOffered());
+    QTRY_COMPARE(e.cautare()->rowCount(), int(coduri.size()));
+    for (int r = 0; r < coduri.size(); ++r)
+        QCOMPARE(e.cautare()->value(r, QStringLiteral("Cod")).toString(), coduri.at(r));
+    if (coduri.isEmpty()) {
+        // Nothing fits: Escape leaves the typed text in the box, with no account.
+        QTest::keyClick(e.cautare(), Qt::Key_Escape);
+        QTRY_VERIFY(!e.cautare());
+        QVERIFY(e.isEnabled());
+        QCOMPARE(e.txtFel->text(), tastat);
+        QVERIFY(e.txtCont->text().isEmpty());
+        return;
+    }
+    const QString cont = e.cautare()->value(0, QStringLiteral("Cont")).toString();
+    e.cautare()->pick(0);
+    QTRY_VERIFY(!e.cautare());
+    QVERIFY(e.isEnabled());
+    QCOMPARE(e.txtFel->text(), coduri.first());
+    QCOMPARE(e.txtCont->text(), cont);
+    e.cmdSalveaza->click();
+    QCOMPARE(e.mesaj(), salvat);
+    if (e.cheie().isEmpty())
+        return;
+    // Opened again: the kind comes back from the account, unless two kinds share it.
+    EditorDecontariDiverse v;
+    v.Deschide(*l_, 2009, QDate(2009, 3, 4), 1, quint8(tip), 0, -1, e.cheie(), 1);
+    QCOMPARE(v.txtCont->text(), cont);
+    QCOMPARE(v.txtFel->text(), tip == 2 ? QString() : coduri.first());
 }
 
 QTEST_MAIN(TestCentreAjustari)
