@@ -257,11 +257,16 @@ private:
 
     // facturi_linii.cpp
     void curataProd(int Crt);
+    void urmeazaRezervarile(double Suma, int Crt);
     void deschideCentrele(double Suma, int Crt);
 
     std::shared_ptr<platform::components::ListaAlocari> AlocareRetur;
     std::unique_ptr<platform::linegrids::ColectieRanduri> LiniiCentre;
     int CrtCentre = 0;
+    // The line whose custody or consignment bookings the quantity handler has just removed
+    // (and the later lines' moved up): the grid's removal of that line that follows
+    // (ModificaLinii -1) must not move them a second time.
+    int ProdCuratat = 0;
     bool CuChitanta = false;
     QString strChitantaId;
     QString strNumarChitanta;

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void facturaDinAviz();
     void stornoFurnizor();
     void custodieSiConsignatie();
+    void rezervarileUrmeazaLiniile();
 
 private:
     // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
@@ -389,6 +390,80 @@ void TestFacturiDocumente::custodieSiConsignatie()
     const double stoc = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     QCOMPARE(stoc, stocDupa < 0 ? stocInainte : stocDupa);
     QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Cantitate) FROM Prod WHERE Document = 'FX 50'")).toDouble(), acordata);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+}
+
+// The consignment bookings carry the grid's line numbers through a text line before the pick,
+// a lowered quantity, a removed text line, an inserted blank line and a line taken down to 0.
+void TestFacturiDocumente::rezervarileUrmeazaLiniile()
+{
+    namespace vbKey = platform::forms::vbKey;
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    Facturi &f = m->deschide(82);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    c.DocumentCurent = QStringLiteral("FX 60");
+    f.txtTert->setText(QStringLiteral("F1"));
+    GrilaLiniiBaza &g = *f.LiniiFacturi;
+    g.Activeaza(true);
+    const shell::RamuraCautare alege = shell::ramuraCautare(QStringLiteral("Produse Consignatie"));
+    QVERIFY(bool(alege));
+    const QStringList celule{"", "P2", "Paine", "5", "19", "2", "3", "0", "F1"};
+    const auto rezervari = [&] {
+        QStringList r;
+        for (auto rs = m->legatura().Execute(QStringLiteral("SELECT Crt, Cantitate FROM Prod WHERE Document = 'FX 60'"
+                                                            " AND Crt > 0 ORDER BY Crt"));
+             !rs->Eof(); rs->MoveNext())
+            r << rs->Fields(0).Value().toString() + QLatin1Char('=') + QString::number(rs->Fields(1).Value().toDouble());
+        return r;
+    };
+    const auto linii = [&] {
+        QStringList r;
+        for (int i = 1; i <= g.Linii()->NumarElemente(); ++i) {
+            const auto *rand = g.Linii()->Element(i);
+            r << (rand->esteText() ? QStringLiteral("T")
+                  : rand->CodProdus().isEmpty() ? QStringLiteral("-") : QString::number(rand->Cantitate()));
+        }
+        return r;
+    };
+    const auto cantitate = [&](int crt, const QString &text) {
+        g.mergiLa(crt, 2);
+        g.setTextEditor(text);
+        g.trateazaTasta(vbKey::Return, 0);
+    };
+
+    f.LiniiFacturi->PuneLinie(QStringLiteral("Conform contract"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);
+    alege(shell::RandAles{QStringLiteral("Produse Consignatie"), celule.join(QLatin1Char(';')), celule, &f});
+    QCOMPARE(linii(), (QStringList{"T", "5"}));
+    QCOMPARE(rezervari(), (QStringList{"2=5"}));
+
+    cantitate(2, QStringLiteral("2"));
+    // Enter past the quantity opens a blank line, which the next pick fills.
+    QCOMPARE(linii(), (QStringList{"T", "2", "-"}));
+    QCOMPARE(rezervari(), (QStringList{"2=2"}));
+
+    alege(shell::RandAles{QStringLiteral("Produse Consignatie"), celule.join(QLatin1Char(';')), celule, &f});
+    QCOMPARE(linii(), (QStringList{"T", "2", "3"}));
+    QCOMPARE(rezervari(), (QStringList{"2=2", "3=3"}));
+
+    g.mergiLa(1, 1);
+    g.trateazaTasta(vbKey::Delete, platform::forms::CtrlMask);
+    QCOMPARE(linii(), (QStringList{"2", "3"}));
+    QCOMPARE(rezervari(), (QStringList{"1=2", "2=3"}));
+
+    g.mergiLa(1, 0);
+    g.trateazaTasta(vbKey::Insert, platform::forms::CtrlMask);
+    QCOMPARE(linii(), (QStringList{"-", "2", "3"}));
+    QCOMPARE(rezervari(), (QStringList{"2=2", "3=3"}));
+
+    cantitate(2, QStringLiteral("0"));
+    QCOMPARE(linii(), (QStringList{"-", "3", "-"}));
+    QCOMPARE(rezervari(), (QStringList{"2=3"}));
+
     m->executa(QStringLiteral("DELETE FROM Prod"));
 }
 
