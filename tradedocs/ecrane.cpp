@@ -122,8 +122,12 @@ void produsCustodie(const shell::RandAles &rand)
         auto rs = l.Execute(QStringLiteral("SELECT max(Crt) FROM Prod WHERE Document = ?"), {c.DocumentCurent});
         rezervare = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
         rs->Close();
-        if (cantitate > 0 && ec == 72)
+        if (cantitate > 0 && ec == 72) {
+            const double acordat = cantitate;
             ModulSubrutine::MiscaStocul(false, Celula(rand, 1), 0, cantitate);
+            if (cantitate < acordat && rezervare > 0)
+                f->rezervaCatLinia(rezervare, cantitate);
+        }
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
         ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);

@@ -177,6 +177,9 @@ public:
     void SfarsitLinii(bool &Refuz);
     void CautareProdus(const QString &Filtru);
     void ModificaLinii(double Suma, int Crt);
+    // The custody booking of line Crt brought down to what the line holds (the main window's
+    // pick, after the depot gave less).
+    void rezervaCatLinia(int Crt, double Cantitate);
     void CerePretAchizitie(double PretAchizitie, int Crt);
     void LaMisto_FaUnload(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiCV);
 

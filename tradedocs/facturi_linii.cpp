@@ -234,6 +234,13 @@ void Facturi::curataProd(int Crt)
     l.Execute(QStringLiteral("UPDATE Prod SET Crt = Crt - 1 WHERE Document = ? AND Crt >= ?"), {document, Crt});
 }
 
+// A custody line's booking brought down to the quantity the line holds.
+void Facturi::rezervaCatLinia(int Crt, double Cantitate)
+{
+    aMdiAlba::instance().Legatura().Execute(QStringLiteral("UPDATE Prod SET Cantitate = ? WHERE Document = ? AND Crt = ?"),
+                                            {Cantitate, ModulSubrutine::Context().DocumentCurent, Crt});
+}
+
 // The custody and consignment bookings carry the grid's line numbers, so they follow every
 // line removed or inserted, text and blank lines included: a line removed without a quantity
 // event (a text line) takes the later bookings up one number, a line inserted takes them down.
@@ -270,6 +277,7 @@ void Facturi::SchimbareCantitate(bool Restituie, const QString &CodProdus, doubl
     const bool miscaDepozitul = ec != 73 && ec != 82 && ec != 83;
     double cerut = Cantitate;
     bool curatat = false;
+    bool rezervat = false;
     try {
         shell::TranzactieStoc tranzactie;
         if (custodie && Restituie) {
@@ -280,9 +288,15 @@ void Facturi::SchimbareCantitate(bool Restituie, const QString &CodProdus, doubl
                                             Crt, ec, QString(), 0, 0, 0, c.DepozitCurent, cerut, CantitateVeche);
             if (stocul != cerut)
                 cerut = stocul;
+            rezervat = true;
         }
+        const double acordat = cerut;
         if (miscaDepozitul)
             ModulSubrutine::MiscaStocul(Restituie, CodProdus, CantitateVeche, cerut);
+        // The depot gave less than the custody booking: the booking keeps what the line holds,
+        // or the partner's remaining quantity would stay short by the difference.
+        if (rezervat && cerut < acordat)
+            rezervaCatLinia(Crt, cerut);
         // A line left with nothing goes from the grid: its bookings go now, and the later
         // lines' bookings move up with the lines.
         if (custodie && !Restituie && cerut == 0 && CantitateVeche != 0) {

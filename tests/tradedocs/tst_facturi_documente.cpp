@@ -351,11 +351,14 @@ void TestFacturiDocumente::custodieSiConsignatie_data()
     QTest::addColumn<double>("ceruta");
     QTest::addColumn<double>("acordata");
     QTest::addColumn<double>("stocDupa");
-    // 6 delivered in custody from depot 3, 10 in its stock; 5 received on consignment.
-    QTest::newRow("custody invoice takes at most what is left") << 72 << "C1" << 3 << "P1" << 10.0 << 6.0 << 4.0;
-    QTest::newRow("custody invoice within it") << 72 << "C1" << 3 << "P1" << 2.0 << 2.0 << 8.0;
-    QTest::newRow("consignment never touches the depot") << 82 << "F1" << 1 << "P2" << 3.0 << 3.0 << -1.0;
-    QTest::newRow("consignment capped") << 82 << "F1" << 1 << "P2" << 9.0 << 5.0 << -1.0;
+    QTest::addColumn<double>("stocCustodie");
+    // 6 delivered in custody from depot 3; 5 received on consignment. The booking is what
+    // the line holds, also when the depot's stock gave less than the custody left.
+    QTest::newRow("custody invoice takes at most what is left") << 72 << "C1" << 3 << "P1" << 10.0 << 6.0 << 4.0 << 10.0;
+    QTest::newRow("custody invoice within it") << 72 << "C1" << 3 << "P1" << 2.0 << 2.0 << 8.0 << 10.0;
+    QTest::newRow("custody depot short of it") << 72 << "C1" << 3 << "P1" << 5.0 << 2.0 << 0.0 << 2.0;
+    QTest::newRow("consignment never touches the depot") << 82 << "F1" << 1 << "P2" << 3.0 << 3.0 << -1.0 << 10.0;
+    QTest::newRow("consignment capped") << 82 << "F1" << 1 << "P2" << 9.0 << 5.0 << -1.0 << 10.0;
 }
 
 void TestFacturiDocumente::custodieSiConsignatie()
@@ -367,6 +370,7 @@ void TestFacturiDocumente::custodieSiConsignatie()
     QFETCH(double, ceruta);
     QFETCH(double, acordata);
     QFETCH(double, stocDupa);
+    QFETCH(double, stocCustodie);
     m->executa(QStringLiteral("DELETE FROM Prod"));
     m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
                               " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
@@ -377,7 +381,7 @@ void TestFacturiDocumente::custodieSiConsignatie()
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                               " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
-    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', ?, 0)"), {stocCustodie});
     const double stocInainte = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     Facturi &f = m->deschide(ec);
     ContextDocument &c = ModulSubrutine::Context();
