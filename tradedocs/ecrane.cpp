@@ -13,6 +13,9 @@
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
 #include "platform/controls/textbox.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
@@ -108,13 +111,23 @@ void produsCustodie(const shell::RandAles &rand)
         return;
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
     double cantitate = 0;
+    int rezervare = 0;
     try {
         shell::TranzactieStoc tranzactie;
         cantitate = ConsStore(false, c.DocumentCurent, Celula(rand, 8), Celula(rand, 1), !(ec == 72 || ec == 73), 0, ec,
                               Celula(rand, 2), Numar(rand, 7), Numar(rand, 4), Numar(rand, 5), c.DepozitCurent, 0, 0);
-        if (cantitate > 0 && ec == 72)
+        // The server books a pick after the document's last booking.
+        auto rs = l.Execute(QStringLiteral("SELECT max(Crt) FROM Prod WHERE Document = ?"), {c.DocumentCurent});
+        rezervare = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+        rs->Close();
+        if (cantitate > 0 && ec == 72) {
+            const double acordat = cantitate;
             ModulSubrutine::MiscaStocul(false, Celula(rand, 1), 0, cantitate);
+            if (cantitate < acordat && rezervare > 0)
+                f->rezervaCatLinia(rezervare, cantitate);
+        }
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
         ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
@@ -122,6 +135,18 @@ void produsCustodie(const shell::RandAles &rand)
     }
     f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), cantitate, Numar(rand, 5), Numar(rand, 7), 0,
                                Numar(rand, 4), 4, false);
+    // The line may land elsewhere than after the last booked one (after a text line, in a
+    // blank line inserted higher up): the booking takes the line's number, which the later
+    // quantity changes and removals name.
+    const int linia = f->LiniiFacturi->LinieCurenta();
+    if (rezervare > 0 && linia > 0 && linia != rezervare) {
+        try {
+            l.Execute(QStringLiteral("UPDATE Prod SET Crt = ? WHERE Document = ? AND Crt = ?"),
+                      {linia, c.DocumentCurent, rezervare});
+        } catch (const platform::Eroare &e) {
+            ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        }
+    }
     f->LiniiFacturi->Foc(2);
 }
 

@@ -515,6 +515,7 @@ void Facturi::DocumentNou()
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &s = ModulSubrutine::Sesiune();
     LiniiCentre = std::make_unique<ColectieRanduri>();
+    ProdCuratat = 0;
     const int clasa = c.EcCurent;
     TvaServicii = 0;
     ModulSubrutine::GolesteDocumentul();

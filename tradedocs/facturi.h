@@ -177,6 +177,9 @@ public:
     void SfarsitLinii(bool &Refuz);
     void CautareProdus(const QString &Filtru);
     void ModificaLinii(double Suma, int Crt);
+    // The custody booking of line Crt brought down to what the line holds (the main window's
+    // pick, after the depot gave less).
+    void rezervaCatLinia(int Crt, double Cantitate);
     void CerePretAchizitie(double PretAchizitie, int Crt);
     void LaMisto_FaUnload(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiCV);
 
@@ -257,11 +260,16 @@ private:
 
     // facturi_linii.cpp
     void curataProd(int Crt);
+    void urmeazaRezervarile(double Suma, int Crt);
     void deschideCentrele(double Suma, int Crt);
 
     std::shared_ptr<platform::components::ListaAlocari> AlocareRetur;
     std::unique_ptr<platform::linegrids::ColectieRanduri> LiniiCentre;
     int CrtCentre = 0;
+    // The line whose custody or consignment bookings the quantity handler has just removed
+    // (and the later lines' moved up): the grid's removal of that line that follows
+    // (ModificaLinii -1) must not move them a second time.
+    int ProdCuratat = 0;
     bool CuChitanta = false;
     QString strChitantaId;
     QString strNumarChitanta;

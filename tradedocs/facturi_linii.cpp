@@ -234,6 +234,37 @@ void Facturi::curataProd(int Crt)
     l.Execute(QStringLiteral("UPDATE Prod SET Crt = Crt - 1 WHERE Document = ? AND Crt >= ?"), {document, Crt});
 }
 
+// A custody line's booking brought down to the quantity the line holds.
+void Facturi::rezervaCatLinia(int Crt, double Cantitate)
+{
+    aMdiAlba::instance().Legatura().Execute(QStringLiteral("UPDATE Prod SET Cantitate = ? WHERE Document = ? AND Crt = ?"),
+                                            {Cantitate, ModulSubrutine::Context().DocumentCurent, Crt});
+}
+
+// The custody and consignment bookings carry the grid's line numbers, so they follow every
+// line removed or inserted, text and blank lines included: a line removed without a quantity
+// event (a text line) takes the later bookings up one number, a line inserted takes them down.
+// A line whose bookings the quantity handler already removed is not counted twice.
+void Facturi::urmeazaRezervarile(double Suma, int Crt)
+{
+    const bool dejaCuratat = ProdCuratat == Crt;
+    ProdCuratat = 0;
+    if (Suma == -1 && dejaCuratat)
+        return;
+    try {
+        shell::TranzactieStoc tranzactie;
+        if (Suma == -1)
+            curataProd(Crt);
+        else
+            aMdiAlba::instance().Legatura().Execute(
+                QStringLiteral("UPDATE Prod SET Crt = Crt + 1 WHERE Document = ? AND Crt >= ?"),
+                {ModulSubrutine::Context().DocumentCurent, Crt});
+        tranzactie.commit();
+    } catch (const platform::Eroare &e) {
+        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    }
+}
+
 // One line change, one transaction: the custody or consignment booking, the depot's stock and
 // the clean-up of a removed line commit together or not at all. A failure leaves the line with
 // its old quantity and says why.
@@ -245,19 +276,36 @@ void Facturi::SchimbareCantitate(bool Restituie, const QString &CodProdus, doubl
     const bool custodie = clasaCustodie(ec);
     const bool miscaDepozitul = ec != 73 && ec != 82 && ec != 83;
     double cerut = Cantitate;
+    bool curatat = false;
+    bool rezervat = false;
     try {
         shell::TranzactieStoc tranzactie;
         if (custodie && Restituie) {
             curataProd(Crt);
+            curatat = true;
         } else if (custodie && cerut != CantitateVeche) {
             const double stocul = ConsStore(true, c.DocumentCurent, txtTert->Text(), CodProdus, !(ec == 72 || ec == 73),
                                             Crt, ec, QString(), 0, 0, 0, c.DepozitCurent, cerut, CantitateVeche);
             if (stocul != cerut)
                 cerut = stocul;
+            rezervat = true;
         }
+        const double acordat = cerut;
         if (miscaDepozitul)
             ModulSubrutine::MiscaStocul(Restituie, CodProdus, CantitateVeche, cerut);
+        // The depot gave less than the custody booking: the booking keeps what the line holds,
+        // or the partner's remaining quantity would stay short by the difference.
+        if (rezervat && cerut < acordat)
+            rezervaCatLinia(Crt, cerut);
+        // A line left with nothing goes from the grid: its bookings go now, and the later
+        // lines' bookings move up with the lines.
+        if (custodie && !Restituie && cerut == 0 && CantitateVeche != 0) {
+            curataProd(Crt);
+            curatat = true;
+        }
         tranzactie.commit();
+        if (curatat)
+            ProdCuratat = Crt;
         if (!Restituie)
             Cantitate = cerut;
     } catch (const platform::Eroare &e) {
@@ -355,6 +403,8 @@ void Facturi::ModificaLinii(double Suma, int Crt)
     const int ec = ModulSubrutine::Context().EcCurent;
     if (Suma == -1 || Suma == -2) {
         platform::linegrids::UrmeazaLiniile(*LiniiCentre, Suma, Crt);
+        if (clasaCustodie(ec))
+            urmeazaRezervarile(Suma, Crt);
         return;
     }
     if (Suma < 0)

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void facturaDinAviz();
     void stornoFurnizor();
     void custodieSiConsignatie();
+    void rezervarileUrmeazaLiniile();
 
 private:
     // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
@@ -350,11 +351,14 @@ void TestFacturiDocumente::custodieSiConsignatie_data()
     QTest::addColumn<double>("ceruta");
     QTest::addColumn<double>("acordata");
     QTest::addColumn<double>("stocDupa");
-    // 6 delivered in custody from depot 3, 10 in its stock; 5 received on consignment.
-    QTest::newRow("custody invoice takes at most what is left") << 72 << "C1" << 3 << "P1" << 10.0 << 6.0 << 4.0;
-    QTest::newRow("custody invoice within it") << 72 << "C1" << 3 << "P1" << 2.0 << 2.0 << 8.0;
-    QTest::newRow("consignment never touches the depot") << 82 << "F1" << 1 << "P2" << 3.0 << 3.0 << -1.0;
-    QTest::newRow("consignment capped") << 82 << "F1" << 1 << "P2" << 9.0 << 5.0 << -1.0;
+    QTest::addColumn<double>("stocCustodie");
+    // 6 delivered in custody from depot 3; 5 received on consignment. The booking is what
+    // the line holds, also when the depot's stock gave less than the custody left.
+    QTest::newRow("custody invoice takes at most what is left") << 72 << "C1" << 3 << "P1" << 10.0 << 6.0 << 4.0 << 10.0;
+    QTest::newRow("custody invoice within it") << 72 << "C1" << 3 << "P1" << 2.0 << 2.0 << 8.0 << 10.0;
+    QTest::newRow("custody depot short of it") << 72 << "C1" << 3 << "P1" << 5.0 << 2.0 << 0.0 << 2.0;
+    QTest::newRow("consignment never touches the depot") << 82 << "F1" << 1 << "P2" << 3.0 << 3.0 << -1.0 << 10.0;
+    QTest::newRow("consignment capped") << 82 << "F1" << 1 << "P2" << 9.0 << 5.0 << -1.0 << 10.0;
 }
 
 void TestFacturiDocumente::custodieSiConsignatie()
@@ -366,6 +370,7 @@ void TestFacturiDocumente::custodieSiConsignatie()
     QFETCH(double, ceruta);
     QFETCH(double, acordata);
     QFETCH(double, stocDupa);
+    QFETCH(double, stocCustodie);
     m->executa(QStringLiteral("DELETE FROM Prod"));
     m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
                               " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
@@ -376,7 +381,7 @@ void TestFacturiDocumente::custodieSiConsignatie()
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                               " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
-    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', ?, 0)"), {stocCustodie});
     const double stocInainte = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     Facturi &f = m->deschide(ec);
     ContextDocument &c = ModulSubrutine::Context();
@@ -389,6 +394,80 @@ void TestFacturiDocumente::custodieSiConsignatie()
     const double stoc = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     QCOMPARE(stoc, stocDupa < 0 ? stocInainte : stocDupa);
     QCOMPARE(m->valoare(QStringLiteral("SELECT sum(Cantitate) FROM Prod WHERE Document = 'FX 50'")).toDouble(), acordata);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+}
+
+// The consignment bookings carry the grid's line numbers through a text line before the pick,
+// a lowered quantity, a removed text line, an inserted blank line and a line taken down to 0.
+void TestFacturiDocumente::rezervarileUrmeazaLiniile()
+{
+    namespace vbKey = platform::forms::vbKey;
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    Facturi &f = m->deschide(82);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    c.DocumentCurent = QStringLiteral("FX 60");
+    f.txtTert->setText(QStringLiteral("F1"));
+    GrilaLiniiBaza &g = *f.LiniiFacturi;
+    g.Activeaza(true);
+    const shell::RamuraCautare alege = shell::ramuraCautare(QStringLiteral("Produse Consignatie"));
+    QVERIFY(bool(alege));
+    const QStringList celule{"", "P2", "Paine", "5", "19", "2", "3", "0", "F1"};
+    const auto rezervari = [&] {
+        QStringList r;
+        for (auto rs = m->legatura().Execute(QStringLiteral("SELECT Crt, Cantitate FROM Prod WHERE Document = 'FX 60'"
+                                                            " AND Crt > 0 ORDER BY Crt"));
+             !rs->Eof(); rs->MoveNext())
+            r << rs->Fields(0).Value().toString() + QLatin1Char('=') + QString::number(rs->Fields(1).Value().toDouble());
+        return r;
+    };
+    const auto linii = [&] {
+        QStringList r;
+        for (int i = 1; i <= g.Linii()->NumarElemente(); ++i) {
+            const auto *rand = g.Linii()->Element(i);
+            r << (rand->esteText() ? QStringLiteral("T")
+                  : rand->CodProdus().isEmpty() ? QStringLiteral("-") : QString::number(rand->Cantitate()));
+        }
+        return r;
+    };
+    const auto cantitate = [&](int crt, const QString &text) {
+        g.mergiLa(crt, 2);
+        g.setTextEditor(text);
+        g.trateazaTasta(vbKey::Return, 0);
+    };
+
+    f.LiniiFacturi->PuneLinie(QStringLiteral("Conform contract"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);
+    alege(shell::RandAles{QStringLiteral("Produse Consignatie"), celule.join(QLatin1Char(';')), celule, &f});
+    QCOMPARE(linii(), (QStringList{"T", "5"}));
+    QCOMPARE(rezervari(), (QStringList{"2=5"}));
+
+    cantitate(2, QStringLiteral("2"));
+    // Enter past the quantity opens a blank line, which the next pick fills.
+    QCOMPARE(linii(), (QStringList{"T", "2", "-"}));
+    QCOMPARE(rezervari(), (QStringList{"2=2"}));
+
+    alege(shell::RandAles{QStringLiteral("Produse Consignatie"), celule.join(QLatin1Char(';')), celule, &f});
+    QCOMPARE(linii(), (QStringList{"T", "2", "3"}));
+    QCOMPARE(rezervari(), (QStringList{"2=2", "3=3"}));
+
+    g.mergiLa(1, 1);
+    g.trateazaTasta(vbKey::Delete, platform::forms::CtrlMask);
+    QCOMPARE(linii(), (QStringList{"2", "3"}));
+    QCOMPARE(rezervari(), (QStringList{"1=2", "2=3"}));
+
+    g.mergiLa(1, 0);
+    g.trateazaTasta(vbKey::Insert, platform::forms::CtrlMask);
+    QCOMPARE(linii(), (QStringList{"-", "2", "3"}));
+    QCOMPARE(rezervari(), (QStringList{"2=2", "3=3"}));
+
+    cantitate(2, QStringLiteral("0"));
+    QCOMPARE(linii(), (QStringList{"-", "3", "-"}));
+    QCOMPARE(rezervari(), (QStringList{"2=3"}));
+
     m->executa(QStringLiteral("DELETE FROM Prod"));
 }
 
