@@ -57,9 +57,6 @@ constexpr int kPrimaPagina = 1000;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<bench::LegaturaBruta> brut;
-// The raw side's reading connection of its own, kept open as the window's list worker keeps its
-// own: after a write on `brut` it reads the changed database as that worker does.
-std::unique_ptr<bench::LegaturaBruta> brutLista;
 
 // Eleven months (all but March) of the larger staff, loaded as the server's calculation leaves
 // them: texts never NULL, amounts of a few hundred distinct values, notes on one row in ten.
@@ -164,19 +161,17 @@ void construiesteServerul()
     m.heightTwips = 11520;
     platform::os::setScreenMetricsOverride(m);
     brut = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate());
-    brutLista = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate(), true);
     incarcaAnul();
     bench::actualizeazaStatisticile(*brut);
 }
 
-// Steps the rows of a statement with its values bound (at most `randuri`, on `pe` or else on
-// the raw writing connection), as the raw side of each measure.
-void ruleaza(const payroll::Instructiune &i, long randuri = -1, bench::LegaturaBruta *pe = nullptr)
+// Steps every row of a statement with its values bound, on the raw writing connection.
+void ruleaza(const payroll::Instructiune &i)
 {
-    bench::InstructiuneBruta st(pe ? *pe : *brut, i.sql);
+    bench::InstructiuneBruta st(*brut, i.sql);
     st.lega(i.valori);
     long long suma = 0;
-    for (long n = 0; n != randuri && st.pas(); ++n)
+    while (st.pas())
         suma += st.citesteRandul();
     benchmark::DoNotOptimize(suma);
 }
@@ -191,9 +186,13 @@ payroll::FiltruSalarii filtru(int luna = 3)
 const payroll::Instructiune conturi{QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"), {}};
 
 // What the window reads before its first page shows: the list's first page and the accounts.
+// The list through brutPanaLa, as the window reads it (a cursor's first block on PostgreSQL): a
+// statement stepped here runs whole there, and reading the month's every row made the raw side
+// twice as slow as the window.
 void filtruBrut()
 {
-    ruleaza(payroll::listaSalarii(filtru()), kPrimaPagina, brutLista.get());
+    const payroll::Instructiune lista = payroll::listaSalarii(filtru());
+    bench::brutPanaLa(serverBench->caleSocietate(), lista.sql, lista.valori, kPrimaPagina);
     ruleaza(conturi);
 }
 
@@ -423,7 +422,6 @@ int main(int argc, char **argv)
     raport.ruleaza({{"payroll recomputation", "BM_Recalculare", "BM_RecalculareBrut"}});
     sortate.tipareste();
     platform::forms::instance<sal_Grid>().Unload();
-    brutLista.reset();
     brut.reset();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();
