@@ -172,6 +172,10 @@ int main(int argc, char **argv)
                 std::exit(1);
             }
             rs->Close();
+            // A user's pause before the next list: the one just closed stops at its next batch
+            // and gives its session back meanwhile, as it does while the user looks at the page
+            // (opened at once, the next list waited for that session, or opened one).
+            bench::pauzaUtilizator(300);
         }
         rezultate.noteaza(caz, noi, brute, true);
     };
