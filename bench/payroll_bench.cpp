@@ -218,7 +218,7 @@ void asteaptaFiltrul(sal_Grid &w, bool totaluri)
 void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString &caz)
 {
     const payroll::Instructiune lista = payroll::listaSalarii(filtru(luna));
-    std::vector<double> noi, brute;
+    std::vector<double> noi, brute, completari;
     for (int r = 0; r < kRepetariPagina + 1; ++r) {
         QElapsedTimer t;
         t.start();
@@ -230,6 +230,7 @@ void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString 
         t.start();
         w.cmdFiltreaza_Click();
         asteaptaFiltrul(w, false);
+        const double completareMs = bench::msDe(t);
         w.Grid->view()->repaint();
         const double noiMs = bench::msDe(t);
         if (w.Grid->isHidden() || w.Grid->RecordCount() == 0) {
@@ -244,8 +245,12 @@ void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString 
         if (r > 0) {   // the first: the window's first opening, its fonts and statements
             noi.push_back(noiMs);
             brute.push_back(brutMs);
+            completari.push_back(completareMs);
         }
     }
+    // Where the time goes: the rows (to the completion, the first block bound) and the painting.
+    std::printf("%s: page painted in %.1f ms, the list completed in %.1f ms, %s %.1f ms (medians)\n", qPrintable(caz),
+                bench::mediana(noi), bench::mediana(completari), bench::numeBrut(), bench::mediana(brute));
     rezultate.noteaza(caz, noi, brute, true);
 }
 
