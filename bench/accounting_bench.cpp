@@ -173,7 +173,11 @@ struct Completare : QObject {
         legaturaCompletarii = QObject::connect(
             &legatura(), &platform::db::Legatura::ExecuteComplete, &f,
             [this](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *rs,
-                   platform::db::Legatura *) { gata = gata || rs == this->f.lista().get(); });
+                   platform::db::Legatura *) {
+                if (!gata && rs == this->f.lista().get())
+                    msCompletare = msDe(ceas);
+                gata = gata || rs == this->f.lista().get();
+            });
         f.Grid->view()->viewport()->installEventFilter(this);
     }
     ~Completare() override
@@ -187,7 +191,11 @@ struct Completare : QObject {
             pictat = true;
         return false;
     }
-    void porneste() { gata = pictat = false; }
+    void porneste()
+    {
+        gata = pictat = false;
+        ceas.start();
+    }
     // True once the rows came, then painted.
     bool asteapta(const QElapsedTimer &t)
     {
@@ -202,6 +210,9 @@ struct Completare : QObject {
     zInregistrari &f;
     bool gata = false;
     bool pictat = false;
+    // From porneste() to the completion, the grid bound by then (the painting follows).
+    QElapsedTimer ceas;
+    double msCompletare = 0;
     QMetaObject::Connection legaturaCompletarii;
 };
 
@@ -256,7 +267,7 @@ void listaModului(int mod, int luna, const QString &lista)
     const accounting::InterogareJurnal q = accounting::construiesteInterogarea(filtreleModului(mod, luna));
     Completare completare(f);
     QWidget *suprafata = f.Grid->view()->viewport();
-    std::vector<double> noi, brute, pagina;
+    std::vector<double> noi, brute, pagina, completari;
     int randuriPictate = 0;
     for (int r = 0; r < kRepetari; ++r) {
         brute.push_back(brutPanaLa(q, kPrimulBloc));
@@ -267,6 +278,7 @@ void listaModului(int mod, int luna, const QString &lista)
         f.cmdFiltreaza_Click();
         const bool gata = completare.asteapta(t);
         noi.push_back(msDe(t));
+        completari.push_back(completare.msCompletare);
         if (!gata || f.Grid->RowCount() == 0 || !suprafata->isVisible()) {
             std::printf("%s first page: no rows painted\n", qPrintable(lista));
             f.Unload();
@@ -279,9 +291,10 @@ void listaModului(int mod, int luna, const QString &lista)
         QCoreApplication::processEvents();
         pagina.push_back(brutPanaLa(q, randuriPictate));
     }
-    std::printf("%s first page: %ld rows, %d painted in %.1f ms; %s to the first block's %d"
-                " rows %.1f ms, to the painted rows %.1f ms (medians)\n",
-                qPrintable(lista), long(f.lista()->RecordCount()), randuriPictate, mediana(noi), bench::numeBrut(),
+    std::printf("%s first page: %ld rows, %d painted in %.1f ms (completed, grid bound, in %.1f ms); %s to the"
+                " first block's %d rows %.1f ms, to the painted rows %.1f ms (medians)\n",
+                qPrintable(lista), long(f.lista()->RecordCount()), randuriPictate, mediana(noi), mediana(completari),
+                bench::numeBrut(),
                 kPrimulBloc, mediana(brute), mediana(pagina));
     rezultate.noteaza(QStringLiteral("%1 first page").arg(lista), noi, brute, true);
 

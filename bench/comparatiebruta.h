@@ -211,6 +211,13 @@ public:
     void noteaza(const QString &caz, const std::vector<double> &noi, const std::vector<double> &brute, bool cuLimita)
     {
         const double m = mediana(noi);
+        // VELMORA_BENCH_RUNDE=1 shows every round, so a median's spread can be judged.
+        if (qEnvironmentVariableIsSet("VELMORA_BENCH_RUNDE")) {
+            std::printf("%s rounds:", qPrintable(caz));
+            for (std::size_t i = 0; i < std::max(noi.size(), brute.size()); ++i)
+                std::printf(" %.2f/%.2f", i < noi.size() ? noi[i] : -1.0, i < brute.size() ? brute[i] : -1.0);
+            std::printf(" (program/%s ms)\n", numeBrut());
+        }
         rezultate_.push_back({caz, m / std::max(mediana(brute), 1e-6), cuLimita ? m : -1});
     }
 

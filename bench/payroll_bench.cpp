@@ -57,9 +57,6 @@ constexpr int kPrimaPagina = 1000;
 
 std::unique_ptr<fixtures::ServerDeTest> serverBench;
 std::unique_ptr<bench::LegaturaBruta> brut;
-// The raw side's reading connection of its own, kept open as the window's list worker keeps its
-// own: after a write on `brut` it reads the changed database as that worker does.
-std::unique_ptr<bench::LegaturaBruta> brutLista;
 
 // Eleven months (all but March) of the larger staff, loaded as the server's calculation leaves
 // them: texts never NULL, amounts of a few hundred distinct values, notes on one row in ten.
@@ -164,19 +161,17 @@ void construiesteServerul()
     m.heightTwips = 11520;
     platform::os::setScreenMetricsOverride(m);
     brut = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate());
-    brutLista = std::make_unique<bench::LegaturaBruta>(serverBench->caleSocietate(), true);
     incarcaAnul();
     bench::actualizeazaStatisticile(*brut);
 }
 
-// Steps the rows of a statement with its values bound (at most `randuri`, on `pe` or else on
-// the raw writing connection), as the raw side of each measure.
-void ruleaza(const payroll::Instructiune &i, long randuri = -1, bench::LegaturaBruta *pe = nullptr)
+// Steps every row of a statement with its values bound, on the raw writing connection.
+void ruleaza(const payroll::Instructiune &i)
 {
-    bench::InstructiuneBruta st(pe ? *pe : *brut, i.sql);
+    bench::InstructiuneBruta st(*brut, i.sql);
     st.lega(i.valori);
     long long suma = 0;
-    for (long n = 0; n != randuri && st.pas(); ++n)
+    while (st.pas())
         suma += st.citesteRandul();
     benchmark::DoNotOptimize(suma);
 }
@@ -191,9 +186,13 @@ payroll::FiltruSalarii filtru(int luna = 3)
 const payroll::Instructiune conturi{QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"), {}};
 
 // What the window reads before its first page shows: the list's first page and the accounts.
+// The list through brutPanaLa, as the window reads it (a cursor's first block on PostgreSQL): a
+// statement stepped here runs whole there, and reading the month's every row made the raw side
+// twice as slow as the window.
 void filtruBrut()
 {
-    ruleaza(payroll::listaSalarii(filtru()), kPrimaPagina, brutLista.get());
+    const payroll::Instructiune lista = payroll::listaSalarii(filtru());
+    bench::brutPanaLa(serverBench->caleSocietate(), lista.sql, lista.valori, kPrimaPagina);
     ruleaza(conturi);
 }
 
@@ -219,7 +218,7 @@ void asteaptaFiltrul(sal_Grid &w, bool totaluri)
 void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString &caz)
 {
     const payroll::Instructiune lista = payroll::listaSalarii(filtru(luna));
-    std::vector<double> noi, brute;
+    std::vector<double> noi, brute, completari;
     for (int r = 0; r < kRepetariPagina + 1; ++r) {
         QElapsedTimer t;
         t.start();
@@ -231,6 +230,7 @@ void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString 
         t.start();
         w.cmdFiltreaza_Click();
         asteaptaFiltrul(w, false);
+        const double completareMs = bench::msDe(t);
         w.Grid->view()->repaint();
         const double noiMs = bench::msDe(t);
         if (w.Grid->isHidden() || w.Grid->RecordCount() == 0) {
@@ -245,8 +245,12 @@ void primaPagina(bench::RezultateFataDeBrut &rezultate, int luna, const QString 
         if (r > 0) {   // the first: the window's first opening, its fonts and statements
             noi.push_back(noiMs);
             brute.push_back(brutMs);
+            completari.push_back(completareMs);
         }
     }
+    // Where the time goes: the rows (to the completion, the first block bound) and the painting.
+    std::printf("%s: page painted in %.1f ms, the list completed in %.1f ms, %s %.1f ms (medians)\n", qPrintable(caz),
+                bench::mediana(noi), bench::mediana(completari), bench::numeBrut(), bench::mediana(brute));
     rezultate.noteaza(caz, noi, brute, true);
 }
 
@@ -423,7 +427,6 @@ int main(int argc, char **argv)
     raport.ruleaza({{"payroll recomputation", "BM_Recalculare", "BM_RecalculareBrut"}});
     sortate.tipareste();
     platform::forms::instance<sal_Grid>().Unload();
-    brutLista.reset();
     brut.reset();
     aMdiAlba::instance().elibereazaLegatura();
     serverBench.reset();

@@ -33,9 +33,12 @@ public:
     {
         const platform::db::Recordset *rs = f.lista().recordset().get();
         gata_ = rs->State() != platform::db::adStateExecuting;
+        ceas_.start();
         completare_ = QObject::connect(&aMdiAlba::instance().Legatura(), &platform::db::Legatura::ExecuteComplete, this,
                                        [this, rs](long, const platform::Eroare *, int, platform::db::Comanda *,
                                                   platform::db::Recordset *r, platform::db::Legatura *) {
+                                           if (!gata_ && r == rs)
+                                               msGata_ = msDe(ceas_);
                                            gata_ = gata_ || r == rs;
                                        });
         pagina_->installEventFilter(this);
@@ -53,6 +56,8 @@ public:
         return false;
     }
     bool gata() const { return gata_; }
+    // Milliseconds from this object's making to the list's completion (the grid bound by then).
+    double msGata() const { return msGata_; }
     bool pictata() const { return pictata_; }
     bool vizibila() const { return pagina_ && pagina_->isVisible(); }
 
@@ -61,28 +66,36 @@ private:
     QMetaObject::Connection completare_;
     bool gata_ = false;
     bool pictata_ = false;
+    QElapsedTimer ceas_;
+    double msGata_ = 0;
 };
 
 // Runs the event loop until the browser's list has completed (the wait frame is gone) and its
 // first page is painted, as the user sees it: a list with rows on a shown window paints them.
-inline void asteaptaLista(aDocGrid &f)
+// Gives the milliseconds to the completion (0 when the list had completed before).
+inline double asteaptaLista(aDocGrid &f)
 {
     PaginaPictata pagina(f);
     asteaptaPanaCand([&] { return pagina.gata() || f.lista().recordset()->State() != platform::db::adStateExecuting; });
     QCoreApplication::processEvents();
     if (f.Grid->RowCount() > 0 && pagina.vizibila())
         asteaptaPanaCand([&] { return pagina.pictata(); }, 2000);
+    return pagina.msGata();
 }
 
 // The browser's Ok clicked for period `luna`: milliseconds until its first page is shown.
-inline double clicOk(aDocGrid &f, int luna, const QString &caz)
+// `completare`, when given, receives the milliseconds to the list's completion.
+inline double clicOk(aDocGrid &f, int luna, const QString &caz, double *completare = nullptr)
 {
     f.cmbLuna->setListIndex(luna);
     QElapsedTimer t;
     t.start();
     f.cmdFiltreaza_Click();
-    asteaptaLista(f);
+    const double clic = msDe(t);
+    const double gata = asteaptaLista(f);
     const double ms = msDe(t);
+    if (completare)
+        *completare = clic + gata;
     if (f.Grid->RowCount() == 0)
         std::printf("%s: no rows shown\n", qPrintable(caz));
     return ms;
@@ -102,7 +115,7 @@ inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repeta
     filtre.anLucru = ModulSubrutine::Sesiune().AnLucru;
     filtre.luna = luna;
     const browser::InterogareLista q = browser::construiesteInterogarea(filtre);
-    std::vector<double> noi, brut;
+    std::vector<double> noi, brut, completari;
     for (int r = 0; r < repetari; ++r) {
         brut.push_back(brutPanaLa(adresa, q.sql, q.valori, 1000));
         ModulSubrutine::Context() = ContextDocument{};
@@ -110,10 +123,15 @@ inline void primaPaginaLista(int ec, const QString &adresa, int luna, int repeta
         auto &f = platform::forms::instance<aDocGrid>();
         f.Load();
         pauzaUtilizator(300);
-        noi.push_back(clicOk(f, luna, caz));
+        double completare = 0;
+        noi.push_back(clicOk(f, luna, caz, &completare));
+        completari.push_back(completare);
         f.Unload();
         pauzaUtilizator(500);
     }
+    // Where the time goes: the rows (to the completion, the grid bound) and the painting after.
+    std::printf("%s: page painted in %.1f ms, the list completed in %.1f ms, %s %.1f ms (medians)\n", qPrintable(caz),
+                mediana(noi), mediana(completari), numeBrut(), mediana(brut));
     rezultate.noteaza(caz, noi, brut, true);
 }
 

@@ -43,6 +43,10 @@ namespace {
 const int kPlati = bench::marimeDinMediu("VELMORA_BENCH_PLATI", 10000, 1000000);
 constexpr int kFacturi = 500;
 constexpr int kRepetari = 5;
+// A list's first page takes a few milliseconds on either side, which a loaded machine's
+// scheduling easily triples in one round (rounds of 16 and 37 ms beside 3 and 4): its median is
+// of more rounds than a save's.
+constexpr int kRepetariLista = 11;
 constexpr int kPrimulBloc = 1000;   // the rows the list's completion waits for
 constexpr int kColoaneLista = 10;   // the payments' list's columns
 
@@ -158,7 +162,7 @@ int main(int argc, char **argv)
     const auto primaPagina = [&](const QString &caz, const treasury::Filtre &f) {
         const treasury::Interogare q = treasury::interogareLista(f);
         std::vector<double> noi, brute;
-        for (int i = 0; i < kRepetari; ++i) {
+        for (int i = 0; i < kRepetariLista; ++i) {
             brute.push_back(bench::brutPanaLa(cale, q.sql, q.valori, kPrimulBloc));
             auto rs = std::make_shared<platform::db::Recordset>();
             QElapsedTimer t;
@@ -172,6 +176,10 @@ int main(int argc, char **argv)
                 std::exit(1);
             }
             rs->Close();
+            // A user's pause before the next list: the one just closed stops at its next batch
+            // and gives its session back meanwhile, as it does while the user looks at the page
+            // (opened at once, the next list waited for that session, or opened one).
+            bench::pauzaUtilizator(300);
         }
         rezultate.noteaza(caz, noi, brute, true);
     };

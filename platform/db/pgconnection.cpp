@@ -1039,8 +1039,8 @@ int PgConnection::readThroughCursor(const QString &statement, const QString &wor
 }
 
 bool PgConnection::sendList(const QString &sql, const QVariantList &values, const RunOptions &options) {
-    if (!conn_ || lostInTransaction_ || !options.feed || options.addRowKey || options.eachRow ||
-        PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+    if (!conn_ || lostInTransaction_ || !options.feed || options.eachRow || PQstatus(conn_) != CONNECTION_OK ||
+        PQtransactionStatus(conn_) != PQTRANS_IDLE)
         return false;
     const QString word = firstWord(sql);
     if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
@@ -1053,16 +1053,30 @@ bool PgConnection::sendList(const QString &sql, const QVariantList &values, cons
     const pg::Traducere &t = translated(statements.front());
     if (t.parametri != values.size())
         return false;   // run() says what is wrong
+    // A list that writes its edits back reads each row's ctid too, where the statement names one
+    // row of one table, which the server tells when the statement is prepared: a session that has
+    // prepared it starts it here in one round trip; on another the worker prepares it first (four
+    // round trips and two thread wake-ups more, a third of a payroll month's first page).
+    const Prepared *keyed = nullptr;
+    if (options.addRowKey) {
+        auto found = preparedIndex_.constFind(Key(sql, true));
+        if (found == preparedIndex_.cend())
+            found = preparedIndex_.constFind(Key(statements.front(), true));
+        if (found == preparedIndex_.cend())
+            return false;
+        keyed = &found.value()->second;
+    }
     clearList();
     list_.statement = statements.front();
     list_.word = word;
     list_.p.traducere = t;
-    list_.p.sent = t.text;
+    list_.p.sent = keyed ? keyed->sent : t.text;
+    list_.p.rowKey = keyed && keyed->rowKey;
     const int wanted = options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000 : 0;
     list_.timeoutSent = wanted == timeoutSet_ ? -1 : wanted;
     // As readThroughCursor sends it, the time-out before it when it changes: one round trip.
     const Valori valori(values, 0, t.parametri);
-    const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + t.text.toUtf8();
+    const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + list_.p.sent.toUtf8();
     const QByteArray fetch = fetchFrom(qMax(1, options.blockRows));
     const QByteArray set = "SET statement_timeout = " + QByteArray::number(wanted);
     PQenterPipelineMode(conn_);

@@ -410,6 +410,38 @@ private Q_SLOTS:
         QVERIFY(rs.Eof());
     }
 
+    // A list that writes its edits back, read again on its kept session, starts where it is
+    // opened as a read-only list does (its statement, row key included, is known there by then),
+    // and an edit still reaches its own row, whichever way the list was read.
+    void writeBackListReadAgainWhereOpenedKeepsItsRows() {
+        const QString sql = QStringLiteral("SELECT Nr, Tip FROM Documente WHERE Tip = ? ORDER BY Nr");
+        detail::setFirstBlockWait(60000);
+        for (int round = 0; round < 2; ++round) {
+            QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+            completions.clear();
+            auto rs = std::make_shared<Recordset>();
+            rs->Open(sql, {QStringLiteral("F")}, legatura.get(), adOpenDynamic, adLockOptimistic, adAsyncExecute);
+            QVERIFY(completions.isEmpty());
+            QCoreApplication::processEvents();
+            if (round == 1 && dbtest::onPostgres())
+                QCOMPARE(completions.size(), 1);   // read on the opening thread
+            QTRY_COMPARE(completions.size(), 1);
+            QCOMPARE(completions.first().error, 0);
+            QCOMPARE(rs->RecordCount(), 2L);
+            rs->MoveLast();
+            rs->Fields(QStringLiteral("Nr")).setValue(20 + round);
+            rs->Update();
+            rs->Close();
+            Recordset check;
+            check.Open(QStringLiteral("SELECT Nr || Tip FROM Documente ORDER BY Nr"), legatura.get(), adOpenStatic,
+                       adLockReadOnly);
+            QStringList rows;
+            for (; !check.Eof(); check.MoveNext())
+                rows << check.Fields(0).Value().toString();
+            QCOMPARE(rows, (QStringList{QStringLiteral("1F"), QStringLiteral("3A"), QStringLiteral("%1F").arg(20 + round)}));
+        }
+    }
+
     // The rest of a list is read once the window has had its turn with the first block (its
     // binding, its first page's paint): a worker reading meanwhile slowed that page down. A
     // window busy longer than the worker waits does not hold the rest back for good.
