@@ -29,6 +29,10 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    mutable QFont keyFont_;
+    mutable QString fontKey_;
 };
 
 class ListGridView : public QTableView {
