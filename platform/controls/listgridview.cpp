@@ -222,6 +222,15 @@ void ListGridView::doItemsLayout() {
 
 void ListGridView::layOutNow() { executeDelayedItemsLayout(); }
 
+QRect ListGridView::visualRect(const QModelIndex &index) const {
+    // The table lays itself out before it answers, and a list just bound is laid out again
+    // once the window has set its columns: the first row made current would cost a layout
+    // of its own, only to repaint a cell of the page the next layout paints whole.
+    if (freshPage_)
+        return {};
+    return QTableView::visualRect(index);
+}
+
 void ListGridView::resizeColumnFromCode(int column, int pixels) {
     QHeaderView *header = horizontalHeader();
     if (header->sectionSize(column) == pixels)
