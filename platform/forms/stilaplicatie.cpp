@@ -47,7 +47,7 @@ int numarPaleta(const QPalette &paleta) {
     if (gasita != vazute.dupaIdentitate.cend())
         return *gasita;
     QByteArray culori;
-    culori.reserve(QPalette::NColorGroups * QPalette::NColorRoles * 8);
+    culori.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles) * 8);
     const auto adauga = [&culori](quint32 v) { culori.append(reinterpret_cast<const char *>(&v), sizeof v); };
     int numar = 0;
     for (int g = 0; g < QPalette::NColorGroups && !culori.isNull(); ++g)
@@ -86,16 +86,15 @@ QString cheieAntet(const QStyleOptionHeader &antet, qreal raport) {
     if (paleta == 0)
         return {};
     const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(&antet);
-    return QStringLiteral("velmora-antet-%1-%2-%3-%4-%5-%6-%7-%8-%9")
-        .arg(quint32(antet.state), 0, 16)
-        .arg(int(antet.direction))
-        .arg(antet.rect.width())
-        .arg(antet.rect.height())
-        .arg(int(antet.position))
-        .arg(int(antet.orientation))
-        .arg(v2 && v2->isSectionDragTarget ? 1 : 0)
-        .arg(qRound(raport * 1000))
-        .arg(paleta);
+    QString cheie = QStringLiteral("velmora-antet");
+    cheie.reserve(96);
+    for (const qint64 v : {qint64(antet.state), qint64(antet.direction), qint64(antet.rect.width()),
+                           qint64(antet.rect.height()), qint64(antet.position), qint64(antet.orientation),
+                           qint64(v2 && v2->isSectionDragTarget ? 1 : 0), qint64(qRound(raport * 1000)), qint64(paleta)}) {
+        cheie += QLatin1Char('-');
+        cheie += QString::number(v, 16);
+    }
+    return cheie;
 }
 
 }  // namespace
