@@ -98,8 +98,21 @@ quint32 ControlBase::BackColor() const {
 void ControlBase::setBackColor(quint32 bbggrr) { applyBackColor(bbggrr); }
 
 void ControlBase::applyBackColor(quint32 bbggrr) {
-    QPalette palette = self_->palette();
-    palette.setColor(self_->backgroundRole(), forms::fromVbColor(bbggrr));
+    const QColor color = forms::fromVbColor(bbggrr);
+    const QPalette::ColorRole role = self_->backgroundRole();
+    // The screens set a box's colour again whenever it may have changed (every box of a list
+    // window turns black as the window waits for its list): a colour the box already has, set
+    // as its own, changes nothing, and a palette built and resolved for it cost as much as
+    // painting the box.
+    const QPalette &current = self_->palette();
+    bool same = self_->testAttribute(Qt::WA_SetPalette);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && current.isBrushSet(group, role) && current.brush(group, role).style() == Qt::SolidPattern &&
+               current.color(group, role) == color;
+    if (same)
+        return;
+    QPalette palette = current;
+    palette.setColor(role, color);
     self_->setPalette(palette);
 }
 

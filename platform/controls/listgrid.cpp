@@ -170,7 +170,9 @@ void ListGrid::bind(std::shared_ptr<db::Recordset> recordset, bool anew) {
     applyColumnLayout();
     syncSortIndicator();
     syncGroupBox();
+    view_->beginFreshPage();
     makeCurrent(RowCount() > 0 ? 0 : -1, true);
+    view_->endFreshPage();
 }
 
 void ListGrid::rebuildColumns(const db::RowStore *store) {
@@ -196,6 +198,10 @@ void ListGrid::rebuildColumns(const db::RowStore *store) {
 
 void ListGrid::clearColumns() {
     pending_ = false;
+    // A grid that never showed a list (a window's first) has nothing to let go: a reset would
+    // only lay the view out empty before its first list.
+    if (!model_->store() && columns_.Count() == 0 && sortKeys_.Count() == 0 && groups_.Count() == 0 && !worker_)
+        return;
     QScopedValueRollback quiet(quiet_, quiet_ + 1);
     // The rows go with the columns (a binding follows): the view is not laid out again over a
     // list of a million rows only to be laid out over the next one.

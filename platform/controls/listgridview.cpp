@@ -48,7 +48,13 @@ QSize ListGridHeader::sectionSizeFromContents(int logicalIndex) const {
         masuri.sizes.clear();
         masuri.style = style();
     }
-    const QString key = font().key() + QChar(0x1f) + QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
+    // The font's key spells out its every property, longer to build than the size it finds: it
+    // is built again only for another font.
+    if (font() != keyFont_ || fontKey_.isEmpty()) {
+        keyFont_ = font();
+        fontKey_ = keyFont_.key();
+    }
+    const QString key = fontKey_ + QChar(0x1f) + QLatin1Char(isSortIndicatorShown() ? '1' : '0') +
                         m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     const auto kept = masuri.sizes.constFind(key);
     if (kept != masuri.sizes.constEnd())
@@ -215,6 +221,15 @@ void ListGridView::doItemsLayout() {
 }
 
 void ListGridView::layOutNow() { executeDelayedItemsLayout(); }
+
+QRect ListGridView::visualRect(const QModelIndex &index) const {
+    // The table lays itself out before it answers, and a list just bound is laid out again
+    // once the window has set its columns: the first row made current would cost a layout
+    // of its own, only to repaint a cell of the page the next layout paints whole.
+    if (freshPage_)
+        return {};
+    return QTableView::visualRect(index);
+}
 
 void ListGridView::resizeColumnFromCode(int column, int pixels) {
     QHeaderView *header = horizontalHeader();

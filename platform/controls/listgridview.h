@@ -29,6 +29,10 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    mutable QFont keyFont_;
+    mutable QString fontKey_;
 };
 
 class ListGridView : public QTableView {
@@ -52,6 +56,11 @@ public:
     // as for a new list, instead of by the timer the table starts for a width the user drags
     // (which fires after the page is painted and paints it again whole).
     void resizeColumnFromCode(int column, int pixels);
+    // Right after a reset, until the next layout: the whole page is laid out and painted anew
+    // then, so the cells a change of the current cell would repaint are none (see visualRect).
+    void beginFreshPage() { freshPage_ = true; }
+    void endFreshPage() { freshPage_ = false; }
+    QRect visualRect(const QModelIndex &index) const override;
 
 Q_SIGNALS:
     void groupToggled(int line);
@@ -86,6 +95,7 @@ private:
     enum class Pending { Nothing, RowsBelowPage, Other };
     Pending pending_ = Pending::Other;
     int rowsBelowPage_ = 0;   // rows appended below the full page since the last layout
+    bool freshPage_ = false;
 };
 
 }  // namespace platform::controls

@@ -14,6 +14,8 @@ namespace {
 
 // Rows a thread frees as it goes: fewer cost less than handing them to a worker.
 constexpr int FreedHereRows = 8192;
+// ... or this many bytes of cells and texts.
+constexpr std::size_t FreedHereBytes = 1 << 20;
 
 // Below the allocator's mmap threshold, so a list read again reuses memory already touched.
 constexpr std::size_t ChunkBytes = 64 * 1024;
@@ -464,7 +466,9 @@ void RowStore::stopFilling() {
 }
 
 void releaseRows(std::shared_ptr<RowStore> store) {
-    if (store && store.use_count() == 1 && store->rowCount() > FreedHereRows && !store->filling()) {
+    // A list cut short has dropped its rows but still holds the texts it read.
+    if (store && store.use_count() == 1 && (store->rowCount() > FreedHereRows || store->bytesUsed() > FreedHereBytes) &&
+        !store->filling()) {
         QThreadPool::globalInstance()->start([store = std::move(store)]() mutable { store.reset(); });
         return;
     }

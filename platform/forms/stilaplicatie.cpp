@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QHash>
 #include <QPixmapCache>
 #include <QStyleOption>
 
@@ -31,33 +32,69 @@ private:
     QStyle::State inainte_;
 };
 
+// The colours of a palette, as a header's key holds them (empty for a palette with gradients or
+// pictures). A palette is looked at once, by its identity: a grid's header paints its sections
+// with its own palette, page after page, and reading every role's colour for each section cost
+// a tenth of a page's paint. Each look gets a number of its own, which the keys carry.
+int numarPaleta(const QPalette &paleta) {
+    struct Vazute {
+        QHash<qint64, int> dupaIdentitate;
+        QHash<QByteArray, int> dupaCulori;
+        int urmatorul = 1;
+    };
+    static Vazute vazute;   // the style paints on the GUI thread only
+    const auto gasita = vazute.dupaIdentitate.constFind(paleta.cacheKey());
+    if (gasita != vazute.dupaIdentitate.cend())
+        return *gasita;
+    QByteArray culori;
+    culori.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles) * 8);
+    const auto adauga = [&culori](quint32 v) { culori.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    int numar = 0;
+    for (int g = 0; g < QPalette::NColorGroups && !culori.isNull(); ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const QBrush &b = paleta.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) {
+                culori = QByteArray();
+                break;
+            }
+            adauga(b.color().rgba());
+            adauga(quint32(b.style()));
+        }
+    if (!culori.isNull()) {
+        // Cleared now and then (windows made anew resolve new palettes); numbers are never
+        // given twice, so a key made before never stands for other colours.
+        if (vazute.dupaCulori.size() >= 256)
+            vazute.dupaCulori.clear();
+        auto it = vazute.dupaCulori.find(culori);
+        if (it == vazute.dupaCulori.end())
+            it = vazute.dupaCulori.insert(culori, vazute.urmatorul++);
+        numar = *it;
+    }
+    if (vazute.dupaIdentitate.size() >= 256)
+        vazute.dupaIdentitate.clear();
+    vazute.dupaIdentitate.insert(paleta.cacheKey(), numar);
+    return numar;
+}
+
 // The key of a header section as the base style draws it: everything its drawing depends on,
 // the palette by its colours. The base style keeps its sections by the palette's identity, and
 // every window made anew (a list window opened again, each time its list is shown) resolves its
 // palettes anew with the same colours: each section was drawn again at the window's first
 // page, its lines pixel by pixel. Empty for a palette with gradients or pictures.
 QString cheieAntet(const QStyleOptionHeader &antet, qreal raport) {
+    const int paleta = numarPaleta(antet.palette);
+    if (paleta == 0)
+        return {};
     const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(&antet);
-    QByteArray date;
-    date.reserve(8 * 4 + QPalette::NColorGroups * QPalette::NColorRoles * 8);
-    const auto adauga = [&date](quint32 v) { date.append(reinterpret_cast<const char *>(&v), sizeof v); };
-    adauga(quint32(antet.state));
-    adauga(quint32(antet.direction));
-    adauga(quint32(antet.rect.width()));
-    adauga(quint32(antet.rect.height()));
-    adauga(quint32(antet.position));
-    adauga(quint32(antet.orientation));
-    adauga(v2 && v2->isSectionDragTarget ? 1 : 0);
-    adauga(quint32(qRound(raport * 1000)));
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const QBrush &b = antet.palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
-            if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush)
-                return {};
-            adauga(b.color().rgba());
-            adauga(quint32(b.style()));
-        }
-    return QStringLiteral("velmora-antet-") + QString::fromLatin1(date.toHex());
+    QString cheie = QStringLiteral("velmora-antet");
+    cheie.reserve(96);
+    for (const qint64 v : {qint64(antet.state), qint64(antet.direction), qint64(antet.rect.width()),
+                           qint64(antet.rect.height()), qint64(antet.position), qint64(antet.orientation),
+                           qint64(v2 && v2->isSectionDragTarget ? 1 : 0), qint64(qRound(raport * 1000)), qint64(paleta)}) {
+        cheie += QLatin1Char('-');
+        cheie += QString::number(v, 16);
+    }
+    return cheie;
 }
 
 }  // namespace

@@ -208,6 +208,23 @@ private Q_SLOTS:
         TextBox txt;
         txt.setBackColor(0x404040);
         QCOMPARE(txt.palette().color(QPalette::Base), QColor(64, 64, 64));
+
+        // A colour is the box's own even where its window shows the same one, and stays so when
+        // set again: the window's later colour does not reach it.
+        QWidget window;
+        QPalette black = window.palette();
+        black.setColor(QPalette::Base, Qt::black);
+        window.setPalette(black);
+        auto *box = new TextBox(&window);
+        for (int again = 0; again < 2; ++again)
+            box->setBackColor(0x000000);
+        QPalette white = window.palette();
+        white.setColor(QPalette::Base, Qt::white);
+        window.setPalette(white);
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::black));
+        box->setBackColor(0x404040);
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(64, 64, 64));
+        QCOMPARE(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(64, 64, 64));
         CommandButton cmd(QStringLiteral("   Iesire"));
         QCOMPARE(cmd.text(), QString("   Iesire"));
     }

@@ -749,6 +749,38 @@ private Q_SLOTS:
         QCOMPARE(grid->view()->rowAt(0), 0);
     }
 
+    // A list bound in place of another, on a shown grid, is painted from its first row with that
+    // row selected: nothing of the old list's current row (further down, scrolled to) stays.
+    void aListBoundAnewIsPaintedFromItsSelectedFirstRow() {
+        QWidget w;
+        w.resize(900, 400);
+        auto *grid = new ListGrid(&w);
+        grid->setGeometry(0, 0, 900, 360);
+        QVERIFY(forms::showActive(&w));
+        grid->bindAnew(manyDocuments(200));
+        grid->setRow(150);
+        grid->layOutPage();
+        QCoreApplication::processEvents();
+        QTableView *view = grid->view();
+        QVERIFY(view->rowAt(0) > 0);
+
+        grid->bindAnew(manyDocuments(200));
+        grid->Columns(3).setWidth(3000);
+        grid->layOutPage();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->Row(), 1);
+        QCOMPARE(view->rowAt(0), 0);
+        const QImage page = view->viewport()->grab().toImage();
+        const auto selected = [&](int row) {
+            const QColor c = page.pixelColor(view->columnViewportPosition(2) + 2, view->rowViewportPosition(row) + 2);
+            return c == view->palette().color(QPalette::Active, QPalette::Highlight) ||
+                   c == view->palette().color(QPalette::Inactive, QPalette::Highlight);
+        };
+        QVERIFY(selected(0));
+        for (int row = 1; row <= view->rowAt(view->viewport()->height() - 1); ++row)
+            QVERIFY2(!selected(row), qPrintable(QString::number(row)));
+    }
+
     // With MultiSelect the selected rows come in the grid's order and survive a sort.
     void multiSelect() {
         ListWindow w;
