@@ -294,6 +294,13 @@ std::vector<ClasaListata> alteClase()
     };
 }
 
+// VELMORA_BENCH_CLASA=13,64 loads and measures only those classes (for a profiler).
+bool clasaCeruta(int ec)
+{
+    const QByteArray cerute = qgetenv("VELMORA_BENCH_CLASA");
+    return cerute.isEmpty() || cerute.split(',').contains(QByteArray::number(ec));
+}
+
 void incarcaAlteClase()
 {
     bench::LegaturaBruta brut(serverBench->caleSocietate());
@@ -307,13 +314,16 @@ void incarcaAlteClase()
     for (const QString valuta : {QStringLiteral("EUR"), QStringLiteral("USD")})
         brut.executa(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('%1', 4.5) ON CONFLICT DO NOTHING").arg(valuta));
     for (const ClasaListata &c : alteClase())
-        bench::incarcaRanduri(brut, QLatin1String(c.tabel), c.coloane, kRanduriClasa, c.rand);
+        if (clasaCeruta(c.ec))
+            bench::incarcaRanduri(brut, QLatin1String(c.tabel), c.coloane, kRanduriClasa, c.rand);
     bench::actualizeazaStatisticile(brut);
 }
 
 void sortareAlteClase(aDocGrid &f)
 {
     for (const ClasaListata &c : alteClase()) {
+        if (!clasaCeruta(c.ec))
+            continue;
         f.Unload();
         ModulSubrutine::Context().EcCurent = c.ec;
         f.Load();
