@@ -3,7 +3,8 @@
 // statements through prepared statements on the same database, the two taking turns save after
 // save; the ratio of the medians. Then, over 1,000,000 orders, the orders' list as its menu
 // option opens it (the working month) and over all periods: its first page against the raw
-// engine's first 1,000 rows of the same statement.
+// engine's first 1,000 rows of the same statement; and the order save again among those
+// 1,000,000 orders, where the new number is read from the series' greatest through its index.
 #include "bench/comparatiebruta.h"
 #include "bench/faraecran.h"
 #include "bench/primapaginalista.h"
@@ -112,7 +113,8 @@ private:
     bench::InstructiuneBruta numarMaxim, numereCuZero, antet, linie;
 };
 
-void salvareaComenzii(bench::RezultateFataDeBrut &rezultate)
+// `caz` names the case; the orders saved are taken out again unless `pastreaza`.
+void salvareaComenzii(bench::RezultateFataDeBrut &rezultate, const QString &caz, bool pastreaza = false)
 {
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 161;
@@ -120,11 +122,11 @@ void salvareaComenzii(bench::RezultateFataDeBrut &rezultate)
     ko.Load();
     {
         ComandaBruta bruta;
-        rezultate.alternativ(QStringLiteral("saving an order of 200 lines"), kRunde, [&ko] { return salveazaPrinEcran(ko); },
-                             [&bruta] { return bruta.salveaza(); });
+        rezultate.alternativ(caz, kRunde, [&ko] { return salveazaPrinEcran(ko); }, [&bruta] { return bruta.salveaza(); });
     }
     ko.Unload();
-    legatura().Execute(QStringLiteral("DELETE FROM CC"));
+    if (!pastreaza)
+        legatura().Execute(QStringLiteral("DELETE FROM CC"));
 }
 
 // The orders of a year, client and supplier ones in turn, entered in the order of their dates as
@@ -180,8 +182,9 @@ int main(int argc, char **argv)
     platform::os::setScreenMetricsOverride(m);
     orders::inregistreazaEcranele();
     bench::RezultateFataDeBrut rezultate;
-    salvareaComenzii(rezultate);
+    salvareaComenzii(rezultate, QStringLiteral("saving an order of 200 lines"));
     listaComenzilor(rezultate);
+    salvareaComenzii(rezultate, QStringLiteral("saving an order of 200 lines among %1 orders").arg(kComenzi), true);
     rezultate.tipareste();
     ModulSubrutine::setObjMesaj(nullptr);
     aMdiAlba::instance().elibereazaLegatura();

@@ -452,8 +452,11 @@ void sal_Grid::pornesteTotalurile()
     try {
         totaluri_ = std::make_shared<Recordset>();
         totaluri_->setCursorLocation(adUseClient);
+        // Wholly on the worker: the sums of a year's list take the server hundreds of
+        // milliseconds, which the window would otherwise spend waiting for them, its first
+        // page not yet painted.
         totaluri_->Open(totaluri.sql, totaluri.valori, &aMdiAlba::instance().Legatura(), adOpenStatic, adLockReadOnly,
-                        adCmdText | adAsyncExecute);
+                        adCmdText | adAsyncExecute | adAsyncFetchNonBlocking);
     } catch (const platform::Eroare &) {
         esecFiltru();
     }

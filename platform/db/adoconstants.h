@@ -31,6 +31,11 @@ inline constexpr int adCmdTable = 2;
 inline constexpr int adCmdStoredProc = 4;
 inline constexpr int adCmdUnknown = 8;
 inline constexpr int adAsyncExecute = 16;
+// With adAsyncExecute: the opening thread never waits for the first rows. A list is read where
+// it is opened when its first block comes at once (its page shows without a worker's wake-up);
+// a reading nobody looks at row by row (the totals beside a list) would only keep the window
+// from its events meanwhile.
+inline constexpr int adAsyncFetchNonBlocking = 64;
 inline constexpr int adExecuteNoRecords = 128;
 inline constexpr int adCmdTableDirect = 512;
 

@@ -936,8 +936,9 @@ void startAsyncQuery(const std::shared_ptr<AsyncQuery> &query, std::function<voi
         finished();
         query->markDone();
     };
-    auto here = std::make_shared<StartedHere>(query->server.isEmpty() ? startOnFileHere(query, complete)
-                                                                       : startOnServerHere(query, complete));
+    auto here = std::make_shared<StartedHere>(!query->readWhereOpened   ? StartedHere()
+                                              : query->server.isEmpty() ? startOnFileHere(query, complete)
+                                                                        : startOnServerHere(query, complete));
     if (here->completed && !here->handedOver()) {
         track(query, false);   // failed here, its session given back: nothing left to read
         return;

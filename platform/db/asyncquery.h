@@ -39,6 +39,9 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     QVariantList values;
     int timeoutSeconds = 30;
     bool addRowKey = false;
+    // The starting thread may wait a moment for the first block and read it itself (see
+    // startAsyncQuery); otherwise everything is the worker's.
+    bool readWhereOpened = true;
     int blockRows = 1000;
     const ProcedureRegistry *registry = nullptr;
     // The generation of the file's idle read connections when the query started: a connection

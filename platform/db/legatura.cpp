@@ -432,7 +432,8 @@ void Legatura::emitComplete(long recordsAffected, const Eroare *error, int statu
 }
 
 std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, const QString &sql,
-                                                         const QVariantList &values, bool addRowKey) {
+                                                         const QVariantList &values, bool addRowKey,
+                                                         bool readWhereOpened) {
     ensureOpen();
     auto q = std::make_shared<detail::AsyncQuery>();
     if (motor_ == Motor::PostgreSQL) {
@@ -446,6 +447,7 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
     q->values = values;
     q->timeoutSeconds = effectiveTimeout(-1);
     q->addRowKey = addRowKey;
+    q->readWhereOpened = readWhereOpened;
     q->blockRows = asyncBlockRows_;
     q->registry = &procedureRegistry();
     // Closing a recordset (or dropping its rows) while the worker still reads stops the worker.

@@ -199,8 +199,11 @@ private:
                       Recordset *recordset);
 
     // Asynchronous opens (Recordset::Open with adAsyncExecute).
+    // `readWhereOpened`: the calling thread may read the first block itself (not with
+    // adAsyncFetchNonBlocking).
     std::shared_ptr<detail::AsyncQuery> startAsync(Recordset *recordset, const QString &sql,
-                                                   const QVariantList &values, bool addRowKey);
+                                                   const QVariantList &values, bool addRowKey,
+                                                   bool readWhereOpened = true);
     void asyncFinished(const std::shared_ptr<detail::AsyncQuery> &query);
     void deliver(const std::shared_ptr<detail::AsyncQuery> &query);
     // On a server: a session made ready for the lists of the connection's company-year.

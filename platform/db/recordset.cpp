@@ -93,13 +93,13 @@ void Recordset::openWith(const QString &source, const QVariantList &values, Lega
     const QString sql = table ? detail::selectAllFrom(source) : source;
     source_ = source;
     sourceValues_ = values;
-    sourceOptions_ = opts & ~adAsyncExecute;
+    sourceOptions_ = opts & ~(adAsyncExecute | adAsyncFetchNonBlocking);
     active_ = c;
     last_ = c;
     const bool rowKey = lockType_ == adLockOptimistic || lockType_ == adLockBatchOptimistic;
 
     if (opts & adAsyncExecute) {
-        job_ = c->startAsync(this, sql, values, rowKey);
+        job_ = c->startAsync(this, sql, values, rowKey, !(opts & adAsyncFetchNonBlocking));
         outstanding_.erase(std::remove_if(outstanding_.begin(), outstanding_.end(),
                                           [](const auto &w) { return w.expired(); }),
                            outstanding_.end());

@@ -442,6 +442,29 @@ private Q_SLOTS:
         }
     }
 
+    // A reading opened not to block (the totals beside a list) leaves the opening thread at once,
+    // whatever the wait a list would get there and however long its first rows take.
+    void nonBlockingFetchNeverWaitsWhereOpened() {
+        {
+            Recordset warm;   // leaves a kept session / read connection
+            warm.Open(QStringLiteral("SELECT Nr FROM Documente"), legatura.get(), adOpenStatic, adLockReadOnly,
+                      adAsyncExecute);
+            QTRY_COMPARE(completions.size(), 1);
+        }
+        QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+        completions.clear();
+        detail::setFirstBlockWait(60000);
+        Recordset rs;
+        QElapsedTimer opening;
+        opening.start();
+        rs.Open(kEndless, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute | adAsyncFetchNonBlocking);
+        QVERIFY2(opening.elapsed() < 5000, "the opening thread waited for the rows");
+        QCOMPARE(rs.State(), adStateExecuting);
+        rs.Cancel();
+        QTRY_COMPARE(completions.size(), 1);
+        QCOMPARE(completions.first().status, adStatusCancelled);
+    }
+
     // The rest of a list is read once the window has had its turn with the first block (its
     // binding, its first page's paint): a worker reading meanwhile slowed that page down. A
     // window busy longer than the worker waits does not hold the rest back for good.
