@@ -7,6 +7,7 @@
 // The engine is the tests' choice: VELMORA_TEST_ENGINE=postgresql and libpq's PG* variables.
 // Any failure on the raw side ends the bench: a statement that failed would be timed as a fast one.
 #include "platform/db/fakes/bazapostgresdetest.h"
+#include "platform/db/sqlitebinding.h"
 #include "platform/db/traducere.h"
 
 #include <QByteArray>
@@ -72,6 +73,9 @@ public:
             if (sqlite3_open_v2(adresa.toUtf8().constData(), &sqlite_, fel, nullptr) != SQLITE_OK)
                 esecBrut(adresa, sqlite3_errmsg(sqlite_));
             sqlite3_busy_timeout(sqlite_, 30000);
+            // The functions and the collation the program's connection has: a statement that
+            // calls GETUTCDATE() (the lock's heartbeat) runs the same code on both sides.
+            platform::db::detail::registerFunctions(sqlite_);
             // The pragmas the program's connection has.
             if (!doarCitire)
                 executa(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL"));

@@ -4,9 +4,9 @@
 // beside the raw engine (sqlite3, or libpq on PostgreSQL) running the same aggregation on the
 // same database; and the save of a
 // 5,000-line stock-taking from the screen (numbering, lock, header and lines in one
-// transaction). Then, over 1,000,000 stock-takings, their list as its menu option opens it (the
+// transaction), beside the raw engine running the save's statements. Then, over 1,000,000 stock-takings, their list as its menu option opens it (the
 // working month) and over all periods: its first page against the raw engine's first 1,000 rows
-// of the same statement. Prints, last, "<case> : raw sqlite = <ratio>, <n> ms" and the save's time.
+// of the same statement. Prints, last, "<case> : raw sqlite = <ratio>, <n> ms" for each case.
 #include "bench/faraecran.h"
 #include "bench/primapaginalista.h"
 #include "bench/raportbrut.h"
@@ -162,9 +162,19 @@ void BM_StocScripticBrut(benchmark::State &state)
 }
 BENCHMARK(BM_StocScripticBrut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// After a save is taken away, out of the time: the file's journal emptied into it, so each save
+// of either side starts from the same file, never paying for the other's checkpoint.
+void golesteJurnalul()
+{
+    bench::LegaturaBruta db(serverBench->caleSocietate());
+    if (!db.pePostgres())
+        db.executa(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
 // A new stock-taking of 5,000 lines saved from the screen.
 void BM_SalvareInventar(benchmark::State &state)
 {
+    golesteJurnalul();
     for (auto _ : state) {
         state.PauseTiming();
         ModulSubrutine::Context() = ContextDocument{};
@@ -184,10 +194,126 @@ void BM_SalvareInventar(benchmark::State &state)
             state.SkipWithError("save failed");
         e.Unload();
         legatura().Execute(QStringLiteral("DELETE FROM CapInventar WHERE IdInventar <> 'INVENTAR 0'"));
+        golesteJurnalul();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SalvareInventar)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Repeated: a save's time is mostly the disk's, shared with other work (the median is compared).
+BENCHMARK(BM_SalvareInventar)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The save's statements, one for one, in its order and with the values it binds (the amounts as
+// doubles, the empty texts of the header as texts, the depot and the order as integers): the
+// numbering read, the lock taken in its savepoint (the orphaned moves' check, the owner's read,
+// the lock row, the heartbeat), the header and the 5,000 lines in one write transaction; then
+// the release in one of its own. Each statement is prepared once and bound per row, and the
+// lines' values are made before the time starts, so the raw side only binds them.
+void BM_SalvareInventarBrut(benchmark::State &state)
+{
+    bench::LegaturaBruta db(serverBench->caleSocietate());
+    bench::InstructiuneBruta numar(
+        db, QStringLiteral("SELECT coalesce(max(CASE WHEN substr(IdInventar, 10) <> '' AND substr(IdInventar, 10) NOT GLOB"
+                           " '*[^0-9]*' THEN CAST(substr(IdInventar, 10) AS INTEGER) ELSE 0 END) + 1, 0)"
+                           " FROM CapInventar WHERE IdInventar LIKE 'INVENTAR %'"));
+    bench::InstructiuneBruta orfane(
+        db, QStringLiteral("SELECT DISTINCT m.ComputerName FROM MiscariDeschise m WHERE m.ComputerName <> ? AND NOT EXISTS"
+                           " (SELECT 1 FROM Lockup k WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"));
+    bench::InstructiuneBruta detinator(db, QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"));
+    bench::InstructiuneBruta blocare(
+        db, QStringLiteral("INSERT INTO Lockup (Document, Depozit, Tert, ComputerName) VALUES (?, ?, ?, ?)"));
+    bench::InstructiuneBruta activ(db, QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"
+                                                      " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"));
+    bench::InstructiuneBruta antet(
+        db, QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], EC, Depozit, [Denumire Depozit],"
+                           " Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc], [Diferente Plus],"
+                           " [Diferente Minus]) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    bench::InstructiuneBruta linie(db, QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
+                                                      " [Stoc Scriptic], Crt, Diferente) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    bench::InstructiuneBruta elibereaza(db, QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"));
+    bench::InstructiuneBruta stergeMiscari(
+        db, QStringLiteral("DELETE FROM MiscariDeschise WHERE ComputerName = ? AND Document = ?"));
+    bench::InstructiuneBruta numarMiscari(db, QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"));
+    bench::InstructiuneBruta stergeActiv(db, QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"));
+    const QByteArray calculator("PC1");
+    // The screen's lines: a count of 10 at 2.5, every third one found 9.
+    struct Linie {
+        QByteArray cod;
+        double diferenta;
+    };
+    std::vector<Linie> linii;
+    double minus = 0;
+    for (int i = 1; i <= kLiniiSalvare; ++i) {
+        linii.push_back({QStringLiteral("B%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1(), i % 3 == 0 ? -1.0 : 0.0});
+        minus -= linii.back().diferenta * 2.5;
+    }
+    golesteJurnalul();
+    const auto ruleaza = [](bench::InstructiuneBruta &st) {
+        while (st.pas())
+            st.citesteRandul();
+        st.reseteaza();
+    };
+    for (auto _ : state) {
+        db.incepeScrierea();
+        qlonglong urmatorul = 0;
+        if (numar.pas())
+            urmatorul = numar.intreg(0);
+        numar.reseteaza();
+        const QByteArray cheie = "INVENTAR " + QByteArray::number(urmatorul);
+        db.executa(QStringLiteral("SAVEPOINT procedura"));
+        orfane.lega(1, calculator);
+        ruleaza(orfane);
+        detinator.lega(1, cheie);
+        ruleaza(detinator);
+        blocare.lega(1, cheie);
+        blocare.lega(2, 1);
+        blocare.legaNul(3);
+        blocare.lega(4, calculator);
+        ruleaza(blocare);
+        activ.lega(1, calculator);
+        ruleaza(activ);
+        db.executa(QStringLiteral("RELEASE procedura"));
+        antet.lega(1, cheie);
+        antet.lega(2, "2009-07-01");
+        antet.lega(3, 1);
+        for (int i = 4; i <= 7; ++i)
+            antet.lega(i, QByteArray(""));
+        antet.lega(8, kLiniiSalvare * 10 * 2.5);
+        antet.lega(9, 0.0);
+        antet.lega(10, minus);
+        ruleaza(antet);
+        for (int i = 1; i <= kLiniiSalvare; ++i) {
+            const Linie &l = linii[i - 1];
+            linie.lega(1, cheie);
+            linie.lega(2, l.cod);
+            linie.lega(3, "Produs");
+            linie.lega(4, 2.5);
+            linie.lega(5, 10.0);
+            linie.lega(6, i);
+            linie.lega(7, l.diferenta);
+            ruleaza(linie);
+        }
+        db.executa(QStringLiteral("COMMIT"));
+        db.incepeScrierea();
+        elibereaza.lega(1, cheie);
+        elibereaza.lega(2, calculator);
+        ruleaza(elibereaza);
+        stergeMiscari.lega(1, calculator);
+        stergeMiscari.lega(2, cheie);
+        ruleaza(stergeMiscari);
+        numarMiscari.lega(1, calculator);
+        const bool miscari = numarMiscari.pas() && numarMiscari.intreg(0) > 0;
+        numarMiscari.reseteaza();
+        if (!miscari) {
+            stergeActiv.lega(1, calculator);
+            ruleaza(stergeActiv);
+        }
+        db.executa(QStringLiteral("COMMIT"));
+        state.PauseTiming();
+        db.executa(QStringLiteral("DELETE FROM CapInventar WHERE IdInventar <> 'INVENTAR 0'"));
+        golesteJurnalul();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SalvareInventarBrut)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // Stock-takings of a year over three depots, without lines (the list reads only the headers),
 // entered in the order of their dates as a company enters them, loaded on a raw connection (COPY
@@ -245,7 +371,8 @@ int main(int argc, char **argv)
     construiesteDatele();
     benchmark::Initialize(&argc, argv);
     RaportFataDeBrut raport;
-    raport.ruleaza({{"book stock of 100,000 products", "BM_StocScriptic", "BM_StocScripticBrut", true}});
+    raport.ruleaza({{"book stock of 100,000 products", "BM_StocScriptic", "BM_StocScripticBrut", true},
+                    {"save of a 5,000-line stock-taking", "BM_SalvareInventar", "BM_SalvareInventarBrut", true}});
     bench::RezultateFataDeBrut liste;
     aMdiAlba::instance().show();   // the lists' pages are painted, as the user sees them
     listaInventarelor(liste);
