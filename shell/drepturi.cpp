@@ -27,7 +27,7 @@ bool AreDrept(const QString &nr, const QString &tip)
         cmd.Execute();
         raspuns = p.Item(0).Value().toInt();
     } catch (const platform::Eroare &e) {
-        objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        ArataEroarea(e);
         return false;
     }
     if (raspuns == 1) {

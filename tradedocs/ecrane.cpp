@@ -130,7 +130,7 @@ void produsCustodie(const shell::RandAles &rand)
         }
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        ModulSubrutine::ArataEroarea(e);
         return;
     }
     f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), cantitate, Numar(rand, 5), Numar(rand, 7), 0,
@@ -144,7 +144,7 @@ void produsCustodie(const shell::RandAles &rand)
             l.Execute(QStringLiteral("UPDATE Prod SET Crt = ? WHERE Document = ? AND Crt = ?"),
                       {linia, c.DocumentCurent, rezervare});
         } catch (const platform::Eroare &e) {
-            ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+            ModulSubrutine::ArataEroarea(e);
         }
     }
     f->LiniiFacturi->Foc(2);

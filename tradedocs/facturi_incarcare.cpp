@@ -379,7 +379,7 @@ void Facturi::PreiaLiniileOriginii()
         }
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        ModulSubrutine::ArataEroarea(e);
         return;
     }
     if (EsteStorno == 2 || EsteStorno == 3)

@@ -261,7 +261,7 @@ void Facturi::urmeazaRezervarile(double Suma, int Crt)
                 {ModulSubrutine::Context().DocumentCurent, Crt});
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        ModulSubrutine::ArataEroarea(e);
     }
 }
 
@@ -311,7 +311,7 @@ void Facturi::SchimbareCantitate(bool Restituie, const QString &CodProdus, doubl
     } catch (const platform::Eroare &e) {
         if (!Restituie)
             Cantitate = CantitateVeche;
-        ModulSubrutine::objMesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+        ModulSubrutine::ArataEroarea(e);
     }
 }
 
