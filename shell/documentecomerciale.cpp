@@ -8,6 +8,7 @@
 #include "platform/components/fereastracautare.h"
 #include "platform/components/dialogcentre.h"
 #include "shell/documentlock.h"
+#include "shell/editoareexterne.h"
 #include "platform/components/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/textbox.h"
@@ -323,6 +324,7 @@ void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<platform::compon
         if (QWidget *w = ecran.ActiveControl())
             w->setFocus();
     });
+    PuneInchidereaPerioadei(*editor, tip);
     main.setEnabled(false);
     const DateSesiune &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, 0, 0, QString(), s.IdUtilizator);

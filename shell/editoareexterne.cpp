@@ -139,21 +139,25 @@ platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString
     auto &main = aMdiAlba::instance();
     main.setEnabled(false);
     const auto &s = ModulSubrutine::Sesiune();
+    PuneInchidereaPerioadei(*editor, tip);
     // Both take the same opening arguments.
     if (auto *ajustari = qobject_cast<EditorAjustari *>(editor)) {
         ajustari->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, vizualizare, editare, cheie,
                            s.IdUtilizator);
     } else if (auto *decontari = qobject_cast<EditorDecontariDiverse *>(editor)) {
-        // Other payments and receipts close with the company's payments and receipts.
-        const QString familie = tip == 2 ? QStringLiteral("Incasari") : QStringLiteral("Plati");
-        decontari->setVerificaData([familie](const QDate &data) {
-            return VerificaDataValidare(aMdiAlba::instance().Legatura(), ModulSubrutine::Sesiune().IdSocietate, familie,
-                                        data);
-        });
         decontari->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, s.IdSocietate, tip, vizualizare, editare, cheie,
                             s.IdUtilizator);
     }
     return editor;
+}
+
+void PuneInchidereaPerioadei(platform::components::EditorDocumentSimplu &editor, quint8 tip)
+{
+    const QString familie = tip == 2 ? QStringLiteral("Incasari") : QStringLiteral("Plati");
+    editor.setVerificaData([familie](const QDate &data) {
+        return VerificaDataValidare(aMdiAlba::instance().Legatura(), ModulSubrutine::Sesiune().IdSocietate, familie,
+                                    data);
+    });
 }
 
 }  // namespace shell

@@ -46,4 +46,9 @@ platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString
                                                                    int editare, const QString &cheie, QObject *context,
                                                                    std::function<void()> laInchidere);
 
+// Gives a one-document editor of kind `tip` the company's closed periods: the supplier side
+// (kind 1: other payments, supplier corrections) closes with the payments, the client side
+// (kind 2) with the receipts. Every opener of these editors calls it.
+void PuneInchidereaPerioadei(platform::components::EditorDocumentSimplu &editor, quint8 tip);
+
 }  // namespace shell

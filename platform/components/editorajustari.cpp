@@ -134,6 +134,9 @@ bool EditorAjustari::Salveaza(const QString &codTert, const QDate &data, bool de
         lblMesaj_->setText(QStringLiteral("Data Invalida!!"));
         return false;
     }
+    // A closed period takes no correction, as it takes no payment or receipt.
+    if (!dataPermisa(data))
+        return false;
     if (valoare == 0) {
         lblMesaj_->setText(QStringLiteral("Valoarea nu poate fi 0"));
         return false;

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void secondDocumentInTheSamePanel();
     void storedDocuments();
     void validatedDocumentKeysReachTheButtons();
+    void correctionEditorOpensAndClosing_data();
     void correctionEditorOpensAndClosing();
     void otherPaymentsEditorOpens_data();
     void otherPaymentsEditorOpens();
@@ -719,17 +720,49 @@ void TestPic::validatedDocumentKeysReachTheButtons()
     QVERIFY(!f.frmPI->isVisibleTo(f.host()));
 }
 
+void TestPic::correctionEditorOpensAndClosing_data()
+{
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<QString>("familie");
+    QTest::newRow("suppliers") << 5 << "F1" << "Plati";
+    QTest::newRow("clients") << 6 << "C1" << "Incasari";
+}
+
 void TestPic::correctionEditorOpensAndClosing()
 {
-    Pic &f = deschide(5);
+    QFETCH(int, mod);
+    QFETCH(QString, tert);
+    QFETCH(QString, familie);
+    Pic &f = deschide(mod);
     f.cmdAction_Click(0);
     platform::components::EditorAjustari *editor = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *e = qobject_cast<platform::components::EditorAjustari *>(w); e && e->isVisible())
             editor = e;
     QVERIFY(editor);
-    QCOMPARE(editor->tip(), quint8(1));
+    QCOMPARE(editor->tip(), quint8(mod == 5 ? 1 : 2));
     QVERIFY(!aMdiAlba::instance().Enabled());
+    // A correction closes with its side's payments or receipts: nothing is written on the last
+    // validation day of that side, the day after is; the other side's closing does not count.
+    executa(QStringLiteral("INSERT INTO Magazine (Magazin, [Denumire Magazin]) VALUES ('C1', 'Client Unu')"
+                           " ON CONFLICT DO NOTHING"));
+    executa(QStringLiteral("INSERT INTO Furnizori (Furnizor, [Denumire Furnizor]) VALUES ('F1', 'Furnizor Unu')"
+                           " ON CONFLICT DO NOTHING"));
+    {
+        auto cat = client_->server().deschideCatalog();
+        QSqlQuery q(cat->db());
+        q.prepare(QStringLiteral("UPDATE Societati SET %1 = '2009-03-15' WHERE ID = ?").arg(familie));
+        q.addBindValue(client_->server().IdSocietate);
+        QVERIFY(q.exec());
+    }
+    QVERIFY(!editor->Salveaza(tert, QDate(2009, 3, 15), true, 10));
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("DATA GRESITA"));
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM LiniiCorectii")), 0);
+    QVERIFY2(editor->Salveaza(tert, QDate(2009, 3, 16), true, 10), qPrintable(editor->mesaj()));
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM LiniiCorectii")), 1);
+    puneValidarea(QVariant());
+    executa(QStringLiteral("DELETE FROM LiniiCorectii"));
     editor->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!f.gridVizibil());
