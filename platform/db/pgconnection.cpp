@@ -599,7 +599,16 @@ void PgConnection::planAhead(const QString &sql, const QVariantList &values) {
     // Declared as the list declares it, so the plan is the one the list gets; never fetched.
     const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + t.text.toUtf8();
     PQclear(exec("BEGIN"));
-    PQclear(PQexecParams(conn_, declare.constData(), t.parametri, nullptr, valori.pointeri.data(), nullptr, nullptr, 0));
+    Result declared(PQexecParams(conn_, declare.constData(), t.parametri, nullptr, valori.pointeri.data(), nullptr,
+                                 nullptr, 0));
+    if (PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
+        // The tables its columns come from are looked up too: the first list on this session
+        // otherwise asks for them (and for the names' spellings) between its first batch and
+        // its first page, two round trips more before the user sees a row.
+        Result d(PQdescribePortal(conn_, "velmora_lista"));
+        for (int c = 0; PQresultStatus(d.get()) == PGRES_COMMAND_OK && c < PQnfields(d.get()); ++c)
+            table(PQftable(d.get(), c), true, PQftablecol(d.get(), c));
+    }
     rollbackQuietly();
 }
 
@@ -762,6 +771,12 @@ void PgConnection::keepSpellings(const pg::Traducere &definition) {
                          2, nullptr, values, nullptr, nullptr, 0));
 }
 
+namespace {
+std::atomic<int> listLookups{0};
+}
+
+int lookupsBeforeFirstPage() { return listLookups.load(); }
+
 const PgConnection::Table *PgConnection::table(unsigned oid, bool lookUp, int column) {
     if (oid == 0)
         return nullptr;
@@ -773,6 +788,7 @@ const PgConnection::Table *PgConnection::table(unsigned oid, bool lookUp, int co
     // A table not seen yet, or one another connection has changed since: its columns anew, and
     // the spellings its definition left.
     loadSpellings();
+    ++lookups_;
     const QByteArray id = QByteArray::number(oid);
     const char *values[] = {id.constData()};
     Result r(PQexecParams(conn_,
@@ -1280,7 +1296,10 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     for (int c = 0; c < n; ++c)
         feluri[std::size_t(c)] = felDupaTip(PQftype(current, c));
     // A cursor's first batch came whole: the session is free to look its tables up.
+    const int lookupsBefore = lookups_;
     std::vector<ColumnInfo> columns = describe(current, p->traducere, p->rowKey, !rowByRow || first);
+    if (cursorRows > 0 && first)
+        listLookups += lookups_ - lookupsBefore;
     std::vector<int> source(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         source[std::size_t(i)] = p->rowKey ? (i == n - 1 ? 0 : i + 1) : i;

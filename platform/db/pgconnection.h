@@ -71,7 +71,9 @@ public:
     // Plans the list statement `sql` without reading a row: a new session's server process
     // loads the descriptions of the tables and indexes it names at its first statement on them
     // (tens of milliseconds on a large table's list), which this spends before a list waits for
-    // it. Statements naming a table function are left alone (their body would run). Never throws.
+    // it; the tables its columns come from are looked up on this side as well, as a list's
+    // first batch would look them up. Statements naming a table function are left alone (their
+    // body would run). Never throws.
     void planAhead(const QString &sql, const QVariantList &values);
 
     // Puts the connection on another database of the same server: another search_path.
@@ -227,6 +229,7 @@ private:
     std::list<std::pair<Key, Prepared>> prepared_;   // most recently used first
     QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;
     QHash<unsigned, Table> tables_;
+    int lookups_ = 0;   // the tables looked up on the server by this session
     QHash<QString, pg::Traducere> translations_;   // statements read through a cursor
     unsigned long cachesGeneration_ = 0;   // the definitions' generation the caches above hold
     QHash<QString, QStringList> tableFunctionTypes_;   // temporary table -> its column types
@@ -243,6 +246,9 @@ private:
 void requestCancel(pg_cancel *cancel);
 // How many such requests this process has sent (for the tests).
 int cancelRequestsSent();
+// How many times a list's first batch, read, waited for the server to tell a table's columns
+// before it could be handed over (for the tests).
+int lookupsBeforeFirstPage();
 
 // The error a failed result stands for, in the words the SQLite runner uses for the same
 // failure; `server` names the server when the connection is lost.

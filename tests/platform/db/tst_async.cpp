@@ -372,6 +372,32 @@ private Q_SLOTS:
         QCOMPARE(detail::sessionsOpenedByLists(), opened);
     }
 
+    // The session opened for the next list while the last one kept still reads a list has
+    // looked up the tables of that list's columns as it opened: the next list on it waits for
+    // no lookup between its first batch and its first page, where the first list's did.
+    void sessionOpenedAheadHasLookedUpTheListsTables() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        legatura->setAsyncBlockRows(2);
+        // A hundred and twenty rows, all but the first three 3 ms each: the first list's session
+        // stays busy while the second list opens.
+        const QString sql = QStringLiteral(
+            "SELECT d.Nr, d.Tip, (SELECT 1 FROM pg_sleep(CASE WHEN g.x > 1 THEN 0.003 ELSE 0 END)) AS Pauza"
+            " FROM generate_series(1, 40) AS g(x), Documente d");
+        const int before = detail::lookupsBeforeFirstPage();
+        Recordset first;
+        first.Open(sql, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 1);
+        QVERIFY(first.rows()->filling());
+        Recordset second;
+        second.Open(sql, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 2);
+        QCOMPARE(completions.at(1).error, 0);
+        QVERIFY(first.rows()->filling());   // so the second list was read on another session
+        QCOMPARE(second.State(), adStateOpen);
+        QCOMPARE(detail::lookupsBeforeFirstPage() - before, 1);
+    }
+
     // On a kept session (on a folder: a kept read connection) the thread that opens a list reads
     // its first block itself when the engine gives it within a few milliseconds: the completion
     // is there at the event loop's next turn, no worker waited for. A worker reads the rest, and
