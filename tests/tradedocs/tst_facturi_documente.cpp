@@ -40,6 +40,8 @@ private Q_SLOTS:
     void stornoFurnizor();
     void custodieSiConsignatie();
     void rezervarileUrmeazaLiniile();
+    void alegereRefuzataDeGrila_data();
+    void alegereRefuzataDeGrila();
 
 private:
     // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
@@ -468,6 +470,57 @@ void TestFacturiDocumente::rezervarileUrmeazaLiniile()
     QCOMPARE(linii(), (QStringList{"-", "3", "-"}));
     QCOMPARE(rezervari(), (QStringList{"2=3"}));
 
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+}
+
+void TestFacturiDocumente::alegereRefuzataDeGrila_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<int>("depozit");
+    QTest::addColumn<QString>("cod");
+    QTest::newRow("custody invoice") << 72 << "C1" << 3 << "P1";
+    QTest::newRow("consignment invoice") << 82 << "F1" << 1 << "P2";
+}
+
+// A pick the grid refuses at its line limit leaves no booking behind, and a custody invoice's
+// depot keeps its stock: the server had booked the quantity before the grid said no.
+void TestFacturiDocumente::alegereRefuzataDeGrila()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, tert);
+    QFETCH(int, depozit);
+    QFETCH(QString, cod);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
+                              " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AC 1', 1, 'P1', 'Lapte', 6, 10, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
+    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    const QString stocSql = QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit);
+    const double stocInainte = m->valoare(stocSql, {cod}).toDouble();
+    Facturi &f = m->deschide(ec);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = quint8(depozit);
+    c.DocumentCurent = QStringLiteral("FX 70");
+    f.txtTert->setText(tert);
+    GrilaLiniiBaza &g = *f.LiniiFacturi;
+    g.Activeaza(true);
+    g.setNrLiniiDoc(1);
+    // The one line the document may hold is taken by a text line, so the pick finds no room.
+    f.LiniiFacturi->PuneLinie(QStringLiteral("Conform contract"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);
+    const QString lista = ec == 72 ? QStringLiteral("Produse Custodie") : QStringLiteral("Produse Consignatie");
+    const QStringList celule{"", cod, "Produs", "5", "19", "2", "0", "0", tert};
+    shell::ramuraCautare(lista)(shell::RandAles{lista, celule.join(QLatin1Char(';')), celule, &f});
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Numarul maxim de linii a fost atins !"));
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Prod WHERE Document = 'FX 70' AND Crt > 0")).toInt(), 0);
+    QCOMPARE(m->valoare(stocSql, {cod}).toDouble(), stocInainte);
     m->executa(QStringLiteral("DELETE FROM Prod"));
 }
 
