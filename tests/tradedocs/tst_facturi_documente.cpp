@@ -37,6 +37,7 @@ private Q_SLOTS:
     void facturaDinComanda();
     void facturaDinComandaInValuta();
     void facturaDinAviz();
+    void stornoFurnizor_data();
     void stornoFurnizor();
     void custodieSiConsignatie();
     void rezervarileUrmeazaLiniile();
@@ -697,16 +698,29 @@ void TestFacturiDocumente::facturaDinAviz()
 
 // ---- a supplier delivery note reversed -------------------------------------------------------
 
+void TestFacturiDocumente::stornoFurnizor_data()
+{
+    QTest::addColumn<int>("limita");
+    QTest::newRow("fresh grid") << 200;
+    // An origin with more lines than the grid's limit (an order of more than 200 lines, shown
+    // here with a limit of 1): no line is cut, or its goods would leave the depot with no line
+    // to show for them.
+    QTest::newRow("origin longer than the limit") << 1;
+}
+
 void TestFacturiDocumente::stornoFurnizor()
 {
+    QFETCH(int, limita);
     m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
-                              " [Valoare TVA], Accize, Transferat) VALUES ('AF 9', 55, 1, '2009-03-05', 'F1', 30, 5.7, 0, 'T')"));
+                              " [Valoare TVA], Accize, Transferat) VALUES ('AF 9', 55, 1, '2009-03-05', 'F1', 30, 5.7, 0, 'T')"
+                              " ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                              " Discount, TVA, Accize) VALUES ('AF 9', 1, 'P3', 'Unt', 3, 10, 0, 19, 0)"));
-    m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4')"));
+                              " Discount, TVA, Accize) VALUES ('AF 9', 1, 'P3', 'Unt', 3, 10, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
     ContextDocument &c = ModulSubrutine::Context();
     Facturi &f = m->deschide(56);
+    f.LiniiFacturi->setNrLiniiDoc(limita);
     c.InModificare = true;
     c.DepozitCurent = 1;
     c.DataDocCurent = QDate(2009, 3, 20);
@@ -716,10 +730,10 @@ void TestFacturiDocumente::stornoFurnizor()
     f.txtTert->setText(QStringLiteral("F1"));
     f.txtAgent->setTag(QStringLiteral("5"));
     f.txtSerie->setText(QStringLiteral("RF"));
-    f.txtDocument->setText(QStringLiteral("1"));
+    f.txtDocument->setText(QString::number(limita));
     apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
     QVERIFY(f.DocumentPornit());
-    QCOMPARE(c.DocumentCurent, QStringLiteral("RF 1"));
+    QCOMPARE(c.DocumentCurent, QStringLiteral("RF %1").arg(limita));
     const auto linii = f.LiniiFacturi->Linii();
     QCOMPARE(linii->NumarElemente(), 3);
     QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acest Storno Provine din  Avizul  cu Nr :  AF 9"));
