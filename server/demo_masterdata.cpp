@@ -15,15 +15,20 @@ void masterdata(const QSqlDatabase &db, int an)
         // offer in their product lookups (3), kept on their own goods accounts.
         QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel, Cont, [Cont Cheltuiala], [Cont Venit]) VALUES"
                        " ('MARFA', 3, '371', '607', '707'), ('MATERII', 1, '301', '601', '7588'),"
-                       " ('PRODUS FINIT', 3, '345', '711', '701'), ('SERVICII', 5, '', '628', '704')"),
+                       " ('PRODUS FINIT', 3, '345', '711', '701'), ('SERVICII', 5, '', '628', '704'),"
+                       // Returnable packaging (pallets, crates) travels with the goods and
+                       // comes back: the kind (8) that temporary exports and imports carry.
+                       " ('AMBALAJE', 8, '381', '608', '708')"),
         QStringLiteral("INSERT INTO TVA (TVA, DenumireTVA, [Cont Tva Deductibil]) VALUES"
                        " (19, 'Cota standard', '4426'), (9, 'Cota redusa', '4426'), (0, 'Scutit', '')"),
         QStringLiteral("INSERT INTO GrupeProdus ([Grupa Produs], Discount) VALUES ('ALIMENTE', 0), ('NEALIMENTARE', 5)"),
         QStringLiteral("INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES"
-                       " ('LACTATE', 'ALIMENTE'), ('PANIFICATIE', 'ALIMENTE'), ('CURATENIE', 'NEALIMENTARE')"),
+                       " ('LACTATE', 'ALIMENTE'), ('PANIFICATIE', 'ALIMENTE'), ('CURATENIE', 'NEALIMENTARE'),"
+                       " ('AMBALAJE', 'NEALIMENTARE')"),
         QStringLiteral("INSERT INTO UnitateVanzare ([Unitate De Vanzare]) VALUES ('BUC'), ('KG'), ('L')"),
         QStringLiteral("INSERT INTO [Cod Vamal] ([Cod Vamal], Descriere) VALUES"
-                       " ('04011010', 'Lapte'), ('19059090', 'Produse de panificatie'), ('34022090', 'Detergenti')"),
+                       " ('04011010', 'Lapte'), ('19059090', 'Produse de panificatie'), ('34022090', 'Detergenti'),"
+                       " ('44152020', 'Paleti din lemn'), ('39231000', 'Lazi din plastic')"),
         QStringLiteral("INSERT INTO CPP (P, Denumire) VALUES ('LACTA', 'Lacta SA'), ('PANIF', 'Panif SRL'),"
                        " ('CASA', 'Productie proprie')"),
         QStringLiteral("INSERT INTO [Tip Client] ([Tip Client], Descriere) VALUES ('EN', 'En gros'), ('EN DETAIL', 'En detail')"),
@@ -38,7 +43,7 @@ void masterdata(const QSqlDatabase &db, int an)
         QStringLiteral("INSERT INTO zContaSubGrupa (SubGrupa, Grupa, Denumire) VALUES ('37', '3', 'Marfuri'),"
                        " ('40', '4', 'Furnizori'), ('41', '4', 'Clienti'), ('44', '4', 'Bugetul statului'),"
                        " ('51', '5', 'Conturi la banci'), ('53', '5', 'Casa'), ('30', '3', 'Stocuri de materii si materiale'),"
-                       " ('34', '3', 'Produse'), ('60', '6', 'Cheltuieli privind stocurile'),"
+                       " ('34', '3', 'Produse'), ('38', '3', 'Ambalaje'), ('60', '6', 'Cheltuieli privind stocurile'),"
                        " ('62', '6', 'Cheltuieli cu alte servicii executate de terti'), ('70', '7', 'Cifra de afaceri'),"
                        " ('71', '7', 'Venituri aferente costului productiei'), ('75', '7', 'Alte venituri din exploatare'),"
                        " ('12', '1', 'Rezultatul exercitiului'), ('42', '4', 'Personal si conturi asimilate'),"
@@ -73,8 +78,12 @@ void masterdata(const QSqlDatabase &db, int an)
                            " ('766', 'Venituri din dobanzi', '', 0, ?, '76'),"
                            " ('121', 'Profit sau pierdere', '', 0, ?, '12'),"
                            " ('421', 'Personal - salarii datorate', '', 0, ?, '42'),"
-                           " ('641', 'Cheltuieli cu salariile personalului', '', 0, ?, '64')"),
-            QVariantList(26, inceput));
+                           " ('641', 'Cheltuieli cu salariile personalului', '', 0, ?, '64'),"
+                           // and the returnable packaging's accounts.
+                           " ('381', 'Ambalaje', '', 0, ?, '38'),"
+                           " ('608', 'Cheltuieli privind ambalajele', '', 0, ?, '60'),"
+                           " ('708', 'Venituri din activitati diverse', '', 0, ?, '70')"),
+            QVariantList(29, inceput));
 
     executa(db,
             QStringLiteral("INSERT INTO Agenti (Agent, [Denumire Agent], [De La], [Telefon Serviciu], [Telefon Acasa],"
@@ -103,7 +112,11 @@ void masterdata(const QSqlDatabase &db, int an)
                        " ('S1', 'Transport', ' ', ' ', ' ', 'SERVICII', '', 'CURATENIE', 19, '', 100, 'BUC', 1, '34022090',"
                        " 'CASA', 0),"
                        " ('K1', 'Detergent vechi', ' ', ' ', ' ', 'MARFA', '', 'CURATENIE', 19, '', 15, 'BUC', 20,"
-                       " '34022090', 'CASA', 1)"),
+                       " '34022090', 'CASA', 1),"
+                       " ('AB1', 'Palet EUR', ' ', ' ', ' ', 'AMBALAJE', '', 'AMBALAJE', 19, 'PALET EUR', 45, 'BUC', 1,"
+                       " '44152020', 'CASA', 0),"
+                       " ('AB2', 'Lada plastic paine', ' ', ' ', ' ', 'AMBALAJE', '', 'AMBALAJE', 19, 'LADA', 18, 'BUC', 1,"
+                       " '39231000', 'PANIF', 0)"),
         // The products' trigger made the rows with zeros; these two carry January's figures.
         QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
                        " PretDescarcare, Pump) VALUES"

@@ -21,6 +21,7 @@ void shell(const QSqlDatabase &db, int /*an*/)
     };
     const Stoc stocuri[] = {
         {"P1", 1000, 100}, {"P2", 1000, 0}, {"M1", 50, 0}, {"PF1", 0, 0}, {"S1", 0, 0}, {"K1", 0, 0},
+        {"AB1", 40, 0}, {"AB2", 300, 0},
     };
     for (const Stoc &s : stocuri) {
         const double cantitati[] = {s.depozit1, s.depozit2, 0};

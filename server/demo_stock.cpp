@@ -53,7 +53,8 @@ void stock(const QSqlDatabase &db, int an)
     executaToate(db, {
         // The quantities demo_shell opens depots 1 and 2 with.
         QStringLiteral("WITH o(d, cod, q, c) AS (VALUES ('SOLD INITIAL 1', 'P1', 1000, 1), ('SOLD INITIAL 1', 'P2', 1000, 2),"
-                       " ('SOLD INITIAL 1', 'M1', 50, 3), ('SOLD INITIAL 2', 'P1', 100, 1))"
+                       " ('SOLD INITIAL 1', 'M1', 50, 3), ('SOLD INITIAL 1', 'AB1', 40, 4),"
+                       " ('SOLD INITIAL 1', 'AB2', 300, 5), ('SOLD INITIAL 2', 'P1', 100, 1))"
                        " INSERT INTO LiniiBonC (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt)"
                        " SELECT o.d, p.[Cod Produs], p.[Denumire Produs], o.q, coalesce(p.[Pret Vanzare], 0), o.c"
                        " FROM o INNER JOIN CoduriProdus p ON p.[Cod Produs] = o.cod"),

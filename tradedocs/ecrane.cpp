@@ -133,8 +133,26 @@ void produsCustodie(const shell::RandAles &rand)
         ModulSubrutine::ArataEroarea(e);
         return;
     }
-    f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), cantitate, Numar(rand, 5), Numar(rand, 7), 0,
-                               Numar(rand, 4), 4, false);
+    if (!f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), cantitate, Numar(rand, 5), Numar(rand, 7), 0,
+                                    Numar(rand, 4), 4, false)) {
+        // The grid refused the line (its line limit, after its message): what was booked for
+        // it goes back, or the partner's custody or consignment stays held by a line nobody
+        // sees and a custody invoice's depot stays short of it.
+        try {
+            shell::TranzactieStoc tranzactie;
+            if (rezervare > 0)
+                l.Execute(QStringLiteral("DELETE FROM Prod WHERE Document = ? AND Crt = ?"),
+                          {c.DocumentCurent, rezervare});
+            if (cantitate > 0 && ec == 72) {
+                double inapoi = cantitate;
+                ModulSubrutine::MiscaStocul(true, Celula(rand, 1), cantitate, inapoi);
+            }
+            tranzactie.commit();
+        } catch (const platform::Eroare &e) {
+            ModulSubrutine::ArataEroarea(e);
+        }
+        return;
+    }
     // The line may land elsewhere than after the last booked one (after a text line, in a
     // blank line inserted higher up): the booking takes the line's number, which the later
     // quantity changes and removals name.

@@ -78,10 +78,22 @@ QList<RandLinie> citesteLinii(const QString &sql, const QVariantList &valori)
 
 bool felStocat(int fel) { return fel == 0 || fel == 1 || fel == 3 || fel == 4 || fel == 7; }
 
+// The lines of a document that exists (a stored one, or the origin of a new one, such as an
+// order of more than 200 lines) all go in, whatever the grid's limit is at that moment: the
+// limit is for typing, and a line refused here would be lost at the next save, its goods
+// already moved. The caller sets the limit for typing afterwards.
+void faLocPentru(platform::linegrids::GrilaLiniiFactura &grila, int linii)
+{
+    const int necesare = grila.Linii()->NumarElemente() + linii;
+    if (grila.NrLiniiDoc() < necesare)
+        grila.setNrLiniiDoc(necesare);
+}
+
 // A document's stored lines into the grid, in one fill (one layout and one totals event).
 void puneLiniile(platform::linegrids::GrilaLiniiFactura &grila, const QList<RandLinie> &randuri, bool cuPretAchizitie)
 {
     const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(&grila);
+    faLocPentru(grila, int(randuri.size()));
     for (const RandLinie &r : randuri) {
         if (cuPretAchizitie)
             grila.PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
@@ -386,6 +398,7 @@ void Facturi::PreiaLiniileOriginii()
         DinAviz.clear();
 
     StergeLinii();
+    faLocPentru(*LiniiFacturi, int(randuri.size()) + 1);
     LiniiFacturi->PuneLinie(text, QStringLiteral(";"), 0, 0, 0, 0, 0, 100, true);
     double accize = 0, neta = 0, tva = 0;
     for (int i = 0; i < randuri.size(); ++i) {

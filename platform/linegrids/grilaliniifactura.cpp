@@ -18,21 +18,24 @@ GrilaLiniiFactura::GrilaLiniiFactura(QWidget *parent) : GrilaLiniiBaza(parent)
     setTitluNumere(QStringLiteral("Crt"));
 }
 
-void GrilaLiniiFactura::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate,
+bool GrilaLiniiFactura::PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate,
                                   double Pret, double Discount, double Accize, double Tva, quint8 Fel, bool flag,
                                   const QString &arg10, double arg11)
 {
     inregistreaza(QStringLiteral("PuneLinie"),
                   {CodProdus, DenumireProdus, Cantitate, Pret, Discount, Accize, Tva, int(Fel), flag, arg10, arg11});
     RandDocument *rand = puneLinie(CodProdus, DenumireProdus, Cantitate, Pret, Discount, Accize, Tva, Fel, flag);
-    if (!rand || rand->esteText())
-        return;
+    if (!rand)
+        return false;
+    if (rand->esteText())
+        return true;
     if (EsteClasaValuta(ClasaDoc())) {
         rand->setCodVamal(arg10);
         rand->setTaxaVamala(arg11);
     } else {
         rand->setPretAchizitie(arg11);
     }
+    return true;
 }
 
 void GrilaLiniiFactura::PregatesteCustodie()

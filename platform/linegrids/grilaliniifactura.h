@@ -37,8 +37,9 @@ public:
 
     // Appends a line (see GrilaLiniiBaza::puneLinie for `flag` false and text lines).
     // Arguments 10 and 11: customs code and customs duty in the currency classes; in every
-    // other class argument 10 is ignored and 11 is the line's purchase price.
-    void PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate, double Pret,
+    // other class argument 10 is ignored and 11 is the line's purchase price. False when the
+    // grid refused the line (its line limit): a caller that booked anything for it undoes that.
+    bool PuneLinie(const QString &CodProdus, const QString &DenumireProdus, double Cantitate, double Pret,
                    double Discount, double Accize, double Tva, quint8 Fel, bool flag,
                    const QString &arg10 = {}, double arg11 = 0);
 

@@ -37,9 +37,12 @@ private Q_SLOTS:
     void facturaDinComanda();
     void facturaDinComandaInValuta();
     void facturaDinAviz();
+    void stornoFurnizor_data();
     void stornoFurnizor();
     void custodieSiConsignatie();
     void rezervarileUrmeazaLiniile();
+    void alegereRefuzataDeGrila_data();
+    void alegereRefuzataDeGrila();
 
 private:
     // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
@@ -471,6 +474,57 @@ void TestFacturiDocumente::rezervarileUrmeazaLiniile()
     m->executa(QStringLiteral("DELETE FROM Prod"));
 }
 
+void TestFacturiDocumente::alegereRefuzataDeGrila_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("tert");
+    QTest::addColumn<int>("depozit");
+    QTest::addColumn<QString>("cod");
+    QTest::newRow("custody invoice") << 72 << "C1" << 3 << "P1";
+    QTest::newRow("consignment invoice") << 82 << "F1" << 1 << "P2";
+}
+
+// A pick the grid refuses at its line limit leaves no booking behind, and a custody invoice's
+// depot keeps its stock: the server had booked the quantity before the grid said no.
+void TestFacturiDocumente::alegereRefuzataDeGrila()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, tert);
+    QFETCH(int, depozit);
+    QFETCH(QString, cod);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
+                              " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AC 1', 1, 'P1', 'Lapte', 6, 10, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
+                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
+                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
+    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    const QString stocSql = QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit);
+    const double stocInainte = m->valoare(stocSql, {cod}).toDouble();
+    Facturi &f = m->deschide(ec);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = quint8(depozit);
+    c.DocumentCurent = QStringLiteral("FX 70");
+    f.txtTert->setText(tert);
+    GrilaLiniiBaza &g = *f.LiniiFacturi;
+    g.Activeaza(true);
+    g.setNrLiniiDoc(1);
+    // The one line the document may hold is taken by a text line, so the pick finds no room.
+    f.LiniiFacturi->PuneLinie(QStringLiteral("Conform contract"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);
+    const QString lista = ec == 72 ? QStringLiteral("Produse Custodie") : QStringLiteral("Produse Consignatie");
+    const QStringList celule{"", cod, "Produs", "5", "19", "2", "0", "0", tert};
+    shell::ramuraCautare(lista)(shell::RandAles{lista, celule.join(QLatin1Char(';')), celule, &f});
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Numarul maxim de linii a fost atins !"));
+    QCOMPARE(g.Linii()->NumarElemente(), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Prod WHERE Document = 'FX 70' AND Crt > 0")).toInt(), 0);
+    QCOMPARE(m->valoare(stocSql, {cod}).toDouble(), stocInainte);
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+}
+
 // ---- reached from the document browser -------------------------------------------------------
 
 void TestFacturiDocumente::dinBrowserSiInapoi()
@@ -644,16 +698,29 @@ void TestFacturiDocumente::facturaDinAviz()
 
 // ---- a supplier delivery note reversed -------------------------------------------------------
 
+void TestFacturiDocumente::stornoFurnizor_data()
+{
+    QTest::addColumn<int>("limita");
+    QTest::newRow("fresh grid") << 200;
+    // An origin with more lines than the grid's limit (an order of more than 200 lines, shown
+    // here with a limit of 1): no line is cut, or its goods would leave the depot with no line
+    // to show for them.
+    QTest::newRow("origin longer than the limit") << 1;
+}
+
 void TestFacturiDocumente::stornoFurnizor()
 {
+    QFETCH(int, limita);
     m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
-                              " [Valoare TVA], Accize, Transferat) VALUES ('AF 9', 55, 1, '2009-03-05', 'F1', 30, 5.7, 0, 'T')"));
+                              " [Valoare TVA], Accize, Transferat) VALUES ('AF 9', 55, 1, '2009-03-05', 'F1', 30, 5.7, 0, 'T')"
+                              " ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
-                              " Discount, TVA, Accize) VALUES ('AF 9', 1, 'P3', 'Unt', 3, 10, 0, 19, 0)"));
-    m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4')"));
+                              " Discount, TVA, Accize) VALUES ('AF 9', 1, 'P3', 'Unt', 3, 10, 0, 19, 0) ON CONFLICT DO NOTHING"));
+    m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
     ContextDocument &c = ModulSubrutine::Context();
     Facturi &f = m->deschide(56);
+    f.LiniiFacturi->setNrLiniiDoc(limita);
     c.InModificare = true;
     c.DepozitCurent = 1;
     c.DataDocCurent = QDate(2009, 3, 20);
@@ -663,10 +730,10 @@ void TestFacturiDocumente::stornoFurnizor()
     f.txtTert->setText(QStringLiteral("F1"));
     f.txtAgent->setTag(QStringLiteral("5"));
     f.txtSerie->setText(QStringLiteral("RF"));
-    f.txtDocument->setText(QStringLiteral("1"));
+    f.txtDocument->setText(QString::number(limita));
     apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
     QVERIFY(f.DocumentPornit());
-    QCOMPARE(c.DocumentCurent, QStringLiteral("RF 1"));
+    QCOMPARE(c.DocumentCurent, QStringLiteral("RF %1").arg(limita));
     const auto linii = f.LiniiFacturi->Linii();
     QCOMPARE(linii->NumarElemente(), 3);
     QCOMPARE(linii->Element(1)->Text(), QStringLiteral("Acest Storno Provine din  Avizul  cu Nr :  AF 9"));
