@@ -262,9 +262,13 @@ void FereastraMdi::raiseOutsideWindow() {
 // the frame, inactive, would hear nothing of its controls' focus, its active control would stay
 // the one of the last window opened, and the next Escape or return of the focus would land there.
 // A modal dialog is no longer the active window when its hide is heard, hence the last window
-// activated, kept as it was activated.
+// activated, kept as it was activated. A window closing right after a message box gave it the
+// activation back (a lookup's pick that asks something first) goes before that activation is
+// heard: the last window activated is then the box, gone, and the closing window hands on too.
 void FereastraMdi::giveBackActivation(QWidget *closing) {
-    if (closing == this || !closing->isWindow() || closing != lastActivated_)
+    if (closing == this || !closing->isWindow())
+        return;
+    if (closing != lastActivated_ && lastActivated_ && lastActivated_->isVisible())
         return;
     QWidget *active = QApplication::activeWindow();
     if (active && active != closing)

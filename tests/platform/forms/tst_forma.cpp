@@ -19,6 +19,8 @@
 #include "platform/os/fakes/fakeos.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMdiArea>
 #include <QPointer>
 #include <QShortcut>
@@ -493,6 +495,36 @@ private Q_SLOTS:
         send();
         QVERIFY(reached > 0 || seen.events > 0);
         QCOMPARE(focusEvents, 0);
+        f.Unload();
+    }
+
+    // A lookup's pick may ask something in a message box and close the lookup at once: the box
+    // hands the activation back to the lookup, which goes before that activation is heard. The
+    // frame is active afterwards all the same; on a bare X server no window was, and the screen's
+    // controls heard no GotFocus (no focus colour) until the next outside window came and went.
+    void activationBackAfterBoxAndOutsideWindowClosing() {
+        FereastraMdi frame;
+        frame.resize(800, 600);
+        Fisa f;
+        f.Load();
+        QVERIFY(showActive(&frame));
+        Fereastra outside(&frame);
+        QVERIFY(showActive(&outside));
+        {
+            QDialog box(&frame);
+            QTimer::singleShot(0, &box, [&box] {
+                QTest::qWaitForWindowActive(&box);
+                box.accept();
+            });
+            box.exec();
+        }
+        outside.activateWindow();
+        outside.close();
+        QTRY_COMPARE(QApplication::activeWindow(), &frame);
+        int got = 0;
+        QObject::connect(f.txt(1), &TextBox::GotFocus, &frame, [&got] { ++got; });
+        f.txt(1)->SetFocus();
+        QTRY_COMPARE(got, 1);
         f.Unload();
     }
 
