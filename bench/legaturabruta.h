@@ -115,8 +115,8 @@ public:
     {
         if (!pg_)
             return executa(QStringLiteral("BEGIN IMMEDIATE"));
-        executa(QStringLiteral("BEGIN"));
-        executa(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmora:%1'))").arg(schema));
+        // In one round trip, as the program asks for both.
+        executa(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('velmora:%1'))").arg(schema));
     }
 
     // The rows of a save written in a run, as the program writes them: on PostgreSQL the

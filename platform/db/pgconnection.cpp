@@ -497,16 +497,53 @@ void PgConnection::rollbackQuietly() {
 }
 
 void PgConnection::begin(int timeoutSeconds) {
-    Result r(exec("BEGIN"));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        throw pgEroare(r.get(), conn_, server_, false);
     const QByteArray key = QStringLiteral("velmora:%1").arg(schema_).toUtf8();
     const char *values[] = {key.constData()};
+    static const char *const tryLock = "SELECT pg_try_advisory_xact_lock(hashtext($1))";
+    // BEGIN and the first try for the lock go in one round trip: a save or a line change that
+    // finds the lock free (nearly always) waits for the server once, not twice.
+    Result begun;
+    Result lock;
+    {
+        PQenterPipelineMode(conn_);
+        const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                          PQsendQueryParams(conn_, tryLock, 1, nullptr, values, nullptr, nullptr, 0) &&
+                          PQpipelineSync(conn_);
+        // Each statement's result, a null after each, and the end of the pipeline.
+        for (int idle = 0; sent && idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+            PGresult *r = PQgetResult(conn_);
+            if (!r) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (!begun)
+                begun.reset(r);
+            else if (!lock)
+                lock.reset(r);
+            else
+                PQclear(r);
+        }
+        PQexitPipelineMode(conn_);
+    }
+    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK) {
+        if (!begun)
+            PQconsumeInput(conn_);   // a session already gone says so here
+        const Eroare e = pgEroare(begun.get(), conn_, server_, false);
+        const PGTransactionStatusType status = PQtransactionStatus(conn_);
+        if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
+            rollbackQuietly();
+        throw e;
+    }
     const auto since = std::chrono::steady_clock::now();
     const qint64 limit = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : LLONG_MAX;
     for (int attempt = 0;; ++attempt) {
-        Result lock(PQexecParams(conn_, "SELECT pg_try_advisory_xact_lock(hashtext($1))", 1, nullptr, values,
-                                 nullptr, nullptr, 0));
+        if (attempt > 0)
+            lock.reset(PQexecParams(conn_, tryLock, 1, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(lock.get()) != PGRES_TUPLES_OK) {
             const Eroare e = pgEroare(lock.get(), conn_, server_, false);
             rollbackQuietly();
