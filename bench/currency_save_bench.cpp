@@ -168,18 +168,22 @@ public:
             s->lega(1, k);
             ruleaza(*s);
         }
+        // The rows of a run (centre rows, lines, note lines) sent together, as the program sends them.
+        db.incepeSeria();
         for (int i = 1; i <= Linii; ++i)
             for (int tip = 0; tip <= 1; ++tip) {
                 ycr.lega(1, k);
                 ycr.lega(2, i);
                 ycr.lega(3, tip ? "X" : "CC");
                 ycr.lega(4, tip);
-                ruleaza(ycr);
+                ycr.trimiteInSerie();
             }
+        db.incheieSeria();
         for (bench::InstructiuneBruta *s : {&stergeText, &stergeLinii, &stare}) {
             s->lega(1, k);
             ruleaza(*s);
         }
+        db.incepeSeria();
         for (int i = 1; i <= Linii; ++i) {
             bench::InstructiuneBruta &s = i % 10 == 0 ? text : linie;
             s.lega(1, k);
@@ -189,8 +193,9 @@ public:
                 s.lega(2, double(i));
                 s.lega(3, i);
             }
-            ruleaza(s);
+            s.trimiteInSerie();
         }
+        db.incheieSeria();
         cap.lega(1, k);
         ruleaza(cap);
         long maxim = 0;
@@ -202,14 +207,16 @@ public:
         capNir.lega(2, nir);
         ruleaza(capNir);
         int crt = 0;
+        db.incepeSeria();
         for (int i = 1; i <= Linii; ++i) {
             if (i % 10 == 0)
                 continue;
             linieNir.lega(1, k);
             linieNir.lega(2, double(i));
             linieNir.lega(3, ++crt);
-            ruleaza(linieNir);
+            linieNir.trimiteInSerie();
         }
+        db.incheieSeria();
         db.executa(QStringLiteral("COMMIT"));
         return bench::msDe(t);
     }

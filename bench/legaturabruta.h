@@ -115,8 +115,40 @@ public:
     {
         if (!pg_)
             return executa(QStringLiteral("BEGIN IMMEDIATE"));
-        executa(QStringLiteral("BEGIN"));
-        executa(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmora:%1'))").arg(schema));
+        // In one round trip, as the program asks for both.
+        executa(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('velmora:%1'))").arg(schema));
+    }
+
+    // The rows of a save written in a run, as the program writes them: on PostgreSQL the
+    // statements sent between incepeSeria and incheieSeria (InstructiuneBruta::trimiteInSerie)
+    // go to the server together and are answered together; on SQLite each runs as it is sent.
+    void incepeSeria()
+    {
+        if (pg_ && !PQenterPipelineMode(pg_))
+            esecBrut(QStringLiteral("pipeline"), PQerrorMessage(pg_));
+    }
+    void incheieSeria()
+    {
+        if (!pg_)
+            return;
+        if (!PQpipelineSync(pg_))
+            esecBrut(QStringLiteral("pipeline"), PQerrorMessage(pg_));
+        for (;;) {
+            PGresult *r = PQgetResult(pg_);
+            if (!r && PQstatus(pg_) != CONNECTION_OK)
+                esecBrut(QStringLiteral("pipeline"), PQerrorMessage(pg_));
+            if (!r)
+                continue;   // the end of one statement's results
+            const ExecStatusType s = PQresultStatus(r);
+            if (s == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+                esecBrut(QStringLiteral("pipeline"), PQresultErrorMessage(r));
+            PQclear(r);
+        }
+        PQexitPipelineMode(pg_);
     }
 
 private:
@@ -225,6 +257,21 @@ public:
             rand_ = -1;
         }
         return ++rand_ < PQntuples(rez_);
+    }
+    // Sends a statement without rows inside the connection's series (LegaturaBruta::incepeSeria);
+    // on SQLite it runs now. The bound values stay for the next.
+    void trimiteInSerie()
+    {
+        if (st_) {
+            ruleaza();
+            reseteaza();
+            return;
+        }
+        std::vector<const char *> p;
+        for (const auto &v : valori_)
+            p.push_back(v ? v->constData() : nullptr);
+        if (!PQsendQueryPrepared(l_.pg(), nume_.constData(), int(p.size()), p.data(), nullptr, nullptr, 0))
+            esecBrut(sql_, PQerrorMessage(l_.pg()));
     }
     // Runs a statement without rows.
     void ruleaza()

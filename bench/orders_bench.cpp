@@ -92,6 +92,8 @@ public:
         antet.lega(1, document);
         antet.ruleaza();
         antet.reseteaza();
+        // The lines sent together, as the program sends them.
+        db.incepeSeria();
         for (int i = 1; i <= kLinii; ++i) {
             linie.lega(1, i);
             linie.lega(2, QStringLiteral("P%1").arg(i));
@@ -99,9 +101,9 @@ public:
             linie.lega(4, 1.5 + i);
             linie.lega(5, double(i));
             linie.lega(6, document);
-            linie.ruleaza();
-            linie.reseteaza();
+            linie.trimiteInSerie();
         }
+        db.incheieSeria();
         db.executa(QStringLiteral("COMMIT"));
         return bench::msDe(t);
     }

@@ -4,7 +4,8 @@
 // the stock, the lock released, the commit, the note form opened with its lines and their sale
 // prices) beside the raw
 // engine (legaturabruta.h: sqlite3 on the folder's file, libpq on PostgreSQL) running the same
-// reads and writes, statement for statement, in one write transaction on the same database; and the same
+// reads and writes, statement for statement, in one write transaction on the same database (a
+// document's lines sent together, as the program sends them); and the same
 // save answered No (no note). The sides take turns, round after round; prints, last,
 // "save 200 lines without note : raw sqlite = <ratio>, <n> ms" and the same "with note" ("raw
 // postgresql" on PostgreSQL; the ratio of the medians, the time the editor's median).
@@ -206,6 +207,7 @@ public:
         db.incepeScrierea();
         ruleaza(stergeText, {cheie});
         ruleaza(stare, {cuNota ? "T" : "N", cheie});
+        db.incepeSeria();
         for (int i = 1; i <= Linii; ++i) {
             const auto &[cod, denumire] = produse_.at(i - 1);
             linie.lega(1, cheie);
@@ -217,9 +219,9 @@ public:
             linie.lega(7, tva);
             linie.lega(8, zero);
             linie.lega(9, zero);
-            linie.ruleaza();
-            linie.reseteaza();
+            linie.trimiteInSerie();
         }
+        db.incheieSeria();
         cap.lega({ModulSubrutine::NumarStocat(Linii * 30), zero, zero, QStringLiteral(":::::::"), QVariant(), 1, 5,
                   QString(), QStringLiteral("F1"), QStringLiteral("Beta SA"), QString::fromUtf8(cheie)});
         cap.ruleaza();
@@ -236,6 +238,7 @@ public:
                        ModulSubrutine::NumarStocat(Linii * 30 * 0.19), zero, zero});
             nota.ruleaza();
             nota.reseteaza();
+            db.incepeSeria();
             for (int i = 1; i <= Linii; ++i) {
                 const auto &[cod, denumire] = produse_.at(i - 1);
                 linieNota.lega(1, cheie);
@@ -246,9 +249,9 @@ public:
                 linieNota.lega(6, i);
                 linieNota.lega(7, 0);
                 linieNota.lega(8, tva);
-                linieNota.ruleaza();   // the depot's trigger moves the stock
-                linieNota.reseteaza();
+                linieNota.trimiteInSerie();   // the depot's trigger moves the stock
             }
+            db.incheieSeria();
         }
         ruleaza(elibereaza, {cheie, "PC1"});
         ruleaza(stergeMiscari, {"PC1", cheie});

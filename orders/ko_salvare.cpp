@@ -76,17 +76,20 @@ KO::Rezultat KO::salveaza()
                 return;
             s.legatura.Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {document});
         }
-        const platform::db::Legatura::ScriereInSerie serie(s.legatura);
+        QList<QVariantList> randuri;
+        randuri.reserve(linii->NumarElemente());
         for (int i = 1; i <= linii->NumarElemente(); ++i) {
             const auto *r = linii->Element(i);
             // A text line keeps its text where a product's name stands, with no code.
             const bool text = r->esteText();
-            s.legatura.Execute(QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document)"
-                                              " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {r->Crt(), text ? QString() : r->CodProdus(), text ? r->Text() : r->DenumireProdus(),
-                                ModulSubrutine::NumarStocat(r->pretNeconvertit()),
-                                ModulSubrutine::NumarStocat(r->Cantitate()), r->FlagC() != 0 ? 1 : 0, document});
+            randuri.append({r->Crt(), text ? QString() : r->CodProdus(), text ? r->Text() : r->DenumireProdus(),
+                            ModulSubrutine::NumarStocat(r->pretNeconvertit()), ModulSubrutine::NumarStocat(r->Cantitate()),
+                            r->FlagC() != 0 ? 1 : 0, document});
         }
+        const platform::db::Legatura::ScriereInSerie serie(s.legatura);
+        s.legatura.ExecuteRanduri(QStringLiteral("INSERT INTO CL (Crt, Cod, Denumire, Pret, Cantitate, C, Document)"
+                                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                  randuri);
     });
     if (!scris)
         return Rezultat::Eroare;

@@ -59,8 +59,7 @@ void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, 
         semne << QStringLiteral("?");
     const QString sql = inceput + QLatin1Char('(') + semne.join(QStringLiteral(", ")) + QLatin1Char(')');
     const platform::db::Legatura::ScriereInSerie serie(legatura);
-    for (const QVariantList &rand : randuri)
-        legatura.Execute(sql, rand);
+    legatura.ExecuteRanduri(sql, randuri);
 }
 
 // ---- header and lines of a trade document ------------------------------------------------------
@@ -312,11 +311,14 @@ void scrieCentre(platform::db::Legatura &legatura, bool rescrie, const AntetCent
                      {a.document, dataSql(a.data), a.cod, a.denumire, a.ec, a.cont});
     const QString sql = QStringLiteral("INSERT INTO YCR (Document, CrtD, CodD, DenumireD, Crt, CodC, Valoare, Tip)"
                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    const platform::db::Legatura::ScriereInSerie serie(legatura);
+    QList<QVariantList> valori;
+    valori.reserve(randuri.size() * 2);
     for (const RandCentru &r : randuri) {
-        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru, suma(r.valoare), 0});
-        legatura.Execute(sql, {a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru2, suma(r.valoare), 1});
+        valori.append({a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru, suma(r.valoare), 0});
+        valori.append({a.document, r.crtLinie, r.codLinie, r.denumireLinie, r.crt, r.codCentru2, suma(r.valoare), 1});
     }
+    const platform::db::Legatura::ScriereInSerie serie(legatura);
+    legatura.ExecuteRanduri(sql, valori);
 }
 
 void scrieLiniiText(platform::db::Legatura &legatura, const QString &document, const QList<LinieText> &linii)

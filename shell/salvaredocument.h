@@ -30,7 +30,8 @@ namespace shell {
 // once, runs per row: with row triggers on the table (the stock moves) SQLite copies a
 // many-row VALUES list into a temporary table first, which made it slower than single rows.
 // The rows are a save's: a failed one fails the save, whose guard rolls back the transaction
-// (on PostgreSQL they run without a savepoint each; see Legatura::ScriereInSerie).
+// (on PostgreSQL they run without a savepoint each and go to the server together; see
+// Legatura::ScriereInSerie and Legatura::ExecuteRanduri).
 void insereazaRanduri(platform::db::Legatura &legatura, const QString &inceput, const QList<QVariantList> &randuri);
 
 // ---- header and lines of a trade document ------------------------------------------------------

@@ -309,6 +309,48 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
     return outcome;
 }
 
+long Legatura::ExecuteRanduri(const QString &sql, const QList<QVariantList> &randuri) {
+    long total = 0;
+    if (motor_ == Motor::PostgreSQL && scrieriInSerie_ > 0 && isOpen()) {
+        const auto observers = observers_;
+        const auto inchis = std::make_shared<Recordset>();
+        detail::RunOptions options;
+        options.timeoutSeconds = effectiveTimeout(-1);
+        options.withoutSavepoint = true;
+        qsizetype raspunse = 0;
+        try {
+            const bool ruleaza = pg_->runSeries(
+                sql, randuri, options,
+                [&](qsizetype i) {
+                    for (StatementObserver *o : observers)
+                        o->beforeStatement(sql, randuri.at(i));
+                },
+                [&](qsizetype i, long schimbate) {
+                    raspunse = i + 1;
+                    total += schimbate;
+                    for (StatementObserver *o : observers)
+                        o->afterStatement(sql, randuri.at(i), schimbate, nullptr);
+                    emitComplete(schimbate, nullptr, adStatusOK, nullptr, inchis.get());
+                });
+            if (ruleaza)
+                return total;
+        } catch (const Eroare &e) {
+            if (raspunse < randuri.size()) {
+                for (StatementObserver *o : observers)
+                    o->afterStatement(sql, randuri.at(raspunse), -1, &e);
+            }
+            emitComplete(-1, &e, adStatusErrorsOccurred, nullptr, nullptr);
+            throw;
+        }
+    }
+    for (const QVariantList &rand : randuri) {
+        long schimbate = 0;
+        Execute(sql, rand, &schimbate);
+        total += std::max(schimbate, 0L);
+    }
+    return total;
+}
+
 void Legatura::Parcurge(const QString &sql, const QVariantList &values,
                         const std::function<void(const RandCitit &)> &rand) {
     runStatement(sql, values, effectiveTimeout(-1), false, &rand);

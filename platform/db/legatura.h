@@ -130,6 +130,14 @@ public:
     std::shared_ptr<Recordset> Execute(const QString &sql, const QVariantList &values,
                                        long *recordsAffected = nullptr);
 
+    // Runs the statement `sql` once for each row of `randuri` (its values bound as Execute
+    // binds them), for the rows of a save written in a run (ScriereInSerie): on PostgreSQL
+    // they go to the server together and are answered together, one round trip where each row
+    // paid one; elsewhere, or for a statement that cannot go so, one Execute a row. Observers
+    // and completions per row as Execute. Answers the rows changed, in all. The first row
+    // refused raises its error and the rows after it are not written.
+    long ExecuteRanduri(const QString &sql, const QList<QVariantList> &randuri);
+
     // Runs a reading and hands each row to `rand` as SQLite steps it, keeping none: for work
     // that needs every row of a large reading once (a server procedure walking a whole table),
     // where a recordset would hold them all. Observers, time-out and errors as Execute; no

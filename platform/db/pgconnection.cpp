@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
 #include <thread>
 #include <utility>
@@ -496,16 +497,53 @@ void PgConnection::rollbackQuietly() {
 }
 
 void PgConnection::begin(int timeoutSeconds) {
-    Result r(exec("BEGIN"));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        throw pgEroare(r.get(), conn_, server_, false);
     const QByteArray key = QStringLiteral("velmora:%1").arg(schema_).toUtf8();
     const char *values[] = {key.constData()};
+    static const char *const tryLock = "SELECT pg_try_advisory_xact_lock(hashtext($1))";
+    // BEGIN and the first try for the lock go in one round trip: a save or a line change that
+    // finds the lock free (nearly always) waits for the server once, not twice.
+    Result begun;
+    Result lock;
+    {
+        PQenterPipelineMode(conn_);
+        const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                          PQsendQueryParams(conn_, tryLock, 1, nullptr, values, nullptr, nullptr, 0) &&
+                          PQpipelineSync(conn_);
+        // Each statement's result, a null after each, and the end of the pipeline.
+        for (int idle = 0; sent && idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+            PGresult *r = PQgetResult(conn_);
+            if (!r) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (!begun)
+                begun.reset(r);
+            else if (!lock)
+                lock.reset(r);
+            else
+                PQclear(r);
+        }
+        PQexitPipelineMode(conn_);
+    }
+    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK) {
+        if (!begun)
+            PQconsumeInput(conn_);   // a session already gone says so here
+        const Eroare e = pgEroare(begun.get(), conn_, server_, false);
+        const PGTransactionStatusType status = PQtransactionStatus(conn_);
+        if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
+            rollbackQuietly();
+        throw e;
+    }
     const auto since = std::chrono::steady_clock::now();
     const qint64 limit = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : LLONG_MAX;
     for (int attempt = 0;; ++attempt) {
-        Result lock(PQexecParams(conn_, "SELECT pg_try_advisory_xact_lock(hashtext($1))", 1, nullptr, values,
-                                 nullptr, nullptr, 0));
+        if (attempt > 0)
+            lock.reset(PQexecParams(conn_, tryLock, 1, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(lock.get()) != PGRES_TUPLES_OK) {
             const Eroare e = pgEroare(lock.get(), conn_, server_, false);
             rollbackQuietly();
@@ -859,6 +897,96 @@ StatementOutcome PgConnection::run(const QString &sql, const QVariantList &value
             lostInTransaction_ = true;
         throw;
     }
+}
+
+bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows, const RunOptions &options,
+                             const std::function<void(qsizetype)> &before,
+                             const std::function<void(qsizetype, long)> &after) {
+    if (lostInTransaction_ || !conn_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS || rows.isEmpty())
+        return false;
+    const QString word = firstWord(sql);
+    if ((word != QLatin1String("INSERT") && word != QLatin1String("UPDATE") && word != QLatin1String("DELETE")) ||
+        columnsFollowTheTable(sql) || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive) ||
+        pg::instructiuni(sql).size() != 1)
+        return false;
+    if (registry_)
+        for (const auto &fn : registry_->tableFunctions())
+            if (sql.contains(fn->name, Qt::CaseInsensitive))
+                return false;
+    try {
+        LimitScope scope(limits_, options.timeoutSeconds, options.cancel);
+        if (options.cancel && options.cancel->load())
+            throw erori::anulata(kSursa);
+        deferTimeout(options.timeoutSeconds);
+        sendDeferredTimeout();
+        const Prepared *p = prepare(sql, false);
+        const int count = p->traducere.parametri;
+        PQenterPipelineMode(conn_);
+        // Whatever stops the sending (a row's values, an observer, the session gone) is thrown
+        // once the rows already sent are answered and the session is out of the pipeline.
+        std::optional<Eroare> stopped;
+        qsizetype sent = 0;
+        try {
+            for (; sent < rows.size(); ++sent) {
+                const QVariantList &row = rows.at(sent);
+                if (row.size() != count)
+                    throw Eroare(err::EroareSql,
+                                 QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.").arg(count).arg(row.size()),
+                                 kSursa);
+                before(sent);
+                const Valori valori(row, 0, count);
+                if (!PQsendQueryPrepared(conn_, p->name.constData(), count, valori.pointeri.data(), nullptr, nullptr, 0)) {
+                    PQconsumeInput(conn_);   // a session already gone says so here
+                    throw pgEroare(nullptr, conn_, server_, false);
+                }
+            }
+        } catch (const Eroare &e) {
+            stopped = e;
+        }
+        PQpipelineSync(conn_);
+        // Each row's answer (the first refused one, then the rest only reported aborted), a
+        // null after each, and the end of the pipeline.
+        std::vector<long> changed;
+        changed.reserve(std::size_t(sent));
+        PGresult *failed = nullptr;
+        bool ended = false;
+        for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+            PGresult *r = PQgetResult(conn_);
+            if (!r) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                ended = true;
+                break;
+            }
+            if (status == PGRES_COMMAND_OK && !failed) {
+                changed.push_back(std::atol(PQcmdTuples(r)));
+                PQclear(r);
+            } else if (!failed && status != PGRES_PIPELINE_ABORTED) {
+                failed = r;
+            } else {
+                PQclear(r);
+            }
+        }
+        PQexitPipelineMode(conn_);
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            after(qsizetype(i), changed[i]);
+        if (failed || !ended)
+            fail(failed);
+        if (stopped)
+            throw *stopped;
+        if (qsizetype(changed.size()) != sent)
+            fail(nullptr);
+    } catch (...) {
+        if (sessionLost())
+            lostInTransaction_ = true;
+        throw;
+    }
+    return true;
 }
 
 StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options) {

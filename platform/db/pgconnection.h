@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <utility>
@@ -98,6 +99,18 @@ public:
     // same way until the owner rolls back, so the rest of a half-done save never runs on its
     // own. While the server cannot be reached each statement tries again.
     StatementOutcome run(const QString &sql, const QVariantList &values, const RunOptions &options);
+
+    // The rows of a save written by one statement, once for each row of `rows`, inside a
+    // transaction and with no savepoint (see Legatura::ScriereInSerie): the rows go to the
+    // server together and their answers are read after the last one is sent, one round trip
+    // where each row paid one. `before(i)` runs as row i is sent and may throw to stop the
+    // series there (the rows sent are still answered first); `after(i, changed)` as its answer
+    // is read. The first row refused is thrown, the rows after it are not run and the
+    // transaction then takes nothing but its rollback. False, with nothing run, for what does
+    // not run this way (not one INSERT, UPDATE or DELETE, rows read back, a table function
+    // named, no transaction open): the caller runs the rows one by one.
+    bool runSeries(const QString &sql, const QList<QVariantList> &rows, const RunOptions &options,
+                   const std::function<void(qsizetype)> &before, const std::function<void(qsizetype, long)> &after);
 
     // A list read as an asynchronous list reads one, in steps that two threads may take in turn
     // (never at once): the thread that starts it (the GUI thread) sends it and waits a bounded

@@ -277,6 +277,64 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Parteneri")), 5);
     }
 
+    // The rows of one statement written together in a series: each row is written, counted and
+    // seen by the observers in its order; a refused row raises its own error with its values,
+    // the rows after it are not written, and the save's guard undoes the whole transaction.
+    // Outside a series (and outside a transaction) the rows go one by one, the same.
+    void rowsOfOneStatementWrittenTogether() {
+        struct Martor : StatementObserver {
+            QStringList inainte, dupa;   // the rows' first values (the transaction's own statements have none)
+            void beforeStatement(const QString &, const QVariantList &v) override {
+                if (!v.isEmpty())
+                    inainte << v.first().toString();
+            }
+            void afterStatement(const QString &, const QVariantList &v, long n, const platform::Eroare *e) override {
+                if (!v.isEmpty())
+                    dupa << v.first().toString() + (e ? QStringLiteral(" refuzat") : QStringLiteral(" %1").arg(n));
+            }
+        } martor;
+        const QString insert = QStringLiteral("INSERT INTO Parteneri VALUES (?, ?)");
+        const auto randuri = [](std::initializer_list<const char *> coduri) {
+            QList<QVariantList> r;
+            for (const char *cod : coduri)
+                r.append({QString::fromLatin1(cod), QStringLiteral("Serie")});
+            return r;
+        };
+        legatura->addStatementObserver(&martor);
+        {
+            Tranzactie tranzactie(*legatura);
+            const Legatura::ScriereInSerie serie(*legatura);
+            QCOMPARE(legatura->ExecuteRanduri(insert, randuri({"P1", "P2", "P3"})), 3L);
+            QCOMPARE(legatura->ExecuteRanduri(QStringLiteral("UPDATE Parteneri SET Nume = ? WHERE Cod = ?"),
+                                              {{QStringLiteral("Unu"), QStringLiteral("P1")},
+                                               {QStringLiteral("Nimeni"), QStringLiteral("P9")}}),
+                     1L);
+            tranzactie.commit();
+        }
+        QCOMPARE(count(QStringLiteral("Parteneri")), 3);
+        QCOMPARE(martor.inainte, (QStringList{"P1", "P2", "P3", "Unu", "Nimeni"}));
+        QCOMPARE(martor.dupa, (QStringList{"P1 1", "P2 1", "P3 1", "Unu 1", "Nimeni 0"}));
+
+        martor.inainte.clear();
+        martor.dupa.clear();
+        {
+            Tranzactie tranzactie(*legatura);
+            const Legatura::ScriereInSerie serie(*legatura);
+            QCOMPARE(errorNumberOf([&] { legatura->ExecuteRanduri(insert, randuri({"P4", "P2", "P5"})); }),
+                     err::IncalcareIntegritate);
+        }
+        QVERIFY(!legatura->inTransaction());
+        QCOMPARE(count(QStringLiteral("Parteneri")), 3);
+        QCOMPARE(martor.dupa.mid(0, 2), (QStringList{"P4 1", "P2 refuzat"}));
+        QVERIFY(!martor.dupa.join(QLatin1Char(' ')).contains(QLatin1String("P5")));
+
+        // One by one: outside a transaction each row is its own.
+        QCOMPARE(errorNumberOf([&] { legatura->ExecuteRanduri(insert, randuri({"P6", "P1", "P7"})); }),
+                 err::IncalcareIntegritate);
+        legatura->removeStatementObserver(&martor);
+        QCOMPARE(count(QStringLiteral("Parteneri")), 4);
+    }
+
     // A statement refused inside a transaction, then the rollback: the server refuses nothing
     // else on the way (the command time-out is not set in a transaction the server has given
     // up on), and the next statement runs under the time-out asked for.
