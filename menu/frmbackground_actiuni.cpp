@@ -43,8 +43,10 @@ void frmBackground::ExecutaOptiunea(const QString &cod) {
         }
 
         const QString litera = menu::literaDrept(cod);
-        if (!litera.isEmpty() && !ModulSubrutine::AreDrept(cod, litera))
-            return;   // AreDrept showed the refusal; the open options stay as they are
+        // A refusal is shown by the check and leaves the open options as they are; a check that
+        // cannot be asked (the server lost) is a failure like any other of the run.
+        if (!litera.isEmpty() && !ModulSubrutine::VerificaDreptul(cod, litera))
+            return;
 
         switch (*fel) {
         case menu::FelOptiune::Ecran: {

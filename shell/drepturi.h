@@ -12,4 +12,9 @@ namespace ModulSubrutine {
 // description is shown under "Eroare" and the answer is false, so nothing runs unchecked.
 bool AreDrept(const QString &nr, const QString &tip);
 
+// The same question for a caller with a failure path of its own (the menu's dispatcher): the
+// refusal is shown and answered false as above, but a call that fails reaches the caller as
+// the error, so it is shown the way that caller shows its failures.
+bool VerificaDreptul(const QString &nr, const QString &tip);
+
 }  // namespace ModulSubrutine

@@ -236,6 +236,7 @@ EditorOrdinLucru::EditorOrdinLucru(QWidget *parent) : QWidget(parent, Qt::Window
         } catch (const platform::Eroare &) {
         }
     });
+    modificari_.urmareste(this);
 }
 
 void EditorOrdinLucru::Deschide(QObject *legatura, int AnLucru, QDate DataLucru, bool editare, QString cheie)
@@ -277,6 +278,7 @@ void EditorOrdinLucru::Deschide(platform::db::Legatura &legatura, int AnLucru, c
             lblMesaj_->setText(e.Descriere);
         }
     }
+    modificari_.uita();
     show();
     raise();
     activateWindow();
@@ -329,10 +331,28 @@ bool EditorOrdinLucru::Salveaza()
     } catch (const platform::Eroare &e) {
         return refuz(e.Descriere);
     }
+    modificari_.uita();
     return true;
 }
 
-void EditorOrdinLucru::Renunta() { iesi(); }
+void EditorOrdinLucru::Renunta()
+{
+    if (poateIesi())
+        iesi();
+}
+
+CutieMesaj &EditorOrdinLucru::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
+}
+
+// An order typed and not saved is lost on leaving: the user says so first, or stays.
+bool EditorOrdinLucru::poateIesi()
+{
+    return iesit_ || !modificari_.modificat() || confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle());
+}
 
 void EditorOrdinLucru::iesi()
 {
@@ -345,6 +365,10 @@ void EditorOrdinLucru::iesi()
 
 void EditorOrdinLucru::closeEvent(QCloseEvent *event)
 {
+    if (!poateIesi()) {
+        event->ignore();
+        return;
+    }
     iesi();
     event->accept();
 }

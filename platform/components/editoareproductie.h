@@ -14,6 +14,8 @@
 // writes the row in one transaction and closes; Renunta closes. Refusals (empty or used key,
 // unknown product, quantity not above 0, a limit before the date) show in the status line and
 // write nothing. FaUnload is raised once per opening.
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/tastaiesire.h"
 #include "platform/linegrids/colectieranduri.h"
 
 #include <QDate>
@@ -81,7 +83,11 @@ public:
     Q_INVOKABLE void Deschide(QObject *legatura, int AnLucru, QDate DataLucru, bool editare, QString cheie);
 
     bool Salveaza();   // false with the reason in mesaj() when refused or failed
+    // Leaves without writing; with something typed since the order was shown, the user is
+    // asked first and may stay.
     void Renunta();
+    // The box that asks; by default one of the editor's own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
     QString mesaj() const;
 
     QLineEdit *txtId = nullptr;
@@ -104,11 +110,15 @@ protected:
 
 private:
     void iesi();
+    bool poateIesi();
+    CutieMesaj &cutieMesaj();
 
     QPointer<platform::db::Legatura> legatura_;
     QLabel *lblMesaj_ = nullptr;
     bool editare_ = false;
     bool iesit_ = false;
+    QPointer<CutieMesaj> cutie_;
+    UrmaModificari modificari_;
 };
 
 }  // namespace platform::components

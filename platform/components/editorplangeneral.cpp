@@ -52,6 +52,7 @@ EditorPlanGeneral::EditorPlanGeneral(QWidget *parent) : QWidget(parent, Qt::Wind
     resize(520, sizeHint().height());
     connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(); });
     connect(cmdRenunta, &QPushButton::clicked, this, [this] { Renunta(); });
+    modificari_.urmareste(this);
 }
 
 void EditorPlanGeneral::Deschide(platform::db::Legatura &legatura, const QDate &dataLucru, bool modifica,
@@ -75,6 +76,7 @@ void EditorPlanGeneral::Deschide(platform::db::Legatura &legatura, const QDate &
     lblGrupa->setText(modifica ? grupa : QString());
     chkInactiv->setChecked(modifica && inactiv);
     lblMesaj_->clear();
+    modificari_.uita();
     show();
     raise();
     activateWindow();
@@ -140,6 +142,7 @@ bool EditorPlanGeneral::Salveaza()
         refuza(e.Descriere, nullptr);
         return false;
     }
+    modificari_.uita();
     close();
     return true;
 }
@@ -152,8 +155,20 @@ void EditorPlanGeneral::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+CutieMesaj &EditorPlanGeneral::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
+}
+
 void EditorPlanGeneral::closeEvent(QCloseEvent *event)
 {
+    // An account typed and not saved is lost on leaving: the user says so first, or stays.
+    if (!inchis_ && modificari_.modificat() && !confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle())) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!inchis_) {
         inchis_ = true;

@@ -8,6 +8,9 @@
 // Checks before a save (shown in the editor's own status line, nothing written): the account
 // code is required; the title is required; the subgroup must exist; a new account's code must
 // not exist already. Every value is bound.
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/tastaiesire.h"
+
 #include <QDate>
 #include <QPointer>
 #include <QString>
@@ -35,8 +38,11 @@ public:
 
     // Checks and writes; true when the row was written (the editor then closes).
     bool Salveaza();
-    // Closes without writing.
+    // Closes without writing; with something typed since the account was shown, the user is
+    // asked first and may stay.
     void Renunta();
+    // The box that asks; by default one of the editor's own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
 
     bool modifica() const { return modifica_; }
     QString mesaj() const;   // the status line: why the last save was refused
@@ -60,6 +66,7 @@ protected:
 
 private:
     void refuza(const QString &text, QWidget *camp);
+    CutieMesaj &cutieMesaj();
 
     QPointer<platform::db::Legatura> legatura_;
     QDate dataLucru_;
@@ -68,6 +75,8 @@ private:
     QString contOriginal_;
     QLabel *lblMesaj_ = nullptr;
     bool inchis_ = false;
+    QPointer<CutieMesaj> cutie_;
+    UrmaModificari modificari_;
 };
 
 }  // namespace platform::components

@@ -80,6 +80,7 @@ private Q_SLOTS:
         mediu.reset();
     }
     void init() {
+        mediu->vezi->clearScripts();
         mediu->vezi->scriptReturn(QStringLiteral("Vezi"), 0);
         mediu->arataMeniul();
         actiuniRulate.clear();
@@ -240,12 +241,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("numar");
         QTest::newRow("list window") << "113" << -2147467259;
         QTest::newRow("plugged-in action") << "31" << 429;
+        QTest::newRow("rights check") << "112" << -2147467259;
     }
     void failurePath() {
         QFETCH(QString, cod);
         QFETCH(int, numar);
         const platform::Eroare eroare(numar, QStringLiteral("Nu se poate deschide"));
-        aaGrid.esec = eroare;
+        if (QTest::currentDataTag() == QLatin1String("rights check"))
+            mediu->vezi->scriptThrow(QStringLiteral("Vezi"), numar, QStringLiteral("Nu se poate deschide"));
+        else
+            aaGrid.esec = eroare;
         inregistreaza(QStringLiteral("31"), [&] {
             main().setEnabled(false);
             throw eroare;

@@ -893,6 +893,22 @@ void TestComponenteExterne::leavingWithTypingNotSavedAsksFirst()
     absente.Deschide(*l_, QStringLiteral("Pop"), QStringLiteral("Ion"), QStringLiteral("1"), 1, QStringLiteral("G"));
     intreabaLaIesire(absente, absente.txtZile->findChild<QLineEdit *>(), absenteIesire, "EditorAbsente");
 
+    // The main window's own: a new account asked for by a lookup, a production order.
+    const auto conturi = [this] { return scalar(*l_, QStringLiteral("SELECT count(*) FROM zConta_Plan")).toInt(); };
+    const int conturiInainte = conturi();
+    EditorPlanGeneral plan;
+    plan.setCutieMesaj(&mesaj);
+    QSignalSpy planIesire(&plan, &EditorPlanGeneral::FaUnload);
+    plan.Deschide(*l_, QDate(2009, 1, 31), false, 1, 1, {}, {}, {}, {}, {}, false, {});
+    intreabaLaIesire(plan, plan.txtCont, planIesire, "EditorPlanGeneral");
+    QCOMPARE(conturi(), conturiInainte);
+
+    EditorOrdinLucru ordin;
+    ordin.setCutieMesaj(&mesaj);
+    QSignalSpy ordinIesire(&ordin, &EditorOrdinLucru::FaUnload);
+    ordin.Deschide(*l_, 2009, QDate(2009, 1, 31), false, QString());
+    intreabaLaIesire(ordin, ordin.txtCod, ordinIesire, "EditorOrdinLucru");
+
     // Typed and written: nothing is lost, nothing is asked.
     EditorSetari scris;
     scris.setCutieMesaj(&mesaj);
