@@ -186,6 +186,14 @@ bool StilAplicatie::baraPastrata(const QStyleOptionComplex *option, QPainter *pa
         return false;
     QPixmap imagine;
     if (!QPixmapCache::find(cheie, &imagine)) {
+        // A look met once is drawn as it is: a list still being read changes its bar at every
+        // block, looks that never come back and would only push the kept ones out.
+        if (bareVazute_.size() >= 256)
+            bareVazute_.clear();
+        if (!bareVazute_.contains(cheie)) {
+            bareVazute_.insert(cheie);
+            return false;
+        }
         imagine = QPixmap(copie.rect.size() * raport);
         imagine.setDevicePixelRatio(raport);
         imagine.fill(Qt::transparent);

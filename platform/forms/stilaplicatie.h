@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
+#include <QSet>
 
 namespace platform::forms {
 
@@ -33,6 +34,7 @@ private:
     bool baraPastrata(const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const;
 
     mutable QHash<int, QIcon> icone_;
+    mutable QSet<QString> bareVazute_;   // scroll bar looks drawn once, kept when met again
     // The base style's header sections and scroll bars are drawn the same wherever they go.
     bool stilFusion_ = false;
 };

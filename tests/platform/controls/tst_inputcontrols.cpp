@@ -842,7 +842,8 @@ private Q_SLOTS:
             bar->resize(b.orientation == Qt::Vertical ? QSize(16, 280) : QSize(280, 16));
             return bar->grab().toImage();
         };
-        for (int round = 0; round < 2; ++round)
+        // Drawn as it is when first met, kept when met again, shown from what was kept after.
+        for (int round = 0; round < 3; ++round)
             for (const Bara &b : bars)
                 QVERIFY2(shot(nullptr, b) == shot(fusion.get(), b), b.what);
     }
