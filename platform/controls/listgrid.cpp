@@ -237,7 +237,6 @@ void ListGrid::layOutPage() {
 
 void ListGrid::columnChanged(int index, ColumnChange what) {
     const ListGridColumn &column = columns_.Item(index);
-    QHeaderView *header = view_->horizontalHeader();
     switch (what) {
     case ColumnChange::Caption:
         model_->headerChanged(index);
@@ -255,10 +254,11 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
         view_->viewport()->update();   // group lines show the format too
         break;
     case ColumnChange::Width:
-        view_->resizeColumnFromCode(index - 1, forms::twipsToPixelsX(column.width_));
+        layOutColumnsFrom(index);
         break;
     case ColumnChange::Visible: {
         view_->setColumnHidden(index - 1, !column.visible_);
+        layOutColumnsFrom(index);
         // The current cell never stays in a hidden column: the arrow keys would find no cell
         // to move to and the grid would seem dead (a screen hides its key columns right after
         // binding, when the first row is already current on the first column).
@@ -274,17 +274,40 @@ void ListGrid::columnChanged(int index, ColumnChange what) {
 }
 
 void ListGrid::applyColumnLayout() {
-    for (const ListGridColumn &column : columns_) {
-        view_->resizeColumnFromCode(column.Index() - 1, forms::twipsToPixelsX(column.width_));
+    for (const ListGridColumn &column : columns_)
         view_->setColumnHidden(column.Index() - 1, !column.visible_);
+    laid_.assign(std::size_t(columns_.Count()), -1);
+    layOutColumnsFrom(1, true);
+}
+
+// Rounded a column at a time, the widths of a layout that fills the grid overran it by a pixel
+// or two, and the list showed a horizontal scroll bar for them.
+void ListGrid::layOutColumnsFrom(int index, bool all) {
+    laid_.resize(std::size_t(columns_.Count()), -1);
+    const QHeaderView *header = view_->horizontalHeader();
+    double start = 0;   // twips: the shown columns left of this one
+    for (int i = 1; i <= columns_.Count(); ++i) {
+        const ListGridColumn &column = columns_.Item(i);
+        if (!column.visible_)
+            continue;   // sized when shown
+        int &laid = laid_[std::size_t(i - 1)];
+        const bool dragged = !all && i > index && laid >= 0 && header->sectionSize(i - 1) != laid;
+        if (i >= index && !dragged) {
+            laid = forms::twipsToPixelsX(start + column.width_) - forms::twipsToPixelsX(start);
+            view_->resizeColumnFromCode(i - 1, laid);
+        }
+        start += column.width_;
     }
 }
 
 int ListGrid::columnPixels(int index) const {
     const QHeaderView *header = view_->horizontalHeader();
-    if (index < 1 || index > header->count() || header->isSectionHidden(index - 1))
+    if (index < 1 || index > header->count() || index > columns_.Count() || header->isSectionHidden(index - 1))
         return -1;
-    return header->sectionSize(index - 1);
+    const int shown = header->sectionSize(index - 1);
+    const int laid = std::size_t(index) <= laid_.size() ? laid_[std::size_t(index - 1)] : -1;
+    const int written = laid >= 0 ? laid : forms::twipsToPixelsX(columns_.Item(index).width_);
+    return shown == written ? -1 : shown;
 }
 
 int ListGrid::columnSortOrder(int index) const {

@@ -34,6 +34,7 @@
 #include <QFrame>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class QTableView;
 
@@ -227,6 +228,11 @@ private:
     void bind(std::shared_ptr<db::Recordset> recordset, bool anew);
     void rebuildColumns(const db::RowStore *store);
     void applyColumnLayout();
+    // Sizes the shown columns' sections from column `index` on (1-based) from their widths in
+    // twips: a column's edges are rounded from the twips the shown columns before it add up to.
+    // Only `index` itself, or every column with `all`: a column after it that the user has
+    // dragged to another width keeps it.
+    void layOutColumnsFrom(int index, bool all = false);
     void syncSortIndicator();
     void syncGroupBox();
     void makeCurrent(int line, bool select);
@@ -262,6 +268,7 @@ private:
     int editMode_ = 0;
     bool allowAddNew_ = false;
     bool allowDelete_ = false;
+    std::vector<int> laid_;       // per column, the pixels the grid last gave its section (-1 none)
     int editedRecord_ = -1;       // the store row with unwritten changes, -1 none
     bool heldBack_ = false;       // the edited row came back after a refusal and is unchanged since
     bool leaving_ = false;

@@ -53,7 +53,7 @@ void ListGridColumn::setCaption(const QString &caption) {
 double ListGridColumn::Width() const {
     // A column the user dragged wider reports what it shows; otherwise what was written.
     const int shown = host_->columnPixels(index_);
-    if (shown < 0 || shown == forms::twipsToPixelsX(width_))
+    if (shown < 0)
         return width_;
     return forms::pixelsToTwipsX(shown);
 }

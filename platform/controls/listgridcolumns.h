@@ -20,7 +20,8 @@ public:
     enum class ColumnChange { Caption, Width, Format, TextAlignment, HeaderAlignment, Visible, ValueList, ColumnType };
 
     virtual void columnChanged(int index, ColumnChange what) = 0;
-    // Shown width in pixels, -1 when the column is not on screen (hidden, or no header yet).
+    // Shown width in pixels, -1 when the column is not on screen (hidden, or no header yet) or
+    // shows the width written (the user has not dragged it to another).
     virtual int columnPixels(int index) const = 0;
     virtual int columnSortOrder(int index) const = 0;
     virtual bool columnGrouped(int index) const = 0;

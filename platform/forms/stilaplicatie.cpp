@@ -1,6 +1,7 @@
 #include "platform/forms/stilaplicatie.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QHash>
@@ -97,10 +98,41 @@ QString cheieAntet(const QStyleOptionHeader &antet, qreal raport) {
     return cheie;
 }
 
+// The key of a scroll bar as the base style draws it: the places of its parts (not the numbers
+// behind them: a list growing by a block at a time changes its range at every block, while its
+// slider, already at its shortest, stays where it was), its state and its colours, the base
+// colour of the list it scrolls included (the base style reads it to choose the slider's fill).
+// Empty for a palette with gradients or pictures.
+QString cheieBara(const QStyle *stil, const QStyleOptionSlider &bara, const QWidget *widget, qreal raport) {
+    const int paleta = numarPaleta(bara.palette);
+    if (paleta == 0)
+        return {};
+    QRgb fond = bara.palette.color(QPalette::Base).rgba();
+    if (widget && widget->parentWidget() && qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()->parentWidget()))
+        fond = widget->parentWidget()->parentWidget()->palette().color(QPalette::Base).rgba();
+    QString cheie = QStringLiteral("velmora-bara");
+    cheie.reserve(160);
+    const auto adauga = [&cheie](qint64 v) {
+        cheie += QLatin1Char('-');
+        cheie += QString::number(v, 16);
+    };
+    for (const qint64 v : {qint64(bara.state), qint64(bara.direction), qint64(bara.rect.width()), qint64(bara.rect.height()),
+                           qint64(bara.orientation), qint64(bara.subControls), qint64(bara.activeSubControls),
+                           qint64(bara.upsideDown), qint64(qRound(raport * 1000)), qint64(paleta), qint64(fond)})
+        adauga(v);
+    for (const QStyle::SubControl parte : {QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarGroove, QStyle::SC_ScrollBarAddLine,
+                                           QStyle::SC_ScrollBarSubLine}) {
+        const QRect r = stil->subControlRect(QStyle::CC_ScrollBar, &bara, parte, widget).translated(-bara.rect.topLeft());
+        for (const int v : {r.x(), r.y(), r.width(), r.height()})
+            adauga(v);
+    }
+    return cheie;
+}
+
 }  // namespace
 
 StilAplicatie::StilAplicatie(QStyle *baza) : QProxyStyle(baza) {
-    antetPastrat_ = baseStyle() && baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    stilFusion_ = baseStyle() && baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 // A header section of the base style, drawn once for its look and kept by it (see cheieAntet).
@@ -108,7 +140,7 @@ StilAplicatie::StilAplicatie(QStyle *baza) : QProxyStyle(baza) {
 // header: the kept picture holds the very same pixels.
 bool StilAplicatie::sectiuneAntetPastrata(const QStyleOption *option, QPainter *painter, const QWidget *widget) const {
     const auto *antet = qstyleoption_cast<const QStyleOptionHeader *>(option);
-    if (!antetPastrat_ || !antet || !painter || !painter->device() || antet->rect.isEmpty())
+    if (!stilFusion_ || !antet || !painter || !painter->device() || antet->rect.isEmpty())
         return false;
     const qreal raport = painter->device()->devicePixelRatio();
     const QString cheie = cheieAntet(*antet, raport);
@@ -133,6 +165,44 @@ bool StilAplicatie::sectiuneAntetPastrata(const QStyleOption *option, QPainter *
         QPixmapCache::insert(cheie, sectiune);
     }
     painter->drawPixmap(antet->rect.topLeft(), sectiune);
+    return true;
+}
+
+// A scroll bar of the base style, drawn once for its look and kept by it (see cheieBara). A
+// list's scroll bars are painted whenever the list is (a new list bound, its window's controls
+// turned on again after the reading) though they mostly look as they did; the base style fills
+// them with gradients, a tall one shared out to the GUI's thread pool line by line and waited
+// for, on a busy computer longer than the page's own cells take.
+bool StilAplicatie::baraPastrata(const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const {
+    const auto *bara = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (!stilFusion_ || !bara || !painter || !painter->device() || bara->rect.isEmpty() ||
+        styleHint(SH_ScrollBar_Transient, option, widget))
+        return false;
+    QStyleOptionSlider copie = *bara;
+    copie.rect = QRect(QPoint(0, 0), bara->rect.size());
+    const qreal raport = painter->device()->devicePixelRatio();
+    const QString cheie = cheieBara(this, copie, widget, raport);
+    if (cheie.isEmpty())
+        return false;
+    QPixmap imagine;
+    if (!QPixmapCache::find(cheie, &imagine)) {
+        // A look met once is drawn as it is: a list still being read changes its bar at every
+        // block, looks that never come back and would only push the kept ones out.
+        if (bareVazute_.size() >= 256)
+            bareVazute_.clear();
+        if (!bareVazute_.contains(cheie)) {
+            bareVazute_.insert(cheie);
+            return false;
+        }
+        imagine = QPixmap(copie.rect.size() * raport);
+        imagine.setDevicePixelRatio(raport);
+        imagine.fill(Qt::transparent);
+        QPainter p(&imagine);
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &copie, &p, widget);
+        p.end();
+        QPixmapCache::insert(cheie, imagine);
+    }
+    painter->drawPixmap(bara->rect.topLeft(), imagine);
     return true;
 }
 
@@ -220,6 +290,8 @@ void StilAplicatie::drawComplexControl(ComplexControl control, const QStyleOptio
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
+    if (control == CC_ScrollBar && baraPastrata(option, painter, widget))
+        return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 

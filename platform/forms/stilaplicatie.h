@@ -3,7 +3,8 @@
 // - Its standard icons are kept: the style reads them from image files each time one is asked
 //   for, and a calendar asks for its arrows whenever one is made.
 // - A header section is kept by its look (its colours, size and state), so a list window opened
-//   anew does not draw every section of its grid's header again.
+//   anew does not draw every section of its grid's header again; a scroll bar too, so a list
+//   bound again does not fill its bars' gradients again.
 // - The focus is the screens' to show (the black forms colour the box that has it dark grey,
 //   shell::ColoreazaFocusul): no box, list, date or check box draws the platform's coloured
 //   focus frame. A button or a choice shows the focus as a dotted frame in its own ink, the
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
+#include <QSet>
 
 namespace platform::forms {
 
@@ -29,9 +31,12 @@ public:
 
 private:
     bool sectiuneAntetPastrata(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+    bool baraPastrata(const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const;
 
     mutable QHash<int, QIcon> icone_;
-    bool antetPastrat_ = false;   // the base style's sections are drawn the same wherever they go
+    mutable QSet<QString> bareVazute_;   // scroll bar looks drawn once, kept when met again
+    // The base style's header sections and scroll bars are drawn the same wherever they go.
+    bool stilFusion_ = false;
 };
 
 }  // namespace platform::forms

@@ -8,6 +8,7 @@
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/image.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/fakes/testmain.h"
 #include "tests/fixtures/planinterogare.h"
 
@@ -378,6 +379,12 @@ void TestADocGrid::layoutOfReceiptNotesAndOrders()
                                    "Denumire Furnizor", "Dep", "Valoare Document", "P", "V"}));
     QCOMPARE(f.Grid->Columns(7).Width(), 3848.0);
     QCOMPARE(f.Grid->Columns(9).Width(), 3340.0);
+    // The eleven columns fill the grid short of its scroll bar, to the pixel their twips come to
+    // (15,038 twips: rounded a column at a time they came to a pixel more than the page).
+    double twips = 0;
+    for (int i = 1; i <= 11; ++i)
+        twips += f.Grid->Columns(i).Width();
+    QCOMPARE(f.Grid->view()->horizontalHeader()->length(), platform::forms::twipsToPixelsX(twips));
 
     b_->deschide(161);
     b_->filtreaza(QString(), QString(), 12);

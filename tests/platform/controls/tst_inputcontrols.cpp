@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPointer>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -793,6 +795,57 @@ private Q_SLOTS:
         };
         for (const QColor &button : {QColor(Qt::lightGray), QColor(0x30, 0x60, 0xC0), QColor(Qt::lightGray)})
             QVERIFY2(shot(nullptr, button) == shot(fusion.get(), button), qPrintable(button.name()));
+    }
+
+    // A scroll bar drawn by the program's style shows the base style's very pixels, drawn one
+    // look after another through the same style: a look kept from before (the same slider place
+    // over another range, another state or palette, a list of another colour) is never shown for
+    // a bar that looks otherwise.
+    void scrollBarsLookAsTheBaseStyleDrawsThem() {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        struct Bara {
+            const char *what;
+            Qt::Orientation orientation;
+            int maximum, value;
+            bool enabled = true;
+            QColor button = Qt::lightGray;
+            QColor base = Qt::white;   // the list's, which the slider's fill depends on
+        };
+        const Bara bars[] = {
+            {"vertical, at the top", Qt::Vertical, 100, 0},
+            {"vertical, half way", Qt::Vertical, 100, 50},
+            {"vertical, a long list", Qt::Vertical, 100000, 0},
+            {"vertical, a longer list, the slider as short", Qt::Vertical, 200000, 0},
+            {"vertical, disabled", Qt::Vertical, 100000, 0, false},
+            {"vertical, other colours", Qt::Vertical, 100000, 0, true, QColor(0x30, 0x60, 0xC0)},
+            {"vertical, on a black list", Qt::Vertical, 100000, 0, true, Qt::lightGray, Qt::black},
+            {"horizontal", Qt::Horizontal, 13, 0},
+            {"horizontal, at the end", Qt::Horizontal, 13, 13},
+        };
+        const auto shot = [&](QStyle *style, const Bara &b) {
+            QAbstractScrollArea list;   // the bars' range is the test's alone
+            QPalette palette = list.palette();
+            palette.setColor(QPalette::Base, b.base);
+            list.setPalette(palette);
+            list.resize(300, 300);
+            QScrollBar *bar = b.orientation == Qt::Vertical ? list.verticalScrollBar() : list.horizontalScrollBar();
+            QPalette own = QApplication::palette();   // the bar's own colours: the list's base only from the list
+            own.setColor(QPalette::Button, b.button);
+            own.setColor(QPalette::Base, Qt::white);
+            bar->setPalette(own);
+            if (style)
+                bar->setStyle(style);
+            bar->setEnabled(b.enabled);
+            bar->setRange(0, b.maximum);
+            bar->setPageStep(20);
+            bar->setValue(b.value);
+            bar->resize(b.orientation == Qt::Vertical ? QSize(16, 280) : QSize(280, 16));
+            return bar->grab().toImage();
+        };
+        // Drawn as it is when first met, kept when met again, shown from what was kept after.
+        for (int round = 0; round < 3; ++round)
+            for (const Bara &b : bars)
+                QVERIFY2(shot(nullptr, b) == shot(fusion.get(), b), b.what);
     }
 };
 

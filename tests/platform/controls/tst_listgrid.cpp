@@ -414,6 +414,35 @@ private Q_SLOTS:
         QCOMPARE(w.Grid->ValueAt(1, 2).toString(), QString("F-3"));
     }
 
+    // The columns shown reach as far as their widths in twips add up to: a column's edges are
+    // rounded, not its width alone (four columns of 67.67 pixels each took 68, a pixel too many,
+    // and a layout that fills the grid showed a horizontal scroll bar). Each column still reports
+    // the width written; one the user dragged keeps its pixels when another is laid out again.
+    void columnsReachAsFarAsTheirTwips() {
+        ListWindow w;
+        w.show(documents());
+        QHeaderView *header = w.Grid->view()->horizontalHeader();
+        for (int c = 1; c <= 4; ++c)
+            w.Grid->Columns(c).setWidth(1015);
+        QCOMPARE(header->length(), forms::twipsToPixelsX(4 * 1015));
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(w.Grid->Columns(c).Width(), 1015.0);
+
+        header->resizeSection(2, 120);   // the user drags column 3 wider
+        QCOMPARE(w.Grid->Columns(3).Width(), forms::pixelsToTwipsX(120));
+        w.Grid->Columns(1).setWidth(1500);
+        QCOMPARE(header->sectionSize(2), 120);
+        QCOMPARE(header->sectionSize(0) + header->sectionSize(1), forms::twipsToPixelsX(1500 + 1015));
+
+        // A hidden column takes no room: the columns after it are laid out from where it stood.
+        w.Grid->Columns(1).setVisible(false);
+        QCOMPARE(header->sectionSize(1), forms::twipsToPixelsX(1015));
+        QCOMPARE(header->sectionSize(3), forms::twipsToPixelsX(1015));
+        w.Grid->Columns(1).setVisible(true);
+        QCOMPARE(header->sectionSize(0), forms::twipsToPixelsX(1500));
+        QCOMPARE(header->sectionSize(0) + header->sectionSize(1), forms::twipsToPixelsX(1500 + 1015));
+    }
+
     // Binding again without discarding the columns keeps the layout of the fields still there.
     void rebindingKeepsTheLayoutOfKeptFields() {
         ListWindow w;
