@@ -1,6 +1,7 @@
 #include "platform/db/traducere.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <initializer_list>
@@ -276,6 +277,33 @@ bool esteDefinitie(const std::vector<Jeton> &j) {
 }
 
 }  // namespace
+
+QHash<QString, QString> numeDeclarate(const Traducere &definitie) {
+    static const QRegularExpression tabel(QStringLiteral("^\\s*(CREATE\\s+(TEMP\\w*\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QSet<QString> cuvinte = [] {
+        QSet<QString> k;
+        for (const char *w : {"create", "temp", "temporary", "table", "alter", "add", "column", "drop", "rename", "to",
+                              "if", "not", "exists", "text", "integer", "int", "bigint", "smallint", "tinyint", "real",
+                              "float", "double", "numeric", "decimal", "money", "varchar", "char", "nvarchar", "nchar",
+                              "date", "datetime", "time", "timestamp", "blob", "bit", "boolean", "primary", "key",
+                              "null", "default", "unique", "check", "collate", "nocase", "nocase_rtrim", "references",
+                              "on", "delete", "update", "cascade", "restrict", "set", "no", "action", "constraint",
+                              "foreign", "autoincrement", "without", "rowid", "and", "or", "in", "is", "as", "like",
+                              "between", "deferrable", "initially", "deferred", "current_timestamp", "true", "false",
+                              "generated", "always", "stored", "virtual", "asc", "desc", "getdate"})
+            k.insert(QString::fromLatin1(w));
+        return k;
+    }();
+    QHash<QString, QString> nume;
+    if (!tabel.match(definitie.text).hasMatch())
+        return nume;
+    for (auto it = definitie.numeScrise.cbegin(); it != definitie.numeScrise.cend(); ++it) {
+        if (!cuvinte.contains(it.key()))
+            nume.insert(it.key(), it.value());
+    }
+    return nume;
+}
 
 QString numePg(const QString &nume) {
     QString r = nume;

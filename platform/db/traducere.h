@@ -62,6 +62,12 @@ Traducere traduce(const QString &sql);
 // quoted name or a comment); blank statements are dropped.
 QStringList instructiuni(const QString &sql);
 
+// The names a table definition (CREATE TABLE / ALTER TABLE) spells, lower case -> as written,
+// without the words of the definition's own language; empty for any other statement. The
+// server keeps them (public.velmora_nume_scrise), so a reading that names no column of its
+// own ("SELECT *") shows the columns as their table spells them, as SQLite does.
+QHash<QString, QString> numeDeclarate(const Traducere &definitie);
+
 // A name as PostgreSQL keeps it: ASCII letters in lower case (as its own folding does), the rest
 // unchanged. Schemas of company-years ("ALFA_2026" -> "alfa_2026") and the catalogue use it.
 QString numePg(const QString &nume);
