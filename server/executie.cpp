@@ -64,6 +64,30 @@ platform::Eroare eroareDin(const QSqlDatabase &db, const QSqlError &e)
     return platform::Eroare(numar, text, QStringLiteral("server"));
 }
 
+// PostgreSQL keeps every name in lower case: how a table definition spelled its names goes to
+// the server's list of spellings, where every client reads it, so a reading that names no
+// column of its own ("SELECT *") titles its columns as the definition did, as SQLite does.
+void tineMinteNumele(const QSqlDatabase &db, const QHash<QString, QString> &nume)
+{
+    if (nume.isEmpty())
+        return;
+    // A server made before the list existed gains it with its system functions; until then
+    // there is nowhere to keep them (a failed write would end the open transaction).
+    QSqlQuery exista = executaNetradus(db, QStringLiteral("SELECT 1 WHERE to_regclass('public.velmora_nume_scrise') IS NOT NULL"));
+    if (!exista.next())
+        return;
+    QStringList randuri;
+    QVariantList valori;
+    for (auto it = nume.cbegin(); it != nume.cend(); ++it) {
+        randuri << QStringLiteral("(?, ?)");
+        valori << it.key() << it.value();
+    }
+    executaNetradus(db,
+                    QStringLiteral("INSERT INTO public.velmora_nume_scrise (nume, scris) VALUES ") +
+                        randuri.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (nume) DO NOTHING"),
+                    valori);
+}
+
 }  // namespace
 
 QString textPentru(const QSqlDatabase &db, const QString &sql)
@@ -103,7 +127,12 @@ QSqlQuery executa(const QSqlDatabase &db, const QString &sql, const QVariantList
             return q;
         }
     }
-    return executaNetradus(db, textPentru(db, sql), valori);
+    if (!estePostgres(db))
+        return executaNetradus(db, sql, valori);
+    const platform::db::pg::Traducere traducere = platform::db::pg::traduce(sql);
+    QSqlQuery q = executaNetradus(db, traducere.text, valori);
+    tineMinteNumele(db, platform::db::pg::numeDeclarate(traducere));
+    return q;
 }
 
 void executaToate(const QSqlDatabase &db, const QStringList &instructiuni)

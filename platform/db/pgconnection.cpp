@@ -762,30 +762,12 @@ void PgConnection::loadSpellings() {
 }
 
 void PgConnection::keepSpellings(const pg::Traducere &definition) {
-    static const QRegularExpression table(QStringLiteral("^\\s*(CREATE\\s+(TEMP\\w*\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    // The words of the definition's own language are no names.
-    static const QSet<QString> keywords = [] {
-        QSet<QString> k;
-        for (const char *w : {"create", "temp", "temporary", "table", "alter", "add", "column", "drop", "rename", "to",
-                              "if", "not", "exists", "text", "integer", "int", "bigint", "smallint", "tinyint", "real",
-                              "float", "double", "numeric", "decimal", "money", "varchar", "char", "nvarchar", "nchar",
-                              "date", "datetime", "time", "timestamp", "blob", "bit", "boolean", "primary", "key",
-                              "null", "default", "unique", "check", "collate", "nocase", "nocase_rtrim", "references",
-                              "on", "delete", "update", "cascade", "restrict", "set", "no", "action", "constraint",
-                              "foreign", "autoincrement", "without", "rowid", "and", "or", "in", "is", "as", "like",
-                              "between", "deferrable", "initially", "deferred", "current_timestamp", "true", "false",
-                              "generated", "always", "stored", "virtual", "asc", "desc", "getdate"})
-            k.insert(QString::fromLatin1(w));
-        return k;
-    }();
-    if (!spellingsKept_ || !table.match(definition.text).hasMatch())
+    if (!spellingsKept_)
         return;
     QStringList names;
     QStringList written;
-    for (auto it = definition.numeScrise.cbegin(); it != definition.numeScrise.cend(); ++it) {
-        if (keywords.contains(it.key()))
-            continue;
+    const QHash<QString, QString> declared = pg::numeDeclarate(definition);
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
         names << it.key();
         written << it.value();
         spellings_.insert(it.key(), it.value());
@@ -863,7 +845,18 @@ std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Tr
         // column the statement computes without naming it takes its text, as on SQLite.
         const QString reported = QString::fromUtf8(PQfname(res, c));
         const QString computed = t.titluCalculat(rowKey ? c - 1 : c, rowKey ? n - 1 : n);
-        info.name = !computed.isEmpty() ? computed : t.numeScrise.value(reported, spellings_.value(reported, reported));
+        const int place = rowKey ? c - 1 : c;
+        const int count = rowKey ? n - 1 : n;
+        // A column of a table the statement does not name itself is titled as the table spells
+        // it, as on SQLite (a name the definition wrote in lower case is in no list of
+        // spellings); a server that keeps no spellings falls back on the statement's.
+        const bool ofATable = !info.baseColumn.isEmpty() && !spellings_.isEmpty();
+        if (!computed.isEmpty())
+            info.name = computed;
+        else if (ofATable && !t.numitaDeInstructiune(place, count))
+            info.name = spellings_.value(reported, reported);
+        else
+            info.name = t.numeScrise.value(reported, spellings_.value(reported, reported));
     }
     if (rowKey && n > 0) {
         ColumnInfo &key = columns.front();

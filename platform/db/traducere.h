@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,11 @@ struct Traducere {
     // PostgreSQL names them its own way: after a function, after the column a CASE ends on,
     // or "?column?".
     QHash<int, QString> titluriCalculate;
+    // The result columns the statement names itself (AS name, or a bare name after the item),
+    // counted as above: their title is that name as written. Every other column of a table is
+    // titled as its table spells the column, whatever case the statement wrote it in, as on
+    // SQLite ("SELECT * FROM LP ORDER BY LP" titles "Lp").
+    QSet<int> coloaneNumite;
 
     // The title of a result column PostgreSQL reports as `numePg`: the statement's own spelling
     // of that name when it wrote one, else the name as reported.
@@ -52,6 +58,8 @@ struct Traducere {
     // The title of the computed, unnamed result column `pozitie` (from 0) of `numar`, or an
     // empty string when that column is a column of a table or named by the statement.
     QString titluCalculat(int pozitie, int numar) const;
+    // Whether the result column `pozitie` (from 0) of `numar` is named by the statement.
+    bool numitaDeInstructiune(int pozitie, int numar) const;
 };
 
 // Translates one statement (or several separated by ";": the placeholders number on through
@@ -61,6 +69,12 @@ Traducere traduce(const QString &sql);
 // The statements of a text, split at the ";" that end them (not at one inside a literal, a
 // quoted name or a comment); blank statements are dropped.
 QStringList instructiuni(const QString &sql);
+
+// The names a table definition (CREATE TABLE / ALTER TABLE) spells, lower case -> as written,
+// without the words of the definition's own language; empty for any other statement. The
+// server keeps them (public.velmora_nume_scrise), so a reading that names no column of its
+// own ("SELECT *") shows the columns as their table spells them, as SQLite does.
+QHash<QString, QString> numeDeclarate(const Traducere &definitie);
 
 // A name as PostgreSQL keeps it: ASCII letters in lower case (as its own folding does), the rest
 // unchanged. Schemas of company-years ("ALFA_2026" -> "alfa_2026") and the catalogue use it.

@@ -5,6 +5,8 @@
 #include "server/demo.h"
 #include "server/depozite.h"
 #include "server/executie.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
 #include "server/provisioning.h"
 #include "server/roluri.h"
 #include "server/schema.h"
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void maintainMigratesAnOlderFileKeepingItsRows();
     void maintainGivesTheClientRoleWhatItAdds();
     void aNewCompanysTablesAreReadThroughTheirIndexes();
+    void aReadingOfEveryColumnTitlesThemAsTheirTableSpellsThem();
     void theDemosNewRowsTakeKeysAfterItsOwn_data();
     void theDemosNewRowsTakeKeysAfterItsOwn();
     void theDemosPieceWorkFitsItsPayroll();
@@ -358,6 +361,30 @@ void TestProvisioning::aNewCompanysTablesAreReadThroughTheirIndexes()
         plan << q.value(q.record().count() - 1).toString();
     QVERIFY2(plan.join(QLatin1Char(' ')).contains(QLatin1String("index"), Qt::CaseInsensitive),
              qPrintable(plan.join(QLatin1Char('|'))));
+}
+
+// A reading that names no column of its own ("SELECT *") titles the columns as the table's
+// definition spells them, on a server velmora-server made as on a folder: PostgreSQL keeps
+// every name in lower case, and a list showed "denumire magazin" where the folder shows
+// "Denumire Magazin".
+void TestProvisioning::aReadingOfEveryColumnTitlesThemAsTheirTableSpellsThem()
+{
+    fixtures::ServerDeTest srv;
+    platform::db::Legatura legatura;
+    legatura.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(srv.dir()));
+    const auto titluri = [&](const QString &sql) {
+        auto rs = legatura.Execute(sql);
+        QStringList t;
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            t << rs->Fields(i).Name();
+        return t;
+    };
+    const QStringList magazine = titluri(QStringLiteral("SELECT * FROM Magazine WHERE 1 = 0"));
+    for (const char *nume : {"Magazin", "Denumire Magazin", "Cod Fiscal", "Termen De Plata"})
+        QVERIFY2(magazine.contains(QLatin1String(nume)), qPrintable(magazine.join(QLatin1Char('|'))));
+    const QStringList societati = titluri(QStringLiteral("SELECT * FROM AdmTessel.Societati WHERE 1 = 0"));
+    for (const char *nume : {"Societate", "Exercitiu"})
+        QVERIFY2(societati.contains(QLatin1String(nume)), qPrintable(societati.join(QLatin1Char('|'))));
 }
 
 // The demo writes its agents, banks and cash desks with their keys; a row a card adds then
