@@ -181,8 +181,17 @@ bool InchidereRefuzata(int UnloadMode)
 void RevinoLaBrowser(QObject &editor)
 {
     ModulSubrutine::GolesteDocumentul();
+    // The editor may be loaded again before the call comes (a new document asked for at once):
+    // the browser then stays closed, or it would come up over the editor and take its focus.
     QMetaObject::invokeMethod(
-        &editor, [] { DeschideBrowserul(); }, Qt::QueuedConnection);
+        &editor,
+        [&editor] {
+            const auto *forma = qobject_cast<const platform::forms::Forma *>(&editor);
+            if (forma && forma->isLoaded())
+                return;
+            DeschideBrowserul();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- the lookups' branches -------------------------------------------------------------------

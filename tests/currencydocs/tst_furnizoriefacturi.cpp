@@ -638,6 +638,8 @@ void TestFurnizoriEFacturi::antetulPeTaste()
     QFETCH(int, ec);
     const bool client = currencydocs::clasaClientValuta(ec);
     FurnizoriEFacturi &f = m->deschide(ec);
+    // The user's window is in front, whatever window an earlier case left active.
+    QVERIFY(platform::forms::showActive(&aMdiAlba::instance()));
     auto tasta = [](Qt::Key k) {
         QWidget *w = QApplication::focusWidget();
         QVERIFY(w);

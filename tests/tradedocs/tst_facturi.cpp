@@ -271,6 +271,8 @@ void TestFacturi::antetulPeTaste()
     QFETCH(int, ec);
     const bool client = tradedocs::clasaClient(ec);
     Facturi &e = m->deschide(ec);
+    // The user's window is in front, whatever window an earlier case left active.
+    QVERIFY(platform::forms::showActive(&aMdiAlba::instance()));
     const auto areFocus = [](QWidget *camp) {
         QWidget *w = QApplication::focusWidget();
         return w && (w == camp || camp->isAncestorOf(w));
