@@ -181,8 +181,17 @@ bool InchidereRefuzata(int UnloadMode)
 void RevinoLaBrowser(QObject &editor)
 {
     ModulSubrutine::GolesteDocumentul();
+    // The editor may be loaded again before the call comes (a new document asked for at once):
+    // the browser then stays closed, or it would come up over the editor and take its focus.
     QMetaObject::invokeMethod(
-        &editor, [] { DeschideBrowserul(); }, Qt::QueuedConnection);
+        &editor,
+        [&editor] {
+            const auto *forma = qobject_cast<const platform::forms::Forma *>(&editor);
+            if (forma && forma->isLoaded())
+                return;
+            DeschideBrowserul();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- the lookups' branches -------------------------------------------------------------------
@@ -252,9 +261,11 @@ void CautaTert(bool client, bool dupaCod, const QString &text)
                              " AND Magazine.%1 LIKE ? ORDER BY Magazine.[Denumire Magazin]")
                   .arg(dupaCod ? QStringLiteral("Magazin") : QStringLiteral("[Denumire Magazin]"));
     else
+        // The suppliers' table spells its price-list column "LP"; the popup heads its column with
+        // the name as the table spells it, so it is named here to read "Lp" as on the client side.
         sql = QStringLiteral("SELECT Furnizori.Furnizor AS [Cod Furnizor], Furnizori.[Cod Fiscal],"
                              " Furnizori.[Denumire Furnizor] AS [Denumire Furnizor], Furnizori.Discount, Furnizori.Debit,"
-                             " Furnizori.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Furnizori.Lp"
+                             " Furnizori.[Termen De Plata], Agenti.Agent, Agenti.[Denumire Agent], Furnizori.Lp AS [Lp]"
                              " FROM Furnizori, Agenti WHERE Furnizori.Agent = Agenti.Agent AND Furnizori.Inactiv = 0"
                              " AND Furnizori.%1 LIKE ? ORDER BY Furnizori.[Denumire Furnizor]")
                   .arg(dupaCod ? QStringLiteral("Furnizor") : QStringLiteral("[Denumire Furnizor]"));

@@ -106,7 +106,7 @@ void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::E
 // left by its own keys, which give its lock back.
 bool InchidereRefuzata(int UnloadMode);
 // After an editor's unload: the session's document is emptied and the document browser opens
-// once the unload is through (never for an editor already gone).
+// once the unload is through (never for an editor already gone, nor for one loaded again since).
 void RevinoLaBrowser(QObject &editor);
 
 // ---- the lookups' branches -------------------------------------------------------------------

@@ -160,6 +160,8 @@ private Q_SLOTS:
     void antetInchisNegru_data();
     void antetInchisNegru();
     void alegereaTertuluiDinValuta();
+    void antetulPeTaste_data();
+    void antetulPeTaste();
     void sfarsitLinii_data();
     void sfarsitLinii();
     void centreUrmeazaLiniile();
@@ -610,6 +612,67 @@ void TestFurnizoriEFacturi::alegereaTertuluiDinValuta()
     QCOMPARE(f.txtAgent->Text(), QStringLiteral("Mihai"));
     QCOMPARE(f.txtCredit->Valoare(), 500.0);
     QCOMPARE(f.Lp, QStringLiteral("LP"));
+}
+
+// The name of the control that has the focus ("" for none): the box a user sees the caret in.
+static QString controlulCuFocus()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && w->objectName() != QLatin1String("qt_spinbox_lineedit"))
+            return w->objectName();
+    return QString();
+}
+
+// The header walked by keys as a user walks it, twice in one session (the second document after
+// Escape gave the first one up): after every key, and after the pause a user takes before the
+// next one, the focus is in the field the header's order names, never back in an earlier one.
+void TestFurnizoriEFacturi::antetulPeTaste_data()
+{
+    QTest::addColumn<int>("ec");
+    for (int ec : {13, 63, 77, 79, 87, 89})
+        QTest::addRow("%d", ec) << ec;
+}
+
+void TestFurnizoriEFacturi::antetulPeTaste()
+{
+    QFETCH(int, ec);
+    const bool client = currencydocs::clasaClientValuta(ec);
+    FurnizoriEFacturi &f = m->deschide(ec);
+    // The user's window is in front, whatever window an earlier case left active.
+    QVERIFY(platform::forms::showActive(&aMdiAlba::instance()));
+    auto tasta = [](Qt::Key k) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        QTest::keyClick(w, k);
+        QTest::qWait(60);
+    };
+    for (int runda = 0; runda < 2; ++runda) {
+        QTest::qWait(60);
+        QCOMPARE(controlulCuFocus(), QStringLiteral("txtTert"));
+        tasta(Qt::Key_Return);
+        // Both sides head the partner's price list alike, whatever its table calls the column.
+        QCOMPARE(FakeFereastraCautare::last()->columnNames().value(8), QStringLiteral("Lp"));
+        QVERIFY(FakeFereastraCautare::last()->pickWhere(client ? QStringLiteral("Cod Client")
+                                                               : QStringLiteral("Cod Furnizor"),
+                                                        client ? QStringLiteral("C1") : QStringLiteral("F1")));
+        QTest::qWait(60);
+        const QList<std::pair<Qt::Key, QString>> pasi = {
+            {Qt::Key_Return, QStringLiteral("cmbValuta")}, {Qt::Key_Tab, QStringLiteral("txtX")},
+            {Qt::Key_4, QStringLiteral("txtX")},           {Qt::Key_Return, QStringLiteral("Calendar")},
+            {Qt::Key_Return, QStringLiteral("Calendar")},  {Qt::Key_Return, QStringLiteral("cmbDepozit")},
+            {Qt::Key_Return, QStringLiteral("txtDocument")},
+        };
+        QCOMPARE(controlulCuFocus(), QStringLiteral("txtAgent"));
+        for (const auto &[k, camp] : pasi) {
+            tasta(k);
+            QCOMPARE(controlulCuFocus(), camp);
+        }
+        QVERIFY(!f.lblDataPlata->Caption().isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(controlulCuFocus(), QStringLiteral("txtDocument"));
+        tasta(Qt::Key_Escape);
+    }
+    QVERIFY(m->mesaj().calls().isEmpty());
 }
 
 // ---- lines -----------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void cautareTert_data();
     void cautareTert();
     void alegereTert();
+    void antetulPeTaste_data();
+    void antetulPeTaste();
     void apostrofInTert();
     void dataValidarii();
     void propuneriDataPlatii_data();
@@ -252,6 +254,58 @@ void TestFacturi::alegereTert()
     e.txtAgent_KeyDown(k, 0);
     QCOMPARE(FakeFereastraCautare::created(), deschise);
     QVERIFY(aMdiAlba::instance().Enabled());
+}
+
+// The header walked by keys as a user walks it, twice in one session (the second document after
+// Escape gave the first one up): after every key, and after the pause a user takes before the
+// next one, the focus is in the field the header's order names, never back in an earlier one.
+void TestFacturi::antetulPeTaste_data()
+{
+    QTest::addColumn<int>("ec");
+    for (int ec : {5, 9, 55, 59, 70, 74})
+        QTest::addRow("%d", ec) << ec;
+}
+
+void TestFacturi::antetulPeTaste()
+{
+    QFETCH(int, ec);
+    const bool client = tradedocs::clasaClient(ec);
+    Facturi &e = m->deschide(ec);
+    // The user's window is in front, whatever window an earlier case left active.
+    QVERIFY(platform::forms::showActive(&aMdiAlba::instance()));
+    const auto areFocus = [](QWidget *camp) {
+        QWidget *w = QApplication::focusWidget();
+        return w && (w == camp || camp->isAncestorOf(w));
+    };
+    const auto tasta = [] {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::qWait(60);
+    };
+    QList<QWidget *> pasi = {(*e.cmbDepozit)(0)};
+    if ((*e.cmbDepozit)(1)->isVisible())
+        pasi << (*e.cmbDepozit)(1);
+    pasi << e.Calendar << e.Calendar << (client ? static_cast<QWidget *>(e.txtDocument) : e.txtSerie);
+    for (int runda = 0; runda < 2; ++runda) {
+        QTest::qWait(60);
+        QVERIFY(areFocus(e.txtTert));
+        tasta();
+        QVERIFY(FakeFereastraCautare::last()->pickWhere(client ? QStringLiteral("Cod Client")
+                                                               : QStringLiteral("Cod Furnizor"),
+                                                        client ? QStringLiteral("C1") : QStringLiteral("F1")));
+        QTest::qWait(60);
+        QVERIFY(areFocus(e.txtAgent));
+        for (int i = 0; i < pasi.size(); ++i) {
+            tasta();
+            QVERIFY2(areFocus(pasi[i]), qPrintable(QStringLiteral("step %1").arg(i)));
+        }
+        QVERIFY(!e.lblDataPlata->Caption().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(areFocus(pasi.last()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QVERIFY(m->mesaj().calls().isEmpty());
 }
 
 void TestFacturi::apostrofInTert()
