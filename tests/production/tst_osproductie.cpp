@@ -294,8 +294,9 @@ void TestOsProductie::listeAntet()
     tasta((*f.txt)(0), vbKey::Return);
     (*f.txt)(0)->setText(QStringLiteral("/"));
     tasta((*f.txt)(0), vbKey::Return);
-    // Sheet mode: kinds 0, 3, 4, 8 without a sheet (the demo's cake and dough have one).
-    QCOMPARE(randuriCautare(), (QStringList{"K1", "P1", "P2"}));
+    // Sheet mode: kinds 0, 3, 4, 8 without a sheet (the demo's cake and dough have one; its
+    // returnable packaging is of kind 8).
+    QCOMPARE(randuriCautare(), (QStringList{"AB1", "AB2", "K1", "P1", "P2"}));
     f.Unload();
     OsProductie &n = deschide(false);
     (*n.txt)(0)->setText(QStringLiteral("/"));
