@@ -33,16 +33,20 @@ struct IdleConnection {
     std::unique_ptr<SqliteConnection> connection;
     const ProcedureRegistry *registry;
     qsizetype tableFunctions;   // as many as the registry had when the connection was opened
+    bool spare = false;         // opened ahead, no list read on it yet (see openSpareConnection)
 };
 
 struct IdleConnections {
     unsigned long generation = 0;   // raised each time the file's connections are closed
     std::vector<IdleConnection> idle;
+    bool openingSpare = false;      // a connection is being opened ahead for the next list
 };
 
 struct ReadConnections {
     std::mutex mutex;
     std::map<QString, IdleConnections> byFile;
+    // Told when a connection opened ahead is kept or dropped.
+    std::condition_variable spareDone;
 };
 
 // Never destroyed: a connection held by a static object may close after it would.
@@ -64,23 +68,45 @@ unsigned long generationOf(const QString &path) {
     return r.byFile[path].generation;
 }
 
-// An idle connection to the query's file, opened as the query would open one, or none.
-std::unique_ptr<SqliteConnection> takeConnection(const AsyncQuery &q, qsizetype functions) {
+bool fitsQuery(const IdleConnection &c, const AsyncQuery &q, qsizetype functions) {
+    return c.connection->cataloguePath() == q.cataloguePath && c.registry == q.registry && c.tableFunctions == functions;
+}
+
+// An idle connection to the query's file, opened as the query would open one, or none. One
+// that has read a list already is taken before the one opened ahead (its pages are in its
+// cache). `noneLeft`: no other fitting connection is idle or being opened ahead, so one should
+// be (see openSpareConnection). `wait`: how long to wait for one being opened ahead when none is
+// idle (its opening has gone on for a while: opening another costs longer).
+std::unique_ptr<SqliteConnection> takeConnection(const AsyncQuery &q, qsizetype functions, bool *noneLeft = nullptr,
+                                                 std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+    if (noneLeft)
+        *noneLeft = true;
     ReadConnections &r = readConnections();
-    std::lock_guard lock(r.mutex);
-    const auto it = r.byFile.find(q.databasePath);
-    if (it == r.byFile.end() || it->second.generation != q.poolGeneration)
+    std::unique_lock lock(r.mutex);
+    auto &file = r.byFile[q.databasePath];
+    if (file.generation != q.poolGeneration)
         return {};
-    auto &idle = it->second.idle;
-    for (auto c = idle.begin(); c != idle.end(); ++c) {
-        if (c->connection->cataloguePath() == q.cataloguePath && c->registry == q.registry &&
-            c->tableFunctions == functions) {
-            auto connection = std::move(c->connection);
-            idle.erase(c);
-            return connection;
-        }
+    const auto fits = [&](const IdleConnection &c) { return fitsQuery(c, q, functions); };
+    if (wait.count() > 0 && file.openingSpare)
+        r.spareDone.wait_for(lock, wait, [&] {
+            return !file.openingSpare || std::any_of(file.idle.begin(), file.idle.end(), fits);
+        });
+    if (file.generation != q.poolGeneration)
+        return {};
+    auto &idle = file.idle;
+    auto c = std::find_if(idle.begin(), idle.end(), [&](const IdleConnection &i) { return fits(i) && !i.spare; });
+    if (c == idle.end())
+        c = std::find_if(idle.begin(), idle.end(), fits);
+    if (c == idle.end()) {
+        if (noneLeft)
+            *noneLeft = !file.openingSpare;
+        return {};
     }
-    return {};
+    auto connection = std::move(c->connection);
+    idle.erase(c);
+    if (noneLeft)
+        *noneLeft = !file.openingSpare && std::none_of(idle.begin(), idle.end(), fits);
+    return connection;
 }
 
 // Only a connection left as it was opened is kept: no transaction, no temporary objects a
@@ -219,7 +245,7 @@ void countStopping(const AsyncQuery &q) {
 void closeIdle(const QString *file) {
     std::vector<IdleConnection> closing;
     ReadConnections &r = readConnections();
-    std::lock_guard lock(r.mutex);
+    std::unique_lock lock(r.mutex);
     for (auto &[path, connections] : r.byFile) {
         if (file && path != *file)
             continue;
@@ -227,6 +253,13 @@ void closeIdle(const QString *file) {
         std::move(connections.idle.begin(), connections.idle.end(), std::back_inserter(closing));
         connections.idle.clear();
     }
+    // A connection being opened ahead is dropped as it comes (its generation is gone): the
+    // file is left with no connection of the workers open once this returns.
+    r.spareDone.wait(lock, [&] {
+        return std::none_of(r.byFile.begin(), r.byFile.end(), [&](const auto &f) {
+            return (!file || f.first == *file) && f.second.openingSpare;
+        });
+    });
     if (!file) {
         std::vector<IdleSession> sessions;
         IdleSessions &s = idleSessions();
@@ -313,7 +346,89 @@ void openSpare(const AsyncQuery &q) {
     });
 }
 
+// A read connection of the workers to `path`, set up as every list's.
+std::unique_ptr<SqliteConnection> openReadConnection(const QString &path, const QString &cataloguePath,
+                                                     const ProcedureRegistry *registry) {
+    auto connection = std::make_unique<SqliteConnection>();
+    SqliteConnection::OpenRequest request;
+    request.path = path;
+    request.cataloguePath = cataloguePath;
+    request.readOnly = true;
+    request.busyTimeoutMs = INT_MAX;   // each statement sets its own limit
+    request.registry = registry;
+    request.connectionPrefix = QStringLiteral("velmora_async");
+    connection->open(request);
+    return connection;
+}
+
+// Opens a read connection to `path` on a worker and keeps it idle for the next list, with the
+// schema read (the first statement on a new connection reads it): opening one and reading the
+// schema costs a list that finds no idle connection 35-40 ms, on the first list after the file
+// is opened and whenever the last list's connection is not back yet (a window closed while its
+// list fills, opened again). One at a time per file; the kept ones stay bounded (giveBack).
+// `sql`, when given, is prepared ahead on it (the next list is most often the same one).
+void openSpareConnection(const QString &path, const QString &cataloguePath, const ProcedureRegistry *registry,
+                         unsigned long generation, const QString &sql = {}) {
+    {
+        ReadConnections &r = readConnections();
+        std::lock_guard lock(r.mutex);
+        auto &file = r.byFile[path];
+        if (file.generation != generation || file.openingSpare || !QCoreApplication::instance())
+            return;
+        file.openingSpare = true;
+    }
+    pool().start([path, cataloguePath, registry, generation, sql] {
+        const qsizetype functions = tableFunctionsOf(registry);
+        std::unique_ptr<SqliteConnection> connection;
+        try {
+            connection = openReadConnection(path, cataloguePath, registry);
+            const QByteArray text = sql.isEmpty() ? QByteArray("SELECT 1 FROM sqlite_master") : sql.toUtf8();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(connection->handle(), text.constData(), int(text.size()), &st, nullptr);
+            sqlite3_finalize(st);
+        } catch (const std::exception &) {
+            connection.reset();   // the next list opens its own and reports the failure
+        }
+        ReadConnections &r = readConnections();
+        std::unique_lock lock(r.mutex);
+        auto &file = r.byFile[path];
+        if (connection && file.generation == generation && file.idle.size() < kIdlePerFile &&
+            QCoreApplication::instance()) {
+            file.idle.push_back({std::move(connection), registry, functions, true});
+        } else if (connection) {
+            // Closed before the flag goes down: closeIdle waits for it so, and leaves no file open.
+            lock.unlock();
+            connection.reset();
+            lock.lock();
+        }
+        file.openingSpare = false;
+        r.spareDone.notify_all();
+    });
+}
+
+// How long a worker's list waits for a connection being opened ahead rather than opening one.
+constexpr std::chrono::milliseconds kWaitForOpeningFile{1000};
+
+// Opens a connection ahead when the list took the last idle one (or found none).
+void openSpareAfter(const AsyncQuery &q) {
+    openSpareConnection(q.databasePath, q.cataloguePath, q.registry, q.poolGeneration, q.sql);
+}
+
 }  // namespace
+
+void warmReadConnection(const QString &path, const QString &cataloguePath, const ProcedureRegistry *registry) {
+    const unsigned long generation = generationOf(path);
+    {
+        ReadConnections &r = readConnections();
+        std::lock_guard lock(r.mutex);
+        const auto &idle = r.byFile[path].idle;
+        if (std::any_of(idle.begin(), idle.end(), [&](const IdleConnection &c) {
+                return c.registry == registry && c.connection->cataloguePath() == cataloguePath;
+            }))
+            return;
+    }
+    openSpareConnection(path, cataloguePath, registry, generation);
+}
 
 void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry) {
     AsyncQuery q;
@@ -662,7 +777,8 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
     if (!q.server.isEmpty() || q.cancelled || namesTableFunction(q) || isSlowOnFile(key))
         return here;
     const qsizetype tableFunctions = tableFunctionsOf(q.registry);
-    std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions);
+    bool noneLeft = false;
+    std::unique_ptr<SqliteConnection> connection = takeConnection(q, tableFunctions, &noneLeft);
     if (!connection)
         return here;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstBlockOnFileMs.load());
@@ -690,6 +806,9 @@ StartedHere startOnFileHere(const std::shared_ptr<AsyncQuery> &query, const std:
         giveBack(q, std::move(connection), tableFunctions);
         return here;
     }
+    // Opened once the first block is out: the opening would slow it.
+    if (noneLeft)
+        openSpareAfter(q);
     {
         std::lock_guard lock(q.handleMutex);
         q.handle = connection->handle();
@@ -781,25 +900,25 @@ void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std:
         return;
     }
     const qsizetype tableFunctions = tableFunctionsOf(q.registry);
-    std::unique_ptr<SqliteConnection> pooled = takeConnection(q, tableFunctions);
+    bool spareWanted = false;
+    std::unique_ptr<SqliteConnection> pooled = takeConnection(q, tableFunctions, &spareWanted, kWaitForOpeningFile);
     try {
         if (!pooled) {
-            pooled = std::make_unique<SqliteConnection>();
-            SqliteConnection::OpenRequest request;
-            request.path = q.databasePath;
-            request.cataloguePath = q.cataloguePath;
-            request.readOnly = true;
-            request.busyTimeoutMs = INT_MAX;   // each statement sets its own limit
-            request.registry = q.registry;
-            request.connectionPrefix = QStringLiteral("velmora_async");
-            pooled->open(request);
+            ++sessionsOpenedForLists;
+            pooled = openReadConnection(q.databasePath, q.cataloguePath, q.registry);
         }
         SqliteConnection &connection = *pooled;
         {
             std::lock_guard lock(q.handleMutex);
             q.handle = connection.handle();
         }
-        readList(query, completeOnce, completed, [&](const RunOptions &options) {
+        // The connection for the next list is opened once this one's first block is out.
+        const auto completeThenSpare = [&] {
+            completeOnce();
+            if (std::exchange(spareWanted, false))
+                openSpareAfter(q);
+        };
+        readList(query, completeThenSpare, completed, [&](const RunOptions &options) {
             // The command time-out stops a list nobody sees yet. Once its first block is shown
             // the list is the user's, who stops it by closing the window or filtering again: the
             // rest is read for as long as it takes (a year's payroll on a loaded machine takes
@@ -908,9 +1027,15 @@ void setFirstBlockWait(int ms) {
 }
 
 int runningAsyncQueries() {
+    int opening = 0;
+    {
+        ReadConnections &r = readConnections();
+        std::lock_guard lock(r.mutex);
+        opening = int(std::count_if(r.byFile.begin(), r.byFile.end(), [](const auto &f) { return f.second.openingSpare; }));
+    }
     Workers &w = workers();
     QMutexLocker lock(&w.mutex);
-    return int(std::count_if(w.running.begin(), w.running.end(), [](const auto &q) { return !q.expired(); }));
+    return opening + int(std::count_if(w.running.begin(), w.running.end(), [](const auto &q) { return !q.expired(); }));
 }
 
 void closeReadConnections(const QString &databasePath) { closeIdle(&databasePath); }

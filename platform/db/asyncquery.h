@@ -116,14 +116,21 @@ void afterFirstPage(const std::shared_ptr<AsyncQuery> &query);
 // closes the idle ones and keeps those in use from going back.
 void closeReadConnections(const QString &databasePath);
 
+// Opens, on a worker, a read connection for the lists of the file `path` (attached to the
+// catalogue `cataloguePath` when not empty), unless one is idle already: the first list then
+// finds it open with the schema read.
+void warmReadConnection(const QString &path, const QString &cataloguePath, const ProcedureRegistry *registry);
+
 // Opens, on a worker, a session for the lists a connection to `catalog` on the PostgreSQL server
 // `server` will read, unless one is kept already: the first list then finds its server process
 // started (a new session costs 40-60 ms before its first statement).
 void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry);
 
-// Queries whose worker has not ended yet (a list still being read counts), for the tests.
+// Queries whose worker has not ended yet (a list still being read counts), and read connections
+// being opened ahead on a folder, for the tests.
 int runningAsyncQueries();
-// The sessions on PostgreSQL servers that lists waited for while they were opened, for the tests.
+// The sessions on PostgreSQL servers (the read connections on folders) that lists waited for
+// while they were opened, for the tests.
 int sessionsOpenedByLists();
 // How long the thread that starts a list waits for its first block before a worker reads it, on
 // a folder and on a server alike (a test's setting); a negative value restores the program's

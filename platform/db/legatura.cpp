@@ -117,8 +117,12 @@ void Legatura::openServer(const QString &server, const QString &catalog) {
 
 void Legatura::warmListSession() {
     // Lists are read on a company-year; the catalogue's are few and small.
-    if (motor_ == Motor::PostgreSQL && catalog_.compare(kCatalogue, Qt::CaseInsensitive) != 0)
+    if (catalog_.compare(kCatalogue, Qt::CaseInsensitive) == 0)
+        return;
+    if (motor_ == Motor::PostgreSQL)
         detail::warmListSession(folder_, catalog_, &procedureRegistry());
+    else if (connection_->isOpen() && folder_ != QLatin1String(":memory:"))
+        detail::warmReadConnection(connection_->path(), connection_->cataloguePath(), &procedureRegistry());
 }
 
 bool esteBazaDeDate(const QString &path) {
@@ -154,6 +158,7 @@ void Legatura::openFile(const QString &folder, const QString &catalog) {
     connection_->open(request);
     folder_ = folder;
     catalog_ = catalog;
+    warmListSession();
 }
 
 void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {

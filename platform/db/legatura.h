@@ -214,7 +214,8 @@ private:
                                                    bool readWhereOpened = true);
     void asyncFinished(const std::shared_ptr<detail::AsyncQuery> &query);
     void deliver(const std::shared_ptr<detail::AsyncQuery> &query);
-    // On a server: a session made ready for the lists of the connection's company-year.
+    // A session (on a server) or a read connection (on a folder) made ready, off this thread,
+    // for the lists of the connection's company-year.
     void warmListSession();
 
     std::unique_ptr<detail::SqliteConnection> connection_;

@@ -570,9 +570,9 @@ private Q_SLOTS:
 
     // A connection to a company-year on a server has a session made ready for its lists as it
     // opens: its first list waits for no session of its own to be opened (40-60 ms).
-    void firstListFindsASessionMadeReadyAtTheOpen() {
-        if (!dbtest::onPostgres())
-            QSKIP("a session on a server only");
+    // The first list after the open, and a list opened while the last one still fills (a
+    // window closed and opened again), find a session (a read connection) made ready for them.
+    void listsFindAConnectionMadeReadyForThem() {
         const int opened = detail::sessionsOpenedByLists();
         Recordset rs;
         rs.Open(QStringLiteral("SELECT Nr FROM Documente ORDER BY Nr"), legatura.get(), adOpenStatic, adLockReadOnly,
@@ -580,6 +580,22 @@ private Q_SLOTS:
         QTRY_COMPARE(completions.size(), 1);
         QCOMPARE(completions.first().error, 0);
         QCOMPARE(rs.RecordCount(), 3L);
+        QCOMPARE(detail::sessionsOpenedByLists(), opened);
+        if (dbtest::onPostgres())
+            return;   // a dropped list's session: listAfterADroppedOneOpensNoSession
+        legatura->setAsyncBlockRows(10);
+        QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+        Recordset filling;   // holds its connection until it is dropped
+        filling.Open(kSlowRows, {3000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 2);
+        QVERIFY(filling.rows()->filling());
+        QTRY_COMPARE(detail::runningAsyncQueries(), 1);   // the one made ready for the next is open
+        Recordset next;
+        next.Open(QStringLiteral("SELECT Nr FROM Documente WHERE Nr > ?"), {1}, legatura.get(), adOpenStatic,
+                  adLockReadOnly, adAsyncExecute);
+        QTRY_COMPARE(completions.size(), 3);
+        QCOMPARE(completions.at(2).error, 0);
+        QCOMPARE(next.RecordCount(), 2L);
         QCOMPARE(detail::sessionsOpenedByLists(), opened);
     }
 
