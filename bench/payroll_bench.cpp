@@ -288,21 +288,47 @@ void BM_Recalculare(benchmark::State &state)
 }
 BENCHMARK(BM_Recalculare)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+// The recomputation's statements as the program runs them: the edit's check that the month is
+// not validated (asked before the cell is edited), the edit written back by the row's key, and
+// sal_modi's own: its row (with the same check, inside the write), the rates, the update of the
+// eight amounts it works out. Then the filter again, as filtruBrut.
 void BM_RecalculareBrut(benchmark::State &state)
 {
+    qlonglong idSal = 0;
+    {
+        bench::InstructiuneBruta cheie(*brut, QStringLiteral("SELECT IdSal FROM sal_sal WHERE Cod = 'M0' AND T = 3"));
+        if (cheie.pas())
+            idSal = cheie.intreg(0);
+    }
     double ore = 100;
     for (auto _ : state) {
+        ruleaza({QStringLiteral("SELECT 1 FROM sal_para WHERE Luna = ? AND Grupa = ? AND V <> 0 LIMIT 1"),
+                 {QStringLiteral("Martie"), QStringLiteral("TESA")}});
         {
-            bench::InstructiuneBruta modifica(*brut, QStringLiteral("UPDATE sal_sal SET OreLucrate = ? WHERE Cod = 'M0' AND T = 3"));
+            bench::InstructiuneBruta modifica(*brut, QStringLiteral("UPDATE sal_sal SET OreLucrate = ? WHERE IdSal = ?"));
             modifica.lega(1, ore++);
+            modifica.lega(2, idSal);
             modifica.ruleaza();
         }
-        // sal_modi's own statements: its row, the rates, the update.
-        ruleaza({QStringLiteral("SELECT s.IdSal, s.SI, s.OreLucrate, COALESCE(p.Timp, 0) FROM sal_sal s LEFT JOIN sal_pers p"
-                                " ON p.Cod = s.Cod WHERE s.Cod = 'M0' AND s.T = 3"),
+        ruleaza({QStringLiteral("SELECT s.IdSal, s.SI, s.OreLucrate, s.OreN, s.OreS, s.ZileCO, s.SV, s.AlteSporuri,"
+                                " s.Stimulente, s.IndCMF, s.INDCMS, s.P, s.DPB, s.CP, s.DSUP, COALESCE(p.Timp, 0)"
+                                " FROM sal_sal s LEFT JOIN sal_pers p ON p.Cod = s.Cod"
+                                " WHERE s.Cod = ? AND s.T = ? AND NOT EXISTS (SELECT 1 FROM sal_para v"
+                                "   WHERE v.T = s.T AND v.Grupa = s.GrupaMunca AND v.V <> 0)"),
+                 {QStringLiteral("M0"), 3}});
+        ruleaza({QStringLiteral("SELECT CotaCASS, CotaSomaj, CotaPensie, CotaImpozit, DeducerePersonala,"
+                                " SporNoapte, SporOreSup FROM sal_parametri WHERE Id = 1"),
                  {}});
-        ruleaza({QStringLiteral("SELECT * FROM sal_parametri WHERE Id = 1"), {}});
-        brut->executa(QStringLiteral("UPDATE sal_sal SET SalariuRealizat = SalariuRealizat WHERE Cod = 'M0' AND T = 3"));
+        {
+            bench::InstructiuneBruta scrie(*brut, QStringLiteral("UPDATE sal_sal SET SalariuRealizat = ?, SN = ?, SOS = ?,"
+                                                                 " IndCO = ?, CASS = ?, SOM = ?, PENS = ?, Impozit = ?"
+                                                                 " WHERE IdSal = ?"));
+            const double suma = 2000 + ore;
+            for (int i = 1; i <= 8; ++i)
+                scrie.lega(i, suma / i);
+            scrie.lega(9, idSal);
+            scrie.ruleaza();
+        }
         filtruBrut();
     }
 }

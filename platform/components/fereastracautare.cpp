@@ -281,44 +281,61 @@ struct CelulaScurta {
 // shaped text measures but for kerning, at a fraction of the cost.
 class LatimiCaractere {
 public:
-    explicit LatimiCaractere(const QFontMetrics &fm) : fm_(fm) { latin_.fill(-1); }
-    int estimeaza(const QString &t)
+    explicit LatimiCaractere(const QFont &font) : fm_(font) { latin_.fill(-1); }
+    qreal estimeaza(const QString &t)
     {
-        int w = 0;
-        for (const QChar ch : t) {
-            if (ch.unicode() < latin_.size()) {
-                int &l = latin_[ch.unicode()];
-                if (l < 0)
-                    l = fm_.horizontalAdvance(ch);
-                w += l;
-            } else {
-                w += fm_.horizontalAdvance(ch);
-            }
+        qreal w = 0;
+        for (const QChar ch : t)
+            w += latime(ch.unicode());
+        return w;
+    }
+    // A cell's bytes: plain ASCII is summed as it is, anything else goes through its characters.
+    qreal estimeaza(const CelulaScurta &celula)
+    {
+        const std::string_view b = celula.lungimeNumar >= 0 ? std::string_view(celula.cifre, std::size_t(celula.lungimeNumar))
+                                                            : celula.text;
+        qreal w = 0;
+        for (const char c : b) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return estimeaza(celula.qtext());
+            w += latime(static_cast<unsigned char>(c));
         }
         return w;
     }
 
 private:
-    const QFontMetrics &fm_;
-    std::array<int, 256> latin_;
+    qreal latime(char16_t ch)
+    {
+        if (ch >= latin_.size())
+            return fm_.horizontalAdvance(QChar(ch));
+        qreal &l = latin_[ch];
+        if (l < 0)
+            l = fm_.horizontalAdvance(QChar(ch));
+        return l;
+    }
+
+    const QFontMetricsF fm_;
+    std::array<qreal, 256> latin_;
 };
 
 // Each column as wide as its title and its widest text among the rows [from, to) of the whole
 // list (not only those the filter shows), never narrower than it already is. Measuring every
 // cell would cost most of a long list's first showing, so only the first rows (those the popup
-// opens on) are measured, and further down the few texts that would be widest: among those
+// opens on) are candidates, and further down the few texts that would be widest: among those
 // with the most characters, the ones whose characters are widest one by one. An account "2813"
-// far below "101", or "4111.01" among four-digit codes, is still shown whole.
+// far below "101", or "4111.01" among four-digit codes, is still shown whole. A candidate is
+// laid out as it is drawn only where its estimate comes near the width the column has: laying
+// a text out costs a hundred times its estimate, and most texts of a list fall well short of
+// its title or of its widest text.
 void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
 {
     constexpr int firstRows = 30;
     constexpr int widestMeasured = 5;
     QHeaderView *header = grid->horizontalHeader();
-    const QFontMetrics fm(grid->font());
     // Measured as a cell lays a text out to draw it: its rounded advance can be a pixel or two
     // short of that, and "Plus la inventar" was then shown cut short.
     const QFont font = grid->font();
-    LatimiCaractere latimi(fm);
+    LatimiCaractere latimi(font);
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
                        (grid->showGrid() ? 1 : 0);
     auto cuprinde = [&](const QString &t) {
@@ -326,34 +343,56 @@ void sizeColumns(QTableView *grid, const ModelCautare &m, int from, int to)
         text.prepare(QTransform(), font);
         return qCeil(text.size().width()) + margin;
     };
+    // The most a text may take laid out, from the sum of its characters: kerning and hinting
+    // may add up to a fraction of a pixel a character. Generous, since a candidate let through
+    // only costs its layout.
+    auto cuprindeCelMult = [&](qreal estimare, qsizetype caractere) {
+        return estimare * 1.05 + 0.5 * qreal(caractere) + 3 + margin;
+    };
     const db::RowStore *store = m.store();
+    std::vector<int> lungimi;
+    std::vector<std::pair<qreal, int>> candidati;   // (the most it may take, row)
     for (int c = 0; c < m.columnCount(); ++c) {
         int width = from == 0 ? header->sectionSizeHint(c) : header->sectionSize(c);
         const bool dinStore = store && c < m.campuri();
         auto text = [&](int r) { return m.data(m.index(r, c), Qt::DisplayRole).toString(); };
-        auto lungime = [&](int r) { return dinStore ? CelulaScurta(*store, r, c).lungime() : text(r).size(); };
+        lungimi.resize(std::size_t(std::max(0, to - from)));
         qsizetype most = 0;
         for (int r = from; r < to; ++r) {
-            most = std::max(most, lungime(r));
-            if (r < firstRows)
-                width = std::max(width, cuprinde(text(r)));
+            const int l = int(dinStore ? CelulaScurta(*store, r, c).lungime() : text(r).size());
+            lungimi[std::size_t(r - from)] = l;
+            most = std::max<qsizetype>(most, l);
         }
-        // The widest by estimate among the longest, then measured as they are shown.
-        std::vector<std::pair<int, int>> celeMaiLate;   // (estimate, row), widest first
+        // The first rows as they are shown.
+        candidati.clear();
+        for (int r = from; r < std::min(to, firstRows); ++r) {
+            const QString t = text(r);
+            candidati.emplace_back(cuprindeCelMult(latimi.estimeaza(t), t.size()), r);
+        }
+        // The widest by estimate among the longest further down.
+        const std::size_t primele = candidati.size();
         for (int r = std::max(from, firstRows); r < to; ++r) {
-            if (lungime(r) + 1 < most)
+            if (lungimi[std::size_t(r - from)] + 1 < most)
                 continue;
-            const int e = latimi.estimeaza(dinStore ? CelulaScurta(*store, r, c).qtext() : text(r));
-            if (celeMaiLate.size() == widestMeasured && e <= celeMaiLate.back().first)
+            const qreal e = cuprindeCelMult(dinStore ? latimi.estimeaza(CelulaScurta(*store, r, c)) : latimi.estimeaza(text(r)),
+                                            lungimi[std::size_t(r - from)]);
+            const auto inceput = candidati.begin() + std::ptrdiff_t(primele);
+            const std::size_t alese = candidati.size() - primele;
+            if (alese == widestMeasured && e <= candidati.back().first)
                 continue;
-            if (celeMaiLate.size() == widestMeasured)
-                celeMaiLate.pop_back();
-            celeMaiLate.insert(std::upper_bound(celeMaiLate.begin(), celeMaiLate.end(), std::make_pair(e, r),
-                                           [](const auto &a, const auto &b) { return a.first > b.first; }),
-                          {e, r});
+            if (alese == widestMeasured)
+                candidati.pop_back();
+            candidati.insert(std::upper_bound(inceput, candidati.end(), std::make_pair(e, r),
+                                              [](const auto &a, const auto &b) { return a.first > b.first; }),
+                             {e, r});
         }
-        for (const auto &[e, r] : celeMaiLate)
+        // Widest first, so the column soon reaches a width the rest cannot come near.
+        std::stable_sort(candidati.begin(), candidati.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (const auto &[e, r] : candidati) {
+            if (e < width)
+                break;
             width = std::max(width, cuprinde(text(r)));
+        }
         header->resizeSection(c, width);
     }
 }
