@@ -33,7 +33,7 @@ DialogCentre::DialogCentre(QWidget *parent) : QWidget(parent, Qt::Window)
     grila->setObjectName(QStringLiteral("grila"));
     grila->setHorizontalHeaderLabels({QStringLiteral("Centru"), QStringLiteral("Grupa"), QStringLiteral("Suma")});
     grila->horizontalHeader()->setStretchLastSection(true);
-    new platform::controls::EditareSageti(grila);
+    editare_ = new platform::controls::EditareSageti(grila);
     lblSuma = new QLabel(this);
     lblDiferenta = new QLabel(this);
     lblMesaj_ = new QLabel(this);
@@ -58,6 +58,7 @@ DialogCentre::DialogCentre(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdAccepta, &QPushButton::clicked, this, [this] { Accepta(); });
     connect(cmdRenunta, &QPushButton::clicked, this, [this] { Renunta(); });
     connect(grila, &QTableWidget::cellChanged, this, [this](int row, int column) { dinGrila(row, column); });
+    modificari_.urmareste(this);
 }
 
 void DialogCentre::Deschide(platform::db::Legatura &legatura, std::shared_ptr<ColectieRanduri> randuri, double suma,
@@ -83,6 +84,7 @@ void DialogCentre::Deschide(platform::db::Legatura &legatura, std::shared_ptr<Co
     grila->setEditTriggers(doarCitire_ ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
     cmdAccepta->setEnabled(!doarCitire_);
     arata();
+    modificari_.uita();
     show();
     raise();
     activateWindow();
@@ -147,6 +149,7 @@ void DialogCentre::StergeRand(int rand)
 {
     if (doarCitire_ || rand < 0 || rand >= randuri_.size())
         return;
+    modificari_.marcheaza();
     randuri_.removeAt(rand);
     arata();
 }
@@ -213,6 +216,7 @@ void DialogCentre::dinGrila(int row, int column)
 
 void DialogCentre::Accepta()
 {
+    editare_->Termina();   // an amount still being typed (Alt+A) counts
     if (doarCitire_) {
         Renunta();
         return;
@@ -229,7 +233,25 @@ void DialogCentre::Accepta()
 void DialogCentre::Renunta()
 {
     // Leaving keeps the split as it came (a copy, so the caller may clear its own rows first).
-    iesi(primite_ ? primite_->Copie() : nullptr);
+    if (poateIesi())
+        iesi(primite_ ? primite_->Copie() : nullptr);
+}
+
+CutieMesaj &DialogCentre::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
+}
+
+// Rows typed or deleted and not accepted are lost on leaving: the user says so first, or stays.
+// A cell still being typed (Renunta by its Alt key) counts, and stays typed on a No.
+bool DialogCentre::poateIesi()
+{
+    if (iesit_ || !deschis_ || doarCitire_)
+        return true;
+    editare_->Termina();
+    return !modificari_.modificat() || confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle());
 }
 
 void DialogCentre::iesi(std::shared_ptr<ColectieRanduri> rezultat)
@@ -243,8 +265,12 @@ void DialogCentre::iesi(std::shared_ptr<ColectieRanduri> rezultat)
 
 void DialogCentre::closeEvent(QCloseEvent *event)
 {
+    if (!poateIesi()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    Renunta();
+    iesi(primite_ ? primite_->Copie() : nullptr);
 }
 
 void DialogCentre::keyPressEvent(QKeyEvent *event)

@@ -5,7 +5,10 @@
 // per row: Crt = row number 1..n, CodProdus = the group code, DenumireProdus = the centre code
 // (the code the save writes, never a display name), Pret = the amount. Renunta (or Escape, or
 // closing the window) hands back a copy of the rows it received, so leaving it never drops a
-// split that was there. FaUnload is raised exactly once per opening.
+// split that was there; with rows typed or deleted since the opening, the user is asked first
+// and may stay. FaUnload is raised exactly once per opening.
+#include "platform/components/cutiemesaj.h"
+#include "platform/components/tastaiesire.h"
 #include "platform/linegrids/colectieranduri.h"
 
 #include <QList>
@@ -19,6 +22,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace platform::db { class Legatura; }
+namespace platform::controls { class EditareSageti; }
 
 namespace platform::components {
 
@@ -51,6 +55,8 @@ public:
     double Diferenta() const;   // line amount - sum of the rows
     void Accepta();
     void Renunta();
+    // The box that asks; by default one of the dialog's own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
     bool doarCitire() const { return doarCitire_; }
     QString mesaj() const;
 
@@ -73,12 +79,17 @@ private:
     void iesi(std::shared_ptr<platform::linegrids::ColectieRanduri> rezultat);
     const Centru *centru(const QString &codC) const;
     void dinGrila(int row, int column);
+    bool poateIesi();
+    CutieMesaj &cutieMesaj();
 
     QPointer<platform::db::Legatura> legatura_;
     std::shared_ptr<platform::linegrids::ColectieRanduri> primite_;
     QList<Rand> randuri_;
     QList<Centru> centre_;
+    platform::controls::EditareSageti *editare_ = nullptr;
     QLabel *lblMesaj_ = nullptr;
+    QPointer<CutieMesaj> cutie_;
+    UrmaModificari modificari_;
     double suma_ = 0;
     bool doarCitire_ = false;
     bool deschis_ = false;

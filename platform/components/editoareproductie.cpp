@@ -63,7 +63,7 @@ EditorEtape::EditorEtape(QWidget *parent) : QWidget(parent, Qt::Window)
     grila->setObjectName(QStringLiteral("grila"));
     grila->setHorizontalHeaderLabels({QStringLiteral("Cod operatie"), QStringLiteral("Faza"), QStringLiteral("Minute")});
     grila->horizontalHeader()->setStretchLastSection(true);
-    new platform::controls::EditareSageti(grila);
+    editare_ = new platform::controls::EditareSageti(grila);
     lblMesaj_ = eticheteMesaj(this);
     cmdAdauga = new QPushButton(QStringLiteral("A&dauga"), this);
     cmdSterge = new QPushButton(QStringLiteral("&Sterge"), this);
@@ -79,9 +79,17 @@ EditorEtape::EditorEtape(QWidget *parent) : QWidget(parent, Qt::Window)
         grila->setCurrentCell(grila->rowCount() - 1, 0);
         grila->editItem(grila->item(grila->rowCount() - 1, 0));
     });
-    connect(cmdSterge, &QPushButton::clicked, this, [this] { StergeRand(grila->currentRow()); });
+    connect(cmdSterge, &QPushButton::clicked, this, [this] {
+        const int r = grila->currentRow();
+        if (r < 0)
+            return;
+        if (grila->item(r, 0) && !grila->item(r, 0)->text().trimmed().isEmpty())
+            modificari_.marcheaza();
+        StergeRand(r);
+    });
     connect(cmdAccepta, &QPushButton::clicked, this, [this] { Accepta(); });
     connect(cmdRenunta, &QPushButton::clicked, this, [this] { Renunta(); });
+    modificari_.urmareste(this);
 }
 
 void EditorEtape::Deschide(platform::db::Legatura &legatura, std::shared_ptr<ColectieRanduri> randuri, int, int)
@@ -97,6 +105,7 @@ void EditorEtape::Deschide(platform::db::Legatura &legatura, std::shared_ptr<Col
         }
     if (grila->rowCount() == 0)
         AdaugaRand(QString(), 1, 0);
+    modificari_.uita();
     show();
     raise();
     activateWindow();
@@ -125,6 +134,7 @@ QString EditorEtape::mesaj() const { return lblMesaj_->text(); }
 
 bool EditorEtape::Accepta()
 {
+    editare_->Termina();   // a cell still being typed (Alt+A) counts
     auto rezultat = std::make_shared<ColectieRanduri>();
     for (int r = 0; r < grila->rowCount(); ++r) {
         const QString cod = grila->item(r, 0) ? grila->item(r, 0)->text().trimmed() : QString();
@@ -148,7 +158,28 @@ bool EditorEtape::Accepta()
     return true;
 }
 
-void EditorEtape::Renunta() { iesi(primite_ ? primite_->Copie() : nullptr); }
+void EditorEtape::Renunta()
+{
+    if (poateIesi())
+        iesi(primite_ ? primite_->Copie() : nullptr);
+}
+
+CutieMesaj &EditorEtape::cutieMesaj()
+{
+    if (!cutie_)
+        cutie_ = new CutieMesaj(this);
+    return *cutie_;
+}
+
+// Phases typed or deleted and not accepted are lost on leaving: the user says so first, or
+// stays. A cell still being typed (Renunta by its Alt key) counts, and stays typed on a No.
+bool EditorEtape::poateIesi()
+{
+    if (iesit_)
+        return true;
+    editare_->Termina();
+    return !modificari_.modificat() || confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle());
+}
 
 void EditorEtape::iesi(std::shared_ptr<ColectieRanduri> rezultat)
 {
@@ -161,7 +192,11 @@ void EditorEtape::iesi(std::shared_ptr<ColectieRanduri> rezultat)
 
 void EditorEtape::closeEvent(QCloseEvent *event)
 {
-    Renunta();
+    if (!poateIesi()) {
+        event->ignore();
+        return;
+    }
+    iesi(primite_ ? primite_->Copie() : nullptr);
     event->accept();
 }
 

@@ -5,7 +5,8 @@
 // piece-work operation code (Sal_AcordCod), the phase number and the minutes. Accepta hands
 // back a new collection (Crt = row number 1..n, CodProdus = the code, Pret = the phase,
 // Accize = the minutes), or none when no row is left; Renunta (Escape, closing the window)
-// hands back a copy of the rows it received, so leaving never drops phases that were there.
+// hands back a copy of the rows it received, so leaving never drops phases that were there;
+// with phases typed or deleted since the opening, the user is asked first and may stay.
 // A code Sal_AcordCod does not hold is refused on Accepta. FaUnload is raised once per opening.
 //
 // EditorOrdinLucru: one production order (pC): key, date, limit date, product (a code of
@@ -31,6 +32,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace platform::db { class Legatura; }
+namespace platform::controls { class EditareSageti; }
 
 namespace platform::components {
 
@@ -47,6 +49,8 @@ public:
     void StergeRand(int rand);
     bool Accepta();   // false when a code is unknown (nothing handed back, the editor stays)
     void Renunta();
+    // The box that asks; by default one of the editor's own.
+    void setCutieMesaj(CutieMesaj *cutie) { cutie_ = cutie; }
     int NumarRanduri() const;
     QString mesaj() const;
 
@@ -65,11 +69,16 @@ protected:
 
 private:
     void iesi(std::shared_ptr<platform::linegrids::ColectieRanduri> rezultat);
+    bool poateIesi();
+    CutieMesaj &cutieMesaj();
 
     QPointer<platform::db::Legatura> legatura_;
     std::shared_ptr<platform::linegrids::ColectieRanduri> primite_;
+    platform::controls::EditareSageti *editare_ = nullptr;
     QLabel *lblMesaj_ = nullptr;
     bool iesit_ = false;
+    QPointer<CutieMesaj> cutie_;
+    UrmaModificari modificari_;
 };
 
 class EditorOrdinLucru : public QWidget {

@@ -31,7 +31,7 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
     grilaLinii = new QTableWidget(20, 2, this);
     grilaLinii->setHorizontalHeaderLabels({QStringLiteral("Cont"), QStringLiteral("Explicatie")});
     grilaLinii->horizontalHeader()->setStretchLastSection(true);
-    new platform::controls::EditareSageti(grilaLinii);
+    editare_ = new platform::controls::EditareSageti(grilaLinii);
     lblMesaj_ = new QLabel(this);
     lblMesaj_->setStyleSheet(QStringLiteral("color: red"));
     cmdNou = new QPushButton(QStringLiteral("&Nou"), this);
@@ -58,7 +58,10 @@ EditorSabloane::EditorSabloane(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(lstSabloane, &QListWidget::currentRowChanged, this, [this](int i) { arata(i); });
     connect(cmdNou, &QPushButton::clicked, this, [this] { intraPeNou(); });
-    connect(cmdSalveaza, &QPushButton::clicked, this, [this] { Salveaza(curent_, txtDenumire->text(), liniiDinGrila()); });
+    connect(cmdSalveaza, &QPushButton::clicked, this, [this] {
+        editare_->Termina();   // a line still being typed (Alt+S) is saved with the others
+        Salveaza(curent_, txtDenumire->text(), liniiDinGrila());
+    });
     connect(cmdSterge, &QPushButton::clicked, this, [this] { cmdSterge_Click(); });
     connect(cmdIesire, &QPushButton::clicked, this, [this] { Iesire_(); });
     modificari_.urmareste(this);
@@ -303,7 +306,10 @@ void EditorSabloane::keyPressEvent(QKeyEvent *event)
 
 void EditorSabloane::closeEvent(QCloseEvent *event)
 {
-    // Lines typed and not saved are lost on leaving: the user says so first, or stays.
+    // Lines typed and not saved are lost on leaving: the user says so first, or stays. A line
+    // still being typed (Iesire by its Alt key) counts, and stays typed on a No.
+    if (!iesit_)
+        editare_->Termina();
     if (!iesit_ && modificari_.modificat() && !confirmaIesireaFaraSalvare(cutieMesaj(), windowTitle())) {
         event->ignore();
         return;

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace platform::controls { class EditareSageti; }
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -84,6 +86,7 @@ private:
     QPointer<CutieMesaj> cutie_;
     QList<QPair<int, QString>> sabloane_;
     QLabel *lblMesaj_ = nullptr;
+    platform::controls::EditareSageti *editare_ = nullptr;
     int curent_ = 0;
     bool iesit_ = false;
     UrmaModificari modificari_;

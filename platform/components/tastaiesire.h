@@ -55,8 +55,8 @@ inline bool EnterApasa(QWidget *fereastra, QKeyEvent *event)
 
 // What the user typed into an editor window since it last showed stored values, so that
 // leaving it asks before the typing is lost. Only the user's own edits count (a box's
-// textEdited, a grid cell's committed edit): the values the window puts in itself (a row
-// shown, a save read back) never mark it.
+// textEdited, a grid cell's value changed by its editor): the values the window puts in
+// itself (a row shown, a save read back) never mark it.
 class UrmaModificari {
 public:
     // Watches the boxes and grids under `radacina` not watched yet; call again after making
@@ -74,14 +74,22 @@ public:
             QObject::connect(camp, &QLineEdit::textEdited, camp, [this] { modificat_ = true; });
         }
         for (QAbstractItemView *grila : radacina->findChildren<QAbstractItemView *>()) {
-            if (grila->property(urmarit).toBool() || !grila->itemDelegate())
+            if (grila->property(urmarit).toBool() || !grila->model())
                 continue;
             grila->setProperty(urmarit, true);
-            QObject::connect(grila->itemDelegate(), &QAbstractItemDelegate::commitData, grila,
-                             [this] { modificat_ = true; });
+            // A cell counts when its editor changed the value. An editor closed by a key that only
+            // moves on commits the value it was given, which the model does not report; a value
+            // the window puts in itself comes with no editor open.
+            QObject::connect(grila->model(), &QAbstractItemModel::dataChanged, grila,
+                             [this, grila](const QModelIndex &celula) {
+                                 if (grila->indexWidget(celula))
+                                     modificat_ = true;
+                             });
         }
     }
     bool modificat() const { return modificat_; }
+    // An edit the window makes on the user's command (a row deleted by a key or a button).
+    void marcheaza() { modificat_ = true; }
     // The window shows stored values again (opened, saved, another record chosen).
     void uita() { modificat_ = false; }
 

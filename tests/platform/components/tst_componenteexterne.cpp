@@ -909,6 +909,73 @@ void TestComponenteExterne::leavingWithTypingNotSavedAsksFirst()
     ordin.Deschide(*l_, 2009, QDate(2009, 1, 31), false, QString());
     intreabaLaIesire(ordin, ordin.txtCod, ordinIesire, "EditorOrdinLucru");
 
+    // The windows whose rows are typed in a grid (the phases of an operation, the cost centres
+    // of a line, the lines of a predefined entry): stepping through the cells without typing
+    // asks nothing; a cell typed and still open when the exit button is pressed by its Alt key
+    // counts, and stays typed on a No. Each round has a window of its own, as each opening does.
+    const auto intreabaLaIesireGrila = [&mesaj]<class F>(QTableWidget *F::*grilaF, int coloana, Qt::Key tastaIesire,
+                                                         auto &&deschide, const char *nume) {
+        const auto alt = [tastaIesire] { QTest::keyClick(QApplication::focusWidget(), tastaIesire, Qt::AltModifier); };
+        {
+            F pasi;
+            pasi.setCutieMesaj(&mesaj);
+            QSignalSpy iesire(&pasi, &F::FaUnload);
+            mesaj.clear();
+            deschide(pasi);
+            QVERIFY(QTest::qWaitForWindowActive(&pasi));
+            QTableWidget *grila = pasi.*grilaF;
+            grila->setFocus();
+            grila->setCurrentCell(0, coloana);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            alt();
+            QTRY_VERIFY2(pasi.isHidden(), nume);
+            QVERIFY2(mesaj.calls().isEmpty() && iesire.count() == 1, nume);
+        }
+        F fereastra;
+        fereastra.setCutieMesaj(&mesaj);
+        QSignalSpy iesire(&fereastra, &F::FaUnload);
+        deschide(fereastra);
+        QVERIFY(QTest::qWaitForWindowActive(&fereastra));
+        QTableWidget *grila = fereastra.*grilaF;
+        grila->setFocus();
+        grila->setCurrentCell(0, coloana);
+        if (auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            celula->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QVERIFY2(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nume);
+        mesaj.script(CutieMesaj::Nu);
+        alt();
+        QTRY_VERIFY2(mesaj.calls().size() == 1, nume);
+        const ApelMesaj a = mesaj.last();
+        QVERIFY2(a.text == QLatin1String("Doriti sa iesiti fara salvare ?") && a.icon == 32 && a.buttons == 4 &&
+                     a.title == fereastra.windowTitle(),
+                 nume);
+        QVERIFY2(fereastra.isVisible() && iesire.isEmpty(), nume);
+        QVERIFY2(grila->item(0, coloana)->text().toDouble() == 7, qPrintable(grila->item(0, coloana)->text()));
+        mesaj.script(CutieMesaj::Da);
+        grila->setFocus();
+        QTest::keyClick(grila, Qt::Key_Escape);
+        QTRY_VERIFY2(fereastra.isHidden(), nume);
+        QCOMPARE(iesire.count(), 1);
+        QCOMPARE(mesaj.calls().size(), 2);
+    };
+
+    auto faze = std::make_shared<platform::linegrids::ColectieRanduri>();
+    faze->Adauga(1, QString(), QStringLiteral("OP1"), QString(), 0, 1, 0, 0, 1, 30, QString());
+    intreabaLaIesireGrila(&EditorEtape::grila, 2, Qt::Key_R, [&](EditorEtape &e) { e.Deschide(*l_, faze, 1, 1); },
+                          "EditorEtape");
+
+    l_->Execute(QStringLiteral("INSERT INTO yC1 (Cod, Tip, Denumire) VALUES ('VANZ', 0, 'Vanzari')"));
+    l_->Execute(QStringLiteral("INSERT INTO yC2 (CodC, Cod, Denumire) VALUES ('MAG1', 'VANZ', 'Magazinul 1')"));
+    auto centre = std::make_shared<platform::linegrids::ColectieRanduri>();
+    centre->Adauga(1, QString(), QStringLiteral("VANZ"), QStringLiteral("MAG1"), 0, 100, 0, 0, 1, 0, QString());
+    intreabaLaIesireGrila(&DialogCentre::grila, 2, Qt::Key_R,
+                          [&](DialogCentre &d) { d.Deschide(*l_, centre, 100, false, 1, 1); }, "DialogCentre");
+
+    intreabaLaIesireGrila(&EditorSabloane::grilaLinii, 1, Qt::Key_I,
+                          [&](EditorSabloane &e) { e.Deschide(*l_, QDate(2009, 1, 31), 1, 1); }, "EditorSabloane");
+
     // Typed and written: nothing is lost, nothing is asked.
     EditorSetari scris;
     scris.setCutieMesaj(&mesaj);
