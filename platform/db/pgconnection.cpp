@@ -845,18 +845,7 @@ std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Tr
         // column the statement computes without naming it takes its text, as on SQLite.
         const QString reported = QString::fromUtf8(PQfname(res, c));
         const QString computed = t.titluCalculat(rowKey ? c - 1 : c, rowKey ? n - 1 : n);
-        const int place = rowKey ? c - 1 : c;
-        const int count = rowKey ? n - 1 : n;
-        // A column of a table the statement does not name itself is titled as the table spells
-        // it, as on SQLite (a name the definition wrote in lower case is in no list of
-        // spellings); a server that keeps no spellings falls back on the statement's.
-        const bool ofATable = !info.baseColumn.isEmpty() && !spellings_.isEmpty();
-        if (!computed.isEmpty())
-            info.name = computed;
-        else if (ofATable && !t.numitaDeInstructiune(place, count))
-            info.name = spellings_.value(reported, reported);
-        else
-            info.name = t.numeScrise.value(reported, spellings_.value(reported, reported));
+        info.name = !computed.isEmpty() ? computed : t.numeScrise.value(reported, spellings_.value(reported, reported));
     }
     if (rowKey && n > 0) {
         ColumnInfo &key = columns.front();

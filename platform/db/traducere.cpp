@@ -152,30 +152,24 @@ bool esteValoare(const Jeton &j) {
 
 // One item of a select list, its tokens without blanks: computed and not named by the statement
 // (no AS name, no bare name after it, not a column, maybe in parentheses).
-// One item of a select list, its tokens without blanks: named by the statement (AS name, or a
-// bare name after it).
-bool numitaDeInstructiune(const std::vector<const Jeton *> &a) {
-    if (a.size() < 2)
+bool calculataFaraNume(const std::vector<const Jeton *> &a) {
+    if (a.empty())
         return false;
     const Jeton &ultim = *a.back();
     const bool nume = ultim.tip == Tip::NumeCitat || (ultim.tip == Tip::Cuvant && !esteValoare(ultim) && !este(ultim, "END"));
-    if (!nume)
-        return false;
-    const Jeton &inainte = *a[a.size() - 2];
-    if (este(inainte, "AS"))
-        return true;
-    // A bare name after a value, a closing parenthesis, END or a word that is no operator.
-    const bool dupaValoare = esteSemn(inainte, ")") || inainte.tip == Tip::Text || inainte.tip == Tip::Numar ||
-                             inainte.tip == Tip::NumeCitat;
-    const bool dupaCuvant = inainte.tip == Tip::Cuvant &&
-        !esteUnul(inainte, {"AND", "OR", "NOT", "IS", "IN", "LIKE", "GLOB", "REGEXP", "MATCH", "BETWEEN", "CASE",
-                            "WHEN", "THEN", "ELSE", "COLLATE", "ESCAPE", "DISTINCT", "ISNULL", "NOTNULL", "ALL"});
-    return dupaValoare || dupaCuvant;
-}
-
-bool calculataFaraNume(const std::vector<const Jeton *> &a) {
-    if (a.empty() || numitaDeInstructiune(a))
-        return false;
+    if (nume && a.size() >= 2) {
+        const Jeton &inainte = *a[a.size() - 2];
+        if (este(inainte, "AS"))
+            return false;
+        // A bare name after a value, a closing parenthesis, END or a word that is no operator.
+        const bool dupaValoare = esteSemn(inainte, ")") || inainte.tip == Tip::Text || inainte.tip == Tip::Numar ||
+                                 inainte.tip == Tip::NumeCitat;
+        const bool dupaCuvant = inainte.tip == Tip::Cuvant &&
+            !esteUnul(inainte, {"AND", "OR", "NOT", "IS", "IN", "LIKE", "GLOB", "REGEXP", "MATCH", "BETWEEN", "CASE",
+                                "WHEN", "THEN", "ELSE", "COLLATE", "ESCAPE", "DISTINCT", "ISNULL", "NOTNULL", "ALL"});
+        if (dupaValoare || dupaCuvant)
+            return false;
+    }
     // Parentheses around the whole item change nothing.
     std::size_t de = 0, la = a.size();
     while (la - de >= 3 && esteSemn(*a[de], "(") && esteSemn(*a[la - 1], ")")) {
@@ -204,8 +198,7 @@ bool calculataFaraNume(const std::vector<const Jeton *> &a) {
 
 // The titles of the statement's computed, unnamed result columns, from the select list of its
 // outermost first SELECT (after its WITH, before any UNION).
-// The places of the items the statement names go to `numite`, counted the same way.
-QHash<int, QString> titluriCalculate(const std::vector<Jeton> &j, const QString &sql, QSet<int> &numite) {
+QHash<int, QString> titluriCalculate(const std::vector<Jeton> &j, const QString &sql) {
     QHash<int, QString> titluri;
     std::vector<const Jeton *> v;
     for (const Jeton &x : j)
@@ -246,11 +239,7 @@ QHash<int, QString> titluriCalculate(const std::vector<Jeton> &j, const QString 
         }
     for (int i = 0; i < numar; ++i) {
         const auto &a = articole[std::size_t(i)];
-        if (stea(a) || (i > primaStea && i < ultimaStea))
-            continue;
-        if (numitaDeInstructiune(a))
-            numite.insert(i < primaStea ? i : i - numar);
-        if (!calculataFaraNume(a))
+        if (stea(a) || (i > primaStea && i < ultimaStea) || !calculataFaraNume(a))
             continue;
         const qsizetype de = a.front()->inceput;
         titluri.insert(i < primaStea ? i : i - numar, sql.mid(de, a.back()->sfarsit - de));
@@ -330,10 +319,6 @@ QString numeCitat(const QString &nume) {
 
 QString Traducere::numeColoana(const QString &numePg) const {
     return numeScrise.value(numePg, numePg);
-}
-
-bool Traducere::numitaDeInstructiune(int pozitie, int numar) const {
-    return coloaneNumite.contains(pozitie) || coloaneNumite.contains(pozitie - numar);
 }
 
 QString Traducere::titluCalculat(int pozitie, int numar) const {
@@ -479,7 +464,7 @@ Traducere traduce(const QString &sql) {
     }
     t.text = out;
     if (!definitie)
-        t.titluriCalculate = titluriCalculate(j, sql, t.coloaneNumite);
+        t.titluriCalculate = titluriCalculate(j, sql);
     return t;
 }
 

@@ -27,7 +27,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,11 +45,6 @@ struct Traducere {
     // PostgreSQL names them its own way: after a function, after the column a CASE ends on,
     // or "?column?".
     QHash<int, QString> titluriCalculate;
-    // The result columns the statement names itself (AS name, or a bare name after the item),
-    // counted as above: their title is that name as written. Every other column of a table is
-    // titled as its table spells the column, whatever case the statement wrote it in, as on
-    // SQLite ("SELECT * FROM LP ORDER BY LP" titles "Lp").
-    QSet<int> coloaneNumite;
 
     // The title of a result column PostgreSQL reports as `numePg`: the statement's own spelling
     // of that name when it wrote one, else the name as reported.
@@ -58,8 +52,6 @@ struct Traducere {
     // The title of the computed, unnamed result column `pozitie` (from 0) of `numar`, or an
     // empty string when that column is a column of a table or named by the statement.
     QString titluCalculat(int pozitie, int numar) const;
-    // Whether the result column `pozitie` (from 0) of `numar` is named by the statement.
-    bool numitaDeInstructiune(int pozitie, int numar) const;
 };
 
 // Translates one statement (or several separated by ";": the placeholders number on through

@@ -229,9 +229,6 @@ private Q_SLOTS:
             << "WITH p AS (SELECT Cod, Pret FROM Produse) SELECT *, upper(Cod) FROM p"
                " UNION ALL SELECT Cod, Pret, Cod FROM Produse"
             << int(adLockReadOnly) << QStringList{"Cod", "Pret", "upper(Cod)"};
-        QTest::newRow("a table's columns as the table spells them, whatever the statement's case")
-            << "SELECT *, p.DENUMIRE, stoc, ordine AS ORDINE FROM Produse p ORDER BY COD, PRET" << int(adLockReadOnly)
-            << QStringList{"Cod", "Denumire", "Pret", "Stoc", "Ordine", "Denumire", "Stoc", "ORDINE"};
         QTest::newRow("read to write back") << "SELECT Cod, Stoc + 1 FROM Produse" << int(adLockOptimistic)
                                             << QStringList{"Cod", "Stoc + 1"};
     }
