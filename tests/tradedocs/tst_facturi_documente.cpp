@@ -45,6 +45,7 @@ private Q_SLOTS:
     void alegereRefuzataDeGrila();
 
 private:
+    void puneCustodieSiConsignatie(double stoc);
     // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
     Facturi &preiaComanda(const QString &comanda, const QString &serie)
     {
@@ -364,16 +365,10 @@ void TestFacturiDocumente::custodieSiConsignatie_data()
     QTest::newRow("consignment capped") << 82 << "F1" << 1 << "P2" << 9.0 << 5.0 << -1.0 << 10.0;
 }
 
-void TestFacturiDocumente::custodieSiConsignatie()
+// What the client holds in custody (P1 from delivery note AC 1, in depot 3 with `stoc` of it
+// there) and what supplier F1 left in consignment (P2 from note AF 5), no booking yet.
+void TestFacturiDocumente::puneCustodieSiConsignatie(double stoc)
 {
-    QFETCH(int, ec);
-    QFETCH(QString, tert);
-    QFETCH(int, depozit);
-    QFETCH(QString, cod);
-    QFETCH(double, ceruta);
-    QFETCH(double, acordata);
-    QFETCH(double, stocDupa);
-    QFETCH(double, stocCustodie);
     m->executa(QStringLiteral("DELETE FROM Prod"));
     m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
                               " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
@@ -384,7 +379,20 @@ void TestFacturiDocumente::custodieSiConsignatie()
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                               " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
-    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', ?, 0)"), {stocCustodie});
+    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', ?, 0)"), {stoc});
+}
+
+void TestFacturiDocumente::custodieSiConsignatie()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, tert);
+    QFETCH(int, depozit);
+    QFETCH(QString, cod);
+    QFETCH(double, ceruta);
+    QFETCH(double, acordata);
+    QFETCH(double, stocDupa);
+    QFETCH(double, stocCustodie);
+    puneCustodieSiConsignatie(stocCustodie);
     const double stocInainte = m->valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     Facturi &f = m->deschide(ec);
     ContextDocument &c = ModulSubrutine::Context();
@@ -492,17 +500,7 @@ void TestFacturiDocumente::alegereRefuzataDeGrila()
     QFETCH(QString, tert);
     QFETCH(int, depozit);
     QFETCH(QString, cod);
-    m->executa(QStringLiteral("DELETE FROM Prod"));
-    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, DepCust)"
-                              " VALUES ('AC 1', 70, 1, '2009-03-01', 'C1', 3) ON CONFLICT DO NOTHING"));
-    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
-                              " Pret, Discount, TVA, Accize) VALUES ('AC 1', 1, 'P1', 'Lapte', 6, 10, 0, 19, 0) ON CONFLICT DO NOTHING"));
-    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor)"
-                              " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
-    m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
-                              " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
-    m->executa(QStringLiteral("DELETE FROM [3] WHERE COD = 'P1'"));
-    m->executa(QStringLiteral("INSERT INTO [3] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    puneCustodieSiConsignatie(10);
     const QString stocSql = QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit);
     const double stocInainte = m->valoare(stocSql, {cod}).toDouble();
     Facturi &f = m->deschide(ec);
