@@ -20,6 +20,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 
 namespace platform::controls {
 class ComboBox;
@@ -129,6 +130,8 @@ private:
     void StergeInventar();
     void StergeNotaProductie();
     void dupaStergere();
+    void stergeInTranzactie(const std::function<void()> &scrie);
+    void incheieStergerea(const QString &eroare);
 
     // adocgrid_predare.cpp
     void TransferaComandaInFactura();

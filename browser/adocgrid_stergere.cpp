@@ -318,14 +318,7 @@ void aDocGrid::StergeNIR()
         legatura().Execute(QStringLiteral("DROP TABLE IF EXISTS FACT"));
     } catch (const platform::Eroare &) {
     }
-    if (!eroare.isEmpty()) {
-        ModulSubrutine::ElibereazaDocument();
-        ModulSubrutine::objMesaj().Arata(eroare, 16, 0, TitluInregistrare, 0, 0);
-        ActiveazaComenzile();
-        Grid->SetFocus();
-        return;
-    }
-    dupaStergere();
+    incheieStergerea(eroare);
 }
 
 // Vouchers and transfers are deleted by the server: supplier-side (11) unless the document's
@@ -361,12 +354,39 @@ int aDocGrid::StergeBonConsum()
     }
 }
 
+// Runs a delete's writes in one transaction; any failure rolls them back and the user is told
+// the delete failed.
+void aDocGrid::stergeInTranzactie(const std::function<void()> &scrie)
+{
+    QString eroare;
+    try {
+        platform::db::Tranzactie t(legatura());
+        scrie();
+        t.commit();
+    } catch (const platform::Eroare &) {
+        eroare = QStringLiteral("A aparut o eroare !!");
+    }
+    incheieStergerea(eroare);
+}
+
+// After a delete: the list goes, or, when it failed (`eroare` says why), the document is let go
+// and the list stays with the commands back on.
+void aDocGrid::incheieStergerea(const QString &eroare)
+{
+    if (eroare.isEmpty()) {
+        dupaStergere();
+        return;
+    }
+    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::objMesaj().Arata(eroare, 16, 0, TitluInregistrare, 0, 0);
+    ActiveazaComenzile();
+    Grid->SetFocus();
+}
+
 void aDocGrid::StergeInventar()
 {
     const QString document = ModulSubrutine::Context().DocumentCurent;
-    bool reusit = false;
-    try {
-        platform::db::Tranzactie t(legatura());
+    stergeInTranzactie([&] {
         // A surplus counted went into the depot's stock; issued since, it cannot go back.
         refuzaStoculFolosit(depozitulAntetului(QStringLiteral("SELECT Depozit FROM CapInventar WHERE IdInventar = ?"),
                                                document),
@@ -375,18 +395,7 @@ void aDocGrid::StergeInventar()
                             {document});
         legatura().Execute(QStringLiteral("DELETE FROM LiniiInv WHERE Document = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM CapInventar WHERE IdInventar = ?"), {document});
-        t.commit();
-        reusit = true;
-    } catch (const platform::Eroare &) {
-    }
-    if (!reusit) {
-        ModulSubrutine::ElibereazaDocument();
-        ModulSubrutine::objMesaj().Arata(QStringLiteral("A aparut o eroare !!"), 16, 0, TitluInregistrare, 0, 0);
-        ActiveazaComenzile();
-        Grid->SetFocus();
-        return;
-    }
-    dupaStergere();
+    });
 }
 
 // The note is marked as being deleted (Ec 255) before its lines go, so the stock triggers give
@@ -394,9 +403,7 @@ void aDocGrid::StergeInventar()
 void aDocGrid::StergeNotaProductie()
 {
     const QString document = ModulSubrutine::Context().DocumentCurent;
-    bool reusit = false;
-    try {
-        platform::db::Tranzactie t(legatura());
+    stergeInTranzactie([&] {
         // The product made and the residues went into the depot; sold or used since, they
         // cannot be taken back.
         refuzaStoculFolosit(depozitulAntetului(QStringLiteral("SELECT Dep FROM pNp WHERE Id = ?"), document),
@@ -407,18 +414,7 @@ void aDocGrid::StergeNotaProductie()
         legatura().Execute(QStringLiteral("UPDATE pNp SET Ec = 255 WHERE Id = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {document});
         legatura().Execute(QStringLiteral("DELETE FROM pNp WHERE Id = ?"), {document});
-        t.commit();
-        reusit = true;
-    } catch (const platform::Eroare &) {
-    }
-    if (!reusit) {
-        ModulSubrutine::ElibereazaDocument();
-        ModulSubrutine::objMesaj().Arata(QStringLiteral("A aparut o eroare !!"), 16, 0, TitluInregistrare, 0, 0);
-        ActiveazaComenzile();
-        Grid->SetFocus();
-        return;
-    }
-    dupaStergere();
+    });
 }
 
 void aDocGrid::StergeComenziExpirate()

@@ -407,6 +407,7 @@ void Sal_pers::golesteCampuri()
         t->setDataChanged(true);
     }
     IncarcaIntretinuti(QString());
+    dateGoale_.fill(false);
     txtCodProdus->setText(QString());
     for (auto *c : txtX->elements())
         c->setValoare(0);
@@ -454,10 +455,14 @@ bool Sal_pers::citesteInregistrarea()
     for (int i = 1; i <= 23; ++i)
         if (casete[i - 1] >= 0)
             (*txt)(casete[i - 1])->setText(s(i));
+    // A picker always shows a date: one the row leaves empty keeps the date shown before, and
+    // stays empty in the row unless the user sets it (see valori).
     auto puneData = [&](int camp, int coloana) {
         const QDate d = dataDin(v(coloana));
         if (d.isValid())
             (*Data)(camp)->setValue(d);
+        dateGoale_[camp] = !d.isValid();
+        (*Data)(camp)->setDataChanged(false);
     };
     puneData(0, 3);
     puneData(1, 8);
@@ -498,10 +503,14 @@ bool Sal_pers::valideaza()
 QVariantList Sal_pers::valori() const
 {
     auto t = [this](int i) { return QVariant((*txt)(i)->Text().trimmed()); };
-    return {txtCodProdus->Text().trimmed(), t(0), t(1), dataSql((*Data)(0)), t(4), t(2), t(3), t(5), dataSql((*Data)(1)),
+    auto dataSql = [this](int camp) {
+        const DatePicker *d = (*Data)(camp);
+        return dateGoale_[camp] && !d->DataChanged() ? QVariant() : ::dataSql(d);
+    };
+    return {txtCodProdus->Text().trimmed(), t(0), t(1), dataSql(0), t(4), t(2), t(3), t(5), dataSql(1),
             t(6), t(7), t(8), t(9), t(10), t(11), t(12), t(13), t(14), t(21), t(18), t(15), t(20), t(17), t(16),
-            (*cmb)(0)->Text(), dataSql((*Data)(3)), (*txtX)(1)->Valoare(), (*cmb)(2)->Text(), (*txtX)(2)->Valoare(),
-            std::max(0, (*cmb)(1)->ListIndex()), chk->Value() ? 1 : 0, dataSql((*Data)(2)), t(19), dataSql((*Data)(4)),
+            (*cmb)(0)->Text(), dataSql(3), (*txtX)(1)->Valoare(), (*cmb)(2)->Text(), (*txtX)(2)->Valoare(),
+            std::max(0, (*cmb)(1)->ListIndex()), chk->Value() ? 1 : 0, dataSql(2), t(19), dataSql(4),
             (*txtX)(0)->Valoare(), t(22), t(23), t(24), t(25), (*opt)(0)->Value() ? 0 : 1};
 }
 

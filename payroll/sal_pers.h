@@ -7,6 +7,8 @@
 #include "shell/fisa.h"
 #include "platform/db/recordset.h"
 
+#include <array>
+
 namespace platform::controls {
 class CasetaSuma;
 class CheckBox;
@@ -73,6 +75,8 @@ protected:
 
 private:
     QVariantList valori() const;
+    // Per date picker: the loaded row left that date empty.
+    std::array<bool, 5> dateGoale_{};
     void Grid_BeforeUpdate(bool &Cancel);
     void legaCamp(QWidget *camp, bool lista, bool data);
 };

@@ -692,6 +692,19 @@ void TestSalariiEcrane::cardSaveAndLoad()
     QVERIFY((*c.opt)(1)->Value());
     QVERIFY(!(*c.txt)(20)->DataChanged());
     QVERIFY(c.txtCodProdus->Locked());
+
+    // A date the row leaves empty: the picker still shows a date, but a change saved without
+    // touching it leaves the row's date empty; a date the user sets is written.
+    legatura().Execute(QStringLiteral("UPDATE sal_pers SET LaData = NULL, DataC = NULL WHERE Cod = 'E7'"));
+    c.PreiaCampuri(lista, QStringLiteral("E7"));
+    c.cmdAction_Click(1);
+    QCOMPARE(c.ModFisa, masterdata::Mod::Modificare);
+    (*c.Data)(4)->setValue(QDate(2020, 5, 6));
+    c.cmdAccepta_Click();
+    QVERIFY(scalar(QStringLiteral("SELECT LaData FROM sal_pers WHERE Cod = 'E7'")).isNull());
+    QCOMPARE(scalar(QStringLiteral("SELECT DataC FROM sal_pers WHERE Cod = 'E7'")).toString(), QStringLiteral("2020-05-06"));
+    QCOMPARE(scalar(QStringLiteral("SELECT DataAngajarii FROM sal_pers WHERE Cod = 'E7'")).toString(),
+             QStringLiteral("2001-12-13"));
     c.PreiaCampuri(lista, QStringLiteral("NU"));
     QCOMPARE(mesaj().last().text, QStringLiteral("A aparut o eroare"));
     QCOMPARE(c.ModFisa, masterdata::Mod::Nou);
