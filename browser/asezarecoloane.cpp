@@ -169,7 +169,9 @@ void aplicaAsezarea(platform::controls::ListGrid &grid, const Asezare &asezare)
     // A column the layout leaves to binding (the currency lists' rate) keeps binding's width as
     // far as the grid has room for it: the row ends short of the vertical scroll bar, as the
     // laid-out lists end. At binding's width the rate ran past a 1024-pixel screen and the list
-    // scrolled sideways.
+    // scrolled sideways. It stays wide enough to read a rate, though: where the laid-out columns
+    // leave less room than that, the list scrolls sideways to it rather than hide it.
+    constexpr double LatimeCitibila = 900;
     double loc = grid.RowsWidth();
     for (int i = 1; i <= grid.Columns().Count(); ++i)
         if (asezata[i] && grid.Columns(i).Visible())
@@ -178,7 +180,7 @@ void aplicaAsezarea(platform::controls::ListGrid &grid, const Asezare &asezare)
         auto &col = grid.Columns(i);
         if (asezata[i] || !col.Visible())
             continue;
-        const double w = std::clamp(col.Width(), 0.0, std::max(0.0, loc));
+        const double w = std::clamp(loc, std::min(col.Width(), LatimeCitibila), col.Width());
         if (w != col.Width())
             col.setWidth(w);
         loc -= w;

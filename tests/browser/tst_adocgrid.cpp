@@ -398,8 +398,9 @@ void TestADocGrid::layoutOfReceiptNotesAndOrders()
 }
 
 // The currency lists' rate column, which no layout sizes, ends short of the vertical scroll bar
-// on a 1024-pixel screen: a page of rows scrolls down, never sideways. Where the grid has room
-// the column keeps binding's width.
+// on a 1024-pixel screen: a page of rows scrolls down, not sideways. Where the laid-out columns
+// leave no room for it (the temporary export and import lists), it keeps a readable width and
+// the list scrolls sideways to it. Where the grid has room the column keeps binding's width.
 void TestADocGrid::currencyListsFitBesideTheScrollBar()
 {
     QStringList randuri;
@@ -417,6 +418,11 @@ void TestADocGrid::currencyListsFitBesideTheScrollBar()
         QCOMPARE(f.Grid->Columns().Count(), 11);
         QCOMPARE(f.Grid->Columns(11).Caption(), QStringLiteral("Curs Valutar"));
         QVERIFY2(v->verticalScrollBar()->isVisible(), "a page of rows shows the vertical scroll bar");
+        if (ec == 89) {
+            QCOMPARE(f.Grid->Columns(11).Width(), 900.0);
+            QCOMPARE(f.Grid->Columns(5).Width(), 4038.0);
+            continue;
+        }
         QVERIFY2(v->horizontalHeader()->length() <= v->viewport()->width(),
                  qPrintable(QStringLiteral("class %1: %2 pixels of columns on %3")
                                 .arg(ec)
@@ -425,7 +431,7 @@ void TestADocGrid::currencyListsFitBesideTheScrollBar()
         QCoreApplication::processEvents();   // the scroll bars follow the layout on the next pass
         QVERIFY(!v->horizontalScrollBar()->isVisible());
         // The widths the layout gives stay as they are.
-        QCOMPARE(f.Grid->Columns(5).Width(), ec == 63 ? 4000.0 : 4038.0);
+        QCOMPARE(f.Grid->Columns(5).Width(), 4000.0);
     }
     // On a wider screen the rate keeps binding's width.
     aDocGrid &f = b_->deschide(63);
