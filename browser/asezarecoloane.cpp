@@ -4,6 +4,8 @@
 #include "platform/controls/listgrid.h"
 #include "platform/os/vbruntime.h"
 
+#include <algorithm>
+
 namespace browser {
 
 namespace {
@@ -150,6 +152,7 @@ double latimeColoana(const Asezare &asezare, const Coloana &coloana, double lati
 void aplicaAsezarea(platform::controls::ListGrid &grid, const Asezare &asezare)
 {
     const double latime = grid.Width();
+    QList<bool> asezata(grid.Columns().Count() + 1, false);
     for (const Coloana &c : asezare.coloane) {
         if (c.pozitie > grid.Columns().Count())
             continue;
@@ -161,6 +164,26 @@ void aplicaAsezarea(platform::controls::ListGrid &grid, const Asezare &asezare)
         col.setWidth(latimeColoana(asezare, c, latime));
         if (c.bifa)
             col.setColumnType(platform::controls::ListGridColumn::ColumnCheckBox);
+        asezata[c.pozitie] = true;
+    }
+    // A column the layout leaves to binding (the currency lists' rate) keeps binding's width as
+    // far as the grid has room for it: the row ends short of the vertical scroll bar, as the
+    // laid-out lists end. At binding's width the rate ran past a 1024-pixel screen and the list
+    // scrolled sideways. It stays wide enough to read a rate, though: where the laid-out columns
+    // leave less room than that, the list scrolls sideways to it rather than hide it.
+    constexpr double LatimeCitibila = 900;
+    double loc = grid.RowsWidth();
+    for (int i = 1; i <= grid.Columns().Count(); ++i)
+        if (asezata[i] && grid.Columns(i).Visible())
+            loc -= grid.Columns(i).Width();
+    for (int i = 1; i <= grid.Columns().Count(); ++i) {
+        auto &col = grid.Columns(i);
+        if (asezata[i] || !col.Visible())
+            continue;
+        const double w = std::clamp(loc, std::min(col.Width(), LatimeCitibila), col.Width());
+        if (w != col.Width())
+            col.setWidth(w);
+        loc -= w;
     }
 }
 

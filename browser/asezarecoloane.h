@@ -32,7 +32,8 @@ Asezare asezareColoane(int ec, const QString &lbl0, const QString &lbl1);
 // The width of a column on a grid `latimeGrid` twips wide.
 double latimeColoana(const Asezare &asezare, const Coloana &coloana, double latimeGrid);
 
-// Lays the bound grid's columns out; columns the layout does not name keep what binding gave.
+// Lays the bound grid's columns out; columns the layout does not name keep what binding gave,
+// narrowed to the room the grid has left.
 void aplicaAsezarea(platform::controls::ListGrid &grid, const Asezare &asezare);
 
 }  // namespace browser

@@ -442,9 +442,13 @@ void FurnizoriEFacturi::cmd_Click(int Index)
 {
     const ContextDocument &c = ModulSubrutine::Context();
     const int ec = c.EcCurent;
+    // Both print questions stand where the print questions of the trade editors stand (0, 0).
+    const auto inValuta = [](const QString &intrebare) {
+        return ModulSubrutine::objMesaj().Arata(intrebare, 32, 4, QStringLiteral("Modalitate tiparire"), 0, 0) == 6;
+    };
     switch (Index) {
     case 2: {
-        const bool valuta = mesaj(QStringLiteral("Preturile in valuta?"), 32, QStringLiteral("Modalitate tiparire"), 4) == 6;
+        const bool valuta = inValuta(QStringLiteral("Preturile in valuta?"));
         shell::Tipareste(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), {false, valuta});
         return;
     }
@@ -452,8 +456,7 @@ void FurnizoriEFacturi::cmd_Click(int Index)
         inchideTransportul();
         return;
     case 0: {
-        const bool valuta = ModulSubrutine::objMesaj().Arata(QStringLiteral("Preturi in valuta?"), 32, 4,
-                                                              QStringLiteral("Modalitate tiparire"), 0, 0) == 6;
+        const bool valuta = inValuta(QStringLiteral("Preturi in valuta?"));
         shell::Tipareste(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), {true, valuta});
         if (ec == 13) {
             // The export mark, in a short transaction of its own before the save.

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -298,6 +299,15 @@ void ListGrid::layOutColumnsFrom(int index, bool all) {
         }
         start += column.width_;
     }
+}
+
+double ListGrid::RowsWidth() const {
+    const QMargins margini = layout()->contentsMargins();
+    int rama = 2 * frameWidth() + margini.left() + margini.right() + 2 * view_->frameWidth();
+    rama += view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_->verticalScrollBar());
+    if (!view_->verticalHeader()->isHidden())
+        rama += view_->verticalHeader()->width();
+    return std::max(0.0, Width() - forms::pixelsToTwipsX(rama));
 }
 
 int ListGrid::columnPixels(int index) const {

@@ -102,6 +102,10 @@ public:
     // Whether a new order is being computed on the worker.
     bool Sorting() const { return worker_ != nullptr; }
 
+    // Twips the columns have across once a page of rows shows the vertical scroll bar: the
+    // grid's width less its frame and the bar. A layout that ends within it never scrolls sideways.
+    double RowsWidth() const;
+
     // ---- rows, as shown (1-based) ----
     int RowCount() const;
     long RecordCount() const;

@@ -17,6 +17,9 @@
 #include <utility>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QTableView>
 
 using browsertest::Browser;
 
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void layoutWidthsFromTheGridWidth_data();
     void layoutWidthsFromTheGridWidth();
     void layoutOfReceiptNotesAndOrders();
+    void currencyListsFitBesideTheScrollBar();
     void flagsShowAsTickBoxes_data();
     void flagsShowAsTickBoxes();
     void partnerCodeHeadedByThePartner_data();
@@ -391,6 +395,50 @@ void TestADocGrid::layoutOfReceiptNotesAndOrders()
     QCOMPARE(f.Grid->Columns(6).Caption(), QStringLiteral("Denumire Client"));
     QCOMPARE(f.Grid->Columns(8).Format(), QStringLiteral("#,##0.00"));
     QCOMPARE(b_->coloana(3), QStringList{"CO-1"});
+}
+
+// The currency lists' rate column, which no layout sizes, ends short of the vertical scroll bar
+// on a 1024-pixel screen: a page of rows scrolls down, not sideways. Where the laid-out columns
+// leave no room for it (the temporary export and import lists), it keeps a readable width and
+// the list scrolls sideways to it. Where the grid has room the column keeps binding's width.
+void TestADocGrid::currencyListsFitBesideTheScrollBar()
+{
+    QStringList randuri;
+    for (int i = 1; i <= 40; ++i)
+        for (int ec : {63, 89})
+            randuri << QStringLiteral("('R%1-%2', %1, 1, '2024-12-05', 'F1', 'Furn', 100, 0, 'EUR', 4.97, 'F', 0)").arg(ec).arg(i);
+    b_->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar],"
+                               " Transferat, Validat) VALUES ") + randuri.join(QLatin1Char(',')));
+    for (int ec : {63, 89}) {
+        aDocGrid &f = b_->deschide(ec);
+        f.host()->activateWindow();
+        b_->filtreaza(QString(), QString(), 12);
+        QTableView *v = f.Grid->view();
+        QCOMPARE(f.Grid->Columns().Count(), 11);
+        QCOMPARE(f.Grid->Columns(11).Caption(), QStringLiteral("Curs Valutar"));
+        QVERIFY2(v->verticalScrollBar()->isVisible(), "a page of rows shows the vertical scroll bar");
+        if (ec == 89) {
+            QCOMPARE(f.Grid->Columns(11).Width(), 900.0);
+            QCOMPARE(f.Grid->Columns(5).Width(), 4038.0);
+            continue;
+        }
+        QVERIFY2(v->horizontalHeader()->length() <= v->viewport()->width(),
+                 qPrintable(QStringLiteral("class %1: %2 pixels of columns on %3")
+                                .arg(ec)
+                                .arg(v->horizontalHeader()->length())
+                                .arg(v->viewport()->width())));
+        QCoreApplication::processEvents();   // the scroll bars follow the layout on the next pass
+        QVERIFY(!v->horizontalScrollBar()->isVisible());
+        // The widths the layout gives stay as they are.
+        QCOMPARE(f.Grid->Columns(5).Width(), 4000.0);
+    }
+    // On a wider screen the rate keeps binding's width.
+    aDocGrid &f = b_->deschide(63);
+    f.Grid->setWidth(19200);
+    b_->filtreaza(QString(), QString(), 12);
+    QCOMPARE(f.Grid->Columns(11).Width(), platform::controls::ListGridColumns::DefaultWidth);
+    b_->executa(QStringLiteral("DELETE FROM CapDocIntE WHERE Document LIKE 'R%'"));
 }
 
 // No rows: the grid hides, no message, the month list has the focus.

@@ -1195,6 +1195,12 @@ void TestFurnizoriEFacturi::comenzi()
     f.cmd_Click(2);
     QCOMPARE(tiparite.size(), 1);
     QCOMPARE(tiparite.last(), (QVariantList{false, true}));
+    // The print questions stand at 0, 0, the preview's as the print's.
+    const auto intrebarea = [this] {
+        const auto &a = m->mesaj().last();
+        return QStringList{a.text, a.title, QString::number(a.x), QString::number(a.y)};
+    };
+    QCOMPARE(intrebarea(), (QStringList{"Preturile in valuta?", "Modalitate tiparire", "0", "0"}));
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
              QStringLiteral("F"));
     // Print and save: the mark is written even when the save then fails.
@@ -1203,8 +1209,11 @@ void TestFurnizoriEFacturi::comenzi()
                                                                   QStringLiteral("disc plin"));
     fixtures::executaToate(m->legatura(), refuz.pune);
     m->mesaj().setDefaultAnswer(7);
+    m->mesaj().clear();
     f.cmd_Click(0);
     fixtures::executaToate(m->legatura(), refuz.scoate);
+    QCOMPARE(m->mesaj().calls().first().text, QStringLiteral("Preturi in valuta?"));
+    QCOMPARE(m->mesaj().calls().first().x, 0);
     QCOMPARE(tiparite.last(), (QVariantList{true, false}));
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {cheie}).toString(),
              QStringLiteral("D"));
