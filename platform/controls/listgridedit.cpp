@@ -284,8 +284,18 @@ bool ListGrid::addNewRow()
 {
     if (!allowEdit_ || !allowAddNew_ || !source_ || source_->State() != db::adStateOpen)
         return false;
-    if (!leaveRow() && editedRecord_ >= 0)
-        return false;
+    // A row being typed is left first. When the screen refuses it (or it cannot be written) the
+    // user stays with it: the screen may be bringing it back for correction, and a new row
+    // opened meanwhile would be left, and refused, in its turn, without end. A screen that
+    // stored the row itself and bound the grid to its rows read again has taken it: the new
+    // row goes on those.
+    if (editedRecord_ >= 0) {
+        const std::shared_ptr<db::Recordset> inainte = source_;
+        if (!leaveRow() && source_ == inainte)
+            return false;
+        if (!source_ || source_->State() != db::adStateOpen)
+            return false;
+    }
     waitForWorker();
     auto &rs = *source_;
     rs.AddNew();

@@ -378,6 +378,47 @@ private Q_SLOTS:
         QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
     }
 
+    // Insert on a row the screen refuses keeps the user on that row, brought back once: it
+    // opens no second new row, which the screen's restore would leave and refuse in its turn,
+    // asking again without end. A screen that stores the row itself and binds the grid to its
+    // rows read again lets Insert open the new row on those.
+    void insertOnARefusedRowAsksOnce() {
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto rs = deschide(*g);
+        QVERIFY(forms::showActive(g));
+        int inainte = 0;
+        bool refuza = true;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &cancel) {
+            ++inainte;
+            cancel = true;
+            const QVariant nume = g->DataSource()->Fields(1).Value();
+            if (refuza) {
+                QTimer::singleShot(0, g, [g, nume] { g->restoreRow({{2, nume}}); });
+                return;
+            }
+            l_->Execute(QStringLiteral("INSERT INTO Pers (Nume) VALUES (?)"), {nume});
+            rs = deschide(*g);
+        });
+        QVERIFY(forms::focusOn(g->view()));
+        QVERIFY(g->addNewRow());
+        QVERIFY(g->editCell(g->Row(), 2, QStringLiteral("Ion")));
+        forms::sendKey(g->view(), forms::vbKey::Insert);
+        QCOMPARE(inainte, 1);
+        QTRY_COMPARE(g->RecordCount(), 3L);
+        QTest::qWait(50);
+        QCOMPARE(inainte, 1);
+        QCOMPARE(g->RecordCount(), 3L);
+        QCOMPARE(g->Value(2).toString(), QStringLiteral("Ion"));
+
+        refuza = false;
+        forms::sendKey(g->view(), forms::vbKey::Insert);
+        QCOMPARE(inainte, 2);
+        QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:0.0:"));
+        QCOMPARE(g->RecordCount(), 4L);
+        QCOMPARE(g->Row(), 4);
+    }
+
     // A yes/no column stored as a number shows a tick box, not "1", once marked so; Space and a
     // click on the current cell turn it (1 or 0 reaches the table), typing opens no text box,
     // and a refusal of BeforeColEdit leaves it as it was.
