@@ -327,7 +327,7 @@ bool EditorOrdinLucru::Salveaza()
     if (!legatura_)
         return false;
     const QString id = txtId->text().trimmed();
-    const QString cod = txtCod->text().trimmed();
+    QString cod = txtCod->text().trimmed();
     auto refuz = [this](const QString &text) {
         lblMesaj_->setText(text);
         return false;
@@ -339,11 +339,15 @@ bool EditorOrdinLucru::Salveaza()
     if (dtLimita->date() < dtData->date())
         return refuz(QStringLiteral("Data limita nu poate fi inaintea datei comenzii!"));
     try {
-        auto produs = legatura_->Execute(QStringLiteral("SELECT [Denumire Produs] FROM CoduriProdus WHERE [Cod Produs] = ?"),
-                                         {cod});
+        auto produs = legatura_->Execute(
+            QStringLiteral("SELECT [Cod Produs], [Denumire Produs] FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod});
         if (produs->Eof())
             return refuz(QStringLiteral("Produsul nu exista!"));
-        const QString denumire = produs->Fields(0).Value().toString();
+        // The order keeps the product's code as the catalogue writes it, whatever the case typed:
+        // the order lists, their filters and the prints show it as every other document does.
+        cod = produs->Fields(0).Value().toString();
+        const QString denumire = produs->Fields(1).Value().toString();
+        txtCod->setText(cod);
         lblDenumire->setText(denumire);
         const QString idSup = txtIdSup->text().trimmed();
         platform::db::Tranzactie t(*legatura_);
