@@ -137,15 +137,19 @@ bool EditorEtape::Accepta()
     editare_->Termina();   // a cell still being typed (Alt+A) counts
     auto rezultat = std::make_shared<ColectieRanduri>();
     for (int r = 0; r < grila->rowCount(); ++r) {
-        const QString cod = grila->item(r, 0) ? grila->item(r, 0)->text().trimmed() : QString();
+        QString cod = grila->item(r, 0) ? grila->item(r, 0)->text().trimmed() : QString();
         if (cod.isEmpty())
             continue;
         if (legatura_) {
             try {
-                if (legatura_->Execute(QStringLiteral("SELECT 1 FROM Sal_AcordCod WHERE Cod = ?"), {cod})->Eof()) {
+                auto rs = legatura_->Execute(QStringLiteral("SELECT Cod FROM Sal_AcordCod WHERE Cod = ?"), {cod});
+                if (rs->Eof()) {
                     lblMesaj_->setText(QStringLiteral("Codul %1 nu exista in lista operatiilor in acord!").arg(cod));
                     return false;
                 }
+                // The phase keeps the code as the piece-work list writes it, whatever the case
+                // typed, so the sheet and its print show the one spelling of the code.
+                cod = rs->Fields(0).Value().toString();
             } catch (const platform::Eroare &e) {
                 lblMesaj_->setText(e.Descriere);
                 return false;

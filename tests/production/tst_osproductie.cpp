@@ -551,7 +551,8 @@ void TestOsProductie::editorEtape()
     editor->AdaugaRand(QStringLiteral("ZZ"), 3, 5);
     QVERIFY(!editor->Accepta());
     editor->StergeRand(2);
-    editor->AdaugaRand(QStringLiteral("A03"), 3, 5);
+    // Typed in another case: the phase keeps the piece-work list's own spelling of the code.
+    editor->AdaugaRand(QStringLiteral("a03"), 3, 5);
     QVERIFY(editor->Accepta());
     QVERIFY(aMdiAlba::instance().Enabled());
     QCOMPARE(e.LiniiEtape->NumarElemente(), 3);
