@@ -137,15 +137,19 @@ bool EditorEtape::Accepta()
     editare_->Termina();   // a cell still being typed (Alt+A) counts
     auto rezultat = std::make_shared<ColectieRanduri>();
     for (int r = 0; r < grila->rowCount(); ++r) {
-        const QString cod = grila->item(r, 0) ? grila->item(r, 0)->text().trimmed() : QString();
+        QString cod = grila->item(r, 0) ? grila->item(r, 0)->text().trimmed() : QString();
         if (cod.isEmpty())
             continue;
         if (legatura_) {
             try {
-                if (legatura_->Execute(QStringLiteral("SELECT 1 FROM Sal_AcordCod WHERE Cod = ?"), {cod})->Eof()) {
+                auto rs = legatura_->Execute(QStringLiteral("SELECT Cod FROM Sal_AcordCod WHERE Cod = ?"), {cod});
+                if (rs->Eof()) {
                     lblMesaj_->setText(QStringLiteral("Codul %1 nu exista in lista operatiilor in acord!").arg(cod));
                     return false;
                 }
+                // The phase keeps the code as the piece-work list writes it, whatever the case
+                // typed, so the sheet and its print show the one spelling of the code.
+                cod = rs->Fields(0).Value().toString();
             } catch (const platform::Eroare &e) {
                 lblMesaj_->setText(e.Descriere);
                 return false;
@@ -327,7 +331,7 @@ bool EditorOrdinLucru::Salveaza()
     if (!legatura_)
         return false;
     const QString id = txtId->text().trimmed();
-    const QString cod = txtCod->text().trimmed();
+    QString cod = txtCod->text().trimmed();
     auto refuz = [this](const QString &text) {
         lblMesaj_->setText(text);
         return false;
@@ -339,11 +343,15 @@ bool EditorOrdinLucru::Salveaza()
     if (dtLimita->date() < dtData->date())
         return refuz(QStringLiteral("Data limita nu poate fi inaintea datei comenzii!"));
     try {
-        auto produs = legatura_->Execute(QStringLiteral("SELECT [Denumire Produs] FROM CoduriProdus WHERE [Cod Produs] = ?"),
-                                         {cod});
+        auto produs = legatura_->Execute(
+            QStringLiteral("SELECT [Cod Produs], [Denumire Produs] FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod});
         if (produs->Eof())
             return refuz(QStringLiteral("Produsul nu exista!"));
-        const QString denumire = produs->Fields(0).Value().toString();
+        // The order keeps the product's code as the catalogue writes it, whatever the case typed:
+        // the order lists, their filters and the prints show it as every other document does.
+        cod = produs->Fields(0).Value().toString();
+        const QString denumire = produs->Fields(1).Value().toString();
+        txtCod->setText(cod);
         lblDenumire->setText(denumire);
         const QString idSup = txtIdSup->text().trimmed();
         platform::db::Tranzactie t(*legatura_);

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void cantitateNota_data();
     void cantitateNota();
     void salvareFisa();
+    void fisaCuMulteLinii();
     void fisaRefuzata_data();
     void fisaRefuzata();
     void notaSalvataReincarcata();
@@ -550,7 +551,8 @@ void TestOsProductie::editorEtape()
     editor->AdaugaRand(QStringLiteral("ZZ"), 3, 5);
     QVERIFY(!editor->Accepta());
     editor->StergeRand(2);
-    editor->AdaugaRand(QStringLiteral("A03"), 3, 5);
+    // Typed in another case: the phase keeps the piece-work list's own spelling of the code.
+    editor->AdaugaRand(QStringLiteral("a03"), 3, 5);
     QVERIFY(editor->Accepta());
     QVERIFY(aMdiAlba::instance().Enabled());
     QCOMPARE(e.LiniiEtape->NumarElemente(), 3);
@@ -627,6 +629,57 @@ void TestOsProductie::salvareFisa()
         if (a.nume == QLatin1String("LiniiFt"))
             cuDa += a.valori.value(8).toBool() ? 1 : 0;
     QCOMPARE(cuDa, 1);
+}
+
+// A long sheet, an operation line with its phases every third line, is stored whole, comes back
+// the same from the list, and its re-save (old lines deleted, each line stored anew with Da)
+// leaves exactly one set of lines and phases under the new line identities.
+void TestOsProductie::fisaCuMulteLinii()
+{
+    constexpr int linii = 120;
+    const auto codLinie = [](int i) { return QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')); };
+    const auto tipLinie = [](int i) { return i % 3 == 0 ? QStringLiteral("O") : QStringLiteral("P"); };
+    OsProductie &e = deschide(true);
+    e.aleProdusul({QStringLiteral("1"), QStringLiteral("P2"), QStringLiteral("Paine")});
+    e.txtX->setValoare(4);
+    mesaj().script(CutieMesaj::Nu);
+    e.IntroduCantitatea();
+    // The empty line the start gave is taken by the first line; the rest follow it.
+    e.LiniiFt->Linii()->Elimina(1);
+    for (int i = 1; i <= linii; ++i) {
+        e.LiniiFt->PuneLinie(tipLinie(i), codLinie(i), QStringLiteral("Linia %1").arg(i), i, 0.5, i % 4, true);
+        if (tipLinie(i) == QLatin1String("O"))
+            for (int f = 1; f <= 2; ++f)
+                production::adaugaEtapa(*e.LiniiEtape, i, codLinie(i), QStringLiteral("A0%1").arg(f), f, f, 10 * f);
+    }
+    QCOMPARE(e.LiniiFt->Linii()->NumarElemente(), linii);
+    e.ApasaButon(2);
+    QVERIFY(!e.isLoaded());
+    const auto stocate = [this] {
+        return QList<qlonglong>{
+            valoare(QStringLiteral("SELECT COUNT(*) FROM pLFT WHERE CodP = 'P2'")).toLongLong(),
+            valoare(QStringLiteral("SELECT COUNT(*) FROM sal_liniiFT s JOIN pLFT l ON l.IdL = s.IdL WHERE l.CodP = 'P2'"))
+                .toLongLong(),
+            valoare(QStringLiteral("SELECT COUNT(*) FROM sal_liniiFT")).toLongLong() -
+                valoare(QStringLiteral("SELECT COUNT(*) FROM sal_liniiFT s JOIN pLFT l ON l.IdL = s.IdL")).toLongLong()};
+    };
+    const QList<qlonglong> asteptat{linii, 2 * linii / 3, 0};
+    QCOMPARE(stocate(), asteptat);
+    QCOMPARE(valoare(QStringLiteral("SELECT Cod FROM pLFT WHERE CodP = 'P2' AND Crt = ?"), {linii}).toString(), codLinie(linii));
+    QCOMPARE(valoare(QStringLiteral("SELECT Faza FROM pLFT WHERE CodP = 'P2' AND Crt = 7")).toInt(), 3);
+
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("P2");
+    OsProductie &r = ecran();
+    r.setFisaTEhnologica(true);
+    r.Load();
+    r.Incarca();
+    QCOMPARE(r.LiniiFt->Linii()->NumarElemente(), linii);
+    QCOMPARE(r.LiniiEtape->NumarElemente(), 2 * linii / 3);
+    QCOMPARE(r.LiniiFt->Linii()->Element(linii)->Cod(), codLinie(linii));
+    mesaj().script(CutieMesaj::Da);
+    r.ApasaButon(2);
+    QVERIFY(!r.isLoaded());
+    QCOMPARE(stocate(), asteptat);
 }
 
 void TestOsProductie::fisaRefuzata_data()
@@ -893,7 +946,8 @@ void TestOsProductie::comandaDinTastatura()
     QCOMPARE(QApplication::focusWidget(), editor.dtLimita);
     tasteaza({});
     QCOMPARE(QApplication::focusWidget(), editor.txtCod);
-    tasteaza(QStringLiteral("PF1"));
+    // Typed in another case: the order keeps the catalogue's own spelling of the code.
+    tasteaza(QStringLiteral("pf1"));
     QCOMPARE(QApplication::focusWidget(), editor.txtCantitate);
     editor.txtCantitate->selectAll();
     tasteaza(QStringLiteral("4"));
@@ -906,6 +960,8 @@ void TestOsProductie::comandaDinTastatura()
     QCOMPARE(valoare(QStringLiteral("SELECT Cantitate FROM pC WHERE Id = ?"), {QStringLiteral("OP TASTE")}).toDouble(), 4.0);
     QCOMPARE(valoare(QStringLiteral("SELECT Intocmit FROM pC WHERE Id = ?"), {QStringLiteral("OP TASTE")}).toString(),
              QStringLiteral("Ana"));
+    QCOMPARE(valoare(QStringLiteral("SELECT Cod FROM pC WHERE Id = ?"), {QStringLiteral("OP TASTE")}).toString(),
+             QStringLiteral("PF1"));
 }
 
 namespace {
