@@ -536,6 +536,9 @@ void TestZInregistrari::unreadableNoteBringsTheListBack()
     QVERIFY(f.isLoaded());
     QVERIFY(f.Visible());
     QCOMPARE(coloana(3), randuri);
+    // And it lists again: a filter that finds nothing empties it.
+    filtreaza(QStringLiteral("nimic"));
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
 }
 
 void TestZInregistrari::deleteOneAndSeveral()
