@@ -307,10 +307,6 @@ void OsLp::Form_Unload(bool &)
     ctx().InModificare = false;
     activeazaFereastra(true);
     shell::DeschideEcran(shell::numeecrane::zInregistrari, {{shell::numeecrane::TipGrid, 4}});
-    // A list that could not be read closes this screen while the browser still waits hidden,
-    // loaded: loading it again shows nothing, so it is shown with its list as it was.
-    if (platform::forms::Forma *browser = shell::ecran(shell::numeecrane::zInregistrari))
-        browser->Show();
 }
 
 void OsLp::inchide() { Unload(); }

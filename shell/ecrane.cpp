@@ -41,9 +41,15 @@ bool DeschideEcran(const QString &nume, const QVariantMap &proprietati) {
         if (forma->isLoaded() && !forma->Visible())
             forma->Unload();
     }
+    // A list an editor hid while it read its document, and that the editor hands back because
+    // the document could not be read, is still loaded: loading it again shows nothing, so it
+    // comes back as it was, rows and all.
+    const bool dejaIncarcata = forma->isLoaded();
     for (auto it = proprietati.constBegin(); it != proprietati.constEnd(); ++it)
         forma->setProperty(it.key().toUtf8().constData(), it.value());
     forma->Load();
+    if (dejaIncarcata && !forma->Visible())
+        forma->Show();
     return true;
 }
 

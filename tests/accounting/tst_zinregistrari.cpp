@@ -61,6 +61,8 @@ private Q_SLOTS:
     void escapeAsksToLeaveFromEveryBox();
     void exitTakesAltE();
     void openAsksForViewOnly();
+    void unreadableNoteBringsTheListBack_data();
+    void unreadableNoteBringsTheListBack();
     void deleteOneAndSeveral();
     void validatedNoteRefusesTheDelete();
     void serverRefusesAValidatedDelete();
@@ -500,6 +502,43 @@ void TestZInregistrari::openAsksForViewOnly()
     QCOMPARE(intrebare.title, QStringLiteral("Vizualizare NC"));
     QCOMPARE(intrebare.buttons, 4);
     QVERIFY(f.isLoaded());
+}
+
+// A note deleted, or left without lines, after the list was read: the note window says so and
+// closes, and the browser it hid comes back on screen with the rows it showed.
+void TestZInregistrari::unreadableNoteBringsTheListBack_data()
+{
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("sterge");
+    QTest::addColumn<QString>("mesaj");
+    QTest::newRow("header deleted") << "C1" << "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'C1'"
+                                    << "Acest document a fost sters!!";
+    QTest::newRow("no lines") << "C4" << QString() << "Acest document nu contine linii!!";
+}
+
+void TestZInregistrari::unreadableNoteBringsTheListBack()
+{
+    QFETCH(QString, cheie);
+    QFETCH(QString, sterge);
+    QFETCH(QString, mesaj);
+    zInregistrari &f = deschide(1);
+    filtreaza();
+    const QStringList randuri = coloana(3);
+    const int rand = randuri.indexOf(cheie) + 1;
+    QVERIFY(rand > 0);
+    if (!sterge.isEmpty())
+        executa(sterge);
+    f.Grid->selectRows({rand});
+    client_->mesaj().script(CutieMesaj::Nu);   // not only a preview: open it
+    f.DeschideDocumentul();
+    QCOMPARE(client_->mesaj().last().text, mesaj);
+    QVERIFY(!platform::forms::instance<zNoteConta>().isLoaded());
+    QVERIFY(f.isLoaded());
+    QVERIFY(f.Visible());
+    QCOMPARE(coloana(3), randuri);
+    // And it lists again: a filter that finds nothing empties it.
+    filtreaza(QStringLiteral("nimic"));
+    QVERIFY(!f.Grid->isVisibleTo(f.host()));
 }
 
 void TestZInregistrari::deleteOneAndSeveral()
