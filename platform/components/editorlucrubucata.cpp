@@ -109,13 +109,16 @@ bool EditorLucruBucata::Salveaza(const Inregistrare &r)
         platform::db::Tranzactie tranzactie(*legatura_);
         // The list shows a record with its production order's product: a record whose order is
         // unknown would be stored and never listed again.
-        if (legatura_->Execute(QStringLiteral("SELECT 1 FROM PC WHERE ID = ?"), {r.comanda.trimmed()})->Eof()) {
+        auto comanda = legatura_->Execute(QStringLiteral("SELECT ID FROM PC WHERE ID = ?"), {r.comanda.trimmed()});
+        if (comanda->Eof()) {
             tranzactie.rollback();
             lblMesaj_->setText(QStringLiteral("Comanda de productie inexistenta!"));
             return false;
         }
-        const QVariantList valori{r.data.toString(Qt::ISODate), r.comanda.trimmed(), r.cod.trimmed(), r.cantitate,
-                                  r.marca.trimmed()};
+        // The order's key as the orders write it, whatever the case typed: the record lists
+        // beside its order's rows.
+        const QVariantList valori{r.data.toString(Qt::ISODate), comanda->Fields(0).Value().toString(), r.cod.trimmed(),
+                                  r.cantitate, r.marca.trimmed()};
         if (cheie.isEmpty()) {
             cheie = legatura_
                         ->Execute(QStringLiteral("INSERT INTO sal_acord (Data, Comanda, Cod, Cant, Marca, V)"

@@ -699,6 +699,22 @@ void TestZInregistrari::pieceWorkEditor()
     QVERIFY(!editor->Salveaza(r));
     editor->Iesire_();
     QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM sal_acord WHERE Cant = 20")), 1);
+
+    // An order typed in another case is stored as the orders write it.
+    executa(QStringLiteral("INSERT INTO PC (ID, cod) VALUES ('OP 9', 'CP 9') ON CONFLICT DO NOTHING"));
+    f.cmdAction_Click(0);
+    editor = qobject_cast<EditorLucruBucata *>(f.TeArzi.data());
+    QVERIFY(editor);
+    r.comanda = QStringLiteral("op 9");
+    r.cantitate = 3;
+    QVERIFY(editor->Salveaza(r));
+    editor->Iesire_();
+    QCOMPARE(client_->legatura()
+                 .Execute(QStringLiteral("SELECT Comanda FROM sal_acord WHERE Cant = 3"))
+                 ->Fields(0)
+                 .Value()
+                 .toString(),
+             QStringLiteral("OP 9"));
 }
 
 void TestZInregistrari::priceListRates()
