@@ -5,7 +5,10 @@
 #include "platform/forms/twips.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -130,6 +133,23 @@ QPushButton *addButton(QDialog *dialog, QHBoxLayout *row, const QString &caption
     return button;
 }
 
+// A window manager writes the title in its own bar, across the box's width less its icon and
+// buttons, and cuts a longer one short ("Vizualizar...Modificare"): the box is made wide enough
+// for its whole title, measured in the bold title face of the desktop (or the box's own, when
+// larger), with ten lines' height of room for the bar's icon, buttons and margins.
+void latestePentruTitlu(QWidget &box) {
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (bold.pointSizeF() < box.font().pointSizeF())
+        bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int wanted = metrics.horizontalAdvance(box.windowTitle()) + 10 * metrics.height();
+    if (const QScreen *screen = box.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (box.width() < wanted)
+        box.resize(wanted, box.height());
+}
+
 }  // namespace
 
 QString textMesaj(const QString &text) {
@@ -193,6 +213,7 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     layout->addLayout(body);
     layout->addLayout(row);
     dialog->adjustSize();
+    latestePentruTitlu(*dialog);
 
     if (x == 0 && y == 0) {
         const QRect area = anchor ? anchor->frameGeometry()

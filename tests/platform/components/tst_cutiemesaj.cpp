@@ -157,6 +157,30 @@ private Q_SLOTS:
         QCOMPARE(mesaj.Arata(QStringLiteral("Sigur?"), 32, 4, QStringLiteral("T"), 0, 0), 7);
     }
 
+    // A short question under a long title: the title bar that a window manager draws across the
+    // box (its own icon and buttons beside the title) shows the whole title, not "Vizualizar...".
+    void boxWideEnoughForItsTitle() {
+        for (const QString title : {QStringLiteral("Vizualizare-Modificare"), QStringLiteral("Parametrii societate"),
+                                    QStringLiteral("Doriti sa iesiti fara salvare din aceasta forma ?")}) {
+            int width = 0;
+            int needed = 0;
+            QTimer::singleShot(0, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                QFont bold = box->font();
+                bold.setBold(true);
+                const QFontMetrics metrics(bold);
+                // The title and, at the least, an icon, three buttons and their gaps, a line's height each.
+                needed = metrics.horizontalAdvance(title) + 6 * metrics.height();
+                width = box->width();
+                click(box, "btnNu");
+            });
+            CutieMesaj mesaj;
+            mesaj.Arata(QStringLiteral("Da?"), 32, 4, title, 0, 0);
+            QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(width).arg(needed)));
+        }
+    }
+
     void noCloseButtonOnTheBox() {
         answerWith("Sigur?", 4, [](QWidget *b) {
             QVERIFY(!(b->windowFlags() & Qt::WindowCloseButtonHint));
