@@ -5,7 +5,10 @@
 #include "platform/forms/twips.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -130,6 +133,23 @@ QPushButton *addButton(QDialog *dialog, QHBoxLayout *row, const QString &caption
     return button;
 }
 
+// A window manager writes the title in its own bar, across the box's width less its icon and
+// buttons, and cuts a longer one short ("Vizualizar...Modificare"): the box is made wide enough
+// for its whole title, measured in the bold title face of the desktop (or the box's own, when
+// larger), with ten lines' height of room for the bar's icon, buttons and margins.
+void latestePentruTitlu(QWidget &box) {
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (bold.pointSizeF() < box.font().pointSizeF())
+        bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int wanted = metrics.horizontalAdvance(box.windowTitle()) + 10 * metrics.height();
+    if (const QScreen *screen = box.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (box.width() < wanted)
+        box.resize(wanted, box.height());
+}
+
 }  // namespace
 
 QString textMesaj(const QString &text) {
@@ -146,15 +166,29 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     // A program being terminated asks nobody: the box answers as dismissed.
     if (platform::forms::FereastraMdi::terminationRequested())
         return question ? Nu : OK;
-    DialogMesaj dialog(question ? Nu : OK, frame_ ? frame_->window() : nullptr);
-    dialog.setWindowTitle(title);
+    // The box belongs to the window the user was typing in: a window manager keeps a dialog and
+    // the window it belongs to together, so a box owned by the frame while an editor asks would
+    // raise the frame over that editor, which would vanish behind it until the answer.
+    QPointer<QWidget> activa = QApplication::activeWindow();
+    QWidget *anchor = frame_ ? frame_->window() : nullptr;
+    QWidget *owner = anchor;
+    if (activa && activa->isVisible()) {
+        const Qt::WindowType type = activa->windowType();
+        if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            owner = activa;
+    }
+    // Held by a guard, not on the stack: a window closed while the box is up takes its child box
+    // with it.
+    QPointer<DialogMesaj> dialog = new DialogMesaj(question ? Nu : OK, owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowTitle(title);
 
-    auto *iconLabel = new QLabel(&dialog);
-    const int side = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    iconLabel->setPixmap(dialog.style()->standardIcon(pixmapFor(icon)).pixmap(side, side));
+    auto *iconLabel = new QLabel(dialog);
+    const int side = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    iconLabel->setPixmap(dialog->style()->standardIcon(pixmapFor(icon)).pixmap(side, side));
     iconLabel->setAlignment(Qt::AlignTop);
 
-    auto *textLabel = new QLabel(&dialog);
+    auto *textLabel = new QLabel(dialog);
     textLabel->setObjectName(QStringLiteral("text"));
     textLabel->setTextFormat(Qt::PlainText);   // never read as HTML: "<" and blanks stay as written
     textLabel->setText(textMesaj(text));
@@ -167,33 +201,33 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     row->addStretch(1);
     QPushButton *first;
     if (question) {
-        first = addButton(&dialog, row, QStringLiteral("&Da"), QStringLiteral("btnDa"), Da);
-        addButton(&dialog, row, QStringLiteral("&Nu"), QStringLiteral("btnNu"), Nu);
+        first = addButton(dialog, row, QStringLiteral("&Da"), QStringLiteral("btnDa"), Da);
+        addButton(dialog, row, QStringLiteral("&Nu"), QStringLiteral("btnNu"), Nu);
     } else {
-        first = addButton(&dialog, row, QStringLiteral("OK"), QStringLiteral("btnOK"), OK);
+        first = addButton(dialog, row, QStringLiteral("OK"), QStringLiteral("btnOK"), OK);
     }
     row->addStretch(1);
     first->setDefault(true);
     first->setFocus();
-    auto *layout = new QVBoxLayout(&dialog);
+    auto *layout = new QVBoxLayout(dialog);
     layout->addLayout(body);
     layout->addLayout(row);
-    dialog.adjustSize();
+    dialog->adjustSize();
+    latestePentruTitlu(*dialog);
 
-    QWidget *anchor = frame_ ? frame_->window() : nullptr;
     if (x == 0 && y == 0) {
         const QRect area = anchor ? anchor->frameGeometry()
                                   : QGuiApplication::primaryScreen()->availableGeometry();
-        dialog.move(area.center() - dialog.rect().center());
+        dialog->move(area.center() - dialog->rect().center());
     } else {
         const QPoint origin = anchor ? anchor->geometry().topLeft() : QPoint();
-        dialog.move(origin + QPoint(platform::forms::twipsToPixelsX(x), platform::forms::twipsToPixelsY(y)));
+        dialog->move(origin + QPoint(platform::forms::twipsToPixelsX(x), platform::forms::twipsToPixelsY(y)));
     }
-    QPointer<QWidget> activa = QApplication::activeWindow();
-    const int answer = dialog.exec();
+    const int answer = dialog->exec();
+    delete dialog.data();
     // The window the user was typing in takes the keyboard again once the box is gone: with no
     // window manager to hand it back, the keys after a "No" went nowhere.
-    if (activa && activa != &dialog && activa->isVisible())
+    if (activa && activa->isVisible())
         activa->activateWindow();
     // A box whose loop was ended from outside (a termination signal) was answered by nobody.
     return answer == 0 ? (question ? Nu : OK) : answer;

@@ -1,5 +1,6 @@
 #include "platform/components/dialogcentre.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/controls/editaresageti.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -85,9 +86,7 @@ void DialogCentre::Deschide(platform::db::Legatura &legatura, std::shared_ptr<Co
     cmdAccepta->setEnabled(!doarCitire_);
     arata();
     modificari_.uita();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     grila->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/components/editoareproductie.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/casetadata.h"
 #include "platform/components/tastaiesire.h"
 #include "platform/controls/editaresageti.h"
@@ -106,9 +107,7 @@ void EditorEtape::Deschide(platform::db::Legatura &legatura, std::shared_ptr<Col
     if (grila->rowCount() == 0)
         AdaugaRand(QString(), 1, 0);
     modificari_.uita();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     grila->setFocus();
     grila->setCurrentCell(0, 0);
 }
@@ -318,9 +317,7 @@ void EditorOrdinLucru::Deschide(platform::db::Legatura &legatura, int AnLucru, c
         }
     }
     modificari_.uita();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     (editare ? static_cast<QWidget *>(dtData) : txtId)->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/components/editorabsente.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/tastaiesire.h"
 
 #include "platform/db/comanda.h"
@@ -92,9 +93,7 @@ void EditorAbsente::Deschide(platform::db::Legatura &legatura, const QString &Nu
         lblMesaj_->setText(e.Descriere);
     }
     modificari_.uita();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
 }
 
 bool EditorAbsente::Salveaza(double zile, double indemnizatieFirma, double indemnizatieStat)

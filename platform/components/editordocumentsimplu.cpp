@@ -1,5 +1,6 @@
 #include "platform/components/editordocumentsimplu.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/tastaiesire.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
@@ -58,9 +59,7 @@ void EditorDocumentSimplu::arataDeschis(std::initializer_list<QWidget *> campuri
     cmdSalveaza->setEnabled(!doarCitire_);
     setWindowTitle(titlu);
     modificari_.uita();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     QWidget *primul = campuri.size() ? *campuri.begin() : nullptr;
     (doarCitire_ || !primul ? static_cast<QWidget *>(cmdIesire) : primul)->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "platform/components/editorplangeneral.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/tastaiesire.h"
 
 #include "platform/db/legatura.h"
@@ -77,9 +78,7 @@ void EditorPlanGeneral::Deschide(platform::db::Legatura &legatura, const QDate &
     chkInactiv->setChecked(modifica && inactiv);
     lblMesaj_->clear();
     modificari_.uita();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     (modifica ? static_cast<QWidget *>(txtTitlu) : txtCont)->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/components/editorsabloane.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/planconturi.h"
 #include "platform/components/tastaiesire.h"
 
@@ -88,9 +89,7 @@ void EditorSabloane::Deschide(platform::db::Legatura &legatura, const QDate &dat
     iesit_ = false;
     lblMesaj_->clear();
     citeste();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     // The editor is opened to add an entry (a lookup's "new" asks for one): it starts blank, on
     // the name, instead of on the first entry stored; choosing an entry in the list shows it.
     intraPeNou();

@@ -1,5 +1,6 @@
 #include "platform/components/editorsetari.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/tastaiesire.h"
 #include "platform/db/structura.h"
 
@@ -129,9 +130,7 @@ void EditorSetari::Deschide(platform::db::Legatura &legatura, const QString &num
         refuza(QStringLiteral("Lista \"%1\" nu este folosita in aceasta versiune.").arg(numeLista));
     else
         citeste();
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     // The editor is opened to add a row as often as to look (a lookup's "new" asks for one): the
     // boxes start blank, the focus on the first one the user types, instead of on the first row
     // stored; choosing a row in the grid shows it.

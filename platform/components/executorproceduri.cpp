@@ -1,5 +1,6 @@
 #include "platform/components/executorproceduri.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/casetadata.h"
 #include "platform/components/tastaiesire.h"
 #include "platform/db/structura.h"
@@ -103,9 +104,7 @@ void ExecutorProceduri::Deschide(platform::db::Legatura &legatura, const QString
     else
         lblOperatie->setText(
             QStringLiteral("Operatiunea \"%1\" nu este disponibila in aceasta versiune.").arg(operatie));
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
 }
 
 bool ExecutorProceduri::disponibila() const

@@ -1,5 +1,6 @@
 #include "platform/components/fereastracautare.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/componentfactory.h"
 #include "platform/controls/editaresageti.h"
 #include "platform/controls/listgridview.h"
@@ -787,9 +788,7 @@ void FereastraCautare::Reactiveaza()
 
 void FereastraCautare::veniInFata()
 {
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     txtFiltru_->setFocus();
 }
 

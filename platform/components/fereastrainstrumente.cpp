@@ -1,5 +1,6 @@
 #include "platform/components/fereastrainstrumente.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/components/tastaiesire.h"
 
 #include "platform/controls/monthview.h"
@@ -109,6 +110,10 @@ FereastraInstrumente::FereastraInstrumente(QWidget *parent) : QWidget(parent, Qt
     txtValuta->setObjectName(QStringLiteral("txtValuta"));
     txtValuta->setMaxLength(3);
     txtValuta->setPlaceholderText(QStringLiteral("Valuta noua (ex. GBP)"));
+    // Wide enough for its hint: a line box is sized for a dozen characters, and the hint that
+    // says what to type was cut short.
+    txtValuta->setMinimumWidth(txtValuta->fontMetrics().horizontalAdvance(txtValuta->placeholderText()) +
+                               2 * txtValuta->fontMetrics().averageCharWidth() + 8);
     cmdAdaugaValuta = new QPushButton(QStringLiteral("Adauga &valuta"), this);
     lblValuta = new QLabel(this);
     auto *valuta = new QHBoxLayout;
@@ -155,11 +160,9 @@ void FereastraInstrumente::Deschide(platform::db::Legatura &legatura, const QDat
                             .arg(idSocietate));
     if (dejaDeschisa)
         return;
-    show();
-    raise();
     // Like every outside window: the keyboard goes to it (without a window manager nothing else
     // would give it the activation, and F2's keys would stay on the screen behind).
-    activateWindow();
+    arataFereastraExterna(*this);
 }
 
 void FereastraInstrumente::Deschide(platform::db::Legatura *legatura, const QDate &dataLucru, int anLucru,

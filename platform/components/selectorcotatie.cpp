@@ -1,5 +1,6 @@
 #include "platform/components/selectorcotatie.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -83,9 +84,7 @@ void SelectorCotatie::Deschide(platform::db::Legatura &legatura, const QString &
             ales = r;
     }
     alege(ales);
-    show();
-    raise();
-    activateWindow();
+    arataFereastraExterna(*this);
     tabel_->setFocus();
 }
 

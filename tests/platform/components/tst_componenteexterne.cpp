@@ -18,6 +18,7 @@
 #include "platform/controls/monthview.h"
 #include "platform/components/listesetari.h"
 #include "platform/db/field.h"
+#include "platform/forms/fereastramdi.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structura.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void aRefusedRowPutsTheFocusOnItsField_data();
     void aRefusedRowPutsTheFocusOnItsField();
     void accountTitleShowsWhole();
+    void utilitiesWindowHintShowsWhole();
+    void outsideWindowsOpenOverTheMainWindow();
     void settingsListShowsRowsAndTextsWhole();
     void leavingWithTypingNotSavedAsksFirst();
     void editorsOpenBlankForANewRecord();
@@ -814,6 +817,46 @@ void TestComponenteExterne::accountTitleShowsWhole()
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     QVERIFY2(p.txtTitlu->contentsRect().width() > p.txtTitlu->fontMetrics().horizontalAdvance(titlu),
              qPrintable(QString::number(p.txtTitlu->width())));
+}
+
+// The new currency's box shows its whole hint of what to type.
+void TestComponenteExterne::utilitiesWindowHintShowsWhole()
+{
+    FereastraInstrumente f;
+    f.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const int hint = f.txtValuta->fontMetrics().horizontalAdvance(f.txtValuta->placeholderText());
+    QVERIFY2(f.txtValuta->contentsRect().width() > hint, qPrintable(QString::number(f.txtValuta->width())));
+}
+
+// An outside window opens over the middle of the main window, whole on the screen, not where a
+// window manager would put it (a corner of the screen, over the fields of the screen that asked).
+void TestComponenteExterne::outsideWindowsOpenOverTheMainWindow()
+{
+    platform::forms::FereastraMdi cadru;
+    cadru.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cadru));
+    // A frame off the screen's middle, with room around its own middle for every window.
+    const QRect ecran = cadru.screen()->availableGeometry();
+    cadru.setGeometry(QRect(ecran.topLeft() + QPoint(ecran.width() / 8, ecran.height() / 6), ecran.size() * 3 / 4));
+    const auto verifica = [&](QWidget &fereastra) {
+        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        const QRect loc = fereastra.frameGeometry();
+        QVERIFY2(ecran.contains(loc), qPrintable(fereastra.objectName()));
+        // Centred on the frame, give or take the window's own frame (unknown before it shows).
+        const QPoint abatere = loc.center() - cadru.frameGeometry().center();
+        QVERIFY2(abatere.manhattanLength() <= 12,
+                 qPrintable(QStringLiteral("%1 at %2,%3").arg(fereastra.objectName()).arg(loc.x()).arg(loc.y())));
+    };
+    FereastraInstrumente instrumente;
+    instrumente.Deschide(*l_, QDate(2009, 2, 15), 2009, 7);
+    verifica(instrumente);
+    EditorSetari setari;
+    setari.Deschide(*l_, QStringLiteral("Banci"), 1, 1);
+    verifica(setari);
+    ExecutorProceduri executor;
+    executor.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
+    verifica(executor);
 }
 
 // The settings editor of a list of many columns keeps room for several rows above its fields,

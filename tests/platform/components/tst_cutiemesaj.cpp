@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 using platform::components::CutieMesaj;
@@ -112,6 +113,72 @@ private Q_SLOTS:
         QCOMPARE(e.log, QStringList({"Down 13 0", "Up 13 0"}));
         QCOMPARE(e.answers.size(), 1);
         e.Unload();
+    }
+
+    // The box belongs to the window that asks: an editor open over the frame, else the frame. A
+    // window manager raises the window a dialog belongs to with it, so a box of the frame would
+    // hide the editor that asked behind the frame until the answer.
+    void boxBelongsToTheWindowThatAsks() {
+        QWidget frame;
+        frame.resize(800, 600);
+        QWidget editor(nullptr, Qt::Window);
+        editor.resize(300, 200);
+        struct Caz { QWidget *active; QWidget *owner; };
+        for (const Caz &caz : {Caz{&frame, &frame}, Caz{&editor, &editor}}) {
+            frame.show();
+            if (caz.active == &editor)
+                editor.show();
+            QVERIFY(platform::forms::showActive(caz.active));
+            QWidget *owner = nullptr;
+            QWindow *transient = nullptr;
+            QTimer::singleShot(0, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                owner = box->parentWidget();
+                transient = box->windowHandle()->transientParent();
+                click(box, "btnNu");
+            });
+            CutieMesaj mesaj;
+            mesaj.setFrame(&frame);
+            QCOMPARE(mesaj.Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32, 4, QStringLiteral("T"), 0, 0), 7);
+            QCOMPARE(owner, caz.owner);
+            QCOMPARE(transient, caz.owner->windowHandle());
+            QTRY_COMPARE(QApplication::activeWindow(), caz.active);
+            editor.hide();
+        }
+    }
+
+    // A window that goes while its box is up takes the box with it; the call still returns.
+    void boxOfAWindowThatClosesMeanwhile() {
+        auto *editor = new QWidget(nullptr, Qt::Window);
+        QVERIFY(platform::forms::showActive(editor));
+        QTimer::singleShot(0, [&] { delete editor; });
+        CutieMesaj mesaj;
+        QCOMPARE(mesaj.Arata(QStringLiteral("Sigur?"), 32, 4, QStringLiteral("T"), 0, 0), 7);
+    }
+
+    // A short question under a long title: the title bar that a window manager draws across the
+    // box (its own icon and buttons beside the title) shows the whole title, not "Vizualizar...".
+    void boxWideEnoughForItsTitle() {
+        for (const QString title : {QStringLiteral("Vizualizare-Modificare"), QStringLiteral("Parametrii societate"),
+                                    QStringLiteral("Doriti sa iesiti fara salvare din aceasta forma ?")}) {
+            int width = 0;
+            int needed = 0;
+            QTimer::singleShot(0, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                QFont bold = box->font();
+                bold.setBold(true);
+                const QFontMetrics metrics(bold);
+                // The title and, at the least, an icon, three buttons and their gaps, a line's height each.
+                needed = metrics.horizontalAdvance(title) + 6 * metrics.height();
+                width = box->width();
+                click(box, "btnNu");
+            });
+            CutieMesaj mesaj;
+            mesaj.Arata(QStringLiteral("Da?"), 32, 4, title, 0, 0);
+            QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(width).arg(needed)));
+        }
     }
 
     void noCloseButtonOnTheBox() {
