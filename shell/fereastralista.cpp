@@ -277,6 +277,9 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
         // A failed or cut query shows nothing and says nothing; an empty list sends the user
         // back to the filters.
         asteptare.hide();
+        // The grid awaiting this list paints nothing; hidden so, it would leave its old rows
+        // on the window, a list that is no longer there.
+        grid.setUpdatesEnabled(true);
         grid.hide();
         activeaza();
         if (!inchisa && focusGol)
