@@ -378,10 +378,15 @@ void aDocGrid::focusGridSauLuna()
 void aDocGrid::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    // Busy, or the document-kind choice open: Escape does nothing.
-    if (KeyCode == vbKey::Escape && (!(*txt)(0)->isEnabled() || frmTip->isVisibleTo(host()))) {
-        KeyCode = 0;
-        return;
+    if (KeyCode == vbKey::Escape) {
+        // The document-kind choice closes on its buttons' own Escape: left to them.
+        if (frmTip->isVisibleTo(host()))
+            return;
+        // Busy: Escape does nothing.
+        if (!(*txt)(0)->isEnabled()) {
+            KeyCode = 0;
+            return;
+        }
     }
     shell::TasteleFerestrei(KeyCode, [this] { paraseste(); }, [this] { (*txt)(0)->SetFocus(); });
 }

@@ -277,6 +277,9 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
         // A failed or cut query shows nothing and says nothing; an empty list sends the user
         // back to the filters.
         asteptare.hide();
+        // The grid awaiting this list paints nothing; hidden so, it would leave its old rows
+        // on the window, a list that is no longer there.
+        grid.setUpdatesEnabled(true);
         grid.hide();
         activeaza();
         if (!inchisa && focusGol)
@@ -294,6 +297,13 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
         grid.clearColumns();
         grid.show();
     }
+    // A list asked again in a header click's order is the same list sorted: the groups the user
+    // made stay, the rows sorted within them (they went with the old binding, and the grouped
+    // view the user had built fell apart at every header click).
+    QList<QPair<int, int>> grupuri;
+    if (sortare.coloana > 0)
+        for (const auto &g : grid.Groups())
+            grupuri.append({g.ColumnIndex(), g.SortOrder()});
     if (sortatDeSursa)
         grid.setSortedBySource(true);
     grid.bindAnew(rs);
@@ -302,6 +312,11 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
     // A list asked in a header click's order shows that column's mark (its rows came sorted).
     if (sortare.coloana > 0 && sortare.coloana <= grid.Columns().Count())
         grid.SortKeys().Add(sortare.coloana, sortare.ordine, 0);
+    for (const auto &[coloana, ordine] : grupuri)
+        if (coloana <= grid.Columns().Count())
+            grid.Groups().Add(coloana, ordine);
+    if (!grupuri.isEmpty())
+        grid.Groups().regroup();
     return true;
 }
 

@@ -78,8 +78,8 @@ void AsazaSubGrila(platform::forms::ControlArray<platform::controls::CommandButt
 // restores the controls, the focus goes to `focusGol` for an empty list, and the answer is
 // false. Otherwise the grid shows the rows (the previous list is freed on a worker thread,
 // after the new one is bound), the grid keeps the source's order when `sortatDeSursa`, a list asked in
-// a header click's order shows that column's mark, and the answer is true: the window then lays
-// its columns out.
+// a header click's order shows that column's mark and keeps the grid's groups, and the answer is
+// true: the window then lays its columns out.
 struct SortareCeruta {
     int coloana = 0;   // 0: the list's own order
     int ordine = 1;

@@ -231,7 +231,10 @@ private:
     // Issuer left, receiver right, each its caption then its rows. Each side's labels take what
     // the widest of them needs (at most a third) and the values the rest; a side whose values
     // need more than half the page (an account of 24 characters on A5) takes the room the other
-    // side leaves, so no value is cut while both fit on the line.
+    // side leaves, so no value is cut while both fit on the line. When they cannot both fit (an
+    // A5 note of a company with its account and a client with a long name) the receiver stands
+    // under the issuer, each across the page: side by side, values were cut and labels drawn
+    // over their values.
     void douaParti()
     {
         if (doc_.emitent.goala() && doc_.primitor.goala())
@@ -240,8 +243,9 @@ private:
         const auto [etDreapta, valDreapta] = nevoiParte(doc_.primitor);
         const int nevoieStanga = etStanga + valStanga + rand_;
         const int nevoieDreapta = etDreapta + valDreapta + rand_;
+        const bool alaturi = nevoieStanga + nevoieDreapta <= latime_;
         int despartire = latime_ / 2;
-        if (nevoieStanga + nevoieDreapta <= latime_) {
+        if (alaturi) {
             if (nevoieStanga > despartire)
                 despartire = nevoieStanga;
             else if (nevoieDreapta > latime_ - despartire)
@@ -251,9 +255,9 @@ private:
         int jos = y_;
         for (int parte = 0; parte < 2; ++parte) {
             const ParteDocument &p = parte == 0 ? doc_.emitent : doc_.primitor;
-            const int x = parte == 0 ? 0 : despartire;
-            const int w = (parte == 0 ? despartire : latime_ - despartire) - rand_;
-            y_ = sus;
+            const int x = parte == 0 || !alaturi ? 0 : despartire;
+            const int w = (!alaturi ? latime_ : parte == 0 ? despartire : latime_ - despartire) - rand_;
+            y_ = alaturi || parte == 0 ? sus : jos + rand_ / 2;
             if (!p.rol.isEmpty() && deseneaza_) {
                 p_.setFont(ingrosat_);
                 p_.drawText(QRect(x, y_, w, rand_), Qt::AlignLeft | Qt::AlignVCenter, p.rol);

@@ -520,7 +520,21 @@ void TestADocGrid::headerClicksSortAndReverseGroups()
     grid.clickHeader(5);
     QCOMPARE(f.Grid->Groups()(1).SortOrder(), -1);
     QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
-    f.Grid->Groups().Clear();
+
+    // A click on another column sorts within the groups: the grouping, reversed as it was, stays
+    // (the list asked again in the new order came back ungrouped).
+    grid.clickHeader(2);
+    b_->legatura().deliverCompletions();
+    f.Grid->applyPendingOrder();
+    QCOMPARE(f.Grid->SortKeys().Item(1).ColumnIndex, 2);
+    QCOMPARE(f.Grid->SortKeys().Item(1).SortOrder, -1);
+    QCOMPARE(f.Grid->Groups().Count(), 1);
+    QCOMPARE(f.Grid->Groups()(1).ColumnIndex(), 5);
+    QCOMPARE(f.Grid->Groups()(1).SortOrder(), -1);
+    QVERIFY(f.Grid->IsGroupRow(1));
+    // A new list from the Ok button starts ungrouped, its columns laid out afresh.
+    b_->filtreaza(QString(), QString(), 0);
+    QCOMPARE(f.Grid->Groups().Count(), 0);
 }
 
 // A header click puts the documents without a value last ascending and first descending, on

@@ -640,6 +640,16 @@ void TestADocGridActiuni::chooserStartsInvoiceOrReturn()
     QCOMPARE(esc, 0);
     QVERIFY(!f.frmTip->isVisibleTo(f.host()));
     QVERIFY(f.cmdFiltreaza->isEnabled());
+    // The same by the keyboard, through the window's own keys first: Right moves to Retur, and
+    // Escape there closes the chooser (the window's Escape swallowed it, and the chooser stayed
+    // with every command of the window disabled).
+    f.cmdAction_Click(0);
+    QTest::keyClick(f.cmdFActura, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.cmdREtur));
+    QTest::keyClick(f.cmdREtur, Qt::Key_Escape);
+    QVERIFY(f.isLoaded());
+    QVERIFY(!f.frmTip->isVisibleTo(f.host()));
+    QVERIFY(f.cmdFiltreaza->isEnabled());
 
     f.cmdAction_Click(0);
     f.cmdFActura_Click();

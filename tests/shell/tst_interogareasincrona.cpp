@@ -15,6 +15,7 @@
 #include "shell/interogareasincrona.h"
 
 #include <QFrame>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void theListReplacedIsFreedOffTheGuiThread();
     void theWaitingGridPaintsAgainOnceEnabled_data();
     void theWaitingGridPaintsAgainOnceEnabled();
+    void anEmptyListLeavesNoRowsOnTheWindow();
 
 private:
     int ceAsincron() const { return aMdiAlba::instance().CeAsincron; }
@@ -321,6 +323,44 @@ void TestInterogareAsincrona::theWaitingGridPaintsAgainOnceEnabled()
         QVERIFY(grid->updatesEnabled());
         QVERIFY(grid->view()->viewport()->updatesEnabled());
     }
+}
+
+// A list filtered again into an empty one goes from the window as it is drawn: the grid, still
+// awaiting its list when it is hidden, left its old rows painted where it stood, a list the user
+// could no longer open.
+void TestInterogareAsincrona::anEmptyListLeavesNoRowsOnTheWindow()
+{
+    QWidget fereastra;
+    fereastra.setAutoFillBackground(true);
+    QPalette negru = fereastra.palette();
+    negru.setColor(QPalette::Window, Qt::black);
+    fereastra.setPalette(negru);
+    fereastra.resize(400, 300);
+    auto *grid = new platform::controls::ListGrid(&fereastra);
+    grid->setGeometry(0, 0, 400, 200);
+    auto *asteptare = new platform::controls::Frame(&fereastra);
+    asteptare->hide();
+    auto *renunta = new platform::controls::CommandButton(QStringLiteral("Renunta"), asteptare);
+    const auto pregateste = shell::PregatesteAsteptarea(asteptare, renunta, grid, [&] { grid->setEnabled(false); });
+    const auto cere = [&](const QString &dupa) {
+        QVERIFY(fereastra_->lista.Deschide(Toate, {dupa}, pregateste));
+        client_->legatura().deliverCompletions();
+        shell::LegaLista(fereastra_->lista, *grid, *asteptare, [&] { grid->setEnabled(true); }, nullptr, true);
+        grid->setEnabled(true);
+        QCoreApplication::processEvents();
+    };
+    fereastra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+    cere(QString());
+    QVERIFY(grid->isVisible());
+
+    cere(QStringLiteral("P9"));
+    QVERIFY(!grid->isVisible());
+    const QImage desenat = fereastra.screen()->grabWindow(fereastra.winId(), 0, 0, 400, 200).toImage();
+    QVERIFY(!desenat.isNull());
+    for (int y = 0; y < desenat.height(); y += 4)
+        for (int x = 0; x < desenat.width(); x += 4)
+            QVERIFY2(QColor(desenat.pixel(x, y)) == QColor(Qt::black), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TestInterogareAsincrona)

@@ -341,6 +341,19 @@ private Q_SLOTS:
         // The receiver's side, narrowed by the issuer's account, keeps its short label whole
         // beside its value (the label was cut to a third and the value drawn over it).
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Denumire +Client"))), qPrintable(t));
+
+        // A receiver whose rows need as much: the two sides no longer fit side by side on A5, so
+        // the receiver stands under the issuer, every label and value whole (the account was cut
+        // and "Nr. Reg. Com." drawn over its value).
+        aviz.primitor = {QStringLiteral("Primitor"),
+                         {{QStringLiteral("Denumire"), QStringLiteral("Magazinul Central SRL")},
+                          {QStringLiteral("Nr. Reg. Com."), QStringLiteral("J08/100/2001")}}};
+        Randare::scriePdf(aviz, caleAviz);
+        t = pagini(caleAviz).join("\n");
+        for (const char *s : {"Nr\\. Reg\\. Com\\. +J08/1/2000", "Cont +RO00DEMO0000000000000001",
+                              "Denumire +Magazinul Central SRL", "Nr\\. Reg\\. Com\\. +J08/100/2001"})
+            QVERIFY2(t.contains(QRegularExpression(QString::fromLatin1(s))), qPrintable(QString::fromLatin1(s) + u'\n' + t));
+        QVERIFY2(t.indexOf(QStringLiteral("RO00DEMO")) < t.indexOf(QStringLiteral("Magazinul")), qPrintable(t));
     }
 
     // A free line that holds a line break (the user's name, then his personal number) takes two
