@@ -273,6 +273,9 @@ void Terti::dupaActivareCampuri(bool activ)
 {
     fraGruparari->setEnabled(activ);
     txtCodProdus->setLocked(ModFisa != masterdata::Mod::Nou);
+    // A change starts on page 1, whichever page the partner was looked at on.
+    if (activ && ModFisa == masterdata::Mod::Modificare)
+        ArataPagina(1);
 }
 
 QList<QWidget *> Terti::ordineCampuri() const

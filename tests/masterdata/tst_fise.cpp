@@ -219,6 +219,8 @@ void TestFise::agentWalksTheListAndMeetsDeletedRows()
 
 // " Modifica" puts the focus on the first field that can change: a stored code stays locked,
 // so the product and partner cards start on the name, as the agent card does.
+// " Modifica" starts on the name, on the first page, also when the record was looked at on its
+// second page (the product card stayed on its statistics, so the user typed into hidden boxes).
 void TestFise::modifyStartsOnTheName()
 {
     for (const int tip : {1, 2, 3}) {
@@ -232,18 +234,23 @@ void TestFise::modifyStartsOnTheName()
             nume = (*a.txt)(0);
         } else if (tip == 2) {
             auto &p = platform::forms::instance<StocuriDetaliu>();
+            p.ArataPagina(2);
             p.cmdAction_Click(1);
             QVERIFY(p.txtCodProdus->Locked());
+            QVERIFY(p.fraInformatiiProdus->isVisible());
             card = &p;
             nume = (*p.txt)(0);
         } else {
             auto &t = platform::forms::instance<Terti>();
+            t.ArataPagina(2);
             t.cmdAction_Click(1);
             QVERIFY(t.txtCodProdus->Locked());
+            QCOMPARE(t.paginaAratata(), 1);
             card = &t;
             nume = (*t.txt)(0);
         }
         QVERIFY2(card->isLoaded(), qPrintable(QString::number(tip)));
+        QCOMPARE(static_cast<masterdata::FisaMasterData *>(card)->lblPaginaNumar->Caption(), QStringLiteral("Pagina 1"));
         QVERIFY2(focus() == nume, qPrintable(QString::number(tip)));
         cleanup();
     }
