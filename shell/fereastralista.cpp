@@ -277,7 +277,13 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
         // A failed or cut query shows nothing and says nothing; an empty list sends the user
         // back to the filters.
         asteptare.hide();
+        // A grid that awaited its rows paints nothing (its updates are off until the window
+        // enables it), and Qt does not give back the place a widget that does not paint held:
+        // the window repaints it, or the old rows would stay drawn over the empty list.
+        const bool pictaOprita = !grid.updatesEnabled();
         grid.hide();
+        if (pictaOprita && grid.parentWidget())
+            grid.parentWidget()->update(grid.geometry());
         activeaza();
         if (!inchisa && focusGol)
             focusGol->setFocus();
