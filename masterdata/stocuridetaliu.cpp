@@ -229,8 +229,10 @@ void StocuriDetaliu::ArataPagina(int pagina)
 
 void StocuriDetaliu::dupaActivareCampuri(bool activ)
 {
-    (void)activ;
     txtCodProdus->setLocked(ModFisa != masterdata::Mod::Nou);
+    // A change is typed on page 1: the statistics page holds no field.
+    if (activ && ModFisa == masterdata::Mod::Modificare)
+        ArataPagina(1);
 }
 
 QList<QWidget *> StocuriDetaliu::ordineCampuri() const

@@ -273,6 +273,9 @@ void Terti::dupaActivareCampuri(bool activ)
 {
     fraGruparari->setEnabled(activ);
     txtCodProdus->setLocked(ModFisa != masterdata::Mod::Nou);
+    // A change starts on page 1, whichever page the partner was looked at on.
+    if (activ && ModFisa == masterdata::Mod::Modificare)
+        ArataPagina(1);
 }
 
 QList<QWidget *> Terti::ordineCampuri() const
@@ -501,8 +504,12 @@ void Terti::cautare(int index)
         break;
     case 18:
     case 21:
-        deschideCautarea(QStringLiteral("SELECT 'LP - Normal' AS Lista, 'Preturi de referinta in Lei' AS Denumire UNION"
-                                        " SELECT LP.Lp, LP.Denumire FROM LP WHERE LP.Denumire LIKE ?"),
+        // "LP - Normal" heads the list, then the price lists by code: a plain UNION leaves
+        // the order to the engine (PostgreSQL hashes it).
+        deschideCautarea(QStringLiteral("SELECT Lista, Denumire FROM"
+                                        " (SELECT 0 AS Rand, 'LP - Normal' AS Lista, 'Preturi de referinta in Lei' AS Denumire"
+                                        " UNION SELECT 1, LP.Lp, LP.Denumire FROM LP WHERE LP.Denumire LIKE ?) Liste"
+                                        " ORDER BY Rand, Lista"),
                          index == 18 ? QStringLiteral("Liste Pret") : QStringLiteral("Lista de preturi speciala"), {model});
         break;
     case 19: {

@@ -16,6 +16,8 @@
 
 
 #include <QApplication>
+#include <QScreen>
+#include <QTest>
 
 using platform::components::CutieMesaj;
 using platform::controls::ListGridDriver;
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void toggleInkIsItsStateOnly();
     void chartOfAccountsAndWidths();
     void noRowsAndCancel();
+    void anEmptyListLeavesNoOldRowsOnScreen();
     void deleteThroughSterge();
     void sortingAndLeaving();
     void chartOfAccountsEditor();
@@ -299,6 +302,29 @@ void TestAaGrid::noRowsAndCancel()
     mediu_->client->legatura().deliverCompletions();
     QCOMPARE(!g.Grid->isHidden(), aratat);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*g.cmdAction)(0)));
+}
+
+// A list shown, then a filter that matches nothing: the grid goes and the window shows its own
+// black face where the rows were (they stayed drawn: the waiting grid painted nothing, so its
+// place was never given back to the window).
+void TestAaGrid::anEmptyListLeavesNoOldRowsOnScreen()
+{
+    aaGrid &g = deschide(1);
+    QVERIFY(!filtreaza(1).isEmpty());
+    QWidget *fereastra = g.Grid->window();
+    QVERIFY(QTest::qWaitForWindowExposed(fereastra));
+    const QPoint mijloc = g.Grid->mapTo(fereastra, g.Grid->rect().center());
+    const auto culoare = [&] {
+        QApplication::processEvents();
+        QTest::qWait(50);
+        return fereastra->screen()->grabWindow(fereastra->winId()).toImage().pixelColor(mijloc);
+    };
+    QVERIFY(culoare() != QColor(Qt::black));
+
+    (*g.txt)(1)->setText(QStringLiteral("Nimeni"));
+    QCOMPARE(filtreaza(1), QStringList{});
+    QVERIFY(g.Grid->isHidden());
+    QCOMPARE(culoare(), QColor(Qt::black));
 }
 
 // Agent 7 goes through Sterge with its code in varInt and a blank in varString; a client in

@@ -219,6 +219,8 @@ void TestFise::agentWalksTheListAndMeetsDeletedRows()
 
 // " Modifica" puts the focus on the first field that can change: a stored code stays locked,
 // so the product and partner cards start on the name, as the agent card does.
+// " Modifica" starts on the name, on the first page, also when the record was looked at on its
+// second page (the product card stayed on its statistics, so the user typed into hidden boxes).
 void TestFise::modifyStartsOnTheName()
 {
     for (const int tip : {1, 2, 3}) {
@@ -232,18 +234,23 @@ void TestFise::modifyStartsOnTheName()
             nume = (*a.txt)(0);
         } else if (tip == 2) {
             auto &p = platform::forms::instance<StocuriDetaliu>();
+            p.ArataPagina(2);
             p.cmdAction_Click(1);
             QVERIFY(p.txtCodProdus->Locked());
+            QVERIFY(p.fraInformatiiProdus->isVisible());
             card = &p;
             nume = (*p.txt)(0);
         } else {
             auto &t = platform::forms::instance<Terti>();
+            t.ArataPagina(2);
             t.cmdAction_Click(1);
             QVERIFY(t.txtCodProdus->Locked());
+            QCOMPARE(t.paginaAratata(), 1);
             card = &t;
             nume = (*t.txt)(0);
         }
         QVERIFY2(card->isLoaded(), qPrintable(QString::number(tip)));
+        QCOMPARE(static_cast<masterdata::FisaMasterData *>(card)->lblPaginaNumar->Caption(), QStringLiteral("Pagina 1"));
         QVERIFY2(focus() == nume, qPrintable(QString::number(tip)));
         cleanup();
     }
@@ -286,15 +293,25 @@ void TestFise::clientChecks()
     pick(QStringLiteral("Agenti Terti"), {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("Ana")});
     QCOMPARE((*t.z)(28)->Caption(), QStringLiteral("Ana"));
 
-    // The price-list box offers the stored lists beside "LP - Normal"; a pick writes the list's key.
+    // The price-list box offers "LP - Normal" first, then the stored lists by code, whatever
+    // their codes sort against it and on either engine; a pick writes the list's key.
     legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES"
-                                      " ('LP 3', 'Lista de iarna', '2009-01-01', '2009-12-31')"));
+                                      " ('LP 3', 'Lista de iarna', '2009-01-01', '2009-12-31'),"
+                                      " ('A1', 'Lista de vara', '2009-01-01', '2009-12-31'),"
+                                      " ('LP 0', 'Lista standard', '2009-01-01', '2009-12-31')"));
     (*t.txt)(18)->setText(QString());
     platform::forms::focusOn((*t.txt)(18));
     platform::forms::sendKey((*t.txt)(18), vbKey::Return);
     popup = FakeFereastraCautare::last();
     QVERIFY(popup);
     QCOMPARE(popup->openings().last().numeLista, QStringLiteral("Liste Pret"));
+    {
+        auto liste = legatura().Execute(popup->openings().last().sql, popup->openings().last().valori);
+        QStringList coduri;
+        for (; !liste->Eof(); liste->MoveNext())
+            coduri << liste->Fields(0).Value().toString();
+        QCOMPARE(coduri, (QStringList{"LP - Normal", "A1", "LP 0", "LP 3"}));
+    }
     QVERIFY(popup->pickWhere(QStringLiteral("Lista"), QStringLiteral("LP 3")));
     QCOMPARE((*t.txt)(18)->Text(), QStringLiteral("LP 3"));
     (*t.txt)(18)->setText(QStringLiteral("LP - Normal"));
@@ -746,6 +763,7 @@ void TestFise::lookupsTitleTheirColumnsAsTheTablesDo_data()
     QTest::newRow("product group") << 2 << 9 << QStringList{"Grupa Produs", "Discount"};
     QTest::newRow("product subgroup") << 2 << 10 << QStringList{"Subgrupa Produs", "Grupa Produs"};
     QTest::newRow("sales unit") << 2 << 12 << QStringList{"Unitate De Vanzare"};
+    QTest::newRow("price list") << 0 << 18 << QStringList{"Lista", "Denumire"};
 }
 
 void TestFise::lookupsTitleTheirColumnsAsTheTablesDo()
@@ -762,6 +780,7 @@ void TestFise::lookupsTitleTheirColumnsAsTheTablesDo()
         t.AdaugaProdus();
         fisa = &t;
         caseta = (*t.txt)(index);
+        caseta->setDataChanged(true);   // the price list starts confirmed on "LP - Normal"
     } else {
         auto &p = platform::forms::instance<StocuriDetaliu>();
         p.Load();
