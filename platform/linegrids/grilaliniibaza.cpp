@@ -117,6 +117,12 @@ GrilaLiniiBaza::~GrilaLiniiBaza()
 {
     // The collection may outlive the grid (the screens keep it): it must not call back.
     QObject::disconnect(linii_.get(), nullptr, this, nullptr);
+    // The view reads the model, which reads the columns: both go before the members do, and the
+    // editor's last events (focus, hiding) no longer reach this half-destroyed grid.
+    editor_->removeEventFilter(this);
+    QObject::disconnect(view_, nullptr, this, nullptr);
+    delete view_;
+    delete model_;
 }
 
 void GrilaLiniiBaza::construieste()
