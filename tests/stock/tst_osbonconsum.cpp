@@ -605,7 +605,7 @@ void TestOsBonConsum::tiparireAviz()
     QCOMPARE(apel.argumente.value(3).toInt(), ec == 2 ? 59 : 9);
     QCOMPARE(apel.argumente.value(4).toInt(), hartie);
     QCOMPARE(apel.argumente.value(5).toInt(), copii);
-    const auto &antet = apel.recordseturi.value(1).randuri.first();
+    const auto antet = apel.recordseturi.value(1).randuri.first();
     QCOMPARE(antet.at(18).toString(), QStringLiteral(":::::"));
     QCOMPARE(antet.at(ec == 2 ? 0 : 8).toString(), QStringLiteral("Partener"));
     const auto &linii = apel.recordseturi.value(2).randuri;
