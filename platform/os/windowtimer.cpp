@@ -21,8 +21,12 @@ public:
         timer->start();
     }
     void stop(QObject *owner, int id) override {
-        if (QPointer<QTimer> timer = timers_.take({owner, id}))
-            timer->deleteLater();   // may be called from the timer's own callback
+        if (QPointer<QTimer> timer = timers_.take({owner, id})) {
+            // Stopped at once: a replaced or stopped timer must not fire again before the
+            // deferred delete (which waits, since this may run in the timer's own callback).
+            timer->stop();
+            timer->deleteLater();
+        }
     }
     bool isActive(QObject *owner, int id) const override {
         const QPointer<QTimer> timer = timers_.value({owner, id});
