@@ -13,7 +13,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QShortcut>
 #include <QStandardPaths>
 
 namespace platform::reports {
@@ -451,6 +453,24 @@ QString Randare::scrieInFolder(const DocumentRaport &document, const QString &cl
     return cale;
 }
 
+void Randare::paginiPrinTaste(QPrintPreviewDialog &previzualizare)
+{
+    // The window's own keys only scroll its view (and not while its page box has the focus):
+    // a user without a mouse could not reach the second page of a long document.
+    auto *pagini = previzualizare.findChild<QPrintPreviewWidget *>();
+    if (!pagini)
+        return;
+    const auto tasta = [&](const QKeySequence &taste, int (*pagina)(const QPrintPreviewWidget &)) {
+        auto *scurtatura = new QShortcut(taste, &previzualizare);
+        QObject::connect(scurtatura, &QShortcut::activated, pagini,
+                         [pagini, pagina] { pagini->setCurrentPage(pagina(*pagini)); });
+    };
+    tasta(QKeySequence(Qt::Key_PageDown), [](const QPrintPreviewWidget &w) { return w.currentPage() + 1; });
+    tasta(QKeySequence(Qt::Key_PageUp), [](const QPrintPreviewWidget &w) { return w.currentPage() - 1; });
+    tasta(QKeySequence(Qt::CTRL | Qt::Key_Home), [](const QPrintPreviewWidget &) { return 1; });
+    tasta(QKeySequence(Qt::CTRL | Qt::Key_End), [](const QPrintPreviewWidget &w) { return w.pageCount(); });
+}
+
 void Randare::setLaTiparireRefuzata(TiparireRefuzata handler) { laRefuz = std::move(handler); }
 
 bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool tipareste, QWidget *proprietar)
@@ -494,6 +514,7 @@ bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
     QPrintPreviewDialog previzualizare(&printer, proprietar);
     previzualizare.setWindowTitle(document.titlu);
     QObject::connect(&previzualizare, &QPrintPreviewDialog::paintRequested, &previzualizare, deseneazaPe);
+    paginiPrinTaste(previzualizare);
     previzualizare.exec();
     return true;
 }

@@ -15,6 +15,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace platform::reports {
@@ -57,6 +58,11 @@ public:
 
     // Draws every page on a paged device the painter is open on (the engine shared by all).
     static void deseneaza(const DocumentRaport &document, QPainter &painter, QPagedPaintDevice &device);
+
+    // The preview window's pages by keys: PageDown / PageUp the next and previous page,
+    // Ctrl+Home / Ctrl+End the first and the last (but in the window's boxes, where they move
+    // the caret).
+    static void paginiPrinTaste(QPrintPreviewDialog &previzualizare);
 };
 
 }  // namespace platform::reports

@@ -12,6 +12,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -48,6 +53,7 @@ private Q_SLOTS:
     void scriptedFailures();
     void printThatDoesNotGoOut_data();
     void printThatDoesNotGoOut();
+    void thePreviewTurnsItsPagesByKeys();
 
 private:
     platform::db::Legatura legatura_;
@@ -266,6 +272,48 @@ void TestReports::printThatDoesNotGoOut()
     Randare::setLaTiparireRefuzata({});
     QCOMPARE(intors, iesit);
     QCOMPARE(refuzate, folderBun && !iesit ? QStringList{QStringLiteral("RaportDocumentFiscal")} : QStringList{});
+}
+
+// A keyboard user reaches every page of a long document in the preview window, from its pages
+// or from its boxes (where Ctrl+Home and Ctrl+End stay the text's own keys).
+void TestReports::thePreviewTurnsItsPagesByKeys()
+{
+    QPrinter printer;
+    QPrintPreviewDialog previzualizare(&printer);
+    QObject::connect(&previzualizare, &QPrintPreviewDialog::paintRequested, [](QPrinter *p) {
+        QPainter painter(p);
+        for (int pagina = 1; pagina <= 3; ++pagina) {
+            if (pagina > 1)
+                p->newPage();
+            painter.drawText(100, 100, QString::number(pagina));
+        }
+    });
+    Randare::paginiPrinTaste(previzualizare);
+    previzualizare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&previzualizare));
+    auto *pagini = previzualizare.findChild<QPrintPreviewWidget *>();
+    QVERIFY(pagini);
+    QTRY_COMPARE(pagini->pageCount(), 3);
+    auto *casetaPagina = previzualizare.findChild<QLineEdit *>();
+    QVERIFY(casetaPagina);
+    const struct {
+        QWidget *focus;
+        QKeyCombination tasta;
+        int pagina;
+    } pasi[] = {
+        {pagini, Qt::Key_PageDown, 2},
+        {casetaPagina, Qt::Key_PageDown, 3},
+        {pagini, Qt::Key_PageDown, 3},
+        {casetaPagina, Qt::Key_PageUp, 2},
+        {pagini, Qt::CTRL | Qt::Key_Home, 1},
+        {pagini, Qt::Key_PageUp, 1},
+        {pagini, Qt::CTRL | Qt::Key_End, 3},
+    };
+    for (const auto &pas : pasi) {
+        pas.focus->setFocus();
+        QTest::keyClick(pas.focus, pas.tasta.key(), pas.tasta.keyboardModifiers());
+        QTRY_COMPARE(pagini->currentPage(), pas.pagina);
+    }
 }
 
 QTEST_MAIN(TestReports)
