@@ -332,7 +332,10 @@ void ufrmLogin::ConecteazaCatalogul() {
 
         auto societati = std::make_shared<platform::db::Recordset>();
         societati->setCursorLocation(platform::db::adUseClient);
-        societati->Open(QStringLiteral("SELECT Societate, Exercitiu, ID FROM Societati"), &main.Legatura(),
+        // In the catalogue's own order, the order the companies were added: left to itself a
+        // folder's catalogue reads them by name (through its unique index) and a PostgreSQL
+        // server by where they lie, so the company offered first would depend on the engine.
+        societati->Open(QStringLiteral("SELECT Societate, Exercitiu, ID FROM Societati ORDER BY ID"), &main.Legatura(),
                         platform::db::adOpenStatic, platform::db::adLockReadOnly);
         if (societati->RecordCount() <= 0) {
             ascundeSocietatile();

@@ -219,6 +219,10 @@ private Q_SLOTS:
         QVERIFY(!grid()->isHidden());
         QCOMPARE(grid()->Rows(), 4);
         QCOMPARE(grid()->TextMatrix(0, 0), QStringLiteral("Numele Societatii"));
+        // In the order they were added, not by name: the first one is offered.
+        QCOMPARE(grid()->TextMatrix(1, 0), QStringLiteral("TESSEL"));
+        QCOMPARE(grid()->TextMatrix(2, 0), QStringLiteral("ALTA"));
+        QCOMPARE(grid()->TextMatrix(3, 0), QStringLiteral("LIPSA"));
         QCOMPARE(grid()->TextMatrix(randul("ALTA"), 1), QStringLiteral("2004"));
         QCOMPARE(grid()->ColWidth(0), 3500.0);
         QCOMPARE(grid()->ColWidth(1), 1000.0);
