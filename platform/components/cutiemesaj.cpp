@@ -1,5 +1,6 @@
 #include "platform/components/cutiemesaj.h"
 
+#include "platform/components/fereastraexterna.h"
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
 #include "platform/forms/twips.h"
@@ -216,8 +217,11 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     latestePentruTitlu(*dialog);
 
     if (x == 0 && y == 0) {
-        const QRect area = anchor ? anchor->frameGeometry()
-                                  : QGuiApplication::primaryScreen()->availableGeometry();
+        // Over the screen that asks, as the outside windows open.
+        const auto *cadru = qobject_cast<const platform::forms::FereastraMdi *>(anchor);
+        const QRect area = cadru ? zonaDeLucru(*cadru)
+                           : anchor ? anchor->frameGeometry()
+                                    : QGuiApplication::primaryScreen()->availableGeometry();
         dialog->move(area.center() - dialog->rect().center());
     } else {
         const QPoint origin = anchor ? anchor->geometry().topLeft() : QPoint();

@@ -1,6 +1,7 @@
 #include "platform/components/fereastraexterna.h"
 
 #include "platform/forms/fereastramdi.h"
+#include "platform/forms/forma.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -24,6 +25,22 @@ QRect centratPeste(const QRect &peste, const QSize &marime, const QRect &ecran) 
 
 }  // namespace
 
+// A screen is laid out for the smallest screen it serves: on a large one its fields and lines take
+// the top left part, and a window centred on the whole main window opened away from the field
+// that asked for it, over empty space.
+QRect zonaDeLucru(const forms::FereastraMdi &cadru) {
+    const QRect intreg = cadru.frameGeometry();
+    const forms::Forma *fata = cadru.ActiveForm();
+    const QWidget *gazda = fata ? fata->host() : nullptr;
+    if (!gazda || !gazda->isVisible())
+        return intreg;
+    const QRect folosit = gazda->childrenRect();   // the controls shown
+    if (folosit.isEmpty())
+        return intreg;
+    const QRect peCadru = QRect(gazda->mapToGlobal(folosit.topLeft()), folosit.size()).intersected(cadru.geometry());
+    return peCadru.isEmpty() ? intreg : peCadru;
+}
+
 void arataFereastraExterna(QWidget &fereastra) {
     if (!fereastra.isVisible()) {
         // Measured as it will show: its layout settled, or at the size its contents ask.
@@ -37,7 +54,7 @@ void arataFereastraExterna(QWidget &fereastra) {
         const QScreen *ecran = peCadru ? cadru->screen() : QGuiApplication::primaryScreen();
         if (ecran) {
             const QRect zona = ecran->availableGeometry();
-            fereastra.move(centratPeste(peCadru ? cadru->frameGeometry() : zona, fereastra.size(), zona).topLeft());
+            fereastra.move(centratPeste(peCadru ? zonaDeLucru(*cadru) : zona, fereastra.size(), zona).topLeft());
         }
     }
     fereastra.show();

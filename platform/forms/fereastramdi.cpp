@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -123,6 +124,52 @@ void FereastraMdi::paintWithFrameColour(QMdiSubWindow *sub) const {
     palette.setColor(QPalette::Window, fromVbColor(backColor_));
     sub->setPalette(palette);
     sub->setAutoFillBackground(true);
+}
+
+// The frame opens over the whole screen, so that it is full size even where nothing maximises
+// it; a window manager that restores it then gives back that size with its title bar and borders
+// around it, the title bar above the top of the screen: the user could neither see the frame's
+// caption nor reach the button that maximises it again. Restored, the frame is kept whole on its
+// screen, borders and title bar included; the screens inside still have the room they were laid
+// out for, less those borders.
+void FereastraMdi::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *schimbare = static_cast<QWindowStateChangeEvent *>(event);
+    const Qt::WindowStates marite = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(schimbare->oldState() & marite) || (windowState() & (marite | Qt::WindowMinimized)))
+        return;
+    // The window manager's new size and place may come in after the state: they are looked at
+    // as they come, for a moment, and no longer (a frame the user moves later stays where put).
+    dupaRestaurare_ = true;
+    QTimer::singleShot(0, this, &FereastraMdi::tineIntregPeEcran);
+    QTimer::singleShot(1000, this, [this] { dupaRestaurare_ = false; });
+}
+
+void FereastraMdi::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    if (dupaRestaurare_)
+        tineIntregPeEcran();
+}
+
+void FereastraMdi::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    if (dupaRestaurare_)
+        tineIntregPeEcran();
+}
+
+void FereastraMdi::tineIntregPeEcran() {
+    if (windowState() != Qt::WindowNoState || !isVisible() || !screen())
+        return;
+    const QRect zona = screen()->availableGeometry();
+    const QRect cadru = frameGeometry();
+    if (zona.contains(cadru))
+        return;
+    const QRect interior = geometry();
+    const QMargins margini(interior.left() - cadru.left(), interior.top() - cadru.top(),
+                           cadru.right() - interior.right(), cadru.bottom() - interior.bottom());
+    setGeometry(zona.marginsRemoved(margini));
 }
 
 double FereastraMdi::Width() const { return pixelsToTwipsX(frameGeometry().width()); }

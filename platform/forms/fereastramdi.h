@@ -76,6 +76,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -89,6 +92,7 @@ private:
     void updateActiveForm();
     bool belongsToFrame(QObject *object) const;
     void giveBackActivation(QWidget *closing);
+    void tineIntregPeEcran();
 
     QMdiArea *mdi_ = nullptr;
     bool enabled_ = true;
@@ -99,6 +103,7 @@ private:
     QPointer<QWidget> lastActivated_;   // the window that was activated last, ours
     QPointer<QMdiSubWindow> subFereastraPregatita_;   // made at rest, for the next child shown
     bool pregatireCeruta_ = false;
+    bool dupaRestaurare_ = false;   // the frame has just been restored from maximised
 };
 
 }  // namespace platform::forms

@@ -19,6 +19,8 @@
 #include "platform/components/listesetari.h"
 #include "platform/db/field.h"
 #include "platform/forms/fereastramdi.h"
+#include "platform/forms/forma.h"
+#include "platform/components/cutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structura.h"
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void accountTitleShowsWhole();
     void utilitiesWindowHintShowsWhole();
     void outsideWindowsOpenOverTheMainWindow();
+    void outsideWindowsOpenOverTheScreenThatAsks();
     void settingsListShowsRowsAndTextsWhole();
     void leavingWithTypingNotSavedAsksFirst();
     void editorsOpenBlankForANewRecord();
@@ -857,6 +860,65 @@ void TestComponenteExterne::outsideWindowsOpenOverTheMainWindow()
     ExecutorProceduri executor;
     executor.Deschide(*l_, QStringLiteral("validare"), 2009, QDate(2009, 2, 15), 1);
     verifica(executor);
+}
+
+namespace {
+// A screen laid out for a small screen: on a large main window its fields take the top left part.
+class EcranMic : public platform::forms::Forma {
+public:
+    EcranMic() : Forma(QStringLiteral("EcranMic")) {}
+
+protected:
+    void createControls(QWidget *host) override {
+        auto *camp = new QLineEdit(host);
+        camp->setObjectName(QStringLiteral("txtCamp"));
+        camp->setGeometry(40, 40, 480, 420);
+    }
+};
+}  // namespace
+
+// On a main window larger than the screen in front needs, an outside window and a message box
+// open over that screen's fields, not over the empty middle of the main window far from them.
+void TestComponenteExterne::outsideWindowsOpenOverTheScreenThatAsks()
+{
+    platform::forms::FereastraMdi cadru;
+    const QRect ecran = cadru.screen()->availableGeometry();
+    cadru.setGeometry(ecran);
+    cadru.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cadru));
+    EcranMic mic;
+    mic.Show();
+    QWidget *camp = mic.host()->findChild<QWidget *>(QStringLiteral("txtCamp"));
+    QVERIFY(camp && camp->isVisible());
+    const QPoint mijloc = QRect(camp->mapToGlobal(QPoint()), camp->size()).center();
+    QVERIFY((mijloc - cadru.frameGeometry().center()).manhattanLength() > 100);
+    const auto abatere = [&](const QWidget &fereastra) {
+        return QStringLiteral("%1 centred at %2,%3, the fields at %4,%5")
+            .arg(fereastra.objectName()).arg(fereastra.frameGeometry().center().x())
+            .arg(fereastra.frameGeometry().center().y()).arg(mijloc.x()).arg(mijloc.y());
+    };
+
+    SelectorCotatie selector;
+    selector.setObjectName(QStringLiteral("SelectorCotatie"));
+    selector.Deschide(*l_, QStringLiteral("EUR"), QDate(2009, 2, 15));
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    QVERIFY2(ecran.contains(selector.frameGeometry()), qPrintable(abatere(selector)));
+    QVERIFY2((selector.frameGeometry().center() - mijloc).manhattanLength() <= 12, qPrintable(abatere(selector)));
+    selector.close();
+
+    QRect cutie;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        cutie = box->frameGeometry();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    CutieMesaj mesaj;
+    mesaj.setFrame(&cadru);
+    mesaj.Arata(QStringLiteral("Doriti doar vizualizarea documentului?"), 32, 4, QStringLiteral("Vizualizare"), 0, 0);
+    QVERIFY2((cutie.center() - mijloc).manhattanLength() <= 12,
+             qPrintable(QStringLiteral("box at %1,%2").arg(cutie.center().x()).arg(cutie.center().y())));
+    mic.Unload();
 }
 
 // The settings editor of a list of many columns keeps room for several rows above its fields,

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QWheelEvent>
 #include <QWindow>
@@ -414,6 +415,40 @@ private Q_SLOTS:
         QVERIFY(!lista.isLoaded());
         QVERIFY(!card.isLoaded());
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 0);
+    }
+
+    // The frame opens over the whole screen and maximised; restored by the window manager it
+    // comes back whole on the screen, borders and title bar included (back at the screen's own
+    // size the title bar sat above the screen's top), with its screen filling it, and it can be
+    // maximised again. A frame the user moves later is left where put.
+    void frameRestoredStaysWholeOnTheScreen() {
+        FereastraMdi frame;
+        const QRect zona = frame.screen()->availableGeometry();
+        frame.setGeometry(zona);
+        frame.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        Fisa lista(QStringLiteral("Lista"));
+        lista.Show();
+
+        // The restored size comes after the state: both are let in before looking.
+        frame.showNormal();
+        QTest::qWait(300);
+        QVERIFY(frame.frameGeometry() != frame.geometry());   // the borders are there to fit
+        QVERIFY(zona.contains(frame.frameGeometry()));
+        QTRY_COMPARE(lista.host()->size(), frame.mdiArea()->size());
+
+        frame.showMaximized();
+        QTRY_VERIFY(frame.isMaximized());
+        QTRY_COMPARE(lista.host()->size(), frame.mdiArea()->size());
+
+        frame.showNormal();
+        QTest::qWait(1100);
+        QVERIFY(zona.contains(frame.frameGeometry()));
+        frame.move(frame.pos() + QPoint(40, 40));
+        QTRY_COMPARE(frame.pos(), zona.topLeft() + QPoint(40, 40));
+        QTest::qWait(50);
+        QVERIFY(!zona.contains(frame.frameGeometry()));
+        lista.Unload();
     }
 
     // The disabled frame is a logical block: its controls keep isEnabled() and the focus, yet
