@@ -433,12 +433,15 @@ void TestSalariiEcrane::calculation()
     QCOMPARE(apeluri(QStringLiteral("sal_calc")), 1);
     QVERIFY(w.Grid->isHidden());
     QCOMPARE((*w.lblX)(0)->Valoare(), 0.0);   // the totals came from the query that ran
+    // The month lists nothing: the focus still goes back to "Calculeaza Salarii".
+    QCOMPARE(focus(), static_cast<QWidget *>((*w.cmdAction)(0)));
     legatura().Execute(QStringLiteral("DELETE FROM sal_acord"));
 
     w.cmdAction_Click(0);
     livreaza();
     QCOMPARE(mesaj().last().text, QStringLiteral("Operatiune executata cu succes"));
     QCOMPARE(coduri(w), QStringList{QStringLiteral("P1")});
+    QCOMPARE(focus(), static_cast<QWidget *>((*w.cmdAction)(0)));
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(w.frmAsteapta->isHidden());
     legatura().Execute(QStringLiteral("DELETE FROM sal_pers"));
