@@ -345,8 +345,7 @@ bool MF::StergeRandCurent(ListGrid *grid)
     const std::optional<QDate> d = dataDin(data);
     if (d && !DataDeschisa(*d) && *d <= ultimaData())
         return refuzaRand(QStringLiteral("Perioada Validata ! "));
-    if (mesaj(QStringLiteral("Doriti Stergerea Inregistrarii ?"), 32, 4, QStringLiteral("Stergere Inregistrare")) !=
-        platform::components::CutieMesaj::Da)
+    if (!platform::components::confirmaStergerea(ModulSubrutine::objMesaj()))
         return false;
     const bool reevaluare = grid == GridR;
     const QVariant cheie = reevaluare ? grid->Value(1) : grid->Value(9);

@@ -401,7 +401,10 @@ void sal_Grid::Filtreaza()
         Grid->prepareBinding();
     if (!shell::LegaLista(lista_, *Grid, *frmAsteapta, [this] { ActiveazaControalele(); }, cmbLuna, true,
                           {filtruCerut_.coloanaSortare, filtruCerut_.ordineSortare})) {
-        focusPeCalcul_ = false;
+        // After a calculation the focus goes back to its button, also when the month lists
+        // nothing.
+        if (std::exchange(focusPeCalcul_, false))
+            (*cmdAction)(0)->SetFocus();
         pornesteTotalurile();
         return;
     }
@@ -434,11 +437,14 @@ void sal_Grid::Filtreaza()
 void sal_Grid::esecFiltru()
 {
     opresteTotalurile();
-    focusPeCalcul_ = false;
+    const bool dupaCalcul = std::exchange(focusPeCalcul_, false);
     ActiveazaControalele();
     mesaj(QStringLiteral("Reincercati serverul este ocupat"), 48, 0, QString());
     Grid->hide();
-    cmbLuna->SetFocus();
+    if (dupaCalcul)
+        (*cmdAction)(0)->SetFocus();
+    else
+        cmbLuna->SetFocus();
 }
 
 void sal_Grid::pornesteTotalurile()

@@ -203,6 +203,9 @@ void Sal_pers::construireCampuri(QWidget *host)
     Grid->setAllowAddNew(true);
     Grid->setAllowDelete(true);
     connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
+    // A stored dependant goes at once with its row: Delete asks first, as every delete does.
+    connect(Grid, &ListGrid::BeforeDelete, this,
+            [](bool &cancel) { cancel = !platform::components::confirmaStergerea(ModulSubrutine::objMesaj()); });
     // The grid keeps its arrows and Enter for its rows; Tab and Shift+Tab leave it.
     connect(Grid, &ListGrid::KeyDown, this, [this](int &k, int s) {
         if (k == vbKey::Tab)

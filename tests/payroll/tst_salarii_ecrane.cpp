@@ -433,12 +433,15 @@ void TestSalariiEcrane::calculation()
     QCOMPARE(apeluri(QStringLiteral("sal_calc")), 1);
     QVERIFY(w.Grid->isHidden());
     QCOMPARE((*w.lblX)(0)->Valoare(), 0.0);   // the totals came from the query that ran
+    // The month lists nothing: the focus still goes back to "Calculeaza Salarii".
+    QCOMPARE(focus(), static_cast<QWidget *>((*w.cmdAction)(0)));
     legatura().Execute(QStringLiteral("DELETE FROM sal_acord"));
 
     w.cmdAction_Click(0);
     livreaza();
     QCOMPARE(mesaj().last().text, QStringLiteral("Operatiune executata cu succes"));
     QCOMPARE(coduri(w), QStringList{QStringLiteral("P1")});
+    QCOMPARE(focus(), static_cast<QWidget *>((*w.cmdAction)(0)));
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(w.frmAsteapta->isHidden());
     legatura().Execute(QStringLiteral("DELETE FROM sal_pers"));
@@ -757,6 +760,19 @@ void TestSalariiEcrane::dependants()
     QCOMPARE(d.cell(1, 6), QStringLiteral("Fara Handicap"));
     QCOMPARE(c.Grid->view()->model()->index(0, 5).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
              int(Qt::AlignLeft));
+    // A stored dependant goes at once with its row, so Delete asks first: No keeps it.
+    const QString dependanti = QStringLiteral("SELECT COUNT(*) FROM sal_intretinere");
+    randNou();
+    QVERIFY(c.Grid->leaveRow());
+    QCOMPARE(scalar(dependanti).toInt(), 2);
+    mesaj().script(CutieMesaj::Nu, QStringLiteral("Doriti Stergerea"));
+    d.key(vbKey::Delete);
+    QCOMPARE(mesaj().last().text, QStringLiteral("Doriti Stergerea Inregistrarii ?"));
+    QCOMPARE(c.Grid->RowCount(), 2);
+    QCOMPARE(scalar(dependanti).toInt(), 2);
+    d.key(vbKey::Delete);
+    QCOMPARE(c.Grid->RowCount(), 1);
+    QCOMPARE(scalar(dependanti).toInt(), 1);
     // Giving up a change (here on page 2) shows the stored employee again, on page 1.
     (*c.txt)(0)->setText(QStringLiteral("Renuntat"));
     mesaj().script(CutieMesaj::Da, QStringLiteral("renuntati"));
