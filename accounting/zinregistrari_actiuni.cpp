@@ -160,7 +160,7 @@ void zInregistrari::ArataCursurile()
         // columns are named: the grid titles them as the statement spells them.
         cursuri_ = std::make_shared<platform::db::Recordset>();
         cursuri_->setCursorLocation(platform::db::adUseClient);
-        cursuri_->Open(QStringLiteral("SELECT Valuta, Curs FROM LpVal WHERE Valuta <> 'ROL'"), &aMdiAlba::instance().Legatura(),
+        cursuri_->Open(QStringLiteral("SELECT Valuta, Curs FROM LpVal WHERE Valuta <> 'ROL' ORDER BY Valuta"), &aMdiAlba::instance().Legatura(),
                        platform::db::adOpenDynamic, platform::db::adLockOptimistic);
     } catch (const platform::Eroare &e) {
         mesaj().Arata(e.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);

@@ -509,7 +509,7 @@ void zNoteConta::txtCautare_KeyDown(int &KeyCode, int Shift)
         if (text.trimmed().isEmpty())
             model = QStringLiteral("%");
         shell::DeschideCautarea(QStringLiteral("SELECT zConta_IDef.Descriere, zConta_IDef.IdInregistrare FROM zConta_IDef"
-                                               " WHERE (zConta_IDef.Descriere LIKE ?)"),
+                                               " WHERE (zConta_IDef.Descriere LIKE ?) ORDER BY zConta_IDef.IdInregistrare"),
                                 QStringLiteral("Inregistrari Predefinite"), {model});
     }
 }

@@ -361,7 +361,7 @@ void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
                            " d.[Denumire Furnizor],"
                            " ltrim(STR(coalesce(d.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
                            " d.[Valoare TVA] FROM CapDocInt d WHERE d.[Denumire Furnizor] LIKE ?"
-                           " AND d.EC IN (59, 61) AND d.Transferat = 'S' AND d.NC = 0"),
+                           " AND d.EC IN (59, 61) AND d.Transferat = 'S' AND d.NC = 0 ORDER BY d.Document"),
             QStringLiteral("Facturi Cheltuieli"), {model});
     else
         // Column 7 is the invoice's VAT in lei, as the load reads it back.
@@ -371,7 +371,7 @@ void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
                            " ltrim(STR(coalesce(d.[Valoare Neta] / NULLIF(d.[Curs Valutar], 0), 0), 20, 2))"
                            " AS [Valoare Neta Factura],"
                            " d.[Tip Valuta] AS Valuta, d.[Curs Valutar], d.[Valoare TVA] FROM CapDocIntE d"
-                           " WHERE d.[Denumire Furnizor] LIKE ? AND d.EC = 63 AND d.Transferat = 'S' AND d.NC = 0"),
+                           " WHERE d.[Denumire Furnizor] LIKE ? AND d.EC = 63 AND d.Transferat = 'S' AND d.NC = 0 ORDER BY d.Document"),
             QStringLiteral("Facturi Cheltuieli Externe"), {model});
 }
 

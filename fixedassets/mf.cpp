@@ -273,10 +273,10 @@ QVariant MF::cheieRand() const { return rsNavigare->Fields(0).Value(); }
 void MF::cautare(int index)
 {
     const QString tipar = shell::TiparFiltru((*txt)(index)->Text());
-    const QString conturi = QStringLiteral("Select Cont , [Titlu Cont] FROM zConta_Plan WHERE Cont Like ?");
+    const QString conturi = QStringLiteral("Select Cont , [Titlu Cont] FROM zConta_Plan WHERE Cont Like ? ORDER BY Cont");
     switch (index) {
     case 4:
-        deschideCautarea(QStringLiteral("SELECT  Cod, Descriere, Amortizare  FROM mf_Grupe WHERE Descriere Like ?"),
+        deschideCautarea(QStringLiteral("SELECT  Cod, Descriere, Amortizare  FROM mf_Grupe WHERE Descriere Like ? ORDER BY Cod"),
                          QStringLiteral("Grupe Amortizari"), {tipar});
         break;
     case 5: deschideCautarea(conturi, QStringLiteral("Conturi Imobilizari"), {tipar}); break;
@@ -284,7 +284,7 @@ void MF::cautare(int index)
     case 7: deschideCautarea(conturi, QStringLiteral("Conturi Cheltuiala"), {tipar}); break;
     case 8: deschideCautarea(conturi, QStringLiteral("Conturi Reevaluare"), {tipar}); break;
     case 9:
-        deschideCautarea(QStringLiteral(" SELECT Sectie, Descriere FROM mf_SECTII WHERE Sectie Like ?"),
+        deschideCautarea(QStringLiteral(" SELECT Sectie, Descriere FROM mf_SECTII WHERE Sectie Like ? ORDER BY Sectie"),
                          QStringLiteral("Locatii"), {tipar});
         break;
     default: break;

@@ -85,7 +85,7 @@ void aaGrid::IntroduceNou()
         if (intreaba(QStringLiteral("Doriti copierea unui articol existent?"), QStringLiteral("Adaugare articol")) ==
             CutieMesaj::Da) {
             // The list stays under the popup; a pick comes back through CopieazaProdusExistent.
-            shell::DeschideCautarea(QStringLiteral("SELECT [Cod Produs], [Denumire Produs] FROM CoduriProdus"),
+            shell::DeschideCautarea(QStringLiteral("SELECT [Cod Produs], [Denumire Produs] FROM CoduriProdus ORDER BY [Cod Produs]"),
                                     QStringLiteral("Articol existent"));
         } else {
             Hide();

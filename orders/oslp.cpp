@@ -490,9 +490,9 @@ void OsLp::ListePredefinite()
         l->setListIndex(0);
     };
     try {
-        umple(lstTipProdus, QStringLiteral("SELECT [Tip Produs] FROM TipuriProduse"));
-        umple(lstGrupa, QStringLiteral("SELECT [Grupa Produs] FROM GrupeProdus"));
-        umple(lstSubgrupa, QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus"));
+        umple(lstTipProdus, QStringLiteral("SELECT [Tip Produs] FROM TipuriProduse ORDER BY [Tip Produs]"));
+        umple(lstGrupa, QStringLiteral("SELECT [Grupa Produs] FROM GrupeProdus ORDER BY [Grupa Produs]"));
+        umple(lstSubgrupa, QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus ORDER BY [Subgrupa Produs]"));
     } catch (const platform::Eroare &e) {
         bifare_ = false;
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
@@ -537,12 +537,12 @@ void OsLp::IncarcaSubgrupe()
     try {
         if (lstGrupa->Selected(0)) {
             lstSubgrupa->setSelected(0, true);
-            auto rs = legatura().Execute(QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus"));
+            auto rs = legatura().Execute(QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus ORDER BY [Subgrupa Produs]"));
             for (; !rs->Eof(); rs->MoveNext())
                 lstSubgrupa->AddItem(rs->Fields(0).Value().toString());
         } else {
             for (const QString &g : bifate(lstGrupa)) {
-                auto rs = legatura().Execute(QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus WHERE [Grupa Produs] = ?"),
+                auto rs = legatura().Execute(QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus WHERE [Grupa Produs] = ? ORDER BY [Subgrupa Produs]"),
                                              {g});
                 for (; !rs->Eof(); rs->MoveNext())
                     lstSubgrupa->AddItem(rs->Fields(0).Value().toString());

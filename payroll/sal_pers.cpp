@@ -73,7 +73,7 @@ Sal_pers::Sal_pers() : FisaMasterData(QStringLiteral("Sal_pers"))
         (void)s;
         if (i == 20 && k == vbKey::Return && (*txt)(20)->DataChanged()) {
             k = 0;
-            deschideCautarea(QStringLiteral("SELECT Grupe , 'GRupe De Munca' FROM sal_grupe"), QStringLiteral("Grupe De Munca"));
+            deschideCautarea(QStringLiteral("SELECT Grupe , 'GRupe De Munca' FROM sal_grupe ORDER BY Grupe"), QStringLiteral("Grupe De Munca"));
         }
     });
 }
@@ -572,7 +572,7 @@ void Sal_pers::IncarcaIntretinuti(const QString &Cod)
     try {
         auto rs = std::make_shared<platform::db::Recordset>();
         rs->Open(QStringLiteral("SELECT idPers, Nume, Prenume, CNP, Calitate, Invaliditate, Cod FROM sal_intretinere"
-                                " WHERE Cod = ?"),
+                                " WHERE Cod = ? ORDER BY idPers"),
                  {Cod}, &aMdiAlba::instance().Legatura(), platform::db::adOpenStatic, platform::db::adLockOptimistic);
         rsIntretinuti = rs;
         Grid->clearColumns();

@@ -127,6 +127,7 @@ Interogare interogareOperatiiLinie(const shell::CautareProdus &c, const QString 
         q.sql += QStringLiteral(" AND Cod NOT IN (%1)").arg(semne(int(pePagina.size())));
         q.valori += pePagina;
     }
+    q.sql += QStringLiteral(" ORDER BY Cod");
     return q;
 }
 

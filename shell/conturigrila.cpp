@@ -17,7 +17,7 @@ void ListaConturi(platform::controls::ListGrid &grid, std::initializer_list<int>
 {
     using platform::controls::ListGridColumn;
     QList<QPair<QString, QString>> conturi;
-    auto rs = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan"));
+    auto rs = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT Cont, [Titlu Cont] FROM zConta_Plan ORDER BY Cont"));
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString cont = rs->Fields(0).Value().toString();
         conturi.append({cont, cont + QStringLiteral(" - ") + rs->Fields(1).Value().toString()});

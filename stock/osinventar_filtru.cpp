@@ -98,10 +98,10 @@ void OSInventar::ArataLst()
         l->setSelected(0, true);
     }
     try {
-        for (auto rs = legatura().Execute(QStringLiteral("SELECT [Tip Produs] FROM TipuriProduse WHERE Fel IN (0,1,3,4,7)"));
+        for (auto rs = legatura().Execute(QStringLiteral("SELECT [Tip Produs] FROM TipuriProduse WHERE Fel IN (0,1,3,4,7) ORDER BY [Tip Produs]"));
              !rs->Eof(); rs->MoveNext())
             lstTipProdus->AddItem(rs->Fields(0).Value().toString());
-        for (auto rs = legatura().Execute(QStringLiteral("SELECT [Grupa Produs] FROM GrupeProdus")); !rs->Eof();
+        for (auto rs = legatura().Execute(QStringLiteral("SELECT [Grupa Produs] FROM GrupeProdus ORDER BY [Grupa Produs]")); !rs->Eof();
              rs->MoveNext())
             lstGrupa->AddItem(rs->Fields(0).Value().toString());
     } catch (const platform::Eroare &e) {
@@ -130,7 +130,7 @@ void OSInventar::incarcaSubgrupe()
     try {
         if (lstGrupa->ListCount() > 0 && lstGrupa->Selected(0)) {
             lstSubgrupa->setSelected(0, true);
-            for (auto rs = legatura().Execute(QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus")); !rs->Eof();
+            for (auto rs = legatura().Execute(QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus ORDER BY [Subgrupa Produs]")); !rs->Eof();
                  rs->MoveNext())
                 lstSubgrupa->AddItem(rs->Fields(0).Value().toString());
         } else {
@@ -139,7 +139,7 @@ void OSInventar::incarcaSubgrupe()
                 if (!lstGrupa->Selected(g))
                     continue;
                 for (auto rs = legatura().Execute(
-                         QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus WHERE [Grupa Produs] = ?"),
+                         QStringLiteral("SELECT [Subgrupa Produs] FROM Subgrupeprodus WHERE [Grupa Produs] = ? ORDER BY [Subgrupa Produs]"),
                          {lstGrupa->List(g)});
                      !rs->Eof(); rs->MoveNext())
                     lstSubgrupa->AddItem(rs->Fields(0).Value().toString());

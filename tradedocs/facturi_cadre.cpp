@@ -249,7 +249,7 @@ bool Facturi::avans(int ec) { return ec == 75 || ec == 76 || ec == 85 || ec == 8
 void Facturi::cautaDelegat()
 {
     shell::DeschideCautarea(QStringLiteral("SELECT Nume, Prenume, SerieBI, NumarBI, EliberatDe, MijlocTransport, NrAuto"
-                                           " FROM pTerti WHERE Nume LIKE ?"),
+                                           " FROM pTerti WHERE Nume LIKE ? ORDER BY Id"),
                             QStringLiteral("Angajati"),
                             {QString((*txt)(2)->Text()).replace(QLatin1Char('/'), QLatin1Char('%'))});
 }
@@ -263,6 +263,6 @@ void Facturi::cautaFacturaServicii()
                        " CapDocInt.[Denumire Furnizor], ltrim(STR(coalesce(CapDocInt.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
                        " CapDocInt.[Valoare TVA] FROM CapDocInt"
                        " WHERE (CapDocInt.[Denumire Furnizor] LIKE ? AND (CapDocInt.EC = 59 OR CapDocInt.EC = 61)"
-                       " AND CapDocInt.Transferat = 'S' AND CapDocInt.NC = 0)"),
+                       " AND CapDocInt.Transferat = 'S' AND CapDocInt.NC = 0) ORDER BY CapDocInt.Document"),
         QStringLiteral("Facturi Cheltuieli"), {QString((*txt)(9)->Text()).replace(QLatin1Char('/'), QLatin1Char('%'))});
 }

@@ -139,7 +139,7 @@ void Facturi::CautareProdus(const QString &Filtru)
     if (ec == 72 || ec == 73) {
         shell::DeschideCautarea(
             QStringLiteral("SELECT [Cod Produs], [Denumire Produs], [Ramas De Facturat], Tva, Pret, Tip, Discount, Client,"
-                           " DepCust FROM Custodie WHERE %1 LIKE ? AND Client = ? AND DepCust = ? AND %2 > 0")
+                           " DepCust FROM Custodie WHERE %1 LIKE ? AND Client = ? AND DepCust = ? AND %2 > 0 ORDER BY [Cod Produs]")
                 .arg(col, ec == 72 ? QStringLiteral("[Ramas de facturat1]") : QStringLiteral("[Ramas de facturat]")),
             QStringLiteral("Produse Custodie"), {model, txtTert->Text(), int(c.DepozitCurent)});
         return;
@@ -147,7 +147,7 @@ void Facturi::CautareProdus(const QString &Filtru)
     if (ec == 82 || ec == 83) {
         shell::DeschideCautarea(
             QStringLiteral("SELECT [Cod Produs], [Denumire Produs], abs([Ramas De Facturat]), Tva, Pret, tip, Discount,"
-                           " Furnizor FROM Consign WHERE %1 LIKE ? AND Furnizor = ? AND %2 > 0")
+                           " Furnizor FROM Consign WHERE %1 LIKE ? AND Furnizor = ? AND %2 > 0 ORDER BY [Cod Produs]")
                 .arg(col, ec == 82 ? QStringLiteral("[Ramas de facturat1]") : QStringLiteral("[Ramas de facturat]")),
             QStringLiteral("Produse Consignatie"), {model, txtTert->Text()});
         return;

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void stocScriptic_data();
     void stocScriptic();
     void refuzuriFiltru();
+    void listeleFiltruluiInOrdineaCheii();
     void salvareSiIncarcare();
     void totaluri_data();
     void totaluri();
@@ -221,6 +222,44 @@ void TestOSInventar::stocScriptic()
     QCOMPARE(pretGasit, pret);
     // Gone afterwards, so the next build can make it again.
     QVERIFY(!platform::db::tabelTemporarExista(legatura(), QStringLiteral("InvTemp")));
+}
+
+// The filter's lists come in the order of their codes whatever the order the rows were added or
+// last changed in: a row added last and a first row just updated (which a PostgreSQL server then
+// reads last) take their places by code.
+void TestOSInventar::listeleFiltruluiInOrdineaCheii()
+{
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-02-28',"
+                                      " Altele = '2009-02-28' WHERE Depozit = 1"));
+    legatura().Execute(QStringLiteral("INSERT INTO TipuriProduse ([Tip Produs], Fel) VALUES ('ALIM', 1)"));
+    legatura().Execute(QStringLiteral("INSERT INTO GrupeProdus ([Grupa Produs]) VALUES ('G0')"));
+    legatura().Execute(QStringLiteral("INSERT INTO Subgrupeprodus ([Subgrupa Produs], [Grupa Produs]) VALUES ('SG0', 'G1'), ('SG3', 'G1')"));
+    const auto curata = qScopeGuard([this] {
+        legatura().Execute(QStringLiteral("DELETE FROM Subgrupeprodus WHERE [Subgrupa Produs] IN ('SG0', 'SG3')"));
+        legatura().Execute(QStringLiteral("DELETE FROM GrupeProdus WHERE [Grupa Produs] = 'G0'"));
+        legatura().Execute(QStringLiteral("DELETE FROM TipuriProduse WHERE [Tip Produs] = 'ALIM'"));
+    });
+    legatura().Execute(QStringLiteral("UPDATE TipuriProduse SET Fel = 0 WHERE [Tip Produs] = 'MARFA'"));
+    legatura().Execute(QStringLiteral("UPDATE GrupeProdus SET Discount = 0 WHERE [Grupa Produs] = 'G1'"));
+    legatura().Execute(QStringLiteral("UPDATE Subgrupeprodus SET [Grupa Produs] = 'G1' WHERE [Subgrupa Produs] = 'SG1'"));
+    const auto lista = [](const ListBox *l) {
+        QStringList r;
+        for (int i = 1; i < l->ListCount(); ++i)
+            r << l->List(i);
+        return r;
+    };
+    OSInventar &e = ecran();
+    e.Load();
+    e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    QCOMPARE(lista(e.lstTipProdus), QStringList({QStringLiteral("ALIM"), QStringLiteral("MARFA")}));
+    QCOMPARE(lista(e.lstGrupa), QStringList({QStringLiteral("G0"), QStringLiteral("G1"), QStringLiteral("G2")}));
+    QCOMPARE(lista(e.lstSubgrupa),
+             QStringList({QStringLiteral("SG0"), QStringLiteral("SG1"), QStringLiteral("SG2"), QStringLiteral("SG3")}));
+    // One group chosen: its own subgroups, in the same order.
+    e.lstGrupa->setSelected(0, false);
+    e.lstGrupa->setSelected(1, false);
+    e.lstGrupa->setSelected(3, false);
+    QCOMPARE(lista(e.lstSubgrupa), QStringList({QStringLiteral("SG0"), QStringLiteral("SG1"), QStringLiteral("SG3")}));
 }
 
 void TestOSInventar::refuzuriFiltru()
