@@ -383,12 +383,19 @@ void TestZInregistrari::listIsReadInItsOrder()
         " ('T9', 'JV', '2', '2009-03-06', 'x', 'ROL', 1), ('T8', 'JV', '2', '2009-03-06', 'x', 'ROL', 1),"
         " ('T7', 'OD', '1', '2009-03-31', 'x', 'ROL', 1), ('T0', 'OD', '1', '2009-01-31', 'x', 'ROL', 1)"));
 
+    const bool pePostgres = client_->legatura().motor() == platform::db::Motor::PostgreSQL;
+    // PostgreSQL weighs an incremental sort over the date index against the index that gives the
+    // whole order by the table's statistics, which autovacuum may or may not have gathered on
+    // these few rows yet: priced out, the plan shows a sort only where no index gives the order.
+    if (pePostgres)
+        executa(QStringLiteral("SET enable_incremental_sort = off"));
     const QString plan = planulListei(mod, luna);
+    if (pePostgres)
+        executa(QStringLiteral("RESET enable_incremental_sort"));
     QVERIFY2(fixtures::nuSorteaza(plan), qPrintable(plan));
 
     // Rows equal in date and number follow their key on either engine (the order of entry would
     // be SQLite's rowid, which PostgreSQL does not keep).
-    const bool pePostgres = client_->legatura().motor() == platform::db::Motor::PostgreSQL;
     QString toate = pePostgres ? QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari WHERE Jurnal = ?")
                                : QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari NOT INDEXED WHERE Jurnal = ?");
     QVariantList valori{accounting::codJurnal(mod)};
