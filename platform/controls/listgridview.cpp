@@ -15,7 +15,31 @@
 
 namespace platform::controls {
 
-ListGridHeader::ListGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+ListGridHeader::ListGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {
+    groundLikeSections();
+}
+
+// The style paints the header past its last column in the window's colour, which on the dark
+// forms is black: a black block at the right end of a white grid's header. That part takes the
+// sections' own colour, whatever palette the header is given or inherits later.
+void ListGridHeader::groundLikeSections() {
+    QPalette p = palette();
+    bool changed = false;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (p.brush(group, QPalette::Window) != p.brush(group, QPalette::Button)) {
+            p.setBrush(group, QPalette::Window, p.brush(group, QPalette::Button));
+            changed = true;
+        }
+    }
+    if (changed)
+        setPalette(p);
+}
+
+void ListGridHeader::changeEvent(QEvent *event) {
+    QHeaderView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        groundLikeSections();
+}
 
 namespace {
 

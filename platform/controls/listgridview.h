@@ -29,8 +29,11 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void groundLikeSections();
+
     mutable QFont keyFont_;
     mutable QString fontKey_;
 };

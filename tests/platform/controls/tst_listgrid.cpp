@@ -680,6 +680,26 @@ private Q_SLOTS:
         QCOMPARE(at(0).rgb(), view->viewport()->palette().color(QPalette::Base).rgb());
     }
 
+    // On a dark form the header past the last column is the sections' colour, not the form's
+    // black, also when the palette comes after the grid was made.
+    void theHeaderPastTheLastColumnIsNotTheFormsGround() {
+        ListWindow w;
+        w.show(documents());
+        QPalette dark = w.palette();
+        dark.setColor(QPalette::Window, Qt::black);
+        w.setPalette(dark);
+        w.resize(1600, 400);
+        w.Grid->setGeometry(0, 0, 1600, 400);   // wider than its columns
+        w.QWidget::show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QHeaderView *header = w.Grid->view()->horizontalHeader();
+        const int past = header->length() + 20;
+        QVERIFY(past < header->viewport()->width());
+        const QImage shot = header->viewport()->grab().toImage();
+        QVERIFY(shot.pixelColor(past, header->height() / 2) != QColor(Qt::black));
+        QCOMPARE(header->palette().color(QPalette::Window), header->palette().color(QPalette::Button));
+    }
+
     // Several changes in a row cost one ordering, applied before the grid is read.
     void sortKeysAndGroupsTakeEffectBeforeTheNextRead() {
         ListWindow w;
