@@ -69,8 +69,12 @@ void OsProductie::refuzFisa()
 {
     frmAntet->setEnabled(true);
     (*txt)(0)->setFocus();
-    (*txt)(0)->setDataChanged(true);
-    (*txt)(1)->setDataChanged(true);
+    // A new sheet's product is picked again. A stored sheet keeps its own, locked: its lookup
+    // lists only products without a sheet, so the header could never be passed again.
+    if (!ModulSubrutine::Context().InModificare) {
+        (*txt)(0)->setDataChanged(true);
+        (*txt)(1)->setDataChanged(true);
+    }
     frmTip->hide();
     LiniiFt->ReiaEditarea();
     (*txt)(0)->setFocus();

@@ -90,11 +90,15 @@ void GrilaLiniiReteta::OpresteEditarea()
     Activeaza(false);
 }
 
-bool GrilaLiniiReteta::normalizeazaText(const RandDocument &, QString &text) const
+bool GrilaLiniiReteta::normalizeazaText(const RandDocument &rand, QString &text) const
 {
     // A sheet keeps materials, residues and operations only: another letter would be looked up
-    // as an operation and then refused by the save.
+    // as an operation and then refused by the save. A blank line may stay without a kind (its
+    // lookup takes it for a material): refusing the empty cell would hold the user on the blank
+    // line the keys appended, Up and Enter included.
     text = text.trimmed().toUpper();
+    if (text.isEmpty() && linieGoala(rand))
+        return true;
     return text == QLatin1String("P") || text == QLatin1String("R") || text == QLatin1String("O");
 }
 
@@ -136,6 +140,10 @@ bool GrilaLiniiReteta::tastaAlt(QChar litera)
 {
     if (litera != QLatin1Char('E') || LinieCurenta() < 1)
         return false;
+    // A blank line is no line of the sheet yet: phases given to it would belong to no code and
+    // never be stored, nor printed.
+    if (const RandDocument *r = randCurent(); !r || linieGoala(*r))
+        return true;
     Q_EMIT CereEtape(LinieCurenta());
     return true;
 }

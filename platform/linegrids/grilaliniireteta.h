@@ -10,7 +10,7 @@
 // takes its kind first ("P", "R" or "O"; another letter is refused); Enter on a typed code or
 // name raises CautaProdus with a condition on "[Cod Produs]" / "[Denumire Produs]" for
 // materials and residues, on "[Cod]" / "[Denumire]" (production operations) otherwise, and the
-// kind. Alt+E raises CereEtape for the current line. A sheet moves no stock.
+// kind. Alt+E raises CereEtape for the current line (not for a blank one). A sheet moves no stock.
 //
 // Note lines: the lines the note's start laid down from the sheet; no line is added or
 // removed. Columns kind, code, name, quantity, price, planned quantity (Discount), planned

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void fisaCuMulteLinii();
     void fisaRefuzata_data();
     void fisaRefuzata();
+    void fisaStocataCirculara();
     void notaSalvataReincarcata();
     void incarcareTotaluri();
     void tiparire();
@@ -715,6 +716,37 @@ void TestOsProductie::fisaRefuzata()
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM pFT")).toInt(), fise);
     QVERIFY(e.frmAntet->isEnabled());
     QVERIFY((*e.txt)(0)->DataChanged());
+}
+
+// A stored sheet made circular through another sheet (the dough takes the bread, whose sheet
+// takes the cake, whose sheet takes the dough) is refused and stays as stored; its product,
+// locked, stays confirmed, so Enter goes on through the header to the lines, where the line can
+// be taken out (the product lookup never lists a product that has a sheet).
+void TestOsProductie::fisaStocataCirculara()
+{
+    fisaDeTest(QStringLiteral("P2"), 1, {{"P", "PF1", "1", "1"}});
+    const int linii = valoare(QStringLiteral("SELECT count(*) FROM pLFT WHERE CodP = 'SF1'")).toInt();
+    ModulSubrutine::Context().DocumentCurent = QStringLiteral("SF1");
+    OsProductie &e = ecran();
+    e.setFisaTEhnologica(true);
+    e.Load();
+    e.Incarca();
+    e.LiniiFt->PuneLinie(QStringLiteral("P"), QStringLiteral("P2"), QStringLiteral("Paine"), 1, 1, 0, true);
+    mesaj().script(CutieMesaj::Nu);
+    e.ApasaButon(2);
+    QVERIFY(e.isLoaded());
+    QVERIFY(mesaj().last().text.startsWith(QLatin1String("Referinte circulare!")));
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM pLFT WHERE CodP = 'SF1'")).toInt(), linii);
+    QVERIFY(e.frmAntet->isEnabled());
+    QVERIFY(!(*e.txt)(0)->DataChanged());
+    QVERIFY(!(*e.txt)(1)->DataChanged());
+    const int popupuri = FakeFereastraCautare::created();
+    tasta((*e.txt)(0), vbKey::Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*e.txt)(1)));
+    QCOMPARE(FakeFereastraCautare::created(), popupuri);
+    e.IntroduCantitatea();
+    QVERIFY(!e.frmAntet->isEnabled());
+    QVERIFY(e.LiniiFt->activ());
 }
 
 void TestOsProductie::notaSalvataReincarcata()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void focusTwoAfterAPickIsTheQuantity();
     void aSheetLineTakesTheKindsItCanBeSavedWith_data();
     void aSheetLineTakesTheKindsItCanBeSavedWith();
+    void theSheetsBlankLastLineHoldsNobody();
     void aLineValueIsWrittenAsTheTotals_data();
     void aLineValueIsWrittenAsTheTotals();
     void aNumberPassedWithoutTypingKeepsItsValue_data();
@@ -354,6 +355,34 @@ void TestGrilaLiniiBaza::aSheetLineTakesTheKindsItCanBeSavedWith()
     LineGridDriver(g).setCell(1, 0, tastat);
     QCOMPARE(g.Linii()->Element(1)->Text(), tip);
     QCOMPARE(g.ColoanaCurenta(), coloana);
+}
+
+// The blank line the keys append after a sheet's last line has no kind yet: Up leaves it, Enter
+// goes on to its code, and its phases are not asked for (they would belong to no line).
+void TestGrilaLiniiBaza::theSheetsBlankLastLineHoldsNobody()
+{
+    namespace vbKey = platform::forms::vbKey;
+    GrilaLiniiReteta g;
+    QSignalSpy etape(&g, &GrilaLiniiReteta::CereEtape);
+    g.PuneLinie(QStringLiteral("O"), QStringLiteral("CUPT"), QStringLiteral("Coacere"), 1, 20, 0, true);
+    LineGridDriver d(g);
+    g.mergiLa(1, g.NumarColoane() - 1);
+    d.key(vbKey::Return);
+    QCOMPARE(g.Linii()->NumarElemente(), 2);
+    QCOMPARE(g.LinieCurenta(), 2);
+    QCOMPARE(g.ColoanaCurenta(), 0);
+    QVERIFY(g.Linii()->Element(2)->Text().isEmpty());
+
+    d.altKey('E');
+    QCOMPARE(etape.size(), 0);
+    d.key(vbKey::Return);
+    QCOMPARE(g.LinieCurenta(), 2);
+    QCOMPARE(g.coloana(g.ColoanaCurenta()).camp, GrilaLiniiBaza::Camp::Cod);
+    d.key(vbKey::Up);
+    QCOMPARE(g.LinieCurenta(), 1);
+    d.altKey('E');
+    QCOMPARE(etape.size(), 1);
+    QCOMPARE(etape[0][0].toInt(), 1);
 }
 
 // A line's value reads like the total beside the grid: "24,000.00", not "24000.00".
