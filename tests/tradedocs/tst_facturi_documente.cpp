@@ -39,6 +39,8 @@ private Q_SLOTS:
     void facturaDinAviz();
     void stornoFurnizor_data();
     void stornoFurnizor();
+    void stornoClient_data();
+    void stornoClient();
     void custodieSiConsignatie();
     void rezervarileUrmeazaLiniile();
     void alegereRefuzataDeGrila_data();
@@ -742,6 +744,48 @@ void TestFacturiDocumente::stornoFurnizor()
     QCOMPARE(f.DinAviz, QString());
     QVERIFY(!c.InModificare);
     QCOMPARE(f.txtVAlTOT->Valoare(), 35.7);
+}
+
+// ---- a client document reversed ---------------------------------------------------------------
+
+void TestFacturiDocumente::stornoClient_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("invoice") << 10 << "Acest Storno Provine din  Factura  cu Nr :  FC 10";
+    QTest::newRow("delivery note") << 6 << "Acest Storno Provine din  Avizul  cu Nr :  FC 10";
+}
+
+// The goods of a reversed client document come back into the depot with the number's
+// reservation: its lines count as booked, so a later change or a delete of the reversal takes
+// them out again, which without the move would take out stock that never came in.
+void TestFacturiDocumente::stornoClient()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, text);
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 5, R = 0 WHERE COD IN ('P1', 'P2')"));
+    ContextDocument &c = ModulSubrutine::Context();
+    Facturi &f = m->deschide(ec);
+    c.InModificare = true;
+    c.DepozitCurent = 1;
+    // Late in the year: the series' earlier documents of this run are dated before it.
+    c.DataDocCurent = QDate(2009, 12, 20);
+    c.DataPlatiiCurenta = QDate(2009, 12, 20);
+    f.EsteStorno = 2;
+    f.DinAviz = QStringLiteral("FC 10");
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.SerieAleasa(1, QStringLiteral("A4"));
+    QVERIFY(f.DocumentPornit());
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 4);
+    QCOMPARE(linii->Element(1)->Text(), text);
+    QCOMPARE(linii->Element(2)->Cantitate(), 10.0);
+    QCOMPARE(linii->Element(4)->Cantitate(), 2.0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 15.0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P2'")).toDouble(), 7.0);
+    QVERIFY(!c.InModificare);
+    QVERIFY(!m->legatura().inTransaction());
 }
 
 QTEST_MAIN(TestFacturiDocumente)
