@@ -65,6 +65,23 @@ private:
         return f;
     }
 
+    // The editor of class `ec` as the browser hands over the reversal of `origine`, of partner
+    // `tert`, dated `data`, before its number is reserved.
+    Facturi &preiaStorno(int ec, const QString &origine, const QString &tert, const QDate &data)
+    {
+        Facturi &f = m->deschide(ec);
+        ContextDocument &c = ModulSubrutine::Context();
+        c.InModificare = true;
+        c.DepozitCurent = 1;
+        c.DataDocCurent = data;
+        c.DataPlatiiCurenta = data;
+        f.EsteStorno = 2;
+        f.DinAviz = origine;
+        f.txtTert->setText(tert);
+        f.txtAgent->setTag(QStringLiteral("5"));
+        return f;
+    }
+
     std::unique_ptr<Mediu> m;
 };
 
@@ -719,16 +736,8 @@ void TestFacturiDocumente::stornoFurnizor()
     m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
     ContextDocument &c = ModulSubrutine::Context();
-    Facturi &f = m->deschide(56);
+    Facturi &f = preiaStorno(56, QStringLiteral("AF 9"), QStringLiteral("F1"), QDate(2009, 3, 20));
     f.LiniiFacturi->setNrLiniiDoc(limita);
-    c.InModificare = true;
-    c.DepozitCurent = 1;
-    c.DataDocCurent = QDate(2009, 3, 20);
-    c.DataPlatiiCurenta = QDate(2009, 3, 20);
-    f.EsteStorno = 2;
-    f.DinAviz = QStringLiteral("AF 9");
-    f.txtTert->setText(QStringLiteral("F1"));
-    f.txtAgent->setTag(QStringLiteral("5"));
     f.txtSerie->setText(QStringLiteral("RF"));
     f.txtDocument->setText(QString::number(limita));
     apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
@@ -764,17 +773,8 @@ void TestFacturiDocumente::stornoClient()
     QFETCH(int, ec);
     QFETCH(QString, text);
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 5, R = 0 WHERE COD IN ('P1', 'P2')"));
-    ContextDocument &c = ModulSubrutine::Context();
-    Facturi &f = m->deschide(ec);
-    c.InModificare = true;
-    c.DepozitCurent = 1;
     // Late in the year: the series' earlier documents of this run are dated before it.
-    c.DataDocCurent = QDate(2009, 12, 20);
-    c.DataPlatiiCurenta = QDate(2009, 12, 20);
-    f.EsteStorno = 2;
-    f.DinAviz = QStringLiteral("FC 10");
-    f.txtTert->setText(QStringLiteral("C1"));
-    f.txtAgent->setTag(QStringLiteral("5"));
+    Facturi &f = preiaStorno(ec, QStringLiteral("FC 10"), QStringLiteral("C1"), QDate(2009, 12, 20));
     f.SerieAleasa(1, QStringLiteral("A4"));
     QVERIFY(f.DocumentPornit());
     const auto linii = f.LiniiFacturi->Linii();
@@ -784,7 +784,7 @@ void TestFacturiDocumente::stornoClient()
     QCOMPARE(linii->Element(4)->Cantitate(), 2.0);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 15.0);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P2'")).toDouble(), 7.0);
-    QVERIFY(!c.InModificare);
+    QVERIFY(!ModulSubrutine::Context().InModificare);
     QVERIFY(!m->legatura().inTransaction());
 }
 
