@@ -8,6 +8,8 @@
 #include "platform/db/tranzactie.h"
 #include "shell/modulsubrutine.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -203,6 +205,14 @@ void scrieAlocareRetur(platform::db::Legatura &legatura, const Retur &r, const p
                                           " CursF, Suma, TipV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(tabel, partener, platitor, s, platit);
     const QVariantList cap{r.tert, r.document, dataSql(r.data), r.clasa, suma(r.total), suma(r.curs)};
+    if (alocari && alocari->NumarElemente() > 0) {
+        QList<SumaAlocata> sume;
+        for (int i = 1; i <= alocari->NumarElemente(); ++i)
+            sume.append({alocari->Element(i)->NrDocument(), alocari->Element(i)->Suma()});
+        const QString peste = documentPesteSold(legatura, r.client, r.tert, r.data.year(), r.document, r.valuta, sume);
+        if (!peste.isEmpty())
+            throw refuzPesteSold(peste);
+    }
     if (!alocari || alocari->NumarElemente() == 0) {
         legatura.Execute(insert, cap + QVariantList{QStringLiteral("NEREPARTIZAT"), dataSql(r.data), r.clasa, suma(r.total),
                                                     suma(r.curs), suma(r.total), r.valuta});
@@ -214,6 +224,51 @@ void scrieAlocareRetur(platform::db::Legatura &legatura, const Retur &r, const p
         legatura.Execute(insert, cap + QVariantList{a->NrDocument().trimmed(), dataSql(a->DataF()), a->EcF(),
                                                     suma(a->ValIniF()), suma(cursF), suma(a->Suma()), r.valuta});
     }
+}
+
+// ---- balances of the documents an allocation settles ------------------------------------------
+
+QString documentPesteSold(platform::db::Legatura &legatura, bool client, const QString &tert, int an,
+                          const QString &platitor, const QString &valuta, const QList<SumaAlocata> &sume)
+{
+    QHash<QString, double> deAlocat;
+    QStringList ordine;
+    for (const SumaAlocata &a : sume) {
+        const QString nr = a.document.trimmed();
+        if (a.suma == 0 || nr.compare(QLatin1String("NEREPARTIZAT"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!deAlocat.contains(nr.toUpper()))
+            ordine << nr;
+        deAlocat[nr.toUpper()] += a.suma;
+    }
+    if (ordine.isEmpty())
+        return {};
+    const bool lei = valuta.compare(QLatin1String("ROL"), Qt::CaseInsensitive) == 0;
+    QString sql;
+    if (client)
+        sql = lei ? QStringLiteral("SELECT Document, Sold FROM repRetCust(?, ?, ?)")
+                  : QStringLiteral("SELECT Document, Sold FROM IncasariValuta(?, ?, ?, ?)");
+    else
+        sql = lei ? QStringLiteral("SELECT Document, Sold FROM repRetSup(?, ?, ?)")
+                  : QStringLiteral("SELECT Document, Sold FROM PlatiValuta(?, ?, ?, ?)");
+    QVariantList valori{tert, an, platitor};
+    if (!lei)
+        valori << valuta;
+    QHash<QString, double> sold;
+    for (auto rs = legatura.Execute(sql, valori); !rs->Eof(); rs->MoveNext())
+        sold.insert(rs->Fields(0).Value().toString().trimmed().toUpper(), rs->Fields(1).Value().toDouble());
+    for (const QString &nr : ordine) {
+        const double suma = std::round(deAlocat.value(nr.toUpper()) * 100.0) / 100.0;
+        if (suma > sold.value(nr.toUpper(), 0.0) + 0.005)
+            return nr;
+    }
+    return {};
+}
+
+RefuzSalvare refuzPesteSold(const QString &document)
+{
+    return {QStringLiteral("Suma repartizata depaseste soldul documentului ") + document + QStringLiteral(" !"), 48,
+            QStringLiteral("Repartizare Incorecta")};
 }
 
 // ---- attached service invoice ------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "shell/salvare.h"
+
 namespace platform::db { class Legatura; }
 namespace platform::components { class ListaAlocari; }
 
@@ -170,9 +172,30 @@ struct Retur {
 
 // Rewrites the return's allocation rows: deletes those stored for it and this partner, then one
 // row per list row in list order (rates written as `curs`), or, for an empty or absent list, one
-// "NEREPARTIZAT" row carrying the whole total.
+// "NEREPARTIZAT" row carrying the whole total. A list that takes a document past what is left on
+// it (another computer settled it meanwhile) refuses the save (refuzPesteSold).
 void scrieAlocareRetur(platform::db::Legatura &legatura, const Retur &retur,
                        const platform::components::ListaAlocari *alocari);
+
+// ---- balances of the documents an allocation settles ------------------------------------------
+
+// One amount of a payment, receipt or return set against a document.
+struct SumaAlocata {
+    QString document;
+    double suma = 0;
+};
+
+// Inside the save's transaction, once the payer's own old rows are gone: the first document that
+// the amounts (summed per document) would take past what is left on it, as the allocation
+// popup's source gives it (repRetCust or repRetSup in lei, IncasariValuta or PlatiValuta in a
+// currency, for the partner, the year and the payer `platitor`); "" when all fit. "NEREPARTIZAT"
+// and zero amounts settle nothing. Read in the write transaction, so two computers settling the
+// same invoice cannot both spend its balance.
+QString documentPesteSold(platform::db::Legatura &legatura, bool client, const QString &tert, int an,
+                          const QString &platitor, const QString &valuta, const QList<SumaAlocata> &sume);
+
+// What the user is told of a save refused so.
+RefuzSalvare refuzPesteSold(const QString &document);
 
 // ---- attached service invoice ------------------------------------------------------------------
 

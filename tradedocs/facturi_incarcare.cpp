@@ -17,6 +17,7 @@
 #include "platform/db/recordset.h"
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
+#include "platform/linegrids/politicastoc.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/documentecomerciale.h"
@@ -325,9 +326,11 @@ void Facturi::StergeLinii()
 
 // The lines of the document this one is made from, once its number is reserved: a delivery
 // note taken into an invoice (view only), a reversal (a supplier reversal takes the goods from
-// stock again), an order (its goods taken from stock, the order deleted). The reads, the stock
-// takes and the order's deletion are one transaction; a failure undoes them all and puts no
-// line in. The totals are those of the origin's rows.
+// stock again; a client reversal brings them back into the depot, as its lines would have,
+// typed, so that the stock agrees with the lines that a later change or delete takes back), an
+// order (its goods taken from stock, the order deleted). The reads, the stock moves and the
+// order's deletion are one transaction; a failure undoes them all and puts no line in. The
+// totals are those of the origin's rows.
 void Facturi::PreiaLiniileOriginii()
 {
     ContextDocument &c = ModulSubrutine::Context();
@@ -385,8 +388,12 @@ void Facturi::PreiaLiniileOriginii()
         }
         for (const RandLinie &r : randuri) {
             double q = r.cantitate;
-            if (iaDinStoc && !r.text() && felStocat(r.fel))
+            if (iaDinStoc && !r.text() && felStocat(r.fel)) {
                 ModulSubrutine::MiscaStocul(false, r.cod, 0, q);
+            } else if (EsteStorno == 2 && !r.text() && platform::linegrids::SemnMiscareStoc(quint8(ec), quint8(r.fel)) > 0) {
+                double adus = q;
+                ModulSubrutine::MiscaStocul(true, r.cod, q, adus);
+            }
             acordate << q;
         }
         tranzactie.commit();

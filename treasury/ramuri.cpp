@@ -13,6 +13,7 @@
 #include "shell/documentlock.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvaredocument.h"
 #include "shell/salvare.h"
 #include "shell/numeecrane.h"
 #include "treasury/moduri.h"
@@ -69,8 +70,7 @@ shell::RefuzSalvare refuzul(const treasury::Rezultat &r)
         return {QStringLiteral("Numarul documentului trebuie sa fie unic pentru acelasi tert in aceeasi zi!"), 48,
                 QStringLiteral("Numar document unic")};
     case treasury::Rezultat::Depasire:
-        return {QStringLiteral("Suma repartizata depaseste soldul documentului ") + r.descriere + QStringLiteral(" !"),
-                48, QStringLiteral("Repartizare Incorecta")};
+        return shell::refuzPesteSold(r.descriere);
     default:
         return {r.descriere};
     }

@@ -6,6 +6,7 @@
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvaredocument.h"
 #include "treasury/moduri.h"
 
 #include <QHash>
@@ -68,32 +69,6 @@ Rezultat inTranzactie(platform::db::Legatura &legatura, const std::function<Rezu
     } catch (const platform::Eroare &e) {
         return refuz(Rezultat::Refuzat, e.Descriere);
     }
-}
-
-// The paid documents' Sold as the popup's source gives it, by document number.
-QHash<QString, double> solduri(platform::db::Legatura &legatura, const DocumentPanou &d, const QString &cheie)
-{
-    const bool lei = d.valuta.compare(QLatin1String("ROL"), Qt::CaseInsensitive) == 0;
-    QString sql;
-    QVariantList valori{d.tert, d.data.year(), cheie};
-    if (esePlata(d.tipGrid))
-        sql = lei ? QStringLiteral("SELECT Document, Sold FROM repRetSup(?, ?, ?)")
-                  : QStringLiteral("SELECT Document, Sold FROM PlatiValuta(?, ?, ?, ?)");
-    else
-        sql = lei ? QStringLiteral("SELECT Document, Sold FROM repRetCust(?, ?, ?)")
-                  : QStringLiteral("SELECT Document, Sold FROM IncasariValuta(?, ?, ?, ?)");
-    if (!lei)
-        valori << d.valuta;
-    QHash<QString, double> s;
-    auto rs = legatura.Execute(sql, valori);
-    for (; !rs->Eof(); rs->MoveNext())
-        s.insert(rs->Fields(0).Value().toString().trimmed().toUpper(), rs->Fields(1).Value().toDouble());
-    return s;
-}
-
-bool esteNerepartizat(const QString &numar)
-{
-    return numar.trimmed().compare(QLatin1String("NEREPARTIZAT"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -184,25 +159,13 @@ Rezultat ScrieDocumentul(platform::db::Legatura &legatura, const DocumentPanou &
 
         // No paid document may get more than what is left on it: read once, here, so two
         // computers paying the same invoice cannot both spend its balance.
-        QHash<QString, double> deAlocat;
-        QStringList ordine;
-        for (int i = 1; i <= alocari.NumarElemente(); ++i) {
-            const auto *rand = alocari.Element(i);
-            if (rand->SumaAlocata == 0 || esteNerepartizat(rand->NrDocumentAlocat))
-                continue;
-            const QString nr = rand->NrDocumentAlocat.trimmed().toUpper();
-            if (!deAlocat.contains(nr))
-                ordine << rand->NrDocumentAlocat.trimmed();
-            deAlocat[nr] += rand->SumaAlocata;
-        }
-        if (!deAlocat.isEmpty()) {
-            const QHash<QString, double> sold = solduri(legatura, d, cheie);
-            for (const QString &nr : ordine) {
-                const double suma = std::round(deAlocat.value(nr.toUpper()) * 100.0) / 100.0;
-                if (suma > sold.value(nr.toUpper(), 0.0) + 0.005)
-                    return refuz(Rezultat::Depasire, nr);
-            }
-        }
+        QList<shell::SumaAlocata> sume;
+        for (int i = 1; i <= alocari.NumarElemente(); ++i)
+            sume.append({alocari.Element(i)->NrDocumentAlocat, alocari.Element(i)->SumaAlocata});
+        const QString peste = shell::documentPesteSold(legatura, !esePlata(d.tipGrid), d.tert, d.data.year(), cheie,
+                                                       d.valuta, sume);
+        if (!peste.isEmpty())
+            return refuz(Rezultat::Depasire, peste);
 
         // The rows with an amount, bound, in list order; a statement carries up to 100 rows so
         // a payment over hundreds of invoices is not hundreds of statements.

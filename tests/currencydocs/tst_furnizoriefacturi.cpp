@@ -1259,7 +1259,11 @@ void TestFurnizoriEFacturi::returFaraAlocare()
     QCOMPARE(rs->Fields(4).Value().toDouble(), 119.0);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = 'RET 1'")).toString(),
              QStringLiteral("F"));
-    // Allocated: each row keeps the settled document's own rate.
+    // Allocated: each row keeps the settled document's own rate. The settled invoice is open
+    // for the supplier in the return's currency (200 EUR at 4.5), as the popup would list it.
+    m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
+                              " [Valoare Taxe], [Valoare TVA], [Curs Valutar], [Tip Valuta])"
+                              " VALUES ('FE-9', 87, 1, '2009-02-01', 'F1', 900, 0, 0, 4.5, 'EUR')"));
     auto lista = std::make_shared<platform::components::ListaAlocari>();
     lista->Adauga(1, QStringLiteral("FE-9"), 50, 4.5, 200, QDate(2009, 2, 1), 87, QString());
     g.SetRepart(lista);

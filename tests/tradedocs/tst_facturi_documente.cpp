@@ -39,6 +39,8 @@ private Q_SLOTS:
     void facturaDinAviz();
     void stornoFurnizor_data();
     void stornoFurnizor();
+    void stornoClient_data();
+    void stornoClient();
     void custodieSiConsignatie();
     void rezervarileUrmeazaLiniile();
     void alegereRefuzataDeGrila_data();
@@ -60,6 +62,23 @@ private:
         f.txtTert->setText(QStringLiteral("C1"));
         f.txtAgent->setTag(QStringLiteral("5"));
         f.SerieAleasa(1, serie);
+        return f;
+    }
+
+    // The editor of class `ec` as the browser hands over the reversal of `origine`, of partner
+    // `tert`, dated `data`, before its number is reserved.
+    Facturi &preiaStorno(int ec, const QString &origine, const QString &tert, const QDate &data)
+    {
+        Facturi &f = m->deschide(ec);
+        ContextDocument &c = ModulSubrutine::Context();
+        c.InModificare = true;
+        c.DepozitCurent = 1;
+        c.DataDocCurent = data;
+        c.DataPlatiiCurenta = data;
+        f.EsteStorno = 2;
+        f.DinAviz = origine;
+        f.txtTert->setText(tert);
+        f.txtAgent->setTag(QStringLiteral("5"));
         return f;
     }
 
@@ -717,16 +736,8 @@ void TestFacturiDocumente::stornoFurnizor()
     m->executa(QStringLiteral("INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('AF 9', 2, 'lot 4') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 10, R = 0 WHERE COD = 'P3'"));
     ContextDocument &c = ModulSubrutine::Context();
-    Facturi &f = m->deschide(56);
+    Facturi &f = preiaStorno(56, QStringLiteral("AF 9"), QStringLiteral("F1"), QDate(2009, 3, 20));
     f.LiniiFacturi->setNrLiniiDoc(limita);
-    c.InModificare = true;
-    c.DepozitCurent = 1;
-    c.DataDocCurent = QDate(2009, 3, 20);
-    c.DataPlatiiCurenta = QDate(2009, 3, 20);
-    f.EsteStorno = 2;
-    f.DinAviz = QStringLiteral("AF 9");
-    f.txtTert->setText(QStringLiteral("F1"));
-    f.txtAgent->setTag(QStringLiteral("5"));
     f.txtSerie->setText(QStringLiteral("RF"));
     f.txtDocument->setText(QString::number(limita));
     apasa([&](int &k, int s) { f.txtDocument_KeyDown(k, s); }, vbKey::Return);
@@ -742,6 +753,39 @@ void TestFacturiDocumente::stornoFurnizor()
     QCOMPARE(f.DinAviz, QString());
     QVERIFY(!c.InModificare);
     QCOMPARE(f.txtVAlTOT->Valoare(), 35.7);
+}
+
+// ---- a client document reversed ---------------------------------------------------------------
+
+void TestFacturiDocumente::stornoClient_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("invoice") << 10 << "Acest Storno Provine din  Factura  cu Nr :  FC 10";
+    QTest::newRow("delivery note") << 6 << "Acest Storno Provine din  Avizul  cu Nr :  FC 10";
+}
+
+// The goods of a reversed client document come back into the depot with the number's
+// reservation: its lines count as booked, so a later change or a delete of the reversal takes
+// them out again, which without the move would take out stock that never came in.
+void TestFacturiDocumente::stornoClient()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, text);
+    m->executa(QStringLiteral("UPDATE [1] SET Stoc = 5, R = 0 WHERE COD IN ('P1', 'P2')"));
+    // Late in the year: the series' earlier documents of this run are dated before it.
+    Facturi &f = preiaStorno(ec, QStringLiteral("FC 10"), QStringLiteral("C1"), QDate(2009, 12, 20));
+    f.SerieAleasa(1, QStringLiteral("A4"));
+    QVERIFY(f.DocumentPornit());
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 4);
+    QCOMPARE(linii->Element(1)->Text(), text);
+    QCOMPARE(linii->Element(2)->Cantitate(), 10.0);
+    QCOMPARE(linii->Element(4)->Cantitate(), 2.0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 15.0);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P2'")).toDouble(), 7.0);
+    QVERIFY(!ModulSubrutine::Context().InModificare);
+    QVERIFY(!m->legatura().inTransaction());
 }
 
 QTEST_MAIN(TestFacturiDocumente)

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void facturaServicii_data();
     void facturaServicii();
     void retururi();
+    void returPesteSold_data();
+    void returPesteSold();
     void comenziSiTiparire();
     void calculatoareDiferite();
     void stoculDocumentelorFurnizor_data();
@@ -788,6 +790,56 @@ void TestFacturiSalvare::facturaServicii()
 }
 
 // ---- returns ---------------------------------------------------------------------------------
+
+void TestFacturiSalvare::returPesteSold_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("factura");
+    QTest::addColumn<QString>("alocari");   // table; partner, payer and paid columns; payer's column letter
+    QTest::addColumn<QStringList>("coloane");
+    QTest::newRow("client return") << 10 << "FC 1" << "IncasariDefalcate"
+                                   << QStringList{"Magazin", "NrDocumentIncasare", "NrDocumentIncasat", "I"};
+    QTest::newRow("supplier return") << 60 << "FS 1" << "PlatiDefalcate"
+                                     << QStringList{"Furnizor", "NrDocumentPlata", "NrDocumentPlatit", "P"};
+}
+
+// Two computers allocate returns against one invoice at once: both popups offered its whole
+// balance; the one that saves second is refused whole, its document still locked and open, and
+// no popup left.
+void TestFacturiSalvare::returPesteSold()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, factura);
+    QFETCH(QString, alocari);
+    QFETCH(QStringList, coloane);
+    const bool client = ec == 10;
+    const QString cheie = client ? QStringLiteral("RC 70") : QStringLiteral("RF 70");
+    const QString tert = client ? QStringLiteral("C1") : QStringLiteral("F1");
+    const QString sursa = client ? QStringLiteral("repRetCust") : QStringLiteral("repRetSup");
+    const double sold =
+        m->valoare(QStringLiteral("SELECT Sold FROM %1(?, 2009, ?) WHERE Document = ?").arg(sursa), {tert, cheie, factura})
+            .toDouble();
+    QVERIFY(sold > 10);
+    Facturi &f = document(ec, cheie, {{QStringLiteral("P1"), {}, 1, 500, 3}});
+    f.txtVAlTOT->setValoare(500);
+    f.cmd_Click(1);
+    FakeFereastraCautare *p = FakeFereastraCautare::last();
+    QVERIFY(p && aMdiAlba::instance().GridFiltru);
+    // Meanwhile the other computer's return takes all but 10 of the invoice's balance.
+    m->executa(QStringLiteral("INSERT INTO %1 (%2, %3, Data%5, Ec%5, ValIni%5, Curs%5, %4, DataF, EcF, ValIniF, CursF, Suma,"
+                              " TipV) VALUES (?, 'ALT 1', '2009-03-05', ?, 0, 1, ?, '2009-03-01', 9, 0, 1, ?, 'ROL')")
+                   .arg(alocari, coloane.at(0), coloane.at(1), coloane.at(2), coloane.at(3)),
+               {tert, ec, factura, sold - 10});
+    p->allocate({{factura, sold}});
+    QCOMPARE(m->mesaj().last().text, QStringLiteral("Suma repartizata depaseste soldul documentului %1 !").arg(factura));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Repartizare Incorecta"));
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(alocari, coloane.at(1)), {cheie}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {cheie}), 1);
+    QVERIFY(f.isLoaded());
+    QVERIFY(!aMdiAlba::instance().GridFiltru);
+    QVERIFY(aMdiAlba::instance().Enabled());
+    m->executa(QStringLiteral("DELETE FROM %1 WHERE %2 = 'ALT 1'").arg(alocari, coloane.at(1)));
+}
 
 void TestFacturiSalvare::retururi()
 {
