@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/forms/keyboardmodel.h"
 #include "platform/os/eroare.h"
 
 #include <QDateTime>
@@ -453,8 +454,9 @@ QString Randare::scrieInFolder(const DocumentRaport &document, const QString &cl
     return cale;
 }
 
-void Randare::paginiPrinTaste(QPrintPreviewDialog &previzualizare)
+void Randare::tastePrevizualizare(QPrintPreviewDialog &previzualizare)
 {
+    platform::forms::KeyboardModel::keepKeysOwn(&previzualizare);
     // The window's own keys only scroll its view (and not while its page box has the focus):
     // a user without a mouse could not reach the second page of a long document.
     auto *pagini = previzualizare.findChild<QPrintPreviewWidget *>();
@@ -514,7 +516,7 @@ bool Randare::arata(const DocumentRaport &document, const QString &clasa, bool t
     QPrintPreviewDialog previzualizare(&printer, proprietar);
     previzualizare.setWindowTitle(document.titlu);
     QObject::connect(&previzualizare, &QPrintPreviewDialog::paintRequested, &previzualizare, deseneazaPe);
-    paginiPrinTaste(previzualizare);
+    tastePrevizualizare(previzualizare);
     previzualizare.exec();
     return true;
 }

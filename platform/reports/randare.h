@@ -59,10 +59,11 @@ public:
     // Draws every page on a paged device the painter is open on (the engine shared by all).
     static void deseneaza(const DocumentRaport &document, QPainter &painter, QPagedPaintDevice &device);
 
-    // The preview window's pages by keys: PageDown / PageUp the next and previous page,
-    // Ctrl+Home / Ctrl+End the first and the last (but in the window's boxes, where they move
-    // the caret).
-    static void paginiPrinTaste(QPrintPreviewDialog &previzualizare);
+    // The preview window's keys: its own, never those of the screen that owns it (a busy screen
+    // that swallows Escape would leave the window with no key to close it); and its pages by
+    // keys: PageDown / PageUp the next and previous page, Ctrl+Home / Ctrl+End the first and
+    // the last (but in the window's boxes, where they move the caret).
+    static void tastePrevizualizare(QPrintPreviewDialog &previzualizare);
 };
 
 }  // namespace platform::reports

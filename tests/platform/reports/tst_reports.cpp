@@ -4,6 +4,8 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/forma.h"
 #include "platform/os/eroare.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/randare.h"
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void printThatDoesNotGoOut_data();
     void printThatDoesNotGoOut();
     void thePreviewTurnsItsPagesByKeys();
+    void thePreviewKeepsItsKeysFromABusyScreen();
 
 private:
     platform::db::Legatura legatura_;
@@ -288,7 +291,7 @@ void TestReports::thePreviewTurnsItsPagesByKeys()
             painter.drawText(100, 100, QString::number(pagina));
         }
     });
-    Randare::paginiPrinTaste(previzualizare);
+    Randare::tastePrevizualizare(previzualizare);
     previzualizare.show();
     QVERIFY(QTest::qWaitForWindowExposed(&previzualizare));
     auto *pagini = previzualizare.findChild<QPrintPreviewWidget *>();
@@ -314,6 +317,53 @@ void TestReports::thePreviewTurnsItsPagesByKeys()
         QTest::keyClick(pas.focus, pas.tasta.key(), pas.tasta.keyboardModifiers());
         QTRY_COMPARE(pagini->currentPage(), pas.pagina);
     }
+}
+
+namespace {
+// A screen busy behind its preview: its key preview swallows every key (as the document list
+// does while it shows a document) and logs it.
+class EcranOcupat : public platform::forms::Forma {
+public:
+    EcranOcupat() : Forma(QStringLiteral("EcranOcupat")) {}
+    QPointer<QWidget> grila;
+    QStringList taste;
+    void Form_KeyDown(int &KeyCode, int) override
+    {
+        taste << QString::number(KeyCode);
+        KeyCode = 0;
+    }
+
+protected:
+    void createControls(QWidget *host) override
+    {
+        host->resize(400, 300);
+        setKeyPreview(true);
+        grila = new QWidget(host);
+        grila->setGeometry(10, 10, 200, 100);
+    }
+};
+}  // namespace
+
+// A preview owned by a widget of a screen takes its own keys: Escape closes it even while the
+// screen behind swallows every key, and the screen hears none of them.
+void TestReports::thePreviewKeepsItsKeysFromABusyScreen()
+{
+    EcranOcupat ecran;
+    ecran.Load();
+    QVERIFY(platform::forms::showActive(ecran.host()));
+    QPrinter printer;
+    QPrintPreviewDialog previzualizare(&printer, ecran.grila);
+    Randare::tastePrevizualizare(previzualizare);
+    previzualizare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&previzualizare));
+    auto *pagini = previzualizare.findChild<QPrintPreviewWidget *>();
+    QVERIFY(pagini);
+    pagini->setFocus();
+    QTest::keyClick(pagini, Qt::Key_Escape);
+    QTRY_VERIFY(!previzualizare.isVisible());
+    QCOMPARE(previzualizare.result(), int(QDialog::Rejected));
+    QCOMPARE(ecran.taste, QStringList{});
+    ecran.Unload();
 }
 
 QTEST_MAIN(TestReports)
