@@ -19,7 +19,12 @@ QString FolderServere() {
 
 QString FisierBon() {
     const QString dinMediu = qEnvironmentVariable("VELMORA_RECEIPT_FILE");
-    return dinMediu.isEmpty() ? folderDate() + QStringLiteral("/casa.bon") : dinMediu;
+    if (!dinMediu.isEmpty())
+        return dinMediu;
+    // The program's own folder: a computer that works on a PostgreSQL server has no server
+    // folder of its own that would have made it, and every receipt was refused there.
+    QDir().mkpath(folderDate());
+    return folderDate() + QStringLiteral("/casa.bon");
 }
 
 QStringList ProgrameCasaPermise() {

@@ -18,7 +18,8 @@ QString FolderServere();
 QString ParolaConexiuneServer();
 
 // The fiscal receipt file handed to the cash-register program: $VELMORA_RECEIPT_FILE, else
-// "casa.bon" under the user's data folder ($XDG_DATA_HOME/velmora, as FolderServere).
+// "casa.bon" under the user's data folder ($XDG_DATA_HOME/velmora, as FolderServere), which is
+// made when missing. A folder named by the variable is taken as it is.
 QString FisierBon();
 
 // The cash-register programs the client may start (full paths), from $VELMORA_CASH_PROGRAMS

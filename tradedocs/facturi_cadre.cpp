@@ -96,7 +96,9 @@ void Facturi::txtCasierie_KeyDown(int &KeyCode, int Shift)
     (void)Shift;
     if (KeyCode == vbKey::Return)
         cautaCasieria();
-    else
+    else if (KeyCode != vbKey::Tab)
+        // Tab only walks on to OK (the frame's order) and leaves the picked desk as it was: taken
+        // as a change, it refused every receipt whose desk the user tabbed past.
         txtCasierie->setTag(QStringLiteral("1"));
 }
 

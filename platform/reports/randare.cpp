@@ -464,8 +464,12 @@ void Randare::tastePrevizualizare(QPrintPreviewDialog &previzualizare)
         return;
     const auto tasta = [&](const QKeySequence &taste, int (*pagina)(const QPrintPreviewWidget &)) {
         auto *scurtatura = new QShortcut(taste, &previzualizare);
-        QObject::connect(scurtatura, &QShortcut::activated, pagini,
-                         [pagini, pagina] { pagini->setCurrentPage(pagina(*pagini)); });
+        // The widget says nothing when it is sent to a page: the window's page box would go on
+        // showing the page left, so the change is announced as the window's own buttons do.
+        QObject::connect(scurtatura, &QShortcut::activated, pagini, [pagini, pagina] {
+            pagini->setCurrentPage(pagina(*pagini));
+            Q_EMIT pagini->previewChanged();
+        });
     };
     tasta(QKeySequence(Qt::Key_PageDown), [](const QPrintPreviewWidget &w) { return w.currentPage() + 1; });
     tasta(QKeySequence(Qt::Key_PageUp), [](const QPrintPreviewWidget &w) { return w.currentPage() - 1; });

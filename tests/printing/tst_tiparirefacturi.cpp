@@ -190,6 +190,24 @@ private Q_SLOTS:
             QVERIFY(!asteptare->isVisible());
     }
 
+    // Without a file named by the installation the receipt goes into the user's data folder,
+    // made when missing (a computer working on a PostgreSQL server has no server folder there).
+    void receiptInTheDataFolderMadeWhenMissing()
+    {
+        const QByteArray fisier = qgetenv("VELMORA_RECEIPT_FILE"), date = qgetenv("XDG_DATA_HOME");
+        qunsetenv("VELMORA_RECEIPT_FILE");
+        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("date")).toLocal8Bit());
+        document(9, QStringLiteral("FB 5"));
+        shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false});
+        qputenv("VELMORA_RECEIPT_FILE", fisier);
+        if (date.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", date);
+        QVERIFY(m->mesaj().calls().isEmpty());
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("date/velmora/casa.bon"))));
+    }
+
     // Delivery note: Yes to the price question gives 0 prices and keeps quantities; "A5" paper 8.
     void deliveryNote()
     {

@@ -750,6 +750,12 @@ void TestFacturi::casierie()
     QCOMPARE(e.strCasierieId, QStringLiteral("3"));
     QCOMPARE(e.txtCasierie->Text(), QStringLiteral("Casa Mare"));
     QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("0"));
+    // Tab walks on to OK, as the frame's order has it, and changes nothing in the box; a key
+    // typed after the pick marks the desk as changed.
+    apasa([&](int &k, int s) { e.txtCasierie_KeyDown(k, s); }, vbKey::Tab);
+    QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("0"));
+    apasa([&](int &k, int s) { e.txtCasierie_KeyDown(k, s); }, vbKey::A);
+    QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("1"));
 }
 
 void TestFacturi::tvaLinie()

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -297,7 +298,11 @@ void TestReports::thePreviewTurnsItsPagesByKeys()
     auto *pagini = previzualizare.findChild<QPrintPreviewWidget *>();
     QVERIFY(pagini);
     QTRY_COMPARE(pagini->pageCount(), 3);
-    auto *casetaPagina = previzualizare.findChild<QLineEdit *>();
+    // The page box is the one that takes whole numbers (the zoom box takes a percentage).
+    QLineEdit *casetaPagina = nullptr;
+    for (auto *caseta : previzualizare.findChildren<QLineEdit *>())
+        if (qobject_cast<const QIntValidator *>(caseta->validator()))
+            casetaPagina = caseta;
     QVERIFY(casetaPagina);
     const struct {
         QWidget *focus;
@@ -316,6 +321,8 @@ void TestReports::thePreviewTurnsItsPagesByKeys()
         pas.focus->setFocus();
         QTest::keyClick(pas.focus, pas.tasta.key(), pas.tasta.keyboardModifiers());
         QTRY_COMPARE(pagini->currentPage(), pas.pagina);
+        // The window's page box names the page shown.
+        QCOMPARE(casetaPagina->text(), QString::number(pas.pagina));
     }
 }
 
