@@ -31,11 +31,4 @@ QStringList ProgrameCasaPermise() {
     return qEnvironmentVariable("VELMORA_CASH_PROGRAMS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-QString ParolaConexiuneServer() {
-    // The environment variable lets an installation use its own; the default is the value every
-    // installation of the system shared.
-    const QString fromEnvironment = qEnvironmentVariable("VELMORA_SERVER_PASSWORD");
-    return fromEnvironment.isEmpty() ? QStringLiteral("Wd4Rm+Tq7Xz2Lb9Nc6:") : fromEnvironment;
-}
-
 }  // namespace Setari
