@@ -154,6 +154,16 @@ private:
         (*f.txtXPI)(1)->setValoare(100);
         (*f.txtXPI)(2)->setValoare(100);
     }
+    // A stored document's cash desk and agent, which the fixture's rows lack, as picked.
+    static void puneCasaSiAgentul(Pic &f)
+    {
+        (*f.txtPI)(1)->setTag(QStringLiteral("1"));
+        (*f.txtPI)(1)->setText(QStringLiteral("Casa"));
+        (*f.txtPI)(3)->setTag(QStringLiteral("1"));
+        (*f.txtPI)(3)->setText(QStringLiteral("Agent"));
+        for (int i = 0; i < 4; ++i)
+            (*f.txtPI)(i)->setDataChanged(false);
+    }
     void executa(const QString &sql, const QVariantList &v = {}) { client_->legatura().Execute(sql, v); }
     int numara(const QString &sql) { return client_->legatura().Execute(sql)->Fields(0).Value().toInt(); }
     void puneValidarea(const QVariant &data)
@@ -669,12 +679,7 @@ void TestPic::storedDocuments()
     f.ModificaDocumentul();
     QVERIFY(!f.doarVizualizare());
     QCOMPARE((*f.cmbP)(0)->Text(), QStringLiteral("Numerar"));
-    (*f.txtPI)(1)->setTag(QStringLiteral("1"));
-    (*f.txtPI)(1)->setText(QStringLiteral("Casa"));
-    (*f.txtPI)(3)->setTag(QStringLiteral("1"));
-    (*f.txtPI)(3)->setText(QStringLiteral("Agent"));
-    for (int i = 0; i < 4; ++i)
-        (*f.txtPI)(i)->setDataChanged(false);
+    puneCasaSiAgentul(f);
     f.cmdPI_Click(0);
     const auto o = FakeFereastraCautare::last()->openings().last();
     QVERIFY(o.alocari);
@@ -1016,12 +1021,7 @@ void TestPic::panelKeepsItsDocumentThroughListOperations()
     QVERIFY(selecteaza(9, QStringLiteral("P6")));
     f.ModificaDocumentul();
     (*f.txtPI)(0)->setText(QStringLiteral("N6B"));
-    (*f.txtPI)(1)->setTag(QStringLiteral("1"));
-    (*f.txtPI)(1)->setText(QStringLiteral("Casa"));
-    (*f.txtPI)(3)->setTag(QStringLiteral("1"));
-    (*f.txtPI)(3)->setText(QStringLiteral("Agent"));
-    for (int i = 0; i < 4; ++i)
-        (*f.txtPI)(i)->setDataChanged(false);
+    puneCasaSiAgentul(f);
 
     QVERIFY(selecteaza(9, QStringLiteral("P9")));
     client_->mesaj().script(CutieMesaj::Da);
