@@ -425,6 +425,7 @@ void Pic::GolesteCampurile()
     ModulSubrutine::Context().InModificare = false;
     DoarVizualizare = false;
     DoarRepartitii = false;
+    cheiePanou_.clear();
     if (!isLoaded())
         return;
     for (TextBox *t : txt->elements()) {

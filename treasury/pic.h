@@ -159,6 +159,10 @@ private:
     int tipGrid_ = 2;
     bool DoarVizualizare = false;
     bool DoarRepartitii = false;
+    // The key of the stored document the panel shows, empty for a new one. A deletion or a
+    // transfer from the list, which stays usable under a stored document, takes the current
+    // document over; the panel's save goes back to its own.
+    QString cheiePanou_;
     QPointer<QWidget> ingeriiLuiCharlie;   // the open EditorAjustari (modes 5 and 6)
     QPointer<QWidget> CApDEPluta;          // the open EditorDecontariDiverse (modes 7 and 8)
 };

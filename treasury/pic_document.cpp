@@ -101,6 +101,7 @@ void Pic::ModificaDocumentul()
     }
     const auto v = [&](const char *c) { return rs->Fields(QLatin1String(c)).Value(); };
     ctx.DocumentCurent = v("Document").toString();
+    cheiePanou_ = ctx.DocumentCurent;
     const QDate data = QDate::fromString(v("DataDoc").toString(), Qt::ISODate);
     ctx.DataDocCurent = data;
     const int clasa = v("EC").toInt();

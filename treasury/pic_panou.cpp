@@ -358,6 +358,9 @@ void Pic::Salveaza()
         return;
     aMdiAlba &main = aMdiAlba::instance();
     ContextDocument &ctx = ModulSubrutine::Context();
+    ctx.InModificare = !cheiePanou_.isEmpty();
+    if (ctx.InModificare)
+        ctx.DocumentCurent = cheiePanou_;
     const QString tert = (*txtPI)(2)->Tag();
     if (!ModulSubrutine::BlocheazaTertul(tert)) {
         (*cmdPI)(0)->SetFocus();

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void correctionDeletionRefusals_data();
     void correctionDeletionRefusals();
     void forecastTransfer();
+    void panelKeepsItsDocumentThroughListOperations_data();
+    void panelKeepsItsDocumentThroughListOperations();
 
 private:
     static Pic &pic() { return platform::forms::instance<Pic>(); }
@@ -151,6 +153,16 @@ private:
         pune((*f.txtPI)(3), QStringLiteral("1"), QStringLiteral("Agentul"));
         (*f.txtXPI)(1)->setValoare(100);
         (*f.txtXPI)(2)->setValoare(100);
+    }
+    // A stored document's cash desk and agent, which the fixture's rows lack, as picked.
+    static void puneCasaSiAgentul(Pic &f)
+    {
+        (*f.txtPI)(1)->setTag(QStringLiteral("1"));
+        (*f.txtPI)(1)->setText(QStringLiteral("Casa"));
+        (*f.txtPI)(3)->setTag(QStringLiteral("1"));
+        (*f.txtPI)(3)->setText(QStringLiteral("Agent"));
+        for (int i = 0; i < 4; ++i)
+            (*f.txtPI)(i)->setDataChanged(false);
     }
     void executa(const QString &sql, const QVariantList &v = {}) { client_->legatura().Execute(sql, v); }
     int numara(const QString &sql) { return client_->legatura().Execute(sql)->Fields(0).Value().toInt(); }
@@ -667,12 +679,7 @@ void TestPic::storedDocuments()
     f.ModificaDocumentul();
     QVERIFY(!f.doarVizualizare());
     QCOMPARE((*f.cmbP)(0)->Text(), QStringLiteral("Numerar"));
-    (*f.txtPI)(1)->setTag(QStringLiteral("1"));
-    (*f.txtPI)(1)->setText(QStringLiteral("Casa"));
-    (*f.txtPI)(3)->setTag(QStringLiteral("1"));
-    (*f.txtPI)(3)->setText(QStringLiteral("Agent"));
-    for (int i = 0; i < 4; ++i)
-        (*f.txtPI)(i)->setDataChanged(false);
+    puneCasaSiAgentul(f);
     f.cmdPI_Click(0);
     const auto o = FakeFereastraCautare::last()->openings().last();
     QVERIFY(o.alocari);
@@ -991,6 +998,62 @@ void TestPic::forecastTransfer()
     f.cmdT_Click(0);
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("Previziunile de tip RATE nu se pot transfera !"));
     QCOMPARE(numara(QStringLiteral("SELECT EC FROM CapPlati WHERE Document = 'P7'")), 121);
+}
+
+// A stored forecast open in the panel while another listed one is transferred or deleted: the
+// panel's save still changes the document it shows, never the other one nor a new copy.
+void TestPic::panelKeepsItsDocumentThroughListOperations_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::newRow("another forecast transferred") << true;
+    QTest::newRow("another forecast deleted") << false;
+}
+
+void TestPic::panelKeepsItsDocumentThroughListOperations()
+{
+    QFETCH(bool, transfer);
+    executa(QStringLiteral("DELETE FROM CapPlati WHERE Document = 'P9'"));
+    executa(QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Valoare, DenumireTert, Tert,"
+                           " TipValuta, CursValutar, DataPreviziune, ValIni, ValutaIni, Validat)"
+                           " VALUES ('P9', 'N9', '2009-03-06', 107, 20, 'AB', 'F1', 'ROL', 1, '2009-03-06', 20, 'ROL', 0)"));
+    Pic &f = deschide(1);
+    filtreaza();
+    QVERIFY(selecteaza(9, QStringLiteral("P6")));
+    f.ModificaDocumentul();
+    (*f.txtPI)(0)->setText(QStringLiteral("N6B"));
+    puneCasaSiAgentul(f);
+
+    QVERIFY(selecteaza(9, QStringLiteral("P9")));
+    client_->mesaj().script(CutieMesaj::Da);
+    if (transfer) {
+        f.cmdAction_Click(3);
+        f.dtaTrans->setValue(QDate(2009, 3, 16));
+        f.cmdT_Click(0);
+        QCOMPARE(numara(QStringLiteral("SELECT EC FROM CapPlati WHERE Document = 'P9'")), 102);
+    } else {
+        f.cmdAction_Click(2);
+        QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM CapPlati WHERE Document = 'P9'")), 0);
+    }
+
+    client_->mesaj().script(CutieMesaj::Nu, QStringLiteral("Introduceti si alte documente"));
+    f.cmdPI_Click(0);
+    FakeFereastraCautare::last()->allocate({});
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Document Nou"));
+    auto rs = client_->legatura().Execute(QStringLiteral("SELECT Document FROM CapPlati WHERE DocumentTert = 'N6B'"));
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("P6"));
+    rs->MoveNext();
+    QVERIFY(rs->Eof());
+    if (transfer)
+        QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM CapPlati WHERE Document = 'P9' AND DocumentTert = 'N9'"
+                                       " AND EC = 102")),
+                 1);
+    QCOMPARE(numara(QStringLiteral("SELECT COUNT(*) FROM Lockup")), 0);
+    executa(QStringLiteral("DELETE FROM CapPlati WHERE Document = 'P9'"));
+    executa(QStringLiteral("DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = 'P6'"));
+    executa(QStringLiteral("UPDATE CapPlati SET DocumentTert = 'N6', EC = 106, DataDoc = '2009-03-03', Valoare = 10,"
+                           " ValIni = 10, Banca = 0, DenumireBanca = NULL, Agent = 0, DenumireAgent = NULL"
+                           " WHERE Document = 'P6'"));
 }
 
 QTEST_MAIN(TestPic)
