@@ -359,9 +359,11 @@ Traducere traduce(const QString &sql) {
     qsizetype pozitieUltimCuvant = -1;
     QString ultimCuvant;
 
+    // The first spelling of a name titles its column: the select list comes before the filters
+    // and orders that may spell the same name otherwise ("[Ramas de facturat] > 0").
     const auto noteaza = [&](const QString &scris) {
         const QString mic = numePg(scris);
-        if (mic != scris)
+        if (mic != scris && !t.numeScrise.contains(mic))
             t.numeScrise.insert(mic, scris);
     };
 

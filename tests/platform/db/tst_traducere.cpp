@@ -51,6 +51,10 @@ private Q_SLOTS:
         QCOMPARE(t.numeColoana(QStringLiteral("denumire produs")), QStringLiteral("Denumire Produs"));
         QCOMPARE(t.numeColoana(QStringLiteral("pretvanzare")), QStringLiteral("PretVanzare"));
         QCOMPARE(t.numeColoana(QStringLiteral("count")), QStringLiteral("count"));
+        // A filter spelling the listed name otherwise leaves the title as listed.
+        const auto f = pg::traduce(QStringLiteral("SELECT [Ramas De Facturat] FROM Custodie WHERE [Ramas de facturat] > 0"
+                                                  " ORDER BY [ramas DE facturat]"));
+        QCOMPARE(f.numeColoana(QStringLiteral("ramas de facturat")), QStringLiteral("Ramas De Facturat"));
     }
 
     // Which result columns the statement computes without naming them, and their text: bare
