@@ -50,7 +50,8 @@ void puneSemnul(ClasaStearsa &c, int ec)
     switch (ec) {
     case 5: case 7: case 9: case 70: case 72: case 74:
         c.semn = -1; c.feluri = TotiStocabilii; break;
-    case 6: case 8: case 10: case 71: case 73:
+    // A custody return books against the custody alone: its lines gave the depot nothing.
+    case 6: case 8: case 10: case 71:
         c.semn = 1; c.feluri = TotiStocabilii; break;
     case 56: case 58: case 60: case 81:
         c.semn = -1; c.feluri = QStringLiteral("0,1,3,4,7"); break;

@@ -83,6 +83,12 @@ void TestRecalculeaza::init()
                             " ('CU 1', 70, 1, '2009-01-14', 'C1', 2), ('CU 2', 71, 1, '2009-01-15', 'C1', 2)"),
              QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
                             " ('CU 1', 1, 'P2', 2), ('CU 2', 1, 'P2', 1)"),
+             // The client is invoiced 1 of it from the custody depot, and returns 1 on the invoice:
+             // the return books against the custody alone and gives the depot nothing.
+             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
+                            " ('CI 1', 72, 2, '2009-01-16', 'C1'), ('CR 1', 73, 2, '2009-01-17', 'C1')"),
+             QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('CI 1', 1, 'P2', 1), ('CR 1', 1, 'P2', 1)"),
              // Supplier orders: one still to come, one whose date has passed.
              QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit) VALUES"
                             " ('CF 1', 160, '2009-01-05', '%1', 1), ('CF 2', 160, '2009-01-05', '2009-01-06', 1)").arg(viitor),
@@ -124,8 +130,8 @@ void TestRecalculeaza::rebuildsFromTheDocuments()
     QCOMPARE(stoc(1, "S1"), (QVariantList{0.0, 0.0, 0.0}));   // a service holds no stock: its row stays at 0
     // Depot 2 gets the returned P1, with a row made for it.
     QCOMPARE(stoc(2, "P1"), (QVariantList{1.0, 0.0, 0.0}));
-    // and what is in custody there.
-    QCOMPARE(stoc(2, "P2"), (QVariantList{1.0, 0.0, 0.0}));
+    // and what is in custody there, less what the custody invoice took (its return gave nothing).
+    QCOMPARE(stoc(2, "P2"), (QVariantList{0.0, 0.0, 0.0}));
 }
 
 void TestRecalculeaza::refusedWhileAnotherComputerHasADocumentOpen()
@@ -243,12 +249,12 @@ void TestRecalculeaza::productionNotesAgreeWithTheLiveStock_data()
     QTest::addColumn<QStringList>("sterse");   // notes deleted after their save
     QTest::addColumn<QVariantList>("depozit1");   // P1, P2, P3 in depot 1 afterwards
     QTest::addColumn<QVariantList>("depozit2");   // P1, P2 in depot 2 afterwards
-    // Before the notes: depot 1 P1 3, P2 3, P3 0; depot 2 P1 1, P2 1.
-    QTest::newRow("both kept") << QStringList{} << QVariantList{1.0, 6.0, 1.0} << QVariantList{0.5, 2.0};
+    // Before the notes: depot 1 P1 3, P2 3, P3 0; depot 2 P1 1, P2 0.
+    QTest::newRow("both kept") << QStringList{} << QVariantList{1.0, 6.0, 1.0} << QVariantList{0.5, 1.0};
     QTest::newRow("one deleted") << QStringList{QStringLiteral("PRODUCTIE 1")} << QVariantList{3.0, 3.0, 0.0}
-                                 << QVariantList{0.5, 2.0};
+                                 << QVariantList{0.5, 1.0};
     QTest::newRow("both deleted") << QStringList{QStringLiteral("PRODUCTIE 1"), QStringLiteral("PRODUCTIE 2")}
-                                  << QVariantList{3.0, 3.0, 0.0} << QVariantList{1.0, 1.0};
+                                  << QVariantList{3.0, 3.0, 0.0} << QVariantList{1.0, 0.0};
 }
 
 void TestRecalculeaza::productionNotesAgreeWithTheLiveStock()

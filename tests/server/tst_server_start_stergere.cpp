@@ -111,6 +111,10 @@ void TestStartStergere::deletesAndGivesStockBack_data()
     QTest::newRow("invoice from notes moved nothing") << 12 << 11 << 10.0;
     QTest::newRow("supplier invoice had given") << 11 << 59 << 6.0;
     QTest::newRow("supplier return had taken") << 11 << 60 << 14.0;
+    QTest::newRow("custody invoice had taken") << 12 << 72 << 14.0;
+    QTest::newRow("custody return moved nothing") << 12 << 73 << 10.0;
+    QTest::newRow("consignment invoice moved nothing") << 11 << 82 << 10.0;
+    QTest::newRow("consignment return moved nothing") << 11 << 83 << 10.0;
 }
 
 void TestStartStergere::deletesAndGivesStockBack()
