@@ -624,6 +624,7 @@ std::atomic<int> firstBlockOnServerMs{kFirstBlockOnServerMs};
 // paint, which on a loaded machine then took 3-15 ms instead of 1.5-2. A GUI thread busy
 // elsewhere (or one waiting for these very rows) holds the rest back no longer than this.
 constexpr int kFirstPageTurnMs = 50;
+std::atomic<int> firstPageTurnMs{kFirstPageTurnMs};
 
 constexpr QEvent::Type kFirstPageTurnEvent = QEvent::Type(QEvent::User + 731);
 
@@ -644,8 +645,11 @@ public:
     }
 };
 
+// Bounded by the clock, not by a count of naps: on a loaded machine each nap of a millisecond
+// lasts several, and fifty of them held the rest back for hundreds of milliseconds.
 void awaitFirstPageTurn(const AsyncQuery &q) {
-    for (int waited = 0; waited < kFirstPageTurnMs && !q.firstPageTurn.load() && !q.cancelled.load(); ++waited)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstPageTurnMs.load());
+    while (!q.firstPageTurn.load() && !q.cancelled.load() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -1025,6 +1029,8 @@ void setFirstBlockWait(int ms) {
     firstBlockOnFileMs = ms < 0 ? kFirstBlockOnFileMs : ms;
     firstBlockOnServerMs = ms < 0 ? kFirstBlockOnServerMs : ms;
 }
+
+void setFirstPageTurnWait(int ms) { firstPageTurnMs = ms < 0 ? kFirstPageTurnMs : ms; }
 
 int runningAsyncQueries() {
     int opening = 0;

@@ -136,6 +136,9 @@ int sessionsOpenedByLists();
 // a folder and on a server alike (a test's setting); a negative value restores the program's
 // own (8 ms on a folder, 16 on a server).
 void setFirstBlockWait(int ms);
+// How long the worker waits for the window's turn with a list's first block before it reads the
+// rest (a test's setting); a negative value restores the program's own (50 ms).
+void setFirstPageTurnWait(int ms);
 
 }  // namespace detail
 }  // namespace platform::db

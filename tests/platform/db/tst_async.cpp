@@ -7,6 +7,7 @@
 #include "platform/db/pgconnection.h"
 #include "platform/db/tranzactie.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -77,6 +78,7 @@ private Q_SLOTS:
 
     void cleanup() {
         detail::setFirstBlockWait(-1);
+        detail::setFirstPageTurnWait(-1);
         legatura.reset();
         server.reset();
     }
@@ -379,11 +381,11 @@ private Q_SLOTS:
         if (!dbtest::onPostgres())
             QSKIP("a session on a server only");
         legatura->setAsyncBlockRows(2);
-        // A hundred and twenty rows, all but the first three 3 ms each: the first list's session
-        // stays busy while the second list opens.
+        // All rows but the first three 3 ms each, far more of them than the test lasts: the first
+        // list's session stays busy while the second list opens, however slow the machine.
         const QString sql = QStringLiteral(
             "SELECT d.Nr, d.Tip, (SELECT 1 FROM pg_sleep(CASE WHEN g.x > 1 THEN 0.003 ELSE 0 END)) AS Pauza"
-            " FROM generate_series(1, 40) AS g(x), Documente d");
+            " FROM generate_series(1, 100000) AS g(x), Documente d");
         const int before = detail::lookupsBeforeFirstPage();
         Recordset first;
         first.Open(sql, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
@@ -493,15 +495,17 @@ private Q_SLOTS:
 
     // The rest of a list is read once the window has had its turn with the first block (its
     // binding, its first page's paint): a worker reading meanwhile slowed that page down. A
-    // window busy longer than the worker waits does not hold the rest back for good.
+    // window busy longer than the worker waits does not hold the rest back for good. The wait is
+    // set far from any binding's length either way, so no moment of the machine decides.
     void restIsReadAfterTheWindowsTurn_data() {
-        QTest::addColumn<int>("busyMs");
-        QTest::newRow("binding within the wait") << 20;
-        QTest::newRow("binding longer than the wait") << 400;
+        QTest::addColumn<bool>("withinTheWait");
+        QTest::newRow("binding within the wait") << true;
+        QTest::newRow("binding longer than the wait") << false;
     }
     void restIsReadAfterTheWindowsTurn() {
-        QFETCH(int, busyMs);
+        QFETCH(bool, withinTheWait);
         legatura->setAsyncBlockRows(10);
+        detail::setFirstBlockWait(60000);   // the first block read where the list is opened
         const QString sql = QStringLiteral(
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) SELECT x FROM n ORDER BY x");
         {
@@ -511,12 +515,21 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(detail::runningAsyncQueries(), 0);
         completions.clear();
-        detail::setFirstBlockWait(60000);   // the first block read where the list is opened
+        // Within the wait: only the window's turn lets the worker go on within this test's time.
+        detail::setFirstPageTurnWait(withinTheWait ? 60000 : 50);
         int readingAfterBinding = -1;
         const QMetaObject::Connection c = connect(
             legatura.get(), &Legatura::ExecuteComplete, this,
             [&](long, const platform::Eroare *, int, Comanda *, Recordset *, Legatura *) {
-                QThread::msleep(busyMs);   // the window binding, no event taken meanwhile
+                // The window binding, no event taken meanwhile: briefly, or until the worker has
+                // read the rest (never, were it held back for the window's turn).
+                if (withinTheWait) {
+                    QThread::msleep(20);
+                } else {
+                    const QDeadlineTimer busy(20000);
+                    while (detail::runningAsyncQueries() != 0 && !busy.hasExpired())
+                        QThread::msleep(1);
+                }
                 readingAfterBinding = detail::runningAsyncQueries();
             });
         Recordset rs;
@@ -524,7 +537,7 @@ private Q_SLOTS:
         QTRY_COMPARE(completions.size(), 1);
         disconnect(c);
         QCOMPARE(completions.first().error, 0);
-        QCOMPARE(readingAfterBinding, busyMs < 50 ? 1 : 0);
+        QCOMPARE(readingAfterBinding, withinTheWait ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(!rs.rows()->filling(), 20000);
         QCOMPARE(rs.RecordCount(), 500L);
     }
@@ -585,8 +598,8 @@ private Q_SLOTS:
             return;   // a dropped list's session: listAfterADroppedOneOpensNoSession
         legatura->setAsyncBlockRows(10);
         QTRY_COMPARE(detail::runningAsyncQueries(), 0);
-        Recordset filling;   // holds its connection until it is dropped
-        filling.Open(kSlowRows, {3000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        Recordset filling;   // holds its connection until it is dropped, however fast the machine
+        filling.Open(kSlowEachRow, {1000000}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
         QTRY_COMPARE(completions.size(), 2);
         QVERIFY(filling.rows()->filling());
         QTRY_COMPARE(detail::runningAsyncQueries(), 1);   // the one made ready for the next is open
