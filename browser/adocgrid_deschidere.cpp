@@ -253,8 +253,10 @@ void aDocGrid::VizualizeazaDocumentul()
     case 1:
         tipareste("VizualizeazaInventar");
         break;
-    case 5: case 6: case 7: case 8: case 55: case 56: case 57: case 58: case 70: case 80: case 81:
-        tipareste("VizualizeazaAviz");
+    // A trade list holds returns and invoiced notes too: the print takes the row's own class
+    // (a return prints as one, an invoiced note hands its class to the report).
+    case 5: case 55: case 70: case 80:
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaAviz"), {c.DocumentCurent, celula(3).toInt()});
         break;
     case 2:
     case 3:
@@ -280,7 +282,7 @@ void aDocGrid::VizualizeazaDocumentul()
         break;
     }
     default:
-        tipareste("VizualizeazaFactura");
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {c.DocumentCurent, celula(3).toInt()});
         break;
     }
     ActiveazaComenzile();

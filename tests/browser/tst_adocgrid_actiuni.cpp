@@ -548,21 +548,24 @@ void TestADocGridActiuni::orderIntoInvoiceAndReversal()
     QCOMPARE(facturi().apeluri, QStringList{"IncarcaLiniiFactura"});
 }
 
-// Yes to "view only": the print of the row's class is called by name with the key and the
-// browser's class; afterwards the browser is usable again and the price-list list reset.
+// Yes to "view only": the print of the browser's class is called by name with the key and the
+// row's own class (a return in the delivery-note list prints as a return); afterwards the
+// browser is usable again and the price-list list reset.
 void TestADocGridActiuni::viewCallsThePrintOfTheClass_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<QString>("cheie");
     QTest::addColumn<QString>("tiparire");
-    QTest::newRow("delivery note") << 5 << "AV-2" << "aDocGrid.VizualizeazaAviz";
-    QTest::newRow("invoice") << 9 << "F-1" << "aDocGrid.VizualizeazaFactura";
+    QTest::addColumn<int>("clasaRand");
+    QTest::newRow("returned delivery note") << 5 << "AV-2" << "aDocGrid.VizualizeazaAviz" << 6;
+    QTest::newRow("invoice") << 9 << "F-1" << "aDocGrid.VizualizeazaFactura" << 9;
 }
 void TestADocGridActiuni::viewCallsThePrintOfTheClass()
 {
     QFETCH(int, ec);
     QFETCH(QString, cheie);
     QFETCH(QString, tiparire);
+    QFETCH(int, clasaRand);
     QList<QPair<QString, QVariantList>> apeluri;
     for (const char *nume : {"aDocGrid.VizualizeazaAviz", "aDocGrid.VizualizeazaFactura"})
         shell::inregistreazaTiparire(QString::fromLatin1(nume), [&apeluri, nume](const QVariantList &a) {
@@ -576,7 +579,7 @@ void TestADocGridActiuni::viewCallsThePrintOfTheClass()
     f.cmdAction_Click(1);
     QCOMPARE(apeluri.size(), 1);
     QCOMPARE(apeluri.first().first, tiparire);
-    QCOMPARE(apeluri.first().second, (QVariantList{cheie, ec}));
+    QCOMPARE(apeluri.first().second, (QVariantList{cheie, clasaRand}));
     QVERIFY(f.cmdFiltreaza->isEnabled());
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
     QCOMPARE(f.lstLp->ListCount(), 1);
