@@ -42,22 +42,26 @@ Set antetAviz()
                 {"AutT", T, 30}, {"Document", T, 50}, {"DataDoc", T, 20}, {"Delegat", T, 200}});
 }
 
-Set antetFactura()
+Set antetFactura(bool sumeNumerice)
 {
+    const int S = sumeNumerice ? platform::db::adDouble : T;
+    const long m = sumeNumerice ? 0 : 20;
     return nou({{"DenSoc", T, 50}, {"Sediul", T, 50}, {"Judetul", T, 50}, {"CodF", T, 20}, {"NrReg", T, 20},
                 {"Banca", T, 50}, {"Cont", T, 50}, {"Aut", T, 30}, {"Tert", T, 50}, {"NrRegT", T, 20},
                 {"CodFT", T, 20}, {"SediulT", T, 65}, {"JudetulT", T, 30}, {"ContT", T, 50}, {"BancaT", T, 50},
                 {"AutT", T, 30}, {"Document", T, 50}, {"DataDoc", T, 20}, {"Delegat", T, 200}, {"DocX", T, 50},
-                {"DataP", T, 20}, {"TotTVA", T, 20}, {"Valuta", T, 20}, {"TotValNet", T, 20}, {"TotAccize", T, 20},
-                {"TotTot", T, 20}, {"Retur", platform::db::adInteger, 0}, {"Utilizator", T, 100},
+                {"DataP", T, 20}, {"TotTVA", S, m}, {"Valuta", T, 20}, {"TotValNet", S, m}, {"TotAccize", S, m},
+                {"TotTot", S, m}, {"Retur", platform::db::adInteger, 0}, {"Utilizator", T, 100},
                 {"CursValutar", T, 100}});
 }
 
-Set liniiFactura()
+Set liniiFactura(bool sumeNumerice)
 {
+    const int S = sumeNumerice ? platform::db::adDouble : T;
+    const long m = sumeNumerice ? 0 : 20;
     return nou({{"CRT", platform::db::adInteger, 50}, {"TipProdus", T, 50}, {"CodProdus", T, 50},
-                {"DenumireProdus", T, 50}, {"UnitV", T, 50}, {"Cantitatea", platform::db::adDouble, 0}, {"Pret", T, 20},
-                {"ValNet", T, 20}, {"ValTVA", T, 20}, {"Text", T, 100}, {"Accize", T, 20}, {"Document", T, 50}});
+                {"DenumireProdus", T, 50}, {"UnitV", T, 50}, {"Cantitatea", platform::db::adDouble, 0}, {"Pret", S, m},
+                {"ValNet", S, m}, {"ValTVA", S, m}, {"Text", T, 100}, {"Accize", S, m}, {"Document", T, 50}});
 }
 
 Set liniiAviz()

@@ -20,8 +20,11 @@ namespace printing {
 
 using Set = std::shared_ptr<platform::db::Recordset>;
 
-Set antetFactura();
-Set liniiFactura();
+// `sumeNumerice`: the amounts (TotTVA, TotValNet, TotAccize, TotTot; Pret, ValNet, ValTVA,
+// Accize) travel as numbers, as a stored local-currency invoice reads them from the database;
+// otherwise as the texts the editors and the currency prints format.
+Set antetFactura(bool sumeNumerice = false);
+Set liniiFactura(bool sumeNumerice = false);
 Set chitantaGoala();
 Set antetAviz();
 Set liniiAviz();

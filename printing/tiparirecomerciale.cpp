@@ -133,7 +133,7 @@ void VizualizeazaFacturaStocata(const QString &document, int ec)
                                                           ModulSubrutine::Sesiune().IdSocietate, document}, &n);
         if (antete.isEmpty())
             return QStringLiteral("Acest document a fost sters!!");
-        Set antet = antetFactura();
+        Set antet = antetFactura(!caz->valuta);
         for (const QVariant &r : antete) {
             QVariantList v = r.toList();
             // v: 0-15 parties, 16 Document, 17 date, 18 transport, 19 DocX, 20 due date, 21 VAT,
@@ -178,7 +178,7 @@ void VizualizeazaFacturaStocata(const QString &document, int ec)
             valori << (id.isEmpty() ? QVariant() : id.first().toList().value(0)) << tip;
         }
         valori << document << document;
-        Set linii = liniiFactura();
+        Set linii = liniiFactura(!caz->valuta);
         const double cursL = antete.first().toList().value(28).toDouble();
         const QString codL = antete.first().toList().value(29).toString();
         for (const QVariant &r : randuri(l, liniiSql, valori)) {

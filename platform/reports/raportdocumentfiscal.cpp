@@ -46,10 +46,11 @@ QVariant RaportDocumentFiscal::call(const QString &method, QVariantList &args)
             doc.antet.append({QStringLiteral("Data scadenta"), c.text(21)});
         if (!c.text(29).isEmpty())
             doc.antet.append({QStringLiteral("Curs valutar"), c.text(29)});
-        doc.totaluri = {{QStringLiteral("Total valoare"), c.text(24)}, {QStringLiteral("Total TVA"), c.text(22)}};
+        // Amounts come as the editor's texts or, from a stored invoice, as the database's numbers.
+        doc.totaluri = {{QStringLiteral("Total valoare"), sumaText(c, 24)}, {QStringLiteral("Total TVA"), sumaText(c, 22)}};
         if (!c.text(25).isEmpty())
-            doc.totaluri.append({QStringLiteral("din care accize"), c.text(25)});
-        doc.totaluri.append({QStringLiteral("Total de plata"), c.text(26)});
+            doc.totaluri.append({QStringLiteral("din care accize"), sumaText(c, 25)});
+        doc.totaluri.append({QStringLiteral("Total de plata"), sumaText(c, 26)});
         if (!c.text(23).isEmpty())
             doc.totaluri.append({QStringLiteral("Moneda"), c.text(23)});
         if (!c.text(28).isEmpty())

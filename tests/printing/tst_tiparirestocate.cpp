@@ -121,6 +121,23 @@ private Q_SLOTS:
         QCOMPARE(a.argumente.at(4).toBool(), true);   // series FC: A4
     }
 
+    // A lei invoice's amounts reach the component as numbers, as the database computes them,
+    // not as the texts of those numbers (a text "5.760000000000001" printed whole).
+    void leiInvoiceAmountsAreNumbers()
+    {
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FC 8"), 9});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        const QVariantList h = a.recordseturi.value(1).randuri.value(0);
+        for (int i : {21, 23, 25})
+            QCOMPARE(h.value(i).typeId(), int(QMetaType::Double));
+        const QVariantList l = a.recordseturi.value(2).randuri.value(0);
+        for (int i : {6, 7, 8, 10})
+            QCOMPARE(l.value(i).typeId(), int(QMetaType::Double));
+        QCOMPARE(l.value(8).toDouble(), 19.0);
+    }
+
     void currencyInvoice_data()
     {
         QTest::addColumn<int>("raspuns");

@@ -248,6 +248,31 @@ private Q_SLOTS:
             QVERIFY2(t.contains(QString::fromLatin1(s)), s);
     }
 
+    // A stored lei invoice hands its amounts as the database's numbers, unrounded: they print
+    // with two decimals, in the lines and in the totals (3.2 x 20 at 9% VAT gave "5.760000000...").
+    void storedInvoiceAmountsAsNumbers()
+    {
+        QStringList campuri = campuriAntetFactura();
+        for (const char *n : {"TotTVA", "TotValNet", "TotAccize", "TotTot"})
+            campuri[campuri.indexOf(QString::fromLatin1(n) + ":t")] = QString::fromLatin1(n) + ":d";
+        QVariantList h = antetFactura(QString());
+        h[21] = 3.2 * 9 / 100 * 20;
+        h[23] = 64.0;
+        h[24] = QVariant();
+        h[25] = 64.0 + 3.2 * 9 / 100 * 20;
+        auto antet = set(campuri, {h});
+        auto linii = set({"CRT:i", "TipProdus:t", "CodProdus:t", "DenumireProdus:t", "UnitV:t", "Cantitatea:d", "Pret:d",
+                          "ValNet:d", "ValTVA:d", "Text:t", "Accize:d", "Document:t"},
+                         {{1, "P", "P2", "Paine alba", "BUC", 20.0, 3.2, 64.0, (3.2 - 0.0) * 9 / 100 * 20, "", 0.0,
+                           "FV 000123"}});
+        const QString t = deseneaza("RaportDocumentFiscal", "AvizView",
+                                    {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1, "/tmp"})
+                              .join("\n");
+        for (const char *s : {" 3.20", " 64.00", " 5.76", " 69.76"})
+            QVERIFY2(t.contains(QString::fromLatin1(s)), s);
+        QVERIFY2(!t.contains(QStringLiteral("5.7600")), qPrintable(t));
+    }
+
     void deliveryNote()
     {
         QStringList campuri = campuriAntetFactura().mid(0, 19);
