@@ -79,6 +79,12 @@ QString sumaValuta(double x, double curs, bool inValuta, const QString &cod)
            (inValuta ? QStringLiteral(" ") + cod : QString());
 }
 
+// The "0" of a class printed without VAT (and of its excise), with the code in currency mode.
+QString zeroValuta(bool inValuta, const QString &cod)
+{
+    return inValuta ? QStringLiteral("0 ") + cod : QStringLiteral("0");
+}
+
 QVariantList randuri(Legatura &l, const QString &sql, const QVariantList &valori, int *coloane = nullptr)
 {
     auto rs = l.Execute(sql, valori);
@@ -143,8 +149,9 @@ void VizualizeazaFacturaStocata(const QString &document, int ec)
             QVariantList rand = v.mid(0, 21);
             if (caz->valuta) {
                 auto s = [&](double x) { return sumaValuta(x, cursV, inValuta, codV); };
-                rand << (faraTva ? s(0) : s(v.value(21).toDouble())) << (inValuta ? codV : QStringLiteral("ROL"))
-                     << s(v.value(23).toDouble()) << (faraTva ? s(0) : s(v.value(24).toDouble()))
+                const QString zero = zeroValuta(inValuta, codV);
+                rand << (faraTva ? zero : s(v.value(21).toDouble())) << (inValuta ? codV : QStringLiteral("ROL"))
+                     << s(v.value(23).toDouble()) << (faraTva ? zero : s(v.value(24).toDouble()))
                      << (faraTva ? s(v.value(23).toDouble()) : s(v.value(25).toDouble())) << v.value(26) << v.value(27)
                      << cursValutar(codV, cursV);
             } else {
@@ -190,8 +197,11 @@ void VizualizeazaFacturaStocata(const QString &document, int ec)
             QVariantList rand = v.mid(0, 6);
             if (caz->valuta) {
                 auto s = [&](double x) { return sumaValuta(x, cursL, inValuta, codL); };
-                rand << s(text ? 0 : pret) << s(text ? 0 : valNet) << s(text || faraTva ? 0 : valTva) << v.value(9)
-                     << (text ? QVariant(QString()) : QVariant(faraTva ? s(0) : s(acc)));
+                const QString zero = zeroValuta(inValuta, codL);
+                if (text)
+                    rand << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << v.value(9) << QString();
+                else
+                    rand << s(pret) << s(valNet) << (faraTva ? zero : s(valTva)) << v.value(9) << (faraTva ? zero : s(acc));
             } else {
                 rand << (text ? 0.0 : pret) << (text ? 0.0 : valNet) << (text ? 0.0 : valTva) << v.value(9)
                      << (text ? QVariant(QString()) : QVariant(acc));

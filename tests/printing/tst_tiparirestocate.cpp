@@ -56,6 +56,12 @@ private Q_SLOTS:
                  "INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
                  " [Valoare Taxe], [Valoare TVA], [Tip Valuta], [Curs Valutar]) VALUES"
                  " ('FE 1', 77, 1, '2009-03-11', 'C1', 1000, 0, 190, 'EUR', 3)",
+                 "INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
+                 " [Valoare Taxe], [Valoare TVA], [Tip Valuta], [Curs Valutar]) VALUES"
+                 " ('FE 2', 13, 1, '2009-03-12', 'C1', 300, 6, 0, 'EUR', 3)",
+                 "INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount,"
+                 " TVA, ValoareTaxe) VALUES ('FE 2', 1, 'P1', 'Lapte', 10, 30, 0, 19, 0.6)",
+                 "INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES ('FE 2', 2, 'Export')",
                  "INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, [Data Documentului], Depozit,"
                  " Furnizor, [Denumire Furnizor], [Data Intrare Gestiune]) VALUES"
                  " ('FE', 'IMP 5', '17', '2009-03-01', 1, 'F1', 'Beta SA', '2009-03-02')",
@@ -160,6 +166,40 @@ private Q_SLOTS:
         QCOMPARE(h.value(23).toString(), net);
         QCOMPARE(h.value(22).toString(), valuta);
         QCOMPARE(h.value(28).toString(), QStringLiteral("1 EUR = 3 ROL"));
+    }
+
+    // An export invoice prints no VAT and no excise: "0", followed by the code in currency
+    // mode; the total is the net value; a text line's amounts are a plain "0".
+    void exportInvoiceWithoutVat_data()
+    {
+        QTest::addColumn<int>("raspuns");
+        QTest::addColumn<QString>("zero");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("in the currency") << int(platform::components::CutieMesaj::Da) << "0 EUR" << "100.00 EUR";
+        QTest::newRow("in lei") << int(platform::components::CutieMesaj::Nu) << "0" << "300.00";
+    }
+    void exportInvoiceWithoutVat()
+    {
+        QFETCH(int, raspuns);
+        QFETCH(QString, zero);
+        QFETCH(QString, net);
+        RecordingReportFactory sink;
+        m->mesaj().script(raspuns, QStringLiteral("Preturi in valuta?"));
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FE 2"), 13});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &a = sink.apeluri.first();
+        const QVariantList h = a.recordseturi.value(1).randuri.value(0);
+        QCOMPARE(h.value(21).toString(), zero);
+        QCOMPARE(h.value(24).toString(), zero);
+        QCOMPARE(h.value(23).toString(), net);
+        QCOMPARE(h.value(25).toString(), net);
+        const auto &l = a.recordseturi.value(2).randuri;
+        QCOMPARE(l.at(0).value(7).toString(), net);
+        QCOMPARE(l.at(0).value(8).toString(), zero);
+        QCOMPARE(l.at(0).value(10).toString(), zero);
+        QCOMPARE(l.at(1).value(1).toString(), QStringLiteral("T"));
+        for (int i : {6, 7, 8})
+            QCOMPARE(l.at(1).value(i).toString(), QStringLiteral("0"));
     }
 
     // Mark-up 100 on a zero purchase price, 25 on 10 -> 12.5; the line count counts every line.
