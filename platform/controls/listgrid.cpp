@@ -76,6 +76,7 @@ ListGrid::ListGrid(QWidget *parent)
 
     box_ = new ListGridGroupBox(quintptr(this), this);
     view_ = new ListGridView(this);
+    view_->cellsEditable = [this] { return allowEdit_; };
     model_ = new ListGridModel(columns_, this);
     view_->setModel(model_);
     layout->addWidget(box_);

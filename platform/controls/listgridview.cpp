@@ -149,6 +149,12 @@ void ListGridView::setModel(QAbstractItemModel *model) {
     connect(model, &QAbstractItemModel::columnsMoved, this, other);
 }
 
+QModelIndex ListGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && !(cellsEditable && cellsEditable()))
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void ListGridView::reset() {
     pending_ = Pending::Other;
     rowsBelowPage_ = 0;

@@ -11,6 +11,7 @@
 // scroll, a key, a resize of the page; until then the table's row header does not grow by a
 // section per row at every block.
 #include <QHash>
+#include <functional>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -64,6 +65,10 @@ public:
     void beginFreshPage() { freshPage_ = true; }
     void endFreshPage() { freshPage_ = false; }
     QRect visualRect(const QModelIndex &index) const override;
+    // Whether the grid's cells are edited (its AllowEdit). A list's Home and End go to its
+    // first and last line, as Ctrl+Home and Ctrl+End do; an edited grid keeps them moving along
+    // the row's cells.
+    std::function<bool()> cellsEditable;
 
 Q_SIGNALS:
     void groupToggled(int line);
@@ -72,6 +77,7 @@ Q_SIGNALS:
     void focusLeft(Qt::FocusReason reason);
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;

@@ -742,6 +742,27 @@ private Q_SLOTS:
         QCOMPARE(seen, (QList<QPair<int, int>>{{Down, 0}, {Down, 0}, {Delete, 1}, {Return, 0}}));
     }
 
+    // Home and End take a list to its first and last row; in a grid whose cells are edited
+    // they move along the row and the row stays.
+    void homeAndEndGoToTheFirstAndLastRow() {
+        ListWindow w;
+        w.show(documents());
+        QVERIFY(forms::showActive(&w));
+        w.Grid->SetFocus();
+        ListGridDriver driver(*w.Grid);
+        QVERIFY(w.Grid->RowCount() > 2);
+        driver.key(Down);
+        driver.key(forms::vbKey::End);
+        QCOMPARE(w.Grid->Row(), w.Grid->RowCount());
+        driver.key(forms::vbKey::Home);
+        QCOMPARE(w.Grid->Row(), 1);
+        w.Grid->setAllowEdit(true);
+        driver.key(Down);
+        const int row = w.Grid->Row();
+        driver.key(forms::vbKey::End);
+        QCOMPARE(w.Grid->Row(), row);
+    }
+
     // A double click on a record row raises DblClick with that row current.
     void doubleClickOpensTheRowClicked() {
         ListWindow w;
