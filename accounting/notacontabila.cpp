@@ -8,6 +8,7 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QVariantList>
 
@@ -28,9 +29,27 @@ QString SalveazaNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
     return cheie;
 }
 
+namespace {
+
+// Notes are not locked while open: another computer may have saved this note meanwhile (it then
+// stands under a new key) or deleted it. There is nothing left to replace, and writing it again
+// would make a second copy of the note or bring a deleted one back.
+[[noreturn]] void notaDisparuta()
+{
+    throw shell::RefuzSalvare{QStringLiteral("Acest document a fost sters!!"), 16, QStringLiteral("Inregistrare Stearsa")};
+}
+
+}  // namespace
+
 QString ScrieNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
 {
     using namespace platform::db;
+    // Looked at before the new header takes a number: a note gone meanwhile may have left its
+    // number free for the new header.
+    if (!nota.cheieVeche.isEmpty() &&
+        l.Execute(QStringLiteral("SELECT COUNT(*) FROM zConta_CapInregistrari WHERE IdDocument = ?"), {nota.cheieVeche})
+                ->Fields(0).Value().toInt() == 0)
+        notaDisparuta();
     Comanda cmd(&l);
     cmd.setCommandText(QStringLiteral("NotaContabila"));
     cmd.setCommandType(adCmdStoredProc);
@@ -49,8 +68,13 @@ QString ScrieNota(platform::db::Legatura &l, const NotaDeSalvat &nota)
         throw platform::Eroare(-2147217900, QStringLiteral("NotaContabila nu a intors cheia notei"), QStringLiteral("NotaContabila"));
     // The old header goes once the new one has its key, so a re-saved note never takes back the
     // number it had; it takes its lines (foreign key) and its centre rows (the server's trigger).
-    if (!nota.cheieVeche.isEmpty())
-        l.Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = ?"), {nota.cheieVeche});
+    // A save of the same note by another computer that was waiting on this row finds it gone.
+    if (!nota.cheieVeche.isEmpty()) {
+        long sterse = 0;
+        l.Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = ?"), {nota.cheieVeche}, &sterse);
+        if (sterse == 0)
+            notaDisparuta();
+    }
 
     for (const LinieNota &linie : nota.linii)
         l.Execute(QStringLiteral("INSERT INTO zContaLinii_I (Crt, Cont, TitluCont, Debit, Credit, Document)"

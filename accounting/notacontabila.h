@@ -48,11 +48,12 @@ struct NotaDeSalvat {
 int ClasaCentre(const QString &jurnal, bool storno);
 
 // Writes the note inside the caller's open write transaction and returns its new key; raises
-// platform::Eroare on any failure (the caller's transaction then rolls everything back).
+// platform::Eroare on any failure, and shell::RefuzSalvare when the stored note it replaces is no
+// longer there (the caller's transaction then rolls everything back).
 QString ScrieNota(platform::db::Legatura &legatura, const NotaDeSalvat &nota);
 
 // Saves the note in one transaction of its own and returns its new key. Any failure rolls
-// everything back (a re-saved note keeps its old header and rows) and raises platform::Eroare.
+// everything back (a re-saved note keeps its old header and rows) and raises as ScrieNota.
 QString SalveazaNota(platform::db::Legatura &legatura, const NotaDeSalvat &nota);
 
 // One entry of the print: a debit account against a credit account.

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void secondNoteInTheSameWindow();
     void validatedMissingAndEmptyNotes();
     void failingSaveKeepsTheNote();
+    void noteGoneMeanwhileIsNotSavedAgain();
     void concurrentSavesKeepTheirOwnLines();
     void printEntries_data();
     void printEntries();
@@ -659,6 +660,52 @@ void TestZNoteConta::failingSaveKeepsTheNote()
              QStringList{cheie + QStringLiteral("|Nota*RO9")});
     QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM zContaLinii_I")).toInt(), 2);
     QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM yC3")).toInt(), 0);
+}
+
+void TestZNoteConta::noteGoneMeanwhileIsNotSavedAgain()
+{
+    // Both computers opened the same note; the other one saved it first (its header now stands
+    // under a new key), or deleted it from the journal list. Saving here would make a second copy
+    // of the note, or bring a deleted one back: the save is refused and nothing is written.
+    struct Caz {
+        const char *nume;
+        bool salvataAiurea;
+    };
+    for (const Caz &c : {Caz{"saved elsewhere", true}, Caz{"deleted elsewhere", false}}) {
+        executa(QStringLiteral("DELETE FROM zConta_CapInregistrari"));
+        const QString cheie = salveazaNota(QStringLiteral("OD"), false, {{1, "6022", "X", 5, 0}, {2, "401", "Y", 0, 5}},
+                                           {{1, 1, "G1", "C1", 5}});
+        zNoteConta &n = deschide(QStringLiteral("OD"));
+        ModulSubrutine::Context().DocumentCurent = cheie;
+        ModulSubrutine::Context().InModificare = true;
+        n.Incarca();
+        platform::db::Legatura alta;
+        alta.Open(client_->connectionString());
+        QStringList ramase;
+        if (c.salvataAiurea) {
+            accounting::NotaDeSalvat nota;
+            nota.jurnal = QStringLiteral("OD");
+            nota.data = QDate(2009, 3, 12);
+            nota.explicatie = QStringLiteral("Alt calculator");
+            nota.linii = {{1, QStringLiteral("6022"), QStringLiteral("X"), 7, 0}, {2, QStringLiteral("401"), QStringLiteral("Y"), 0, 7}};
+            nota.cheieVeche = cheie;
+            ramase << accounting::SalveazaNota(alta, nota);
+        } else {
+            alta.Execute(QStringLiteral("DELETE FROM zConta_CapInregistrari WHERE IdDocument = ?"), {cheie});
+        }
+        alta.Close();
+        client_->mesaj().clear();
+        n.cmd_Click(2);
+        QVERIFY2(!client_->mesaj().calls().isEmpty(), c.nume);
+        QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest document a fost sters!!"));
+        QCOMPARE(client_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
+        QVERIFY2(n.isLoaded(), c.nume);
+        QCOMPARE(randuri(QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari")), ramase);
+        QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM zContaLinii_I")).toInt(), ramase.size() * 2);
+        QCOMPARE(valoare(QStringLiteral("SELECT COUNT(*) FROM yC3")).toInt(), 0);
+        n.cmd_Click(3);
+        QVERIFY(!n.isLoaded());
+    }
 }
 
 void TestZNoteConta::concurrentSavesKeepTheirOwnLines()
