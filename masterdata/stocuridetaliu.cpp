@@ -16,6 +16,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/numar.h"
 #include "shell/amdialba.h"
+#include "shell/fereastralista.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
@@ -155,6 +156,7 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
     cmbVanzari->setObjectName(QStringLiteral("cmbVanzari"));
     cmbVanzari->setListStyle(ComboBox::DropDownList);
     cmbVanzari->Move(4700, 120, 3000, 315);
+    shell::ColoreazaFocusul(*cmbVanzari, this);
     connect(cmbVanzari, &ComboBox::Change, this, [this] {
         if (rsNavigare && cmbVanzari->ListIndex() >= 0)
             IncarcaStatistica(txtCodProdus->Text());

@@ -463,12 +463,14 @@ void TestFise::productStatistics()
     QCOMPARE(g->TextMatrix(3, 0).trimmed(), QStringLiteral("Martie"));
     QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("1,234.50"));
 
-    // The depot is chosen by keys: the list stands between Iesire and Accepta on this page.
+    // The depot is chosen by keys: the list stands between Iesire and Accepta on this page and
+    // shows when it holds the focus.
     QVERIFY(platform::forms::focusOn((*p.cmdAction)(0)));
     platform::forms::sendKey((*p.cmdAction)(0), vbKey::PageDown);
     QVERIFY(platform::forms::focusOn(p.cmdRenunta));
     platform::forms::sendKey(p.cmdRenunta, vbKey::Tab);
     QCOMPARE(focus(), static_cast<QWidget *>(p.cmbVanzari));
+    QCOMPARE(p.cmbVanzari->BackColor(), 0x404040u);
     platform::forms::sendKey(p.cmbVanzari, vbKey::Down);
     platform::forms::sendKey(p.cmbVanzari, vbKey::Down);
     QCOMPARE(p.cmbVanzari->Text(), QStringLiteral("2-Magazin"));
@@ -476,6 +478,7 @@ void TestFise::productStatistics()
     QCOMPARE(g->TextMatrix(3, 2), QString());
     platform::forms::sendKey(p.cmbVanzari, vbKey::Tab);
     QCOMPARE(focus(), static_cast<QWidget *>(p.cmdAccepta));
+    QCOMPARE(p.cmbVanzari->BackColor(), 0u);
     platform::forms::sendKey(p.cmdAccepta, vbKey::Tab, platform::forms::ShiftMask);
     QCOMPARE(focus(), static_cast<QWidget *>(p.cmbVanzari));
     platform::forms::sendKey(p.cmbVanzari, vbKey::Tab, platform::forms::ShiftMask);
