@@ -261,7 +261,6 @@ void aaGrid::StergeInregistrarea()
             (soc->Eof() ? QString() : soc->Fields(0).Value().toString().trimmed()) + QLatin1Char('_') +
             QString::number(s.AnLucru);
         const bool agent = TipGrid == Tip::Agenti;
-        const int coloanaCod = (TipGrid == Tip::Clienti || TipGrid == Tip::Furnizori) ? 2 : 1;
         const int tipStergere = d->tipStergere;
         Comanda cmd(&l);
         cmd.setCommandText(QStringLiteral("Sterge"));
@@ -272,7 +271,7 @@ void aaGrid::StergeInregistrarea()
         p.Append(cmd.CreateParameter(QStringLiteral("varInt"), adInteger, adParamInput, 0,
                                      agent ? Grid->Value(1).toInt() : 0));
         p.Append(cmd.CreateParameter(QStringLiteral("varString"), adVarWChar, adParamInput, 50,
-                                     agent ? QStringLiteral(" ") : Grid->Value(coloanaCod).toString()));
+                                     agent ? QStringLiteral(" ") : Grid->Value(d->coloanaCod).toString()));
         cmd.Execute();
     } catch (const platform::Eroare &e) {
         ModulSubrutine::objMesaj().Arata(e.Descriere, 48, 0, QStringLiteral("Stergere Date"), 0, 0);

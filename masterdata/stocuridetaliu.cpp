@@ -16,6 +16,7 @@
 #include "platform/os/eroare.h"
 #include "platform/os/numar.h"
 #include "shell/amdialba.h"
+#include "shell/fereastralista.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
 
@@ -155,14 +156,19 @@ void StocuriDetaliu::construireCampuri(QWidget *host)
     cmbVanzari->setObjectName(QStringLiteral("cmbVanzari"));
     cmbVanzari->setListStyle(ComboBox::DropDownList);
     cmbVanzari->Move(4700, 120, 3000, 315);
+    shell::ColoreazaFocusul(*cmbVanzari, this);
     connect(cmbVanzari, &ComboBox::Change, this, [this] {
         if (rsNavigare && cmbVanzari->ListIndex() >= 0)
             IncarcaStatistica(txtCodProdus->Text());
     });
-    connect(cmbVanzari, &ComboBox::KeyDown, this, [this](int &k, int) {
+    connect(cmbVanzari, &ComboBox::KeyDown, this, [this](int &k, int s) {
         if (k == vbKey::PageDown || k == vbKey::PageUp) {
             k = 0;
             schimbaPagina([this] { ArataPagina(1); });
+        } else if (k == vbKey::Tab) {
+            // The page's one control sits between Iesire and Accepta.
+            k = 0;
+            mutaFocus((s & platform::forms::ShiftMask) ? static_cast<QWidget *>(cmdRenunta) : cmdAccepta.data());
         }
     });
     GridVanzari = new FlexGrid(fraStatisticaProdus);
@@ -244,7 +250,17 @@ QList<QWidget *> StocuriDetaliu::ordineCampuri() const
     return c;
 }
 
-QWidget *StocuriDetaliu::campDupaRenunta() const { return (*txt)(13); }
+// On the statistics page (view mode) the fields are read only: the keys go round the depot
+// list and the two buttons, so the depot can be chosen without a mouse.
+QWidget *StocuriDetaliu::campDupaRenunta() const
+{
+    return fraStatisticaProdus->isHidden() ? static_cast<QWidget *>((*txt)(13)) : cmbVanzari.data();
+}
+
+QWidget *StocuriDetaliu::campInainteDeAccepta() const
+{
+    return fraStatisticaProdus->isHidden() ? nullptr : cmbVanzari.data();
+}
 
 void StocuriDetaliu::focusAbandon()
 {

@@ -46,6 +46,7 @@ protected:
     void Form_Load() override;
     QList<QWidget *> ordineCampuri() const override;
     QWidget *campDupaRenunta() const override;
+    QWidget *campInainteDeAccepta() const override;
     void golesteCampuri() override;
     bool citesteInregistrarea() override;
     bool valideaza() override;

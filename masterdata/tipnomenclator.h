@@ -23,6 +23,7 @@ struct DescriereLista {
     const char *etichete[3];      // lbl(0) .. lbl(2)
     const char *codDrept;         // the option code of AreDrept
     int tipStergere;              // Sterge's `what`
+    int coloanaCod;               // the grid column holding the record's code (from 1)
 };
 
 // The kind's description, or nullptr outside 1 to 8.

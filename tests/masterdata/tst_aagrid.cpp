@@ -328,7 +328,8 @@ void TestAaGrid::anEmptyListLeavesNoOldRowsOnScreen()
 }
 
 // Agent 7 goes through Sterge with its code in varInt and a blank in varString; a client in
-// use is refused with the server's text and the list stays; success hides the grid.
+// use is refused with the server's text and the list stays; success hides the grid; an account
+// goes by its own code.
 void TestAaGrid::deleteThroughSterge()
 {
     auto &apeluri = mediu_->registru.apeluri;
@@ -360,6 +361,25 @@ void TestAaGrid::deleteThroughSterge()
     QCOMPARE(mesaj().last().icon, 48);
     QVERIFY(!c.Grid->isHidden());
     QCOMPARE(ListGridDriver(*c.Grid).columnAsShown(2), (QStringList{"C200", "C100"}));
+    c.Unload();
+
+    // An account row starts with its group and subgroup: the account itself goes, not an
+    // account that happens to be coded as the group.
+    auto &l = mediu_->client->legatura();
+    l.Execute(QStringLiteral("INSERT INTO zConta_Plan (Cont, [Titlu Cont], Observatii, SubGrupa) VALUES"
+                             " ('4', 'Cont grupa', '', '41'), ('4119', 'De sters', '', '41')"));
+    aaGrid &a = deschide(5);
+    (*a.txt)(0)->setText(QStringLiteral("4119"));
+    QCOMPARE(filtreaza(3), QStringList{"4119"});
+    a.Grid->setRow(1);
+    apeluri.clear();
+    mesaj().script(CutieMesaj::Da, QStringLiteral("Doriti Stergerea"));
+    a.cmdAction_Click(2);
+    QCOMPARE(apeluri.last().valori, (QVariantList{QStringLiteral("ALFA_2009"), 4, 0, QStringLiteral("4119")}));
+    QVERIFY(a.Grid->isHidden());
+    QVERIFY(l.Execute(QStringLiteral("SELECT 1 FROM zConta_Plan WHERE Cont = '4119'"))->Eof());
+    QVERIFY(!l.Execute(QStringLiteral("SELECT 1 FROM zConta_Plan WHERE Cont = '4'"))->Eof());
+    l.Execute(QStringLiteral("DELETE FROM zConta_Plan WHERE Cont = '4'"));
 }
 
 // A header click sorts by that column alone: ascending, descending, ascending. Escape asks

@@ -440,7 +440,8 @@ void TestFise::productCopy()
 }
 
 // "Toate Depozitele": stock is the sum over the depots, the valuation price their plain
-// average, the stock value the product of the two; each month on its own line.
+// average, the stock value the product of the two; each month on its own line. One depot,
+// chosen by keys, shows its own rows.
 void TestFise::productStatistics()
 {
     // Only these rows, months missing: the product's trigger made zero rows for every month.
@@ -462,9 +463,26 @@ void TestFise::productStatistics()
     QCOMPARE(g->TextMatrix(3, 0).trimmed(), QStringLiteral("Martie"));
     QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("1,234.50"));
 
-    p.cmbVanzari->setListIndex(2);   // "2-Magazin"
+    // The depot is chosen by keys: the list stands between Iesire and Accepta on this page and
+    // shows when it holds the focus.
+    QVERIFY(platform::forms::focusOn((*p.cmdAction)(0)));
+    platform::forms::sendKey((*p.cmdAction)(0), vbKey::PageDown);
+    QVERIFY(platform::forms::focusOn(p.cmdRenunta));
+    platform::forms::sendKey(p.cmdRenunta, vbKey::Tab);
+    QCOMPARE(focus(), static_cast<QWidget *>(p.cmbVanzari));
+    QCOMPARE(p.cmbVanzari->BackColor(), 0x404040u);
+    platform::forms::sendKey(p.cmbVanzari, vbKey::Down);
+    platform::forms::sendKey(p.cmbVanzari, vbKey::Down);
+    QCOMPARE(p.cmbVanzari->Text(), QStringLiteral("2-Magazin"));
     QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("234.50"));
     QCOMPARE(g->TextMatrix(3, 2), QString());
+    platform::forms::sendKey(p.cmbVanzari, vbKey::Tab);
+    QCOMPARE(focus(), static_cast<QWidget *>(p.cmdAccepta));
+    QCOMPARE(p.cmbVanzari->BackColor(), 0u);
+    platform::forms::sendKey(p.cmdAccepta, vbKey::Tab, platform::forms::ShiftMask);
+    QCOMPARE(focus(), static_cast<QWidget *>(p.cmbVanzari));
+    platform::forms::sendKey(p.cmbVanzari, vbKey::Tab, platform::forms::ShiftMask);
+    QCOMPARE(focus(), static_cast<QWidget *>(p.cmdRenunta));
     legatura().Execute(QStringLiteral("DELETE FROM StatisticaProduse"));
 }
 
