@@ -2,6 +2,7 @@
 
 #include "platform/components/fereastraexterna.h"
 #include "platform/controls/editaresageti.h"
+#include "platform/controls/sumatext.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -23,7 +24,9 @@ namespace platform::components {
 using platform::linegrids::ColectieRanduri;
 
 namespace {
-QString suma2(double v) { return QString::number(v, 'f', 2); }
+// Two decimals as the amount boxes write them: a difference left only by the binary sums of
+// amounts that match reads 0.00, never -0.00.
+QString suma2(double v) { return platform::controls::sumaEditText(v, 2); }
 }  // namespace
 
 DialogCentre::DialogCentre(QWidget *parent) : QWidget(parent, Qt::Window)

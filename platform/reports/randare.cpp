@@ -34,6 +34,16 @@ bool faraEcran()
     return platforma == QLatin1String("offscreen") || platforma == QLatin1String("minimal");
 }
 
+// The lines table on A5 paper (148 mm wide against A4's 210) takes letters smaller in the same
+// ratio, so its columns hold on A5 what they hold on A4 (at A4's size an A5 invoice cut its
+// headings "Cantitate" and "Accize" and the unit "BUC" short).
+QFont literaTabel(bool a5)
+{
+    QFont f(QStringLiteral("Helvetica"));
+    f.setPointSizeF(a5 ? 9.0 * 148.0 / 210.0 : 9.0);
+    return f;
+}
+
 // One pass over the document: counts the pages and, when `deseneaza` is set, draws them.
 // Row height, column positions and fonts are worked out once: a long invoice draws thousands
 // of cells and the pass runs twice.
@@ -42,10 +52,13 @@ public:
     Asezare(const DocumentRaport &d, QPainter &p, QPagedPaintDevice &dev, bool deseneaza, int totalPagini)
         : doc_(d), p_(p), dev_(dev), deseneaza_(deseneaza), total_(totalPagini),
           normal_(QStringLiteral("Helvetica"), 9), ingrosat_(normal_),
-          titlu_(QStringLiteral("Helvetica"), 14, QFont::Bold), fmNormal_(normal_, &dev), fmIngrosat_(ingrosat_, &dev)
+          titlu_(QStringLiteral("Helvetica"), 14, QFont::Bold), fmNormal_(normal_, &dev), fmIngrosat_(ingrosat_, &dev),
+          tabel_(literaTabel(d.a5)), tabelIngrosat_(tabel_), fmTabel_(tabel_, &dev), fmTabelIngrosat_(tabelIngrosat_, &dev)
     {
         ingrosat_.setBold(true);
         fmIngrosat_ = QFontMetrics(ingrosat_, &dev);
+        tabelIngrosat_.setBold(true);
+        fmTabelIngrosat_ = QFontMetrics(tabelIngrosat_, &dev);
         latime_ = p.viewport().width();
         inaltime_ = p.viewport().height();
         rand_ = fmNormal_.height() * 12 / 10;
@@ -103,7 +116,7 @@ public:
             for (const QStringList &linie : doc_.linii) {
                 if (y_ + rand_ > jos_)
                     paginaNoua(true);
-                rand(normal_, fmNormal_, linie);
+                rand(tabel_, fmTabel_, linie);
             }
             y_ += rand_ / 2;
         }
@@ -147,7 +160,7 @@ private:
         QList<int> titlu(n), continut(n);
         int lipsa = 0;
         for (int i = 0; i < n; ++i) {
-            titlu[i] = fmIngrosat_.horizontalAdvance(doc_.coloane.at(i)) + 2 * spatiu_ + 1;
+            titlu[i] = fmTabelIngrosat_.horizontalAdvance(doc_.coloane.at(i)) + 2 * spatiu_ + 1;
             lipsa += qMax(0, titlu.at(i) - w_.at(i));
             continut[i] = titlu.at(i);
         }
@@ -156,7 +169,7 @@ private:
         // The first lines stand for the rest: a long document's lines are not all measured.
         for (qsizetype r = 0; r < qMin<qsizetype>(doc_.linii.size(), 200); ++r)
             for (int i = 0; i < n && i < doc_.linii.at(r).size(); ++i)
-                continut[i] = qMax(continut.at(i), fmNormal_.horizontalAdvance(doc_.linii.at(r).at(i)) + 2 * spatiu_ + 1);
+                continut[i] = qMax(continut.at(i), fmTabel_.horizontalAdvance(doc_.linii.at(r).at(i)) + 2 * spatiu_ + 1);
         for (const QList<int> *nevoie : {&continut, &titlu}) {
             qint64 rezerva = 0;
             for (int i = 0; i < n; ++i)
@@ -318,7 +331,7 @@ private:
             for (const QStringList &c : randuri)
                 celule.append(r < c.size() ? c.at(r) : QString());
             y_ = sus + int(r) * rand_;
-            rand(ingrosat_, fmIngrosat_, celule);
+            rand(tabelIngrosat_, fmTabelIngrosat_, celule);
         }
         if (deseneaza_)
             p_.drawLine(0, y_, latime_, y_);
@@ -328,13 +341,13 @@ private:
     // than the column keeps a row of its own.
     QStringList randuriAntet(const QString &antet, int w) const
     {
-        if (fmIngrosat_.horizontalAdvance(antet) <= w)
+        if (fmTabelIngrosat_.horizontalAdvance(antet) <= w)
             return {antet};
         QStringList randuri;
         QString curent;
         for (const QString &cuvant : antet.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString incercat = curent.isEmpty() ? cuvant : curent + QLatin1Char(' ') + cuvant;
-            if (!curent.isEmpty() && fmIngrosat_.horizontalAdvance(incercat) > w) {
+            if (!curent.isEmpty() && fmTabelIngrosat_.horizontalAdvance(incercat) > w) {
                 randuri.append(curent);
                 curent = cuvant;
             } else {
@@ -381,6 +394,8 @@ private:
     int total_;
     QFont normal_, ingrosat_, titlu_;
     QFontMetrics fmNormal_, fmIngrosat_;
+    QFont tabel_, tabelIngrosat_;   // the lines table's letters: smaller on A5
+    QFontMetrics fmTabel_, fmTabelIngrosat_;
     int latime_ = 0;
     int inaltime_ = 0;
     int rand_ = 0;

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void leavingKeepsTheSplitItCameWith_data();
     void leavingKeepsTheSplitItCameWith();
     void readOnlyChangesNothing();
+    void matchingSplitShowsNoNegativeZero();
     void correctionsNumberAndClass_data();
     void correctionsNumberAndClass();
     void validatedCorrectionIsOnlyShown();
@@ -193,6 +194,19 @@ void TestCentreAjustari::readOnlyChangesNothing()
     d.Accepta();
     QVERIFY(iesire);
     QCOMPARE(iesire->NumarElemente(), 1);
+}
+
+// A stored split read back at another rate (48.96 lei / 5.1 for a line of 9.60) matches the
+// line only up to the last binary digit: the difference reads 0.00, not -0.00.
+void TestCentreAjustari::matchingSplitShowsNoNegativeZero()
+{
+    auto primite = std::make_shared<ColectieRanduri>();
+    primite->Adauga(1, {}, QStringLiteral("VANZ"), QStringLiteral("MAG1"), 0, 48.96 / 5.1, 0, 0, 1, 0, {});
+    DialogCentre d;
+    d.Deschide(*l_, primite, 9.6, true, 0, 0);
+    QVERIFY(d.Diferenta() < 0);
+    QCOMPARE(d.lblDiferenta->text(), QStringLiteral("Diferenta: 0.00"));
+    QCOMPARE(d.findChild<QTableWidget *>(QStringLiteral("grila"))->item(0, 2)->text(), QStringLiteral("9.60"));
 }
 
 void TestCentreAjustari::correctionsNumberAndClass_data()

@@ -463,13 +463,21 @@ private Q_SLOTS:
     }
 
     // A column heading wider than its column goes on over a second row instead of being cut
-    // ("Denumirea produselor sau a serv...", "Explicatie contrapar..."); nothing is elided.
+    // ("Denumirea produselor sau a serv...", "Explicatie contrapar..."); nothing is elided, on
+    // an A5 invoice either (there "Cantitate", "Accize" and the unit "BUC" were cut to "...").
+    void tableHeadingsShowWhole_data()
+    {
+        QTest::addColumn<bool>("a4");
+        QTest::newRow("A4") << true;
+        QTest::newRow("A5") << false;
+    }
     void tableHeadingsShowWhole()
     {
+        QFETCH(bool, a4);
         auto antet = set(campuriAntetFactura(), {antetFactura("EUR")});
         auto linii = set(campuriLiniiFactura(), liniiFactura(2, 2, "EUR"));
         const QString factura = deseneaza("RaportDocumentFiscal", "AvizView",
-                                          {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, true, 1,
+                                          {false, QVariant::fromValue(antet), QVariant::fromValue(linii), false, a4, 1,
                                            "/tmp"})
                                     .join("\n");
         // The note window's entries: the date as its text, then the number, the explanations,
@@ -482,6 +490,8 @@ private Q_SLOTS:
             QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
         QVERIFY2(factura.contains("serviciilor"), qPrintable(factura));
         QVERIFY2(factura.contains("Pret unitar"), qPrintable(factura));
+        for (const char *s : {"Cantitate", "Accize", "buc"})
+            QVERIFY2(factura.contains(QString::fromLatin1(s)), qPrintable(factura));
         QVERIFY2(notaContabila.contains("contrapartida"), qPrintable(notaContabila));
         QVERIFY2(notaContabila.contains("14-12-2026"), qPrintable(notaContabila));
     }
