@@ -39,8 +39,10 @@ inline void descarcaTot(const platform::forms::Forma *pastrat = nullptr)
 }
 
 // The whole program on the demo data of `an` in `dir`, logged in, its main window shown on a
-// screen of 1280 x 1024 pixels; the returned message box answers "Nu" unless told otherwise.
-inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, int an)
+// screen of `ecran` pixels (1280 x 1024 unless told) less a task bar; the returned message box
+// answers "Nu" unless told otherwise.
+inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, int an,
+                                                          QSize ecran = QSize(1280, 1024))
 {
     // The offscreen platform's notes on every window raised would bury the faults.
     static const QtMessageHandler urmatorul = qInstallMessageHandler(nullptr);
@@ -50,15 +52,15 @@ inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, in
     });
     const server::DemoCreat demo = server::createDemo(dir, an);
     platform::os::ScreenMetrics m;
-    m.widthTwips = 19200;
-    m.heightTwips = 15360;
+    m.widthTwips = ecran.width() * m.twipsPerPixelX;
+    m.heightTwips = ecran.height() * m.twipsPerPixelY;
     platform::os::setScreenMetricsOverride(m);
     inregistreazaProgramul();
     clienttest::conecteazaDemo(dir, an, demo);
     auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
     mesaj->setDefaultAnswer(platform::components::CutieMesaj::Nu);
     ModulSubrutine::setObjMesaj(mesaj);
-    aMdiAlba::instance().resize(1280, 1000);
+    aMdiAlba::instance().resize(ecran.width(), ecran.height() - 24);
     aMdiAlba::instance().show();
     QApplication::setActiveWindow(&aMdiAlba::instance());
     return mesaj;
