@@ -3,6 +3,8 @@
 // leaves them, the lookup first.
 #include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
+#include "menu/frmbackground.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/forms/forma.h"
@@ -94,6 +96,26 @@ inline void randuriOptiuniEcran()
         if (ecran->ecran == QLatin1String("aDocGrid") || ecran->ecran == QLatin1String("aaGrid"))
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 Adauga").arg(cod, ecran->ecran))) << cod << true;
     }
+}
+
+// Opens the menu option `cod` as the user does; with `adauga`, then the first command of the
+// list it opened ("Adauga"). Returns the screen in front, or nullptr when the list has no such
+// command or it opens no screen of its own (the list stays in front).
+inline platform::forms::Forma *deschideOptiunea(const QString &cod, bool adauga)
+{
+    shell::ArataMeniul(QStringLiteral("FIFO"));
+    platform::forms::instance<frmBackground>().ExecutaOptiunea(cod);
+    aMdiAlba::instance().Legatura().deliverCompletions();
+    platform::forms::Forma *f = aMdiAlba::instance().ActiveForm();
+    if (!f || !adauga)
+        return f;
+    auto *comanda = f->control<platform::controls::CommandButton>(QStringLiteral("cmdAction"), 0);
+    if (!comanda)
+        return nullptr;
+    comanda->click();
+    aMdiAlba::instance().Legatura().deliverCompletions();
+    platform::forms::Forma *editor = aMdiAlba::instance().ActiveForm();
+    return editor == f ? nullptr : editor;
 }
 
 }  // namespace ecranetest

@@ -2,8 +2,6 @@
 // the program serves (1024 x 768): every control that shows lies whole inside the screen's
 // window and inside the container that holds it, so nothing is cut off or out of reach.
 #include "tests/app/ecranetestsupport.h"
-#include "menu/frmbackground.h"
-#include "platform/controls/commandbutton.h"
 #include "platform/forms/control.h"
 #include "platform/forms/forma.h"
 #include "shell/amdialba.h"
@@ -81,20 +79,10 @@ private Q_SLOTS:
         QFETCH(QString, cod);
         QFETCH(bool, adauga);
         ecranetest::descarcaTot();
-        shell::ArataMeniul(QStringLiteral("FIFO"));
-        platform::forms::instance<frmBackground>().ExecutaOptiunea(cod);
-        aMdiAlba::instance().Legatura().deliverCompletions();
-        Forma *f = inFata();
+        Forma *f = ecranetest::deschideOptiunea(cod, adauga);
+        if (adauga && !f)
+            QSKIP("the list opens no screen of its own to add");
         QVERIFY(f && f->Name() != QLatin1String("frmBackground"));
-        if (adauga) {
-            auto *comanda = f->control<platform::controls::CommandButton>(QStringLiteral("cmdAction"), 0);
-            QVERIFY(comanda);
-            comanda->click();
-            aMdiAlba::instance().Legatura().deliverCompletions();
-            if (inFata() == f)
-                QSKIP("the list opens no screen of its own to add");
-            f = inFata();
-        }
         QCoreApplication::processEvents();
         const QStringList probleme = taiate(*f);
         ecranetest::descarcaTot();
