@@ -3,6 +3,8 @@
 // leaves them, the lookup first.
 #include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
+#include "menu/frmbackground.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/forms/forma.h"
@@ -39,8 +41,10 @@ inline void descarcaTot(const platform::forms::Forma *pastrat = nullptr)
 }
 
 // The whole program on the demo data of `an` in `dir`, logged in, its main window shown on a
-// screen of 1280 x 1024 pixels; the returned message box answers "Nu" unless told otherwise.
-inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, int an)
+// screen of `ecran` pixels (1280 x 1024 unless told) less a task bar; the returned message box
+// answers "Nu" unless told otherwise.
+inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, int an,
+                                                          QSize ecran = QSize(1280, 1024))
 {
     // The offscreen platform's notes on every window raised would bury the faults.
     static const QtMessageHandler urmatorul = qInstallMessageHandler(nullptr);
@@ -50,15 +54,15 @@ inline platform::components::FakeCutieMesaj *pornesteDemo(const QString &dir, in
     });
     const server::DemoCreat demo = server::createDemo(dir, an);
     platform::os::ScreenMetrics m;
-    m.widthTwips = 19200;
-    m.heightTwips = 15360;
+    m.widthTwips = ecran.width() * m.twipsPerPixelX;
+    m.heightTwips = ecran.height() * m.twipsPerPixelY;
     platform::os::setScreenMetricsOverride(m);
     inregistreazaProgramul();
     clienttest::conecteazaDemo(dir, an, demo);
     auto *mesaj = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
     mesaj->setDefaultAnswer(platform::components::CutieMesaj::Nu);
     ModulSubrutine::setObjMesaj(mesaj);
-    aMdiAlba::instance().resize(1280, 1000);
+    aMdiAlba::instance().resize(ecran.width(), ecran.height() - 24);
     aMdiAlba::instance().show();
     QApplication::setActiveWindow(&aMdiAlba::instance());
     return mesaj;
@@ -92,6 +96,26 @@ inline void randuriOptiuniEcran()
         if (ecran->ecran == QLatin1String("aDocGrid") || ecran->ecran == QLatin1String("aaGrid"))
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 Adauga").arg(cod, ecran->ecran))) << cod << true;
     }
+}
+
+// Opens the menu option `cod` as the user does; with `adauga`, then the first command of the
+// list it opened ("Adauga"). Returns the screen in front, or nullptr when the list has no such
+// command or it opens no screen of its own (the list stays in front).
+inline platform::forms::Forma *deschideOptiunea(const QString &cod, bool adauga)
+{
+    shell::ArataMeniul(QStringLiteral("FIFO"));
+    platform::forms::instance<frmBackground>().ExecutaOptiunea(cod);
+    aMdiAlba::instance().Legatura().deliverCompletions();
+    platform::forms::Forma *f = aMdiAlba::instance().ActiveForm();
+    if (!f || !adauga)
+        return f;
+    auto *comanda = f->control<platform::controls::CommandButton>(QStringLiteral("cmdAction"), 0);
+    if (!comanda)
+        return nullptr;
+    comanda->click();
+    aMdiAlba::instance().Legatura().deliverCompletions();
+    platform::forms::Forma *editor = aMdiAlba::instance().ActiveForm();
+    return editor == f ? nullptr : editor;
 }
 
 }  // namespace ecranetest

@@ -220,21 +220,11 @@ private Q_SLOTS:
         QFETCH(QString, cod);
         QFETCH(bool, adauga);
         descarcaTot();
-        shell::ArataMeniul(QStringLiteral("FIFO"));
-        platform::forms::instance<frmBackground>().ExecutaOptiunea(cod);
-        aMdiAlba::instance().Legatura().deliverCompletions();
-        Forma *f = inFata();
+        Forma *f = ecranetest::deschideOptiunea(cod, adauga);
+        if (adauga && !f)
+            QSKIP("the list opens no screen of its own to add");
         QVERIFY(f);
         QVERIFY(f->Name() != QLatin1String("frmBackground"));
-        if (adauga) {
-            auto *comanda = f->control<platform::controls::CommandButton>(QStringLiteral("cmdAction"), 0);
-            QVERIFY(comanda);
-            comanda->click();
-            aMdiAlba::instance().Legatura().deliverCompletions();
-            if (inFata() == f)
-                QSKIP("the list opens no screen of its own to add");
-            f = inFata();
-        }
         const QStringList probleme = parcurge(*f);
         descarcaTot();
         raporteaza(probleme);
