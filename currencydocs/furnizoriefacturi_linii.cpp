@@ -167,8 +167,7 @@ void FurnizoriEFacturi::EditareTaxe(double ValoareNeta, double Suma, const QStri
     if (EsteVamal) {
         txtCod->setText(Text);
         txtCod->setLocked(LiniiFacturi->vizualizeaza());
-        frmAccize->show();
-        frmAccize->raise();
+        shell::comert::ArataCadrul(*this, frmAccize);
         txtCod->SetFocus();
         return;
     }
@@ -179,8 +178,7 @@ void FurnizoriEFacturi::EditareTaxe(double ValoareNeta, double Suma, const QStri
     }
     if (LiniiFacturi->vizualizeaza())
         txtAccize->setBlocat(true);
-    frmAccize1->show();
-    frmAccize1->raise();
+    shell::comert::ArataCadrul(*this, frmAccize1);
     txtAccize->SetFocus();
 }
 
@@ -325,8 +323,7 @@ void FurnizoriEFacturi::arataTransportul()
     } else {
         chk->setLocked(ModulSubrutine::Context().EcCurent != 63);
     }
-    frmTrans->show();
-    frmTrans->raise();
+    shell::comert::ArataCadrul(*this, frmTrans);
     (*txt)(2)->SetFocus();
 }
 

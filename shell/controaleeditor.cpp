@@ -166,4 +166,11 @@ void ComenziTransport(ControaleEditor &c, double sus)
             ->Move(120 + (i / 2) * 4100, sus + (i % 2) * 735, 4000, 600);
 }
 
+void ArataCadrul(ControaleEditor &c, QWidget *cadru)
+{
+    c.LiniiFacturi->Activeaza(false);
+    cadru->show();
+    cadru->raise();
+}
+
 }  // namespace shell::comert

@@ -113,4 +113,10 @@ void RanduriTransport(ControaleEditor &c, platform::forms::ControlArray<platform
 // rows from `sus`: cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
 void ComenziTransport(ControaleEditor &c, double sus);
 
+// Shows a side frame over the lines (transport, cash receipt, amount): the line grid under it
+// stops its line work until the frame closes and gives it back (`Activeaza`(True)), so Tab
+// past the frame's last control never lands in lines the frame hides, where keys would change
+// lines the user cannot see.
+void ArataCadrul(ControaleEditor &c, QWidget *cadru);
+
 }  // namespace shell::comert

@@ -34,8 +34,7 @@ void Facturi::inchideCadrul(Frame *cadru)
 
 void Facturi::arataTransportul()
 {
-    frmTrans->show();
-    frmTrans->raise();
+    shell::comert::ArataCadrul(*this, frmTrans);
     if (DataInv->isEnabled())
         DataInv->SetFocus();
     else
@@ -84,8 +83,7 @@ void Facturi::CerePretAchizitie(double PretAchizitie, int Crt)
     (*z)(2)->setCaption(QStringLiteral("Introduceti pretul de achizitie:"));
     (*z)(1)->setCaption(QStringLiteral("Pret achizitie"));
     txtAccize->setValoare(PretAchizitie);
-    frmAccize->show();
-    frmAccize->raise();
+    shell::comert::ArataCadrul(*this, frmAccize);
     txtAccize->SetFocus();
 }
 

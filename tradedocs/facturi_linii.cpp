@@ -339,8 +339,7 @@ void Facturi::CereTaxe(double ValoareNeta, double Suma, const QString &Text, boo
     const bool preluat = ec == 7 || ec == 8 || ec == 57 || ec == 58;
     if ((DinAviz.isEmpty() && dinAvize) || preluat || (!dinAvize && !preluat && LiniiFacturi->vizualizeaza()))
         txtAccize->setBlocat(true);
-    frmAccize->show();
-    frmAccize->raise();
+    shell::comert::ArataCadrul(*this, frmAccize);
     txtAccize->SetFocus();
 }
 
@@ -377,8 +376,7 @@ void Facturi::SfarsitLinii(bool &Refuz)
         }
         if (tip == QLatin1String("Cu chitante")) {
             CuChitanta = true;
-            fmeChitante->show();
-            fmeChitante->raise();
+            shell::comert::ArataCadrul(*this, fmeChitante);
             if (!strChitantaId.isEmpty()) {
                 txtNumar->setText(strNumarChitanta);
                 txtCasierie->setText(strDenumireCasierie);

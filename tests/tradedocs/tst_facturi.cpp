@@ -65,6 +65,7 @@ private Q_SLOTS:
     void totaluriDupaRetur();
     void cadrulTransportuluiCuprindeComenzile_data();
     void cadrulTransportuluiCuprindeComenzile();
+    void tabInCadrulTransportului();
 
 private:
     Facturi &f() { return Mediu::editor(); }
@@ -961,6 +962,29 @@ void TestFacturi::cadrulTransportuluiCuprindeComenzile()
     QVERIFY(sus(1) > sus(0));
     QCOMPARE(stanga(1), stanga(0));
     QVERIFY(stanga(2) > stanga(0));
+}
+
+// Tab past the transport frame's last command goes round the frame, never into the lines the
+// frame hides, where keys would change lines the user cannot see; back to the lines, the grid
+// takes the keys again.
+void TestFacturi::tabInCadrulTransportului()
+{
+    Facturi &e = m->deschide(9);
+    e.host()->show();
+    incepeDocumentul(e, 9, 1);
+    QApplication::setActiveWindow(e.host()->window());
+    bool r = false;
+    e.SfarsitLinii(r);
+    QVERIFY(e.frmTrans->isVisibleTo(e.host()));
+    (*e.cmd)(3)->setFocus();
+    for (int i = 0; i < 12; ++i) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f);
+        QVERIFY2(!e.LiniiFacturi->isAncestorOf(f), qPrintable(QStringLiteral("Tab %1 went into the lines").arg(i)));
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    e.cmd_Click(3);
+    QVERIFY(e.LiniiFacturi->isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TestFacturi)
