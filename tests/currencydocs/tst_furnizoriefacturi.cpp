@@ -186,6 +186,7 @@ private Q_SLOTS:
     void returCuAlocareNecitita();
     void incarcare_data();
     void incarcare();
+    void tabInCadrulTransportului();
     void resetareCaProaspat_data();
     void resetareCaProaspat();
     void stoculDocumentelorFurnizor_data();
@@ -1565,6 +1566,30 @@ void TestFurnizoriEFacturi::stoculDocumentelorFurnizor()
     ModulSubrutine::ElibereazaDocument();
     QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CapDocIntE WHERE Document = ?"), {cheie}).toInt(), 0);
     QCOMPARE(stoc(), 0.0);
+}
+
+// Tab past the transport frame's last command goes round the frame, never into the lines the
+// frame hides, where keys would change lines the user cannot see; back to the lines, the grid
+// takes the keys again.
+void TestFurnizoriEFacturi::tabInCadrulTransportului()
+{
+    FurnizoriEFacturi &f = m->document(63, QStringLiteral("IMP L1"));
+    QVERIFY(f.DocumentPornit());
+    f.host()->show();
+    QApplication::setActiveWindow(f.host()->window());
+    f.LiniiFacturi->PuneLinie(QStringLiteral("S5"), QStringLiteral("Transport"), 1, 30, 0, 0, 19, 5, false);
+    bool r = false;
+    f.SfarsitLinii(r);
+    QVERIFY(f.frmTrans->isVisibleTo(f.host()));
+    (*f.cmd)(3)->setFocus();
+    for (int i = 0; i < 14; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        QVERIFY2(!f.LiniiFacturi->isAncestorOf(w), qPrintable(QStringLiteral("Tab %1 went into the lines").arg(i)));
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    f.cmd_Click(3);
+    QVERIFY(f.LiniiFacturi->isAncestorOf(QApplication::focusWidget()));
 }
 
 int main(int argc, char **argv)
