@@ -18,8 +18,6 @@
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 
-#include <cmath>
-
 namespace currencydocs {
 
 namespace {
@@ -50,7 +48,9 @@ void produs(const shell::RandAles &rand)
     const int ec = ModulSubrutine::Context().EcCurent;
     const double discountTert = ModulSubrutine::Context().DiscountTert;
     const bool cuPret = ec == 13 || ec == 77 || ec == 78;
-    const double pret = cuPret ? std::round(Numar(rand, 8) * 100) / 100 : 0;
+    // The price is the number the cell begins with ("7.5 lei" is 7.5), kept to the cent with a
+    // half going to the even cent, as the lines store it.
+    const double pret = cuPret ? platform::os::roundVB(platform::os::valVB(Celula(rand, 8)), 2) : 0;
     const double discount = cuPret ? Numar(rand, 9) + discountTert : discountTert;
     f->LiniiFacturi->PuneLinie(Celula(rand, 1), Celula(rand, 2), 0, pret, discount, 0, Numar(rand, 6),
                                quint8(Numar(rand, 7)), false, ec == 63 ? Celula(rand, 3) : QString(), 0);

@@ -12,6 +12,7 @@
 #include "platform/os/eroare.h"
 #include "platform/forms/fakes/inputdriver.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
+#include "shell/cautare.h"
 #include "shell/documentlock.h"
 
 #include <QApplication>
@@ -166,6 +167,8 @@ private Q_SLOTS:
     void sfarsitLinii();
     void centreUrmeazaLiniile();
     void tvaLinie();
+    void alegereProdus_data();
+    void alegereProdus();
     void taxeVamale();
     void taxaVamalaTastata_data();
     void taxaVamalaTastata();
@@ -745,6 +748,50 @@ void TestFurnizoriEFacturi::tvaLinie()
 }
 
 // ---- customs ---------------------------------------------------------------------------------
+
+// A product picked from the list: the client classes read the price of column 8 as a number at
+// the start of the text, kept to the cent with halves to the even cent; the import and supplier
+// classes take no price; the import keeps the customs code of column 3.
+void TestFurnizoriEFacturi::alegereProdus_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("pretCelula");
+    QTest::addColumn<double>("pret");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("codVamal");
+    QTest::newRow("13 half to the even cent down") << 13 << "0.125" << 0.12 << 5.0 << "";
+    QTest::newRow("77 half to the even cent up") << 77 << "0.375" << 0.38 << 5.0 << "";
+    QTest::newRow("78 number followed by text") << 78 << "7.5 lei" << 7.5 << 5.0 << "";
+    QTest::newRow("13 empty price") << 13 << "" << 0.0 << 5.0 << "";
+    QTest::newRow("63 no price, customs code") << 63 << "0.125" << 0.0 << 3.0 << "8407";
+    QTest::newRow("87 no price") << 87 << "7.5 lei" << 0.0 << 3.0 << "";
+}
+
+void TestFurnizoriEFacturi::alegereProdus()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, pretCelula);
+    QFETCH(double, pret);
+    QFETCH(double, discount);
+    QFETCH(QString, codVamal);
+    FurnizoriEFacturi &f = m->deschide(ec);
+    ModulSubrutine::Context().DiscountTert = 3;
+    const shell::RamuraCautare ramura = shell::ramuraCautare(QStringLiteral("Coduri Produse"), &f);
+    QVERIFY(bool(ramura));
+    const QStringList celule{"1", "V1", "Motor", "8407", "0", "0", "19", "3", pretCelula, "2"};
+    ramura(shell::RandAles{QStringLiteral("Coduri Produse"), celule.join(QLatin1Char(';')), celule, &f});
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 1);
+    const auto *r = linii->Element(1);
+    QCOMPARE(r->CodProdus(), QStringLiteral("V1"));
+    QCOMPARE(r->Cantitate(), 0.0);
+    QCOMPARE(r->Pret() / linii->Curs(), pret);
+    QCOMPARE(r->Discount(), discount);
+    QCOMPARE(r->Tva(), 19.0);
+    QCOMPARE(int(r->Fel()), 3);
+    QCOMPARE(r->CodVamal(), codVamal);
+    QVERIFY(m->mesaj().calls().isEmpty());
+}
 
 void TestFurnizoriEFacturi::taxeVamale()
 {
