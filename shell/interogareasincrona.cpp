@@ -62,11 +62,6 @@ bool InterogareAsincrona::Deschide(const QString &sql, const QVariantList &valor
         break;
     }
 
-    // The window waits before the previous list is dropped: its grid, closed and held from
-    // painting by then, keeps that list's page on screen instead of painting itself empty
-    // for the few milliseconds until the new page.
-    if (pregateste)
-        pregateste();
     if (stare == adStateExecuting || stare == adStateFetching) {
         rs_->Cancel();
         if (rs_->State() != adStateClosed)
@@ -85,6 +80,14 @@ bool InterogareAsincrona::Deschide(const QString &sql, const QVariantList &valor
         principala.CeAsincron = ListaAsincrona::Niciuna;
         throw;
     }
+    // The window waits only for an answer still to come. Most lists have their first block
+    // before Open returns: the completion then comes before anything is painted, and a wait
+    // prepared meanwhile (the window's controls closed, the focus on the cancel button, then
+    // all of it undone) only made every control of the window paint again with the new page.
+    // Prepared before the event loop runs, the wait still holds the grid's old page on screen
+    // (the grid closed and held from painting) until the new page comes.
+    if (pregateste && !rs_->answerPending())
+        pregateste();
     return true;
 }
 

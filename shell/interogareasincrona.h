@@ -51,12 +51,13 @@ public:
     //  - while the previous query still runs, asks "Executie in progres" (Yes and No); anything
     //    but Yes keeps it running and returns false; while still connecting, "Ma conectez la
     //    baza incercati putin mai tarziu!" is shown and false returned;
-    //  - then `pregateste` (the window's part: the cancel button's Tag "rssql", the wait frame
-    //    shown, the focus on the cancel button, the filter fields disabled); the running query
-    //    is cancelled (after a Yes) or the open recordset closed; CeAsincron := the window's
-    //    value, and the query starts on the main window's connection
+    //  - then the running query is cancelled (after a Yes) or the open recordset closed;
+    //    CeAsincron := the window's value, and the query starts on the main window's connection
     //    (client cursor; static and read-only, or dynamic with optimistic locking for a grid
-    //    that writes back). Returns at once, true.
+    //    that writes back); unless its answer is in already (a list's first block mostly is,
+    //    its completion then runs before anything is painted), `pregateste`, the window's part
+    //    (the cancel button's Tag "rssql", the wait frame shown, the focus on the cancel button,
+    //    the filter fields disabled). Returns at once, true.
     // `valori` are bound to the statement's "?" in order.
     bool Deschide(const QString &sql, const QVariantList &valori, const std::function<void()> &pregateste,
                   bool actualizabil = false);

@@ -64,8 +64,14 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
     const QStyle *style = widget ? widget->style() : QApplication::style();
 
     painter->save();
-    painter->setClipRect(option.rect);
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    // The text is elided to its cell's width: only a row lower than the font lets it out (a
+    // tick box keeps its style's size).
+    if (tickOnly || option.fontMetrics.height() > option.rect.height())
+        painter->setClipRect(option.rect);
+    // The item panel shows a selection or a cell's own background, and nothing else: asked of
+    // the style for every cell of a page it cost a sixth of the page's painting.
+    if ((option.state & QStyle::State_Selected) || option.backgroundBrush.style() != Qt::NoBrush)
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
 
     QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
@@ -88,13 +94,15 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
         const QFontMetrics &metrics = option.fontMetrics;
         const QStaticText &laid = laidOutTexts().of(option.text, option.font);
         QString shown;
-        int width = qCeil(laid.size().width());
-        const bool elided = width > area.width();
+        // Placed as the style places a line of text: at its exact width, not a rounded one
+        // (a number on the right stood up to a pixel apart from the style's).
+        qreal width = laid.size().width();
+        const bool elided = qCeil(width) > area.width();
         if (elided) {
             shown = metrics.elidedText(option.text, option.textElideMode, area.width());
             width = metrics.horizontalAdvance(shown);
         }
-        int x = area.left();
+        qreal x = area.left();
         if (option.displayAlignment & Qt::AlignRight)
             x = area.right() + 1 - width;
         else if (option.displayAlignment & Qt::AlignHCenter)
@@ -107,9 +115,9 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
         painter->setFont(option.font);
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         if (!elided)
-            painter->drawStaticText(QPoint(x, y), laid);
+            painter->drawStaticText(QPointF(x, y), laid);
         else
-            painter->drawText(QPoint(x, y + metrics.ascent()), shown);
+            painter->drawText(QPointF(x, y + metrics.ascent()), shown);
     }
 
     if (option.state & QStyle::State_HasFocus) {

@@ -42,6 +42,9 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     // The starting thread may wait a moment for the first block and read it itself (see
     // startAsyncQuery); otherwise everything is the worker's.
     bool readWhereOpened = true;
+    // The completion reaches the GUI on the event loop's next turn once done (not when a test
+    // delivers it).
+    bool deliveredNextTurn = true;
     int blockRows = 1000;
     const ProcedureRegistry *registry = nullptr;
     // The generation of the file's idle read connections when the query started: a connection

@@ -495,6 +495,7 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
     q->timeoutSeconds = effectiveTimeout(-1);
     q->addRowKey = addRowKey;
     q->readWhereOpened = readWhereOpened;
+    q->deliveredNextTurn = asyncMode_ == AsyncMode::Deferred;
     q->blockRows = asyncBlockRows_;
     q->registry = &procedureRegistry();
     // Closing a recordset (or dropping its rows) while the worker still reads stops the worker.

@@ -348,6 +348,10 @@ bool Recordset::filling() const {
     return rows_ && rows_->filling();
 }
 
+bool Recordset::answerPending() const {
+    return state_ == adStateExecuting && job_ && job_->deliveredNextTurn && job_->isDone();
+}
+
 bool Recordset::hasRows() const {
     checkOpen();
     need(1);

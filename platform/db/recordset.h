@@ -99,6 +99,10 @@ public:
     // waiting for the rest).
     bool filling() const;
     bool hasRows() const;
+    // An asynchronous opening whose answer (its first block, or its failure) is in, its
+    // ExecuteComplete coming on the event loop's next turn: most lists' first block is read
+    // before Open returns. (Completions a test delivers by hand are never pending so.)
+    bool answerPending() const;
     // 1-based; adPosBOF / adPosEOF with no current row, adPosUnknown when empty.
     long AbsolutePosition() const;
     void setAbsolutePosition(long position);

@@ -3,6 +3,7 @@
 // Filtreaza that the main window calls when the awaited query completes. Completions are held
 // until the test delivers them, so "still running" is a state the test can look at.
 #include "clienttestsupport.h"
+#include "platform/db/asyncquery.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
 #include "platform/controls/commandbutton.h"
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void theWaitingGridPaintsAgainOnceEnabled_data();
     void theWaitingGridPaintsAgainOnceEnabled();
     void anEmptyListLeavesNoRowsOnTheWindow();
+    void anAnswerInAtOnceIsNotWaitedFor();
 
 private:
     int ceAsincron() const { return aMdiAlba::instance().CeAsincron; }
@@ -361,6 +363,43 @@ void TestInterogareAsincrona::anEmptyListLeavesNoRowsOnTheWindow()
     for (int y = 0; y < desenat.height(); y += 4)
         for (int x = 0; x < desenat.width(); x += 4)
             QVERIFY2(QColor(desenat.pixel(x, y)) == QColor(Qt::black), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
+// As in the program, the completion comes on the event loop's next turn. A list whose first block
+// is read before Open returns completes before anything is painted: the window is not made to
+// wait (its controls closed and opened again would all paint again with the new page, though
+// nothing about them changed). A late answer is waited for, as the tests above show.
+void TestInterogareAsincrona::anAnswerInAtOnceIsNotWaitedFor()
+{
+    struct Picturi : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } picturi;
+    client_->legatura().setAsyncMode(platform::db::AsyncMode::Deferred);
+    platform::db::detail::setFirstBlockWait(60000);   // read where opened, however loaded the machine
+    const auto inapoi = qScopeGuard([this] {
+        platform::db::detail::setFirstBlockWait(-1);
+        client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
+    });
+    fereastra_->grid->setGeometry(0, 100, 200, 100);   // the rows apart from the filter
+    QWidget *ecran = fereastra_->host()->window();
+    ecran->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ecran));
+    QCoreApplication::processEvents();
+    fereastra_->txtFiltru->installEventFilter(&picturi);
+
+    QVERIFY(fereastra_->Filtru(Toate, {QString()}));
+    QVERIFY(!fereastra_->frmAsteapta->isVisibleTo(fereastra_->host()));
+    QVERIFY(fereastra_->txtFiltru->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(fereastra_->filtrari, 1, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(fereastra_->randuriAratate, 3L);
+    QCOMPARE(picturi.n, 0);
+    fereastra_->txtFiltru->removeEventFilter(&picturi);
 }
 
 QTEST_MAIN(TestInterogareAsincrona)
