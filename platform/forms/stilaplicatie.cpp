@@ -221,6 +221,14 @@ QIcon StilAplicatie::standardIcon(StandardPixmap icon, const QStyleOption *optio
 void StilAplicatie::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                   const QWidget *widget) const {
     switch (element) {
+    case PE_PanelItemViewRow:
+        // A table asks for its row's panel under every cell it paints; the base style shows
+        // only a selection or an alternate row there, yet works out its frame colours on every
+        // call first (a tenth of a list page's painting).
+        if (const auto *rand = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            rand && !(rand->state & State_Selected) && !(rand->features & QStyleOptionViewItem::Alternate))
+            return;
+        break;
     case PE_FrameFocusRect:
         if (qobject_cast<const QAbstractButton *>(widget)) {
             painter->save();

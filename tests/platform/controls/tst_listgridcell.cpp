@@ -2,11 +2,13 @@
 // every kind of cell must come out as the style's own item painting draws it, pixel for pixel
 // (a centred text may stand a pixel apart: the style rounds its half of the space its own way).
 #include "platform/controls/listgridcell.h"
+#include "platform/forms/stilaplicatie.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +23,7 @@ class TestListGridCell : public QObject {
 private Q_SLOTS:
     void cellsPaintAsTheStyleDoes_data();
     void cellsPaintAsTheStyleDoes();
+    void rowPanelsPaintAsTheBaseStyleDoes();
 };
 
 void TestListGridCell::cellsPaintAsTheStyleDoes_data()
@@ -88,6 +91,41 @@ void TestListGridCell::cellsPaintAsTheStyleDoes()
         same = moved == style;
     }
     QVERIFY(same);
+}
+
+// The program's style leaves out the row panels its base style would draw nothing on: what it
+// draws under a plain, an alternate and a selected row is the base style's.
+void TestListGridCell::rowPanelsPaintAsTheBaseStyleDoes()
+{
+    QTableView view;
+    platform::forms::StilAplicatie stil(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QStyle *baza = stil.baseStyle();
+    for (const bool alternate : {false, true})
+        for (const bool selected : {false, true}) {
+            QStyleOptionViewItem option;
+            option.initFrom(&view);
+            option.rect = QRect(0, 0, 60, 20);
+            option.state |= QStyle::State_Enabled | QStyle::State_Active;
+            if (selected)
+                option.state |= QStyle::State_Selected;
+            if (alternate)
+                option.features |= QStyleOptionViewItem::Alternate;
+            QImage own(60, 20, QImage::Format_ARGB32_Premultiplied);
+            QImage base = own;
+            own.fill(Qt::white);
+            base.fill(Qt::white);
+            {
+                QPainter p(&own);
+                stil.drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &p, &view);
+            }
+            {
+                QPainter p(&base);
+                baza->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &p, &view);
+            }
+            QVERIFY2(own == base, qPrintable(QStringLiteral("alternate %1, selected %2").arg(alternate).arg(selected)));
+            if (alternate)   // the case is not empty: the alternate row's colour is there
+                QVERIFY(own.pixelColor(30, 10) != QColor(Qt::white));
+        }
 }
 
 QTEST_MAIN(TestListGridCell)
