@@ -2,6 +2,7 @@
 // as wildcard, month and day bounds), a journal switch that keeps the rows, the empty result,
 // the new-document chooser, the open question, and the delete of the selected notes with their
 // lines and centre rows (a validated note refuses the whole delete, here and on the server).
+#include "platform/forms/fakes/numaratorpicturi.h"
 #include "accounting/buget.h"
 #include "accounting/zinregistrari.h"
 #include "accounting/znoteconta.h"
@@ -766,31 +767,22 @@ void TestZInregistrari::priceListRates()
 // by the rows; kept waiting, the user sees it (and it is shown at once either way).
 void TestZInregistrari::waitFrameIsPaintedOnlyWhenTheAnswerIsLate()
 {
-    struct Picturi : QObject {
-        int n = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } picturi;
     zInregistrari &f = deschide(accounting::TipInregistrari::JC);
     f.host()->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.host()));
-    f.frmAsteapta->installEventFilter(&picturi);
+    const platform::forms::fakes::NumaratorPicturi picturi(f.frmAsteapta);
 
     f.cmdFiltreaza_Click();
     QVERIFY(f.frmAsteapta->isVisibleTo(f.host()));
     QCoreApplication::processEvents();
     client_->legatura().deliverCompletions();
     QCoreApplication::processEvents();
-    QCOMPARE(picturi.n, 0);
+    QCOMPARE(picturi.picturi(), 0);
 
     f.cmdFiltreaza_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(picturi.n > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(picturi.picturi() > 0, 2000);
     client_->legatura().deliverCompletions();
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
-    f.frmAsteapta->removeEventFilter(&picturi);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestZInregistrari)

@@ -2,6 +2,7 @@
 // are: a wait frame, a grid, a cancel button whose Tag is "rssql" while a query may run, and a
 // Filtreaza that the main window calls when the awaited query completes. Completions are held
 // until the test delivers them, so "still running" is a state the test can look at.
+#include "platform/forms/fakes/numaratorpicturi.h"
 #include "clienttestsupport.h"
 #include "platform/db/asyncquery.h"
 #include "platform/db/recordset.h"
@@ -371,14 +372,6 @@ void TestInterogareAsincrona::anEmptyListLeavesNoRowsOnTheWindow()
 // nothing about them changed). A late answer is waited for, as the tests above show.
 void TestInterogareAsincrona::anAnswerInAtOnceIsNotWaitedFor()
 {
-    struct Picturi : QObject {
-        int n = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } picturi;
     client_->legatura().setAsyncMode(platform::db::AsyncMode::Deferred);
     platform::db::detail::setFirstBlockWait(60000);   // read where opened, however loaded the machine
     const auto inapoi = qScopeGuard([this] {
@@ -390,7 +383,7 @@ void TestInterogareAsincrona::anAnswerInAtOnceIsNotWaitedFor()
     ecran->show();
     QVERIFY(QTest::qWaitForWindowExposed(ecran));
     QCoreApplication::processEvents();
-    fereastra_->txtFiltru->installEventFilter(&picturi);
+    const platform::forms::fakes::NumaratorPicturi picturi(fereastra_->txtFiltru);
 
     QVERIFY(fereastra_->Filtru(Toate, {QString()}));
     QVERIFY(!fereastra_->frmAsteapta->isVisibleTo(fereastra_->host()));
@@ -398,8 +391,7 @@ void TestInterogareAsincrona::anAnswerInAtOnceIsNotWaitedFor()
     QTRY_COMPARE_WITH_TIMEOUT(fereastra_->filtrari, 1, 10000);
     QCoreApplication::processEvents();
     QCOMPARE(fereastra_->randuriAratate, 3L);
-    QCOMPARE(picturi.n, 0);
-    fereastra_->txtFiltru->removeEventFilter(&picturi);
+    QCOMPARE(picturi.picturi(), 0);
 }
 
 QTEST_MAIN(TestInterogareAsincrona)
