@@ -68,10 +68,7 @@ bool paintTextCell(QPainter *painter, const QStyleOptionViewItem &option) {
     // tick box keeps its style's size).
     if (tickOnly || option.fontMetrics.height() > option.rect.height())
         painter->setClipRect(option.rect);
-    // The item panel shows a selection or a cell's own background, and nothing else: asked of
-    // the style for every cell of a page it cost a sixth of the page's painting.
-    if ((option.state & QStyle::State_Selected) || option.backgroundBrush.style() != Qt::NoBrush)
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
 
     QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))

@@ -222,11 +222,15 @@ void StilAplicatie::drawPrimitive(PrimitiveElement element, const QStyleOption *
                                   const QWidget *widget) const {
     switch (element) {
     case PE_PanelItemViewRow:
-        // A table asks for its row's panel under every cell it paints; the base style shows
-        // only a selection or an alternate row there, yet works out its frame colours on every
-        // call first (a tenth of a list page's painting).
-        if (const auto *rand = qstyleoption_cast<const QStyleOptionViewItem *>(option);
-            rand && !(rand->state & State_Selected) && !(rand->features & QStyleOptionViewItem::Alternate))
+    case PE_PanelItemViewItem:
+        // An item view asks for a row's panel and a cell's panel under every cell it paints.
+        // The base style shows only a selection, an alternate row or a cell's own background
+        // there, yet works out its frame colours on every call first: a quarter of a list
+        // page's painting went on panels with nothing to draw.
+        if (const auto *vedere = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            vedere && !(vedere->state & State_Selected) &&
+            !(element == PE_PanelItemViewRow ? bool(vedere->features & QStyleOptionViewItem::Alternate)
+                                             : vedere->backgroundBrush.style() != Qt::NoBrush))
             return;
         break;
     case PE_FrameFocusRect:

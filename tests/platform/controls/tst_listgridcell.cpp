@@ -1,5 +1,5 @@
-// The list grid paints its plain-text cells itself, skipping the style's work it does not need:
-// every kind of cell must come out as the style's own item painting draws it, pixel for pixel
+// The list grid paints its plain-text cells itself, laying their texts out once: every kind of
+// cell must come out as the style's own item painting draws it, pixel for pixel
 // (a centred text may stand a pixel apart: the style rounds its half of the space its own way).
 #include "platform/controls/listgridcell.h"
 #include "platform/forms/stilaplicatie.h"
@@ -23,7 +23,7 @@ class TestListGridCell : public QObject {
 private Q_SLOTS:
     void cellsPaintAsTheStyleDoes_data();
     void cellsPaintAsTheStyleDoes();
-    void rowPanelsPaintAsTheBaseStyleDoes();
+    void panelsPaintAsTheBaseStyleDoes();
 };
 
 void TestListGridCell::cellsPaintAsTheStyleDoes_data()
@@ -93,39 +93,46 @@ void TestListGridCell::cellsPaintAsTheStyleDoes()
     QVERIFY(same);
 }
 
-// The program's style leaves out the row panels its base style would draw nothing on: what it
-// draws under a plain, an alternate and a selected row is the base style's.
-void TestListGridCell::rowPanelsPaintAsTheBaseStyleDoes()
+// The program's style leaves out the row and cell panels its base style would draw nothing on:
+// what it draws under a plain, an alternate, a selected row and a cell with its own background
+// is the base style's.
+void TestListGridCell::panelsPaintAsTheBaseStyleDoes()
 {
     QTableView view;
     platform::forms::StilAplicatie stil(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStyle *baza = stil.baseStyle();
-    for (const bool alternate : {false, true})
-        for (const bool selected : {false, true}) {
-            QStyleOptionViewItem option;
-            option.initFrom(&view);
-            option.rect = QRect(0, 0, 60, 20);
-            option.state |= QStyle::State_Enabled | QStyle::State_Active;
-            if (selected)
-                option.state |= QStyle::State_Selected;
-            if (alternate)
-                option.features |= QStyleOptionViewItem::Alternate;
-            QImage own(60, 20, QImage::Format_ARGB32_Premultiplied);
-            QImage base = own;
-            own.fill(Qt::white);
-            base.fill(Qt::white);
-            {
-                QPainter p(&own);
-                stil.drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &p, &view);
-            }
-            {
-                QPainter p(&base);
-                baza->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &p, &view);
-            }
-            QVERIFY2(own == base, qPrintable(QStringLiteral("alternate %1, selected %2").arg(alternate).arg(selected)));
-            if (alternate)   // the case is not empty: the alternate row's colour is there
-                QVERIFY(own.pixelColor(30, 10) != QColor(Qt::white));
-        }
+    for (const QStyle::PrimitiveElement panou : {QStyle::PE_PanelItemViewRow, QStyle::PE_PanelItemViewItem})
+        for (const bool alternate : {false, true})
+            for (const bool selected : {false, true})
+                for (const bool background : {false, true}) {
+                    QStyleOptionViewItem option;
+                    option.initFrom(&view);
+                    option.rect = QRect(0, 0, 60, 20);
+                    option.state |= QStyle::State_Enabled | QStyle::State_Active;
+                    if (selected)
+                        option.state |= QStyle::State_Selected;
+                    if (alternate)
+                        option.features |= QStyleOptionViewItem::Alternate;
+                    if (background)
+                        option.backgroundBrush = QColor(255, 255, 192);
+                    QImage own(60, 20, QImage::Format_ARGB32_Premultiplied);
+                    QImage base = own;
+                    own.fill(Qt::white);
+                    base.fill(Qt::white);
+                    {
+                        QPainter p(&own);
+                        stil.drawPrimitive(panou, &option, &p, &view);
+                    }
+                    {
+                        QPainter p(&base);
+                        baza->drawPrimitive(panou, &option, &p, &view);
+                    }
+                    QVERIFY2(own == base, qPrintable(QStringLiteral("panel %1, alternate %2, selected %3, background %4")
+                                                         .arg(panou).arg(alternate).arg(selected).arg(background)));
+                    // The cases are not empty: the alternate row's and the cell's own colours are there.
+                    if (panou == QStyle::PE_PanelItemViewRow ? alternate && !selected : background && !selected)
+                        QVERIFY(own.pixelColor(30, 10) != QColor(Qt::white));
+                }
 }
 
 QTEST_MAIN(TestListGridCell)
