@@ -516,6 +516,7 @@ RunOptions listOptions(const std::shared_ptr<AsyncQuery> &query, const std::func
     options.addRowKey = q.addRowKey;
     options.feed = q.feed;
     options.blockRows = q.blockRows;
+    options.firstBlockRows = q.firstBlockRows;
     options.firstBlock = [&q, complete](std::shared_ptr<RowStore> store) {
         q.shown = store;
         q.firstBlockIn = true;

@@ -46,6 +46,9 @@ struct AsyncQuery : std::enable_shared_from_this<AsyncQuery> {
     // delivers it).
     bool deliveredNextTurn = true;
     int blockRows = 1000;
+    // The list completes (and its window shows the first page) once this many rows are read:
+    // more than a screenful, a tenth of what a whole block costs to read.
+    int firstBlockRows = 100;
     const ProcedureRegistry *registry = nullptr;
     // The generation of the file's idle read connections when the query started: a connection
     // goes back to the pool only if the file's connections were not closed meanwhile.

@@ -1115,7 +1115,7 @@ int PgConnection::readThroughCursor(const QString &statement, const QString &wor
     // DECLARE and the first FETCH go in one round trip: the first block waits for no other.
     const int count = p->traducere.parametri;
     const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + p->sent.toUtf8();
-    const int firstRows = qMax(1, options.blockRows);
+    const int firstRows = options.firstBlockSize();
     const QByteArray fetch = fetchFrom(firstRows);
     PQenterPipelineMode(conn_);
     const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
@@ -1203,7 +1203,7 @@ bool PgConnection::sendList(const QString &sql, const QVariantList &values, cons
     // As readThroughCursor sends it, the time-out before it when it changes: one round trip.
     const Valori valori(values, 0, t.parametri);
     const QByteArray declare = "DECLARE velmora_lista NO SCROLL CURSOR FOR " + list_.p.sent.toUtf8();
-    const QByteArray fetch = fetchFrom(qMax(1, options.blockRows));
+    const QByteArray fetch = fetchFrom(options.firstBlockSize());
     const QByteArray set = "SET statement_timeout = " + QByteArray::number(wanted);
     PQenterPipelineMode(conn_);
     const bool sent =
@@ -1295,7 +1295,7 @@ bool PgConnection::readListFirstBlock(const RunOptions &options) {
     StatementOutcome outcome;
     try {
         readResults(list_.statement, list_.word, &list_.p, first, outcome, list_.p.traducere.parametri, true,
-                    qMax(1, options.blockRows), rows);
+                    options.firstBlockSize(), rows);
     } catch (...) {
         rollbackQuietly();
         clearList();

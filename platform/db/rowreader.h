@@ -25,6 +25,7 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
     const int n = int(columns.size());
     RowFeed *feed = options.feed.get();
     const int blockRows = feed ? std::max(1, options.blockRows) : 1024;
+    const int firstRows = feed ? options.firstBlockSize() : blockRows;
     // Going on with a store already handed over: nothing is made, every block goes to the feed.
     const bool continuing = feed && options.continuesArena;
     // The types in the store's order of its columns: the final types a continued reading hands
@@ -33,7 +34,7 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
     std::vector<int> types(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         types[std::size_t(i)] = columns[std::size_t(i)].type;
-    auto store = continuing ? nullptr : std::make_shared<RowStore>(std::move(columns), blockRows);
+    auto store = continuing ? nullptr : std::make_shared<RowStore>(std::move(columns), firstRows, blockRows);
     // The texts' arena lives as long as the reading does, even when whoever shows the list lets
     // it go: after the hand-over the reader keeps no hold on the store, so the last holder
     // dropping it stops the reading.
@@ -49,7 +50,7 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
         shown = store;
         options.firstBlock(std::move(store));
     };
-    auto block = std::make_unique<CellBlock>(blockRows, n);
+    auto block = std::make_unique<CellBlock>(continuing ? blockRows : firstRows, n);
     const auto finishBlock = [&] {
         typeUntyped(types, *block);
         if (!feed) {
@@ -84,7 +85,7 @@ std::shared_ptr<RowStore> fillStore(std::vector<ColumnInfo> columns, const RunOp
     };
     try {
         while (nextRow(*block, block->rows, packer)) {
-            if (++block->rows == blockRows) {
+            if (++block->rows == block->capacity) {
                 finishBlock();
                 if (options.firstBlockOnly && feed)
                     return {};   // the rest is read by the reading that continues this one

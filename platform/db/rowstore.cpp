@@ -251,7 +251,10 @@ int orderHiddenLast(std::vector<ColumnInfo> &columns) {
 }
 
 RowStore::RowStore(std::vector<ColumnInfo> columns, int blockRows)
-    : columns_(std::move(columns)), blockRows_(std::max(1, blockRows)) {
+    : RowStore(std::move(columns), blockRows, blockRows) {}
+
+RowStore::RowStore(std::vector<ColumnInfo> columns, int firstBlockRows, int blockRows)
+    : columns_(std::move(columns)), firstBlockRows_(std::max(1, firstBlockRows)), blockRows_(std::max(1, blockRows)) {
     fieldCount_ = orderHiddenLast(columns_);
     arenas_.push_back(std::make_shared<TextArena>());
 }
@@ -313,8 +316,8 @@ bool RowStore::number(int row, int column, double *out) const {
 }
 
 void RowStore::setValue(int row, int column, const QVariant &v) {
-    CellBlock *b = blocks_[std::size_t(row / blockRows_)].get();
-    const std::size_t cell = b->cell(row % blockRows_, column);
+    const auto [b, r] = blockOf(row);
+    const std::size_t cell = b->cell(r, column);
     const auto put = [&](CellKind k, std::uint64_t d) {
         b->kinds[cell] = std::uint8_t(k);
         b->data[cell] = d;
@@ -352,10 +355,10 @@ void RowStore::setValue(int row, int column, const QVariant &v) {
 }
 
 void RowStore::copyCell(int fromRow, int toRow) {
-    const CellBlock *from = blocks_[std::size_t(fromRow / blockRows_)].get();
-    CellBlock *to = blocks_[std::size_t(toRow / blockRows_)].get();
-    const std::size_t a = from->cell(fromRow % blockRows_, 0);
-    const std::size_t z = to->cell(toRow % blockRows_, 0);
+    const auto [from, fromAt] = blockOf(fromRow);
+    const auto [to, toAt] = blockOf(toRow);
+    const std::size_t a = from->cell(fromAt, 0);
+    const std::size_t z = to->cell(toAt, 0);
     const std::size_t n = columns_.size();
     std::memcpy(&to->kinds[z], &from->kinds[a], n);
     std::memcpy(&to->data[z], &from->data[a], n * sizeof(std::uint64_t));
@@ -364,7 +367,7 @@ void RowStore::copyCell(int fromRow, int toRow) {
 int RowStore::appendRow() {
     fetchAll();
     if (blocks_.empty() || blocks_.back()->rows == blocks_.back()->capacity)
-        blocks_.push_back(std::make_unique<CellBlock>(blockRows_, columnCount()));
+        blocks_.push_back(std::make_unique<CellBlock>(blocks_.empty() ? firstBlockRows_ : blockRows_, columnCount()));
     CellBlock &b = *blocks_.back();
     const std::size_t first = b.cell(b.rows, 0);
     std::fill_n(&b.kinds[first], columns_.size(), std::uint8_t(CellKind::Null));

@@ -6,7 +6,9 @@
 // Cells are packed: a kind byte and an 8-byte payload each (a whole number, a real, or a pointer
 // to UTF-8 bytes kept in a text arena, where equal texts of a column are stored once). A cell
 // becomes a QVariant only when it is read, so a list of a million rows costs about what its
-// bytes cost. Rows sit in blocks of a fixed number of rows, every block full but the last.
+// bytes cost. Rows sit in blocks of a fixed number of rows, every block full but the last; an
+// asynchronous list's first block may be smaller than the others (its first page, shown as soon
+// as it is read).
 //
 // An asynchronous query fills its store while the list already shows it: the worker hands over
 // whole blocks through a RowFeed, and the GUI thread takes them in (absorb) when it is told,
@@ -97,6 +99,8 @@ public:
     };
 
     explicit RowStore(std::vector<ColumnInfo> columns, int blockRows = 1024);
+    // The first block holds `firstBlockRows` rows, every later one `blockRows`.
+    RowStore(std::vector<ColumnInfo> columns, int firstBlockRows, int blockRows);
     ~RowStore();
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
@@ -128,6 +132,7 @@ public:
     // ---- filling ----
     // The column order the blocks are built in (hidden columns last), for the reader.
     int blockRows() const { return blockRows_; }
+    int firstBlockRows() const { return firstBlockRows_; }
     // The reader's arena: texts of the blocks it fills. Kept alive by the store.
     TextArena &arena() { return *arenas_.front(); }
     std::shared_ptr<TextArena> sharedArena() const { return arenas_.front(); }
@@ -171,14 +176,22 @@ private:
     void ensureChangeSlots();
     void notify(int from, int to);
     void takeFinal(RowFeed &feed);
+    // The block holding `row` and the row's place in it.
+    std::pair<CellBlock *, int> blockOf(int row) const {
+        if (row < firstBlockRows_)
+            return {blocks_.front().get(), row};
+        const int after = row - firstBlockRows_;
+        return {blocks_[std::size_t(1 + after / blockRows_)].get(), after % blockRows_};
+    }
     std::pair<const CellBlock *, std::size_t> locate(int row, int column) const {
-        const CellBlock *b = blocks_[std::size_t(row / blockRows_)].get();
-        return {b, b->cell(row % blockRows_, column)};
+        const auto [b, r] = blockOf(row);
+        return {b, b->cell(r, column)};
     }
     void copyCell(int fromRow, int toRow);
 
     std::vector<ColumnInfo> columns_;
     int fieldCount_ = 0;
+    int firstBlockRows_;
     int blockRows_;
     int rows_ = 0;
     std::vector<std::unique_ptr<CellBlock>> blocks_;

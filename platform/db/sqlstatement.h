@@ -31,6 +31,13 @@ struct RunOptions {
     // blocks go through `feed`, `blockReady` being called after each.
     std::shared_ptr<RowFeed> feed;
     int blockRows = 1000;
+    // The first block's rows, when fewer than `blockRows` (0: as many): the list's first page,
+    // shown while the rest is read, needs only a screenful.
+    int firstBlockRows = 0;
+    int firstBlockSize() const {
+        const int all = blockRows > 0 ? blockRows : 1;
+        return firstBlockRows > 0 && firstBlockRows < all ? firstBlockRows : all;
+    }
     std::function<void(std::shared_ptr<RowStore>)> firstBlock;
     std::function<void()> blockReady;
     // A progressive reading in two parts, on two threads in turn (see PgConnection::sendList):

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <functional>
 
 using namespace platform::db;
 namespace err = platform::err;
@@ -200,6 +201,35 @@ private Q_SLOTS:
         QCOMPARE(rs.Fields(0).Value().toLongLong(), 3000LL);
         QCOMPARE(rs.Fields(1).Value().toString(), QStringLiteral("r3000"));
         QCOMPARE(completions.size(), 1);  // one completion, whatever the number of blocks
+    }
+
+    void aPageFirstThenWholeBlocksKeepEveryRowInPlace() {
+        // The first block holds a screenful, the later ones many more rows each: every row reads
+        // back where the statement put it across both kinds of boundary, and rows taken out or
+        // added in memory move across them.
+        legatura->setAsyncMode(AsyncMode::Manual);
+        Recordset rs;
+        rs.Open(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?)"
+                               " SELECT x, 'r' || x AS Nume FROM n"),
+                {2345}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+        legatura->deliverCompletions();
+        QCOMPARE(rs.State(), adStateOpen);
+        const std::shared_ptr<RowStore> rows = rs.rows();
+        QVERIFY(rows->firstBlockRows() < rows->blockRows());
+        QCOMPARE(rs.RecordCount(), 2345L);
+        const auto expect = [&](int count, const std::function<qlonglong(int)> &at) {
+            QCOMPARE(rows->rowCount(), count);
+            for (int r = 0; r < count; ++r)
+                if (rows->value(r, 0).toLongLong() != at(r) || rows->value(r, 1).toString() != QStringLiteral("r%1").arg(at(r)))
+                    QFAIL(qPrintable(QStringLiteral("row %1 reads %2").arg(r).arg(rows->value(r, 0).toLongLong())));
+        };
+        expect(2345, [](int r) { return qlonglong(r + 1); });
+        rows->removeRow(10);
+        expect(2344, [](int r) { return qlonglong(r < 10 ? r + 1 : r + 2); });
+        const int added = rows->appendRow();
+        rows->setValue(added, 0, qlonglong(9999));
+        rows->setValue(added, 1, QStringLiteral("r9999"));
+        expect(2345, [](int r) { return r == 2344 ? 9999LL : qlonglong(r < 10 ? r + 1 : r + 2); });
     }
 
     void readingPastTheTimeOutAfterTheFirstBlockKeepsEveryRow() {
