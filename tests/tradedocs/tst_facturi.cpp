@@ -776,6 +776,17 @@ void TestFacturi::tvaLinie()
     QCOMPARE(m->ultimulMesaj(), QStringLiteral("Valoarea nu poate fi mai mare decat valoarea neta ! "));
     QVERIFY(e.frmAccize->isVisibleTo(e.host()));
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Accize(), 0.0);
+    e.cmdRac_Click();
+    // A line with excise (100 net, 10 excise): Alt+M shows the VAT charged on 90, and accepting
+    // it as shown keeps the line's 9 %.
+    e.LiniiFacturi->PuneLinie(QStringLiteral("P2"), QStringLiteral("Vin"), 4, 25, 0, 2.5, 9, 3, true);
+    platform::linegrids::LineGridDriver(*e.LiniiFacturi).altKey('M', 2);
+    QVERIFY(e.frmAccize->isVisibleTo(e.host()));
+    QCOMPARE(e.txtAccize->Valoare(), 90 * 9 / 100.0);
+    e.cmdAcA_Click();
+    QVERIFY(!e.frmAccize->isVisibleTo(e.host()));
+    QVERIFY(qAbs(e.LiniiFacturi->Linii()->Element(2)->Tva() - 9) < 1e-9);
+    QVERIFY(qAbs(e.txtTVA1->Valoare() - (200 * 19 / 100.0 + 90 * 9 / 100.0)) < 1e-9);
 }
 
 // ---- cost centres ----------------------------------------------------------------------------
