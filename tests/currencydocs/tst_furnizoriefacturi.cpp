@@ -1239,15 +1239,18 @@ void TestFurnizoriEFacturi::facturaExternaAlesaDinLista_data()
 {
     QTest::addColumn<double>("netaValuta");
     QTest::addColumn<double>("curs");
-    QTest::newRow("rotunjita in sus") << 20.926 << 4.97;
-    QTest::newRow("rotunjita in jos") << 20.924 << 4.97;
-    QTest::newRow("la ban") << 50.0 << 4.97;
+    QTest::addColumn<QString>("afisat");   // the list's value in the currency, as money text
+    QTest::newRow("rotunjita in sus") << 20.926 << 4.97 << "20.93";
+    QTest::newRow("rotunjita in jos") << 20.924 << 4.97 << "20.92";
+    QTest::newRow("la ban") << 50.0 << 4.97 << "50.00";
+    QTest::newRow("mii") << 1234.5 << 4.97 << "1,234.50";
 }
 
 void TestFurnizoriEFacturi::facturaExternaAlesaDinLista()
 {
     QFETCH(double, netaValuta);
     QFETCH(double, curs);
+    QFETCH(QString, afisat);
     const QString externa = QStringLiteral("FSE %1").arg(QTest::currentDataTag());
     m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
                               " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar], Transferat)"
@@ -1261,6 +1264,11 @@ void TestFurnizoriEFacturi::facturaExternaAlesaDinLista()
     FakeFereastraCautare *p = FakeFereastraCautare::last();
     QVERIFY(p);
     QCOMPARE(p->openings().last().numeLista, QStringLiteral("Facturi Cheltuieli Externe"));
+    QString aratat;
+    for (auto rs = m->legatura().Execute(p->openings().last().sql, p->openings().last().valori); !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(1).Value().toString() == externa)
+            aratat = rs->Fields(3).Value().toString();
+    QCOMPARE(aratat, afisat);
     QVERIFY(p->pickWhere(QStringLiteral("Document"), externa));
     QCOMPARE(f.lblExtern->Formatare(), QStringLiteral("EUR"));
     QCOMPARE(f.lblExtern->Valoare(), std::round(netaValuta * 100) / 100);

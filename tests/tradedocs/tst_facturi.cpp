@@ -892,6 +892,20 @@ void TestFacturi::alegeriCadruTransport()
     QCOMPARE(e.ValServ->Valoare(), 12345.67);
     QCOMPARE(e.TvaServicii, 2345.68);
     QVERIFY(!(*e.txt)(9)->DataChanged());
+    // The list shows the invoices' net values as money text, grouped by thousands.
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
+                              " VALUES ('FS 12', 59, 1, '2009-03-02', 'F1', 'Beta SA', 12345.6, 19, 'S')"));
+    (*e.txt)(9)->setText(QStringLiteral("Beta/"));
+    apasa([&](int &k, int s) { e.txt_KeyDown(9, k, s); }, vbKey::Return);
+    const auto &lista = FakeFereastraCautare::last()->openings().last();
+    QCOMPARE(lista.numeLista, QStringLiteral("Facturi Cheltuieli"));
+    QString aratat;
+    for (auto rs = m->legatura().Execute(lista.sql, lista.valori); !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(1).Value().toString() == QLatin1String("FS 12"))
+            aratat = rs->Fields(3).Value().toString();
+    QCOMPARE(aratat, QStringLiteral("12,345.60"));
+    m->executa(QStringLiteral("DELETE FROM CapDocInt WHERE Document = 'FS 12'"));
 }
 
 // The editor is loaded anew for each document: a press of a command runs it once however many
