@@ -348,7 +348,8 @@ void FurnizoriEFacturi::txt_KeyDown(int Index, int &KeyCode, int Shift)
     pasTransport(Index, KeyCode, Shift);
 }
 
-// The expense invoices still free to attach ('S', NC 0), by the supplier's name.
+// The expense invoices still free to attach ('S', NC 0), by the supplier's name; their net
+// values show as money text ("1,234.50").
 void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
 {
     const QString model = QString((*txt)(Index)->Text()).replace(QLatin1Char('/'), QLatin1Char('%'));
@@ -356,7 +357,7 @@ void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
         shell::DeschideCautarea(
             QStringLiteral("SELECT fmt_date103(d.[Data Documentului]) AS [Data Document], d.Document,"
                            " d.[Denumire Furnizor],"
-                           " ltrim(STR(coalesce(d.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
+                           " fmt_money1(coalesce(d.[Valoare Neta], 0)) AS [Valoare Neta Factura],"
                            " d.[Valoare TVA] FROM CapDocInt d WHERE d.[Denumire Furnizor] LIKE ?"
                            " AND d.EC IN (59, 61) AND d.Transferat = 'S' AND d.NC = 0 ORDER BY d.Document"),
             QStringLiteral("Facturi Cheltuieli"), {model});
@@ -365,8 +366,7 @@ void FurnizoriEFacturi::cautaFacturaCheltuieli(int Index)
         shell::DeschideCautarea(
             QStringLiteral("SELECT fmt_date103(d.[Data Documentului]) AS [Data Document], d.Document,"
                            " d.[Denumire Furnizor],"
-                           " ltrim(STR(coalesce(d.[Valoare Neta] / NULLIF(d.[Curs Valutar], 0), 0), 20, 2))"
-                           " AS [Valoare Neta Factura],"
+                           " fmt_money1(coalesce(d.[Valoare Neta] / NULLIF(d.[Curs Valutar], 0), 0)) AS [Valoare Neta Factura],"
                            " d.[Tip Valuta] AS Valuta, d.[Curs Valutar], d.[Valoare TVA] FROM CapDocIntE d"
                            " WHERE d.[Denumire Furnizor] LIKE ? AND d.EC = 63 AND d.Transferat = 'S' AND d.NC = 0 ORDER BY d.Document"),
             QStringLiteral("Facturi Cheltuieli Externe"), {model});

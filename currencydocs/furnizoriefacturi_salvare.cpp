@@ -193,8 +193,11 @@ bool FurnizoriEFacturi::blocheazaCheltuielile(shell::SalvareDocument &salvare, c
             blocata = (*txt)(9)->Text();
     } else if (!(*txt)(10)->DataChanged() && cuNir && lblExtern->Valoare() != 0 && !(*txt)(10)->Text().isEmpty()) {
         index = 10;
-        const double netaLei = numarDinText(lblExtern->Tag()) * lblExtern->Valoare();
-        if (!salvare.ruleaza([&] { r = shell::blocheazaFacturaServiciiValuta(l, (*txt)(10)->Text(), netaLei, calculator); }))
+        const double cursExtern = numarDinText(lblExtern->Tag());
+        if (!salvare.ruleaza([&] {
+                r = shell::blocheazaFacturaServiciiValuta(l, (*txt)(10)->Text(), lblExtern->Valoare(), cursExtern,
+                                                          calculator);
+            }))
             return false;
         if (r == shell::FacturaServicii::Blocata)
             blocataValuta = (*txt)(10)->Text();

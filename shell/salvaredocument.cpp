@@ -315,13 +315,16 @@ FacturaServicii blocheazaFacturaServicii(platform::db::Legatura &legatura, const
 }
 
 FacturaServicii blocheazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie,
-                                               double valoareNetaLei, const QString &calculator)
+                                               double valoareValuta, double curs, const QString &calculator)
 {
+    // The list shows the value in the currency to the cent: the invoice is unchanged when its
+    // rate is the one picked and its value in lei, at that rate, rounds to the value shown.
     return blocheazaSiVerifica(legatura, cheie, calculator, [&] {
         return numar(legatura,
                      QStringLiteral("SELECT COUNT(*) FROM CapDocIntE WHERE Document = ? AND Transferat = 'S'"
-                                    " AND abs([Valoare Neta] - ?) < 0.005"),
-                     {cheie, valoareNetaLei}) > 0;
+                                    " AND abs([Curs Valutar] - ?) < 0.0000001"
+                                    " AND abs([Valoare Neta] / NULLIF([Curs Valutar], 0) - ?) < 0.00501"),
+                     {cheie, curs, laBani(valoareValuta)}) > 0;
     });
 }
 

@@ -218,9 +218,10 @@ void elibereazaFacturaServicii(platform::db::Legatura &legatura, const QString &
                                const QString &calculator);
 
 // The same for an imported expense invoice (CapDocIntE) attached to a currency document: still
-// free ("S") with the net value in lei it had when picked, compared within 0.005.
+// free ("S") at the rate it had when picked, with its net value in the currency as the list
+// showed it (to the cent).
 FacturaServicii blocheazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie,
-                                               double valoareNetaLei, const QString &calculator);
+                                               double valoareValuta, double curs, const QString &calculator);
 void elibereazaFacturaServiciiValuta(platform::db::Legatura &legatura, const QString &cheie, bool inNir,
                                      const QString &calculator);
 

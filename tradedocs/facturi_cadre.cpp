@@ -256,11 +256,11 @@ void Facturi::cautaDelegat()
 
 void Facturi::cautaFacturaServicii()
 {
-    // The pick reads the net value back from its shown text.
+    // The net value shows as money text ("1,234.50"); the pick reads it back from that text.
     shell::DeschideCautarea(
         QStringLiteral("SELECT substr(CapDocInt.[Data Documentului], 9, 2) || '/' || substr(CapDocInt.[Data Documentului], 6, 2)"
                        " || '/' || substr(CapDocInt.[Data Documentului], 1, 4) AS [Data Document], CapDocInt.Document,"
-                       " CapDocInt.[Denumire Furnizor], ltrim(STR(coalesce(CapDocInt.[Valoare Neta], 0), 20, 2)) AS [Valoare Neta Factura],"
+                       " CapDocInt.[Denumire Furnizor], fmt_money1(coalesce(CapDocInt.[Valoare Neta], 0)) AS [Valoare Neta Factura],"
                        " CapDocInt.[Valoare TVA] FROM CapDocInt"
                        " WHERE (CapDocInt.[Denumire Furnizor] LIKE ? AND (CapDocInt.EC = 59 OR CapDocInt.EC = 61)"
                        " AND CapDocInt.Transferat = 'S' AND CapDocInt.NC = 0) ORDER BY CapDocInt.Document"),

@@ -123,7 +123,9 @@ bool GrilaLiniiFactura::tastaAlt(QChar litera)
         Q_EMIT CereTaxe(rand->Valoare(), accize, text, true);
         break;
     case 'M':
-        Q_EMIT CereTaxe(rand->Valoare(), (rand->Valoare() - accize) * rand->Tva() / 100, text, false);
+        // The VAT is charged on the value less the excise: that base goes with the amount, so
+        // the rate the frame works out of them is the line's own when the amount is kept.
+        Q_EMIT CereTaxe(rand->Valoare() - accize, (rand->Valoare() - accize) * rand->Tva() / 100, text, false);
         break;
     case 'C':
         Q_EMIT ModificaLinii(rand->Valoare(), rand->Crt());

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void nir_data();
     void nir();
     void facturiCheltuieliAtasate();
+    void facturaExternaAlesaDinLista_data();
+    void facturaExternaAlesaDinLista();
     void comenzi();
     void returFaraAlocare();
     void returCuAlocareNecitita();
@@ -1228,6 +1230,57 @@ void TestFurnizoriEFacturi::facturiCheltuieliAtasate()
             QVERIFY(aMdiAlba::instance().Enabled());
         }
     }
+}
+
+// An import expense invoice picked from its list shows its net value in its currency to the
+// cent: one whose value in lei does not divide to whole cents at its rate (20.926 EUR at 4.97,
+// shown as 20.93) is still the invoice as picked, and the save takes it into the note.
+void TestFurnizoriEFacturi::facturaExternaAlesaDinLista_data()
+{
+    QTest::addColumn<double>("netaValuta");
+    QTest::addColumn<double>("curs");
+    QTest::addColumn<QString>("afisat");   // the list's value in the currency, as money text
+    QTest::newRow("rotunjita in sus") << 20.926 << 4.97 << "20.93";
+    QTest::newRow("rotunjita in jos") << 20.924 << 4.97 << "20.92";
+    QTest::newRow("la ban") << 50.0 << 4.97 << "50.00";
+    QTest::newRow("mii") << 1234.5 << 4.97 << "1,234.50";
+}
+
+void TestFurnizoriEFacturi::facturaExternaAlesaDinLista()
+{
+    QFETCH(double, netaValuta);
+    QFETCH(double, curs);
+    QFETCH(QString, afisat);
+    const QString externa = QStringLiteral("FSE %1").arg(QTest::currentDataTag());
+    m->executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Tip Valuta], [Curs Valutar], Transferat)"
+                              " VALUES (?, 63, 1, '2009-03-02', 'F1', 'Beta SA', ?, 0, 'EUR', ?, 'S')"),
+               {externa, netaValuta * curs, curs});
+    FurnizoriEFacturi &f = m->document(63, QStringLiteral("EXT %1").arg(QTest::currentDataTag()));
+    f.LiniiFacturi->PuneLinie(QStringLiteral("V1"), QStringLiteral("Motor"), 1, 20, 0, 0, 19, 0, false);
+    f.LiniiFacturi->LiniiDocument()->setModificat(true);
+    (*f.txt)(10)->setText(QStringLiteral("Beta/"));
+    apasa([&](int &k, int s) { f.txt_KeyDown(10, k, s); }, vbKey::Return);
+    FakeFereastraCautare *p = FakeFereastraCautare::last();
+    QVERIFY(p);
+    QCOMPARE(p->openings().last().numeLista, QStringLiteral("Facturi Cheltuieli Externe"));
+    QString aratat;
+    for (auto rs = m->legatura().Execute(p->openings().last().sql, p->openings().last().valori); !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(1).Value().toString() == externa)
+            aratat = rs->Fields(3).Value().toString();
+    QCOMPARE(aratat, afisat);
+    QVERIFY(p->pickWhere(QStringLiteral("Document"), externa));
+    QCOMPARE(f.lblExtern->Formatare(), QStringLiteral("EUR"));
+    QCOMPARE(f.lblExtern->Valoare(), std::round(netaValuta * 100) / 100);
+    m->mesaj().clear();
+    m->mesaj().setDefaultAnswer(6);
+    QVERIFY(f.SalveazaTOT());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT Transferat FROM CapDocIntE WHERE Document = ?"), {externa}).toString(),
+             QStringLiteral("R"));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup WHERE Document = ?"), {externa}).toInt(), 0);
+    ModulSubrutine::ElibereazaDocument();
+    f.Unload();
+    platform::forms::instance<NIR>().Unload();
 }
 
 // ---- commands --------------------------------------------------------------------------------

@@ -776,6 +776,17 @@ void TestFacturi::tvaLinie()
     QCOMPARE(m->ultimulMesaj(), QStringLiteral("Valoarea nu poate fi mai mare decat valoarea neta ! "));
     QVERIFY(e.frmAccize->isVisibleTo(e.host()));
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Accize(), 0.0);
+    e.cmdRac_Click();
+    // A line with excise (100 net, 10 excise): Alt+M shows the VAT charged on 90, and accepting
+    // it as shown keeps the line's 9 %.
+    e.LiniiFacturi->PuneLinie(QStringLiteral("P2"), QStringLiteral("Vin"), 4, 25, 0, 2.5, 9, 3, true);
+    platform::linegrids::LineGridDriver(*e.LiniiFacturi).altKey('M', 2);
+    QVERIFY(e.frmAccize->isVisibleTo(e.host()));
+    QCOMPARE(e.txtAccize->Valoare(), 90 * 9 / 100.0);
+    e.cmdAcA_Click();
+    QVERIFY(!e.frmAccize->isVisibleTo(e.host()));
+    QVERIFY(qAbs(e.LiniiFacturi->Linii()->Element(2)->Tva() - 9) < 1e-9);
+    QVERIFY(qAbs(e.txtTVA1->Valoare() - (200 * 19 / 100.0 + 90 * 9 / 100.0)) < 1e-9);
 }
 
 // ---- cost centres ----------------------------------------------------------------------------
@@ -881,6 +892,20 @@ void TestFacturi::alegeriCadruTransport()
     QCOMPARE(e.ValServ->Valoare(), 12345.67);
     QCOMPARE(e.TvaServicii, 2345.68);
     QVERIFY(!(*e.txt)(9)->DataChanged());
+    // The list shows the invoices' net values as money text, grouped by thousands.
+    m->executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                              " [Denumire Furnizor], [Valoare Neta], [Valoare TVA], Transferat)"
+                              " VALUES ('FS 12', 59, 1, '2009-03-02', 'F1', 'Beta SA', 12345.6, 19, 'S')"));
+    (*e.txt)(9)->setText(QStringLiteral("Beta/"));
+    apasa([&](int &k, int s) { e.txt_KeyDown(9, k, s); }, vbKey::Return);
+    const auto &lista = FakeFereastraCautare::last()->openings().last();
+    QCOMPARE(lista.numeLista, QStringLiteral("Facturi Cheltuieli"));
+    QString aratat;
+    for (auto rs = m->legatura().Execute(lista.sql, lista.valori); !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(1).Value().toString() == QLatin1String("FS 12"))
+            aratat = rs->Fields(3).Value().toString();
+    QCOMPARE(aratat, QStringLiteral("12,345.60"));
+    m->executa(QStringLiteral("DELETE FROM CapDocInt WHERE Document = 'FS 12'"));
 }
 
 // The editor is loaded anew for each document: a press of a command runs it once however many

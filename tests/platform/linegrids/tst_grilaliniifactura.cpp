@@ -538,7 +538,8 @@ void TestGrilaLiniiFactura::altKeys()
     driver.altKey('D', 2);   // a text line has no taxes
     QCOMPARE(taxe.size(), 2);
     QCOMPARE(taxe[0], (QVariantList{200.0, 5.0, QString(), true}));
-    QCOMPARE(taxe[1], (QVariantList{200.0, (200.0 - 5.0) * 19 / 100, QString(), false}));
+    // The VAT request's base is the value less the excise, the base its amount is charged on.
+    QCOMPARE(taxe[1], (QVariantList{195.0, 195.0 * 19 / 100, QString(), false}));
     QCOMPARE(achizitie.size(), 1);
     QCOMPARE(achizitie[0][0].toDouble(), 14.5);
     QCOMPARE(achizitie[0][1].toInt(), 1);
