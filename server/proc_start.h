@@ -19,7 +19,9 @@
 //      pragBlocareSecunde(), 120 s unless set: four missed beats of 30 s). Every lock row and
 //      the Crashed row of that computer are deleted and kept deleted, so the next attempt is
 //      accepted; the client shows that a user left the application improperly;
-//   2  operation 10: another live computer holds the key;
+//   2  operation 10: another live computer holds the key; operations 1, 6: the delivery note
+//      DocTransferat is no longer a note to take in (deleted, or already taken into an invoice:
+//      it is not of class 5, 6, 55 or 56), the lock on it given back;
 //   3  operations 0, 1: DataDoc is before the series' DataDoc (the date of its last document);
 //   4  operations 0, 1: the series' range is used up (the next number would pass LastDoc);
 //   5  operations 1, 6: another live computer holds the delivery note DocTransferat;

@@ -15,7 +15,9 @@ namespace server {
 namespace {
 
 // The paid documents of one side: their header table, partner column, classes, value and rate
-// expressions; and the allocation table with its paying and paid columns.
+// expressions; and the allocation table with its paying and paid columns. The classes are the
+// invoices each side settles: plain ones and those made from delivery notes, custody or
+// consignment, instalment and advance invoices; never a note, nor a return.
 struct Sursa {
     const char *antet;
     const char *partener;
@@ -28,7 +30,7 @@ struct Sursa {
     const char *platit;
 };
 
-constexpr Sursa Furnizori{"CapDocInt", "Furnizor", "59, 82, 84, 85",
+constexpr Sursa Furnizori{"CapDocInt", "Furnizor", "59, 61, 82, 84, 85",
                           "COALESCE(d.[Valoare Neta], 0) + COALESCE(d.[Valoare TVA], 0) + COALESCE(d.Accize, 0)", "1",
                           nullptr, "PlatiDefalcate", "NrDocumentPlata", "NrDocumentPlatit"};
 constexpr Sursa Clienti{"CAP_IESIRI", "Client", "9, 11, 72, 74, 75",

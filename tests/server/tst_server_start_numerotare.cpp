@@ -150,9 +150,10 @@ void TestStartNumerotare::init()
     l_->Execute(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], [Tip Valuta],"
                                " [Curs Valutar]) VALUES ('FE 2', 13, 1, '2009-03-01', 'EUR', 4.9)"));
     l_->Execute(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului]) VALUES"
-                               " ('F-7', 59, 1, '2009-03-01'), ('AV-1', 55, 1, '2009-03-01')"));
+                               " ('F-7', 59, 1, '2009-03-01'), ('AV-1', 55, 1, '2009-03-01'), ('AV-2', 57, 1, '2009-03-01')"));
+    // AVZ 2 and AV-2 are notes an invoice already took in; AVZ 3 is free.
     l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului]) VALUES"
-                               " ('AVZ 1', 5, 1, '2009-03-01')"));
+                               " ('AVZ 1', 5, 1, '2009-03-01'), ('AVZ 2', 7, 1, '2009-03-01'), ('AVZ 3', 5, 1, '2009-03-01')"));
     // Another live computer holds both delivery notes.
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('AV-1', 'PC2'), ('AVZ 1', 'PC2')"));
     l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', GETUTCDATE())"));
@@ -183,12 +184,22 @@ void TestStartNumerotare::answers_data()
     QTest::newRow("computed key already a document") << 0 << 9 << 14 << "" << d << "" << 6 << "" << "1 " << "";
     QTest::newRow("invoice from a note held elsewhere") << 1 << 11 << 13 << "" << d << "AVZ 1" << 5 << ""
                                                         << "7 2009-03-10" << "";
+    QTest::newRow("invoice from a free note") << 1 << 11 << 13 << "" << d << "AVZ 3" << 0 << "FD 8" << "8 2009-03-10"
+                                              << "AVZ 3,FD 8";
+    // A browser's list may be older than the note: the note another computer took into an
+    // invoice meanwhile, or deleted, is no longer there to take.
+    QTest::newRow("invoice from a note already taken into one") << 1 << 11 << 13 << "" << d << "AVZ 2" << 2 << ""
+                                                                << "7 2009-03-10" << "";
+    QTest::newRow("invoice from a note no longer stored") << 1 << 11 << 13 << "" << d << "AVZ 9" << 2 << ""
+                                                          << "7 2009-03-10" << "";
     QTest::newRow("supplier number typed") << 5 << 55 << 0 << "  F-8 " << d << "" << 0 << "F-8" << "" << "F-8";
     QTest::newRow("supplier number already a document") << 5 << 55 << 0 << "f-7" << d << "" << 6 << "" << "" << "";
     QTest::newRow("supplier number used by a series document") << 5 << 59 << 0 << "FE 2" << d << "" << 6 << "" << ""
                                                                << "";
     QTest::newRow("supplier invoice from a note held elsewhere") << 6 << 61 << 0 << "F-9" << d << "AV-1" << 5 << ""
                                                                  << "" << "";
+    QTest::newRow("supplier invoice from a note already taken into one") << 6 << 61 << 0 << "F-9" << d << "AV-2" << 2
+                                                                         << "" << "" << "";
 }
 
 void TestStartNumerotare::answers()
@@ -228,7 +239,7 @@ void TestStartNumerotare::answers()
     // a refusal writes none.
     const QString antet = operation >= 5 ? QStringLiteral("CapDocInt") : QStringLiteral("CAP_IESIRI");
     const QString partener = operation >= 5 ? QStringLiteral("Furnizor") : QStringLiteral("Client");
-    const int inainte = operation >= 5 ? 2 : 1;
+    const int inainte = 3;
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM %1").arg(antet)), inainte + (answer == 0 ? 1 : 0));
     if (answer == 0) {
         auto rs = l_->Execute(QStringLiteral("SELECT EC, [Data Documentului], [Data Platii], %1, [Denumire %1], [Debit Maxim]"

@@ -118,9 +118,13 @@ void TestTreasurySalvare::init()
     client_ = std::make_unique<clienttest::Client>();
     // Supplier F1: FA1 of 119 and FA2 of 500 lei, FE1 of 100 EUR (450 lei at 4.5) and its return
     // RE1; client C1: FC1 of 238 lei; client C2: FC2 of 44.9625 lei, paid 44.96, and FC3 of 7.085.
+    // Supplier F3 and client C3: an invoice made from a delivery note, the note it took in, and
+    // a return of the invoice.
     executa(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
                            " [Valoare TVA]) VALUES ('FA1', 59, 1, '2009-01-10', 'F1', 100, 19),"
-                           " ('FA2', 59, 1, '2009-02-10', 'F1', 500, 0), ('FX', 59, 1, '2009-02-10', 'F2', 70, 0)"));
+                           " ('FA2', 59, 1, '2009-02-10', 'F1', 500, 0), ('FX', 59, 1, '2009-02-10', 'F2', 70, 0),"
+                           " ('AN1', 57, 1, '2009-01-05', 'F3', 60, 0), ('FN1', 61, 1, '2009-01-06', 'F3', 60, 0),"
+                           " ('RN1', 60, 1, '2009-01-07', 'F3', 10, 0)"));
     executa(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta],"
                            " [Valoare Taxe], [Valoare TVA], [Tip Valuta], [Curs Valutar]) VALUES"
                            " ('FE1', 87, 1, '2009-01-12', 'F1', 450, 0, 0, 'EUR', 4.5),"
@@ -128,7 +132,9 @@ void TestTreasurySalvare::init()
                            " ('RE1', 88, 1, '2009-01-20', 'F1', 45, 0, 0, 'EUR', 4.5)"));
     executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, [Valoare Neta],"
                            " [Valoare TVA]) VALUES ('FC1', 9, 1, '2009-01-15', 'C1', 200, 38),"
-                           " ('FC2', 9, 1, '2009-01-16', 'C2', 41.25, 3.7125), ('FC3', 9, 1, '2009-01-17', 'C2', 6.5, 0.585)"));
+                           " ('FC2', 9, 1, '2009-01-16', 'C2', 41.25, 3.7125), ('FC3', 9, 1, '2009-01-17', 'C2', 6.5, 0.585),"
+                           " ('AD1', 7, 1, '2009-01-05', 'C3', 80, 0), ('FD1', 11, 1, '2009-01-06', 'C3', 80, 0),"
+                           " ('RD1', 10, 1, '2009-01-07', 'C3', 20, 0)"));
     executa(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, NrDocumentIncasat, Suma, TipV)"
                            " VALUES ('C2', 'INCASARE X', 'FC2', 44.96, 'ROL')"));
 }
@@ -167,6 +173,14 @@ void TestTreasurySalvare::openDocumentsPerSource_data()
     QTest::newRow("client in lei, past the cents: a half cent left open is settled, a value is not rounded")
         << QStringLiteral("SELECT * FROM repRetCust(?, ?, ?)") << QVariantList{"C2", 2009, ""}
         << QStringList{"FC3/17/01/2009/7.085/1/7.085"};
+    // An invoice made from delivery notes is an invoice to pay like any other; the note it took
+    // in and a return are not.
+    QTest::newRow("supplier invoice made from a delivery note")
+        << QStringLiteral("SELECT * FROM repRetSup(?, ?, ?)") << QVariantList{"F3", 2009, "RN1"}
+        << QStringList{"FN1/06/01/2009/60/1/60"};
+    QTest::newRow("client invoice made from a delivery note")
+        << QStringLiteral("SELECT * FROM repRetCust(?, ?, ?)") << QVariantList{"C3", 2009, "RD1"}
+        << QStringList{"FD1/06/01/2009/80/1/80"};
     QTest::newRow("client in euro: none") << QStringLiteral("SELECT * FROM IncasariValuta(?, ?, ?, ?)")
                                           << QVariantList{"C1", 2009, "", "EUR"} << QStringList{};
 }
