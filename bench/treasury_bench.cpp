@@ -260,7 +260,7 @@ int main(int argc, char **argv)
                                                              " + COALESCE(d.Accize, 0), (SELECT COALESCE(SUM(a.Suma), 0)"
                                                              " FROM PlatiDefalcate a WHERE a.NrDocumentPlatit = d.Document"
                                                              " AND a.NrDocumentPlata <> ?) FROM CapDocInt d"
-                                                             " WHERE d.Furnizor = 'FB' AND d.EC IN (59, 82, 84, 85)"));
+                                                             " WHERE d.Furnizor = 'FB' AND d.EC IN (59, 61, 82, 84, 85)"));
             st.lega(1, cheie);
             long long suma = 0;
             while (st.pas())
