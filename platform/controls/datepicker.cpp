@@ -268,11 +268,17 @@ void DatePicker::refuseText() {
 }
 
 void DatePicker::raiseKeyDown(int &KeyCode, int Shift) {
-    // Refused before the screen's Enter handler moves on with the old date.
-    if (KeyCode == forms::vbKey::Return && !textTaken()) {
-        KeyCode = 0;
-        refuseText();
-        return;
+    // Enter and Tab are where a screen reads the date and moves on. A typed date is taken before
+    // the screen's handler runs, so the handler checks and uses the date on the screen, not the
+    // one shown before the typing; a text that is no date is refused on Enter before it.
+    if (KeyCode == forms::vbKey::Return || KeyCode == forms::vbKey::Tab) {
+        if (textTaken()) {
+            takeText();
+        } else if (KeyCode == forms::vbKey::Return) {
+            KeyCode = 0;
+            refuseText();
+            return;
+        }
     }
     ControlEvents<DatePicker>::raiseKeyDown(KeyCode, Shift);
 }

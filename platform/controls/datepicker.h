@@ -5,7 +5,8 @@
 // abbreviation, MMMM the month's name), y year, h hour, m minute, s second; other characters
 // are shown as they are.
 //
-// The user changes it by typing (taken when Enter is pressed or the focus leaves; a text that is
+// The user changes it by typing (taken when Enter or Tab is pressed, before the screen's own
+// handler of that key reads the value, or when the focus leaves; a text that is
 // no date, or a date outside MinDate..MaxDate, is refused with "Data Invalida!!", the shown
 // value comes back and the focus stays), by
 // Up/Down on the day, month or year under the caret (PageUp/PageDown step by ten), or by picking

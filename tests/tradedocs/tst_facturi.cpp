@@ -38,6 +38,7 @@ private Q_SLOTS:
     void dataPlatiiInainteaDocumentului();
     void rateSiExercitii();
     void exercitiiCorectateDinCadru();
+    void primaRataTastata();
     void serieRefuzata_data();
     void serieRefuzata();
     void caractereNumar();
@@ -481,6 +482,37 @@ void TestFacturi::exercitiiCorectateDinCadru()
     dinData(vbKey::Tab);
     QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nr De Exercitii Invalid!!"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(a.DataInv));
+}
+
+// The first instalment date typed over the shown one and entered: the check and the count of
+// instalments use the typed date.
+void TestFacturi::primaRataTastata()
+{
+    Facturi &e = m->deschide(74);
+    e.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.host()->window()));
+    ModulSubrutine::Context().DepozitCurent = 1;
+    e.Calendar->setValue(QDate(2009, 3, 15));
+    apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
+    e.Calendar->setValue(QDate(2009, 6, 14));
+    apasa([&](int &k, int s) { e.Calendar_KeyDown(k, s); }, vbKey::Return);
+    e.frmTrans->show();
+    e.DataInv->setValue(QDate(2009, 3, 15));
+    e.DataInv->SetFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.DataInv));
+    m->mesaj().clear();
+    platform::forms::typeText(e.DataInv, QStringLiteral("01/05/09"));
+    platform::forms::sendKey(e.DataInv, vbKey::Return);
+    QVERIFY(m->mesaj().calls().isEmpty());
+    QCOMPARE(e.DataInv->Value().date(), QDate(2009, 5, 1));
+    QCOMPARE((*e.txt)(1)->Text(), QStringLiteral("2"));
+    // A typed date after the last instalment is refused by the check, not let through.
+    e.DataInv->SetFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.DataInv));
+    platform::forms::typeText(e.DataInv, QStringLiteral("01/07/09"));
+    platform::forms::sendKey(e.DataInv, vbKey::Return);
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Data Invalida!!"));
+    QCOMPARE((*e.txt)(1)->Text(), QStringLiteral("0"));
 }
 
 // ---- series and number -----------------------------------------------------------------------

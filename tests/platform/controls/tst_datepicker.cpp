@@ -103,6 +103,28 @@ private Q_SLOTS:
         }
     }
 
+    // The screen's own Enter or Tab handler (an instalment check, the count of financial
+    // years) reads the date just typed, not the one shown before the typing.
+    void keyHandlerReadsTheTypedDate_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(vbKey::Return);
+        QTest::newRow("Tab") << int(vbKey::Tab);
+    }
+    void keyHandlerReadsTheTypedDate() {
+        QFETCH(int, key);
+        auto picker = shown(moment);
+        QList<QDate> seen;
+        connect(picker.get(), &DatePicker::KeyDown, picker.get(), [&](int &KeyCode, int) {
+            if (KeyCode == key)
+                seen << picker->Value().date();
+        });
+        typeOver(picker.get(), QStringLiteral("20/ian/03"));
+        sendKey(picker.get(), key);
+        QCOMPARE(seen, QList<QDate>{QDate(2003, 1, 20)});
+        QCOMPARE(picker->Value(), QDateTime(QDate(2003, 1, 20), moment.time()));
+        QVERIFY(picker->DataChanged());
+    }
+
     // A picker the screen moves to by code (Enter on the field before), or by Tab, takes what
     // is typed as the whole date; the typing went after the year before.
     void reachedByKeysOrCodeTypingReplacesTheDate_data() {
