@@ -272,6 +272,8 @@ void listaModului(int mod, int luna, const QString &lista)
     for (int r = 0; r < kRepetari; ++r) {
         brute.push_back(brutPanaLa(q, kPrimulBloc));
         (*f.cmb)(3)->setListIndex(luna);
+        // The period is chosen before Ok is clicked: its box repaints with the choice, not with the list.
+        QCoreApplication::processEvents();
         completare.porneste();
         QElapsedTimer t;
         t.start();

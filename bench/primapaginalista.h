@@ -88,6 +88,8 @@ inline double asteaptaLista(aDocGrid &f)
 inline double clicOk(aDocGrid &f, int luna, const QString &caz, double *completare = nullptr)
 {
     f.cmbLuna->setListIndex(luna);
+    // The period is chosen before Ok is clicked: its box repaints with the choice, not with the list.
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     f.cmdFiltreaza_Click();

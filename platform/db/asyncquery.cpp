@@ -366,7 +366,8 @@ std::unique_ptr<SqliteConnection> openReadConnection(const QString &path, const 
 // schema costs a list that finds no idle connection 35-40 ms, on the first list after the file
 // is opened and whenever the last list's connection is not back yet (a window closed while its
 // list fills, opened again). One at a time per file; the kept ones stay bounded (giveBack).
-// `sql`, when given, is prepared ahead on it (the next list is most often the same one).
+// `sql`, when given, is prepared ahead on it and kept there (the next list is most often the same
+// one).
 void openSpareConnection(const QString &path, const QString &cataloguePath, const ProcedureRegistry *registry,
                          unsigned long generation, const QString &sql = {}) {
     {
@@ -382,10 +383,13 @@ void openSpareConnection(const QString &path, const QString &cataloguePath, cons
         std::unique_ptr<SqliteConnection> connection;
         try {
             connection = openReadConnection(path, cataloguePath, registry);
-            const QByteArray text = sql.isEmpty() ? QByteArray("SELECT 1 FROM sqlite_master") : sql.toUtf8();
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(connection->handle(), text.constData(), int(text.size()), &st, nullptr);
-            sqlite3_finalize(st);
+            if (sql.isEmpty()) {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v2(connection->handle(), "SELECT 1 FROM sqlite_master", -1, &st, nullptr);
+                sqlite3_finalize(st);
+            } else {
+                keepListStatement(*connection, sql);
+            }
         } catch (const std::exception &) {
             connection.reset();   // the next list opens its own and reports the failure
         }
@@ -834,6 +838,8 @@ void continueOnFile(const std::shared_ptr<AsyncQuery> &query, StartedHere &here)
     } catch (const Eroare &) {
     } catch (const std::exception &) {
     }
+    if (here.file->isOpen())
+        here.list->keepStatement(*here.file);
     here.list.reset();
     {
         std::lock_guard lock(q.handleMutex);

@@ -210,8 +210,15 @@ inline void packRow(sqlite3_stmt *st, CellBlock &b, int row, CellPacker &packer,
     }
 }
 
-// Reads every row of a prepared statement into a new store (see fillStore).
-std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey, const RunOptions &options) {
+// Thrown by readRows when a statement kept from an earlier run comes out of its first step with
+// another number of columns than it was described with: the schema changed meanwhile (the engine
+// prepared it again on that step), and the rows would not fit the columns.
+struct StaleColumns {};
+
+// Reads every row of a prepared statement into a new store (see fillStore); `checkColumns`: the
+// statement was kept from an earlier run (see StaleColumns).
+std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool firstIsRowKey, const RunOptions &options,
+                                   bool checkColumns = false) {
     const int n = sqlite3_column_count(st);
     std::vector<ColumnInfo> columns;
     columns.reserve(std::size_t(n));
@@ -229,6 +236,8 @@ std::shared_ptr<RowStore> readRows(SqliteConnection &c, sqlite3_stmt *st, bool f
         std::move(columns), options,
         [&](CellBlock &block, int row, CellPacker &packer) {
             const int rc = sqlite3_step(st);
+            if (std::exchange(checkColumns, false) && sqlite3_column_count(st) != n)
+                throw StaleColumns{};
             if (rc == SQLITE_ROW) {
                 packRow(st, block, row, packer, source);
                 return true;
@@ -514,12 +523,11 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
     return outcome;
 }
 
-ListInSteps::~ListInSteps() { sqlite3_finalize(st_); }
+namespace {
 
-bool ListInSteps::prepare(SqliteConnection &c, const QString &sql, const QVariantList &values,
-                          const RunOptions &options) {
-    if (!options.feed || options.eachRow)
-        return false;
+// `sql` prepared as a list reads it (one reading statement; the table's row key added when
+// `addRowKey` and the statement allows it, `*rowKey` saying so), or null.
+Statement prepareList(SqliteConnection &c, const QString &sql, bool addRowKey, bool *rowKey) {
     const QByteArray text = sql.toUtf8();
     const char *end = text.constData() + text.size();
     sqlite3_stmt *raw = nullptr;
@@ -529,20 +537,63 @@ bool ListInSteps::prepare(SqliteConnection &c, const QString &sql, const QVarian
         st.reset(raw);
     else
         sqlite3_finalize(raw);
-    if (!st || !onlyBlanks(tail, end) || sqlite3_column_count(st.get()) == 0 || !sqlite3_stmt_readonly(st.get()) ||
-        sqlite3_bind_parameter_count(st.get()) != values.size())
-        return false;
-    if (options.addRowKey) {
+    *rowKey = false;
+    if (!st || !onlyBlanks(tail, end) || sqlite3_column_count(st.get()) == 0 || !sqlite3_stmt_readonly(st.get()))
+        return {};
+    if (addRowKey) {
         Statement keyed = prepareWithRowKey(c.handle(), text);
-        rowKey_ = bool(keyed);
+        *rowKey = bool(keyed);
         if (keyed)
             st = std::move(keyed);
+    }
+    return st;
+}
+
+}  // namespace
+
+ListInSteps::~ListInSteps() { sqlite3_finalize(st_); }
+
+bool ListInSteps::prepare(SqliteConnection &c, const QString &sql, const QVariantList &values,
+                          const RunOptions &options) {
+    if (!options.feed || options.eachRow)
+        return false;
+    // A list opened again (the same window, the same kind of filter) finds its statement kept on
+    // the read connection by the last reading of it: preparing costs as much as stepping a
+    // screenful of rows.
+    bool rowKey = false;
+    Statement st{c.statements().take(sql, options.addRowKey, &rowKey)};
+    const bool kept = bool(st);
+    if (!st) {
+        st = prepareList(c, sql, options.addRowKey, &rowKey);
+        if (!st)
+            return false;
+    }
+    if (sqlite3_bind_parameter_count(st.get()) != values.size()) {
+        if (kept)
+            c.statements().give(sql, options.addRowKey, st.release(), rowKey);
+        return false;
     }
     for (int p = 1; p <= values.size(); ++p)
         bindValue(st.get(), p, values.at(p - 1));
     sqlite3_finalize(st_);
     st_ = st.release();
+    rowKey_ = rowKey;
+    kept_ = kept;
+    sql_ = sql;
+    values_ = values;
+    rowKeyed_ = options.addRowKey;
     return true;
+}
+
+void keepListStatement(SqliteConnection &c, const QString &sql) {
+    bool rowKey = false;
+    if (Statement st = prepareList(c, sql, false, &rowKey))
+        c.statements().give(sql, false, st.release(), rowKey);
+}
+
+void ListInSteps::keepStatement(SqliteConnection &c) {
+    if (st_)
+        c.statements().give(sql_, rowKeyed_, std::exchange(st_, nullptr), rowKey_);
 }
 
 bool ListInSteps::readFirstBlock(SqliteConnection &c, const RunOptions &options,
@@ -571,7 +622,22 @@ bool ListInSteps::readFirstBlock(SqliteConnection &c, const RunOptions &options,
         options.firstBlock(std::move(store));
     };
     try {
-        more_ = !readRows(c, st_, rowKey_, first);
+        try {
+            more_ = !readRows(c, st_, rowKey_, first, std::exchange(kept_, false));
+        } catch (const StaleColumns &) {
+            // Nothing was handed over yet: the statement is prepared anew and read from the start.
+            sqlite3_finalize(std::exchange(st_, nullptr));
+            bool rowKey = false;
+            Statement fresh = prepareList(c, sql_, rowKeyed_, &rowKey);
+            if (!fresh || sqlite3_bind_parameter_count(fresh.get()) != values_.size())
+                throw Eroare(err::EroareSql, QStringLiteral("Structura bazei de date s-a schimbat; redeschideti lista."),
+                             QStringLiteral("SQLite"));
+            for (int p = 1; p <= values_.size(); ++p)
+                bindValue(fresh.get(), p, values_.at(p - 1));
+            st_ = fresh.release();
+            rowKey_ = rowKey;
+            more_ = !readRows(c, st_, rowKey_, first);
+        }
     } catch (const Eroare &) {
         // Past the bound nothing is reported from here (a lock that waited, the bound itself):
         // the worker reads the list anew and reports what it meets.
@@ -593,11 +659,11 @@ void ListInSteps::readRest(SqliteConnection &c, const RunOptions &options) {
         try {
             readRows(c, st_, rowKey_, rest);
         } catch (...) {
-            sqlite3_finalize(std::exchange(st_, nullptr));
+            keepStatement(c);   // stopped (mostly its window closed): the next opening takes it
             throw;
         }
     }
-    sqlite3_finalize(std::exchange(st_, nullptr));
+    keepStatement(c);
 }
 
 }  // namespace platform::db::detail

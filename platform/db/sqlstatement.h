@@ -76,23 +76,37 @@ public:
     ListInSteps(const ListInSteps &) = delete;
     ListInSteps &operator=(const ListInSteps &) = delete;
 
-    // Prepares `sql` and binds `values`; false, nothing kept, for what is not one reading
-    // statement with as many values (runStatements runs those, and says what is wrong).
+    // Prepares `sql` (or takes the statement the connection keeps for it) and binds `values`;
+    // false, nothing kept, for what is not one reading statement with as many values
+    // (runStatements runs those, and says what is wrong).
     bool prepare(SqliteConnection &c, const QString &sql, const QVariantList &values, const RunOptions &options);
     // Steps until the first block is handed to `options.firstBlock` (true), or until `until` has
     // passed with nothing handed over (false: the statement is dropped, the connection left as
     // it was). Throws on a failure.
     bool readFirstBlock(SqliteConnection &c, const RunOptions &options, std::chrono::steady_clock::time_point until);
-    // Steps the rest into `options.feed`, then drops the statement.
+    // Steps the rest into `options.feed`, then keeps the statement (keepStatement).
     void readRest(SqliteConnection &c, const RunOptions &options);
+    // Gives the statement, reset, to `c`'s cache for the next opening of the same list: a list
+    // is mostly opened again with other filter values, and a large one is mostly stopped before
+    // its end. Nothing is left to read afterwards.
+    void keepStatement(SqliteConnection &c);
 
 private:
+
     sqlite3_stmt *st_ = nullptr;
     bool rowKey_ = false;
+    bool kept_ = false;        // taken from the cache: its columns are checked at its first step
+    bool rowKeyed_ = false;    // the cache's key: the text and whether a row key was asked for
+    QString sql_;
+    QVariantList values_;
     bool more_ = false;   // the first block came full: rows may follow
     std::weak_ptr<RowStore> shown_;
     std::shared_ptr<TextArena> arena_;
 };
+
+// Prepares `sql` on `c` ahead of the list that will read it there, and keeps it in the
+// connection's cache for that list (see ListInSteps::prepare).
+void keepListStatement(SqliteConnection &c, const QString &sql);
 
 // A SELECT whose rows each stand for one row of one table (no join, grouping, aggregate, DISTINCT
 // or compound): the only kind a recordset that writes back gets the table's row key added to.

@@ -468,6 +468,43 @@ private Q_SLOTS:
         QVERIFY(rs.Eof());
     }
 
+    // A list opened again reads on the connection the last reading gave back, where its statement
+    // may be kept: a table that changed shape meanwhile still gives its rows under its new columns.
+    void listOpenedAgainAfterItsTableChangedShape_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("a column added") << QStringLiteral("ALTER TABLE Documente ADD COLUMN Nota TEXT DEFAULT 'x'")
+                                        << QStringList{QStringLiteral("Nr"), QStringLiteral("Tip"), QStringLiteral("Nota")};
+        QTest::newRow("a column dropped") << QStringLiteral("ALTER TABLE Documente DROP COLUMN Tip")
+                                          << QStringList{QStringLiteral("Nr")};
+    }
+    void listOpenedAgainAfterItsTableChangedShape() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, columns);
+        const QString sql = QStringLiteral("SELECT * FROM Documente WHERE Nr > ? ORDER BY Nr");
+        detail::setFirstBlockWait(60000);
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                legatura->Execute(change);
+            QTRY_COMPARE(detail::runningAsyncQueries(), 0);
+            completions.clear();
+            Recordset rs;
+            rs.Open(sql, {1}, legatura.get(), adOpenStatic, adLockReadOnly, adAsyncExecute);
+            QTRY_COMPARE(completions.size(), 1);
+            QCOMPARE(completions.first().error, 0);
+            QTRY_VERIFY(!rs.rows()->filling());
+            QStringList names;
+            for (int c = 0; c < rs.Fields().Count(); ++c)
+                names << rs.Fields(c).Name();
+            const QStringList before{QStringLiteral("Nr"), QStringLiteral("Tip")};
+            QCOMPARE(names, round == 0 ? before : columns);
+            QCOMPARE(rs.RecordCount(), 2L);
+            QCOMPARE(rs.Fields(0).Value().toInt(), 2);
+            if (columns.size() == 3 && round == 1)
+                QCOMPARE(rs.Fields(QStringLiteral("Nota")).Value().toString(), QStringLiteral("x"));
+        }
+    }
+
     // A list that writes its edits back, read again on its kept session, starts where it is
     // opened as a read-only list does (its statement, row key included, is known there by then),
     // and an edit still reaches its own row, whichever way the list was read.
