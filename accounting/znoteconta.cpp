@@ -458,22 +458,22 @@ void zNoteConta::cmdAlege_Click()
     shell::DeschideSelectorulDeCurs(cmb->Text(), Data->Value().date());
 }
 
+bool zNoteConta::DataDupaValidare()
+{
+    try {
+        return shell::VerificaDataValidare(aMdiAlba::instance().Legatura(), ModulSubrutine::Sesiune().IdSocietate,
+                                           TipNotabil.toUpper(), Data->Value().date());
+    } catch (const platform::Eroare &e) {
+        shell::EsecInAsteptare(nullptr, e.Descriere);
+        return false;
+    }
+}
+
 void zNoteConta::VerificaAntetul()
 {
-    const DateSesiune &s = ModulSubrutine::Sesiune();
-    if (!LiniiConta->DoarVizualizare()) {
-        bool bun = true;
-        try {
-            bun = shell::VerificaDataValidare(aMdiAlba::instance().Legatura(), s.IdSocietate, TipNotabil.toUpper(),
-                                              Data->Value().date());
-        } catch (const platform::Eroare &e) {
-            shell::EsecInAsteptare(nullptr, e.Descriere);
-            bun = false;
-        }
-        if (!bun) {
-            Data->SetFocus();
-            return;
-        }
+    if (!LiniiConta->DoarVizualizare() && !DataDupaValidare()) {
+        Data->SetFocus();
+        return;
     }
     if (ModulSubrutine::Context().InModificare) {
         LiniiConta->Foc(0);

@@ -101,6 +101,9 @@ public:
     void cmb_Change();
     // The header check (Enter on the rate, or on the currency without a rate).
     void VerificaAntetul();
+    // Whether the note's date is after its journal's last validation date; otherwise the
+    // refusal has been shown.
+    bool DataDupaValidare();
     // The rate check run before every key on the rate box; false: the key is not acted on.
     bool VerificaCursul(int KeyCode);
     void PregatesteNotaNoua();

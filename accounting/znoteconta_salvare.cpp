@@ -85,6 +85,16 @@ void zNoteConta::cmd_KeyDown(int Index, int &KeyCode, int Shift)
 void zNoteConta::salveaza(int Index)
 {
     ContextDocument &ctx = ModulSubrutine::Context();
+    // A stored note reaches this menu by Escape from its header, past the header check: a
+    // note of a period closed since it was stored would otherwise be written again there.
+    // Its header opens again for another date, as after the load.
+    if (!DataDupaValidare()) {
+        frmTip->hide();
+        LiniiConta->ReiaLiniile();
+        frmAntet->setEnabled(true);
+        Data->SetFocus();
+        return;
+    }
     accounting::NotaDeSalvat nota;
     nota.jurnal = TipNotabil.toUpper();
     nota.numar = (*txt)(0)->Text();

@@ -55,7 +55,8 @@ void browser(const QSqlDatabase &db, int an)
             QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
                            " Discount, TVA, Accize) VALUES"
                            " ('F-100', 1, 'P1', 'Lapte 1L', 100, 5, 0, 9, 0),"
-                           " ('F-101', 1, 'P2', 'Paine alba', 100, 2.5, 0, 9, 0)"));
+                           " ('F-101', 1, 'P2', 'Paine alba', 100, 2.5, 0, 9, 0),"
+                           " ('S-1', 1, 'S1', 'Transport', 1, 40, 0, 19, 0)"));
     executa(db,
             QStringLiteral("INSERT INTO [Cap INTRARI] ([Tip Document], IdDocument, Document, EC, [Data Documentului], Depozit,"
                            " Furnizor, [Denumire Furnizor], [Valoare Neta], [Valoare TVA], [Data Intrare Gestiune])"

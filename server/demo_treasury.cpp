@@ -34,9 +34,11 @@ void treasury(const QSqlDatabase &db, int an)
                            " ('FEC 1', 77, 1, ?, ?, 1, 'C100', 'Magazinul Central SRL', 'Ionescu Andrei', 10000, 497, 0, 0,"
                            "  '::::::', ?, 0, 'EUR', 4.97, 0, 'F', 23)"),
             {zi(1, 8), zi(2, 7), zi(1, 8), zi(2, 2), zi(3, 4), zi(2, 2)});
-    // The client invoice's one line, a service (no stock moves), in lei as the header is.
+    // Their lines, in lei as the headers are: the supplier's goods, not yet taken into stock
+    // (the invoice opens, and its receipt note can still be made), and the client's service.
     executa(db, QStringLiteral("INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                                " Pret, Discount, TVA, [Codul Marfurilor], ValoareTaxe) VALUES"
+                               " ('FE-1', 1, 'P1', 'Lapte 1L', 200, 4.95, 0, 0, '04011010', 0),"
                                " ('FEC 1', 1, 'S1', 'Transport', 1, 497, 0, 0, '', 0)"));
 
     // Payments (header columns by position, as the treasury writes them).

@@ -385,21 +385,31 @@ private:
         // A handler may have just disabled the main window (a lookup opened): its buttons take no key.
         if (FereastraMdi *frame = FereastraMdi::current(); frame && !frame->Enabled() && s.root->window() == frame)
             return false;
-        for (QAbstractButton *button : s.root->findChildren<QAbstractButton *>()) {
-            if (!button->isVisibleTo(s.root) || !button->isEnabled())
-                continue;
-            if (QKeySequence::mnemonic(button->text()) != wanted)
-                continue;
-            QWidget *current = QApplication::focusWidget();
-            if (current && current != button && (button->focusPolicy() & Qt::TabFocus)) {
-                if (!KeyboardModel::mayMoveFocus(current, button))
-                    return true;   // refused: the key is used up, nothing is pressed
-                button->setFocus(Qt::ShortcutFocusReason);
-            }
-            button->click();
+        QList<QAbstractButton *> buttons;
+        for (QAbstractButton *button : s.root->findChildren<QAbstractButton *>())
+            if (button->isVisibleTo(s.root) && button->isEnabled() &&
+                QKeySequence::mnemonic(button->text()) == wanted)
+                buttons << button;
+        if (buttons.isEmpty())
+            return false;
+        QWidget *current = QApplication::focusWidget();
+        if (buttons.size() > 1) {
+            // Several buttons carry the letter: each press moves the focus to the next of them
+            // and presses none, so every one of them stays reachable; Enter then presses it.
+            const qsizetype at = buttons.indexOf(qobject_cast<QAbstractButton *>(current));
+            QAbstractButton *next = buttons.at((at + 1) % buttons.size());
+            if (!current || KeyboardModel::mayMoveFocus(current, next))
+                next->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
-        return false;
+        QAbstractButton *button = buttons.first();
+        if (current && current != button && (button->focusPolicy() & Qt::TabFocus)) {
+            if (!KeyboardModel::mayMoveFocus(current, button))
+                return true;   // refused: the key is used up, nothing is pressed
+            button->setFocus(Qt::ShortcutFocusReason);
+        }
+        button->click();
+        return true;
     }
 
     // Hands the key to the widget the way Qt would (with its passing on to the parents), with

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void saveAndLoad_data();
     void saveAndLoad();
     void resaveReplacesTheNote();
+    void noteOfAClosedPeriodIsNotSavedAgain();
     void secondNoteInTheSameWindow();
     void validatedMissingAndEmptyNotes();
     void failingSaveKeepsTheNote();
@@ -606,6 +607,40 @@ void TestZNoteConta::resaveReplacesTheNote()
     QCOMPARE(randuri(QStringLiteral("SELECT Document, Valoare FROM YCR WHERE Tip = 0")), QStringList{"NOTA CONTABILA 2|120"});
     QCOMPARE(ModulSubrutine::Context().DocumentCurent, QString());
     QCOMPARE(platform::forms::instance<zInregistrari>().TipGrid, 1);
+}
+
+// A stored note dated in a period closed since: Escape from its header offers the save menu past
+// the header check, and the save refuses the date as that check does; the note stays stored.
+void TestZNoteConta::noteOfAClosedPeriodIsNotSavedAgain()
+{
+    const QString veche = salveazaNota(QStringLiteral("JC"), false,
+                                       {{1, "6022", "Combustibil", 100, 0}, {2, "401", "Furnizori", 0, 100}});
+    puneValidarea(QStringLiteral("2009-03-15"));
+    zNoteConta &n = deschide(QStringLiteral("JC"));
+    ModulSubrutine::Context().DocumentCurent = veche;
+    ModulSubrutine::Context().InModificare = true;
+    n.Incarca();
+    int esc = vbKey::Escape;
+    n.txt_KeyDown(0, esc, 0);
+    QVERIFY(!n.frmTip->isHidden());
+    n.LiniiConta->Linii()->Element(1)->setPret(120);
+    n.LiniiConta->Linii()->Element(2)->setCantitate(120);
+    n.cmd_Click(2);
+    QVERIFY(n.isLoaded());
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("DATA GRESITA"));
+    QVERIFY(n.frmTip->isHidden());
+    QVERIFY(n.frmAntet->isEnabled());
+    QCOMPARE(randuri(QStringLiteral("SELECT IdDocument FROM zConta_CapInregistrari")), QStringList{veche});
+    QCOMPARE(randuri(QStringLiteral("SELECT Debit FROM zContaLinii_I WHERE Crt = 1")), QStringList{"100"});
+
+    // Another date, after the closed period, goes through the header to the lines and saves.
+    n.Data->setValue(QDate(2009, 3, 16));
+    n.VerificaAntetul();
+    QVERIFY(!n.frmAntet->isEnabled());
+    n.cmd_Click(2);
+    QVERIFY(!n.isLoaded());
+    QCOMPARE(randuri(QStringLiteral("SELECT DataDocument FROM zConta_CapInregistrari")).size(), 1);
+    QCOMPARE(randuri(QStringLiteral("SELECT Debit FROM zContaLinii_I WHERE Crt = 1")), QStringList{"120"});
 }
 
 void TestZNoteConta::validatedMissingAndEmptyNotes()

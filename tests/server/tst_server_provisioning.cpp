@@ -39,6 +39,8 @@ private Q_SLOTS:
     void theDemosNewRowsTakeKeysAfterItsOwn_data();
     void theDemosNewRowsTakeKeysAfterItsOwn();
     void theDemosPieceWorkFitsItsPayroll();
+    void theDemosDocumentsHaveLines_data();
+    void theDemosDocumentsHaveLines();
     void newerCatalogueIsRefused();
     void depotStockTable_data();
     void depotStockTable();
@@ -448,6 +450,41 @@ void TestProvisioning::theDemosPieceWorkFitsItsPayroll()
                      .toInt(),
                  0);
     }
+}
+
+// Every document the demo stores opens with lines: a header without any (goods or text lines)
+// is refused by the editors' load ("Acest document nu contine linii!!").
+void TestProvisioning::theDemosDocumentsHaveLines_data()
+{
+    QTest::addColumn<QString>("antet");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("linii");
+    QTest::addColumn<QString>("cheieLinii");
+    QTest::newRow("client documents") << "CAP_IESIRI" << "Document" << "Linii_IESIRI" << "Document";
+    QTest::newRow("supplier documents") << "CapDocInt" << "Document" << "[Linii DocInt]" << "Document";
+    QTest::newRow("currency documents") << "CapDocIntE" << "Document" << "[Linii DocIntE]" << "Document";
+    QTest::newRow("receipt notes") << "[Cap INTRARI]" << "IdDocument" << "[Linii Intrari]" << "IdDocument";
+    QTest::newRow("orders") << "CC" << "Document" << "CL" << "Document";
+    QTest::newRow("accounting notes") << "zConta_CapInregistrari" << "IdDocument" << "zContaLinii_I" << "Document";
+}
+
+void TestProvisioning::theDemosDocumentsHaveLines()
+{
+    QFETCH(QString, antet);
+    QFETCH(QString, cheie);
+    QFETCH(QString, linii);
+    QFETCH(QString, cheieLinii);
+    fixtures::ServerGol srv;
+    const server::DemoCreat demo = server::createDemo(srv.nume(), 2009);
+    server::ConexiuneFisier soc(demo.caleBaza);
+    QSqlQuery faraLinii = server::executa(
+        soc.db(), QStringLiteral("SELECT h.%1 FROM %2 h WHERE NOT EXISTS (SELECT 1 FROM %3 l WHERE l.%4 = h.%1)"
+                                 " AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = h.%1)")
+                      .arg(cheie, antet, linii, cheieLinii));
+    QStringList goale;
+    while (faraLinii.next())
+        goale << faraLinii.value(0).toString();
+    QCOMPARE(goale, QStringList());
 }
 
 // A catalogue made by a newer program is left alone on either engine: maintain stops with a

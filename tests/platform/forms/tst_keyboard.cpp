@@ -318,6 +318,28 @@ private Q_SLOTS:
         QCOMPARE(e.clicks, 1);
     }
 
+    // Two buttons with one letter (an exit and another command both on E): each press moves
+    // the focus to the next of them without pressing it, so both stay reachable by the key.
+    void sharedAcceleratorCyclesTheFocus() {
+        Ecran &e = open();
+        auto *other = new CommandButton(QStringLiteral("  &Zap"), e.cmd->parentWidget());
+        other->Move(1800, 1050, 1500, 400);
+        other->show();
+        int otherClicks = 0;
+        QObject::connect(other, &CommandButton::Click, &e, [&] { ++otherClicks; });
+        sendKey(e.txt1, vbKey::A + 25, AltMask);
+        QVERIFY(e.cmd->hasFocus());
+        sendKey(e.cmd, vbKey::A + 25, AltMask);
+        QVERIFY(other->hasFocus());
+        sendKey(other, vbKey::A + 25, AltMask);
+        QVERIFY(e.cmd->hasFocus());
+        QCOMPARE(e.clicks + otherClicks, 0);
+        sendKey(e.cmd, vbKey::A + 25, AltMask);
+        sendKey(other, vbKey::Return, 0);
+        QCOMPARE(otherClicks, 1);
+        QCOMPARE(e.clicks, 0);
+    }
+
     void buttonPressedByEnterAndSpaceUnlessLocked() {
         Ecran &e = open();
         QVERIFY(focusOn(e.cmd));
