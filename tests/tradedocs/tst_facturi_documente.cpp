@@ -761,8 +761,10 @@ void TestFacturiDocumente::stornoClient_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<QString>("text");
-    QTest::newRow("invoice") << 10 << "Acest Storno Provine din  Factura  cu Nr :  FC 10";
-    QTest::newRow("delivery note") << 6 << "Acest Storno Provine din  Avizul  cu Nr :  FC 10";
+    QTest::addColumn<double>("pretAchizitie");   // of the first goods line
+    // An invoice's reversal is a client return: its lines keep what the goods cost.
+    QTest::newRow("invoice") << 10 << "Acest Storno Provine din  Factura  cu Nr :  FC 10" << 7.0;
+    QTest::newRow("delivery note") << 6 << "Acest Storno Provine din  Avizul  cu Nr :  FC 10" << 0.0;
 }
 
 // The goods of a reversed client document come back into the depot with the number's
@@ -772,6 +774,7 @@ void TestFacturiDocumente::stornoClient()
 {
     QFETCH(int, ec);
     QFETCH(QString, text);
+    QFETCH(double, pretAchizitie);
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 5, R = 0 WHERE COD IN ('P1', 'P2')"));
     // Late in the year: the series' earlier documents of this run are dated before it.
     Facturi &f = preiaStorno(ec, QStringLiteral("FC 10"), QStringLiteral("C1"), QDate(2009, 12, 20));
@@ -782,6 +785,7 @@ void TestFacturiDocumente::stornoClient()
     QCOMPARE(linii->Element(1)->Text(), text);
     QCOMPARE(linii->Element(2)->Cantitate(), 10.0);
     QCOMPARE(linii->Element(4)->Cantitate(), 2.0);
+    QCOMPARE(linii->Element(2)->PretAchizitie(), pretAchizitie);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 15.0);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P2'")).toDouble(), 7.0);
     QVERIFY(!ModulSubrutine::Context().InModificare);
