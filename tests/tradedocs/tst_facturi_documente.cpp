@@ -7,6 +7,7 @@
 #include "tradedocs/nir.h"
 
 #include <QApplication>
+#include <QTableView>
 
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
@@ -247,6 +248,20 @@ void TestFacturiDocumente::listeProduse()
         gasite << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(6).Value().toString() +
                       QLatin1Char('/') + rs->Fields(9).Value().toString();
     QCOMPARE(gasite, randuri);
+    // Each column has its title in the list the user sees, the computed ones too.
+    platform::components::FereastraCautare popup;
+    popup.Deschide(d.sql, d.numeLista, &m->legatura(), 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0, d.valori);
+    const QAbstractItemModel *grila = popup.findChild<QTableView *>(QStringLiteral("grid"))->model();
+    QTRY_COMPARE(grila->columnCount(), 10);   // the rows come from the popup's own reader
+    QStringList titluri;
+    for (int col = 0; col < grila->columnCount(); ++col)
+        titluri << grila->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    // The popup came in front: the main window takes the keys back, as after a pick.
+    popup.Inchide();
+    aMdiAlba::instance().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&aMdiAlba::instance()));
+    QCOMPARE(titluri, (QStringList{"Cod Produs", "Denumire Produs", "Disponibil", "Stoc Curent", "Comenzi", "TVA", "Pret",
+                                   "Fel", "Valuta", "Discount"}));
 }
 
 void TestFacturiDocumente::faraListaPentruClaseleDinAvize_data()
