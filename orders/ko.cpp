@@ -443,7 +443,7 @@ void KO::cautaProdusul(const QString &filtru)
     }
     // The list's price in lei, when the list is valid on the delivery date; 0 otherwise.
     shell::DeschideCautarea(
-        QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], COALESCE(t.Pret, 0)"
+        QStringLiteral("SELECT CoduriProdus.[Cod Produs], CoduriProdus.[Denumire Produs], COALESCE(t.Pret, 0) AS Pret"
                        " FROM CoduriProdus INNER JOIN TipuriProduse ON CoduriProdus.[Tip Produs] = TipuriProduse.[Tip Produs]"
                        " LEFT JOIN (SELECT LPL.Cod AS Cod, LPL.Pret * LpVal.Curs AS Pret FROM LPL"
                        " INNER JOIN LP ON LPL.Lp = LP.Lp INNER JOIN LpVal ON LPL.Valuta = LpVal.Valuta"

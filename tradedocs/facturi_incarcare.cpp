@@ -90,18 +90,27 @@ void faLocPentru(platform::linegrids::GrilaLiniiFactura &grila, int linii)
         grila.setNrLiniiDoc(necesare);
 }
 
+// The client returns carry each line's purchase price (what the returned goods cost), as the
+// origin or the stored return had it.
+bool cuPretAchizitie(int ec) { return ec == 10 || ec == 12; }
+
+// One stored or origin line into the grid, with `cantitate` as its quantity.
+void puneRand(platform::linegrids::GrilaLiniiFactura &grila, const RandLinie &r, double cantitate, bool pretAchizitie)
+{
+    if (pretAchizitie)
+        grila.PuneLinie(r.cod, r.denumire, cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true, QString(),
+                        r.pretAchizitie);
+    else
+        grila.PuneLinie(r.cod, r.denumire, cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
+}
+
 // A document's stored lines into the grid, in one fill (one layout and one totals event).
-void puneLiniile(platform::linegrids::GrilaLiniiFactura &grila, const QList<RandLinie> &randuri, bool cuPretAchizitie)
+void puneLiniile(platform::linegrids::GrilaLiniiFactura &grila, const QList<RandLinie> &randuri, bool pretAchizitie)
 {
     const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(&grila);
     faLocPentru(grila, int(randuri.size()));
-    for (const RandLinie &r : randuri) {
-        if (cuPretAchizitie)
-            grila.PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true,
-                            QString(), r.pretAchizitie);
-        else
-            grila.PuneLinie(r.cod, r.denumire, r.cantitate, r.pret, r.discount, r.accize, r.tva, quint8(r.fel), true);
-    }
+    for (const RandLinie &r : randuri)
+        puneRand(grila, r, r.cantitate, pretAchizitie);
 }
 
 }  // namespace
@@ -282,8 +291,7 @@ void Facturi::IncarcaAviz()
         return;
     }
     c.InModificare = true;
-    const bool cuPretAchizitie = ec == 10 || ec == 12;
-    puneLiniile(*LiniiFacturi, randuri, cuPretAchizitie);
+    puneLiniile(*LiniiFacturi, randuri, cuPretAchizitie(ec));
 
     // The cost-centre rows, two per split row: the centre code, then the second code.
     shell::comert::IncarcaCentre(l, cheie, *LiniiCentre, 1);
@@ -313,9 +321,8 @@ void Facturi::IncarcaLiniiFactura()
     txtAccizeJos->setValoare(accize);
     txtTVA1->setValoare(tva);
     txtVAlTOT->setValoare(neta + tva);
-    const bool cuPretAchizitie = ec == 10 || ec == 12;
     puneLiniile(*LiniiFacturi, citesteLinii(interogareLinii(client), {c.DocumentCurent, c.DocumentCurent}),
-                cuPretAchizitie);
+                cuPretAchizitie(ec));
 }
 
 void Facturi::StergeLinii()
@@ -338,17 +345,20 @@ void Facturi::PreiaLiniileOriginii()
     const bool client = clasaClient(ec);
     const QString d = DinAviz;
     const QString linii = client ? QStringLiteral("Linii_IESIRI") : QStringLiteral("[Linii DocInt]");
+    // Only the client lines keep a purchase price.
+    const QString pretAchizitie = client ? QStringLiteral(", l.PretAchizitie") : QString();
+    const QString pretText = client ? QStringLiteral(", 0") : QString();
     QString text, sql;
     QVariantList valori{d, d};
     bool iaDinStoc = false;
     switch (EsteStorno) {
     case 1:
         text = QStringLiteral("Acesta Factura  Provine din Avizul cu Nr :  ") + d;
-        sql = QStringLiteral("SELECT Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA, Accize, 100"
-                             " FROM %1 WHERE Document = ?"
-                             " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 100 FROM [Linii_Text] WHERE Document = ?"
+        sql = QStringLiteral("SELECT Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA, Accize, 100%2"
+                             " FROM %1 l WHERE Document = ?"
+                             " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 100%3 FROM [Linii_Text] WHERE Document = ?"
                              " ORDER BY 1")
-                  .arg(linii);
+                  .arg(linii, pretAchizitie, pretText);
         break;
     case 2:
         // A reversed delivery note says so; any other reversed document is an invoice.
@@ -356,11 +366,11 @@ void Facturi::PreiaLiniileOriginii()
                ((ec == 6 || ec == 56) ? QStringLiteral(" Avizul ") : QStringLiteral(" Factura ")) +
                QStringLiteral(" cu Nr :  ") + d;
         sql = QStringLiteral("SELECT l.Crt, l.[Cod Produs], l.[Denumire Produs], l.Cantitatea, l.Pret, l.Discount, l.TVA,"
-                             " l.Accize, tp.Fel FROM %1 l, CoduriProdus p, TipuriProduse tp"
+                             " l.Accize, tp.Fel%2 FROM %1 l, CoduriProdus p, TipuriProduse tp"
                              " WHERE p.[Cod Produs] = l.[Cod Produs] AND p.[Tip Produs] = tp.[Tip Produs] AND l.Document = ?"
-                             " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 8 FROM [Linii_Text] WHERE Document = ?"
+                             " UNION ALL SELECT Crt, Text, ';', 3, 4, 5, 6, 7, 8%3 FROM [Linii_Text] WHERE Document = ?"
                              " ORDER BY 1")
-                  .arg(linii);
+                  .arg(linii, pretAchizitie, pretText);
         iaDinStoc = ec == 56 || ec == 60;
         break;
     case 3:
@@ -415,8 +425,7 @@ void Facturi::PreiaLiniileOriginii()
             continue;
         }
         if (acordate.at(i) > 0)
-            LiniiFacturi->PuneLinie(r.cod, r.denumire, acordate.at(i), r.pret, r.discount, r.accize, r.tva, quint8(r.fel),
-                                    true);
+            puneRand(*LiniiFacturi, r, acordate.at(i), cuPretAchizitie(ec));
         const double valoare = platform::linegrids::ColectieRanduri::ValoareNeta(r.cantitate, r.pret, r.discount);
         accize += r.cantitate * r.accize;
         neta += valoare;

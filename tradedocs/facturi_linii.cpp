@@ -202,7 +202,9 @@ void Facturi::CautareProdus(const QString &Filtru)
                                                       " coalesce(s.C, 0) AS Comenzi")
                                            .arg(Disponibil)
                                      : QStringLiteral("0 AS [Disponibil], 0 AS [Stoc Curent], 0 AS Comenzi");
-    QString sql = QStringLiteral("SELECT p.[Cod Produs], p.[Denumire Produs], %1, p.TVA, %2 AS Pret, tp.Fel, 'Lei', %3"
+    // Every column named, so that the list shows a title over each.
+    QString sql = QStringLiteral("SELECT p.[Cod Produs], p.[Denumire Produs], %1, p.TVA, %2 AS Pret, tp.Fel,"
+                                 " 'Lei' AS Valuta, %3 AS Discount"
                                  " FROM CoduriProdus p INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs]")
                       .arg(stoc, pret, discount);
     if (lista->stoc)

@@ -7,6 +7,7 @@
 #include "tradedocs/nir.h"
 
 #include <QApplication>
+#include <QTableView>
 
 using namespace tradedocstest;
 using platform::components::FakeFereastraCautare;
@@ -247,6 +248,20 @@ void TestFacturiDocumente::listeProduse()
         gasite << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(6).Value().toString() +
                       QLatin1Char('/') + rs->Fields(9).Value().toString();
     QCOMPARE(gasite, randuri);
+    // Each column has its title in the list the user sees, the computed ones too.
+    platform::components::FereastraCautare popup;
+    popup.Deschide(d.sql, d.numeLista, &m->legatura(), 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0, d.valori);
+    const QAbstractItemModel *grila = popup.findChild<QTableView *>(QStringLiteral("grid"))->model();
+    QTRY_COMPARE(grila->columnCount(), 10);   // the rows come from the popup's own reader
+    QStringList titluri;
+    for (int col = 0; col < grila->columnCount(); ++col)
+        titluri << grila->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    // The popup came in front: the main window takes the keys back, as after a pick.
+    popup.Inchide();
+    aMdiAlba::instance().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&aMdiAlba::instance()));
+    QCOMPARE(titluri, (QStringList{"Cod Produs", "Denumire Produs", "Disponibil", "Stoc Curent", "Comenzi", "TVA", "Pret",
+                                   "Fel", "Valuta", "Discount"}));
 }
 
 void TestFacturiDocumente::faraListaPentruClaseleDinAvize_data()
@@ -761,8 +776,10 @@ void TestFacturiDocumente::stornoClient_data()
 {
     QTest::addColumn<int>("ec");
     QTest::addColumn<QString>("text");
-    QTest::newRow("invoice") << 10 << "Acest Storno Provine din  Factura  cu Nr :  FC 10";
-    QTest::newRow("delivery note") << 6 << "Acest Storno Provine din  Avizul  cu Nr :  FC 10";
+    QTest::addColumn<double>("pretAchizitie");   // of the first goods line
+    // An invoice's reversal is a client return: its lines keep what the goods cost.
+    QTest::newRow("invoice") << 10 << "Acest Storno Provine din  Factura  cu Nr :  FC 10" << 7.0;
+    QTest::newRow("delivery note") << 6 << "Acest Storno Provine din  Avizul  cu Nr :  FC 10" << 0.0;
 }
 
 // The goods of a reversed client document come back into the depot with the number's
@@ -772,6 +789,7 @@ void TestFacturiDocumente::stornoClient()
 {
     QFETCH(int, ec);
     QFETCH(QString, text);
+    QFETCH(double, pretAchizitie);
     m->executa(QStringLiteral("UPDATE [1] SET Stoc = 5, R = 0 WHERE COD IN ('P1', 'P2')"));
     // Late in the year: the series' earlier documents of this run are dated before it.
     Facturi &f = preiaStorno(ec, QStringLiteral("FC 10"), QStringLiteral("C1"), QDate(2009, 12, 20));
@@ -782,6 +800,7 @@ void TestFacturiDocumente::stornoClient()
     QCOMPARE(linii->Element(1)->Text(), text);
     QCOMPARE(linii->Element(2)->Cantitate(), 10.0);
     QCOMPARE(linii->Element(4)->Cantitate(), 2.0);
+    QCOMPARE(linii->Element(2)->PretAchizitie(), pretAchizitie);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 15.0);
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P2'")).toDouble(), 7.0);
     QVERIFY(!ModulSubrutine::Context().InModificare);

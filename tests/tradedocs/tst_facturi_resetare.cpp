@@ -44,6 +44,14 @@ void TestFacturiResetare::incepe(Facturi &f, int ec, int numar)
     f.txtVAlNet->setValoare(10);
     f.txtTVA1->setValoare(1.9);
     f.txtVAlTOT->setValoare(11.9);
+    f.txtAccizeJos->setValoare(3);
+    f.txtCodFiscal->setCaption(QStringLiteral("RO1"));
+    f.txtCredit->setValoare(1000);
+    // The closing data typed in the transport frame, which the foot labels repeat, and a line's
+    // cost-centre split.
+    for (int i = 1; i <= 8; ++i)
+        (*f.txt)(i)->setText(QStringLiteral("camp %1").arg(i));
+    f.liniiCentre().Adauga(1, QString(), QStringLiteral("CC1"), QStringLiteral("Centru"), 1, 10, 0, 0, 1, 1, QString());
 }
 
 void TestFacturiResetare::caProaspat_data()
@@ -135,6 +143,7 @@ void TestFacturiResetare::caProaspat()
     QCOMPARE(focus(), focusProaspat);
     QCOMPARE(culoare(f.LiniiFacturi->vedere()->viewport(), QPalette::Base), fondLinii);
     QVERIFY(!f.LiniiFacturi->vizualizeaza());
+    QCOMPARE(f.liniiCentre().NumarElemente(), 0);
     const QString d = deosebiri(proaspat, stareaControalelor(f.host(), true));
     QVERIFY2(d.isEmpty(), qPrintable(d));
 }
