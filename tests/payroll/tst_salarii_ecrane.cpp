@@ -700,10 +700,20 @@ void TestSalariiEcrane::cardSaveAndLoad()
     // touching it leaves the row's date empty; a date the user sets is written.
     legatura().Execute(QStringLiteral("UPDATE sal_pers SET LaData = NULL, DataC = NULL WHERE Cod = 'E7'"));
     c.PreiaCampuri(lista, QStringLiteral("E7"));
+    // "Inactiv" from the keyboard: Alt+T ticks it only while the card is edited, and the focus
+    // stays in its field.
+    QCOMPARE(c.chk->Value(), 1);
+    QTest::keyClick(focus(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(c.chk->Value(), 1);
     c.cmdAction_Click(1);
     QCOMPARE(c.ModFisa, masterdata::Mod::Modificare);
+    QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
+    QTest::keyClick(focus(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(c.chk->Value(), 0);
+    QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
     (*c.Data)(4)->setValue(QDate(2020, 5, 6));
     c.cmdAccepta_Click();
+    QCOMPARE(scalar(QStringLiteral("SELECT Inactiv FROM sal_pers WHERE Cod = 'E7'")).toInt(), 0);
     QVERIFY(scalar(QStringLiteral("SELECT LaData FROM sal_pers WHERE Cod = 'E7'")).isNull());
     QCOMPARE(scalar(QStringLiteral("SELECT DataC FROM sal_pers WHERE Cod = 'E7'")).toString(), QStringLiteral("2020-05-06"));
     QCOMPARE(scalar(QStringLiteral("SELECT DataAngajarii FROM sal_pers WHERE Cod = 'E7'")).toString(),
