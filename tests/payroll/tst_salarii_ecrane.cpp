@@ -509,6 +509,15 @@ void TestSalariiEcrane::editChecks()
     QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
     legatura().Execute(QStringLiteral("DELETE FROM sal_para"));
 
+    // Validated by another computer while the row was being typed: refused as it is written.
+    QVERIFY(w.Grid->editCell(a1, 6, 10));
+    legatura().Execute(QStringLiteral("INSERT INTO sal_para (T, Luna, Grupa, V) VALUES (3, 'Martie', 'TESA', 1)"));
+    QVERIFY(!w.Grid->leaveRow());
+    QCOMPARE(mesaj().last().text, QStringLiteral("Perioada validata nu se pot face modificari !"));
+    QCOMPARE(scalar(QStringLiteral("SELECT OreLucrate FROM sal_sal WHERE Cod = 'A1' AND T = 3")).toDouble(), 88.0);
+    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
+    legatura().Execute(QStringLiteral("DELETE FROM sal_para"));
+
     // The sick-leave editor writes the row and recomputes it.
     w.Grid->setRow(a1);
     w.cmdAction_Click(2);
