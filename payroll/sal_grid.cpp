@@ -735,26 +735,34 @@ void sal_Grid::CM_FaUnload()
 void sal_Grid::Grid_BeforeColEdit(int column, bool &Cancel)
 {
     (void)column;
-    try {
-        auto rs = aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("SELECT 1 FROM sal_para WHERE Luna = ? AND Grupa = ? AND V <> 0 LIMIT 1"),
-            {Grid->Value(2), Grid->Value(47)});
-        if (!rs->Eof()) {
-            mesaj(QStringLiteral("Perioada validata nu se pot face modificari !"), 64, 0, QStringLiteral("Perioada Validata"));
-            Cancel = true;
-        }
-    } catch (const platform::Eroare &e) {
-        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+    if (editareRefuzata(Grid->Value(2), Grid->Value(47)))
         Cancel = true;
-    }
 }
 
 void sal_Grid::Grid_BeforeUpdate(bool &Cancel)
 {
-    (void)Cancel;
     // The recordset stands on the row being written.
     codEditat_ = rsSalarii->Fields(QStringLiteral("Cod")).Value().toString();
     lunaEditata_ = rsSalarii->Fields(QStringLiteral("T")).Value().toInt();
+    // Asked again as the row is written: another computer may have validated the month while
+    // the row was being typed, and a validated month takes no change.
+    if (editareRefuzata(rsSalarii->Fields(QStringLiteral("Luna")).Value(),
+                        rsSalarii->Fields(QStringLiteral("GrupaMunca")).Value()))
+        Cancel = true;
+}
+
+bool sal_Grid::editareRefuzata(const QVariant &luna, const QVariant &grupa)
+{
+    try {
+        auto rs = aMdiAlba::instance().Legatura().Execute(
+            QStringLiteral("SELECT 1 FROM sal_para WHERE Luna = ? AND Grupa = ? AND V <> 0 LIMIT 1"), {luna, grupa});
+        if (rs->Eof())
+            return false;
+        mesaj(QStringLiteral("Perioada validata nu se pot face modificari !"), 64, 0, QStringLiteral("Perioada Validata"));
+    } catch (const platform::Eroare &e) {
+        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+    }
+    return true;
 }
 
 void sal_Grid::Grid_AfterUpdate()

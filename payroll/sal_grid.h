@@ -105,6 +105,8 @@ private:
     void cmdAction_KeyDown(int Index, int &KeyCode, int Shift);
     void Grid_BeforeColEdit(int column, bool &Cancel);
     void Grid_BeforeUpdate(bool &Cancel);
+    // True, after its message, when the month and work group are validated (or the check fails).
+    bool editareRefuzata(const QVariant &luna, const QVariant &grupa);
     void Grid_AfterUpdate();
 
     shell::InterogareAsincrona lista_;

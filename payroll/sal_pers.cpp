@@ -115,7 +115,11 @@ void Sal_pers::construireCampuri(QWidget *host)
     txtCodProdus->Move(1100, 120, 2000, 315);
     chk = new CheckBox(fraSus);
     chk->setObjectName(QStringLiteral("chk"));
-    chk->setText(QStringLiteral("Inactiv"));
+    // "Inactiv" stands outside the field flow, which goes from the code to "Nume:": Alt+T
+    // ticks it from any field (an employee who leaves is marked from the keyboard too), and the
+    // focus stays where it was, so the flow is unchanged.
+    chk->setText(QStringLiteral("Inac&tiv"));
+    chk->setFocusPolicy(Qt::ClickFocus);
     chk->Move(3600, 120, 1500, 315);
 
     // Page 1: personal data. Two columns.

@@ -136,7 +136,10 @@ void recalculeaza(const Sql &sql, int an, const QString &cod, int t)
     const double si = n(1);
     const double ore = n(15) * zile;
     const double h = ore != 0 ? si / ore : 0;
-    const double realizat = rotunjeste(h * n(2));
+    // No norm hours (no working time on the card, or the employee no longer listed): nothing to
+    // prorate by, so the salary earned stays the contractual one, as the calculation wrote it;
+    // an edit of another column never takes it to nothing.
+    const double realizat = ore != 0 ? rotunjeste(h * n(2)) : si;
     const double sn = rotunjeste(h * n(3) * c.noapte / 100);
     const double sos = rotunjeste(h * n(4) * c.oreSup / 100);
     const double indCO = zile != 0 ? rotunjeste(n(5) * si / zile) : 0;

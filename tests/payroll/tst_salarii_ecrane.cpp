@@ -509,6 +509,15 @@ void TestSalariiEcrane::editChecks()
     QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
     legatura().Execute(QStringLiteral("DELETE FROM sal_para"));
 
+    // Validated by another computer while the row was being typed: refused as it is written.
+    QVERIFY(w.Grid->editCell(a1, 6, 10));
+    legatura().Execute(QStringLiteral("INSERT INTO sal_para (T, Luna, Grupa, V) VALUES (3, 'Martie', 'TESA', 1)"));
+    QVERIFY(!w.Grid->leaveRow());
+    QCOMPARE(mesaj().last().text, QStringLiteral("Perioada validata nu se pot face modificari !"));
+    QCOMPARE(scalar(QStringLiteral("SELECT OreLucrate FROM sal_sal WHERE Cod = 'A1' AND T = 3")).toDouble(), 88.0);
+    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
+    legatura().Execute(QStringLiteral("DELETE FROM sal_para"));
+
     // The sick-leave editor writes the row and recomputes it.
     w.Grid->setRow(a1);
     w.cmdAction_Click(2);
@@ -700,10 +709,20 @@ void TestSalariiEcrane::cardSaveAndLoad()
     // touching it leaves the row's date empty; a date the user sets is written.
     legatura().Execute(QStringLiteral("UPDATE sal_pers SET LaData = NULL, DataC = NULL WHERE Cod = 'E7'"));
     c.PreiaCampuri(lista, QStringLiteral("E7"));
+    // "Inactiv" from the keyboard: Alt+T ticks it only while the card is edited, and the focus
+    // stays in its field.
+    QCOMPARE(c.chk->Value(), 1);
+    QTest::keyClick(focus(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(c.chk->Value(), 1);
     c.cmdAction_Click(1);
     QCOMPARE(c.ModFisa, masterdata::Mod::Modificare);
+    QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
+    QTest::keyClick(focus(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(c.chk->Value(), 0);
+    QCOMPARE(focus(), static_cast<QWidget *>((*c.txt)(0)));
     (*c.Data)(4)->setValue(QDate(2020, 5, 6));
     c.cmdAccepta_Click();
+    QCOMPARE(scalar(QStringLiteral("SELECT Inactiv FROM sal_pers WHERE Cod = 'E7'")).toInt(), 0);
     QVERIFY(scalar(QStringLiteral("SELECT LaData FROM sal_pers WHERE Cod = 'E7'")).isNull());
     QCOMPARE(scalar(QStringLiteral("SELECT DataC FROM sal_pers WHERE Cod = 'E7'")).toString(), QStringLiteral("2020-05-06"));
     QCOMPARE(scalar(QStringLiteral("SELECT DataAngajarii FROM sal_pers WHERE Cod = 'E7'")).toString(),

@@ -246,6 +246,14 @@ void TestSalarii::recomputesAnEditedRow()
     QCOMPARE(rs->Fields(1).Value().toDouble(), 45.0);
     QCOMPARE(rs->Fields(2).Value().toDouble(), 364.0);
     QCOMPARE(rs->Fields(3).Value().toDouble(), 251.0);   // 2509 x 10 % = 250.9
+    // Without norm hours (working time 0 on the card, or the employee gone from the list) an
+    // edit of the incentives keeps the salary earned the calculation gave.
+    for (const char *sql : {"UPDATE sal_pers SET Timp = 0 WHERE Cod = 'A2'", "DELETE FROM sal_pers WHERE Cod = 'A2'"}) {
+        l_->Execute(QString::fromLatin1(sql));
+        l_->Execute(QStringLiteral("UPDATE sal_sal SET Stimulente = 50 WHERE Cod = 'A2'"));
+        apel(*l_, QStringLiteral("sal_modi"), {QStringLiteral("A2"), 1});
+        QCOMPARE(scalar(*l_, QStringLiteral("SELECT SalariuRealizat FROM sal_sal WHERE Cod = 'A2'")).toDouble(), 2205.0);
+    }
     // A validated month and group is left alone.
     apel(*l_, QStringLiteral("sal_vali"), {1});
     l_->Execute(QStringLiteral("UPDATE sal_sal SET OreLucrate = 176 WHERE Cod = 'A1'"));
