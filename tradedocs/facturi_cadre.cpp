@@ -210,9 +210,10 @@ void Facturi::pasTransport(int Index, int &KeyCode, int Shift)
             KeyCode = 0;
             cautaFacturaServicii();
         } else if (Index == 1) {
-            // The count is checked with its date on the way out of the pair.
+            // The count is checked with its date on the way out of the pair. A return of an
+            // advance has no such pair: its date box is shut and the box shows the payment term.
             bool refuz = false;
-            if (avans(ModulSubrutine::Context().EcCurent))
+            if (avans(ModulSubrutine::Context().EcCurent) && DataInv->isEnabled())
                 DataInv_Validate(refuz);
             if (refuz)
                 KeyCode = 0;

@@ -923,9 +923,12 @@ void FereastraCautare::spread()
 {
     if (!alocare_)
         return;
-    for (int r = 0; r < rowCount(); ++r)
+    // Only the documents the list shows take the amount: a filter narrowed to one document
+    // must not hand the amount to the older ones it hides. Hidden rows keep what they hold.
+    const QList<int> randuri = visibleRows();
+    for (int r : randuri)
         model_->puneSuma(r, 0.0);
-    for (int r = 0; r < rowCount(); ++r)
+    for (int r : randuri)
         setAllocatedAmount(r, suma_);
     updateSummary();
 }

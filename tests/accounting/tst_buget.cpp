@@ -30,6 +30,7 @@ private Q_SLOTS:
     void filters();
     void emptyResult();
     void editIsWrittenBack();
+    void figureTypedIsWrittenByTheAccessKey();
     void secondWriteOfAChangedRowIsRefused();
     void tabGoesThroughTheScreenInOrder();
 
@@ -176,6 +177,36 @@ void TestBuget::editIsWrittenBack()
     QCOMPARE(total(1), 1.0);
     filtreaza(0, 1, QStringLiteral("6A"));
     QCOMPARE(total(1), 500.0);
+}
+
+// A figure typed in a cell and followed straight by Alt+A (or Alt+E) is written: the access key
+// clicks the button while the cell still holds the figure.
+void TestBuget::figureTypedIsWrittenByTheAccessKey()
+{
+    Buget &f = deschide();
+    f.host()->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.host()->window()));
+    filtreaza(0, 1, QStringLiteral("6A"));
+    auto rs = f.ListaBugete();
+    rs->MoveFirst();
+    const int id = rs->Fields(0).Value().toInt();
+    f.jBuget->setFocus();
+    // Past the two group rows to the month's row, then over to "Buget Vanzari".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    // The first digit opens the cell's editor, which takes the others.
+    for (const char c : {'3', '2', '1'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    const auto v = [&] {
+        return client_->legatura().Execute(QStringLiteral("SELECT V FROM yCB WHERE Idcb = ?"), {id})->Fields(0).Value().toDouble();
+    };
+    QTRY_COMPARE(aMdiAlba::instance().CeAsincron, 5);
+    QCOMPARE(v(), 321.0);
+    client_->legatura().deliverCompletions();
+    QCOMPARE(total(1), 321.0);
 }
 
 void TestBuget::secondWriteOfAChangedRowIsRefused()

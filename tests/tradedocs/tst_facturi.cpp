@@ -38,6 +38,7 @@ private Q_SLOTS:
     void dataPlatiiInainteaDocumentului();
     void rateSiExercitii();
     void exercitiiCorectateDinCadru();
+    void returAvansTreceDeTermen();
     void primaRataTastata();
     void serieRefuzata_data();
     void serieRefuzata();
@@ -482,6 +483,26 @@ void TestFacturi::exercitiiCorectateDinCadru()
     dinData(vbKey::Tab);
     QCOMPARE(m->ultimulMesaj(), QStringLiteral("Nr De Exercitii Invalid!!"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(a.DataInv));
+}
+
+// The return of an advance shows the payment term in the count's box, its date box shut: the
+// keys go on to the buttons whatever the term, where the advance itself would be refused.
+void TestFacturi::returAvansTreceDeTermen()
+{
+    for (const int ec : {76, 86}) {
+        Facturi &r = m->deschide(ec);
+        r.host()->show();
+        QVERIFY(QTest::qWaitForWindowActive(r.host()->window()));
+        QVERIFY(!r.DataInv->isEnabled());
+        ModulSubrutine::Context().DataDocCurent = QDate(2009, 3, 1);
+        r.frmTrans->show();
+        (*r.txt)(1)->setText(QStringLiteral("0"));
+        (*r.txt)(1)->SetFocus();
+        m->mesaj().clear();
+        apasa([&](int &k, int s) { r.txt_KeyDown(1, k, s); }, vbKey::Tab);
+        QVERIFY2(m->mesaj().calls().isEmpty(), qPrintable(QString::number(ec)));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(r.txtX));
+    }
 }
 
 // The first instalment date typed over the shown one and entered: the check and the count of

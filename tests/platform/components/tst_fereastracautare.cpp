@@ -101,6 +101,7 @@ private Q_SLOTS:
     void textTypedInTheRowsNarrowsThem();
     void failingStatement();
     void allocation();
+    void spreadOverTheShownDocuments();
     void allocationLimits_data();
     void allocationLimits();
     void allocationWithoutItsColumns();
@@ -366,6 +367,22 @@ void TestFereastraCautare::allocation()
     QCOMPARE(rest->CursDocumentAlocat, 1.0);
     QCOMPARE(rest->DataDocumentAlocat, QDate(2009, 3, 10));
     QCOMPARE(rest->EcDocumentAlocat, 111);
+}
+
+// F5 with the list narrowed to one document gives the amount to that document, not to the
+// older ones the filter hides; a hidden row keeps what was typed on it.
+void TestFereastraCautare::spreadOverTheShownDocuments()
+{
+    popup_->Deschide(Documente, QStringLiteral("Alocare Retur Client"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr,
+                     100, 1, QDate(2009, 3, 10), 10);
+    popup_->setAllocatedAmount(1, 15);
+    auto *filtru = popup_->findChild<QLineEdit *>(QStringLiteral("txtFiltru"));
+    popup_->setFilterText(QStringLiteral("FC 3"));
+    QCOMPARE(popup_->visibleRows(), QList<int>{2});
+    QTest::keyClick(filtru, Qt::Key_F5);
+    QCOMPARE(popup_->allocatedAmount(0), 0.0);
+    QCOMPARE(popup_->allocatedAmount(1), 15.0);
+    QCOMPARE(popup_->allocatedAmount(2), 80.0);
 }
 
 // A row's amount stays between 0 and its open amount, and the total within the amount to
