@@ -178,11 +178,14 @@ void OSInventar::Incarca()
         Bar->setMin(0);
         Bar->setValue(0);
         Bar->setMax(rs->RecordCount() + 100);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const double scriptic = rs->Fields(2).Value().toDouble();
-            LiniiInv->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(), scriptic,
-                                rs->Fields(4).Value().toDouble(), scriptic + rs->Fields(3).Value().toDouble());
-            Bar->setValue(Bar->Value() + 1);
+        {
+            const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiInv);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const double scriptic = rs->Fields(2).Value().toDouble();
+                LiniiInv->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(), scriptic,
+                                    rs->Fields(4).Value().toDouble(), scriptic + rs->Fields(3).Value().toDouble());
+                Bar->setValue(Bar->Value() + 1);
+            }
         }
         LiniiInv->IncheieIncarcarea();
         LiniiInv->IncheieIncarcarea();

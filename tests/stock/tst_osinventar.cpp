@@ -20,6 +20,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 
 using platform::linegrids::LineGridDriver;
@@ -404,7 +405,10 @@ void TestOSInventar::totaluri()
     if (redeschidere)
         e.Load();
     e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    // The whole list is summed once, not once a line (a depot of 100,000 products).
+    QSignalSpy sume(e.LiniiInv, &platform::linegrids::GrilaLiniiNumarare::Totaluri);
     e.Accepta();
+    QCOMPARE(sume.count(), 1);
     QCOMPARE(e.DataInv->text(), redeschidere ? QStringLiteral("01/01/2009") : QStringLiteral("01/03/2009"));
     LineGridDriver d(*e.LiniiInv);
     d.setPrice(1, faptic);
