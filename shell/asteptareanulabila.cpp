@@ -58,7 +58,12 @@ platform::Eroare AsteptareAnulabila::Anulare()
                             QStringLiteral("Velmora"));
 }
 
-bool AsteptareAnulabila::esteAnulare(const platform::Eroare &e) { return e.Numar == platform::err::OperatieAnulata; }
+// Only the user's stop of this wait: a lock wait given up or a statement cancelled by the engine
+// is a failure its caller reports.
+bool AsteptareAnulabila::esteAnulare(const platform::Eroare &e)
+{
+    return e.Numar == platform::err::OperatieAnulata && e.Sursa == Anulare().Sursa;
+}
 
 AnulareInComenzi::AnulareInComenzi(platform::db::Legatura &legatura, AsteptareAnulabila &asteptare)
     : legatura_(legatura), asteptare_(asteptare)
