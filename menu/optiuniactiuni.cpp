@@ -24,6 +24,7 @@
 #include "platform/reports/raportmeniu.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
@@ -144,15 +145,22 @@ void recalculeazaStocuri(frmBackground &meniu, const QString &cod)
     asteapta->setVisible(true);
     meniu.Refresh();   // shown before the long call blocks the window
     try {
+        // On a large company this runs for minutes: the frame stays painted and Escape or
+        // "Renunta" stops it, the recomputation rolling back whole.
+        shell::AsteptareAnulabila asteptare(asteapta, nullptr);
+        shell::AnulareInComenzi anulare(main.Legatura(), asteptare);
         platform::db::Comanda comanda(&main.Legatura());
         comanda.setCommandType(platform::db::adCmdText);
         comanda.setCommandTimeout(0);
         comanda.setCommandText(stocuri ? QStringLiteral("exec RecalculeazaStocuri 1")
                                        : QStringLiteral("exec RecalculeazaStocuri 0"));
         comanda.Execute();
-    } catch (const platform::Eroare &) {
+    } catch (const platform::Eroare &e) {
         asteapta->setVisible(false);
-        throw;
+        if (!shell::AsteptareAnulabila::esteAnulare(e))
+            throw;
+        main.setEnabled(true);   // stopped by the user: the stocks are as they were
+        return;
     }
     asteapta->setVisible(false);
     mesajSucces();

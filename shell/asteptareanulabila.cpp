@@ -40,7 +40,9 @@ AsteptareAnulabila::~AsteptareAnulabila()
 
 bool AsteptareAnulabila::continua(int facute, int total)
 {
-    if (bara_) {
+    if (total <= 0) {
+        // nothing counted: only the events
+    } else if (bara_) {
         bara_->setMax(total);
         bara_->setValue(facute);
     } else if (eticheta_) {
@@ -56,7 +58,29 @@ platform::Eroare AsteptareAnulabila::Anulare()
                             QStringLiteral("Velmora"));
 }
 
-bool AsteptareAnulabila::esteAnulare(const platform::Eroare &e) { return e.Numar == platform::err::OperatieAnulata; }
+// Only the user's stop of this wait: a lock wait given up or a statement cancelled by the engine
+// is a failure its caller reports.
+bool AsteptareAnulabila::esteAnulare(const platform::Eroare &e)
+{
+    return e.Numar == platform::err::OperatieAnulata && e.Sursa == Anulare().Sursa;
+}
+
+AnulareInComenzi::AnulareInComenzi(platform::db::Legatura &legatura, AsteptareAnulabila &asteptare)
+    : legatura_(legatura), asteptare_(asteptare)
+{
+    legatura_.addStatementObserver(this);
+}
+
+AnulareInComenzi::~AnulareInComenzi() { legatura_.removeStatementObserver(this); }
+
+void AnulareInComenzi::beforeStatement(const QString &, const QVariantList &)
+{
+    if (ultimaTura_.isValid() && ultimaTura_.elapsed() < 100)
+        return;
+    ultimaTura_.restart();
+    if (!asteptare_.continua(0, 0))
+        throw AsteptareAnulabila::Anulare();
+}
 
 bool AsteptareAnulabila::eventFilter(QObject *obiect, QEvent *eveniment)
 {

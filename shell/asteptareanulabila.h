@@ -6,7 +6,10 @@
 // repaints and sees the cancel), and the answer is false once the user cancelled; the work then
 // ends without writing anything (it throws Anulare, its transaction rolls back).
 // While it lives, every other key and click is held back, so nothing else starts meanwhile.
+#include "platform/db/legatura.h"
 #include "platform/os/eroare.h"
+
+#include <QElapsedTimer>
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +51,25 @@ private:
     QString textEticheta_;
     QPointer<QPushButton> buton_;
     bool anulata_ = false;
+};
+
+// Work handed to the server in one call (a stored procedure) tells nothing of how far it got.
+// While this lives, each statement that call runs on `legatura` first gives the wait a turn (at
+// most every tenth of a second), so the frame repaints and sees the cancel; once cancelled, the
+// statement fails with Anulare and the call rolls back whole.
+class AnulareInComenzi : public platform::db::StatementObserver {
+public:
+    AnulareInComenzi(platform::db::Legatura &legatura, AsteptareAnulabila &asteptare);
+    ~AnulareInComenzi() override;
+    AnulareInComenzi(const AnulareInComenzi &) = delete;
+    AnulareInComenzi &operator=(const AnulareInComenzi &) = delete;
+
+    void beforeStatement(const QString &sql, const QVariantList &values) override;
+
+private:
+    platform::db::Legatura &legatura_;
+    AsteptareAnulabila &asteptare_;
+    QElapsedTimer ultimaTura_;
 };
 
 }  // namespace shell

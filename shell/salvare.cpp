@@ -6,6 +6,7 @@
 #include "platform/forms/forma.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
@@ -159,6 +160,10 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
         icon = r.icon;
         titlu = r.titlu;
     } catch (const platform::Eroare &e) {
+        if (AsteptareAnulabila::esteAnulare(e)) {
+            incheie();   // stopped by the user: nothing stored, nothing to say
+            return false;
+        }
         text = e.Descriere;
     }
     esueaza(text, icon, titlu);

@@ -616,13 +616,16 @@ void OsBonConsum::IncarcaAviz()
             inchide();
             return;
         }
-        for (; !linii->Eof(); linii->MoveNext()) {
-            const QString cod = linii->Fields(1).Value().toString();
-            if (cod.isEmpty())
-                LiniiBon->PuneLinie(linii->Fields(5).Value().toString(), QStringLiteral(";"), 0, 0, true);
-            else
-                LiniiBon->PuneLinie(cod, linii->Fields(2).Value().toString(), linii->Fields(3).Value().toDouble(),
-                                    linii->Fields(4).Value().toDouble(), true);
+        {
+            const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiBon);
+            for (; !linii->Eof(); linii->MoveNext()) {
+                const QString cod = linii->Fields(1).Value().toString();
+                if (cod.isEmpty())
+                    LiniiBon->PuneLinie(linii->Fields(5).Value().toString(), QStringLiteral(";"), 0, 0, true);
+                else
+                    LiniiBon->PuneLinie(cod, linii->Fields(2).Value().toString(), linii->Fields(3).Value().toDouble(),
+                                        linii->Fields(4).Value().toDouble(), true);
+            }
         }
         // A series-numbered key is the series, a blank and the number: its paper sets the limit.
         int limita = 200;

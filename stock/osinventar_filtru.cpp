@@ -262,9 +262,13 @@ void OSInventar::Accepta()
     }
     Bar->setMin(0);
     Bar->setMax(linii.size() + 100);
-    for (const LinieStocScriptic &l : linii) {
-        LiniiInv->PuneLinie(l.cod, l.denumire, l.stoc, l.pret, l.stoc);
-        Bar->setValue(Bar->Value() + 1);
+    {
+        // One layout and one totals event for the whole depot, not one per line.
+        const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiInv);
+        for (const LinieStocScriptic &l : linii) {
+            LiniiInv->PuneLinie(l.cod, l.denumire, l.stoc, l.pret, l.stoc);
+            Bar->setValue(Bar->Value() + 1);
+        }
     }
     arataAsteptarea(false);
     LiniiInv->IncheieIncarcarea();

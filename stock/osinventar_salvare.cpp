@@ -13,6 +13,7 @@
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "shell/stoc.h"
@@ -76,7 +77,12 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
                                 lblPlus->Valoare(), lblMinus->Valoare(), s.cheie});
             s.legatura.Execute(QStringLiteral("DELETE FROM LiniiInv WHERE Document = ?"), {s.cheie});
         }
+        // A depot's whole list is many rows: the save shows how far it got in Bar, and Escape or
+        // "Renunta" stops it, the whole document rolling back.
+        shell::AsteptareAnulabila asteptare(frmAsteapta, Bar);
         for (int i = 1; i <= n; ++i) {
+            if ((i % 200 == 0 || i == n) && !asteptare.continua(i, n))
+                throw shell::AsteptareAnulabila::Anulare();
             const auto *r = linii->Element(i);
             s.legatura.Execute(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
                                               " [Stoc Scriptic], Crt, Diferente) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -178,11 +184,14 @@ void OSInventar::Incarca()
         Bar->setMin(0);
         Bar->setValue(0);
         Bar->setMax(rs->RecordCount() + 100);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const double scriptic = rs->Fields(2).Value().toDouble();
-            LiniiInv->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(), scriptic,
-                                rs->Fields(4).Value().toDouble(), scriptic + rs->Fields(3).Value().toDouble());
-            Bar->setValue(Bar->Value() + 1);
+        {
+            const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiInv);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const double scriptic = rs->Fields(2).Value().toDouble();
+                LiniiInv->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(), scriptic,
+                                    rs->Fields(4).Value().toDouble(), scriptic + rs->Fields(3).Value().toDouble());
+                Bar->setValue(Bar->Value() + 1);
+            }
         }
         LiniiInv->IncheieIncarcarea();
         LiniiInv->IncheieIncarcarea();

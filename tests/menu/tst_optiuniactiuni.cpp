@@ -21,6 +21,9 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QDate>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
 
 using namespace menutest;
 using platform::reports::Omitted;
@@ -52,6 +55,20 @@ public:
     }
     bool vizibil = false;
     QString text;
+};
+
+// The user's Escape once the recomputation has written depot 1's stock: pressed then, it is
+// seen at the wait's next turn, a tenth of a second on.
+class EscapeDupa : public platform::db::StatementObserver {
+public:
+    void afterStatement(const QString &sql, const QVariantList &, long, const platform::Eroare *) override {
+        if (apasat || !sql.startsWith(QStringLiteral("UPDATE [1]")))
+            return;
+        apasat = true;
+        QCoreApplication::postEvent(&main(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QThread::msleep(150);
+    }
+    bool apasat = false;
 };
 
 QString prefix() { return QStringLiteral("ALFA_2009.dbo."); }
@@ -240,6 +257,34 @@ private Q_SLOTS:
         QCOMPARE(mediu->mesaj->last().icon, 64);
         QCOMPARE(mediu->mesaj->last().title, QStringLiteral("Succes"));
         QVERIFY(main().Enabled());
+        mediu->mesaj->setDefaultAnswer(platform::components::CutieMesaj::OK);
+    }
+
+    // Escape in the middle stops it: what it wrote rolls back, nothing is said, the menu is
+    // usable; run again to its end, it writes the stock the documents give.
+    void stockRecomputationCancelled() {
+        mediu->mesaj->setDefaultAnswer(platform::components::CutieMesaj::Da);
+        legatura().Execute(QStringLiteral("UPDATE [1] SET Stoc = 99"));
+        auto stocuri = [this] {
+            auto rs = legatura().Execute(QStringLiteral("SELECT sum(Stoc), count(*) FROM [1]"));
+            return rs->Fields(0).Value().toString() + QLatin1Char('/') + rs->Fields(1).Value().toString();
+        };
+        const QString inainte = stocuri();
+        const int mesaje = mediu->mesaj->calls().size();
+        EscapeDupa escape;
+        legatura().addStatementObserver(&escape);
+        meniu().ExecutaOptiunea(QStringLiteral("352"));
+        legatura().removeStatementObserver(&escape);
+        QVERIFY(escape.apasat);
+        QCOMPARE(stocuri(), inainte);
+        QCOMPARE(mediu->mesaj->calls().size(), mesaje + 1);   // the question alone
+        QVERIFY(!meniu().frmAsteapta->isVisible());
+        QVERIFY(!meniu().findChild<QPushButton *>(QStringLiteral("cmdRenuntaAsteptarea")));
+        QVERIFY(main().Enabled());
+
+        meniu().ExecutaOptiunea(QStringLiteral("352"));
+        QCOMPARE(mediu->mesaj->last().text, QStringLiteral("Operatiune incheiata cu succes!"));
+        QCOMPARE(legatura().Execute(QStringLiteral("SELECT count(*) FROM [1] WHERE Stoc = 99"))->Fields(0).Value().toInt(), 0);
         mediu->mesaj->setDefaultAnswer(platform::components::CutieMesaj::OK);
     }
 

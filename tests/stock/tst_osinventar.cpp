@@ -19,7 +19,9 @@
 #include "stock/stocscriptic.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 
 using platform::linegrids::LineGridDriver;
@@ -327,6 +329,18 @@ void TestOSInventar::salvareSiIncarcare()
     QVERIFY(e.frmTrans->isVisibleTo(e.host()));
     (*e.txt)(2)->setText(QStringLiteral("Comisia 'A'"));
     QCOMPARE((*e.lbl)(2)->text(), QStringLiteral("Comisia 'A'"));
+    // Escape in the middle of the save: nothing stored, nothing said, the counts stay on the
+    // screen for another try.
+    const int mesaje = mesaj().calls().size();
+    QCoreApplication::postEvent(&aMdiAlba::instance(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCOMPARE(e.SalveazaInventarul(), OSInventar::Salvare::Esuata);
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapInventar")).toInt(), 0);
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiInv")).toInt(), 0);
+    QCOMPARE(blocari(), 0);
+    QCOMPARE(mesaj().calls().size(), mesaje);
+    QVERIFY(!e.frmAsteapta->isVisible());
+    QVERIFY(aMdiAlba::instance().Enabled());
+    QCOMPARE(e.LiniiInv->Linii()->Element(1)->Pret(), 2.5);
     e.SalveazaDocument();
     QVERIFY(!e.isLoaded());
     QCOMPARE(blocari(), 0);
@@ -404,7 +418,10 @@ void TestOSInventar::totaluri()
     if (redeschidere)
         e.Load();
     e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+    // The whole list is summed once, not once a line (a depot of 100,000 products).
+    QSignalSpy sume(e.LiniiInv, &platform::linegrids::GrilaLiniiNumarare::Totaluri);
     e.Accepta();
+    QCOMPARE(sume.count(), 1);
     QCOMPARE(e.DataInv->text(), redeschidere ? QStringLiteral("01/01/2009") : QStringLiteral("01/03/2009"));
     LineGridDriver d(*e.LiniiInv);
     d.setPrice(1, faptic);
