@@ -19,6 +19,7 @@
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
 #include "shell/ecrane.h"
+#include "shell/liniicomanda.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 
@@ -180,7 +181,7 @@ void KO::Incarca()
             for (; !linii->Eof(); linii->MoveNext()) {
                 const QString cod = linii->Fields(0).Value().toString();
                 const QString denumire = linii->Fields(1).Value().toString();
-                if (cod.isEmpty() && !denumire.isEmpty())
+                if (shell::EsteLinieTextComanda(cod, denumire))
                     LiniiCo->PuneLinie(denumire, QStringLiteral(";"), 0, true, 0, false);
                 else
                     LiniiCo->PuneLinie(cod, denumire, linii->Fields(2).Value().toDouble(), true,

@@ -13,6 +13,7 @@
 #include "printing/sume.h"
 #include "printing/tiparire.h"
 #include "shell/amdialba.h"
+#include "shell/liniicomanda.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 #include "shell/tiparire.h"
@@ -244,10 +245,17 @@ void VizualizeazaComanda(const QString &cheie, int clasa)
                                        furnizor ? QStringLiteral("Furnizori") : QStringLiteral("Magazine"),
                                        furnizor ? QStringLiteral("Furnizor") : QStringLiteral("Magazin")),
                               {cheie, ModulSubrutine::Sesiune().IdSocietate, cheie});
-        Set linii = l.Execute(QStringLiteral("SELECT L.Crt AS CRT, L.Denumire AS DenumireProdus, P.[Unitate De Vanzare] AS UnitV,"
+        // The goods lines whose product is still in the catalogue, and the order's text lines,
+        // laid out as the order screen's own print lays a text line: its text, no name, no unit.
+        Set linii = l.Execute(QStringLiteral("SELECT L.Crt AS CRT,"
+                                             " CASE WHEN P.[Cod Produs] IS NULL THEN '' ELSE L.Denumire END AS DenumireProdus,"
+                                             " CASE WHEN P.[Cod Produs] IS NULL THEN '' ELSE P.[Unitate De Vanzare] END AS UnitV,"
                                              " L.Cantitate AS Cantitatea, L.Pret AS Pret, L.Cantitate * L.Pret AS ValNet,"
-                                             " '' AS Text, ? AS Document FROM CL L"
-                                             " INNER JOIN CoduriProdus P ON P.[Cod Produs] = L.Cod WHERE L.Document = ? ORDER BY L.Crt"),
+                                             " CASE WHEN P.[Cod Produs] IS NULL THEN L.Denumire ELSE '' END AS Text,"
+                                             " ? AS Document FROM CL L"
+                                             " LEFT JOIN CoduriProdus P ON P.[Cod Produs] = L.Cod WHERE L.Document = ?"
+                                             " AND (P.[Cod Produs] IS NOT NULL OR (%1)) ORDER BY L.Crt")
+                                  .arg(shell::ConditieLinieTextComanda(QStringLiteral("L"))),
                               {cheie, cheie});
         if (gol(antet))
             return Sters;

@@ -22,6 +22,7 @@
 #include "shell/amdialba.h"
 #include "shell/documentecomerciale.h"
 #include "shell/documentlock.h"
+#include "shell/liniicomanda.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
@@ -375,12 +376,16 @@ void Facturi::PreiaLiniileOriginii()
         break;
     case 3:
         text = QStringLiteral("Acesta Factura  Provine din   ") + d;
+        // The order's text lines come along as the invoice's text lines, in their places: the
+        // order is deleted here, and its texts would be lost with it.
         sql = QStringLiteral("SELECT CL.Crt, CL.Cod, CL.Denumire, CL.Cantitate, CL.Pret * LpVal.Curs, 0, p.TVA, 0, tp.Fel"
                              " FROM CoduriProdus p INNER JOIN CL ON p.[Cod Produs] = CL.Cod"
                              " INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs]"
                              " INNER JOIN CC ON CL.Document = CC.Document INNER JOIN LpVal ON CC.Valuta = LpVal.Valuta"
-                             " WHERE CL.Document = ? ORDER BY CL.Crt");
-        valori = {d};
+                             " WHERE CL.Document = ?"
+                             " UNION ALL SELECT CL.Crt, CL.Denumire, ';', 3, 4, 5, 6, 7, 100 FROM CL"
+                             " WHERE CL.Document = ? AND %1 ORDER BY 1")
+                  .arg(shell::ConditieLinieTextComanda(QStringLiteral("CL")));
         iaDinStoc = client;
         break;
     default:

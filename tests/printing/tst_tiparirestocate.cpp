@@ -270,6 +270,36 @@ private Q_SLOTS:
         QCOMPARE(a.recordseturi.value(2).randuri.value(0).value(5).toDouble(), 10.0);
     }
 
+    // An order's text line (no product code, its text where the name stands) is previewed as the
+    // order screen prints it: its text, no name, no unit; a goods line whose product left the
+    // catalogue is still left out.
+    void orderTextLines()
+    {
+        m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Denumire, Valuta) VALUES"
+                                  " ('CC 4', 161, '2009-03-08', 1, 'C1', 'Alfa SRL', 'ROL')"));
+        m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                                  " ('CC 4', 1, 'P1', 'Lapte', 2, 5), ('CC 4', 2, '', 'Livrare la sediu', 0, 0),"
+                                  " ('CC 4', 3, 'NU', 'Lipsa', 1, 1), ('CC 4', 4, 'P2', 'Paine', 3, 1)"));
+        RecordingReportFactory sink;
+        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComanda"), {QStringLiteral("CC 4"), 161});
+        QCOMPARE(sink.apeluri.size(), 1);
+        const auto &r = sink.apeluri.first().recordseturi.value(2).randuri;
+        QCOMPARE(r.size(), 3);
+        const struct {
+            int crt;
+            const char *denumire, *unitate, *text;
+            double valoare;
+        } asteptate[] = {{1, "Lapte", "", "", 10}, {2, "", "", "Livrare la sediu", 0}, {4, "Paine", "", "", 3}};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(r.at(i).value(0).toInt(), asteptate[i].crt);
+            QCOMPARE(r.at(i).value(1).toString(), QString::fromLatin1(asteptate[i].denumire));
+            QCOMPARE(r.at(i).value(2).toString(), QString::fromLatin1(asteptate[i].unitate));
+            QCOMPARE(r.at(i).value(5).toDouble(), asteptate[i].valoare);
+            QCOMPARE(r.at(i).value(6).toString(), QString::fromLatin1(asteptate[i].text));
+            QCOMPARE(r.at(i).value(7).toString(), QStringLiteral("CC 4"));
+        }
+    }
+
     // A difference of -3: surplus 0, shortage 3; +2: surplus 2; counted = book + difference.
     void stockTaking()
     {

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void numarFurnizor();
     void facturaDinComanda();
     void facturaDinComandaInValuta();
+    void facturaDinComandaCuText();
     void facturaDinAviz();
     void stornoFurnizor_data();
     void stornoFurnizor();
@@ -685,6 +686,28 @@ void TestFacturiDocumente::facturaDinComandaInValuta()
     QCOMPARE(suma, 42.25);
     QCOMPARE(f.txtVAlNet->Valoare(), 42.25);
     QCOMPARE(linii->TotalNet(), 42.25);
+}
+
+// An order's text line (no code, its text where the name stands) becomes a text line of the
+// invoice in its place, neither dropped with the deleted order nor taken for goods.
+void TestFacturiDocumente::facturaDinComandaCuText()
+{
+    m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Valuta) VALUES"
+                              " ('CMD 5', 161, '2009-03-10', 1, 'C1', 'ROL')"));
+    m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                              " ('CMD 5', 1, 'S5', 'Transport', 100, 1), ('CMD 5', 2, '', 'Livrare la sediu', 0, 0),"
+                              " ('CMD 5', 3, 'S5', 'Transport', 50, 1)"));
+    Facturi &f = preiaComanda(QStringLiteral("CMD 5"), QStringLiteral("A4"));
+    QVERIFY(f.DocumentPornit());
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'CMD 5'")).toInt(), 0);
+    const auto linii = f.LiniiFacturi->Linii();
+    QCOMPARE(linii->NumarElemente(), 4);
+    QCOMPARE(linii->Element(2)->Pret(), 100.0);
+    QVERIFY(linii->Element(3)->esteText());
+    QCOMPARE(linii->Element(3)->Text(), QStringLiteral("Livrare la sediu"));
+    QCOMPARE(linii->Element(3)->CodProdus(), QString());
+    QCOMPARE(linii->Element(4)->Pret(), 50.0);
+    QCOMPARE(f.txtVAlNet->Valoare(), 150.0);
 }
 
 // ---- an invoice made from a delivery note ----------------------------------------------------
