@@ -4,6 +4,7 @@
 #include "platform/linegrids/grilaliniibaza.h"
 
 #include "platform/controls/sumatext.h"
+#include "platform/forms/msgbox.h"
 #include "platform/linegrids/grilaliniibaza_model.h"
 #include "platform/os/numar.h"
 
@@ -110,8 +111,11 @@ bool GrilaLiniiBaza::comite()
         if (valuta == rand->Text())
             return true;
         if (!acceptaValuta(valuta)) {
+            // Refused aloud, as a number that cannot be read: put back without a word, the
+            // typed code leaves the user wondering why the line will not take it.
             editor_->setText(rand->Text());
             editor_->selectAll();
+            platform::forms::MsgBox(QStringLiteral("Cod valuta incorect!"), 48, QStringLiteral("Valoare Gresita"));
             return false;
         }
         rand->setText(valuta);

@@ -1,6 +1,7 @@
 // What every line grid shares: the line-number column and its heading, the editor over the
 // current cell.
 #include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniicomanda.h"
 #include "platform/linegrids/grilaliniifactura.h"
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void aLineValueIsWrittenAsTheTotals();
     void aNumberPassedWithoutTypingKeepsItsValue_data();
     void aNumberPassedWithoutTypingKeepsItsValue();
+    void aPriceListCurrencyIsOneOffered_data();
+    void aPriceListCurrencyIsOneOffered();
     void anAccountingEntryEndsOnlyBalanced_data();
     void anAccountingEntryEndsOnlyBalanced();
     void anEntryLeftWithoutLinesTakesTypingAgain();
@@ -454,6 +457,50 @@ void TestGrilaLiniiBaza::aNumberPassedWithoutTypingKeepsItsValue()
     QCOMPARE(g->editor()->text(), QStringLiteral("1.2475"));
     LineGridDriver(*g).setCell(1, col, tastat.isEmpty() ? g->editor()->text() : tastat);
     QVERIFY2(g->Linii()->Element(1)->Pret() == pret, qPrintable(QString::number(g->Linii()->Element(1)->Pret(), 'g', 17)));
+}
+
+// A price-list line takes only a currency offered (in any case; an erased one goes back to the
+// first offered); any other code is refused with a message, the line keeping its currency and
+// the cell its focus.
+void TestGrilaLiniiBaza::aPriceListCurrencyIsOneOffered_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("valuta");
+    QTest::addColumn<bool>("refuzat");
+    QTest::newRow("offered") << "EUR" << "EUR" << false;
+    QTest::newRow("offered, lower case") << "eur" << "EUR" << false;
+    QTest::newRow("erased") << "" << "ROL" << false;
+    QTest::newRow("unknown") << "XYZ" << "USD" << true;
+    QTest::newRow("part of one") << "EU" << "USD" << true;
+}
+
+void TestGrilaLiniiBaza::aPriceListCurrencyIsOneOffered()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QString, valuta);
+    QFETCH(bool, refuzat);
+    GrilaLiniiTarif g;
+    g.resize(700, 300);
+    g.show();
+    QStringList mesaje;
+    platform::forms::setMsgBoxHandler([&](const QString &text, int, const QString &) { mesaje << text; return 1; });
+    const auto inapoi = qScopeGuard([] { platform::forms::setMsgBoxHandler({}); });
+    g.PuneValute({QStringLiteral("ROL"), QStringLiteral("EUR"), QStringLiteral("USD")});
+    g.PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 5, true, QStringLiteral("USD"));
+    int col = -1;
+    for (int i = 0; i < g.NumarColoane(); ++i)
+        if (g.coloana(i).camp == GrilaLiniiBaza::Camp::Valuta)
+            col = i;
+    QVERIFY(col >= 0);
+    g.mergiLa(1, col);
+    g.editor()->setText(tastat);
+    QTest::keyClick(g.editor(), Qt::Key_Return);
+    QCOMPARE(g.Linii()->Element(1)->Text(), valuta);
+    QCOMPARE(mesaje, refuzat ? QStringList{QStringLiteral("Cod valuta incorect!")} : QStringList());
+    if (refuzat) {
+        QCOMPARE(g.ColoanaCurenta(), col);
+        QCOMPARE(g.editor()->text(), QStringLiteral("USD"));
+    }
 }
 
 // Escape ends the lines of an accounting entry only when its debits equal its credits; an
