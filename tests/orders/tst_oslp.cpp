@@ -10,6 +10,7 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/msgbox.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniitarif.h"
 #include "shell/ecrane.h"
@@ -17,6 +18,7 @@
 #include "tests/fixtures/refuzserver.h"
 
 #include <QScopeGuard>
+
 #include <QtTest>
 
 using platform::components::FakeFereastraCautare;
@@ -234,7 +236,11 @@ void TestOsLp::listaNouaSalvata()
     LineGridDriver d(*e.LiniiLp);
     d.setCell(1, 2, QStringLiteral("12.5"));
     d.setCell(1, 3, QStringLiteral("eur"));
-    d.setCell(1, 3, QStringLiteral("XYZ"));   // not a currency of the list: refused
+    QStringList mesaje;
+    platform::forms::setMsgBoxHandler([&](const QString &text, int, const QString &) { mesaje << text; return 1; });
+    const auto inapoi = qScopeGuard([] { platform::forms::setMsgBoxHandler({}); });
+    d.setCell(1, 3, QStringLiteral("XYZ"));   // not a currency of the list: refused, with a word
+    QCOMPARE(mesaje, QStringList{QStringLiteral("Cod valuta incorect!")});
     e.LiniiLp->PuneLinie(QString(), QString(), 0, true, QString());
     e.LiniiLp->mergiLa(2, 0);
     alegeProdus(e, QStringLiteral("S1"));   // its currency never typed
