@@ -58,6 +58,16 @@ qint64 numarUrmator(platform::db::Legatura &legatura, const QString &tabel, cons
     return maxim + 1;
 }
 
+qint64 numarListaNoua(platform::db::Legatura &legatura, const QString &prefix)
+{
+    static const std::pair<const char *, const char *> numite[] = {
+        {"LP", "Lp"}, {"CC", "LP"}, {"Magazine", "Lp"}, {"Magazine", "LPS"}, {"Furnizori", "LP"}, {"Furnizori", "LPS"}};
+    qint64 numar = 0;
+    for (const auto &[tabel, coloana] : numite)
+        numar = qMax(numar, numarUrmator(legatura, QString::fromLatin1(tabel), QString::fromLatin1(coloana), prefix));
+    return numar;
+}
+
 QString inainteDeLiniuta(const QString &text, const QString &separator)
 {
     const qsizetype i = text.indexOf(separator, 0, Qt::CaseInsensitive);

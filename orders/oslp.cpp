@@ -383,8 +383,7 @@ bool OsLp::SalveazaListaPreturi()
     const bool scris = salvare.scrie(nou ? QString() : ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
         numar = s.cheie;
         if (nou) {
-            numar = PrefixLista + QString::number(numarUrmator(s.legatura, QStringLiteral("LP"), QStringLiteral("Lp"),
-                                                               PrefixLista));
+            numar = PrefixLista + QString::number(numarListaNoua(s.legatura, PrefixLista));
             s.legatura.Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire, VDL, VPL) VALUES (?, ?, ?, ?)"),
                                {numar, txt->text(), vdl, vpl});
         } else {

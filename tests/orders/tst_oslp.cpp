@@ -53,6 +53,8 @@ private Q_SLOTS:
     void cautareaCuAltF_data();
     void cautareaCuAltF();
     void listaNouaSalvata();
+    void numarulUneiListeNumiteInca_data();
+    void numarulUneiListeNumiteInca();
     void listaStocata();
     void listaStearsaInAltaParte();
     void salvareaEsuataPastreazaLista();
@@ -263,6 +265,45 @@ void TestOsLp::listaNouaSalvata()
                                     " WHERE LPL.Lp = 'LP 10' AND LPL.Cod = 'S1'"))
                  .toDouble(),
              7.0);
+}
+
+// A deleted list's number is taken again by a new list only while nothing names it any more: an
+// order or a partner card that still names it would take the new list for the one it chose.
+void TestOsLp::numarulUneiListeNumiteInca_data()
+{
+    QTest::addColumn<QString>("numire");   // what still names "LP 7", whose list was deleted
+    QTest::addColumn<QString>("cheie");
+    QTest::newRow("named by nobody") << QString() << "LP 3";
+    QTest::newRow("an order") << "INSERT INTO CC (Document, Ec, Data, Tert, LP, Valuta) VALUES"
+                                 " ('COMANDA 1', 161, '2009-03-01', 'C100', 'LP 7', 'EUR')"
+                              << "LP 8";
+    QTest::newRow("a client's list") << "UPDATE Magazine SET Lp = 'LP 7' WHERE Magazin = 'C100'" << "LP 8";
+    QTest::newRow("a client's special list") << "UPDATE Magazine SET LPS = 'LP 7' WHERE Magazin = 'C100'" << "LP 8";
+    QTest::newRow("a supplier's list") << "UPDATE Furnizori SET LP = 'LP 7' WHERE Furnizor = 'F1'" << "LP 8";
+    QTest::newRow("a supplier's special list") << "UPDATE Furnizori SET LPS = 'LP 7' WHERE Furnizor = 'F1'" << "LP 8";
+}
+
+void TestOsLp::numarulUneiListeNumiteInca()
+{
+    QFETCH(QString, numire);
+    QFETCH(QString, cheie);
+    legatura().Execute(QStringLiteral("INSERT INTO LP (Lp, Denumire) VALUES ('LP 2', 'Ramasa')"));
+    const QVariant lp = valoare(QStringLiteral("SELECT Lp FROM Magazine WHERE Magazin = 'C100'"));
+    const QVariant lpF = valoare(QStringLiteral("SELECT LP FROM Furnizori WHERE Furnizor = 'F1'"));
+    const auto inapoi = qScopeGuard([&] {
+        legatura().Execute(QStringLiteral("DELETE FROM CC WHERE Document = 'COMANDA 1'"));
+        legatura().Execute(QStringLiteral("UPDATE Magazine SET Lp = ?, LPS = NULL WHERE Magazin = 'C100'"), {lp});
+        legatura().Execute(QStringLiteral("UPDATE Furnizori SET LP = ?, LPS = NULL WHERE Furnizor = 'F1'"), {lpF});
+    });
+    if (!numire.isEmpty())
+        legatura().Execute(numire);
+    OsLp &e = nou();
+    e.txt->setText(QStringLiteral("Noua"));
+    platform::forms::sendKey(e.txt, vbKey::Return);
+    alegeProdus(e, QStringLiteral("P3"));
+    QVERIFY(e.SalveazaListaPreturi());
+    QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
+    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM LPL WHERE Lp = ?"), {cheie}), 1);
 }
 
 void TestOsLp::listaStocata()
