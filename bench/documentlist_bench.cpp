@@ -363,19 +363,21 @@ void popup()
         // closed, has ended (on a server its session is free again), as the raw side's has.
         bench::asteaptaPanaCand([] { return platform::db::detail::runningAsyncQueries() == 0; }, 10000);
         brut.push_back(brutPanaLa(sql, {}, 1000));
-        platform::components::FereastraCautare fc;
-        bool gata = false;
-        QObject::connect(&legatura, &platform::db::Legatura::ExecuteComplete, &fc,
-                         [&](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *,
-                             platform::db::Legatura *) { gata = true; });
+        // Timed from the key that asks for the lookup: the popup is made (or the one made ready
+        // while the user was idle is taken), opened, and shows its first rows.
         QElapsedTimer t;
         t.start();
-        fc.Deschide(sql, QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+        std::unique_ptr<platform::components::FereastraCautare> fc(platform::components::FereastraCautare::create());
+        bool gata = false;
+        QObject::connect(&legatura, &platform::db::Legatura::ExecuteComplete, fc.get(),
+                         [&](long, const platform::Eroare *, int, platform::db::Comanda *, platform::db::Recordset *,
+                             platform::db::Legatura *) { gata = true; });
+        fc->Deschide(sql, QStringLiteral("Produse"), &legatura, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
         // The popup shows its first rows in its own completion handler, connected before this one.
         bench::asteaptaPanaCand([&] { return gata; });
         noi.push_back(msDe(t));
         QCoreApplication::processEvents();
-        fc.Inchide();
+        fc->Inchide();
     }
     rezultate.noteaza(QStringLiteral("lookup popup, 100000 products"), noi, brut, true);
 }

@@ -59,6 +59,8 @@ public:
 
     // Made through the component factory when something is registered there under
     // "FereastraCautare" (a test's double), else the real popup. The caller owns it.
+    // The real popup is the one made ready while the user was idle, when there is one (see
+    // Inchide).
     static FereastraCautare *create();
 
     // Lookup mode: (sql, name, conn, 0, 0, "ROL", nullptr, 0, 1, 0, 0). Allocation mode for the

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void arrowsGoFromCellToCell_data();
     void arrowsGoFromCellToCell();
     void doubleRecordsAndActs();
+    void theNextPopupIsMadeReadyWhileIdle();
     void onAFileTheStatementRunsOnTheWorker();
     void enterBeforeTheRowsActsOnThem();
     void keysAfterAnEarlyEnterActOnTheScreen();
@@ -510,6 +511,50 @@ void TestFereastraCautare::doubleRecordsAndActs()
     QCOMPARE(lista->Element(2)->NrDocumentAlocat, QStringLiteral("FC 3"));
     QCOMPARE(lista->Element(2)->SumaAlocata, 15.0);
     FakeFereastraCautare::uninstallFromFactory();
+}
+
+// After a lookup closes, the next one is made while the user is idle: a window never shown,
+// styled and laid out, with nothing of the last lookup (its filter, its rows, its title). One
+// made for another frame is not taken.
+void TestFereastraCautare::theNextPopupIsMadeReadyWhileIdle()
+{
+    auto cadru = std::make_unique<platform::forms::FereastraMdi>();
+    std::unique_ptr<FereastraCautare> prima(FereastraCautare::create());
+    prima->Deschide(Parteneri, QStringLiteral("Tert Document"), &legatura_, 0, 0, QStringLiteral("ROL"), nullptr, 0, 1,
+                    0, 0);
+    prima->setFilterText(QStringLiteral("gama"));
+    QCOMPARE(prima->rowCount(), 4);
+    prima->Inchide();
+    QCoreApplication::processEvents();
+
+    std::unique_ptr<FereastraCautare> aDoua(FereastraCautare::create());
+    QVERIFY(aDoua.get() != prima.get());
+    QVERIFY(!aDoua->isVisible());
+    QVERIFY(aDoua->testAttribute(Qt::WA_WState_Polished));
+    QCOMPARE(aDoua->parentWidget(), cadru.get());
+    QCOMPARE(aDoua->filterText(), QString());
+    QCOMPARE(aDoua->rowCount(), 0);
+    aDoua->Deschide(QStringLiteral("SELECT CodC, Denumire FROM yC2 ORDER BY CodC"), QStringLiteral("Gestiuni"), &legatura_,
+                    0, 0, QStringLiteral("ROL"), nullptr, 0, 1, 0, 0);
+    QVERIFY(aDoua->isVisible());
+    QCOMPARE(aDoua->windowTitle(), QStringLiteral("Gestiuni"));
+    QCOMPARE(aDoua->columnNames(), (QStringList{QStringLiteral("CodC"), QStringLiteral("Denumire")}));
+    QCOMPARE(aDoua->rowCount(), 2);
+    aDoua->Inchide();
+    QCoreApplication::processEvents();
+
+    // A company changed meanwhile: a new frame, the popup made for the old one is dropped.
+    QPointer<FereastraCautare> pregatita(aDoua->parentWidget()->findChildren<FereastraCautare *>().last());
+    QVERIFY(pregatita && pregatita != aDoua.get() && !pregatita->isVisible());
+    auto alt = std::make_unique<platform::forms::FereastraMdi>();
+    std::unique_ptr<FereastraCautare> aTreia(FereastraCautare::create());
+    QVERIFY(!pregatita);
+    QCOMPARE(aTreia->parentWidget(), alt.get());
+    aTreia.reset();
+    aDoua.reset();
+    prima.reset();
+    alt.reset();
+    QCoreApplication::processEvents();   // the popup made ready for the new frame goes with it
 }
 
 // On a database file the statement runs on a worker: the popup shows at once with its wait
