@@ -411,11 +411,12 @@ private:
             button->setFocus(Qt::ShortcutFocusReason);
             // What was typed in the control left (a grid's cell) is taken before the button acts
             // on it (a save, a re-read, an exit). A control that takes the focus back (its
-            // value refused) keeps the user: nothing is pressed.
+            // value refused) keeps the user: nothing is pressed. The window's own focus widget
+            // tells, as a question asked meanwhile may still hold the activation.
             if (leftWidget && left != Control::containing(button)) {
                 const QPointer<QAbstractButton> pressed = button;
                 left->finishEdit();
-                if (!pressed || QApplication::focusWidget() != pressed)
+                if (!pressed || pressed->window()->focusWidget() != pressed)
                     return true;
             }
         }
