@@ -168,12 +168,6 @@ Buget::Filtre Buget::filtre() const
 
 void Buget::cmdAction_Click(int Index)
 {
-    // A figure still being typed in the grid is written before the rows are read again or the
-    // window closes: a button's access key clicks it without taking the focus from the cell.
-    if (jBuget->isVisible()) {
-        (*cmdAction)(Index)->SetFocus();
-        jBuget->leaveRow();
-    }
     if (Index == 1) {
         IntoarceLaMeniu();
         return;

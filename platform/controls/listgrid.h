@@ -154,6 +154,9 @@ public:
     bool editCell(int row, int column, const QVariant &value);
     // Ends the edit of the current row: writes it (see above). False when it was refused.
     bool leaveRow();
+    // The focus has gone to another control of the window: a row still being edited is left
+    // now rather than after the focus change has settled (see forms::Control).
+    void finishEdit() override;
     // A new row holding the default values, made current (AllowAddNew); false when refused.
     bool addNewRow();
     // Deletes the current row (AllowDelete); false when refused.

@@ -280,6 +280,13 @@ bool ListGrid::leaveRow()
     return scris;
 }
 
+void ListGrid::finishEdit()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (editedRecord_ >= 0 && !heldBack_ && !view_->editing() && focus && !isAncestorOf(focus))
+        leaveRow();
+}
+
 bool ListGrid::addNewRow()
 {
     if (!allowEdit_ || !allowAddNew_ || !source_ || source_->State() != db::adStateOpen)

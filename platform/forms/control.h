@@ -25,6 +25,10 @@ public:
     // user only goes to another window and back).
     virtual void raiseGotFocus() = 0;
     virtual void raiseLostFocus() = 0;
+    // A value still being typed in the control is taken now, as leaving the control takes it.
+    // A button pressed by its access key acts at once, before the control has done with the
+    // focus it lost; the keyboard model calls this between the two.
+    virtual void finishEdit() {}
 
     // A new element of a control array takes the properties of the element it is made from.
     virtual void copyFrom(const Control &model) { (void)model; }

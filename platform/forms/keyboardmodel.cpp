@@ -406,7 +406,19 @@ private:
         if (current && current != button && (button->focusPolicy() & Qt::TabFocus)) {
             if (!KeyboardModel::mayMoveFocus(current, button))
                 return true;   // refused: the key is used up, nothing is pressed
+            Control *left = Control::containing(current);
+            const QPointer<QWidget> leftWidget = left ? left->widget() : nullptr;
             button->setFocus(Qt::ShortcutFocusReason);
+            // What was typed in the control left (a grid's cell) is taken before the button acts
+            // on it (a save, a re-read, an exit). A control that takes the focus back (its
+            // value refused) keeps the user: nothing is pressed. The window's own focus widget
+            // tells, as a question asked meanwhile may still hold the activation.
+            if (leftWidget && left != Control::containing(button)) {
+                const QPointer<QAbstractButton> pressed = button;
+                left->finishEdit();
+                if (!pressed || pressed->window()->focusWidget() != pressed)
+                    return true;
+            }
         }
         button->click();
         return true;

@@ -78,8 +78,11 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
         sfarsit();
         return true;
     }
+    // A line put before the current one moves it down: what was typed in its cell is taken
+    // first, as Enter would take it, instead of being dropped with the editor's move.
     if (keyCode == vbKey::Insert && shift == CtrlMask) {
-        insereazaLinie();
+        if (comiteInainteDeComanda())
+            insereazaLinie();
         return true;
     }
     if (keyCode == vbKey::Delete && shift == CtrlMask) {
@@ -89,7 +92,8 @@ bool GrilaLiniiBaza::trateazaTasta(int keyCode, int shift)
     if (shift == AltMask && keyCode >= vbKey::A && keyCode <= vbKey::A + 25) {
         const QChar litera(keyCode);
         if (litera == QLatin1Char('T') && cuTextLinii()) {
-            linieText();
+            if (comiteInainteDeComanda())
+                linieText();
             return true;
         }
         return tastaAlt(litera);

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void aSpreadKeepsTheWholeValue();
     void allocationAcceptedFromTheGrid();
     void anAmountTypedOnReachingTheGridIsAllocated();
+    void aSpreadWhileAnAmountIsTypedIsWhatIsAccepted();
     void arrowsGoFromCellToCell_data();
     void arrowsGoFromCellToCell();
     void doubleRecordsAndActs();
@@ -672,6 +673,32 @@ void TestFereastraCautare::anAmountTypedOnReachingTheGridIsAllocated()
     tasteaza(QStringLiteral("15"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(popup_->allocatedAmount(0), 15.0);
+}
+
+// F5 pressed while an amount is still being typed spreads the whole amount as the window then
+// shows it, and Accepta hands over that spread: the amount typed no longer comes back from the
+// cell at the accept to replace the spread one on its row.
+void TestFereastraCautare::aSpreadWhileAnAmountIsTypedIsWhatIsAccepted()
+{
+    popup_->Deschide(Documente, QStringLiteral("Alocare Incasare Client"), &legatura_, 0, 0, QStringLiteral("ROL"),
+                     nullptr, 100, 1, QDate(2009, 3, 10), 111);
+    popup_->show();
+    QVERIFY(QTest::qWaitForWindowActive(popup_.get()));
+    auto *grid = popup_->findChild<QTableView *>(QStringLiteral("grid"));
+    grid->setFocus();
+    QCOMPARE(grid->currentIndex().row(), 0);
+    for (const char c : {'1', '0'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QVERIFY(grid->indexWidget(grid->currentIndex()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    const QList<double> spread{60, 40, 0};
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(popup_->allocatedAmount(r), spread[r]);
+    popup_->findChild<QPushButton *>(QStringLiteral("cmdAccepta"))->click();
+    auto lista = popup_->Alocari();
+    QCOMPARE(lista->NumarElemente(), 2);
+    QCOMPARE(lista->Element(1)->SumaAlocata, 60.0);
+    QCOMPARE(lista->Element(2)->SumaAlocata, 40.0);
 }
 
 // In the cell being typed the arrows go to the next cell, in the grids of the outside windows,

@@ -3,8 +3,10 @@
 // database refuses raises Error and drops the change; new rows take the columns' defaults,
 // deleted rows go; a value list shows its texts and a cell refuses edits while the grid does.
 // A row edited under one binding is never written through the next one; a refused row brought
-// back is not sent again each time the grid loses the focus. A yes/no column kept as a number
+// back is not sent again each time the grid loses the focus; a button pressed by its access key
+// while a cell is typed finds the row written. A yes/no column kept as a number
 // shows a tick box that Space and a click turn, writing 1 or 0.
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/fakes/listgriddriver.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/legatura.h"
@@ -15,6 +17,7 @@
 #include "tests/platform/db/dbtestsupport.h"
 #include "tests/fixtures/numerenecitite.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -313,6 +316,45 @@ private Q_SLOTS:
         QVERIFY(forms::focusOn(f.other));
         QTRY_COMPARE(inainte, 1);
         QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2,Ion:0.0:"));
+    }
+
+    // A button's access key pressed while a cell is being typed (no Enter, no Tab) acts on the
+    // row as typed: the value is taken and the row written, through the screen's BeforeUpdate,
+    // before the click (a re-read or an exit there dropped it). A key no button carries leaves
+    // the cell as it is.
+    void anAccessKeyPressesItsButtonOnTheRowWritten_data() {
+        QTest::addColumn<int>("tasta");
+        QTest::addColumn<QString>("laApasare");   // the rows when the button acts; empty: not pressed
+        QTest::addColumn<QString>("inCelula");    // the editor's text afterwards; empty: closed
+        QTest::newRow("the button's letter") << int(Qt::Key_S) << QStringLiteral("Ana:6.5:S,Dan:4.0:C > 2") << QString();
+        QTest::newRow("a letter of no button") << int(Qt::Key_Q) << QString() << QStringLiteral("6.5");
+    }
+    void anAccessKeyPressesItsButtonOnTheRowWritten() {
+        QFETCH(int, tasta);
+        QFETCH(QString, laApasare);
+        QFETCH(QString, inCelula);
+        CuFocus f;
+        ListGrid *g = f.g;
+        auto *salveaza = new CommandButton(QStringLiteral("&Salveaza"));
+        f.window.layout()->addWidget(salveaza);
+        auto rs = deschide(*g);
+        QVERIFY(forms::showActive(g));
+        int inainte = 0;
+        connect(g, &ListGrid::BeforeUpdate, this, [&](bool &) { ++inainte; });
+        QString apasat;
+        connect(salveaza, &CommandButton::Click, this, [&] { apasat = valori(); });
+        QVERIFY(forms::focusOn(g->view()));
+        g->view()->setCurrentIndex(g->view()->model()->index(0, 2));
+        // The first digit opens the cell's editor, which takes the others.
+        for (const char c : {'6', '.', '5'})
+            QTest::keyClick(QApplication::focusWidget(), c);
+        auto *editor = g->view()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key(tasta), Qt::AltModifier);
+        QCOMPARE(apasat, laApasare);
+        QCOMPARE(inainte, laApasare.isEmpty() ? 0 : 1);
+        editor = g->view()->viewport()->findChild<QLineEdit *>();
+        QCOMPARE(editor && editor->isVisible() ? editor->text() : QString(), inCelula);
     }
 
     // The screen asks a question (another window) while a cell is typed and, before its window

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void anAltKeyNoGridTakesTypesNothing_data();
     void anAltKeyNoGridTakesTypesNothing();
     void anAmountBeingTypedCountsForTheCentres_data();
+    void aValueBeingTypedStaysWithItsLineMovedDown_data();
+    void aValueBeingTypedStaysWithItsLineMovedDown();
     void anAmountBeingTypedCountsForTheCentres();
     void focusTwoAfterAPickIsTheQuantity_data();
     void focusTwoAfterAPickIsTheQuantity();
@@ -302,6 +304,60 @@ void TestGrilaLiniiBaza::anAmountBeingTypedCountsForTheCentres()
     QCOMPARE(centre.size(), 1);
     QCOMPARE(centre[0][0].toDouble(), suma);
     QCOMPARE(centre[0][1].toInt(), 1);
+}
+
+// Ctrl+Insert, or Alt+T on a filled line, puts a line before the current one: a price or
+// quantity typed there and not yet entered goes down with its line (it was dropped with the
+// editor's move to the new line).
+void TestGrilaLiniiBaza::aValueBeingTypedStaysWithItsLineMovedDown_data()
+{
+    QTest::addColumn<FacereGrila>("fa");
+    QTest::addColumn<GrilaLiniiBaza::Camp>("camp");
+    QTest::addColumn<int>("tasta");
+    QTest::addColumn<int>("shift");
+    const FacereGrila factura([] {
+        auto *g = new GrilaLiniiFactura;
+        g->setClasaDoc(59);
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, 0, 0, 19, 0, true);
+        return g;
+    });
+    namespace vbKey = platform::forms::vbKey;
+    using platform::forms::AltMask;
+    using platform::forms::CtrlMask;
+    QTest::newRow("invoice price, Ctrl+Insert") << factura << GrilaLiniiBaza::Camp::Pret << int(vbKey::Insert) << int(CtrlMask);
+    QTest::newRow("invoice quantity, Alt+T") << factura << GrilaLiniiBaza::Camp::Cantitate << int(vbKey::A + 19) << int(AltMask);
+    QTest::newRow("stock move quantity, Ctrl+Insert") << FacereGrila([] {
+        auto *g = new GrilaLiniiMiscare;
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Marfa"), 2, 5, true);
+        return g;
+    }) << GrilaLiniiBaza::Camp::Cantitate << int(vbKey::Insert) << int(CtrlMask);
+    QTest::newRow("price list price, Ctrl+Insert") << FacereGrila([] {
+        auto *g = new GrilaLiniiTarif;
+        g->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte"), 5, true, QStringLiteral("ROL"));
+        return g;
+    }) << GrilaLiniiBaza::Camp::Pret << int(vbKey::Insert) << int(CtrlMask);
+}
+
+void TestGrilaLiniiBaza::aValueBeingTypedStaysWithItsLineMovedDown()
+{
+    QFETCH(FacereGrila, fa);
+    QFETCH(GrilaLiniiBaza::Camp, camp);
+    QFETCH(int, tasta);
+    QFETCH(int, shift);
+    std::unique_ptr<GrilaLiniiBaza> g(fa());
+    int col = -1;
+    for (int i = 0; i < g->NumarColoane(); ++i)
+        if (g->coloana(i).camp == camp)
+            col = i;
+    QVERIFY(col >= 0);
+    g->mergiLa(1, col);
+    g->setTextEditor(QStringLiteral("7"));
+    LineGridDriver(*g).key(tasta, shift);
+    QCOMPARE(g->Linii()->NumarElemente(), 2);
+    const RandDocument *mutat = g->Linii()->Element(2);
+    QCOMPARE(mutat->CodProdus(), QStringLiteral("P1"));
+    QCOMPARE(camp == GrilaLiniiBaza::Camp::Pret ? mutat->Pret() : mutat->Cantitate(), 7.0);
+    QCOMPARE(g->LinieCurenta(), 1);
 }
 
 // The screens call Foc(2) after a lookup pick, for the quantity: on the technical sheet, whose
