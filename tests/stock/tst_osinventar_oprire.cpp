@@ -119,7 +119,9 @@ void TestOSInventarOprire::oprireInUmplereSiTiparire()
                                       " [Stoc Scriptic], Crt, Diferente) VALUES ('INVENTAR 0', 'P1', 'Produs 1', 2, 2, 1, 0),"
                                       " ('INVENTAR 0', 'P2', 'Produs 2', 2, 0, 2, 1)"));
     const QString inventare = QStringLiteral("SELECT count(*) || '/' || coalesce(sum(Printat), 0) FROM CapInventar");
-    const QString linii = QStringLiteral("SELECT count(*) || '/' || sum(Diferente) FROM LiniiInv");
+    // The lines, and the live stock their differences reach.
+    const QString linii = QStringLiteral("SELECT count(*) || '/' || sum(Diferente) || '/' ||"
+                                         " (SELECT coalesce(sum(Stoc), 0) FROM [1]) FROM LiniiInv");
     const QString inainte = valoare(inventare).toString() + valoare(linii).toString();
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 1;
