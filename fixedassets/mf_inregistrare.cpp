@@ -111,8 +111,11 @@ bool MF::valideaza()
         return refuza(QStringLiteral("Introduceti o valoare corecta!"), (*txtX)(2));
     if (uzura != 0 && ani <= uzura)
         return refuza(QStringLiteral("Introduceti o valoare corecta!"), (*txtX)(3));
-    // A new plan only for a life its method's yearly loops fit (a change never replans).
-    if (ModFisa == Mod::Nou && !fixedassets::DurataPotrivita((*cmb)(1)->ListIndex(), ani, uzura))
+    // A new plan only for a life its method's yearly loops fit, and whose months the calendar
+    // holds (a change never replans).
+    if (ModFisa == Mod::Nou && (!fixedassets::DurataPotrivita((*cmb)(1)->ListIndex(), ani, uzura) ||
+                                !fixedassets::PlanInCalendar((*cmb)(1)->ListIndex(), ani, uzura,
+                                                             (*Data)(1)->Value().date())))
         return refuza(QStringLiteral("Introduceti o valoare corecta!"), (*txtX)(2));
     if ((*txt)(4)->DataChanged())
         return refuza(QStringLiteral("Introduceti o grupa valaida !"), (*txt)(4));

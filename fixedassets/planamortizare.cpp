@@ -5,6 +5,7 @@
 #include "shell/asteptareanulabila.h"
 #include "shell/modulsubrutine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fixedassets {
@@ -51,6 +52,20 @@ bool DurataPotrivita(int metoda, double ani, double functionare)
     }
     default: return false;
     }
+}
+
+bool PlanInCalendar(int metoda, double ani, double functionare, const QDate &dataInt)
+{
+    double luni = ani;
+    if (metoda == Metoda::DegresivaFaraUzura || metoda == Metoda::DegresivaCuUzura) {
+        const double y = ani / 12;
+        luni = 12 * std::round(metoda == Metoda::DegresivaCuUzura && y >= 5 ? y - functionare / 12 : y);
+    } else if (metoda == Metoda::Accelerata) {
+        luni = std::max(ani, 12.0);
+    }
+    const QDate sfarsit(9999, 12, 1);
+    const double ramase = (sfarsit.year() - dataInt.year()) * 12.0 + sfarsit.month() - dataInt.month();
+    return std::isfinite(luni) && luni <= ramase;
 }
 
 std::vector<RandPlan> CalculeazaPlan(int metoda, double vi, double ani, double functionare, const QDate &dataInt)

@@ -38,6 +38,10 @@ QDate AflaData(QDate &data);
 // the entry value, or divide by zero.
 bool DurataPotrivita(int metoda, double ani, double functionare);
 
+// Whether the plan of such a life, from the month after `dataInt`, ends by December 9999: a
+// later month is no date the store keeps, and its plan could never be saved.
+bool PlanInCalendar(int metoda, double ani, double functionare, const QDate &dataInt);
+
 // The plan rows, in date order, from the month after `dataInt`. A degressive plan with an entry
 // value of 0 fails as the formulas do (the linear rate divides by it): platform::Eroare 11.
 std::vector<RandPlan> CalculeazaPlan(int metoda, double vi, double ani, double functionare, const QDate &dataInt);

@@ -61,8 +61,9 @@ public:
 
     enum class Salvare { Scrisa, NimicDeScris, Esuata };
     Salvare SalveazaInventarul();
-    // The print (true) or preview (false) of the stock-taking as the screen shows it.
-    void PrinteazaInventarul(bool tipareste);
+    // The print (true) or preview (false) of the stock-taking as the screen shows it; false when
+    // the user stopped it before it reached the report.
+    bool PrinteazaInventarul(bool tipareste);
 
     platform::controls::Frame *frmAntet = nullptr;
     platform::controls::TextBox *txtCod = nullptr;
@@ -88,6 +89,9 @@ protected:
     void createControls(QWidget *host) override;
 
 private:
+    // Lines between two turns of a long fill, save or print's wait (its progress and its stop).
+    static constexpr int PasAsteptare = 200;
+
     void cautaDepozit();
     void incarcaSubgrupe();
     void bifa(platform::controls::ListBox *lista, int index);

@@ -262,13 +262,26 @@ void OSInventar::Accepta()
     }
     Bar->setMin(0);
     Bar->setMax(linii.size() + 100);
+    bool oprita = false;
     {
+        // The grid's fill is long too: stopped, it leaves no line and the filter as it was.
+        shell::AsteptareAnulabila asteptare(frmAsteapta, Bar);
         // One layout and one totals event for the whole depot, not one per line.
         const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiInv);
-        for (const LinieStocScriptic &l : linii) {
+        for (int i = 1; i <= linii.size(); ++i) {
+            const LinieStocScriptic &l = linii.at(i - 1);
             LiniiInv->PuneLinie(l.cod, l.denumire, l.stoc, l.pret, l.stoc);
             Bar->setValue(Bar->Value() + 1);
+            if ((i % PasAsteptare == 0 || i == linii.size()) && !asteptare.continua(Bar->Value(), Bar->Max())) {
+                LiniiInv->Linii()->Goleste();
+                oprita = true;
+                break;
+            }
         }
+    }
+    if (oprita) {
+        arataAsteptarea(false);
+        return;
     }
     arataAsteptarea(false);
     LiniiInv->IncheieIncarcarea();

@@ -81,7 +81,7 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
         // "Renunta" stops it, the whole document rolling back.
         shell::AsteptareAnulabila asteptare(frmAsteapta, Bar);
         for (int i = 1; i <= n; ++i) {
-            if ((i % 200 == 0 || i == n) && !asteptare.continua(i, n))
+            if ((i % PasAsteptare == 0 || i == n) && !asteptare.continua(i, n))
                 throw shell::AsteptareAnulabila::Anulare();
             const auto *r = linii->Element(i);
             s.legatura.Execute(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
@@ -110,8 +110,11 @@ void OSInventar::SalveazaSiTipareste()
     const QString cheie = ctx().DocumentCurent;
     if (SalveazaInventarul() == Salvare::Esuata)
         return;
-    // The mark follows the print whatever became of it.
-    PrinteazaInventarul(true);
+    // The mark follows the print whatever became of it, unless the user stopped the print.
+    if (!PrinteazaInventarul(true)) {
+        inchide();
+        return;
+    }
     try {
         legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
                            {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
@@ -183,15 +186,29 @@ void OSInventar::Incarca()
         }
         Bar->setMin(0);
         Bar->setValue(0);
-        Bar->setMax(rs->RecordCount() + 100);
+        const int n = rs->RecordCount();
+        Bar->setMax(n + 100);
+        bool oprita = false;
         {
+            // A depot's whole list is many rows: Escape or "Renunta" stops the load, and the
+            // stock-taking is left as stored, its lock given back.
+            shell::AsteptareAnulabila asteptare(frmAsteapta, Bar);
             const platform::linegrids::GrilaLiniiBaza::UmplereInBloc umplere(LiniiInv);
-            for (; !rs->Eof(); rs->MoveNext()) {
+            for (int i = 1; !rs->Eof(); rs->MoveNext(), ++i) {
                 const double scriptic = rs->Fields(2).Value().toDouble();
                 LiniiInv->PuneLinie(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(), scriptic,
                                     rs->Fields(4).Value().toDouble(), scriptic + rs->Fields(3).Value().toDouble());
                 Bar->setValue(Bar->Value() + 1);
+                if ((i % PasAsteptare == 0 || i == n) && !asteptare.continua(Bar->Value(), Bar->Max())) {
+                    oprita = true;
+                    break;
+                }
             }
+        }
+        if (oprita) {
+            frmAsteapta->hide();
+            shell::ParasesteEditorul(*this, blocat_);
+            return;
         }
         LiniiInv->IncheieIncarcarea();
         LiniiInv->IncheieIncarcarea();

@@ -3,6 +3,7 @@
 
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
+#include "platform/controls/progressbar.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/field.h"
@@ -13,7 +14,10 @@
 #include "platform/os/eroare.h"
 #include "platform/reports/reportfactory.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareanulabila.h"
 #include "shell/modulsubrutine.h"
+
+#include <optional>
 
 namespace stock {
 
@@ -25,7 +29,7 @@ platform::db::Legatura &legatura() { return aMdiAlba::instance().Legatura(); }
 
 void OSInventar::Vizualizeaza() { PrinteazaInventarul(false); }
 
-void OSInventar::PrinteazaInventarul(bool tipareste)
+bool OSInventar::PrinteazaInventarul(bool tipareste)
 {
     aMdiAlba::instance().setEnabled(false);
     arataAsteptarea(true);
@@ -46,7 +50,19 @@ void OSInventar::PrinteazaInventarul(bool tipareste)
                                   {"Gestionar", adChar, 50},   {"Contabilitate", adChar, 100}});
     auto linii = LiniiInv->Linii();
     const int n = linii->NumarElemente();
+    // One unit read per line: a depot's whole list shows how far it got, and Escape or
+    // "Renunta" stops it before anything is printed.
+    Bar->setMin(0);
+    Bar->setValue(0);
+    Bar->setMax(n);
+    std::optional<shell::AsteptareAnulabila> asteptare(std::in_place, frmAsteapta, Bar);
     for (int i = 1; i <= n; ++i) {
+        if ((i % PasAsteptare == 0 || i == n) && !asteptare->continua(i, n)) {
+            asteptare.reset();
+            aMdiAlba::instance().setEnabled(true);
+            arataAsteptarea(false);
+            return false;
+        }
         const auto *r = linii->Element(i);
         if (!r->Text().isEmpty())
             continue;
@@ -70,6 +86,7 @@ void OSInventar::PrinteazaInventarul(bool tipareste)
         } catch (const platform::Eroare &) {
         }
     }
+    asteptare.reset();   // the report's own preview takes the keys from here
     try {
         auto &rapoarte = platform::reports::ReportFactory::standard();
         if (rapoarte.has(QStringLiteral("RaportNumaratoare"))) {
@@ -80,6 +97,7 @@ void OSInventar::PrinteazaInventarul(bool tipareste)
     }
     aMdiAlba::instance().setEnabled(true);
     arataAsteptarea(false);
+    return true;
 }
 
 }  // namespace stock

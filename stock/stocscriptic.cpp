@@ -143,6 +143,9 @@ QList<LinieStocScriptic> StocScriptic::listeaza(int depozit, const QDate &data, 
             if (continua && !continua(i + 1, surse + 1))
                 throw shell::AsteptareAnulabila::Anulare();
         }
+        // The list looks every product up in the gathered sums: without an index each product
+        // read the whole table (a depot of 100,000 products never finished on a folder).
+        legatura_.Execute(QStringLiteral("CREATE INDEX InvTemp_Cod ON InvTemp ([Cod Produs])"));
         lista = QStringLiteral("SELECT p.[Cod Produs], p.[Denumire Produs], coalesce(SUM(i.Stoc), 0), avg(st.Pump)"
                                " FROM CoduriProdus p"
                                " INNER JOIN StatisticaProduse st ON st.[Cod Produs] = p.[Cod Produs]"

@@ -211,6 +211,7 @@ void TestMF::validare_data()
     QTest::newRow("moral wear equal to the life") << "Introduceti o valoare corecta!" << "txtX3";
     QTest::newRow("accelerated over 12 months") << "Introduceti o valoare corecta!" << "txtX2";
     QTest::newRow("degressive over 12 months") << "Introduceti o valoare corecta!" << "txtX2";
+    QTest::newRow("plan past the year 9999") << "Introduceti o valoare corecta!" << "txtX2";
     QTest::newRow("typed group") << "Introduceti o grupa valaida !" << "txt4";
     QTest::newRow("account typed over a pick") << "Introduceti un cont valid!" << "txt6";
     QTest::newRow("typed location") << "Introduceti o locatie valida!" << "txt9";
@@ -240,7 +241,9 @@ void TestMF::validare()
     } else if (caz == QLatin1String("degressive over 12 months")) {
         (*c.cmb)(1)->setListIndex(1);
         (*c.txtX)(2)->setValoare(12);
-    } else if (caz == QLatin1String("typed group"))
+    } else if (caz == QLatin1String("plan past the year 9999"))
+        (*c.txtX)(2)->setValoare(120000);
+    else if (caz == QLatin1String("typed group"))
         (*c.txt)(4)->setText(QStringLiteral("G"));
     else if (caz == QLatin1String("account typed over a pick"))
         (*c.txt)(6)->setText(QStringLiteral("281"));

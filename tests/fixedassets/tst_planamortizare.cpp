@@ -48,6 +48,8 @@ private Q_SLOTS:
     void aflaDataMutaDataCurenta();
     void durate_data();
     void durate();
+    void planInCalendar_data();
+    void planInCalendar();
     void degresivaFaraValoare();
     void planurileDemoului();
     void scriereaOprita_data();
@@ -151,6 +153,41 @@ void TestPlanAmortizare::durate()
     QFETCH(double, uzura);
     QFETCH(bool, potrivita);
     QCOMPARE(fixedassets::DurataPotrivita(metoda, ani, uzura), potrivita);
+}
+
+// A life the card accepts whose plan runs past December 9999 could never be saved: its last
+// months are no dates the store keeps, and the save failed after writing every row before them.
+void TestPlanAmortizare::planInCalendar_data()
+{
+    QTest::addColumn<int>("metoda");
+    QTest::addColumn<double>("ani");
+    QTest::addColumn<double>("uzura");
+    QTest::addColumn<QDate>("dataInt");
+    QTest::addColumn<bool>("incape");
+    const QDate martie2005(2005, 3, 15);
+    QTest::newRow("linear ending in December 9999") << Metoda::Liniara << 95937.0 << 0.0 << martie2005 << true;
+    QTest::newRow("linear one month longer") << Metoda::Liniara << 95938.0 << 0.0 << martie2005 << false;
+    QTest::newRow("degressive life past 9999") << Metoda::DegresivaFaraUzura << 95952.0 << 0.0 << martie2005 << false;
+    QTest::newRow("the same life shortened by wear") << Metoda::DegresivaCuUzura << 95952.0 << 24.0 << martie2005
+                                                     << true;
+    QTest::newRow("accelerated 13 from December 9998") << Metoda::Accelerata << 13.0 << 0.0 << QDate(9998, 12, 1)
+                                                       << false;
+    QTest::newRow("life of a billion months") << Metoda::Liniara << 1e9 << 0.0 << martie2005 << false;
+}
+
+void TestPlanAmortizare::planInCalendar()
+{
+    QFETCH(int, metoda);
+    QFETCH(double, ani);
+    QFETCH(double, uzura);
+    QFETCH(QDate, dataInt);
+    QFETCH(bool, incape);
+    QCOMPARE(fixedassets::PlanInCalendar(metoda, ani, uzura, dataInt), incape);
+    if (ani > 1e6)
+        return;
+    // The count agrees with the plan itself.
+    const auto plan = fixedassets::CalculeazaPlan(metoda, 1000, ani, uzura, dataInt);
+    QCOMPARE(plan.back().Data <= QDate(9999, 12, 31), incape);
 }
 
 void TestPlanAmortizare::degresivaFaraValoare()

@@ -1,5 +1,5 @@
 // The book stock build, block by block: it tells its progress after each movement source and
-// stops when asked, leaving no working table behind.
+// stops when asked, leaving no working table behind; its list finds each product's sums by index.
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/field.h"
@@ -8,6 +8,7 @@
 #include "shell/asteptareanulabila.h"
 #include "stock/stocscriptic.h"
 #include "tests/fixtures/fixtures.h"
+#include "tests/fixtures/planinterogare.h"
 
 #include <QtTest>
 #include <memory>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void initTestCase();
     void pePasi_data();
     void pePasi();
+    void listaCautaSumeleDupaCod();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -88,6 +90,35 @@ void TestStocScriptic::pePasi()
         QCOMPARE(linii.first().pret, 2.5);
     }
     QVERIFY(!platform::db::tabelTemporarExista(*l_, QStringLiteral("InvTemp")));
+}
+
+// The list joins every product to the gathered sums. On a folder whose statistics were taken
+// while it held few products (a new company, grown since its last maintenance), the engine read
+// the sums whole for each product: a depot of 100,000 products never finished.
+void TestStocScriptic::listaCautaSumeleDupaCod()
+{
+    if (l_->motor() != platform::db::Motor::SQLite)
+        QSKIP("PostgreSQL plans the join by hash");
+    l_->Execute(QStringLiteral("ANALYZE main"));
+    struct PlanulListei : platform::db::StatementObserver {
+        platform::db::Legatura &l;
+        QString plan;
+        bool inPlan = false;
+        explicit PlanulListei(platform::db::Legatura &l_) : l(l_) {}
+        void beforeStatement(const QString &sql, const QVariantList &valori) override
+        {
+            if (inPlan || !sql.contains(QLatin1String("JOIN InvTemp")))
+                return;
+            inPlan = true;
+            plan = fixtures::planul(l, sql, valori);
+            inPlan = false;
+        }
+    } observator(*l_);
+    l_->addStatementObserver(&observator);
+    const auto scoate = qScopeGuard([&] { l_->removeStatementObserver(&observator); });
+    const auto linii = stock::StocScriptic(*l_).listeaza(1, QDate(2009, 3, 1), false, {}, {});
+    QCOMPARE(linii.size(), 1);
+    QVERIFY2(observator.plan.contains(QLatin1String("SEARCH i USING")), qPrintable(observator.plan));
 }
 
 QTEST_GUILESS_MAIN(TestStocScriptic)
