@@ -150,8 +150,15 @@ void ListGridView::setModel(QAbstractItemModel *model) {
 }
 
 QModelIndex ListGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && !(cellsEditable && cellsEditable()))
-        modifiers |= Qt::ControlModifier;
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && !(cellsEditable && cellsEditable())) {
+        // A list's row is selected whole: the first or last row is reached in the column the
+        // user is in, so a wide list (the payroll's) is not scrolled away from its names.
+        const QModelIndex to = QTableView::moveCursor(cursorAction, modifiers | Qt::ControlModifier);
+        const QModelIndex from = currentIndex();
+        if (to.isValid() && from.isValid() && !isColumnHidden(from.column()))
+            return to.siblingAtColumn(from.column());
+        return to;
+    }
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 

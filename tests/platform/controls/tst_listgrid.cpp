@@ -742,8 +742,9 @@ private Q_SLOTS:
         QCOMPARE(seen, (QList<QPair<int, int>>{{Down, 0}, {Down, 0}, {Delete, 1}, {Return, 0}}));
     }
 
-    // Home and End take a list to its first and last row; in a grid whose cells are edited
-    // they move along the row and the row stays.
+    // Home and End, with or without Ctrl, take a list to its first and last row in the column
+    // the user is in (a wide list does not scroll away from its first columns); in a grid whose
+    // cells are edited they move along the row and the row stays.
     void homeAndEndGoToTheFirstAndLastRow() {
         ListWindow w;
         w.show(documents());
@@ -751,11 +752,19 @@ private Q_SLOTS:
         w.Grid->SetFocus();
         ListGridDriver driver(*w.Grid);
         QVERIFY(w.Grid->RowCount() > 2);
+        QVERIFY(w.Grid->Columns().Count() > 1);
         driver.key(Down);
-        driver.key(forms::vbKey::End);
-        QCOMPARE(w.Grid->Row(), w.Grid->RowCount());
-        driver.key(forms::vbKey::Home);
-        QCOMPARE(w.Grid->Row(), 1);
+        QTableView *view = w.Grid->view();
+        view->setCurrentIndex(view->currentIndex().siblingAtColumn(1));
+        const int column = 1;
+        for (const int shift : {0, int(forms::CtrlMask)}) {
+            driver.key(forms::vbKey::End, shift);
+            QCOMPARE(w.Grid->Row(), w.Grid->RowCount());
+            QCOMPARE(view->currentIndex().column(), column);
+            driver.key(forms::vbKey::Home, shift);
+            QCOMPARE(w.Grid->Row(), 1);
+            QCOMPARE(view->currentIndex().column(), column);
+        }
         w.Grid->setAllowEdit(true);
         driver.key(Down);
         const int row = w.Grid->Row();
