@@ -9,13 +9,9 @@
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/depozite.h"
+#include "server/schema.h"
 
 #include <QDate>
-#include <QHash>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace server {
 
@@ -62,9 +58,10 @@ QString filtruFel(bool tabeleProdus, const QString &feluri)
         .arg(feluri);
 }
 
-// One SELECT of (COD, Q, D) rows for depot `?`: the product, its signed quantity and the date
-// the move counts on (the document's; for a receipt note the day the goods entered the depot).
-// The values list gets the depot once per "?" in order.
+}  // namespace
+
+// The date a move counts on is its document's; for a receipt note the day the goods entered the
+// depot.
 QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantList &valori)
 {
     const bool tabeleProdus = tabelExista(legatura, QStringLiteral("CoduriProdus")) &&
@@ -139,6 +136,8 @@ QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantLi
     return parti.join(QStringLiteral(" UNION ALL "));
 }
 
+namespace {
+
 // Refuses while another live computer has a document open (locked, or its lock given back while
 // its lines still hold the stock they moved); the leftovers of the dead ones are cleared, and
 // only when nothing refuses, so a refusal writes nothing.
@@ -161,97 +160,112 @@ void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura)
         curataCalculatorul(legatura, calculator);
 }
 
+// The depot's moves, summed per product and statistics period into a table of the session, once
+// per depot: its live stock, the rows it lacks and its monthly quantities all read them. A code
+// the depot table cannot hold (none, or blanks around it) matches no row and is left out. Codes
+// group as the depot's key compares them, so a code typed in another case joins its product.
+constexpr const char *Miscari = "MiscariRecalculate";
+
+void pregatesteMiscari(platform::db::Legatura &legatura)
+{
+    // One left by a run whose failure its caller did not roll back.
+    if (platform::db::tabelTemporarExista(legatura, QLatin1String(Miscari)))
+        legatura.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(Miscari)));
+    legatura.Execute(QStringLiteral("CREATE TEMP TABLE %1 (COD TEXT NOT NULL COLLATE NOCASE, Perioada INTEGER NOT NULL,"
+                                    " Q REAL NOT NULL, PRIMARY KEY (COD, Perioada))")
+                         .arg(QLatin1String(Miscari)));
+}
+
+// The statistics period of a move dated `D` in the fiscal year `?` (four digits, given twice): 1
+// to 12 its months, 13 whatever comes after December, 0 what comes before the year (the stock
+// January opens with) or has no date.
+QString perioadaStatistica()
+{
+    return QStringLiteral("CASE WHEN m.D IS NULL OR substr(m.D, 1, 4) < ? THEN 0 WHEN substr(m.D, 1, 4) > ? THEN 13"
+                          " ELSE CAST(substr(m.D, 6, 2) AS INTEGER) END");
+}
+
+void adunaMiscarile(platform::db::Legatura &legatura, int depozit, int an)
+{
+    legatura.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(Miscari)));
+    QVariantList valori;
+    const QString miscari = miscariDepozit(legatura, depozit, valori);
+    if (miscari.isEmpty())
+        return;
+    const QString anul = QStringLiteral("%1").arg(an, 4, 10, QLatin1Char('0'));
+    legatura.Execute(QStringLiteral("INSERT INTO %1 (COD, Perioada, Q) SELECT x.COD, x.P, sum(x.Q) FROM"
+                                    " (SELECT m.COD AS COD, %2 AS P, m.Q AS Q FROM (%3) m"
+                                    "  WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD)) x"
+                                    " GROUP BY x.COD COLLATE NOCASE, x.P")
+                         .arg(QLatin1String(Miscari), perioadaStatistica(), miscari),
+                     QVariantList{anul, anul} + valori);
+    // The statements that read them join by the row counts: PostgreSQL gathers none by itself
+    // for a table of the session.
+    legatura.Execute(QStringLiteral("ANALYZE %1").arg(QLatin1String(Miscari)));
+}
+
+// [n].Stoc from the summed moves, [n].C from the supplier orders still to come. Each figure is
+// one grouped sum per product joined to its row; a row whose figure stands is not written.
 void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
 {
     const QString stoc = numeTabelStocDepozit(depozit);
-    QVariantList valori;
-    const QString miscari = miscariDepozit(legatura, depozit, valori);
-    if (!miscari.isEmpty()) {
-        // Products that have lines but no row yet get one first; a code the depot table cannot
-        // hold (none, or blanks around it) gets no row and is not counted.
-        legatura.Execute(QStringLiteral("INSERT INTO %1 (COD) SELECT DISTINCT m.COD FROM (%2) m"
-                                        " WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD) ON CONFLICT DO NOTHING")
-                             .arg(stoc, miscari),
-                         valori);
-        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = coalesce((SELECT sum(m.Q) FROM (%2) m WHERE m.COD = %1.COD), 0)")
-                             .arg(stoc, miscari),
-                         valori);
-    } else {
-        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = 0").arg(stoc));
-    }
+    // Products that have moves but no row yet get one first.
+    legatura.Execute(QStringLiteral("INSERT INTO %1 (COD) SELECT DISTINCT m.COD FROM %2 m WHERE true ON CONFLICT DO NOTHING")
+                         .arg(stoc, QLatin1String(Miscari)));
+    legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = g.Stoc FROM (SELECT s.COD AS COD, coalesce(sum(m.Q), 0) AS Stoc"
+                                    " FROM %1 s LEFT JOIN %2 m ON m.COD = s.COD GROUP BY s.COD) g"
+                                    " WHERE g.COD = %1.COD AND %1.Stoc <> g.Stoc")
+                         .arg(stoc, QLatin1String(Miscari)));
     if (tabelExista(legatura, QStringLiteral("CC")) && tabelExista(legatura, QStringLiteral("CL"))) {
-        legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitate) FROM CC h"
-                                        " INNER JOIN CL l ON l.Document = h.Document"
-                                        " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.Cod = %1.COD), 0)")
+        legatura.Execute(QStringLiteral("UPDATE %1 SET C = g.C FROM (SELECT s.COD AS COD, coalesce(sum(o.Cantitate), 0) AS C"
+                                        " FROM %1 s LEFT JOIN (SELECT l.Cod AS Cod, l.Cantitate AS Cantitate FROM CC h"
+                                        "  INNER JOIN CL l ON l.Document = h.Document"
+                                        "  WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ?) o ON o.Cod = s.COD"
+                                        " GROUP BY s.COD) g"
+                                        " WHERE g.COD = %1.COD AND %1.C <> g.C")
                              .arg(stoc),
                          {depozit, QDate::currentDate().toString(Qt::ISODate)});
     }
 }
 
-// The statistics period of a month "yyyy-MM" in the fiscal year `an`: 1 to 12 its months, 13
-// whatever comes after December. A move dated before the year is part of the stock January
-// opens with: period 0.
-int perioadaStatistica(const QString &luna, int an)
+// The monthly quantities of depot `depozit` in StatisticaProduse, from the summed moves: a period
+// opens with the stock the previous one closed with (January with the moves dated before the
+// year) and closes with its own moves added. Every product with moves gets all 13 periods, so
+// the card labels its months by position; one without moves reads 0 throughout. The figures
+// keep six decimals (sums of decimal quantities in binary carry noise in the last places). The
+// prices (PretDescarcare, Pump) come from the valuation, not from here: they are kept. A row
+// whose figures stand is not written.
+void recalculeazaStatistica(platform::db::Legatura &legatura, int depozit)
 {
-    const int anul = luna.left(4).toInt();
-    if (luna.size() < 7 || anul < an)
-        return 0;
-    if (anul > an)
-        return 13;
-    return std::clamp(luna.mid(5, 2).toInt(), 1, 12);
-}
-
-// The monthly quantities of depot `depozit` in StatisticaProduse, from the same moves as its live
-// stock: a period opens with the stock the previous one closed with (January with the moves
-// dated before the year) and closes with its own moves added. Every product with moves gets all
-// 13 periods, so the card labels its months by position; one without moves reads 0 throughout.
-// The prices (PretDescarcare, Pump) come from the valuation, not from here: they are kept.
-void recalculeazaStatistica(platform::db::Legatura &legatura, int depozit, int an)
-{
+    const QString miscari = QLatin1String(Miscari);
     legatura.Execute(QStringLiteral("UPDATE StatisticaProduse SET [SI Luna Cantitativ] = 0, [Stoc Cantitativ] = 0"
-                                    " WHERE IdDepozit = ?"),
+                                    " WHERE IdDepozit = ?"
+                                    " AND (coalesce([SI Luna Cantitativ], 1) <> 0 OR coalesce([Stoc Cantitativ], 1) <> 0)"
+                                    " AND NOT EXISTS (SELECT 1 FROM %1 m WHERE m.COD = StatisticaProduse.[Cod Produs])")
+                         .arg(miscari),
                      {depozit});
-    QVariantList valori;
-    const QString miscari = miscariDepozit(legatura, depozit, valori);
-    if (miscari.isEmpty())
-        return;
-    struct Produs {
-        QString cod;
-        std::array<double, 14> net{};   // by period, 0 the moves before the year
-    };
-    // Codes compare without regard to case, as the tables compare them.
-    QHash<QString, Produs> produse;
-    QStringList ordine;
-    for (auto rs = legatura.Execute(QStringLiteral("SELECT m.COD, substr(m.D, 1, 7), sum(m.Q) FROM (%1) m"
-                                                   " WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD)"
-                                                   " GROUP BY m.COD, substr(m.D, 1, 7)")
-                                        .arg(miscari),
-                                    valori);
-         !rs->Eof(); rs->MoveNext()) {
-        const QString cod = rs->Fields(0).Value().toString();
-        const QString cheie = cod.toUpper();
-        if (!produse.contains(cheie)) {
-            produse.insert(cheie, Produs{cod, {}});
-            ordine << cheie;
-        }
-        produse[cheie].net[perioadaStatistica(rs->Fields(1).Value().toString(), an)] += rs->Fields(2).Value().toDouble();
-    }
-    // Sums of decimal quantities in binary carry noise in the last places; the figures keep six.
-    auto curat = [](double x) { return std::round(x * 1e6) / 1e6 + 0.0; };
-    const QString scrie = QStringLiteral(
-        "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
-        " PretDescarcare, Pump) VALUES (?, ?, ?, ?, ?, 0, 0)"
-        " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET"
-        " [SI Luna Cantitativ] = excluded.[SI Luna Cantitativ], [Stoc Cantitativ] = excluded.[Stoc Cantitativ]");
-    for (const QString &cheie : ordine) {
-        const Produs &p = produse[cheie];
-        double stoc = p.net[0];
-        for (int luna = 1; luna <= 13; ++luna) {
-            const double initial = stoc;
-            stoc += p.net[luna];
-            legatura.Execute(scrie, {p.cod, luna, depozit, curat(initial), curat(stoc)});
-        }
-    }
+    // The periods a product with moves has no row for yet, then every period's figures.
+    legatura.Execute(QStringLiteral("INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ],"
+                                    " [Stoc Cantitativ], PretDescarcare, Pump)"
+                                    " SELECT p.COD, l.column1, CAST(? AS INTEGER), 0, 0, 0, 0"
+                                    " FROM (SELECT DISTINCT m.COD AS COD FROM %1 m) p CROSS JOIN (%2) l"
+                                    " WHERE NOT EXISTS (SELECT 1 FROM StatisticaProduse s"
+                                    "  WHERE s.[Cod Produs] = p.COD AND s.IdDepozit = ? AND s.Luna = l.column1)"
+                                    " ON CONFLICT DO NOTHING")
+                         .arg(miscari, schema::perioadeStatistica()),
+                     {depozit, depozit});
+    legatura.Execute(
+        QStringLiteral("UPDATE StatisticaProduse SET [SI Luna Cantitativ] = g.SI, [Stoc Cantitativ] = g.SF FROM"
+                       " (SELECT m.COD AS COD, l.column1 AS Luna,"
+                       "  round(sum(CASE WHEN m.Perioada < l.column1 THEN m.Q ELSE 0 END), 6) + 0 AS SI,"
+                       "  round(sum(CASE WHEN m.Perioada <= l.column1 THEN m.Q ELSE 0 END), 6) + 0 AS SF"
+                       "  FROM %1 m CROSS JOIN (%2) l GROUP BY m.COD, l.column1) g"
+                       " WHERE StatisticaProduse.IdDepozit = ? AND StatisticaProduse.[Cod Produs] = g.COD"
+                       " AND StatisticaProduse.Luna = g.Luna"
+                       " AND (StatisticaProduse.[SI Luna Cantitativ] IS DISTINCT FROM g.SI"
+                       "  OR StatisticaProduse.[Stoc Cantitativ] IS DISTINCT FROM g.SF)")
+            .arg(miscari, schema::perioadeStatistica()),
+        {depozit});
 }
 
 }  // namespace
@@ -267,14 +281,20 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
         depozite << rs->Fields(0).Value().toInt();
     const bool statistica = tip == 1 && tabelExista(legatura, QStringLiteral("StatisticaProduse"));
     const int an = anulBazei(legatura);
+    pregatesteMiscari(legatura);
     for (int depozit : depozite) {
         if (!depozitValid(depozit))
             continue;
-        if (tabelExista(legatura, QString::number(depozit)))
+        const bool areTabel = tabelExista(legatura, QString::number(depozit));
+        if (!areTabel && !statistica)
+            continue;
+        adunaMiscarile(legatura, depozit, an);
+        if (areTabel)
             recalculeazaDepozitul(legatura, depozit);
         if (statistica)
-            recalculeazaStatistica(legatura, depozit, an);
+            recalculeazaStatistica(legatura, depozit);
     }
+    legatura.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(Miscari)));
 }
 
 void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Parametri &parametri)

@@ -38,6 +38,9 @@
 //   - any other Tip: error 50010.
 // Line tables that a later subsystem brings and that do not exist yet hold no lines, so they
 // are skipped.
+#include <QString>
+#include <QVariantList>
+
 namespace platform::db {
 class Legatura;
 class Parametri;
@@ -51,5 +54,10 @@ void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Paramet
 
 // The rebuild itself, for a caller that already holds the connection (tests, tools).
 void recalculeazaStocurile(platform::db::Legatura &legatura, int tip);
+
+// The moves of depot `depozit` that the rebuild sums, as one SELECT of (COD, Q, D) rows: the
+// product, its signed quantity and the date the move counts on. `valori` gets the values its
+// "?" take, in order. Empty when no document table exists yet.
+QString miscariDepozit(platform::db::Legatura &legatura, int depozit, QVariantList &valori);
 
 }  // namespace server

@@ -5,23 +5,134 @@
 // On a fresh
 // demo server the live stock already agrees with the demo's documents, so it changes nothing.
 // The full recomputation also fills the product card's monthly quantities, month by month.
+// On a company with moves of every kind, codes typed in another case or with blanks around,
+// moves before the year and after December, it writes every figure the product-by-product
+// pass it replaced wrote (kept below as the measure).
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/demo.h"
+#include "server/depozite.h"
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proceduri.h"
+#include "platform/db/structura.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 using namespace platform::db;
+
+namespace {
+
+// The rebuild as it ran product by product: one correlated sum per row of the depot table, the
+// monthly figures gathered in the program and written one statement per product and period.
+namespace perProdus {
+
+void depozit(Legatura &legatura, int depozit)
+{
+    const QString stoc = server::numeTabelStocDepozit(depozit);
+    QVariantList valori;
+    const QString miscari = server::miscariDepozit(legatura, depozit, valori);
+    if (!miscari.isEmpty()) {
+        legatura.Execute(QStringLiteral("INSERT INTO %1 (COD) SELECT DISTINCT m.COD FROM (%2) m"
+                                        " WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD) ON CONFLICT DO NOTHING")
+                             .arg(stoc, miscari),
+                         valori);
+        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = coalesce((SELECT sum(m.Q) FROM (%2) m WHERE m.COD = %1.COD), 0)")
+                             .arg(stoc, miscari),
+                         valori);
+    } else {
+        legatura.Execute(QStringLiteral("UPDATE %1 SET Stoc = 0").arg(stoc));
+    }
+    legatura.Execute(QStringLiteral("UPDATE %1 SET C = coalesce((SELECT sum(l.Cantitate) FROM CC h"
+                                    " INNER JOIN CL l ON l.Document = h.Document"
+                                    " WHERE h.Ec = 160 AND h.Depozit = ? AND h.Data2 >= ? AND l.Cod = %1.COD), 0)")
+                         .arg(stoc),
+                     {depozit, QDate::currentDate().toString(Qt::ISODate)});
+}
+
+int perioada(const QString &luna, int an)
+{
+    const int anul = luna.left(4).toInt();
+    if (luna.size() < 7 || anul < an)
+        return 0;
+    if (anul > an)
+        return 13;
+    return std::clamp(luna.mid(5, 2).toInt(), 1, 12);
+}
+
+void statistica(Legatura &legatura, int depozit, int an)
+{
+    legatura.Execute(QStringLiteral("UPDATE StatisticaProduse SET [SI Luna Cantitativ] = 0, [Stoc Cantitativ] = 0"
+                                    " WHERE IdDepozit = ?"),
+                     {depozit});
+    QVariantList valori;
+    const QString miscari = server::miscariDepozit(legatura, depozit, valori);
+    if (miscari.isEmpty())
+        return;
+    struct Produs {
+        QString cod;
+        std::array<double, 14> net{};
+    };
+    QHash<QString, Produs> produse;
+    QStringList ordine;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT m.COD, substr(m.D, 1, 7), sum(m.Q) FROM (%1) m"
+                                                   " WHERE m.COD IS NOT NULL AND m.COD = trim(m.COD)"
+                                                   " GROUP BY m.COD, substr(m.D, 1, 7)")
+                                        .arg(miscari),
+                                    valori);
+         !rs->Eof(); rs->MoveNext()) {
+        const QString cod = rs->Fields(0).Value().toString();
+        const QString cheie = cod.toUpper();
+        if (!produse.contains(cheie)) {
+            produse.insert(cheie, Produs{cod, {}});
+            ordine << cheie;
+        }
+        produse[cheie].net[perioada(rs->Fields(1).Value().toString(), an)] += rs->Fields(2).Value().toDouble();
+    }
+    auto curat = [](double x) { return std::round(x * 1e6) / 1e6 + 0.0; };
+    const QString scrie = QStringLiteral(
+        "INSERT INTO StatisticaProduse ([Cod Produs], Luna, IdDepozit, [SI Luna Cantitativ], [Stoc Cantitativ],"
+        " PretDescarcare, Pump) VALUES (?, ?, ?, ?, ?, 0, 0)"
+        " ON CONFLICT ([Cod Produs], IdDepozit, Luna) DO UPDATE SET"
+        " [SI Luna Cantitativ] = excluded.[SI Luna Cantitativ], [Stoc Cantitativ] = excluded.[Stoc Cantitativ]");
+    for (const QString &cheie : ordine) {
+        const Produs &p = produse[cheie];
+        double stoc = p.net[0];
+        for (int luna = 1; luna <= 13; ++luna) {
+            const double initial = stoc;
+            stoc += p.net[luna];
+            legatura.Execute(scrie, {p.cod, luna, depozit, curat(initial), curat(stoc)});
+        }
+    }
+}
+
+void recalculeaza(Legatura &legatura, int tip)
+{
+    QList<int> depozite;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")); !rs->Eof(); rs->MoveNext())
+        depozite << rs->Fields(0).Value().toInt();
+    for (int d : depozite) {
+        if (tabelExista(legatura, QString::number(d)))
+            depozit(legatura, d);
+        if (tip == 1)
+            statistica(legatura, d, server::anulBazei(legatura));
+    }
+}
+
+}  // namespace perProdus
+
+}  // namespace
 
 class TestRecalculeaza : public QObject {
     Q_OBJECT
@@ -38,11 +149,18 @@ private Q_SLOTS:
     void deadComputersLocksDoNotStopIt();
     void unknownKindRefused();
     void monthlyQuantitiesFollowTheMoves();
+    void sameFiguresAsThePerProductPass_data();
+    void sameFiguresAsThePerProductPass();
     void productionNotesAgreeWithTheLiveStock_data();
     void productionNotesAgreeWithTheLiveStock();
     void demoStockAgreesWithItsDocuments();
 
 private:
+    void adaugaMiscariDeToateFelurile();
+    // Every row of the depot tables and of the monthly figures, codes in capitals (a code a move
+    // brings in another case may be spelled either way), numbers to the last bit.
+    QStringList figuri();
+
     std::unique_ptr<fixtures::ServerDeTest> server_;
     std::unique_ptr<Legatura> l_;
 };
@@ -242,6 +360,103 @@ void TestRecalculeaza::monthlyQuantitiesFollowTheMoves()
                                            " WHERE [Cod Produs] = 'P1' AND IdDepozit = 1 AND Luna = 2"));
     QCOMPARE(pret->Fields(0).Value().toDouble(), 4.5);
     QCOMPARE(pret->Fields(1).Value().toDouble(), 4.0);
+}
+
+// On top of the common rows: a product without any move (P4), a transfer, other receipts and
+// issues, a stock-taking, production notes, moves before the year and after December, codes
+// typed in another case, codes with blanks around (no row can hold them: they count nowhere),
+// a code no product has (X9, in two cases), a line without quantity, an order of depot 2, and
+// stale figures everywhere. Quantities are exact in binary, so any order of summing gives the
+// same bits.
+void TestRecalculeaza::adaugaMiscariDeToateFelurile()
+{
+    const QString viitor = QDate::currentDate().addDays(10).toString(Qt::ISODate);
+    for (const QString &sql : {
+             QStringLiteral("INSERT INTO CoduriProdus ([Cod Produs], [Denumire Produs], [Tip Produs], [Subgrupa Produs], TVA)"
+                            " VALUES ('P4', 'Sare', 'MARFA', 'S', 19)"),
+             QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec) VALUES"
+                            " (2, 'Bon', 'Bon Consum', 2), (4, 'Transfer', 'Bon Consum', 4) ON CONFLICT DO NOTHING"),
+             QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, TipTransfer, CatreDepozit) VALUES"
+                            " ('TR 1', '2009-03-02', 1, 4, 2)"),
+             QStringLiteral("INSERT INTO LiniiTransfer (Document, [Cod Produs], Cantitatea, Crt) VALUES"
+                            " ('TR 1', 'P2', 1.5, 1), ('TR 1', 'p1', 0.25, 2)"),
+             QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec) VALUES"
+                            " ('BC 1', '2009-04-03', 2, 2, 2), ('BC 2', '2009-04-04', 1, 2, 3)"),
+             QStringLiteral("INSERT INTO LiniiBonC (Document, [Cod Produs], Cantitatea, Crt) VALUES"
+                            " ('BC 1', 'P3', 6, 1), ('BC 1', 'X9', 2, 2), ('BC 2', 'P3', 0.5, 1), ('BC 2', 'x9', 0.75, 2)"),
+             QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit) VALUES ('INV 1', '2009-06-30', 1)"),
+             QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], Crt, Diferente) VALUES"
+                            " ('INV 1', 'P1', 1, -0.5), ('INV 1', 'p2', 2, 1.25), ('INV 1', 'P3', 3, NULL)"),
+             QStringLiteral("INSERT INTO pNp (Id, Data, Cod, Dep, Cantitate) VALUES"
+                            " ('NP 1', '2009-05-05', 'P2', 2, 2), ('NP 2', '2009-05-06', NULL, 2, 4)"),
+             QStringLiteral("INSERT INTO pNpL (Id, Crt, Tip, Cod, Cantitate) VALUES ('NP 1', 1, 'P', 'P3', 1.5),"
+                            " ('NP 1', 2, 'r', 'p1', 0.5), ('NP 1', 3, 'O', 'S1', 1), ('NP 1', 4, 'P', '', 3)"),
+             QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului]) VALUES ('FF 0', 55, 1, '2008-12-20')"),
+             QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('FF 0', 1, 'P1', 2), ('FF 0', 2, 'p1', 1), ('FF 0', 3, 'P1 ', 4), ('FF 0', 4, ' P1', 8)"),
+             QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES"
+                            " ('FC 3', 5, 1, '2009-02-05', 'C1'), ('FC 4', 5, 2, '2010-01-04', 'C1'),"
+                            " ('FC 5', 5, 1, '2009-12-31', 'C1')"),
+             QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES"
+                            " ('FC 3', 1, 'p2', 1.5), ('FC 3', 2, 'P1', NULL), ('FC 4', 1, 'X9', 0.25), ('FC 5', 1, 'P2', 0.125)"),
+             QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit) VALUES ('CF 3', 160, '2009-01-05', '%1', 2)").arg(viitor),
+             QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Cantitate) VALUES ('CF 3', 1, 'p3', 2.5), ('CF 3', 2, 'P3', 1)"),
+             QStringLiteral("UPDATE [2] SET Stoc = 7, C = 3"),
+             QStringLiteral("UPDATE StatisticaProduse SET [SI Luna Cantitativ] = 9, [Stoc Cantitativ] = NULL"
+                            " WHERE [Cod Produs] IN ('P4', 'S1')"),
+             QStringLiteral("UPDATE StatisticaProduse SET [Stoc Cantitativ] = 5, Pump = 4.5 WHERE [Cod Produs] = 'P2' AND Luna = 3"),
+         })
+        l_->Execute(sql);
+}
+
+QStringList TestRecalculeaza::figuri()
+{
+    auto numar = [](const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble(), 'g', 17); };
+    QStringList r;
+    for (int d : {1, 2})
+        for (auto rs = l_->Execute(QStringLiteral("SELECT COD, Stoc, R, C FROM [%1]").arg(d)); !rs->Eof(); rs->MoveNext())
+            r << QStringLiteral("[%1] %2: %3 %4 %5")
+                     .arg(d)
+                     .arg(rs->Fields(0).Value().toString().toUpper(), numar(rs->Fields(1).Value()),
+                          numar(rs->Fields(2).Value()), numar(rs->Fields(3).Value()));
+    for (auto rs = l_->Execute(QStringLiteral("SELECT [Cod Produs], IdDepozit, Luna, [SI Luna Cantitativ], [Stoc Cantitativ],"
+                                              " PretDescarcare, Pump FROM StatisticaProduse"));
+         !rs->Eof(); rs->MoveNext())
+        r << QStringLiteral("%1 %2 %3: %4 %5 %6 %7")
+                 .arg(rs->Fields(0).Value().toString().toUpper())
+                 .arg(rs->Fields(1).Value().toInt())
+                 .arg(rs->Fields(2).Value().toInt(), 2)
+                 .arg(numar(rs->Fields(3).Value()), numar(rs->Fields(4).Value()), numar(rs->Fields(5).Value()),
+                      numar(rs->Fields(6).Value()));
+    r.sort();
+    return r;
+}
+
+void TestRecalculeaza::sameFiguresAsThePerProductPass_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::newRow("temporary stock") << 0;
+    QTest::newRow("stock") << 1;
+}
+
+void TestRecalculeaza::sameFiguresAsThePerProductPass()
+{
+    QFETCH(int, tip);
+    adaugaMiscariDeToateFelurile();
+    const QStringList inainte = figuri();
+    perProdus::recalculeaza(*l_, tip);
+    const QStringList asteptate = figuri();
+    QVERIFY(asteptate != inainte);
+
+    cleanup();
+    init();
+    adaugaMiscariDeToateFelurile();
+    l_->Execute(QStringLiteral("exec RecalculeazaStocuri %1").arg(tip));
+    QCOMPARE(figuri(), asteptate);
+    // The code no product has, typed in two cases, is one row per depot; the untrimmed ones none.
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM [2] WHERE COD = 'x9'"))->Fields(0).Value().toInt(), 1);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'X9'"))->Fields(0).Value().toDouble(), 1.75);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM [1] WHERE COD <> trim(COD)"))->Fields(0).Value().toInt(), 0);
 }
 
 void TestRecalculeaza::productionNotesAgreeWithTheLiveStock_data()
