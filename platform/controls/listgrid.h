@@ -251,6 +251,9 @@ private:
     bool startHeaderDrag(const QPoint &pos);
     bool cellEditable(int line, int column) const;
     bool writeCell(int line, int column, const QVariant &value);
+    // A value refused keeps the user on the grid: a focus that had left it for another control of
+    // the window (a Tab, a button's access key) comes back.
+    void takeFocusBack();
     bool toggleCheck(int line, int column);
     void setupEditing();
     void abandonEdit();

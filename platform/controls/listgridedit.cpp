@@ -205,6 +205,8 @@ bool ListGrid::writeCell(int line, int column, const QVariant &value)
         Q_EMIT Error(e.Numar, arata);
         if (arata)
             forms::MsgBox(e.Descriere, 48);
+        // A button pressed by its access key while the value was typed is then not pressed.
+        takeFocusBack();
         return false;
     }
     return true;
@@ -334,11 +336,16 @@ bool ListGrid::restoreRow(const QList<QPair<int, QVariant>> &values)
     // The row is back for correction, so the keys go back to it: the Tab that left the grid
     // sent the focus to the next control (a card's side button), where the next Enter started
     // something else and the row was lost.
+    takeFocusBack();
+    return true;
+}
+
+void ListGrid::takeFocusBack()
+{
     // The window's own focus widget: the refusal's message box may still hold the activation.
     QWidget *focus = window()->focusWidget();
     if (focus && !isAncestorOf(focus) && isVisible() && isEnabled())
         view_->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 void ListGrid::abandonEdit()

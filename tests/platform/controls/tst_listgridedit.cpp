@@ -321,15 +321,19 @@ private Q_SLOTS:
     // A button's access key pressed while a cell is being typed (no Enter, no Tab) acts on the
     // row as typed: the value is taken and the row written, through the screen's BeforeUpdate,
     // before the click (a re-read or an exit there dropped it). A key no button carries leaves
-    // the cell as it is.
+    // the cell as it is. A value refused keeps the user on the grid: the button is not pressed.
     void anAccessKeyPressesItsButtonOnTheRowWritten_data() {
+        QTest::addColumn<QString>("tastat");
         QTest::addColumn<int>("tasta");
         QTest::addColumn<QString>("laApasare");   // the rows when the button acts; empty: not pressed
         QTest::addColumn<QString>("inCelula");    // the editor's text afterwards; empty: closed
-        QTest::newRow("the button's letter") << int(Qt::Key_S) << QStringLiteral("Ana:6.5:S,Dan:4.0:C > 2") << QString();
-        QTest::newRow("a letter of no button") << int(Qt::Key_Q) << QString() << QStringLiteral("6.5");
+        QTest::newRow("the button's letter") << "6.5" << int(Qt::Key_S) << QStringLiteral("Ana:6.5:S,Dan:4.0:C > 2")
+                                             << QString();
+        QTest::newRow("a letter of no button") << "6.5" << int(Qt::Key_Q) << QString() << QStringLiteral("6.5");
+        QTest::newRow("a value refused") << "6x" << int(Qt::Key_S) << QString() << QString();
     }
     void anAccessKeyPressesItsButtonOnTheRowWritten() {
+        QFETCH(QString, tastat);
         QFETCH(int, tasta);
         QFETCH(QString, laApasare);
         QFETCH(QString, inCelula);
@@ -346,8 +350,8 @@ private Q_SLOTS:
         QVERIFY(forms::focusOn(g->view()));
         g->view()->setCurrentIndex(g->view()->model()->index(0, 2));
         // The first digit opens the cell's editor, which takes the others.
-        for (const char c : {'6', '.', '5'})
-            QTest::keyClick(QApplication::focusWidget(), c);
+        for (const QChar c : tastat)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         auto *editor = g->view()->viewport()->findChild<QLineEdit *>();
         QVERIFY(editor && editor->hasFocus());
         QTest::keyClick(editor, Qt::Key(tasta), Qt::AltModifier);
@@ -355,6 +359,10 @@ private Q_SLOTS:
         QCOMPARE(inainte, laApasare.isEmpty() ? 0 : 1);
         editor = g->view()->viewport()->findChild<QLineEdit *>();
         QCOMPARE(editor && editor->isVisible() ? editor->text() : QString(), inCelula);
+        if (laApasare.isEmpty()) {
+            QVERIFY(g->isAncestorOf(f.window.focusWidget()));
+            QCOMPARE(valori(), QStringLiteral("Ana:8.0:S,Dan:4.0:C > 2"));
+        }
     }
 
     // The screen asks a question (another window) while a cell is typed and, before its window
