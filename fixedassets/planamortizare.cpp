@@ -22,6 +22,14 @@ double impartire(double a, double b)
     return a / b;
 }
 
+// The years a degressive plan runs: with wear already used (method with "uzura") from the fifth
+// year of normal life on, the years still left, else the whole normal life.
+double aniDegresivi(int metoda, double ani, double functionare)
+{
+    const double y = ani / 12;
+    return metoda == Metoda::DegresivaCuUzura && y >= 5 ? y - functionare / 12 : y;
+}
+
 }  // namespace
 
 QDate AflaData(QDate &data)
@@ -43,9 +51,8 @@ bool DurataPotrivita(int metoda, double ani, double functionare)
     case Metoda::DegresivaCuUzura: {
         if (ani < 18 || !intreg(ani / 12))
             return false;
-        const double y = ani / 12;
-        if (metoda == Metoda::DegresivaCuUzura && y >= 5) {
-            const double n = y - functionare / 12;
+        if (metoda == Metoda::DegresivaCuUzura && ani / 12 >= 5) {
+            const double n = aniDegresivi(metoda, ani, functionare);
             return intreg(n) && n > 0;
         }
         return true;
@@ -58,8 +65,7 @@ bool PlanInCalendar(int metoda, double ani, double functionare, const QDate &dat
 {
     double luni = ani;
     if (metoda == Metoda::DegresivaFaraUzura || metoda == Metoda::DegresivaCuUzura) {
-        const double y = ani / 12;
-        luni = 12 * std::round(metoda == Metoda::DegresivaCuUzura && y >= 5 ? y - functionare / 12 : y);
+        luni = 12 * std::round(aniDegresivi(metoda, ani, functionare));
     } else if (metoda == Metoda::Accelerata) {
         luni = std::max(ani, 12.0);
     }
@@ -84,7 +90,7 @@ std::vector<RandPlan> CalculeazaPlan(int metoda, double vi, double ani, double f
     case Metoda::DegresivaFaraUzura:
     case Metoda::DegresivaCuUzura: {
         const double y = ani / 12;
-        const double n = (metoda == Metoda::DegresivaCuUzura && y >= 5) ? y - functionare / 12 : y;
+        const double n = aniDegresivi(metoda, ani, functionare);
         const double a = impartire(vi, y);
         const double r = impartire(a, vi);
         const double c = y < 5 ? 1.5 : (y < 10 ? 2 : 2.5);

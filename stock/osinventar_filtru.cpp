@@ -279,11 +279,9 @@ void OSInventar::Accepta()
             }
         }
     }
-    if (oprita) {
-        arataAsteptarea(false);
-        return;
-    }
     arataAsteptarea(false);
+    if (oprita)
+        return;
     LiniiInv->IncheieIncarcarea();
     frmFiltru->hide();
     LiniiInv->Activeaza(true);
