@@ -20,6 +20,7 @@
 #include "server/schema.h"
 #include "tests/shell/clienttestsupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <memory>
@@ -51,6 +52,8 @@ void umple(orders::KO &ko)
 double salveazaPrinEcran(orders::KO &ko)
 {
     umple(ko);
+    // The lines on the screen as the user sees them before the save: their paint is not the save's.
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     ko.Comanda(2);
