@@ -80,8 +80,7 @@ InterogareJurnal construiesteInterogarea(const FiltreJurnal &f)
     i.sql = f.coloanaSortare > 0 && f.coloanaSortare == m.coloanaAlaturata ? m.capAlaturat : m.cap;
     if (f.mod <= TipInregistrari::OD)
         i.valori << codJurnal(f.mod);
-    i.sql += m.coloanaText + QStringLiteral(" LIKE ?");
-    i.valori << shell::TiparFiltru(f.text);
+    i.sql += shell::ConditieFiltru(m.coloanaText, f.text, i.valori);
 
     QDate de, panaLa;
     if (shell::IntervalLuna(f.luna, f.anLucru, de, panaLa)) {

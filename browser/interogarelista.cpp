@@ -244,9 +244,10 @@ InterogareLista construiesteInterogarea(const FiltreLista &f)
         return {};
 
     InterogareLista i;
-    i.sql = fam.cap + QStringLiteral(" WHERE (") + fam.coloana0 + QStringLiteral(" LIKE ? AND ") + fam.coloana1 +
-            QStringLiteral(" LIKE ?") + fam.conditii;
-    i.valori << shell::TiparFiltru(f.txt0) << shell::TiparFiltru(f.txt1);
+    // One condition after the other: each adds its pattern to the values in the statement's order.
+    const QString conditie0 = shell::ConditieFiltru(fam.coloana0, f.txt0, i.valori);
+    const QString conditie1 = shell::ConditieFiltru(fam.coloana1, f.txt1, i.valori);
+    i.sql = fam.cap + QStringLiteral(" WHERE (") + conditie0 + QStringLiteral(" AND ") + conditie1 + fam.conditii;
     i.valori << fam.valoriConditii;
 
     // The period as a range of dates, so an index on the date serves a large list.

@@ -9,6 +9,15 @@ QString TiparFiltru(const QString &text) {
     return tipar.replace(QLatin1Char('/'), QLatin1Char('%'));
 }
 
+QString ConditieFiltru(const QString &coloana, const QString &text, QVariantList &valori)
+{
+    const QString tipar = TiparFiltru(text);
+    if (tipar == QLatin1String("%"))
+        return coloana + QStringLiteral(" IS NOT NULL");
+    valori << tipar;
+    return coloana + QStringLiteral(" LIKE ?");
+}
+
 bool IntervalLuna(int luna, int anLucru, QDate &de, QDate &panaLa)
 {
     if (luna >= 1 && luna <= 12) {

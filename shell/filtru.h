@@ -3,6 +3,7 @@
 // means all. The pattern is always a bound value, never part of the statement text.
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 namespace shell {
 
@@ -10,6 +11,12 @@ namespace shell {
 // "/" standing for any run of characters ("%"). Nothing is appended, so a text without "/"
 // matches the whole value only.
 QString TiparFiltru(const QString &text);
+
+// A list's filter box as a condition on `coloana`: "coloana LIKE ?" with the box's pattern added
+// to `valori`, or, for a blank box, "coloana IS NOT NULL", which keeps the rows LIKE '%' keeps
+// without a pattern. SQLite compiles a statement whose LIKE takes a bound pattern again at every
+// binding of it, so each opening of an unfiltered list, the usual one, would pay a compilation.
+QString ConditieFiltru(const QString &coloana, const QString &text, QVariantList &valori);
 
 // The month filter of the lists (FiltruLuna): index 1-12 a month of `anLucru`, 13 the next
 // year, as the range [de, panaLa) of dates; false for 0 (every period) and anything else. A

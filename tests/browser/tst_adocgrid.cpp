@@ -186,9 +186,15 @@ void TestADocGrid::filters()
     b_->filtreaza(txt0, txt1, month);
     QCOMPARE(b_->coloana(2), documents);
     QCOMPARE(b_->mesaj().calls().size(), 0);
-    // The boxes' texts travel as bound values, never inside the statement.
+    // The boxes' texts travel as bound values, never inside the statement; a blank box binds none.
     const auto valori = b_->fereastra().lista().recordset()->SourceValues();
-    QCOMPARE(valori.value(0).toString(), shell::TiparFiltru(txt0));
+    QStringList tipare;
+    for (const QString &text : {txt0, txt1}) {
+        if (!text.trimmed().isEmpty())
+            tipare << shell::TiparFiltru(text);
+    }
+    for (int i = 0; i < tipare.size(); ++i)
+        QCOMPARE(valori.value(i).toString(), tipare.at(i));
     QVERIFY(!b_->fereastra().lista().recordset()->Source().contains(QStringLiteral("AB")));
 }
 
