@@ -352,7 +352,7 @@ void zInregistrari::DezactiveazaComenzile()
     Grid->setEnabled(false);
 }
 
-void zInregistrari::ActiveazaComenzile()
+void zInregistrari::ActiveazaComenzile(QWidget *foc)
 {
     for (int i = 0; i < 5; ++i)
         (*cmdAction)(i)->setEnabled(true);
@@ -362,7 +362,12 @@ void zInregistrari::ActiveazaComenzile()
     txt->setEnabled(true);
     Grid->setEnabled(true);
     Grid->setUpdatesEnabled(true);
-    (*cmdAction)(0)->SetFocus();
+    // The focus goes straight where it ends: a button crossed on the way turns red and green
+    // again, each a paint of its own.
+    if (foc)
+        foc->setFocus();
+    else
+        (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
 }
 
@@ -454,8 +459,7 @@ void zInregistrari::Filtreaza()
         break;
     }
     Grid->layOutPage();
-    ActiveazaComenzile();
-    Grid->SetFocus();
+    ActiveazaComenzile(Grid);
 }
 
 void zInregistrari::cmdCAncelrs_Click()

@@ -82,7 +82,8 @@ protected:
 private:
     void AranjeazaModul();
     void DezactiveazaComenzile();
-    void ActiveazaComenzile();
+    // The controls open again, the focus on `foc` (none: the first action button).
+    void ActiveazaComenzile(QWidget *foc = nullptr);
     void IntoarceLaMeniu();
     void ArataAlegerea();
     void InchideAlegerea();

@@ -326,7 +326,7 @@ void aDocGrid::DezactiveazaComenzile()
     Grid->setEnabled(false);
 }
 
-void aDocGrid::ActiveazaComenzile()
+void aDocGrid::ActiveazaComenzile(QWidget *foc)
 {
     if (!isLoaded())
         return;
@@ -337,7 +337,12 @@ void aDocGrid::ActiveazaComenzile()
     (*txt)(0)->setEnabled(true);
     cmbLuna->setEnabled(true);
     Grid->setEnabled(true);
-    focusPrimulButon();
+    // The focus goes straight where it ends: a button crossed on the way turns red and green
+    // again, each a paint of its own.
+    if (foc)
+        foc->setFocus();
+    else
+        focusPrimulButon();
     frmTip->hide();
     frmAsteapta->hide();
 }

@@ -79,7 +79,8 @@ public:
     void cmdREtur_Click();
 
     void DezactiveazaComenzile();
-    void ActiveazaComenzile();
+    // The controls open again, the focus on `foc` (none: the first action button).
+    void ActiveazaComenzile(QWidget *foc = nullptr);
 
 public Q_SLOTS:
     // The production-order editor's exit event.

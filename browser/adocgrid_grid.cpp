@@ -34,8 +34,7 @@ void aDocGrid::Filtreaza()
         return;
     browser::aplicaAsezarea(*Grid, browser::asezareColoane(clasaBrowser_, (*lbl)(0)->Caption(), (*lbl)(1)->Caption()));
     Grid->layOutPage();
-    ActiveazaComenzile();
-    Grid->SetFocus();
+    ActiveazaComenzile(Grid);
 }
 
 // A header click sorts by that one column, ascending first, then alternating; on a grouped

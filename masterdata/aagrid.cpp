@@ -166,7 +166,7 @@ void aaGrid::DezactiveazaLista()
     Grid->setEnabled(false);
 }
 
-void aaGrid::ActiveazaLista()
+void aaGrid::ActiveazaLista(QWidget *foc)
 {
     for (int i = 0; i < 3; ++i)
         (*cmdAction)(i)->setEnabled(true);
@@ -175,7 +175,12 @@ void aaGrid::ActiveazaLista()
     for (int i = 0; i < 3; ++i)
         (*txt)(i)->setEnabled(true);
     Grid->setEnabled(true);
-    (*cmdAction)(0)->SetFocus();
+    // The focus goes straight where it ends: a button crossed on the way turns red and green
+    // again, each a paint of its own.
+    if (foc)
+        foc->setFocus();
+    else
+        (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
 }
 
@@ -213,8 +218,7 @@ void aaGrid::Filtreaza()
         return;
     masterdata::aranjeazaColoanele(*Grid, TipGrid, Grid->Width());
     Grid->layOutPage();
-    ActiveazaLista();
-    Grid->SetFocus();
+    ActiveazaLista(Grid);
 }
 
 void aaGrid::cmdCAncelrs_Click()

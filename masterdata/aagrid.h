@@ -70,7 +70,8 @@ protected:
 
 private:
     void DezactiveazaLista();
-    void ActiveazaLista();
+    // The controls open again, the focus on `foc` (none: the first action button).
+    void ActiveazaLista(QWidget *foc = nullptr);
     void IntoarceLaMeniu();
     void DeschideInregistrarea();
     void ModificaContul();

@@ -314,10 +314,15 @@ bool sal_Grid::gridAratat() const { return Grid && !Grid->isHidden(); }
 
 void sal_Grid::DezactiveazaControalele() { activeaza(false); }
 
-void sal_Grid::ActiveazaControalele()
+void sal_Grid::ActiveazaControalele(QWidget *foc)
 {
     activeaza(true);
-    (*cmdAction)(0)->SetFocus();
+    // The focus goes straight where it ends: a button crossed on the way turns red and green
+    // again, each a paint of its own.
+    if (foc)
+        foc->setFocus();
+    else
+        (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
 }
 
@@ -426,11 +431,8 @@ void sal_Grid::Filtreaza()
         return;
     }
     Grid->layOutPage();
-    ActiveazaControalele();
-    if (std::exchange(focusPeCalcul_, false))
-        (*cmdAction)(0)->SetFocus();
-    else
-        Grid->SetFocus();
+    // After a calculation the focus goes back to its button, else to the list.
+    ActiveazaControalele(std::exchange(focusPeCalcul_, false) ? nullptr : Grid);
     pornesteTotalurile();
 }
 

@@ -59,7 +59,8 @@ public:
     bool totaluriInCurs() const { return totaluri_ != nullptr; }
 
     void DezactiveazaControalele();
-    void ActiveazaControalele();
+    // The controls open again, the focus on `foc` (none: the first action button).
+    void ActiveazaControalele(QWidget *foc = nullptr);
 
     // The sick-leave editor while it is open.
     platform::components::EditorAbsente *editorAbsente() const { return CM.get(); }

@@ -480,7 +480,7 @@ void Pic::DezactiveazaComenzile()
     Grid->setEnabled(false);
 }
 
-void Pic::ActiveazaComenzile()
+void Pic::ActiveazaComenzile(QWidget *foc)
 {
     if (!isLoaded())
         return;
@@ -492,7 +492,12 @@ void Pic::ActiveazaComenzile()
     for (int i = 0; i <= 3; ++i)
         (*cmb)(i)->setEnabled(true);
     Grid->setEnabled(true);
-    (*cmdAction)(0)->SetFocus();
+    // The focus goes straight where it ends: a button crossed on the way turns red and green
+    // again, each a paint of its own.
+    if (foc)
+        foc->setFocus();
+    else
+        (*cmdAction)(0)->SetFocus();
     frmAsteapta->hide();
 }
 

@@ -97,7 +97,8 @@ public:
     void GolesteCampurile();
     void blocheazaPanoul(bool blocat);
     void DezactiveazaComenzile();
-    void ActiveazaComenzile();
+    // The controls open again, the focus on `foc` (none: the first action button).
+    void ActiveazaComenzile(QWidget *foc = nullptr);
     void ModificaDocumentul();
     void StergeDocumentul();
 

@@ -68,6 +68,5 @@ void Pic::Filtreaza()
         return;
     treasury::aplicaColoanele(*Grid, tipGrid_);
     Grid->layOutPage();
-    ActiveazaComenzile();
-    Grid->SetFocus();
+    ActiveazaComenzile(Grid);
 }
