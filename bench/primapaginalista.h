@@ -7,6 +7,7 @@
 #include "browser/adocgrid.h"
 #include "browser/interogarelista.h"
 #include "platform/controls/combobox.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/listgrid.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
@@ -88,8 +89,11 @@ inline double asteaptaLista(aDocGrid &f)
 inline double clicOk(aDocGrid &f, int luna, const QString &caz, double *completare = nullptr)
 {
     f.cmbLuna->setListIndex(luna);
-    // The period is chosen before Ok is clicked: its box repaints with the choice, not with the list.
-    QCoreApplication::processEvents();
+    // The period is chosen a moment before Ok is clicked, and Ok has the focus when it is
+    // pressed (by Enter or the mouse): the period box repaints with the choice and without the
+    // focus then (a paint the event loop gets to after a turn or two), not with the list.
+    f.cmdFiltreaza->SetFocus();
+    pauzaUtilizator(50);
     QElapsedTimer t;
     t.start();
     f.cmdFiltreaza_Click();
