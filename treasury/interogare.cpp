@@ -96,10 +96,12 @@ Interogare interogareLista(const Filtre &f)
         return {};
     Interogare q;
     const bool areWhere = f.tipGrid == 5 || f.tipGrid == 6;
-    // One condition after the other: each adds its pattern to the values in the statement's order.
-    const QString denumire = shell::ConditieFiltru(s.coloanaDenumire, f.denumire, q.valori);
-    const QString numar = shell::ConditieFiltru(s.coloanaNumar, f.numar, q.valori);
-    q.sql = s.select + (areWhere ? QStringLiteral(" ") : QStringLiteral(" WHERE ")) + denumire + QStringLiteral(" AND ") + numar;
+    // A blank box still binds "%" here (a pattern, not "IS NOT NULL" as the other lists): on
+    // PostgreSQL the planner reads the generic LIKE as selective enough to stream the list from
+    // its sort index, and the plainer condition made it sort the date index's rows again.
+    q.sql = s.select + (areWhere ? QStringLiteral(" ") : QStringLiteral(" WHERE ")) + s.coloanaDenumire +
+            QStringLiteral(" LIKE ? AND ") + s.coloanaNumar + QStringLiteral(" LIKE ?");
+    q.valori << shell::TiparFiltru(f.denumire) << shell::TiparFiltru(f.numar);
 
     // The period as a range of ISO dates, so the date index serves it. The classes of a mode are
     // nearly every row: their conditions below carry a unary "+", which keeps SQLite from
