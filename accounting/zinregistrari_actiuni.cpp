@@ -9,7 +9,8 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editorlucrubucata.h"
+#include "accounting/editorlucrubucata.h"
+#include "accounting/editorplangeneral.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -204,9 +205,9 @@ void zInregistrari::DeschideLucrul(int editare, const QString &cheie)
         return;
     aMdiAlba &main = aMdiAlba::instance();
     main.setEnabled(false);
-    auto *editor = fabrica.create<platform::components::EditorLucruBucata>(QStringLiteral("EditorLucruBucata"));
+    auto *editor = fabrica.create<accounting::EditorLucruBucata>(QStringLiteral("EditorLucruBucata"));
     TeArzi = editor;
-    connect(editor, &platform::components::EditorLucruBucata::FaUnload, this, [this] { TeArzi_FaUnload(); });
+    connect(editor, &accounting::EditorLucruBucata::FaUnload, this, [this] { TeArzi_FaUnload(); });
     const DateSesiune &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, editare, cheie, s.IdSocietate);
 }
@@ -263,10 +264,11 @@ void zInregistrari::DeschideDocumentul()
     if (esteJurnal(TipGrid))
         proprietati.insert(shell::numeecrane::TipNotabil, accounting::codJurnal(TipGrid));
     shell::DeschideEcran(ecranNume, proprietati);
-    // The editor's load clears the document context; it is set again before Incarca reads it.
-    ModulSubrutine::Context().DocumentCurent = cheie;
-    ModulSubrutine::Context().InModificare = true;
-    editor->Incarca();
+    // The editor's load clears the document context; the note it opens is handed to it after.
+    shell::DocumentDeschis nota = shell::DocumentDeschis::dinSesiune();
+    nota.cheie = cheie;
+    nota.inModificare = true;
+    editor->Incarca(nota);
 }
 
 // The preview of the stored note of the current row, its entries read from the database; the
@@ -391,6 +393,10 @@ namespace accounting {
 
 void inregistreazaEcranele()
 {
+    // The accounting editors other screens open by class name.
+    auto &fabrica = platform::components::ComponentFactory::instance();
+    fabrica.setCreator(QStringLiteral("EditorPlanGeneral"), [] { return new EditorPlanGeneral; });
+    fabrica.setCreator(QStringLiteral("EditorLucruBucata"), [] { return new EditorLucruBucata; });
     shell::inregistreazaEcran(shell::numeecrane::zInregistrari,
                               [] () -> platform::forms::Forma & { return platform::forms::instance<zInregistrari>(); });
     inregistreazaNoteConta();

@@ -5,8 +5,8 @@
 
 #include "accounting/ferestreconta.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/dialogcentre.h"
-#include "platform/components/editordecontaridiverse.h"
+#include "shell/dialogcentre.h"
+#include "shell/editordecontaridiverse.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -239,6 +239,8 @@ void zNoteConta::Form_Load()
     RanduriCentre = std::make_shared<ColectieRanduri>();
     LiniiConta->setDoarVizualizare(false);
     ModulSubrutine::Context().InModificare = false;
+    document_ = {};
+    document_.clasa = ModulSubrutine::Context().EcCurent;
 
     cmb->AddItem(QStringLiteral("ROL"));
     for (const QString &valuta : shell::ValuteTabel(aMdiAlba::instance().Legatura()))
@@ -285,6 +287,7 @@ void zNoteConta::PregatesteNotaNoua()
 {
     RanduriCentre = std::make_shared<ColectieRanduri>();
     ModulSubrutine::Context().InModificare = false;
+    document_.inModificare = false;
     LiniiConta->setDoarVizualizare(false);
     LiniiConta->Vizul();
     StorneazaDocument = false;
@@ -526,7 +529,7 @@ void zNoteConta::Form_KeyDown(int &KeyCode, int Shift)
     }
     if (KeyCode == 68 && Shift == platform::forms::AltMask && jurnalCuTert(TipNotabil) && main.Enabled()) {
         const quint8 fel = TipNotabil.compare(QLatin1String("JC"), Qt::CaseInsensitive) == 0 ? 1 : 2;
-        Metallica = qobject_cast<platform::components::EditorDecontariDiverse *>(shell::DeschideEditorDocument(
+        Metallica = qobject_cast<shell::EditorDecontariDiverse *>(shell::DeschideEditorDocument(
             QStringLiteral("EditorDecontariDiverse"), fel, 0.0, 0, QString(), this, [this] { Metallica_FaUnload(); }));
     }
 }

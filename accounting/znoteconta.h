@@ -25,10 +25,10 @@ class Label;
 class Shape;
 class TextBox;
 }  // namespace platform::controls
-namespace platform::components {
+namespace shell {
 class DialogCentre;
 class EditorDecontariDiverse;
-}  // namespace platform::components
+}  // namespace shell
 namespace platform::linegrids {
 class ColectieRanduri;
 class GrilaLiniiInregistrari;
@@ -48,7 +48,7 @@ public:
     QString TipNotabil = QStringLiteral("OD");
     bool StorneazaDocument = false;
     // Loads the stored note whose key is in DocumentCurent.
-    Q_INVOKABLE void Incarca() override;
+    void Incarca(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
     bool RevinoLaLinii() override;
 
@@ -77,9 +77,12 @@ public:
 
     // The cost-centre rows of every line (Accize = the line, Cantitate = the position).
     std::shared_ptr<platform::linegrids::ColectieRanduri> RanduriCentre;
+    // The note open here, as its save writes it; the session's current document is only written
+    // from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
     int LiniaCentre = 0;
-    QPointer<platform::components::DialogCentre> LaMisto;
-    QPointer<platform::components::EditorDecontariDiverse> Metallica;
+    QPointer<shell::DialogCentre> LaMisto;
+    QPointer<shell::EditorDecontariDiverse> Metallica;
 
     // The events, as the controls raise them (public so tests drive them as the user would).
     void cmd_Click(int Index);

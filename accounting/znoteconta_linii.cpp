@@ -4,7 +4,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/dialogcentre.h"
+#include "shell/dialogcentre.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -51,7 +51,7 @@ void zNoteConta::LiniiConta_ModificaLinii(double Suma, int Crt)
         return;
     if (platform::linegrids::UrmeazaLiniile(*RanduriCentre, Suma, Crt) || Suma < 0)
         return;
-    using platform::components::DialogCentre;
+    using shell::DialogCentre;
     auto &fabrica = platform::components::ComponentFactory::instance();
     if (!fabrica.has(QStringLiteral("DialogCentre")))
         return;

@@ -111,8 +111,8 @@ void zNoteConta::salveaza(int Index)
         nota.centre << accounting::RandCentru{int(r->Accize()), int(std::nearbyint(r->Cantitate())), r->CodProdus(),
                                              r->DenumireProdus(), r->Pret()};
     }
-    if (ctx.InModificare)
-        nota.cheieVeche = ctx.DocumentCurent;
+    if (document_.inModificare)
+        nota.cheieVeche = document_.cheie;
 
     shell::SalvareDocument salvare(frmAsteapta);
     QString cheie;
@@ -122,16 +122,21 @@ void zNoteConta::salveaza(int Index)
         (*cmd)(2)->SetFocus();
         return;
     }
-    salvare.incheie();
     if (!nota.centre.isEmpty())
-        ctx.EcCurent = quint8(accounting::ClasaCentre(nota.jurnal, nota.storno));
+        document_.clasa = accounting::ClasaCentre(nota.jurnal, nota.storno);
+    document_.cheie = cheie;
+    ctx.EcCurent = quint8(document_.clasa);
     ctx.DocumentCurent = cheie;
-    if (Index == 0)
-        TiparesteNota(true);
-    if (ctx.InModificare)
-        Inchide();
-    else
-        PregatesteNotaNoua();
+    // Saved: a failure of the print or of the reset for the next note is said, the note kept.
+    salvare.dupaSalvare([&] {
+        salvare.incheie();
+        if (Index == 0)
+            TiparesteNota(true);
+        if (document_.inModificare)
+            Inchide();
+        else
+            PregatesteNotaNoua();
+    });
 }
 
 void zNoteConta::TiparesteNota(bool tipareste)
@@ -149,15 +154,17 @@ void zNoteConta::TiparesteNota(bool tipareste)
     frmAsteapta->hide();
 }
 
-void zNoteConta::Incarca()
+void zNoteConta::Incarca(const shell::DocumentDeschis &document)
 {
+    document_ = document;
+    document.activeaza();
     ContextDocument &ctx = ModulSubrutine::Context();
     auto &l = aMdiAlba::instance().Legatura();
     frmAsteapta->show();
     frmAsteapta->raise();
     frmTip->hide();
     Refresh();
-    const QString cheie = ctx.DocumentCurent;
+    const QString cheie = document_.cheie;
     try {
         auto antet = l.Execute(QStringLiteral("SELECT NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs,"
                                               " Storno, Validat FROM zConta_CapInregistrari WHERE IdDocument = ?"),
@@ -171,6 +178,7 @@ void zNoteConta::Incarca()
             return;
         }
         ctx.InModificare = true;
+        document_.inModificare = true;
         (*txt)(0)->setText(antet->Fields(0).Value().toString());
         const QDate data = QDate::fromString(antet->Fields(1).Value().toString().left(10), Qt::ISODate);
         if (data.isValid()) {

@@ -12,6 +12,7 @@
 #include "printing/tiparire.h"
 #include "production/osproductie.h"
 #include "server/proceduri.h"
+#include "shell/editoareexterne.h"
 #include "stock/osbonconsum.h"
 #include "tradedocs/ecrane.h"
 #include "tradedocs/nir_ecran.h"
@@ -20,6 +21,8 @@
 void inregistreazaProgramul() {
     // The embedded server's procedures answer the client's commands on every connection.
     server::inregistreazaProceduri();
+    // The outside editors the main window and several folders open by class name.
+    shell::inregistreazaComponentele();
     // The screens of other folders, which shell/ opens by name.
     menu::inregistreazaEcranele();
     // The menu options that act over it: components, server operations, reports.

@@ -23,6 +23,7 @@
 #include "platform/os/screen.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
@@ -89,6 +90,7 @@ QString pregatesteDocumentul()
     c.DocumentCurent = cheie;
     c.DepozitCurent = 1;
     c.DataDocCurent = QDate(2009, 3, 15);
+    f.PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
     f.txtTert->setText(QStringLiteral("BF"));
     f.txtClient->setCaption(QStringLiteral("Furnizor"));
     f.txtAgent->setTag(QStringLiteral("1"));

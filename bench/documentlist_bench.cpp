@@ -311,7 +311,7 @@ void incarcaAlteClase()
                                 " VALUES (1, 'Consum', 'BC', 2) ON CONFLICT DO NOTHING"));
     brut.executa(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
                                 " VALUES (2, 'Transfer', 'TR', 4) ON CONFLICT DO NOTHING"));
-    for (const QString valuta : {QStringLiteral("EUR"), QStringLiteral("USD")})
+    for (const QString &valuta : {QStringLiteral("EUR"), QStringLiteral("USD")})
         brut.executa(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('%1', 4.5) ON CONFLICT DO NOTHING").arg(valuta));
     for (const ClasaListata &c : alteClase())
         if (clasaCeruta(c.ec))

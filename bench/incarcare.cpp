@@ -19,8 +19,14 @@
 // The server is a fresh test server (tests/fixtures): a folder, or with
 // VELMORA_TEST_ENGINE=postgresql a database on the PG* server. Without arguments it runs the
 // folder with 8 computers, and, when VELMORA_TEST_ENGINE=postgresql is set, first the PostgreSQL
-// server with 50. Not run by the tests or by scripts/bench.sh: it takes minutes.
+// server with 50, then the raw side with as many on a fresh database of its own: raw libpq
+// replaying the very statements the program ran, under the same row locks (bench/incarcarebruta.h;
+// its invoices take random products, so its stock is not checked). The PostgreSQL lines end with
+// the program's saves a second against the raw side's, and the bench line
+// "invoice save among N computers : raw postgresql = <ratio of the median saves>, <median> ms".
+// Not run by the tests or by scripts/bench.sh: it takes minutes.
 #include "bench/faraecran.h"
+#include "bench/incarcarebruta.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/afisajsuma.h"
@@ -37,6 +43,7 @@
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 #include "tradedocs/ecrane.h"
@@ -74,6 +81,7 @@ struct Calculator {
     int idUtilizator = 0;
     int secunde = 60;
     int produse = 1000;
+    bool brut = false;   // the raw side (bench/incarcarebruta.h)
 };
 
 void pregatesteClientul(const Calculator &c)
@@ -164,13 +172,14 @@ double oFactura(QRandomGenerator &aleator, int produse)
     c.DataPlatiiCurenta = Ziua;
     int raspuns = 1;
     do {
-        raspuns = ModulSubrutine::IncepeDocument(0, 1, QStringLiteral("C1"), QStringLiteral("Alfa SRL"), 5,
-                                                 QStringLiteral("Mihai"), 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+        raspuns = ModulSubrutine::IncepeDocument({.Operatiune = 0, .IdTop = 1, .Client = QStringLiteral("C1"),
+            .DenumireClient = QStringLiteral("Alfa SRL"), .Agent = 5, .DenumireAgent = QStringLiteral("Mihai")});
     } while (raspuns != 0 && incearcaDinNou());
     if (raspuns != 0) {
         std::fprintf(stderr, "Start answered %d\n", raspuns);
         return -1;
     }
+    f.PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
     f.txtTert->setText(QStringLiteral("C1"));
     f.txtClient->setCaption(QStringLiteral("Alfa SRL"));
     f.txtAgent->setText(QStringLiteral("Mihai"));
@@ -219,14 +228,107 @@ void faraNoteDePlatforma(QtMsgType tip, const QMessageLogContext &context, const
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(tip, context, text)));
 }
 
+// Says this computer is ready and waits for the word to start, so that every computer starts
+// at once; false when the run was ended instead.
+bool laStart()
+{
+    std::printf("gata\n");
+    std::fflush(stdout);
+    char linie[16];
+    return std::fgets(linie, sizeof linie, stdin) != nullptr;
+}
+
+// The raw side's computer: one invoice through the program, recorded, then the same statements
+// replayed on a raw session until the time is up (bench/incarcarebruta.h).
+int ruleazaCalculatorBrut(const Calculator &c, const QString &adresa)
+{
+    pregatesteClientul(c);
+    QRandomGenerator aleator(quint32(qHash(c.nume)));
+    QList<bench::TranzactieInregistrata> tranzactii;
+    {
+        bench::Inregistrare inregistrare(aMdiAlba::instance().Legatura());
+        if (oFactura(aleator, c.produse) < 0)
+            return 3;
+        tranzactii = inregistrare.tranzactii;
+    }
+    const auto numeste = [](const bench::TranzactieInregistrata &t, const char *text) {
+        return std::any_of(t.cbegin(), t.cend(), [&](const bench::InstructiuneInregistrata &i) {
+            return i.sql.contains(QLatin1String(text), Qt::CaseInsensitive);
+        });
+    };
+    bench::TranzactieInregistrata numerotare, salvare;
+    QList<bench::TranzactieInregistrata> linii;
+    for (const auto &t : tranzactii) {
+        if (numeste(t, "UPDATE SeriiDocumente"))
+            numerotare = t;
+        else if (numeste(t, "SELECT Stoc - R FROM [1]"))
+            linii.append(t);
+        else if (t.size() > salvare.size())
+            salvare = t;
+    }
+    qint64 numarVechi = 0;
+    QStringList coduriVechi;
+    for (const auto &i : numerotare)
+        if (i.sql.startsWith(QLatin1String("UPDATE SeriiDocumente")))
+            numarVechi = i.valori.value(0).toLongLong();
+    for (const auto &t : linii)
+        coduriVechi << t.first().valori.value(0).toString();
+    const QString cheieVeche = QStringLiteral("FC %1").arg(numarVechi);
+    if (numerotare.isEmpty() || linii.size() != LiniiPeFactura || salvare.isEmpty() || numarVechi == 0) {
+        std::fprintf(stderr, "raw side: the invoice recorded %d transactions, not the numbering, %d lines and the save\n",
+                     int(tranzactii.size()), LiniiPeFactura);
+        return 3;
+    }
+    Facturi &f = platform::forms::instance<Facturi>();
+    if (f.isLoaded())
+        f.Unload();
+    aMdiAlba::instance().elibereazaLegatura();
+
+    bench::RedareBruta redare(adresa);
+    if (!laStart())
+        return 1;
+    const QDeadlineTimer sfarsit(qint64(c.secunde) * 1000);
+    QElapsedTimer bucla;
+    bucla.start();
+    while (!sfarsit.hasExpired()) {
+        QString cheie;
+        qint64 numar = 0;
+        redare.ruleaza(
+            numerotare,
+            [&](qsizetype i, QVariantList &valori) {
+                bench::inlocuieste(valori, cheieVeche, cheie);
+                if (numerotare.at(i).sql.startsWith(QLatin1String("UPDATE SeriiDocumente")) && !valori.isEmpty())
+                    valori[0] = numar;
+            },
+            [&](qsizetype i, PGresult *r) {
+                // The series' locked read: its next number, as Start takes it.
+                if (numar != 0 || !numerotare.at(i).sql.contains(QLatin1String("FROM SeriiDocumente")))
+                    return;
+                numar = PQgetisnull(r, 0, 3) ? std::atoll(PQgetvalue(r, 0, 1)) : std::atoll(PQgetvalue(r, 0, 3)) + 1;
+                cheie = QStringLiteral("FC %1").arg(numar);
+            });
+        for (int l = 0; l < LiniiPeFactura; ++l) {
+            const QString cod = codProdus(1 + int(aleator.bounded(c.produse)));
+            redare.ruleaza(linii.at(l), [&](qsizetype, QVariantList &valori) {
+                bench::inlocuieste(valori, coduriVechi.at(l), cod);
+                bench::inlocuieste(valori, cheieVeche, cheie);
+            });
+        }
+        QElapsedTimer t;
+        t.start();
+        redare.ruleaza(salvare, [&](qsizetype, QVariantList &valori) { bench::inlocuieste(valori, cheieVeche, cheie); });
+        std::printf("%.3f\n", double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("durata %lld\n", bucla.elapsed());
+    std::fflush(stdout);
+    return 0;
+}
+
 int ruleazaCalculator(const Calculator &c)
 {
     pregatesteClientul(c);
     QRandomGenerator aleator(quint32(qHash(c.nume)));
-    std::printf("gata\n");
-    std::fflush(stdout);
-    char linie[16];
-    if (!std::fgets(linie, sizeof linie, stdin))
+    if (!laStart())
         return 1;
     const QDeadlineTimer sfarsit(qint64(c.secunde) * 1000);
     QElapsedTimer bucla;
@@ -318,7 +420,7 @@ struct Rezultat {
     QStringList greseli;
 };
 
-Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &reporneste = {})
+Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &reporneste = {}, bool brut = false)
 {
     Rezultat r;
     fixtures::ServerDeTest s;
@@ -337,7 +439,8 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--calculator"), s.dir(), QStringLiteral("INC%1").arg(i), QString::number(s.IdSocietate),
-                  QString::number(s.IdUtilizator), QString::number(secunde), QString::number(produse)});
+                  QString::number(s.IdUtilizator), QString::number(secunde), QString::number(produse),
+                  brut ? s.caleSocietate() : QString()});
         procese.push_back(std::move(p));
     }
     for (auto &p : procese)
@@ -412,7 +515,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
         const QHash<QString, double> viu = stocul(l);
         const QHash<QString, double> scriptic = stoculScriptic(l);
         int diferite = 0;
-        for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
+        for (auto it = viu.cbegin(); !brut && it != viu.cend(); ++it) {
             const double miscareVie = it.value() - viuInainte.value(it.key());
             const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
             if (qAbs(miscareVie - miscareScriptica) > 1e-6)
@@ -456,6 +559,8 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() >= 8 && a.at(1) == QLatin1String("--calculator")) {
         Calculator c{a.at(2), a.at(3), a.at(4).toInt(), a.at(5).toInt(), a.at(6).toInt(), a.at(7).toInt()};
+        if (a.size() >= 9 && !a.at(8).isEmpty())
+            return ruleazaCalculatorBrut(c, a.at(8));
         return ruleazaCalculator(c);
     }
     const int secunde = argument(a, QStringLiteral("--secunde"), 60);
@@ -469,6 +574,18 @@ int main(int argc, char **argv)
         const Rezultat rezultat = ruleaza(n, secunde, produse, reporneste);
         tipareste("postgresql", n, rezultat);
         bun = bun && rezultat.greseli.isEmpty();
+        if (reporneste.isEmpty()) {
+            const Rezultat brut = ruleaza(n, secunde, produse, {}, true);
+            tipareste("raw postgresql", n, brut);
+            bun = bun && brut.greseli.isEmpty();
+            const double pe = rezultat.secunde > 0 ? rezultat.salvari / rezultat.secunde : 0;
+            const double brutPe = brut.secunde > 0 ? brut.salvari / brut.secunde : 0;
+            std::printf("postgresql saves/s against raw libpq's: %.1f / %.1f = %.2f\n", pe, brutPe,
+                        brutPe > 0 ? pe / brutPe : 0.0);
+            std::printf("invoice save among %d computers : raw postgresql = %.2f, %.0f ms\n", n,
+                        brut.mediana > 0 ? rezultat.mediana / brut.mediana : 0.0, rezultat.mediana);
+            std::fflush(stdout);
+        }
         qunsetenv("VELMORA_TEST_ENGINE");
         if (!reporneste.isEmpty())
             return bun ? 0 : 1;   // the restart is the PostgreSQL server's: no folder run

@@ -110,13 +110,14 @@ public:
     }
 
     // A write transaction as the program opens one: SQLite's BEGIN IMMEDIATE takes the file's
-    // writer lock; on PostgreSQL BEGIN, then the company's writer lock.
-    void incepeScrierea(const QString &schema = QStringLiteral("alfa_2009"))
+    // writer lock; on PostgreSQL BEGIN and the lock wait's bound, the statements locking the
+    // rows they decide on.
+    void incepeScrierea()
     {
         if (!pg_)
             return executa(QStringLiteral("BEGIN IMMEDIATE"));
         // In one round trip, as the program asks for both.
-        executa(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('velmora:%1'))").arg(schema));
+        executa(QStringLiteral("BEGIN; SET LOCAL lock_timeout = 30000"));
     }
 
     // The rows of a save written in a run, as the program writes them: on PostgreSQL the

@@ -81,6 +81,11 @@ int main(int argc, char **argv) {
     bench::desenFaraEcran();
     QCoreApplication app(argc, argv);  // Qt's SQL driver is a plugin: it needs the application
     baza.emplace();
+    // The test database goes before main returns, while libpq and OpenSSL are whole: dropped by
+    // the static's own destructor it would run after OpenSSL's exit cleanup and crash the exit.
+    struct Dropata {
+        ~Dropata() { baza.reset(); }
+    } dropata;
     if (!baza->valida())
         return 1;
     buildDatabase();

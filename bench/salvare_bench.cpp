@@ -23,6 +23,7 @@
 #include "platform/os/screen.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 #include "tradedocs/ecrane.h"
@@ -103,6 +104,7 @@ Facturi &documentNou()
     c.DataDocCurent = QDate(2009, 3, 5);
     c.EcCurent = 59;
     c.InModificare = false;
+    f.PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
     f.txtTert->setText(QStringLiteral("F1"));
     f.txtClient->setCaption(QStringLiteral("Beta SA"));
     f.txtAgent->setTag(QStringLiteral("5"));

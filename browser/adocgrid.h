@@ -16,6 +16,7 @@
 #include "browser/interogarelista.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/interogareasincrona.h"
 
 #include <QPointer>
@@ -34,10 +35,14 @@ class ListGrid;
 class TextBox;
 }  // namespace platform::controls
 
-class aDocGrid : public platform::forms::Forma {
+class aDocGrid : public platform::forms::Forma, public shell::ListaDocumente {
     Q_OBJECT
 public:
     aDocGrid();
+
+    // What the previews of the printing subsystem use of the browser.
+    QWidget *cadruAsteptare() const override;
+    QWidget *grilaDocumente() const override;
 
     // Called by the main window when the list query completes.
     void Filtreaza();

@@ -20,6 +20,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/vbruntime.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/documentlock.h"
 #include "shell/drepturi.h"
 #include "shell/modulsubrutine.h"
@@ -225,38 +226,40 @@ void aDocGrid::DeschideDocumentul()
         ModificaDocumentul();
 }
 
-// The previews belong to the printing subsystem, reached by name with the document's key and
+// The previews belong to the printing subsystem, reached by id with the document's key and
 // class; the browser chooses the print by class (a voucher or transfer by its type's print
 // form) and gives its controls back afterwards.
+QWidget *aDocGrid::cadruAsteptare() const { return frmAsteapta; }
+QWidget *aDocGrid::grilaDocumente() const { return Grid; }
+
 void aDocGrid::VizualizeazaDocumentul()
 {
+    using shell::IdTiparire;
     ContextDocument &c = ModulSubrutine::Context();
-    auto tipareste = [&c, this](const char *nume) {
-        shell::Tipareste(QStringLiteral("aDocGrid.") + QLatin1String(nume), {c.DocumentCurent, int(clasaBrowser_)});
-    };
+    auto tipareste = [&c, this](IdTiparire id) { shell::Tipareste(id, {c.DocumentCurent, int(clasaBrowser_)}); };
     switch (clasaBrowser_) {
     case 64:
         c.DocumentCurent = celula(4).toString().trimmed();
-        tipareste("VizualizeazaNIR");
+        tipareste(IdTiparire::aDocGrid_VizualizeazaNIR);
         break;
     case 91:
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComandaProductie"), {celula(3).toString().trimmed(), 91});
+        shell::Tipareste(IdTiparire::aDocGrid_VizualizeazaComandaProductie, {celula(3).toString().trimmed(), 91});
         break;
     case 160:
     case 161:
         c.DocumentCurent = celula(3).toString().trimmed();
-        tipareste("VizualizeazaComanda");
+        tipareste(IdTiparire::aDocGrid_VizualizeazaComanda);
         break;
     case 90:
-        tipareste("VizualizeazaNotaProductie");
+        tipareste(IdTiparire::aDocGrid_VizualizeazaNotaProductie);
         break;
     case 1:
-        tipareste("VizualizeazaInventar");
+        tipareste(IdTiparire::aDocGrid_VizualizeazaInventar);
         break;
     // A trade list holds returns and invoiced notes too: the print takes the row's own class
     // (a return prints as one, an invoiced note hands its class to the report).
     case 5: case 55: case 70: case 80:
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaAviz"), {c.DocumentCurent, celula(3).toInt()});
+        shell::Tipareste(IdTiparire::aDocGrid_VizualizeazaAviz, {c.DocumentCurent, celula(3).toInt()});
         break;
     case 2:
     case 3:
@@ -276,13 +279,15 @@ void aDocGrid::VizualizeazaDocumentul()
             ModulSubrutine::objMesaj().Arata(QStringLiteral("Acest document a fost sters sau este anulat!"), 64, 0,
                                              QStringLiteral("Atentie!"), 0, 0);
         else if (forma.compare(QLatin1String("Aviz"), Qt::CaseInsensitive) == 0)
-            tipareste(clasaBrowser_ == 4 ? "VizualizeazaTransferAviz" : "VizualizeazaBonConsumAviz");
+            tipareste(clasaBrowser_ == 4 ? IdTiparire::aDocGrid_VizualizeazaTransferAviz
+                                         : IdTiparire::aDocGrid_VizualizeazaBonConsumAviz);
         else if (forma.compare(QLatin1String("Bon Consum"), Qt::CaseInsensitive) == 0)
-            tipareste(clasaBrowser_ == 4 ? "VizualizeazaTransferBon" : "VizualizeazaBonConsum");
+            tipareste(clasaBrowser_ == 4 ? IdTiparire::aDocGrid_VizualizeazaTransferBon
+                                         : IdTiparire::aDocGrid_VizualizeazaBonConsum);
         break;
     }
     default:
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {c.DocumentCurent, celula(3).toInt()});
+        shell::Tipareste(IdTiparire::aDocGrid_VizualizeazaFactura, {c.DocumentCurent, celula(3).toInt()});
         break;
     }
     ActiveazaComenzile();
@@ -297,7 +302,7 @@ void aDocGrid::ModificaDocumentul()
     case 64:
         if (auto *nota = ed::ca<shell::IncarcaNotaReceptie>(ed::NIR)) {
             ed::incarca(ed::NIR);
-            nota->IncarcaNIR();
+            nota->IncarcaNIR(shell::DocumentDeschis::dinSesiune());   // the row taken above
         } else {
             ActiveazaComenzile();
         }
@@ -314,7 +319,7 @@ void aDocGrid::ModificaDocumentul()
             return;
         Hide();
         ed::incarca(ed::KO);
-        comanda->Incarca();
+        comanda->Incarca(shell::DocumentDeschis::dinSesiune());   // the order of the row
         return;
     }
     default:
@@ -336,8 +341,7 @@ void aDocGrid::ModificaDocumentul()
         ActiveazaComenzile();
         return;
     }
-    const int r = ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
-                                                 QString(), QString(), QString(), 0, QString(), 0);
+    const int r = ModulSubrutine::IncepeDocument({.Operatiune = 10});
     if (r != 0) {
         ActiveazaComenzile();
         (*txt)(0)->SetFocus();
@@ -348,20 +352,23 @@ void aDocGrid::ModificaDocumentul()
 
 void aDocGrid::IncarcaEditorul()
 {
-    ContextDocument &c = ModulSubrutine::Context();
-    auto incarcaAviz = [](const QString &editor) {
+    // The row taken into the session and locked by Start, under the key Start gave back, is
+    // the document the editor gets as its own, as the editor's load leaves the session.
+    shell::DocumentDeschis document = shell::DocumentDeschis::dinSesiune();
+    auto incarcaAviz = [&document](const QString &editor) {
+        document.activeaza();   // the editor's load lays itself out for the document's class
         ed::incarca(editor);
         if (auto *e = ed::ca<shell::IncarcaAvizul>(editor))
-            e->IncarcaAviz();
+            e->IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     };
     auto incarcaDocument = [](const QString &editor, const QVariantMap &moduri = {}) {
         ed::incarca(editor, moduri);
         if (auto *e = ed::ca<shell::IncarcaDocument>(editor))
-            e->Incarca();
+            e->Incarca(shell::DocumentDeschis::dinSesiune());
     };
     if (clasaComerciala(clasaBrowser_) || browser::esteClasaValuta(clasaBrowser_)) {
         // A browser class lists derived classes too: the editor works in the row's own class.
-        c.EcCurent = quint8(celula(3).toInt());
+        document.clasa = celula(3).toInt();
         incarcaAviz(clasaComerciala(clasaBrowser_) ? ed::Facturi : ed::FurnizoriEFacturi);
     } else if (clasaBrowser_ >= 2 && clasaBrowser_ <= 4) {
         incarcaAviz(ed::OsBonConsum);

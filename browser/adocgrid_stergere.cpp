@@ -43,8 +43,7 @@ QDate dataCelulei(const QVariant &v)
 
 int incepe(int operatie, const QString &client)
 {
-    return ModulSubrutine::IncepeDocument(operatie, 0, client, QString(), 0, QString(), 0, 0, QString(), 0, QString(),
-                                          QString(), QString(), 0, QString(), 0);
+    return ModulSubrutine::IncepeDocument({.Operatiune = operatie, .Client = client});
 }
 
 bool clasaClient(int ec)
@@ -309,6 +308,8 @@ void aDocGrid::StergeNIR()
                            {campuri.at(7).trimmed()});
         legatura().Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM FACT").arg(linii, coloane));
         legatura().Execute(QStringLiteral("DROP TABLE FACT"));
+        // The lock goes with the deleted note, in the same commit.
+        ModulSubrutine::ElibereazaDocument();
         t.commit();
     } catch (const platform::Eroare &e) {
         eroare = e.Descriere;
@@ -354,14 +355,15 @@ int aDocGrid::StergeBonConsum()
     }
 }
 
-// Runs a delete's writes in one transaction; any failure rolls them back and the user is told
-// the delete failed.
+// Runs a delete's writes in one transaction, the document's lock released in it too; any
+// failure rolls them back and the user is told the delete failed.
 void aDocGrid::stergeInTranzactie(const std::function<void()> &scrie)
 {
     QString eroare;
     try {
         platform::db::Tranzactie t(legatura());
         scrie();
+        ModulSubrutine::ElibereazaDocument();
         t.commit();
     } catch (const platform::Eroare &) {
         eroare = QStringLiteral("A aparut o eroare !!");

@@ -90,7 +90,7 @@ void alocareTerminata(const QString &, platform::forms::Forma *)
         return;
     f.SetRepart(alocari);
     if (f.SalveazaTOT()) {
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ElibereazaDocument(f.documentDeschis().cheie);
         f.Unload();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editorajustari.h"
+#include "shell/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
@@ -195,7 +195,7 @@ void FurnizoriEFacturi::createControls(QWidget *host)
     lblExtern->setZecimale(2);
     lblExtern->Move(4500, 3510, 1800, 315);
     // cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
-    shell::comert::ComenziTransport(*this, 4635);
+    shell::comert::ComenziTransport(*this, 4635, 4440);
     frmTrans->hide();
 
     y->add(6, shell::comert::FaAsteptareaEditorului(host, frmAsteapta));
@@ -227,6 +227,8 @@ void FurnizoriEFacturi::Form_Load()
     TvaServicii = 0;
     documentPornit_ = false;
     c.InModificare = false;
+    document_ = {};
+    document_.clasa = c.EcCurent;
 
     Calendar->setMinDate(QDate(s.AnLucru, 1, 1));
     Calendar->setMaxDate(QDate(s.AnLucru + 1, 1, 31));
@@ -401,6 +403,7 @@ void FurnizoriEFacturi::AranjeazaTipDocument()
     for (QWidget *w : std::initializer_list<QWidget *>{(*z)(27), (*z)(1), (*z)(26), (*txt)(8), (*txt)(9), (*txt)(10),
                                                        lblExtern, ValServ})
         w->setVisible(complet);
+    shell::comert::LiniaTransport(*this, complet ? 4440 : 3165);
     (*cmd)(0)->setTop(complet ? 4635 : 3300);
     (*cmd)(2)->setTop(complet ? 4635 : 3300);
     (*cmd)(1)->setTop(complet ? 5370 : 4050);
@@ -418,6 +421,12 @@ void FurnizoriEFacturi::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
     if (shell::comert::InchidereRefuzata(UnloadMode))
         Cancel = true;
+}
+
+void FurnizoriEFacturi::PreiaDocumentul(const shell::DocumentDeschis &document)
+{
+    document_ = document;
+    document_.activeaza();
 }
 
 void FurnizoriEFacturi::Form_Unload(bool &Cancel)

@@ -45,10 +45,12 @@ struct ScriereDocument;
 }  // namespace shell
 
 namespace platform::components {
-class DialogCentre;
-class EditorAjustari;
 class ListaAlocari;
 }  // namespace platform::components
+namespace shell {
+class DialogCentre;
+class EditorAjustari;
+}  // namespace shell
 
 namespace platform::linegrids {
 class ColectieRanduri;
@@ -70,6 +72,8 @@ class FurnizoriEFacturi : public platform::forms::Forma,
                           public shell::EcranDocument,
                           public shell::IncarcaAvizul,
                           public shell::DocumentNou,
+                          public shell::DocumentDeTiparit,
+                          public shell::RevenireDinFisa,
                           public shell::comert::ControaleEditor {
     Q_OBJECT
     Q_PROPERTY(QString Lp MEMBER Lp)
@@ -84,8 +88,12 @@ public:
 
     void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
     bool SalveazaTOT();
-    Q_INVOKABLE void IncarcaAviz() override;
+    void IncarcaAviz(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
+    shell::DocumentTiparit documentTiparit() const override;
+    QWidget *cadruAsteptare() const override;
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
     void LaMisto_FaUnload(std::shared_ptr<platform::linegrids::ColectieRanduri> LiniiCV);
 
     // The client series pick of the main window: Start op 4 reserves the series' next number.
@@ -192,7 +200,16 @@ private:
     std::shared_ptr<platform::components::ListaAlocari> AlocariRetur;
     std::unique_ptr<platform::linegrids::ColectieRanduri> LiniiCentre;
     int LinieCentre = 0;
-    QPointer<platform::components::EditorAjustari> ingeriiLuiCharlie;
-    QPointer<platform::components::DialogCentre> LaMisto;
+    QPointer<shell::EditorAjustari> ingeriiLuiCharlie;
+    QPointer<shell::DialogCentre> LaMisto;
     bool documentPornit_ = false;
+    // The document open here, as its save writes it; the session's current document is only
+    // written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
+
+public:
+    const shell::DocumentDeschis &documentDeschis() const { return document_; }
+    // Takes `document` as the one open here and writes the session from it: a document Start
+    // has just accepted, or one being loaded.
+    void PreiaDocumentul(const shell::DocumentDeschis &document);
 };

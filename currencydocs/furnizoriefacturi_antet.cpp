@@ -4,7 +4,7 @@
 #include "currencydocs/furnizoriefacturi.h"
 
 #include "platform/components/componentfactory.h"
-#include "platform/components/selectorcotatie.h"
+#include "shell/selectorcotatie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -48,6 +48,8 @@ void FurnizoriEFacturi::reseteazaAntetul()
     const DateSesiune &s = ModulSubrutine::Sesiune();
     ModulSubrutine::GolesteDocumentul();
     c.InModificare = false;
+    document_ = {};
+    document_.clasa = c.EcCurent;
     txtTert->setText(QString());
     txtTert->setTag(QStringLiteral("0"));
     txtClient->setCaption(QString());
@@ -172,10 +174,10 @@ void FurnizoriEFacturi::txtX_KeyDown(int &KeyCode, int Shift)
         auto &fabrica = platform::components::ComponentFactory::instance();
         if (!fabrica.has(QStringLiteral("SelectorCotatie")))
             return;
-        auto *picker = fabrica.create<platform::components::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
+        auto *picker = fabrica.create<shell::SelectorCotatie>(QStringLiteral("SelectorCotatie"));
         main.curS = picker;
-        connect(picker, &platform::components::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
-        connect(picker, &platform::components::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
+        connect(picker, &shell::SelectorCotatie::IesireCuCurs, &main, &aMdiAlba::curS_IesireCuCurs);
+        connect(picker, &shell::SelectorCotatie::FaUnload, &main, &aMdiAlba::curS_FaUnload);
         main.setEnabled(false);
         picker->Deschide(main.Legatura(), cmbValuta->Text(), ModulSubrutine::Sesiune().DataLucru);
         return;
@@ -344,12 +346,15 @@ void FurnizoriEFacturi::rezervaNumarFurnizor()
 {
     ContextDocument &c = ModulSubrutine::Context();
     c.DocumentCurent = txtDocument->Text().trimmed();
-    const int r = ModulSubrutine::IncepeDocument(9, 0, txtTert->Text(), txtClient->Caption(), txtAgent->Tag().toInt(),
-                                                 txtAgent->Text(), txtCredit->Valoare(), 0, cmbValuta->Text(),
-                                                 txtX->Valoare(), QString(), QString(), QString(), 0, QString(), 0);
+    const int r = ModulSubrutine::IncepeDocument({.Operatiune = 9, .Client = txtTert->Text(),
+        .DenumireClient = txtClient->Caption(), .Agent = txtAgent->Tag().toInt(), .DenumireAgent = txtAgent->Text(),
+        .DebitMaxim = txtCredit->Valoare(), .TipV = cmbValuta->Text(), .CursV = txtX->Valoare()});
     if (r == 0) {
         primaLinie(200);
         c.DocumentCurent = txtDocument->Text().trimmed();
+        // Start took the header as the session holds it: from here on the document is the
+        // editor's own.
+        PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
         return;
     }
     if (r == 6)
@@ -362,13 +367,13 @@ void FurnizoriEFacturi::SerieAleasa(int IdTop, const QString &TipHartie)
     ContextDocument &c = ModulSubrutine::Context();
     if (c.InModificare)
         return;
-    const int r = ModulSubrutine::IncepeDocument(4, IdTop, txtTert->Text(), txtClient->Caption(),
-                                                 txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(), 0,
-                                                 cmbValuta->Text(), txtX->Valoare(), QString(), QString(), QString(), 0,
-                                                 QString(), 0);
+    const int r = ModulSubrutine::IncepeDocument({.Operatiune = 4, .IdTop = IdTop, .Client = txtTert->Text(),
+        .DenumireClient = txtClient->Caption(), .Agent = txtAgent->Tag().toInt(), .DenumireAgent = txtAgent->Text(),
+        .DebitMaxim = txtCredit->Valoare(), .TipV = cmbValuta->Text(), .CursV = txtX->Valoare()});
     if (r == 0) {
         primaLinie(TipHartie == QLatin1String("A4") ? 200 : 6);
-        txtDocument->setText(c.DocumentCurent);
+        PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
+        txtDocument->setText(document_.cheie);
         txtVAlNet->setValoare(0);
     } else {
         shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar);

@@ -7,7 +7,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/dialogcentre.h"
+#include "shell/dialogcentre.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
@@ -232,7 +232,7 @@ void FurnizoriEFacturi::ModificareLinii(double Suma, int Crt)
 
 void FurnizoriEFacturi::deschideCentrele(double Suma, int Crt)
 {
-    using platform::components::DialogCentre;
+    using shell::DialogCentre;
     shell::comert::DeschideCentrele(LaMisto, *LiniiCentre, Crt, Suma, LiniiFacturi->vizualizeaza(),
                                     [this, Crt](DialogCentre &d) {
                                         LinieCentre = Crt;
@@ -437,8 +437,7 @@ void FurnizoriEFacturi::pasTransport(int Index, int &KeyCode, int Shift)
 
 void FurnizoriEFacturi::cmd_Click(int Index)
 {
-    const ContextDocument &c = ModulSubrutine::Context();
-    const int ec = c.EcCurent;
+    const int ec = document_.clasa;
     // Both print questions stand where the print questions of the trade editors stand (0, 0).
     const auto inValuta = [](const QString &intrebare) {
         return ModulSubrutine::objMesaj().Arata(intrebare, 32, 4, QStringLiteral("Modalitate tiparire"), 0, 0) == 6;
@@ -446,7 +445,7 @@ void FurnizoriEFacturi::cmd_Click(int Index)
     switch (Index) {
     case 2: {
         const bool valuta = inValuta(QStringLiteral("Preturile in valuta?"));
-        shell::Tipareste(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), {false, valuta});
+        shell::Tipareste(shell::IdTiparire::FurnizoriEFacturi_PrinteazaFactura, {false, valuta});
         return;
     }
     case 3:
@@ -454,10 +453,10 @@ void FurnizoriEFacturi::cmd_Click(int Index)
         return;
     case 0: {
         const bool valuta = inValuta(QStringLiteral("Preturi in valuta?"));
-        shell::Tipareste(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), {true, valuta});
+        shell::Tipareste(shell::IdTiparire::FurnizoriEFacturi_PrinteazaFactura, {true, valuta});
         if (ec == 13) {
             // The export mark, in a short transaction of its own before the save.
-            shell::SalvareDocument(nullptr).scrie(c.DocumentCurent, [](shell::ScriereDocument &s) {
+            shell::SalvareDocument(nullptr).scrie(document_.cheie, [](shell::ScriereDocument &s) {
                 s.legatura.Execute(QStringLiteral("UPDATE CapDocIntE SET Transferat = 'D' WHERE Document = ?"), {s.cheie});
             });
         }
@@ -478,7 +477,7 @@ void FurnizoriEFacturi::salveazaSiInchide()
 {
     if (!SalveazaTOT())
         return;
-    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::ElibereazaDocument(document_.cheie);
     documentPornit_ = false;
     Unload();
 }
@@ -487,23 +486,23 @@ void FurnizoriEFacturi::salveazaSiInchide()
 // allocation ends in the main window's branch, which calls SetRepart and SalveazaTOT.
 void FurnizoriEFacturi::alocaReturul()
 {
-    const ContextDocument &c = ModulSubrutine::Context();
-    const int ec = c.EcCurent;
+    const shell::DocumentDeschis &c = document_;
+    const int ec = c.clasa;
     const QString tert = txtTert->Text();
-    if (!shell::comert::TertInBlocare(c.DocumentCurent, tert))
+    if (!shell::comert::TertInBlocare(c.cheie, tert))
         return;
     const double T = txtVAlNet->Valoare() + LiniiFacturi->LiniiDocument()->TotalTva();
     const double r = txtX->Valoare();
     using platform::components::ListaAlocari;
     if (txtVAlNet->Valoare() == 0) {
         AlocariRetur = std::make_shared<ListaAlocari>();
-        AlocariRetur->Adauga(1, QStringLiteral("NEREPARTIZAT"), 0, 1, 0, c.DataDocCurent, ec, QString());
+        AlocariRetur->Adauga(1, QStringLiteral("NEREPARTIZAT"), 0, 1, 0, c.data, ec, QString());
         salveazaSiInchide();
         return;
     }
     std::shared_ptr<ListaAlocari> lista;
-    if (c.InModificare) {
-        lista = shell::comert::AlocareStocata(ec == 78, c.DocumentCurent, tert, T, r, c.DataDocCurent, ec);
+    if (c.inModificare) {
+        lista = shell::comert::AlocareStocata(ec == 78, c.cheie, tert, T, r, c.data, ec);
         if (!lista)
             return;
         AlocariRetur = lista;
@@ -513,6 +512,6 @@ void FurnizoriEFacturi::alocaReturul()
     shell::DeschideAlocarea(sql,
                             ec == 78 ? QStringLiteral("Alocare Retur Valuta Client")
                                      : QStringLiteral("Alocare Retur Valuta Furnizor"),
-                            cmbValuta->Text(), lista, T, r, c.DataDocCurent, ec,
-                            {tert, c.DataDocCurent.year(), c.DocumentCurent, cmbValuta->Text()});
+                            cmbValuta->Text(), lista, T, r, c.data, ec,
+                            {tert, c.data.year(), c.cheie, cmbValuta->Text()});
 }

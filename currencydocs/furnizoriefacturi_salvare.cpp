@@ -81,16 +81,8 @@ bool FurnizoriEFacturi::SalveazaTOT()
     if (LiniiFacturi->vizualizeaza())
         return true;
     // The key is read once here; every step of the save is handed it.
-    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    const QString cheie = document_.cheie;
     const auto L = LiniiFacturi->LiniiDocument();
-
-    // lines entered with a product and none with a quantity: an empty header would be kept, so
-    // the save is refused and the user is taken back to the first such line
-    if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
-            mesaj(text, 48, Caption());
-            frmTrans->hide();
-        }))
-        return false;
 
     // the receipt-note question and the right come before any transaction
     const QString stare = intrebaDeNota(*L);
@@ -108,8 +100,11 @@ bool FurnizoriEFacturi::SalveazaTOT()
     double valoriNir[5] = {};
     const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
         scrieCentrele(s, *L, curs);
-        if (neschimbat = documentNeschimbat(*L); neschimbat)
+        // The document's lock goes with whatever the save writes, in its one commit.
+        if (neschimbat = documentNeschimbat(*L); neschimbat) {
+            ModulSubrutine::ElibereazaDocument(s.cheie);
             return;
+        }
         scrieLiniile(s, *L, stare);
         scrieAntetul(s, *L, curs);
         if (stare == QLatin1String("T")) {
@@ -124,8 +119,9 @@ bool FurnizoriEFacturi::SalveazaTOT()
             shell::elibereazaFacturaServicii(s.legatura, (*txt)(9)->Text(), inNir, calculator);
         if (!(*txt)(10)->Text().isEmpty() && (inNir || !blocataValuta.isEmpty()))
             shell::elibereazaFacturaServiciiValuta(s.legatura, (*txt)(10)->Text(), inNir, calculator);
-        if (ModulSubrutine::Context().EcCurent == 78 || ModulSubrutine::Context().EcCurent == 88)
+        if (document_.clasa == 78 || document_.clasa == 88)
             scrieAlocarile(s, *L, curs);
+        ModulSubrutine::ElibereazaDocument(s.cheie);
     });
     if (!scris || neschimbat)
         L->SeteazaCurs(1);
@@ -136,9 +132,11 @@ bool FurnizoriEFacturi::SalveazaTOT()
                 shell::comert::ElibereazaServiciile(numar);
         return false;
     }
-    salvare.incheie();
-    if (liniiNir)
-        predaNota(liniiNir, cheie, numarNir, valoriNir);
+    salvare.dupaSalvare([&] {
+        salvare.incheie();
+        if (liniiNir)
+            predaNota(liniiNir, cheie, numarNir, valoriNir);
+    });
     return true;
 }
 
@@ -146,7 +144,7 @@ bool FurnizoriEFacturi::SalveazaTOT()
 // possible, "T" the note is written now, "F" no goods); the question is asked here.
 QString FurnizoriEFacturi::intrebaDeNota(ColectieRanduri &L)
 {
-    const int ec = ModulSubrutine::Context().EcCurent;
+    const int ec = document_.clasa;
     QString s;
     bool p = false;
     if (ec == 63 || ec == 87 || ec == 89) {
@@ -224,11 +222,11 @@ bool FurnizoriEFacturi::blocheazaCheltuielile(shell::SalvareDocument &salvare, c
 // centre rows (their YCR rows go with the yC3 row)
 void FurnizoriEFacturi::scrieCentrele(shell::ScriereDocument &s, const ColectieRanduri &L, double curs)
 {
-    const ContextDocument &c = ModulSubrutine::Context();
+    const shell::DocumentDeschis &c = document_;
     shell::scrieCentre(s.legatura, true,
-                       shell::AntetCentre{s.cheie, c.DataDocCurent, txtTert->Text(), txtClient->Caption(), c.EcCurent,
+                       shell::AntetCentre{s.cheie, c.data, txtTert->Text(), txtClient->Caption(), c.clasa,
                                           LiniiCentre->NumarElemente() > 0
-                                              ? shell::contCategoriePartener(s.legatura, clasaClientValuta(c.EcCurent),
+                                              ? shell::contCategoriePartener(s.legatura, clasaClientValuta(c.clasa),
                                                                              txtTert->Text())
                                               : QString()},
                        shell::comert::RanduriCentre(*LiniiCentre, L, curs));
@@ -240,7 +238,7 @@ bool FurnizoriEFacturi::documentNeschimbat(const ColectieRanduri &L) const
     bool h = DataInv->DataChanged();
     for (int i = 2; i <= 8; ++i)
         h = h || (*txt)(i)->DataChanged();
-    return !AlocariRetur && !L.Modificat() && !h && !ModulSubrutine::Context().InModificare;
+    return !AlocariRetur && !L.Modificat() && !h && !document_.inModificare;
 }
 
 // text lines and goods lines; a supplier document also takes its status letter
@@ -249,7 +247,7 @@ void FurnizoriEFacturi::scrieLiniile(shell::ScriereDocument &s, const ColectieRa
     shell::scrieLiniiText(s.legatura, s.cheie, shell::comert::LiniiText(L));
     shell::scrieLiniiComerciale(
         s.legatura, tabeleValuta(), s.cheie, true,
-        clasaFurnizorValuta(ModulSubrutine::Context().EcCurent) ? stare : QString(),
+        clasaFurnizorValuta(document_.clasa) ? stare : QString(),
         shell::comert::LiniiComerciale(L, [](const platform::linegrids::RandDocument &r) {
             return QVariantList{r.CodVamal(), r.TaxaVamala()};
         }));
@@ -257,7 +255,7 @@ void FurnizoriEFacturi::scrieLiniile(shell::ScriereDocument &s, const ColectieRa
 
 void FurnizoriEFacturi::scrieAntetul(shell::ScriereDocument &s, const ColectieRanduri &L, double curs)
 {
-    const int ec = ModulSubrutine::Context().EcCurent;
+    const int ec = document_.clasa;
     QStringList transport;
     const int ultim = (ec == 63 || ec == 87 || ec == 89) ? 10 : 7;
     for (int i = 2; i <= ultim; ++i)
@@ -287,7 +285,7 @@ void FurnizoriEFacturi::predaNota(std::shared_ptr<ColectieRanduri> linii, const 
     nir.client = txtClient->Caption();
     nir.dataDocument = lblDataDocument->Caption();
     nir.numar = numar;
-    nir.depozit = ModulSubrutine::Context().DepozitCurent;
+    nir.depozit = quint8(document_.depozit);
     nir.tipDocument = QStringLiteral("Factura Externa Nr:");
     nir.document = cheie;
     for (int i = 0; i < 5; ++i)
@@ -296,7 +294,7 @@ void FurnizoriEFacturi::predaNota(std::shared_ptr<ColectieRanduri> linii, const 
     nir.transport[1] = (*txt)(2)->Text();
     nir.transport[2] = (*txt)(7)->Text();
     nir.transport[3] = (*txt)(8)->Text();
-    nir.clasa = quint8(ModulSubrutine::Context().EcCurent);
+    nir.clasa = quint8(document_.clasa);
     shell::comert::PredaNIR(nir, std::move(linii));
 }
 
@@ -305,13 +303,13 @@ void FurnizoriEFacturi::predaNota(std::shared_ptr<ColectieRanduri> linii, const 
 void FurnizoriEFacturi::scrieNIR(shell::ScriereDocument &s, ColectieRanduri &L, double curs, QString &numarNir,
                                  double valori[5])
 {
-    const ContextDocument &c = ModulSubrutine::Context();
+    const shell::DocumentDeschis &c = document_;
     const double cursExtern = numarDinText(lblExtern->Tag());
     const double tva = numarDinText((*txt)(10)->Tag()) + txtXtva->Valoare();
     const double cheltuieli = ValServ->Valoare() + lblExtern->Valoare() * cursExtern;
     const double transport = L.CalculeazaTransport(cheltuieli);
     const double neta = lblExtern->Valoare() * cursExtern + (ValServ->Valoare() + (curs * txtVAlNet->Valoare() - transport));
-    numarNir = shell::numarNirUrmator(s.legatura, c.DepozitCurent);
+    numarNir = shell::numarNirUrmator(s.legatura, c.depozit);
     // The note takes the stock lines; the others leave the collection (the grid is told once).
     QList<shell::LinieNir> linii;
     const int numarInitial = L.NumarElemente();
@@ -329,7 +327,7 @@ void FurnizoriEFacturi::scrieNIR(shell::ScriereDocument &s, ColectieRanduri &L, 
         }
     }
     shell::scrieNir(s.legatura,
-                    shell::AntetNir{QStringLiteral("FE"), s.cheie, numarNir, c.DataDocCurent, c.DepozitCurent,
+                    shell::AntetNir{QStringLiteral("FE"), s.cheie, numarNir, c.data, c.depozit,
                                     txtTert->Text(), txtClient->Caption(), (*txt)(8)->Text(), (*txt)(2)->Text(),
                                     (*txt)(7)->Text(), (*txt)(9)->Text(), neta, tva, transport, L.TotalTaxe()},
                     linii);
@@ -346,20 +344,21 @@ void FurnizoriEFacturi::scrieNIR(shell::ScriereDocument &s, ColectieRanduri &L, 
 // unallocated. The unallocated row is in the document's currency on both sides.
 void FurnizoriEFacturi::scrieAlocarile(shell::ScriereDocument &s, const ColectieRanduri &L, double curs)
 {
-    const ContextDocument &c = ModulSubrutine::Context();
+    const shell::DocumentDeschis &c = document_;
     const double neta = txtVAlNet->Valoare();
     const double tvaValuta = curs == 0 ? 0 : L.TotalTva() / curs;
     // Without an allocation the whole return stays unallocated, in the currency on both sides.
     shell::scrieAlocareRetur(s.legatura,
-                             shell::Retur{c.EcCurent == 78, txtTert->Text(), s.cheie, c.DataDocCurent,
-                                          c.EcCurent, tvaValuta + neta, cmbValuta->Text(), curs},
+                             shell::Retur{c.clasa == 78, txtTert->Text(), s.cheie, c.data, c.clasa,
+                                          tvaValuta + neta, cmbValuta->Text(), curs},
                              AlocariRetur.get());
 }
 
 // ---- a stored document -----------------------------------------------------------------------
 
-void FurnizoriEFacturi::IncarcaAviz()
+void FurnizoriEFacturi::IncarcaAviz(const shell::DocumentDeschis &document)
 {
+    PreiaDocumentul(document);
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &sesiune = ModulSubrutine::Sesiune();
     platform::db::Legatura &l = aMdiAlba::instance().Legatura();
@@ -396,12 +395,15 @@ void FurnizoriEFacturi::IncarcaAviz()
         c.DataDocCurent = dataDinCamp(camp("Data Documentului"));
         const QDate plata = dataDinCamp(camp("Data Platii"));
         c.DataPlatiiCurenta = plata.isValid() ? plata : DataZero;
+        document_.data = c.DataDocCurent;
+        document_.dataPlatii = c.DataPlatiiCurenta;
         lblDataDocument->setCaption(c.DataDocCurent.toString(QStringLiteral("dd/MM/yyyy")));
         lblDataPlata->setCaption(plata.isValid() ? plata.toString(QStringLiteral("dd/MM/yyyy")) : QString());
         txtDocument->setText(cheie);
         txtClient->setCaption(camp("Denumire Furnizor").toString());
         txtCredit->setValoare(camp("Debit Maxim").toDouble());
         c.EcCurent = quint8(camp("EC").toInt());
+        document_.clasa = c.EcCurent;
         AranjeazaTipDocument();
         cmbValuta->setText(camp("Tip Valuta").toString());
         txtVAlNet->setFormatare(cmbValuta->Text());
@@ -480,6 +482,7 @@ void FurnizoriEFacturi::IncarcaAviz()
             return;
         }
         c.InModificare = true;
+        document_.inModificare = true;
         const double impartitor = curs == 0 ? 1 : curs;
         std::optional<platform::linegrids::GrilaLiniiBaza::UmplereInBloc> umplere(std::in_place, LiniiFacturi);
         for (; !rs->Eof(); rs->MoveNext()) {

@@ -185,6 +185,7 @@ void MF::Form_Unload(bool &Cancel)
 {
     // The work dates of the plan and of the closed month belong to the asset shown.
     ModulSubrutine::GolesteDocumentul();
+    document_ = {};
     FisaMasterData::Form_Unload(Cancel);
 }
 

@@ -106,7 +106,6 @@ protected:
     QVariant cheieAfisata() const override;
     QVariant cheieRand() const override;
     QString criteriuCautare(const QVariant &cheie) const override;
-    QList<Intoarcere> intoarceri() const override { return {}; }
     void dupaActivareCampuri(bool activ) override;
 
 private:
@@ -127,4 +126,8 @@ private:
     void mergiLaPagina(int index);
     int pagina_ = 0;
     double latimeProiect_ = 0;   // the card's design width, in twips, before the transactions widen it
+
+    // The asset open here: its last closed month (dataPlatii) and its running plan date, which
+    // the card's writes check against, whatever the session names by then.
+    shell::DocumentDeschis document_;
 };

@@ -90,6 +90,7 @@ bool MF::citesteInregistrarea()
         lblLuna->setCaption(NumeLuna(inchisa.month()));
         context.DataPlatiiCurenta = inchisa;
     }
+    document_.dataPlatii = context.DataPlatiiCurenta;
     for (int i = 0; i <= 9; ++i)
         (*txt)(i)->setDataChanged(false);
     IncarcaIstoric(v(0).toString());
@@ -162,7 +163,8 @@ bool MF::salveazaNou()
         return false;
     }
     // The running plan date stays on the last month written.
-    ModulSubrutine::Context().DataDocCurent = plan.empty() ? dataInt : plan.back().Data;
+    document_.data = plan.empty() ? dataInt : plan.back().Data;
+    ModulSubrutine::Context().DataDocCurent = document_.data;
     return true;
 }
 

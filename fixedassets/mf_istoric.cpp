@@ -247,7 +247,7 @@ void MF::citesteReziduala()
     // Every plan month after the last closed one: the months are dated on their last day, so
     // "after the closed month's end" counts the same rows whether LastClose is that last day or
     // any day of its month.
-    const QDate inchisa = ModulSubrutine::Context().DataPlatiiCurenta;
+    const QDate inchisa = document_.dataPlatii;
     const QDate sfarsit(inchisa.year(), inchisa.month(), inchisa.daysInMonth());
     auto rs = aMdiAlba::instance().Legatura().Execute(
         QStringLiteral("SELECT COALESCE(SUM(ValoareA), 0) FROM mf_amortizari WHERE Cod = ? AND Data > ?"),
@@ -259,7 +259,7 @@ QDate MF::ultimaData() const { return QDate(ModulSubrutine::Sesiune().AnLucru + 
 
 bool MF::DataDeschisa(const QDate &data) const
 {
-    const QDate inchisa = ModulSubrutine::Context().DataPlatiiCurenta;
+    const QDate inchisa = document_.dataPlatii;
     if (!data.isValid() || data > ultimaData())
         return false;
     return data.year() * 12 + data.month() > inchisa.year() * 12 + inchisa.month();

@@ -160,7 +160,7 @@ void aaGrid::DeschideInregistrarea()
             // The production editor unloads the list once the sheet shows, or shows it again.
             if (auto *fisa = deschideEcranExtern<shell::IncarcaDocument>(shell::numeecrane::OsProductie,
                                                                          {{shell::numeecrane::FisaTEhnologica, true}}))
-                fisa->Incarca();
+                fisa->Incarca(shell::DocumentDeschis::dinSesiune());
             else
                 Show();
         }

@@ -230,12 +230,3 @@ bool Agenti::salveazaModificat()
     }
     return true;
 }
-
-QList<masterdata::FisaMasterData::Intoarcere> Agenti::intoarceri() const
-{
-    return {{"Terti", "txt", 19, false},
-            {"Facturi", "txtAgent", -1, true},
-            {"FurnizoriEFacturi", "txtAgent", -1, true},
-            {"Pic", "txtPI", 3, true},
-            {"KO", "txt", 1, true}};
-}

@@ -49,7 +49,7 @@ protected:
     QVariant cheieAfisata() const override;
     QVariant cheieRand() const override;
     QString criteriuCautare(const QVariant &cheie) const override;
-    QList<Intoarcere> intoarceri() const override;
+    std::optional<shell::FelFisa> felFisa() const override { return shell::FelFisa::Agent; }
 
 private:
     void arataCodul(bool arata);

@@ -556,10 +556,3 @@ void StocuriDetaliu::cautare(int index)
         break;
     }
 }
-
-QList<masterdata::FisaMasterData::Intoarcere> StocuriDetaliu::intoarceri() const
-{
-    return {{"Facturi", "LiniiFacturi", -1, true},  {"FurnizoriEFacturi", "LiniiFacturi", -1, true},
-            {"OsBonConsum", "LiniiBon", -1, true},  {"OsLp", "LiniiLp", -1, true},
-            {"KO", "LiniiCo", -1, true},            {"OsProductie", nullptr, -1, true}};
-}

@@ -56,7 +56,7 @@ protected:
     QVariant cheieAfisata() const override;
     QVariant cheieRand() const override;
     QString criteriuCautare(const QVariant &cheie) const override;
-    QList<Intoarcere> intoarceri() const override;
+    std::optional<shell::FelFisa> felFisa() const override { return shell::FelFisa::Produs; }
     void dupaActivareCampuri(bool activ) override;
     void focusAbandon() override;
 

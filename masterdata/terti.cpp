@@ -527,10 +527,7 @@ void Terti::cautare(int index)
     }
 }
 
-QList<masterdata::FisaMasterData::Intoarcere> Terti::intoarceri() const
+QWidget *Terti::campDupaFisa(shell::FelFisa) const
 {
-    return {{"Facturi", "txtTert", -1, true},
-            {"FurnizoriEFacturi", "txtTert", -1, true},
-            {"Pic", "txtPI", 2, true},
-            {"KO", "txt", 0, true}};
+    return isLoaded() && txt ? txt->at(19) : nullptr;
 }

@@ -11,7 +11,7 @@ class CheckBox;
 class TextBox;
 }  // namespace platform::controls
 
-class Terti : public masterdata::FisaMasterData {
+class Terti : public masterdata::FisaMasterData, public shell::RevenireDinFisa {
     Q_OBJECT
     Q_PROPERTY(int TipForma MEMBER TipForma)
 public:
@@ -26,6 +26,11 @@ public:
     // 1 general information, 2 groupings.
     void ArataPagina(int pagina);
     int paginaAratata() const;
+
+    // A new agent asked from the partner's agent box goes back to that box; the card keeps its size.
+    bool revineDinFisa(shell::FelFisa fel) const override { return fel == shell::FelFisa::Agent; }
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
+    bool maximizatDupaFisa() const override { return false; }
 
     QPointer<platform::controls::TextBox> txtCodProdus;
     platform::forms::ControlArray<platform::controls::TextBox> *txt;
@@ -58,7 +63,7 @@ protected:
     QVariant cheieAfisata() const override;
     QVariant cheieRand() const override;
     QString criteriuCautare(const QVariant &cheie) const override;
-    QList<Intoarcere> intoarceri() const override;
+    std::optional<shell::FelFisa> felFisa() const override { return shell::FelFisa::Tert; }
     void inainteDeFocus(QWidget *camp) override;
     void dupaActivareCampuri(bool activ) override;
 

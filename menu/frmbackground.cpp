@@ -337,5 +337,3 @@ void inregistreazaEcranele() {
 }
 
 }  // namespace menu
-
-#include "frmbackground.moc"

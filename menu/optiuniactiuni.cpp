@@ -5,9 +5,9 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editorsabloane.h"
-#include "platform/components/editorsetari.h"
-#include "platform/components/executorproceduri.h"
+#include "shell/editorsabloane.h"
+#include "shell/editorsetari.h"
+#include "menu/executorproceduri.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
@@ -75,9 +75,9 @@ void deschideExecutorProceduri(frmBackground &meniu, const QString &cod)
     }
     main.setEnabled(false);
     auto *runner =
-        ComponentFactory::instance().create<platform::components::ExecutorProceduri>(QStringLiteral("ExecutorProceduri"));
+        ComponentFactory::instance().create<menu::ExecutorProceduri>(QStringLiteral("ExecutorProceduri"));
     main.objOperSpec = runner;
-    QObject::connect(runner, &platform::components::ExecutorProceduri::Iesire, &main, &aMdiAlba::objOperSpec_Iesire);
+    QObject::connect(runner, &menu::ExecutorProceduri::Iesire, &main, &aMdiAlba::objOperSpec_Iesire);
     runner->Deschide(main.Legatura(), operatie, s.AnLucru, s.DataLucru, s.IdSocietate);
 }
 
@@ -357,6 +357,8 @@ QVariantList argumenteRaport(const OptiuneRaport &o)
 
 void inregistreazaActiunileOptiunilor()
 {
+    platform::components::ComponentFactory::instance().setCreator(QStringLiteral("ExecutorProceduri"),
+                                                                  [] { return new ExecutorProceduri; });
     for (const auto &[cod, lista] : ListeSetari) {
         (void)lista;
         inregistreazaActiuneOptiune(QLatin1String(cod), deschideEditorSetari);

@@ -166,6 +166,11 @@ void KO::createControls(QWidget *host)
         if (a == '\'' || a == ';' || a == '%' || a == ',' || a == '"')
             a = 0;
     });
+    // The header is entered only in its order, by the keys below: Tab or a click never leaves a
+    // field, so a partner or agent typed but never picked from its list cannot be passed by.
+    txt->connectEach(&TextBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    cmb->connectEach(&ComboBox::Validate, [](int, bool &Cancel) { Cancel = true; });
+    Data->connectEach(&DatePicker::Validate, [](int, bool &Cancel) { Cancel = true; });
     txt->connectEach(&TextBox::KeyDown, [this](int i, int &k, int s) { tastaAntet((*txt)(i), k, s); });
     cmb->connectEach(&ComboBox::KeyDown, [this](int i, int &k, int s) { tastaAntet((*cmb)(i), k, s); });
     Data->connectEach(&DatePicker::KeyDown, [this](int i, int &k, int s) { tastaAntet((*Data)(i), k, s); });
@@ -291,6 +296,8 @@ void KO::Form_Load()
     for (int i = 0; i < 2; ++i)
         (*Data)(i)->setValue(s.DataLucru);
     ctx().InModificare = false;
+    document_ = {};
+    document_.clasa = ctx().EcCurent;
 
     (*cmb)(0)->Clear();
     (*cmb)(1)->Clear();
@@ -325,6 +332,8 @@ void KO::PregatesteComandaNoua()
     frmAntet->setEnabled(true);
     ctx().InModificare = false;
     ModulSubrutine::GolesteDocumentul();
+    document_.cheie.clear();
+    document_.inModificare = false;
     LiniiCo->GolesteLiniile(false);
     LiniiCo->ReiaEditarea();
     frmTip->hide();
@@ -570,7 +579,7 @@ void KO::Comanda(int index)
     default:
         break;
     }
-    const bool nou = !ctx().InModificare;
+    const bool nou = !document_.inModificare;
     const Rezultat r = salveaza();
     if (r == Rezultat::Eroare)
         return;   // the form keeps its input; the menu stays

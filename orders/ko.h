@@ -24,7 +24,10 @@ namespace platform::linegrids { class GrilaLiniiComanda; }
 
 namespace orders {
 
-class KO : public platform::forms::Forma, public shell::IncarcaDocument, public shell::DocumentNou {
+class KO : public platform::forms::Forma,
+           public shell::IncarcaDocument,
+           public shell::DocumentNou,
+           public shell::RevenireDinFisa {
     Q_OBJECT
 public:
     KO();
@@ -35,8 +38,10 @@ public:
     void Form_KeyDown(int &KeyCode, int Shift) override;
 
     // The stored order named by DocumentCurent (the browser sets it and EcCurent first).
-    Q_INVOKABLE void Incarca() override;
+    void Incarca(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
     // The form ready for the next new order.
     void PregatesteComandaNoua();
     // The order as the form shows it to the report component: true prints, false previews.
@@ -81,6 +86,10 @@ private:
     Rezultat salveaza();
     void inchide();
     void tastaAntet(QWidget *camp, int &KeyCode, int Shift);
+
+    // The order open here, as its save writes it; the session's current document is only
+    // written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
 };
 
 void inregistreazaEcranele();

@@ -47,14 +47,15 @@ KO::Rezultat KO::salveaza()
     const QString data2 = (*Data)(1)->Value().date().toString(Qt::ISODate);
     const QVariant agent = (*txt)(1)->Tag().trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Int))
                                                                   : QVariant((*txt)(1)->Tag().trimmed().toInt());
-    const bool nou = !ctx().InModificare;
+    const bool nou = !document_.inModificare;
+    const int clasa = document_.clasa;
     // Amounts are stored as the number text the system writes: the sum of the lines' values
     // (3 x 72.2233) is 216.6699, not the double's 216.66989999999998 that PostgreSQL would keep.
     const double total = ModulSubrutine::NumarStocat(linii->TotalNet());
     QString document;
     bool sters = false;
     // Number, header and lines together: a failure anywhere leaves nothing behind.
-    const bool scris = salvare.scrie(nou ? QString() : ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
+    const bool scris = salvare.scrie(nou ? QString() : document_.cheie, [&](shell::ScriereDocument &s) {
         document = s.cheie;
         if (nou) {
             document = PrefixComanda + QString::number(numarUrmator(s.legatura, QStringLiteral("CC"),
@@ -62,14 +63,14 @@ KO::Rezultat KO::salveaza()
             s.legatura.Execute(QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent,"
                                               " DenumireA, Sold, LP, Data2, Valuta)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                               {document, dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent),
+                               {document, dep, data, (*txt)(0)->text(), lbl->Caption(), clasa,
                                 total, agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text()});
         } else {
             long atinse = 0;
             s.legatura.Execute(QStringLiteral("UPDATE CC SET Depozit = ?, Data = ?, Tert = ?, Denumire = ?, Ec = ?,"
                                               " Valoare = ?, Agent = ?, DenumireA = ?, LP = ?, Data2 = ?, Valuta = ?"
                                               " WHERE Document = ?"),
-                               {dep, data, (*txt)(0)->text(), lbl->Caption(), int(ctx().EcCurent), total,
+                               {dep, data, (*txt)(0)->text(), lbl->Caption(), clasa, total,
                                 agent, (*txt)(1)->text(), lista, data2, (*cmb)(2)->Text(), document},
                                &atinse);
             sters = atinse == 0;
@@ -97,18 +98,21 @@ KO::Rezultat KO::salveaza()
     salvare.incheie();
     if (sters)
         return Rezultat::Sters;
+    document_.cheie = document;
     ctx().DocumentCurent = document;
     linii->setModificat(false);
     return Rezultat::Salvat;
 }
 
-void KO::Incarca()
+void KO::Incarca(const shell::DocumentDeschis &deschis)
 {
     if (!isLoaded())
         Load();
+    document_ = deschis;
+    deschis.activeaza();
     frmAsteapta->show();
     frmTip->hide();
-    const QString document = ctx().DocumentCurent;
+    const QString document = document_.cheie;
     auto iesire = [this](const QString &text) {
         frmAsteapta->hide();
         ModulSubrutine::objMesaj().Arata(text, 16, 0, QStringLiteral("Inregistrare Stearsa"), 3000, 3000);
@@ -124,6 +128,7 @@ void KO::Incarca()
         }
         auto v = [&](int i) { return cap->Fields(i).Value(); };
         ctx().InModificare = true;
+        document_.inModificare = true;
         const QDate data = QDate::fromString(v(0).toString().left(10), Qt::ISODate);
         const QDate data2 = QDate::fromString(v(1).toString().left(10), Qt::ISODate);
         if (data.isValid())
@@ -236,7 +241,7 @@ void KO::PrinteazaComanda(bool tipareste)
         randuri->Fields().Append(QStringLiteral("Document"), platform::db::adVarChar, 50);
         randuri->Open();
     });
-    const int clasa = ctx().EcCurent;
+    const int clasa = document_.clasa;
     if (clasa == 160 || clasa == 161) {
         const bool cl = clasa == 161;
         // The company: county, name, address, fiscal code, register number, bank, account.
@@ -269,7 +274,7 @@ void KO::PrinteazaComanda(bool tipareste)
                                        : QStringList{partener, ter[1], ter[2], ter[5], ter[0], ter[4], ter[3]};
         const QStringList destinatar = cl ? QStringList{partener, ter[0], ter[5], ter[1], ter[2], ter[3], ter[4]}
                                           : QStringList{soc[1], soc[4], soc[3], soc[2], soc[0], soc[6], soc[5]};
-        const QString document = ctx().DocumentCurent;
+        const QString document = document_.cheie;
         pas([&] { antet->AddNew(); });
         auto scrie = [&](const std::shared_ptr<Recordset> &rs, const QString &camp, const QVariant &valoare) {
             pas([&] { rs->Fields(camp).setValue(valoare); });

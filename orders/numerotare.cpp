@@ -2,6 +2,7 @@
 
 #include "platform/db/legatura.h"
 #include "platform/db/randcitit.h"
+#include "platform/db/scriere.h"
 
 namespace orders {
 
@@ -36,6 +37,9 @@ qint64 numarUrmator(platform::db::Legatura &legatura, const QString &tabel, cons
     // only one), read apart. The prefix, a constant of the code, and the bounds are written
     // into the text: SQLite plans a pattern by its text, so a bound one would make it prepare
     // the statement again at every save.
+    // Two computers saving at once must not both read the same greatest key: on a server the
+    // numbering of this table and prefix is held until the save's transaction ends.
+    platform::db::blocheazaNumerotarea(legatura, tabel + QLatin1Char(' ') + prefix);
     QString text = prefix;
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
     const qsizetype n = prefix.size();

@@ -283,6 +283,8 @@ void OsLp::Form_Load()
     LiniiLp->PuneValute(valute);
     ctx().DocumentCurent.clear();
     ctx().InModificare = false;
+    document_ = {};
+    document_.clasa = ctx().EcCurent;
     const QDate zi = ModulSubrutine::Sesiune().DataLucru;
     (*dta)(0)->setValue(zi);
     (*dta)(1)->setValue(zi);
@@ -373,14 +375,14 @@ bool OsLp::SalveazaListaPreturi()
 {
     shell::SalvareDocument salvare(frmAsteapta);
     auto linii = LiniiLp->Linii();
-    const bool nou = !ctx().InModificare;
+    const bool nou = !document_.inModificare;
     const QString vdl = (*dta)(0)->Value().date().toString(Qt::ISODate);
     const QString vpl = (*dta)(1)->Value().date().toString(Qt::ISODate);
     QString numar;
     bool sters = false;
     // Number, header and lines together: a failure leaves neither a header without lines nor a
     // half-written list.
-    const bool scris = salvare.scrie(nou ? QString() : ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
+    const bool scris = salvare.scrie(nou ? QString() : document_.cheie, [&](shell::ScriereDocument &s) {
         numar = s.cheie;
         if (nou) {
             numar = PrefixLista + QString::number(numarListaNoua(s.legatura, PrefixLista));
@@ -414,16 +416,19 @@ bool OsLp::SalveazaListaPreturi()
                       3000);
         return false;
     }
+    document_.cheie = numar;
     ctx().DocumentCurent = numar;
     return true;
 }
 
-void OsLp::Incarca()
+void OsLp::Incarca(const shell::DocumentDeschis &document)
 {
     if (!isLoaded())
         return;
+    document_ = document;
+    document.activeaza();
     frmAsteapta->show();
-    const QString numar = ctx().DocumentCurent;
+    const QString numar = document_.cheie;
     auto iesire = [this](const QString &text) {
         frmAsteapta->hide();
         mesaj().Arata(text, 16, 0, QStringLiteral("Inregistrare Stearsa"), 3000, 3000);

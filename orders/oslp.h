@@ -21,7 +21,10 @@ namespace platform::linegrids { class GrilaLiniiTarif; }
 
 namespace orders {
 
-class OsLp : public platform::forms::Forma, public shell::IncarcaDocument, public shell::DocumentNou {
+class OsLp : public platform::forms::Forma,
+             public shell::IncarcaDocument,
+             public shell::DocumentNou,
+             public shell::RevenireDinFisa {
     Q_OBJECT
 public:
     OsLp();
@@ -32,8 +35,10 @@ public:
     void Form_KeyDown(int &KeyCode, int Shift) override;
 
     // The stored list named by DocumentCurent (the journal browser sets it after the load).
-    Q_INVOKABLE void Incarca() override;
+    void Incarca(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
     // Saves the list on screen; false after a failure (rolled back and shown) or when the list
     // was deleted elsewhere (said so).
     bool SalveazaListaPreturi();
@@ -75,6 +80,10 @@ private:
 
     bool bifare_ = false;   // a check set by the rules, not by the user
     bool esecLaSalvare_ = false;   // the last save failed: the list is still only on the screen
+
+    // The price list open here, as its save writes it; the session's current document is only
+    // written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
 };
 
 }  // namespace orders

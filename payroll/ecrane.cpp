@@ -1,6 +1,8 @@
 // This library's screens by name, and its branches of the main window's lookup dispatch: the
 // work group picked for the employee card, and a new work group asked from that lookup.
+#include "payroll/editorabsente.h"
 #include "payroll/sal_grid.h"
+#include "platform/components/componentfactory.h"
 #include "payroll/sal_pers.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/textbox.h"
@@ -13,6 +15,8 @@ namespace payroll {
 
 void inregistreazaEcranele()
 {
+    platform::components::ComponentFactory::instance().setCreator(QStringLiteral("EditorAbsente"),
+                                                                  [] { return new EditorAbsente; });
     shell::inregistreazaEcran(shell::numeecrane::Sal_pers, [] () -> platform::forms::Forma & {
         return platform::forms::instance<Sal_pers>();
     });

@@ -203,7 +203,12 @@ void sal_Grid::createControls(QWidget *host)
     });
     connect(Grid, &ListGrid::BeforeColEdit, this, [this](int c, bool &cancel) { Grid_BeforeColEdit(c, cancel); });
     connect(Grid, &ListGrid::BeforeUpdate, this, [this](bool &cancel) { Grid_BeforeUpdate(cancel); });
-    connect(Grid, &ListGrid::AfterUpdate, this, [this] { Grid_AfterUpdate(); });
+    Grid->setRowWriter([this](platform::db::Recordset &rs) { scrieRandul(rs); });
+    // A write refused shows its reason in the program's box, titled as every failed save.
+    connect(Grid, &ListGrid::Error, this, [this](int, bool &arata) {
+        arata = false;
+        mesaj(eroareScriere_, 16, 0, QStringLiteral("Eroare"));
+    });
     // The grid's selection notification is answered with a repaint, as in the other lists.
     connect(Grid, &ListGrid::SelectionChanged, this, [this] {
         if (Grid)
@@ -712,13 +717,13 @@ void sal_Grid::ConcediiMedicale()
         return;
     auto &main = aMdiAlba::instance();
     try {
-        CM = platform::components::ComponentFactory::instance().create<platform::components::EditorAbsente>(
+        CM = platform::components::ComponentFactory::instance().create<payroll::EditorAbsente>(
             QStringLiteral("EditorAbsente"));
     } catch (const platform::Eroare &e) {
         mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
         return;
     }
-    connect(CM.get(), &platform::components::EditorAbsente::FaUnload, this, [this] { CM_FaUnload(); });
+    connect(CM.get(), &payroll::EditorAbsente::FaUnload, this, [this] { CM_FaUnload(); });
     main.setEnabled(false);
     CM->Deschide(main.Legatura(), Grid->Value(4).toString(), Grid->Value(5).toString(), Grid->Value(3).toString(),
                  Grid->Value(48).toInt(), Grid->Value(47).toString());
@@ -767,15 +772,20 @@ bool sal_Grid::editareRefuzata(const QVariant &luna, const QVariant &grupa)
     return true;
 }
 
-void sal_Grid::Grid_AfterUpdate()
+void sal_Grid::scrieRandul(platform::db::Recordset &rs)
 {
+    // A failure reaches the grid, which drops the row's changes and shows it once the
+    // transaction has ended.
+    eroareScriere_.clear();
     try {
         auto &l = aMdiAlba::instance().Legatura();
         platform::db::Tranzactie t(l);
-        platform::components::RecalculeazaSalariul(l, codEditat_, lunaEditata_);
+        rs.Update();
+        payroll::RecalculeazaSalariul(l, codEditat_, lunaEditata_);
         t.commit();
     } catch (const platform::Eroare &e) {
-        mesaj(e.Descriere, 16, 0, QStringLiteral("Eroare"));
+        eroareScriere_ = e.Descriere;
+        throw;
     }
 }
 

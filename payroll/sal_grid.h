@@ -4,7 +4,7 @@
 // carries out (calculate, validate), the deletion of a month, editing of the rows (each
 // accepted edit recomputed by the server) and the sick-leave editor. Every exit shows the menu.
 #include "payroll/interogaresalarii.h"
-#include "platform/components/editorabsente.h"
+#include "payroll/editorabsente.h"
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/holder.h"
@@ -63,7 +63,7 @@ public:
     void ActiveazaControalele(QWidget *foc = nullptr);
 
     // The sick-leave editor while it is open.
-    platform::components::EditorAbsente *editorAbsente() const { return CM.get(); }
+    payroll::EditorAbsente *editorAbsente() const { return CM.get(); }
 
 protected:
     void createControls(QWidget *host) override;
@@ -108,7 +108,9 @@ private:
     void Grid_BeforeUpdate(bool &Cancel);
     // True, after its message, when the month and work group are validated (or the check fails).
     bool editareRefuzata(const QVariant &luna, const QVariant &grupa);
-    void Grid_AfterUpdate();
+    // The grid's write of an edited row: the row and the server's recomputation of it (sal_modi)
+    // in one transaction, so a failed recomputation leaves the row as it was.
+    void scrieRandul(platform::db::Recordset &rs);
 
     shell::InterogareAsincrona lista_;
     payroll::FiltruSalarii filtruCerut_;
@@ -120,10 +122,11 @@ private:
     QMetaObject::Connection totaluriConectate_;
     // After a calculation the focus goes back to its button once the list is shown.
     bool focusPeCalcul_ = false;
-    platform::forms::Holder<platform::components::EditorAbsente> CM;
+    platform::forms::Holder<payroll::EditorAbsente> CM;
     // The row being written: its code and month, taken before the write for sal_modi.
     QString codEditat_;
     int lunaEditata_ = 0;
+    QString eroareScriere_;   // why the last row write failed, shown by the grid's Error
 };
 
 namespace payroll {

@@ -69,7 +69,6 @@ protected:
     QVariant cheieAfisata() const override;
     QVariant cheieRand() const override;
     QString criteriuCautare(const QVariant &cheie) const override;
-    QList<Intoarcere> intoarceri() const override { return {}; }
     void inainteDeFocus(QWidget *camp) override;
     void dupaActivareCampuri(bool activ) override;
 

@@ -4,10 +4,9 @@
 #include "platform/db/legatura.h"
 #include "platform/forms/forma.h"
 #include "platform/linegrids/colectieranduri.h"
-#include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/eroare.h"
-#include "platform/os/vbruntime.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
@@ -18,50 +17,17 @@
 
 namespace printing {
 
-EcranEditor::EcranEditor(const QString &nume) : forma_(shell::ecran(nume)) {}
-
-QWidget *EcranEditor::control(const QString &nume) const
+EditorDeschis editorDeschis(const QString &nume)
 {
-    return forma_ ? forma_->control(nume) : nullptr;
+    EditorDeschis e;
+    e.forma = shell::ecran(nume);
+    e.editor = dynamic_cast<shell::DocumentDeTiparit *>(e.forma);
+    return e;
 }
 
-QString EcranEditor::text(const QString &control, int index) const
-{
-    QWidget *w = forma_ ? forma_->control(control, index) : nullptr;
-    if (!w)
-        return {};
-    for (const char *p : {"Text", "Caption"}) {
-        const QVariant v = w->property(p);
-        if (v.isValid())
-            return v.toString();
-    }
-    return {};
-}
-
-double EcranEditor::valoare(const QString &control) const
-{
-    QWidget *w = forma_ ? forma_->control(control) : nullptr;
-    if (!w)
-        return 0.0;
-    const QVariant v = w->property("Valoare");
-    return v.isValid() ? v.toDouble() : platform::os::valVB(w->property("Text").toString());
-}
-
-QString EcranEditor::membru(const QString &nume) const
-{
-    return forma_ ? forma_->property(nume.toLatin1().constData()).toString() : QString();
-}
-
-std::shared_ptr<platform::linegrids::ColectieRanduri> EcranEditor::linii(const QString &grila) const
-{
-    auto *g = qobject_cast<platform::linegrids::GrilaLiniiFactura *>(control(grila));
-    return g ? g->LiniiDocument() : nullptr;
-}
-
-QList<LinieBon> EcranEditor::liniiBon(const QString &grila) const
+QList<LinieBon> liniiPentruBon(const platform::linegrids::ColectieRanduri *l)
 {
     QList<LinieBon> r;
-    const auto l = linii(grila);
     if (!l)
         return r;
     const int n = l->NumarElemente();
@@ -91,12 +57,23 @@ GardaTiparire::~GardaTiparire()
         asteptare_->setVisible(false);
 }
 
+QWidget *asteptareBrowser()
+{
+    auto *browser = shell::ecranCu<shell::ListaDocumente>(shell::numeecrane::aDocGrid);
+    return browser ? browser->cadruAsteptare() : nullptr;
+}
+
+QWidget *grilaBrowser()
+{
+    auto *browser = shell::ecranCu<shell::ListaDocumente>(shell::numeecrane::aDocGrid);
+    return browser ? browser->grilaDocumente() : nullptr;
+}
+
 void previzualizare(const std::function<QString(platform::db::Legatura &)> &fa)
 {
-    EcranEditor browser(shell::numeecrane::aDocGrid);
     QString mesaj, titlu = QStringLiteral("Inregistrare Stearsa");
     {
-        GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
+        GardaTiparire garda(nullptr, asteptareBrowser());
         try {
             mesaj = fa(aMdiAlba::instance().Legatura());
         } catch (const platform::Eroare &e) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the print routines read of an editor, by name through the screen registry (so this
-// library links no editor), and the guard that gives the screen back on every path.
+// The editor whose document a print routine prints, reached through the screen registry and the
+// document it hands over (so this library links no editor), and the guard that gives the screen
+// back on every path.
 #include "printing/bonfiscal.h"
 
 #include <QList>
@@ -13,29 +14,22 @@ class QWidget;
 namespace platform::db { class Legatura; }
 namespace platform::forms { class Forma; }
 namespace platform::linegrids { class ColectieRanduri; }
+namespace shell { class DocumentDeTiparit; }
 
 namespace printing {
 
-class EcranEditor {
-public:
-    explicit EcranEditor(const QString &nume);
-    bool exista() const { return forma_ != nullptr; }
-    platform::forms::Forma *forma() const { return forma_; }
-
-    // A text box's Text, a label's or frame's Caption, a numeric box's Valoare; "" / 0 when the
-    // control is missing.
-    QString text(const QString &control, int index = -1) const;
-    double valoare(const QString &control) const;
-    // A public member of the form (a Q_PROPERTY such as DinAviz or strCasierieId).
-    QString membru(const QString &nume) const;
-    // The lines of the line grid named `grila` (its LiniiDocument); empty when it has none.
-    std::shared_ptr<platform::linegrids::ColectieRanduri> linii(const QString &grila) const;
-    QList<LinieBon> liniiBon(const QString &grila) const;
-    QWidget *control(const QString &nume) const;
-
-private:
-    platform::forms::Forma *forma_ = nullptr;
+// The open document of the registered editor `nume` and the editor itself, as the editor hands
+// them over (shell::DocumentDeTiparit); nullptr when no such editor is built.
+struct EditorDeschis {
+    platform::forms::Forma *forma = nullptr;
+    shell::DocumentDeTiparit *editor = nullptr;
+    explicit operator bool() const { return editor != nullptr; }
 };
+EditorDeschis editorDeschis(const QString &nume);
+
+// The product lines of a document for its fiscal receipt (text lines included, as the receipt
+// leaves them out itself).
+QList<LinieBon> liniiPentruBon(const platform::linegrids::ColectieRanduri *linii);
 
 // Shows the wait frame and disables the main window and the editor; the destructor gives all
 // three back, whatever way the routine ends.
@@ -50,6 +44,11 @@ private:
     QPointer<QWidget> asteptare_;
     platform::forms::Forma *editor_;
 };
+
+// The browser's wait frame, and its list (a receipt note's preview is placed over it); nullptr
+// while the browser is not loaded.
+QWidget *asteptareBrowser();
+QWidget *grilaBrowser();
 
 // One preview of a stored document from the browser: the browser's wait frame and the main
 // window held while `fa` reads and calls; `fa` returns the message to show once they are given

@@ -4,13 +4,14 @@
 #include "platform/reports/raportdocumente.h"
 #include "printing/ecraneditor.h"
 #include "printing/tiparire.h"
+#include "shell/contracte.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 #include "shell/tiparire.h"
 
 namespace printing {
 
-QString PrinteazaBon(EcranEditor &ed);
+QString PrinteazaBon(const shell::DocumentTiparit &d);
 
 void inregistreazaTiparirileStocate();
 void inregistreazaTiparirileComerciale();
@@ -42,22 +43,21 @@ void inregistreazaTiparirile()
     inregistreazaTiparirileStocate();
     inregistreazaTiparirileComerciale();
     platform::reports::registerRaportDocumente();
-    shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaFactura"), [](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::Facturi_PrinteazaFactura, [](const QVariantList &a) {
         PrinteazaFacturaEditor(!a.isEmpty() && a.at(0).toBool());
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaAviz"), [](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::Facturi_PrinteazaAviz, [](const QVariantList &a) {
         PrinteazaAvizEditor(!a.isEmpty() && a.at(0).toBool());
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("FurnizoriEFacturi.PrinteazaFactura"), [](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::FurnizoriEFacturi_PrinteazaFactura, [](const QVariantList &a) {
         PrinteazaFacturaValuta(a.value(0).toBool(), a.value(1).toBool());
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("Facturi.PrinteazaBon"), [](const QVariantList &) {
-        EcranEditor ed(shell::numeecrane::Facturi);
-        if (ed.exista()) {
-            const QString mesaj = PrinteazaBon(ed);
+    shell::inregistreazaTiparire(shell::IdTiparire::Facturi_PrinteazaBon, [](const QVariantList &) {
+        if (const EditorDeschis ed = editorDeschis(shell::numeecrane::Facturi)) {
+            const QString mesaj = PrinteazaBon(ed.editor->documentTiparit());
             if (!mesaj.isEmpty())
                 ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
         }

@@ -1,12 +1,9 @@
 #pragma once
-// The print routines of the printing subsystem, registered by name in the shell's registry
-// (shell/tiparire.h) at start-up:
-//   "Facturi.PrinteazaFactura"(print)    the trade editor's invoice, or its fiscal receipt
-//   "Facturi.PrinteazaBon"()             the fiscal receipt file of the editor's invoice
-//   "Facturi.PrinteazaAviz"(print)       the trade editor's delivery note
-//   "FurnizoriEFacturi.PrinteazaFactura"(print, in currency)
-// Each shows the editor's wait frame and disables the main window while it works and gives both
-// back on every path.
+// The print routines of the printing subsystem, registered under their ids in the shell's
+// registry (shell/tiparire.h) at start-up: the editors' invoice, fiscal receipt and delivery note
+// (from the document the editor hands over, shell::DocumentDeTiparit) and the browser's previews
+// of stored documents. Each shows the screen's wait frame and disables the main window while it
+// works and gives both back on every path.
 #include <QString>
 
 namespace platform::db { class Legatura; }

@@ -243,8 +243,7 @@ void VizualizeazaAvizStocat(const QString &document, int ec)
         return;
     const bool faraPreturi = ModulSubrutine::objMesaj().Arata(QStringLiteral("Preturi 0 la tiparire ? "), 32, 4,
                                                               QStringLiteral("Tiparire"), 3500, 3500) != 7;
-    EcranEditor browser(shell::numeecrane::aDocGrid);
-    GardaTiparire garda(nullptr, browser.control(QStringLiteral("frmAsteapta")));
+    GardaTiparire garda(nullptr, asteptareBrowser());
     // As the editor's delivery note: a failing statement is passed over.
     try {
         Legatura &l = aMdiAlba::instance().Legatura();
@@ -281,11 +280,11 @@ void VizualizeazaAvizStocat(const QString &document, int ec)
 
 void inregistreazaTiparirileComerciale()
 {
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaFactura"), [](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaFactura, [](const QVariantList &a) {
         VizualizeazaFacturaStocata(a.value(0).toString().trimmed(), a.value(1).toInt());
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaAviz"), [](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaAviz, [](const QVariantList &a) {
         VizualizeazaAvizStocat(a.value(0).toString().trimmed(), a.value(1).toInt());
         return QVariant();
     });

@@ -16,6 +16,7 @@
 #include "printing/recordseturi.h"
 #include "printing/sume.h"
 #include "shell/amdialba.h"
+#include "shell/contracte.h"
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 #include "shell/setari.h"
@@ -63,10 +64,10 @@ QString t(const QVariantList &rand, int i) { return i < rand.size() && !rand.at(
 // The document's excise: its lines' excise, as the lines printed under it show it. The editor's
 // amount box (`txtAccize`) is no total: it keeps the last amount typed for one line (an excise,
 // a VAT value or a purchase price), so an invoice without excise printed "din care accize 5".
-double accizeLinii(const EcranEditor &ed)
+double accizeLinii(const shell::DocumentTiparit &d)
 {
     double total = 0;
-    if (const auto colectie = ed.linii(QStringLiteral("LiniiFacturi")))
+    if (const auto &colectie = d.linii)
         for (int i = 1; i <= colectie->NumarElemente(); ++i)
             total += colectie->Element(i)->Cantitate() * colectie->Element(i)->Accize();
     return total;
@@ -131,12 +132,11 @@ QString unitateVanzare(Legatura &l, const QString &cod, bool tacut = false)
 
 // Fields 1-16 of the header: who issues (the company to a client, the supplier to the company)
 // and who receives, from the company row, the partner row and the editor's name and fiscal code.
-QVariantList partiDocument(Legatura &l, const EcranEditor &ed, bool client, const QString &tip, bool tacut)
+QVariantList partiDocument(Legatura &l, const shell::DocumentTiparit &d, bool client, const QString &tip, bool tacut)
 {
     const QVariantList soc = randSocietate(l, client ? coloanaAutorizatie(tip, false) : QString(), tacut);
-    const QVariantList part = randPartener(l, client, ed.text(QStringLiteral("txtTert")),
-                                           client ? coloanaAutorizatie(tip, true) : QString(), tacut);
-    const QString nume = ed.text(QStringLiteral("txtClient")), cf = ed.text(QStringLiteral("txtCodFiscal"));
+    const QVariantList part = randPartener(l, client, d.tert, client ? coloanaAutorizatie(tip, true) : QString(), tacut);
+    const QString &nume = d.numeTert, &cf = d.codFiscal;
     if (client)
         return {t(soc, 1), t(soc, 2), t(soc, 0), t(soc, 3), t(soc, 4), t(soc, 5), t(soc, 6), t(soc, 7),
                 nume, t(part, 0), cf, t(part, 1), t(part, 2), t(part, 3), t(part, 4), t(part, 5)};
@@ -159,13 +159,13 @@ bool esteAmbalaj(Legatura &l, const QString &document, const QString &cod)
 
 // The fiscal receipt of the editor's invoice: the file whole, then the cash-register program.
 // Returns the message to show ("" when all went well or no program was started).
-QString PrinteazaBon(EcranEditor &ed)
+QString PrinteazaBon(const shell::DocumentTiparit &d)
 {
     Legatura &l = aMdiAlba::instance().Legatura();
     const QString document = ModulSubrutine::Context().DocumentCurent;
     QString mesaj;
     const auto linii = liniiBon(
-        ed.liniiBon(QStringLiteral("LiniiFacturi")),
+        liniiPentruBon(d.linii.get()),
         [&l](const QString &cod) { return t(unRand(l, QStringLiteral("SELECT Ad FROM CoduriProdus WHERE [Cod Produs] = ?"), {cod}), 0); },
         &mesaj);
     if (!linii || !scrieBon(Setari::FisierBon(), *linii, &mesaj))
@@ -182,24 +182,25 @@ QString PrinteazaBon(EcranEditor &ed)
 
 void PrinteazaFacturaEditor(bool tipareste)
 {
-    EcranEditor ed(shell::numeecrane::Facturi);
-    if (!ed.exista())
+    const EditorDeschis ed = editorDeschis(shell::numeecrane::Facturi);
+    if (!ed)
         return;
+    const shell::DocumentTiparit d = ed.editor->documentTiparit();
     QString mesaj;
     {
-    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
+    GardaTiparire garda(ed.forma, ed.editor->cadruAsteptare());
     try {
         Legatura &l = aMdiAlba::instance().Legatura();
         const int ec = ModulSubrutine::Context().EcCurent;
-        const QString txtDocument = ed.text(QStringLiteral("txtDocument"));
+        const QString &txtDocument = d.document;
         const bool client = esteFacturaClient(ec);
         const bool furnizor = esteFacturaFurnizor(ec);
-        const QString document = client ? txtDocument : ed.text(QStringLiteral("txtSerie")) + QStringLiteral(" ") + txtDocument;
+        const QString document = client ? txtDocument : d.serie + QStringLiteral(" ") + txtDocument;
         RandSerie serie;
         if (client) {
             serie = citesteSeria(l, txtDocument, false);
             if (serie.casierie != 0) {
-                mesaj = PrinteazaBon(ed);
+                mesaj = PrinteazaBon(d);
                 throw Eroare(0, QString());
             }
         }
@@ -207,20 +208,15 @@ void PrinteazaFacturaEditor(bool tipareste)
         const bool ambalaje = tip == QLatin1String("Cu ambalaje") && esteDocumentClient(ec);
         Set antet = antetFactura(), linii = liniiFactura();
         if (client || furnizor) {
-            QStringList transport;
-            for (int i = 0; i < 6; ++i)
-                transport << ed.text(QStringLiteral("lbl"), i);
-            QVariantList rand = partiDocument(l, ed, client, tip, false);
+            QVariantList rand = partiDocument(l, d, client, tip, false);
             const bool retur = client ? intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}})
                                       : intre(ec, {{60, 60}, {62, 62}, {83, 83}, {86, 86}});
-            rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatFactura(transport)
-                 << ed.membru(shell::numeecrane::DinAviz) << ed.text(QStringLiteral("lblDataPlata"))
-                 << sumaIntreaga(ed.valoare(QStringLiteral("txtX"))) << QStringLiteral("ROL")
-                 << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlNet"))) << sumaIntreaga(accizeLinii(ed))
-                 << sumaIntreaga(ed.valoare(QStringLiteral("txtVAlTOT"))) << (retur ? 1 : 0)
+            rand << document << d.dataDocument << delegatFactura(d.eticheteTransport) << d.dinAviz << d.dataPlata
+                 << sumaIntreaga(d.tva) << QStringLiteral("ROL") << sumaIntreaga(d.net) << sumaIntreaga(accizeLinii(d))
+                 << sumaIntreaga(d.total) << (retur ? 1 : 0)
                  << ModulSubrutine::Sesiune().NumeUtilizator << QString();
             adaugaRand(*antet, rand);
-            const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
+            const auto &colectie = d.linii;
             const int n = colectie ? colectie->NumarElemente() : 0;
             for (int i = 1; i <= n; ++i) {
                 const auto *e = colectie->Element(i);
@@ -249,9 +245,8 @@ void PrinteazaFacturaEditor(bool tipareste)
                                                 " s.Adresa || ' ' || coalesce(s.Orasul, '') AS Adresa, ? AS Document"
                                                 " FROM Casierii c, Magazine m, AdmTessel.Societati s"
                                                 " WHERE c.[Cod Casierie] = ? AND m.Magazin = ? AND s.ID = ?"),
-                                 QVariantList{ed.text(QStringLiteral("txtNumar")), platform::os::cstrVB(ed.valoare(QStringLiteral("txtValoare"))),
-                                  ed.text(QStringLiteral("txtCasierie")), txtDocument, ed.membru(shell::numeecrane::strCasierieId),
-                                  ed.text(QStringLiteral("txtTert")), QVariant(ModulSubrutine::Sesiune().IdSocietate)});
+                                 QVariantList{d.numarChitanta, platform::os::cstrVB(d.valoareChitanta), d.casierie, txtDocument,
+                                              d.idCasierie, d.tert, QVariant(ModulSubrutine::Sesiune().IdSocietate)});
         }
         const bool returClient = intre(ec, {{10, 10}, {12, 12}, {73, 73}, {76, 76}});
         QVariantList args{tipareste, QVariant::fromValue(antet), QVariant::fromValue(linii), returClient, a4, copii,
@@ -272,41 +267,37 @@ void PrinteazaFacturaEditor(bool tipareste)
 // currency, as the user chose; every failing statement is passed over.
 void PrinteazaFacturaValuta(bool tipareste, bool inValuta)
 {
-    EcranEditor ed(shell::numeecrane::FurnizoriEFacturi);
-    if (!ed.exista())
+    const EditorDeschis ed = editorDeschis(shell::numeecrane::FurnizoriEFacturi);
+    if (!ed)
         return;
-    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
-    if (ed.forma())
-        ed.forma()->setEnabled(false);
+    const shell::DocumentTiparit d = ed.editor->documentTiparit();
+    GardaTiparire garda(ed.forma, ed.editor->cadruAsteptare());
+    ed.forma->setEnabled(false);
     const int ec = ModulSubrutine::Context().EcCurent;
     const bool client = ec == 13 || (ec >= 77 && ec <= 79);
     const bool furnizor = ec == 63 || (ec >= 87 && ec <= 89);
     const bool faraTva = ec == 13 || ec == 79;
     Legatura &l = aMdiAlba::instance().Legatura();
-    const QString document = ed.text(QStringLiteral("txtDocument"));
-    const QString cod = ed.text(QStringLiteral("cmbValuta")).trimmed();
-    const double curs = ed.valoare(QStringLiteral("txtX"));
+    const QString &document = d.document;
+    const QString cod = d.moneda.trimmed();
+    const double curs = d.curs;
     const double factor = inValuta ? 1.0 : curs;
     auto at = [&](double v) { return sumaFactura(v, inValuta, cod); };
     Set antet = antetFactura(), linii = liniiFactura();
     const RandSerie serie = citesteSeria(l, document, true);
     if (client || furnizor) {
         const QString tip = client && !serie.tipFactura.isEmpty() ? serie.tipFactura : QStringLiteral("Normal");
-        QVariantList rand = partiDocument(l, ed, client, tip, true);
+        QVariantList rand = partiDocument(l, d, client, tip, true);
         // The partner's fiscal code is not on this editor's screen: one blank, as the invoice had it.
         rand[client ? 10 : 3] = QStringLiteral(" ");
-        QStringList transport;
-        for (int i = 2; i <= 7; ++i)
-            transport << ed.text(QStringLiteral("txt"), i);
-        const double tva = faraTva ? 0.0 : (inValuta && curs != 0 ? ed.valoare(QStringLiteral("txtXtva")) / curs
-                                                                  : ed.valoare(QStringLiteral("txtXtva")));
-        const double net = ed.valoare(QStringLiteral("txtVAlNet")) * factor;
-        rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatAviz(transport) << QString()
-             << ed.text(QStringLiteral("lblDataPlata")) << at(tva) << (inValuta ? cod : QStringLiteral("ROL")) << at(net)
-             << at(faraTva ? 0.0 : accizeLinii(ed) * factor) << at(net + tva) << ((ec == 78 || ec == 88) ? 1 : 0)
+        const double tva = faraTva ? 0.0 : (inValuta && curs != 0 ? d.tva / curs : d.tva);
+        const double net = d.net * factor;
+        rand << document << d.dataDocument << delegatAviz(d.caseteTransport) << QString() << d.dataPlata << at(tva)
+             << (inValuta ? cod : QStringLiteral("ROL")) << at(net)
+             << at(faraTva ? 0.0 : accizeLinii(d) * factor) << at(net + tva) << ((ec == 78 || ec == 88) ? 1 : 0)
              << ModulSubrutine::Sesiune().NumeUtilizator << cursValutar(cod, curs);
         adaugaRand(*antet, rand);
-        const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
+        const auto &colectie = d.linii;
         const int n = colectie ? colectie->NumarElemente() : 0;
         for (int i = 1; i <= n; ++i) {
             const auto *e = colectie->Element(i);
@@ -341,29 +332,27 @@ void PrinteazaFacturaValuta(bool tipareste, bool inValuta)
 
 void PrinteazaAvizEditor(bool tipareste)
 {
-    EcranEditor ed(shell::numeecrane::Facturi);
-    if (!ed.exista())
+    const EditorDeschis ed = editorDeschis(shell::numeecrane::Facturi);
+    if (!ed)
         return;
-    const auto colectie = ed.linii(QStringLiteral("LiniiFacturi"));
     const bool faraPreturi = ModulSubrutine::objMesaj().Arata(QStringLiteral("Preturi 0 la tiparire ? "), 32, 4,
                                                               QStringLiteral("Tiparire"), 3500, 3500) != 7;
+    const shell::DocumentTiparit d = ed.editor->documentTiparit();
+    const auto &colectie = d.linii;
     Set antet = antetAviz(), linii = liniiAviz();
-    GardaTiparire garda(ed.forma(), ed.control(QStringLiteral("frmAsteapta")));
+    GardaTiparire garda(ed.forma, ed.editor->cadruAsteptare());
     const int ec = ModulSubrutine::Context().EcCurent;
     const bool client = intre(ec, {{5, 8}, {70, 71}});
     if (!client && !intre(ec, {{55, 58}, {80, 81}}))
         return;
     // Every statement here is passed over when it fails: what depends on it stays empty.
     Legatura &l = aMdiAlba::instance().Legatura();
-    const QString txtDocument = ed.text(QStringLiteral("txtDocument"));
-    const QString document = client ? txtDocument : ed.text(QStringLiteral("txtSerie")) + QStringLiteral(" ") + txtDocument;
+    const QString &txtDocument = d.document;
+    const QString document = client ? txtDocument : d.serie + QStringLiteral(" ") + txtDocument;
     const RandSerie serie = client ? citesteSeria(l, txtDocument, true) : RandSerie{};
     const QString tip = serie.tipFactura.isEmpty() ? QStringLiteral("Normal") : serie.tipFactura;
-    QStringList transport;
-    for (int i = 0; i < 6; ++i)
-        transport << (client ? ed.text(QStringLiteral("txt"), i + 2) : ed.text(QStringLiteral("lbl"), i));
-    QVariantList rand = partiDocument(l, ed, client, tip, true);
-    rand << document << ed.text(QStringLiteral("lblDataDocument")) << delegatAviz(transport);
+    QVariantList rand = partiDocument(l, d, client, tip, true);
+    rand << document << d.dataDocument << delegatAviz(client ? d.caseteTransport : d.eticheteTransport);
     adaugaRand(*antet, rand);
     const int n = colectie ? colectie->NumarElemente() : 0;
     for (int i = 1; i <= n; ++i) {

@@ -220,7 +220,7 @@ void VizualizeazaNIR(const QString &cheie)
         if (gol(rs))
             return Sters;
         apeleaza(QStringLiteral("RaportReceptie"), QStringLiteral("NrView"),
-                 {false, set(rs), QVariant::fromValue<QWidget *>(EcranEditor(shell::numeecrane::aDocGrid).control(QStringLiteral("Grid")))});
+                 {false, set(rs), QVariant::fromValue<QWidget *>(grilaBrowser())});
         return {};
     });
 }
@@ -269,41 +269,41 @@ void VizualizeazaComanda(const QString &cheie, int clasa)
 
 void inregistreazaTiparirileStocate()
 {
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaComanda"), [](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaComanda, [](const QVariantList &a) {
         VizualizeazaComanda(a.value(0).toString().trimmed(), a.value(1).toInt());
         return QVariant();
     });
     auto cheie = [](const QVariantList &a) { return a.value(0).toString().trimmed(); };
     auto clasa = [](const QVariantList &a) { return a.value(1).toInt(); };
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaTransferBon"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaTransferBon, [=](const QVariantList &a) {
         VizualizeazaVoucher(cheie(a), 4);
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaBonConsum"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaBonConsum, [=](const QVariantList &a) {
         VizualizeazaVoucher(cheie(a), clasa(a));
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaTransferAviz"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaTransferAviz, [=](const QVariantList &a) {
         VizualizeazaAvizStoc(cheie(a), 4);
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaBonConsumAviz"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaBonConsumAviz, [=](const QVariantList &a) {
         VizualizeazaAvizStoc(cheie(a), clasa(a));
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaInventar"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaInventar, [=](const QVariantList &a) {
         VizualizeazaInventar(cheie(a));
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaNotaProductie"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaNotaProductie, [=](const QVariantList &a) {
         VizualizeazaNotaProductie(cheie(a));
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaComandaProductie"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaComandaProductie, [=](const QVariantList &a) {
         VizualizeazaComandaProductie(cheie(a));
         return QVariant();
     });
-    shell::inregistreazaTiparire(QStringLiteral("aDocGrid.VizualizeazaNIR"), [=](const QVariantList &a) {
+    shell::inregistreazaTiparire(shell::IdTiparire::aDocGrid_VizualizeazaNIR, [=](const QVariantList &a) {
         VizualizeazaNIR(cheie(a));
         return QVariant();
     });

@@ -1,5 +1,6 @@
 // What the production editor offers the screens of other folders: the first field of a new
-// note or technical sheet, and the order field once the production-order editor has closed.
+// note or technical sheet, the order field once the production-order editor has closed, and the
+// way back from a product card opened from its lookups.
 #include "production/osproductie.h"
 
 #include "platform/controls/textbox.h"
@@ -16,5 +17,10 @@ QWidget *OsProductie::CampComandaProductie() const
 {
     return txt ? txt->at(3) : nullptr;
 }
+
+bool OsProductie::revineDinFisa(shell::FelFisa fel) const { return fel == shell::FelFisa::Produs; }
+
+// The field that had the focus keeps it.
+QWidget *OsProductie::campDupaFisa(shell::FelFisa) const { return nullptr; }
 
 }  // namespace production

@@ -2,7 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editoareproductie.h"
+#include "production/editoareproductie.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/checkbox.h"
@@ -312,6 +312,8 @@ void OsProductie::Form_Load()
     Data->setMaxDate(QDate(s.AnLucru + 1, 1, 31));
     Data->setValue(s.DataLucru);
     ModulSubrutine::Context().InModificare = false;
+    document_ = {};
+    document_.clasa = ModulSubrutine::Context().EcCurent;
     pornit_ = false;
     cmb->Clear();
     try {
@@ -512,6 +514,7 @@ void OsProductie::IntroduCantitatea()
         return;
     }
     ctx.DepozitCurent = quint8(depozit);
+    document_.depozit = depozit;
     if (fisaTehnologica_) {
         if (!ctx.InModificare) {
             const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Din fisa tehnologica existenta ?"), 32, 4,
@@ -560,12 +563,15 @@ void OsProductie::pornesteNota()
     ctx.DataDocCurent = Data->Value().date();
     ctx.DataPlatiiCurenta = ctx.DataDocCurent;
     ctx.DocumentCurent.clear();
-    const int r = ModulSubrutine::IncepeDocument(20, 0, produs, (*txt)(1)->text(), 0, QString(), 0, cantitate, QString(), 0,
-                                                 QString(), (*txt)(3)->text(), (*txt)(2)->text(), 0, QString(), 0);
+    const int r = ModulSubrutine::IncepeDocument({.Operatiune = 20, .Client = produs,
+        .DenumireClient = (*txt)(1)->text(), .SoldTotal = cantitate, .DescriereDepozit = (*txt)(3)->text(),
+        .Primitor = (*txt)(2)->text()});
     if (r != 0) {
         txtX->setFocus();
         return;
     }
+    // Start took the header as the session holds it: from here on the note is the editor's.
+    document_ = shell::DocumentDeschis::dinSesiune();
     pornit_ = true;
     // Materials taken and residues given in one transaction: the depot's live stock and its
     // book stock move together. Shortage messages come after the commit, in line order.
@@ -687,15 +693,15 @@ void OsProductie::cereEtape(int crt)
     aMdiAlba::instance().setEnabled(false);
     if (LaMisto)
         LaMisto->deleteLater();
-    platform::components::EditorEtape *editor = nullptr;
+    production::EditorEtape *editor = nullptr;
     try {
-        editor = fabrica.create<platform::components::EditorEtape>(QStringLiteral("EditorEtape"));
+        editor = fabrica.create<production::EditorEtape>(QStringLiteral("EditorEtape"));
     } catch (const platform::Eroare &e) {
         eroare(e.Descriere);
         return;
     }
     LaMisto = editor;
-    connect(editor, &platform::components::EditorEtape::FaUnload, this, &OsProductie::LaMisto_FaUnload);
+    connect(editor, &production::EditorEtape::FaUnload, this, &OsProductie::LaMisto_FaUnload);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(aMdiAlba::instance().Legatura(), randuri, s.IdUtilizator, s.IdSocietate);
 }

@@ -43,7 +43,8 @@ class OsProductie : public platform::forms::Forma,
                     public shell::EcranDocument,
                     public shell::IncarcaDocument,
                     public shell::DocumentNou,
-                    public shell::CampComanda {
+                    public shell::CampComanda,
+                    public shell::RevenireDinFisa {
     Q_OBJECT
     Q_PROPERTY(bool FisaTEhnologica READ FisaTEhnologica WRITE setFisaTEhnologica)
 public:
@@ -58,9 +59,11 @@ public:
     void Form_Unload(bool &Cancel) override;
     bool DocumentPornit() const override { return pornit_; }
     QWidget *CampComandaProductie() const override;
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
 
     // A stored sheet (DocumentCurent = its product) or note (locked by the browser).
-    Q_INVOKABLE void Incarca() override;
+    void Incarca(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
 
     // The lookup picks (cell 0 is the row number; cells as the statements list them).
@@ -132,6 +135,9 @@ private:
 
     bool fisaTehnologica_ = true;
     bool pornit_ = false;
+    // The note or sheet open here, as its save writes it; the session's current document is
+    // only written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
     int linieEtape_ = 0;                 // the sheet line whose phases are open
     QPointer<QObject> LaMisto;           // the phases editor while it is open
 };

@@ -82,8 +82,7 @@ void OsProductie::refuzFisa()
 
 bool OsProductie::salveazaFisa()
 {
-    auto &ctx = ModulSubrutine::Context();
-    const bool stocata = ctx.InModificare;
+    const bool stocata = document_.inModificare;
     const QString cod = (*txt)(0)->text();
     const double cantitate = txtX->Valoare();
     const double pret = cantitate != 0 ? lblTot->Valoare() / cantitate : 0;
@@ -141,17 +140,16 @@ bool OsProductie::salveazaFisa()
         refuzFisa();
         return false;
     }
-    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::ElibereazaDocument(document_.cheie);
     inchide();
     return false;
 }
 
 bool OsProductie::salveazaNota()
 {
-    auto &ctx = ModulSubrutine::Context();
     shell::SalvareDocument salvare(frmAsteapta);
-    const bool scrisa = salvare.scrie(ctx.DocumentCurent, [&](shell::ScriereDocument &s) {
-        if (ctx.InModificare) {
+    const bool scrisa = salvare.scrie(document_.cheie, [&](shell::ScriereDocument &s) {
+        if (document_.inModificare) {
             s.legatura.Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {s.cheie});
             s.legatura.Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {s.cheie});
         }
@@ -163,23 +161,27 @@ bool OsProductie::salveazaNota()
                                {r->Crt(), r->Cod(), r->Denumire(), r->Cantitate(), r->pretNeconvertit(), r->Discount(),
                                 r->Accize(), r->Text(), s.cheie});
         }
+        // Saved with its lines, released with them: nothing of what they moved is given back
+        // by a program that ends before the print.
+        ModulSubrutine::ElibereazaDocument(s.cheie);
     });
     if (!scrisa) {
         // Rolled back; the note keeps its lock, the user may try again or leave.
         reiaLiniile();
         return false;
     }
-    ModulSubrutine::ElibereazaDocument();
     pornit_ = false;
     return true;
 }
 
-void OsProductie::Incarca()
+void OsProductie::Incarca(const shell::DocumentDeschis &document)
 {
     if (!isLoaded())
         return;
+    document_ = document;
+    document.activeaza();
     auto &ctx = ModulSubrutine::Context();
-    const QString cheie = ctx.DocumentCurent;
+    const QString cheie = document_.cheie;
     const bool fisa = fisaTehnologica_;
     frmAsteapta->show();
     frmTip->hide();
@@ -203,6 +205,7 @@ void OsProductie::Incarca()
         }
         auto v = [&](int i) { return cap->Fields(i).Value(); };
         ctx.InModificare = true;
+        document_.inModificare = true;
         pornit_ = !fisa;
         (*txt)(0)->setText(v(0).toString());
         (*txt)(1)->setText(v(1).toString());

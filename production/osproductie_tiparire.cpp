@@ -151,7 +151,7 @@ void OsProductie::PrinteazaDocumentul(bool tipareste)
             for (int i = 1; i <= n; ++i) {
                 const auto *r = linii->Element(i);
                 const QVariantList valori = {
-                    ModulSubrutine::Context().DocumentCurent.left(28),
+                    document_.cheie.left(28),
                     Data->Value().date().toString(QStringLiteral("dd/MM/yyyy")),
                     (*txt)(3)->text().left(50), (*txt)(0)->text().left(50), (*txt)(1)->text().left(50),
                     (*txt)(2)->text().left(50), cmb->Text().left(65), txtX->Valoare(), r->Text().left(1),

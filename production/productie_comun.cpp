@@ -7,6 +7,7 @@
 #include "platform/linegrids/colectieranduri.h"
 #include "shell/filtru.h"
 #include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
 #include <cmath>
@@ -56,6 +57,14 @@ QList<LiniePlanificata> citesteFisaPlanificata(platform::db::Legatura &l, const 
 
 void miscaStoculLaPornire(QList<LiniePlanificata> &linii)
 {
+    QStringList miscate;
+    for (const auto &p : linii)
+        if (!p.cod.isEmpty() && (p.tip == QLatin1String("P") || p.tip == QLatin1String("R")))
+            miscate << p.cod;
+    shell::TranzactieStoc *t = shell::TranzactieStoc::curenta();
+    platform::db::Legatura &l = t ? t->legatura() : aMdiAlba::instance().Legatura();
+    if (l.inTransaction())
+        shell::BlocheazaStocul(l, ModulSubrutine::Context().DepozitCurent, miscate);
     for (auto &p : linii) {
         if (p.cod.isEmpty())
             continue;

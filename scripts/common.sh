@@ -21,7 +21,10 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# VELMORA_WERROR=ON (test.sh) turns compiler warnings into errors; given on every configure so a
+# build folder shared by run.sh and test.sh follows the script that builds it.
 build() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
   cmake --build "$BUILD" -j "$(nproc)"
 }

@@ -8,7 +8,8 @@
 # the checkpoints those force would otherwise cost seconds apiece on a busy machine.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
-build
+# A warning fails the build here: the code is kept free of them.
+VELMORA_WERROR=ON build
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 logs="$(mktemp -d)"

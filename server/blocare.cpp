@@ -2,6 +2,8 @@
 
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/structura.h"
+#include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "server/depozite.h"
 
@@ -19,7 +21,7 @@ std::atomic<int> prag{PragBlocareImplicit};
 // The owner of a lock row, or an empty text when the key is free.
 QString proprietar(platform::db::Legatura &legatura, const QString &document)
 {
-    auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"), {document});
+    auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ? FOR UPDATE"), {document});
     if (rs->State() != platform::db::adStateOpen || rs->Eof())
         return {};
     return rs->Fields(0).Value().toString();
@@ -28,6 +30,59 @@ QString proprietar(platform::db::Legatura &legatura, const QString &document)
 QVariant textSauNul(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The headers Start writes when it numbers a document, each with its key column, its value
+// column (none for a production note) and the table of its lines: a header with no value, no
+// line there and no text line was never saved.
+struct AntetNumerotat {
+    const char *antet;
+    const char *cheie;
+    const char *valoare;
+    const char *linii;
+    const char *cheieLinii;
+};
+
+constexpr AntetNumerotat AnteteNumerotate[] = {
+    {"CAP_IESIRI", "Document", "Valoare Neta", "Linii_IESIRI", "Document"},
+    {"CapDocInt", "Document", "Valoare Neta", "Linii DocInt", "Document"},
+    {"CapDocIntE", "Document", "Valoare Neta", "Linii DocIntE", "Document"},
+    {"CapBonConsum", "IdBonConsum", "Valoare", "LiniiBonC", "Document"},
+    {"CapTransF", "IdTransfer", "Valoare", "LiniiTransfer", "Document"},
+    {"pNp", "Id", nullptr, "pNpL", "Id"},
+};
+
+// Deletes the headers the computer numbered and never saved: those of the keys it holds (a lock
+// row, or moves recorded for them) with no value and no line. Each key is kept in CheiRetrase first, so
+// the number it took is never given again (server/proc_start_stoc.h, urmatorul; a series keeps
+// its CurrentDoc). The header's delete triggers take back what its start moved (the product of a
+// production note).
+void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator)
+{
+    const bool textLinii = platform::db::tabelExista(legatura, QStringLiteral("Linii_Text"));
+    for (const AntetNumerotat &a : AnteteNumerotate) {
+        const QString antet = QLatin1String(a.antet);
+        const QString linii = QLatin1String(a.linii);
+        if (!platform::db::tabelExista(legatura, antet) || !platform::db::tabelExista(legatura, linii))
+            continue;
+        const QString nesalvate =
+            QStringLiteral(" FROM [%1] h WHERE h.[%2] IN (SELECT k.Document FROM Lockup k WHERE k.ComputerName = ?"
+                           " UNION SELECT m.Document FROM MiscariDeschise m WHERE m.ComputerName = ?)"
+                           " AND NOT EXISTS (SELECT 1 FROM [%3] l WHERE l.[%4] = h.[%2])")
+                .arg(antet, QLatin1String(a.cheie), linii, QLatin1String(a.cheieLinii)) +
+            (a.valoare ? QStringLiteral(" AND coalesce(h.[%1], 0) = 0").arg(QLatin1String(a.valoare)) : QString()) +
+            (textLinii ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = h.[%1])")
+                             .arg(QLatin1String(a.cheie))
+                       : QString());
+        // The table's name is one of the constants above, never data.
+        legatura.Execute(QStringLiteral("INSERT INTO CheiRetrase (Tabel, Cheie) SELECT '%1', h.[%2]")
+                                 .arg(antet, QLatin1String(a.cheie)) +
+                             nesalvate + QStringLiteral(" ON CONFLICT DO NOTHING"),
+                         {calculator, calculator});
+        legatura.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] IN (SELECT h.[%2]").arg(antet, QLatin1String(a.cheie)) +
+                             nesalvate + QStringLiteral(")"),
+                         {calculator, calculator});
+    }
 }
 
 }  // namespace
@@ -42,10 +97,12 @@ void setPragBlocareSecunde(int secunde)
     prag.store(secunde > 0 ? secunde : PragBlocareImplicit);
 }
 
-bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator)
+namespace {
+
+// The oldest heartbeat that still counts, from the server's clock: the computers' own clocks may
+// disagree with it and with each other.
+QDateTime celMaiVechiViu(platform::db::Legatura &legatura)
 {
-    // The oldest heartbeat that still counts, from the server's clock: the computers' own
-    // clocks may disagree with it and with each other.
     const QString acum = legatura.Execute(QStringLiteral("SELECT GETUTCDATE()"))->Fields(0).Value().toString();
     // Read as the UTC time it is: read in local time, a reading in the hour the clocks skip in
     // spring was no time at all, and every lock check failed for that hour.
@@ -56,9 +113,27 @@ bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator
     if (!ceasServer.isValid())
         throw platform::Eroare(platform::err::TipNepotrivit,
                                QStringLiteral("Ora serverului nu se poate citi: %1").arg(acum), QStringLiteral("Blocare"));
+    return ceasServer.addSecs(-pragBlocareSecunde());
+}
+
+}  // namespace
+
+bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator)
+{
     auto rs = legatura.Execute(QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = ? AND Data >= ?"),
-                               {calculator, ceasServer.addSecs(-pragBlocareSecunde())});
+                               {calculator, celMaiVechiViu(legatura)});
     return rs->Fields(0).Value().toInt() > 0;
+}
+
+bool conectatDinAltProgram(platform::db::Legatura &legatura, const QString &calculator)
+{
+    auto rs = legatura.Execute(QStringLiteral("SELECT Instanta FROM Crashed WHERE ComputerName = ? AND Data >= ?"
+                                              " AND Instanta IS NOT NULL"),
+                               {calculator, celMaiVechiViu(legatura)});
+    if (rs->Eof())
+        return false;
+    const QString instanta = rs->Fields(0).Value().toString();
+    return instanta != platform::os::programInstance() && !platform::os::programEnded(instanta);
 }
 
 bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &document)
@@ -108,6 +183,7 @@ void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString 
 
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
 {
+    stergeAnteteleNesalvate(legatura, calculator);
     restituieMiscarileDeschise(legatura, calculator);
     legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {calculator});
     legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
@@ -129,9 +205,10 @@ void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calc
 
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
 {
-    legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"
-                                    " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"),
-                     {calculator});
+    legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data, Instanta) VALUES (?, GETUTCDATE(), ?)"
+                                    " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data,"
+                                    " Instanta = excluded.Instanta"),
+                     {calculator, platform::os::programInstance()});
 }
 
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,

@@ -44,6 +44,17 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
 
 bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator);
 
+// Whether another running program beats under the computer's name: its heartbeat is live and
+// names a program other than this one (platform::os::programInstance) that is not known to have
+// ended. The server runs in the program's own process, so "this program" is the session's. A
+// heartbeat naming no program (written before they were named) never counts.
+//
+// The rule for the same computer starting again after it crashed: its new run is another
+// program, told from the crashed one by the machine's own answer (programEnded: that process is
+// gone on this machine) and, for a crashed run of another machine of the same name, only by
+// age: once its heartbeat is older than pragBlocareSecunde() it is dead as for its locks.
+bool conectatDinAltProgram(platform::db::Legatura &legatura, const QString &calculator);
+
 // Whether `document` is locked by a live computer. A lock whose owner is no longer live is
 // not: that computer's leftovers are cleared (curataCalculatorul) and the answer is false.
 bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &document);
@@ -55,9 +66,10 @@ bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &
 void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator,
                                 const QString &document = QString());
 
-// Ends what a computer that is no longer live (or that starts again) left behind: its open
-// documents' stock moves are given back, then every lock row and the Crashed row of it are
-// deleted. The headers of numbers it took stay, without lines, as any number left unsaved.
+// Ends what a computer that is no longer live (or that starts again) left behind: the headers
+// it numbered and never saved (a key it holds, a header without value or lines) are deleted, their keys
+// kept as used in CheiRetrase so no number is given twice; its open documents' stock moves are
+// given back, then every lock row and the Crashed row of it are deleted.
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
 
 // A computer may keep the record of the stock an open document's lines moved after giving its
@@ -68,7 +80,7 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
 // its stock comes back after the same limit.
 void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator);
 
-// Writes or refreshes the computer's Crashed row with the current time.
+// Writes or refreshes the computer's Crashed row with the current time and this program's id.
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/conexiune.h"
 
+#include "platform/db/pgdiagnostic.h"
+
 #include "platform/db/traducere.h"
 #include "platform/os/eroare.h"
 #include "server/executie.h"
@@ -45,6 +47,8 @@ QString parametriConectare(const QString &server)
         perechi << QStringLiteral("%1='%2'").arg(QString::fromLatin1(o->keyword), valoare);
     }
     PQconninfoFree(optiuni);
+    if (!server.contains(QLatin1String("application_name")))
+        perechi << platform::db::numeAplicatie();
     return perechi.join(QLatin1Char(' '));
 }
 

@@ -1,6 +1,6 @@
 #include "server/executie.h"
 
-#include "platform/db/structura.h"
+#include "platform/db/dialect.h"
 
 #include "platform/db/traducere.h"
 #include "platform/os/eroare.h"
@@ -149,9 +149,9 @@ QVariant valoareScalara(const QSqlDatabase &db, const QString &sql, const QVaria
 
 namespace {
 
-platform::db::Motor motorul(const QSqlDatabase &db)
+const platform::db::Dialect &dialectul(const QSqlDatabase &db)
 {
-    return estePostgres(db) ? platform::db::Motor::PostgreSQL : platform::db::Motor::SQLite;
+    return platform::db::dialect(estePostgres(db) ? platform::db::Motor::PostgreSQL : platform::db::Motor::SQLite);
 }
 
 QSqlQuery executaStructura(const QSqlDatabase &db, const platform::db::InterogareStructura &q)
@@ -163,17 +163,17 @@ QSqlQuery executaStructura(const QSqlDatabase &db, const platform::db::Interogar
 
 bool tabelExista(const QSqlDatabase &db, const QString &tabel)
 {
-    return executaStructura(db, platform::db::structura::tabel(motorul(db), tabel)).next();
+    return executaStructura(db, dialectul(db).tabel(tabel)).next();
 }
 
 bool coloanaExista(const QSqlDatabase &db, const QString &tabel, const QString &coloana)
 {
-    return executaStructura(db, platform::db::structura::coloana(motorul(db), tabel, coloana)).next();
+    return executaStructura(db, dialectul(db).coloana(tabel, coloana)).next();
 }
 
 QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel)
 {
-    QSqlQuery q = executaStructura(db, platform::db::structura::coloane(motorul(db), tabel));
+    QSqlQuery q = executaStructura(db, dialectul(db).coloane(tabel));
     QStringList coloane;
     while (q.next())
         coloane << q.value(0).toString();
@@ -182,24 +182,23 @@ QStringList coloaneTabel(const QSqlDatabase &db, const QString &tabel)
 
 bool indexExista(const QSqlDatabase &db, const QString &index)
 {
-    return executaStructura(db, platform::db::structura::index(motorul(db), index)).next();
+    return executaStructura(db, dialectul(db).index(index)).next();
 }
 
 QString verificaIntegritatea(const QSqlDatabase &db)
 {
-    QSqlQuery q = executaStructura(db, platform::db::structura::integritate(motorul(db)));
+    QSqlQuery q = executaStructura(db, dialectul(db).integritate());
     return q.next() ? q.value(0).toString() : QString();
 }
 
 TranzactieScriere::TranzactieScriere(const QSqlDatabase &db) : db_(db)
 {
     if (estePostgres(db_)) {
+        // Nothing locked at the start on a server (platform/db/scriere.h): the statements lock
+        // the rows and tables they change, and wait for them at most this long.
         executa(db_, QStringLiteral("BEGIN"));
         deschisa_ = true;
-        // The company's writer lock, the one a folder's file takes with BEGIN IMMEDIATE: the
-        // client's write transactions take the same key, so numbering and stock stay exact.
         executa(db_, QStringLiteral("SET LOCAL lock_timeout = '30s'"));
-        executa(db_, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmora:' || current_schema()))"));
         return;
     }
     executa(db_, QStringLiteral("BEGIN IMMEDIATE"));

@@ -38,9 +38,10 @@ bool indexExista(const QSqlDatabase &db, const QString &index);
 // (platform::db::verificaIntegritatea).
 QString verificaIntegritatea(const QSqlDatabase &db);
 
-// A write transaction that takes the database's write lock at the start, so a concurrent writer
-// waits instead of failing midway: BEGIN IMMEDIATE on a folder's file, the company's advisory
-// writer lock on PostgreSQL. Rolled back unless committed.
+// A write transaction of the server tool (creating a database, loading the demo): BEGIN
+// IMMEDIATE on a folder's file, which takes its write lock at the start so a concurrent writer
+// waits instead of failing midway; on PostgreSQL a plain BEGIN, its statements waiting for the
+// rows and tables they change at most 30 s. Rolled back unless committed.
 class TranzactieScriere {
 public:
     explicit TranzactieScriere(const QSqlDatabase &db);

@@ -439,7 +439,7 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
                            " JOIN pFT f ON f.Cod = r.material JOIN pLFT l ON l.CodP = f.Cod)"
                            " SELECT fisa, cantitate, material FROM r")
                 .arg(semne.join(QStringLiteral(", ")));
-        legatura.Parcurge(sql, scrise, [&graf](const platform::db::RandCitit &r) {
+        legatura.Parcurge(sql, scrise, [](const platform::db::RandCitit &r) {
             graf.puneFisa(r.text(0), r.real(1));
             graf.puneMaterial(r.text(0), r.text(2), false);
         });
@@ -447,9 +447,9 @@ void StrFisaT(platform::db::Legatura &legatura, platform::db::Parametri &paramet
         // Every sheet, then every material line (a cycle runs over no other line): two plain
         // readings, each of one table.
         legatura.Parcurge(QStringLiteral("SELECT Cod, Cantitate FROM pFT"), {},
-                          [&graf](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
+                          [](const platform::db::RandCitit &r) { graf.puneFisa(r.text(0), r.real(1)); });
         legatura.Parcurge(QStringLiteral("SELECT CodP, Cod FROM pLFT WHERE Tip = 'P'"), {},
-                          [&graf](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1), true); });
+                          [](const platform::db::RandCitit &r) { graf.puneMaterial(r.text(0), r.text(1), true); });
     }
     const bool ciclu = graf.areCiclu();
     // The mark goes with the caller's transaction: a save refused for a cycle leaves it as it was.

@@ -1,6 +1,9 @@
 #include "server/linie_comanda.h"
 
 #include "platform/os/eroare.h"
+#include "platform/db/motor.h"
+#include "platform/db/pgdiagnostic.h"
+#include "server/administrare.h"
 #include "server/demo.h"
 #include "server/provisioning.h"
 #include "server/roluri.h"
@@ -51,6 +54,19 @@ constexpr char Utilizare[] =
     "      program's users connect as, read and write the company-years' rows, read the\n"
     "      catalogue and make temporary tables, but create, alter or drop nothing. Covers\n"
     "      company-years added later too; init and maintain give it again what they add.\n"
+    "  velmora-server list-companies DIR\n"
+    "      Print the company-years: id, short name, year, stock method (tab-separated).\n"
+    "  velmora-server list-users DIR\n"
+    "      Print the users: id, company id, user name, administrator 0/1 (tab-separated).\n"
+    "  velmora-server reset-password DIR USER-ID\n"
+    "      Give the user a new password, read as add-user reads it.\n"
+    "  velmora-server remove-user DIR USER-ID\n"
+    "      Remove the user and its rights.\n"
+    "  velmora-server clear-locks DIR COMPUTER\n"
+    "      Free what a computer that died left: its documents' locks, the stock its open\n"
+    "      documents had taken, its heartbeat. Prints the company-years it was found in. Only\n"
+    "      for a computer that is really off: its documents free by themselves 120 s after its\n"
+    "      last heartbeat.\n"
     "  velmora-server maintain DIR\n"
     "      Bring the catalogue and every company-year file of DIR up to this version (rows are\n"
     "      kept) and refresh the statistics the lists' indexes are chosen by. Prints each file.\n";
@@ -253,6 +269,38 @@ int comandaGrantRole(const Argumente &a, QTextStream &)
     return 0;
 }
 
+int comandaLista(const Argumente &a, QTextStream &out, QStringList (*lista)(const QString &))
+{
+    cerePozitionale(a, 1);
+    for (const QString &linie : lista(a.pozitionale[0]))
+        out << linie << '\n';
+    return 0;
+}
+
+int comandaResetPassword(const Argumente &a, QTextStream &)
+{
+    cerePozitionale(a, 2);
+    const int utilizator = intreg(a.pozitionale[1], "USER-ID");
+    QByteArray parola = citesteParola();
+    resetPassword(a.pozitionale[0], utilizator, parola);
+    return 0;
+}
+
+int comandaRemoveUser(const Argumente &a, QTextStream &)
+{
+    cerePozitionale(a, 2);
+    removeUser(a.pozitionale[0], intreg(a.pozitionale[1], "USER-ID"));
+    return 0;
+}
+
+int comandaClearLocks(const Argumente &a, QTextStream &out)
+{
+    cerePozitionale(a, 2);
+    for (const QString &baza : clearLocks(a.pozitionale[0], a.pozitionale[1]))
+        out << baza << '\n';
+    return 0;
+}
+
 int comandaMaintain(const Argumente &a, QTextStream &out)
 {
     cerePozitionale(a, 1);
@@ -273,6 +321,12 @@ int executaLinieComanda(const QStringList &argumente)
     }
     const QString comanda = argumente.first();
     const QStringList rest = argumente.mid(1);
+    // A server named with its password is refused before anything uses (or prints) the name.
+    for (const QString &arg : rest)
+        if (platform::db::esteServerPostgres(arg) && platform::db::numeCuParola(arg)) {
+            err << "velmora-server: " << platform::db::mesajNumeCuParola(arg) << '\n';
+            return 2;
+        }
     // Files made from here on are never readable by other users, not even for a moment.
     ::umask(0007);
     try {
@@ -297,6 +351,16 @@ int executaLinieComanda(const QStringList &argumente)
             return comandaDemo(imparte(rest, {}, {}), out);
         if (comanda == QLatin1String("grant-role"))
             return comandaGrantRole(imparte(rest, {}, {}), out);
+        if (comanda == QLatin1String("list-companies"))
+            return comandaLista(imparte(rest, {}, {}), out, listCompanies);
+        if (comanda == QLatin1String("list-users"))
+            return comandaLista(imparte(rest, {}, {}), out, listUsers);
+        if (comanda == QLatin1String("reset-password"))
+            return comandaResetPassword(imparte(rest, {}, {}), out);
+        if (comanda == QLatin1String("remove-user"))
+            return comandaRemoveUser(imparte(rest, {}, {}), out);
+        if (comanda == QLatin1String("clear-locks"))
+            return comandaClearLocks(imparte(rest, {}, {}), out);
         if (comanda == QLatin1String("maintain"))
             return comandaMaintain(imparte(rest, {}, {}), out);
         throw UtilizareGresita{QStringLiteral("unknown command ") + comanda};

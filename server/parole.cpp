@@ -1,7 +1,9 @@
 #include "server/parole.h"
 
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/parole_pg.h"
 
 #include <sodium.h>
 
@@ -78,6 +80,15 @@ bool verifyPassword(const QString &hash, QByteArray &parola)
     return verificaHash(hash.toLatin1(), parola);
 }
 
+bool raspunsServerAcceptat(const QString &hash, QByteArray &parola)
+{
+    StergereLaIesire stergere(parola);
+    if (hash.isEmpty())
+        return true;
+    asiguraSodium();
+    return verificaHash(hash.toLatin1(), parola);
+}
+
 std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
@@ -103,6 +114,17 @@ std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, c
                                                   int companyId, QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
+    if (estePostgres(catalog)) {
+        // The server answers whether the password matched, or hands back an older user's
+        // Argon2id hash for the check here.
+        QString text = QString::fromUtf8(parola);
+        QSqlQuery r = executaNetradus(catalog, interogareVerificaUtilizator(), {userName.trimmed(), companyId, text});
+        text.fill(QLatin1Char(' '));
+        if (!r.next() || !raspunsServerAcceptat(r.value(4).toString(), parola))
+            return std::nullopt;
+        return UtilizatorAutentificat{r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(),
+                                      r.value(3).toString()};
+    }
     QSqlQuery q = executa(catalog,
                           QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
                                          " WHERE UserName = ? AND IdSocietate = ?"),

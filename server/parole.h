@@ -42,6 +42,11 @@ struct RandUtilizator {
 // exists. Wipes `parola`.
 std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola);
 
+// Whether a row the PostgreSQL login function answered stands: a row without a hash means the
+// server matched the password; a row with one is a user who still has the Argon2id hash the
+// program made, and stands only if the password verifies against it here. Wipes `parola`.
+bool raspunsServerAcceptat(const QString &hash, QByteArray &parola);
+
 // The login's user check against the catalogue: the user row of that company by bound name
 // (trimmed, case ignored) and company id, then the password verified in C++. When no row
 // exists a fixed hash is verified anyway, so the time taken does not tell whether the user

@@ -4,6 +4,8 @@
 #include "platform/db/recordset.h"
 #include "server/apelprocedura.h"
 #include "server/parole.h"
+#include "server/parole_pg.h"
+#include "platform/db/motor.h"
 
 namespace server {
 
@@ -19,6 +21,23 @@ void VerificaUtilizator(platform::db::Legatura &legatura, platform::db::Parametr
                            {QStringLiteral("cnp"), TipParametru::Text, 100, true},
                        },
                        parametri);
+    if (legatura.motor() == platform::db::Motor::PostgreSQL) {
+        // The client role reads no password hash: the server answers whether the password matched,
+        // or hands back the Argon2id hash of a user made before it hashed passwords itself.
+        QString parola = apel.text(QStringLiteral("Parola"));
+        auto r = legatura.Execute(interogareVerificaUtilizator(),
+                                  {apel.cheie(QStringLiteral("UserName")), apel.intreg(QStringLiteral("IdSocietate")), parola});
+        QByteArray octeti = parola.toUtf8();
+        parola.fill(QLatin1Char(' '));
+        const bool gasit = r->State() == platform::db::adStateOpen && !r->Eof() &&
+                           raspunsServerAcceptat(r->Fields(4).Value().toString(), octeti);
+        stergeParola(octeti);
+        apel.puneRaspuns(gasit ? r->Fields(0).Value().toInt() : 0);
+        for (int i = 1; i <= 3; ++i)
+            apel.puneIesire(QStringList{QStringLiteral("nume"), QStringLiteral("prenume"), QStringLiteral("cnp")}[i - 1],
+                            gasit ? r->Fields(i).Value().toString() : QString());
+        return;
+    }
     auto rs = legatura.Execute(QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
                                               " WHERE UserName = ? AND IdSocietate = ?"),
                                {apel.cheie(QStringLiteral("UserName")), apel.intreg(QStringLiteral("IdSocietate"))});

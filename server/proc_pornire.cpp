@@ -7,6 +7,11 @@
 
 namespace server {
 
+namespace {
+// The start of a computer name another running program beats under.
+constexpr int EroareCalculatorConectat = 50020;
+}  // namespace
+
 void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
 {
     const QString numeProcedura = QStringLiteral("PornesteCalculatorul");
@@ -14,6 +19,16 @@ void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parame
     const QString calculator = apel.cheie(QStringLiteral("Name"));
     if (calculator.isEmpty())
         throw platform::Eroare(EroareCheieLipsa, QStringLiteral("%1: Name lipseste").arg(numeProcedura), numeProcedura);
+    // Another program beating under this name is alive: its locks and open moves are its own.
+    if (conectatDinAltProgram(legatura, calculator))
+        throw platform::Eroare(EroareCalculatorConectat,
+                               QStringLiteral("Calculatorul %1 este deja conectat la server din alt program.\r\n"
+                                              "Dati fiecarui calculator un nume propriu (VELMORA_COMPUTER).\r\n"
+                                              "Daca programul s-a oprit fortat pe alt calculator, incercati din nou"
+                                              " peste %2 minute.")
+                                   .arg(calculator)
+                                   .arg((pragBlocareSecunde() + 59) / 60),
+                               numeProcedura);
     PunctSalvare punct(legatura);
     curataCalculatorul(legatura, calculator);
     punct.elibereaza();

@@ -5,10 +5,14 @@
 // Parameters, by position, no return value: Name text 50 (the starting computer). A call that
 // does not fit is refused with error 50010; an empty Name with 50013.
 //
-// One client runs per computer (platform/os's single instance), so whatever that computer still
-// holds at its start belongs to a run that is over: its open documents' stock moves are given
-// back, its lock rows and its Crashed row deleted (server/blocare.h, curataCalculatorul). Other
-// computers' rows are never touched. Runs in the caller's transaction under a savepoint.
+// One client runs per computer name, so whatever that computer still holds at its start belongs
+// to a run that is over: its open documents' stock moves are given back, its lock rows and its
+// Crashed row deleted (server/blocare.h, curataCalculatorul). Other computers' rows are never
+// touched. Runs in the caller's transaction under a savepoint.
+//
+// A name whose heartbeat is live from another running program (two machines of one host name,
+// conectatDinAltProgram) is refused with error 50020, "Calculatorul <Name> este deja conectat
+// la server din alt program. ...", and nothing is deleted.
 namespace platform::db {
 class Legatura;
 class Parametri;

@@ -204,6 +204,18 @@ void adunaMiscarile(platform::db::Legatura &legatura, int depozit, int an)
     legatura.Execute(QStringLiteral("ANALYZE %1").arg(QLatin1String(Miscari)));
 }
 
+// On a server the depot's stock rows are locked before its moves are read, in product order as
+// every save locks them: a line's move on this depot waits for the rebuild to end, and is not
+// overwritten by a sum read without it. Saves on the other depots go on meanwhile (until the
+// rebuild reaches theirs). On a folder the rebuild's transaction already holds the whole file.
+void blocheazaStoculDepozitului(platform::db::Legatura &legatura, int depozit)
+{
+    if (legatura.motor() != platform::db::Motor::PostgreSQL)
+        return;
+    legatura.Execute(QStringLiteral("SELECT count(*) FROM (SELECT COD FROM %1 ORDER BY COD FOR UPDATE) r")
+                         .arg(numeTabelStocDepozit(depozit)));
+}
+
 // [n].Stoc from the summed moves, [n].C from the supplier orders still to come. Each figure is
 // one grouped sum per product joined to its row; a row whose figure stands is not written.
 void recalculeazaDepozitul(platform::db::Legatura &legatura, int depozit)
@@ -288,6 +300,8 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
         const bool areTabel = tabelExista(legatura, QString::number(depozit));
         if (!areTabel && !statistica)
             continue;
+        if (areTabel)
+            blocheazaStoculDepozitului(legatura, depozit);
         adunaMiscarile(legatura, depozit, an);
         if (areTabel)
             recalculeazaDepozitul(legatura, depozit);

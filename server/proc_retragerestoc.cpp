@@ -21,7 +21,7 @@ bool retragereNeacoperita(platform::db::Legatura &legatura, int depozit, const Q
     const QString stoc = numeTabelStocDepozit(depozit);
     if (cantitate <= Toleranta)
         return false;
-    auto rs = legatura.Execute(QStringLiteral("SELECT coalesce(Stoc, 0) - coalesce(R, 0) FROM %1 WHERE COD = ?").arg(stoc),
+    auto rs = legatura.Execute(QStringLiteral("SELECT coalesce(Stoc, 0) - coalesce(R, 0) FROM %1 WHERE COD = ? FOR UPDATE").arg(stoc),
                                {cod.trimmed()});
     const double liber = rs->Eof() ? 0.0 : rs->Fields(0).Value().toDouble();
     return cantitate - liber > Toleranta;

@@ -3,6 +3,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/parametru.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scriere.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 
@@ -186,6 +187,9 @@ void sal_calc(platform::db::Legatura &legatura, platform::db::Parametri &paramet
                        },
                        parametri);
     PunctSalvare unitate(legatura);
+    // On a server two computers calculating the same month at once: the second waits for the
+    // first's rows and then finds the month calculated.
+    platform::db::blocheazaNumerotarea(legatura, QStringLiteral("sal_sal %1").arg(apel.intreg(QStringLiteral("t"))));
     const int raspuns = salarii::calculeaza(peLegatura(legatura), anulBazei(legatura), apel.intreg(QStringLiteral("t")),
                                             apel.text(QStringLiteral("Luna")));
     unitate.elibereaza();

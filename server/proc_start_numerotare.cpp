@@ -4,6 +4,7 @@
 
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
+#include "platform/db/scriere.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
@@ -59,7 +60,7 @@ int cheieDinSerie(platform::db::Legatura &legatura, ApelProcedura &apel, const Q
                   qint64 &numar)
 {
     auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc, LastDoc, CurrentDoc, DataDoc FROM SeriiDocumente"
-                                              " WHERE IdSerie = ?"),
+                                              " WHERE IdSerie = ? FOR UPDATE"),
                                {apel.intreg(QStringLiteral("IdTop"))});
     if (rs->Eof())
         return 8;
@@ -95,13 +96,16 @@ struct AntetCuCheie {
 };
 constexpr AntetCuCheie Antete[] = {
     {"CAP_IESIRI", "Document"},    {"CapDocInt", "Document"},     {"CapDocIntE", "Document"},
-    {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"},
+    {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"}, {"CapInventar", "IdInventar"},
 };
 
 }  // namespace
 
 bool cheieFolosita(platform::db::Legatura &legatura, const QString &document)
 {
+    // The answer decides whether this computer writes the key: on a server, a second computer
+    // asking for the same key waits here until the first one's transaction ends, then sees it.
+    platform::db::blocheazaNumerotarea(legatura, QStringLiteral("cheie ") + document);
     QString sql = QStringLiteral("SELECT ");
     QVariantList valori;
     bool primul = true;
@@ -135,11 +139,18 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         refuzaParametri(NumeProcedura,
                         QStringLiteral("clasa %1 nu se numeroteaza prin operatiunea %2").arg(ec).arg(operatie));
 
-    // The note an invoice takes over is locked first: while another computer holds it, nothing
-    // else is looked at.
+    // The note an invoice takes over is locked before anything is decided: while another
+    // computer holds it, nothing else is looked at. The numbering it will take is locked before
+    // the note, though, as every save locks a series before a document, so that a computer
+    // numbering in this series and one taking this note never hold what the other waits for.
     bool sursaNoua = false;
     QString sursa;
     if (operatie == 1 || operatie == 6) {
+        if (!dinSerie)
+            platform::db::blocheazaNumerotarea(legatura, QStringLiteral("cheie ") + apel.cheie(QStringLiteral("Document")));
+        else if (legatura.motor() == platform::db::Motor::PostgreSQL)
+            legatura.Execute(QStringLiteral("SELECT 1 FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"),
+                             {apel.intreg(QStringLiteral("IdTop"))});
         if (const int r = blocheazaDocumentulSursa(legatura, apel, calculator, sursaNoua); r != 0)
             return r;
         sursa = apel.cheie(QStringLiteral("DocTransferat"));
@@ -262,7 +273,7 @@ NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString
 void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie)
 {
     const QVariant id = serie.idSerie;
-    auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc FROM SeriiDocumente WHERE IdSerie = ?"), {id});
+    auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"), {id});
     if (rs->Eof())
         return;
     const QString textSerie = rs->Fields(0).Value().toString().trimmed();

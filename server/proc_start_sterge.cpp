@@ -122,7 +122,9 @@ bool lipsesteDinDepozit(platform::db::Legatura &legatura, const ClasaStearsa &c,
 {
     if (!depozitValid(depozit) || !tabelExista(legatura, faraParanteze(numeTabelStocDepozit(depozit))))
         return false;
-    auto rs = legatura.Execute(QStringLiteral("SELECT l.%1, sum(l.%2) FROM %3 l WHERE l.%4 = ?%5 GROUP BY l.%1")
+    // By product code, as every save locks the depot's stock rows (see platform/db/scriere.h).
+    auto rs = legatura.Execute(QStringLiteral("SELECT l.%1, sum(l.%2) FROM %3 l WHERE l.%4 = ?%5 GROUP BY l.%1"
+                                              " ORDER BY l.%1 COLLATE NOCASE")
                                    .arg(c.produs, c.cantitate, c.linii, c.cheieLinii, filtruFel),
                                {document});
     for (; !rs->Eof(); rs->MoveNext())

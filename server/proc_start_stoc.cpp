@@ -2,6 +2,7 @@
 
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scriere.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
@@ -23,19 +24,25 @@ CitireCheiCuPrefix cheiCuPrefix(const QString &tabel, const QString &coloana, co
             {prefix, panaLa, prefix + u'%'}};
 }
 
-// 1 + the largest whole number after "prefix " among the keys of the table (1 when none).
+// 1 + the largest whole number after "prefix " among the keys of the table and those it gave
+// to documents never saved (CheiRetrase), 1 when none. On a server two computers numbering
+// the same table and prefix at once wait for each other here, so the number stays free until
+// the caller's transaction writes it.
 qint64 urmatorul(platform::db::Legatura &l, const QString &tabel, const QString &coloana, const QString &prefix)
 {
-    const CitireCheiCuPrefix citire = cheiCuPrefix(tabel, coloana, prefix);
-    auto rs = l.Execute(citire.sql, citire.valori);
+    platform::db::blocheazaNumerotarea(l, tabel + QLatin1Char(' ') + prefix);
+    CitireCheiCuPrefix retrase = cheiCuPrefix(QStringLiteral("CheiRetrase"), QStringLiteral("Cheie"), prefix);
+    retrase.sql += QStringLiteral(" AND Tabel = ?");
+    retrase.valori << tabel;
     qint64 maxim = 0;
     const int n = prefix.size();
-    for (; !rs->Eof(); rs->MoveNext()) {
-        bool ok = false;
-        const qint64 v = rs->Fields(0).Value().toString().mid(n).trimmed().toLongLong(&ok);
-        if (ok && v > maxim)
-            maxim = v;
-    }
+    for (const CitireCheiCuPrefix &citire : {cheiCuPrefix(tabel, coloana, prefix), retrase})
+        for (auto rs = l.Execute(citire.sql, citire.valori); !rs->Eof(); rs->MoveNext()) {
+            bool ok = false;
+            const qint64 v = rs->Fields(0).Value().toString().mid(n).trimmed().toLongLong(&ok);
+            if (ok && v > maxim)
+                maxim = v;
+        }
     return maxim + 1;
 }
 
@@ -55,7 +62,7 @@ bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const 
     QVariant idSerie;
     if (serie) {
         auto s = l.Execute(QStringLiteral("SELECT Serie, FirstDoc, LastDoc, CurrentDoc FROM SeriiDocumente"
-                                          " WHERE IdSerie = ? AND Tip = 'A'"),
+                                          " WHERE IdSerie = ? AND Tip = 'A' FOR UPDATE"),
                            {apel.intreg(QStringLiteral("IdTop"))});
         if (s->Eof()) {
             raspuns = 4;

@@ -3,6 +3,7 @@
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/parole_pg.h"
 #include "server/roluri.h"
 #include "server/schema.h"
 
@@ -130,20 +131,29 @@ void initServer(const QString &dir)
 
 QStringList actualizeazaSocietatile(const QString &dir)
 {
-    QList<std::pair<QString, int>> societati;
+    struct Societate {
+        QString nume;
+        int exercitiu;
+        int id;
+    };
+    QList<Societate> societati;
+    auto cat = deschideCatalog(dir);
     {
-        auto cat = deschideCatalog(dir);
-        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati ORDER BY ID"));
+        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu, ID FROM Societati ORDER BY ID"));
         while (q.next())
-            societati.append({q.value(0).toString(), q.value(1).toInt()});
+            societati.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
     }
     QStringList fisiere;
-    for (const auto &[societate, exercitiu] : societati) {
-        const QString cale = caleBazaSocietate(dir, societate, exercitiu);
+    for (const Societate &s : societati) {
+        const QString cale = caleBazaSocietate(dir, s.nume, s.exercitiu);
         if (!bazaExista(cale))
             continue;
-        ConexiuneFisier soc(cale);
-        creeazaSchemaSocietate(soc.db());
+        {
+            ConexiuneFisier soc(cale);
+            creeazaSchemaSocietate(soc.db());
+        }
+        // A company-year made before its closed periods were kept in it learns them here.
+        copiazaDateValidare(dir, cat->db(), s.id);
         fisiere << cale;
     }
     return fisiere;
@@ -190,6 +200,9 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
         stergeBaza(cale);
         throw;
     }
+    // The client roles' default rights cover the new tables; what they may only read is taken
+    // back here.
+    reaplicaRolurileClient(dir);
     return id;
 }
 
@@ -217,8 +230,8 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
     if (password.isEmpty())
         refuza(QStringLiteral("Parola nu poate fi goala"));
 
-    // Hashing takes a noticeable moment; it is done before the catalogue is locked.
-    const QString hash = hashPassword(password);
+    // Hashing takes a noticeable moment; on a folder it is done before the catalogue is locked.
+    const ParolaDeScris parola = parolaDeScris(esteServerPostgres(dir), password);
 
     auto cat = deschideCatalog(dir);
     TranzactieScriere t(cat->db());
@@ -231,8 +244,9 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
                platform::err::IncalcareIntegritate);
     const int id = valoareScalara(cat->db(),
                             QStringLiteral("INSERT INTO Useri (UserName, Password, IdSocietate, nume, prenume, cnp,"
-                                           " Administrator) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING Id"),
-                            {utilizator, hash, companyId, nume, prenume, cnp, administrator ? 1 : 0})
+                                           " Administrator) VALUES (?, %1, ?, ?, ?, ?, ?) RETURNING Id")
+                                .arg(parola.expresie),
+                            {utilizator, parola.valoare, companyId, nume, prenume, cnp, administrator ? 1 : 0})
                        .toInt();
     t.commit();
     return id;
@@ -293,6 +307,26 @@ void setValidationDate(const QString &dir, int companyId, const QString &column,
                           {data.toString(Qt::ISODate), companyId});
     if (q.numRowsAffected() != 1)
         refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+    copiazaDateValidare(dir, cat->db(), companyId);
+    t.commit();
+}
+
+void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId)
+{
+    QSqlQuery q = executa(catalog,
+                          QStringLiteral("SELECT Societate, Exercitiu, Plati, Incasari, JC, JV, OD FROM Societati WHERE ID = ?"),
+                          {companyId});
+    if (!q.next())
+        return;
+    const QString cale = caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt());
+    if (!bazaExista(cale))
+        return;
+    QVariantList date;
+    for (int i = 2; i < 7; ++i)
+        date << (q.value(i).isNull() ? QVariant() : QVariant(q.value(i).toString().left(10)));
+    ConexiuneFisier soc(cale);
+    TranzactieScriere t(soc.db());
+    schema::scrieDateValidare(soc.db(), date);
     t.commit();
 }
 

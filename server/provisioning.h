@@ -7,6 +7,7 @@
 // Every function throws platform::Eroare with a description the tool can print.
 #include "server/parole.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -82,5 +83,9 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
 // of Plati, Incasari, JC, JV, OD, becomes `date` (yyyy-mm-dd). Documents of that family are
 // then entered, changed or transferred only with a later date.
 void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date);
+
+// Copies the company's five validation dates from the catalogue into its company-year, where the
+// server's triggers read them (nothing when the company-year does not exist).
+void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId);
 
 }  // namespace server

@@ -19,6 +19,44 @@ QString numeRol(const QSqlDatabase &db, const QString &rol)
     return db.driver()->escapeIdentifier(rol, QSqlDriver::TableName);
 }
 
+constexpr const char *TabeleDoarCitite[] = {"drepturi", "perioadevalidate"};
+
+// What the role can do now, read back from the server: a GRANT that did not take only warns,
+// so the command would otherwise report success for rights nobody got.
+void verificaDrepturile(const QSqlDatabase &db, const QString &rol, const QString &catalog, const QStringList &societati,
+                        const QString &server)
+{
+    QStringList lipsa;
+    const auto are = [&](const QString &intrebare, const QString &obiect, const QString &drept) {
+        return valoareScalara(db, QStringLiteral("SELECT %1(?, ?, ?)").arg(intrebare), {rol, obiect, drept}).toBool();
+    };
+    const auto numeTabel = [&db](const QString &schema, const QString &tabel) {
+        return numeRol(db, schema) + QLatin1Char('.') + numeRol(db, tabel);
+    };
+    if (!are(QStringLiteral("has_table_privilege"), numeTabel(catalog, QStringLiteral("societati")), QStringLiteral("SELECT")))
+        lipsa << QStringLiteral("citirea catalogului");
+    if (valoareScalara(db, QStringLiteral("SELECT has_column_privilege(?, ?, 'password', 'SELECT')"),
+                       {rol, numeTabel(catalog, QStringLiteral("useri"))})
+            .toBool())
+        lipsa << QStringLiteral("ascunderea parolelor");
+    for (const QString &s : societati) {
+        if (!are(QStringLiteral("has_schema_privilege"), s, QStringLiteral("USAGE")))
+            lipsa << s;
+        else if (valoareScalara(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {numeTabel(s, QStringLiteral("cap_iesiri"))})
+                     .toBool() &&
+                 !are(QStringLiteral("has_table_privilege"), numeTabel(s, QStringLiteral("cap_iesiri")), QStringLiteral("INSERT")))
+            lipsa << s;
+        else if (valoareScalara(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {numeTabel(s, QStringLiteral("drepturi"))})
+                     .toBool() &&
+                 are(QStringLiteral("has_table_privilege"), numeTabel(s, QStringLiteral("drepturi")), QStringLiteral("DELETE")))
+            lipsa << s + QStringLiteral(" (drepturi)");
+    }
+    if (!lipsa.isEmpty())
+        throw platform::Eroare(platform::err::EroareConectare,
+                               QStringLiteral("Drepturile rolului %1 pe serverul %2 nu au fost date: %3.")
+                                   .arg(rol, server, lipsa.join(QStringLiteral(", "))));
+}
+
 }  // namespace
 
 void acordaRolClient(const QString &server, const QString &rol)
@@ -35,6 +73,15 @@ void acordaRolClient(const QString &server, const QString &rol)
                                QStringLiteral("Rolul %1 nu exista pe serverul %2.").arg(rol, server));
     const QString r = numeRol(db, rol);
     const QString catalogul = QString::fromLatin1(platform::db::pg::kSchemaCatalog);
+    // Only the owner can give rights on what it owns; another role's GRANT would only warn.
+    if (!valoareScalara(db, QStringLiteral("SELECT n.nspowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)"
+                                           " FROM pg_namespace n WHERE n.nspname = ?"),
+                        {catalogul})
+             .toBool())
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Rolul %1 nu este proprietarul schemelor de pe serverul %2: rulati grant-role "
+                                              "ca rolul care a facut init.")
+                                   .arg(valoareScalara(db, QStringLiteral("SELECT current_user")).toString(), server));
 
     // The company-years are the owner's other schemas.
     QStringList societati;
@@ -54,6 +101,13 @@ void acordaRolClient(const QString &server, const QString &rol)
         instructiuni << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, r)
                      << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, r)
                      << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, r);
+        // The users' rights and the closed periods' dates are velmora-server's to write.
+        for (const char *tabel : TabeleDoarCitite)
+            if (valoareScalara(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                               {schema + QLatin1Char('.') + QLatin1String(tabel)})
+                    .toBool())
+                instructiuni << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %1.%2 FROM %3")
+                                .arg(schema, QLatin1String(tabel), r);
     }
     // The catalogue is read: the login checks a user's password hash there; velmora-server
     // alone writes it.
@@ -61,6 +115,12 @@ void acordaRolClient(const QString &server, const QString &rol)
     instructiuni << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(cat, r)
                  << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(cat, r)
                  << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %1 FROM %2").arg(cat, r)
+                 // No password hash is readable: the login asks the server's function instead.
+                 << QStringLiteral("REVOKE SELECT ON %1.useri, %1.velmora_esecuri_login FROM %2").arg(cat, r)
+                 << QStringLiteral("GRANT SELECT (id, username, idsocietate, nume, prenume, cnp, administrator) ON %1.useri TO %2")
+                        .arg(cat, r)
+                 << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_verifica_utilizator(text, integer, text) TO %2")
+                        .arg(cat, r)
                  // The shared functions, and the spellings a temporary table's definition leaves.
                  << QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(r)
                  << QStringLiteral("GRANT SELECT, INSERT ON public.velmora_nume_scrise TO %1").arg(r)
@@ -79,6 +139,7 @@ void acordaRolClient(const QString &server, const QString &rol)
     }
     if (!db.commit())
         throw platform::Eroare(platform::err::EroareConectare, db.lastError().text());
+    verificaDrepturile(db, rol, catalogul, societati, server);
 }
 
 void reaplicaRolurileClient(const QString &server)

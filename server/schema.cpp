@@ -8,6 +8,7 @@
 #include "server/conexiune.h"
 #include "server/depozite.h"
 #include "server/executie.h"
+#include "server/parole_pg.h"
 #include "server/schema_pg.h"
 
 namespace server {
@@ -145,6 +146,9 @@ void creeazaSchemaCatalog(const QSqlDatabase &db)
         }
     ordoneazaTextulDupaCoduri(db);
     schema::catalog(db);
+    if (estePostgres(db))
+        for (const QString &sql : definitiiParolePostgres())
+            executaNetradus(db, sql);
     puneVersiuneSchema(db, VersiuneSchemaCatalog);
     t.commit();
 }
@@ -174,6 +178,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::production(db);
     migreazaLaAntetComanda(db);
     schema::printing(db);
+    schema::perioadeValidate(db);
     // Last, once every group's tables exist: each depot's triggers, also for older depots.
     creeazaDeclansatoareDepozite(db);
     puneVersiuneSchema(db, VersiuneSchemaSocietate);

@@ -11,7 +11,7 @@ namespace server {
 // Stored in PRAGMA user_version on a folder's file, as the schema's comment on PostgreSQL. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 17;
+inline constexpr int VersiuneSchemaSocietate = 18;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -28,7 +28,7 @@ inline constexpr int VersiuneSchemaSocietate = 17;
 // of the series; 11 the index of the journal browser's list; 12 the
 // stock moves of open documents (MiscariDeschise); 13 the indexes of the lists' header-click
 // sorts, of the treasury list's orders and of the browser's orders of stock takes and
-// production. A rebuild is recognised by the
+// production; 18 the keys of never-saved documents kept as used (CheiRetrase). A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 // The schema version the connection's database holds (0 for a new one), and setting it.
@@ -68,6 +68,12 @@ void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, p
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
 void printing(const QSqlDatabase &db);     // group 6: packaging accounts of the series
 void production(const QSqlDatabase &db);   // group 9: phase rows, note lines, note triggers
+// The closed periods' dates and the triggers that keep their documents as they were.
+void perioadeValidate(const QSqlDatabase &db);
+// The five validation dates (Plati, Incasari, JC, JV, OD; NULL for none) into the company-year.
+void scrieDateValidare(const QSqlDatabase &societate, const QVariantList &date);
+// What the program says of a document dated in a closed period.
+inline constexpr char MesajPerioadaValidata[] = "Data documentului introdus nu poate fi mai mica decit data ultimei validari";
 // The CREATE statement of the technical-sheet lines under the given name (group 3 makes pLFT
 // with it; group 9 rebuilds an older one beside it).
 QString tabelLiniiFisa(const QString &nume);

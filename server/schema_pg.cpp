@@ -54,6 +54,16 @@ QStringList stergeDeclansator(const QString &nume)
             QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(numePg)};
 }
 
+// The trigger's function finds its tables in its own schema (then the catalogue and the shared
+// functions), whoever's session fires it: the caller's search_path is not consulted, and a
+// temporary table of the session cannot stand in for a real one (pg_temp is searched last).
+QString cautareProprie(const QString &functie)
+{
+    return QStringLiteral("DO $cale$ BEGIN EXECUTE format('ALTER FUNCTION %I.%I() SET search_path = %I, %I, public, pg_temp',"
+                          " current_schema(), '%1', current_schema(), '%2'); END $cale$")
+        .arg(functie, QLatin1String(platform::db::pg::kSchemaCatalog));
+}
+
 }  // namespace
 
 QStringList declansatorPostgres(const QString &sqlite)
@@ -96,6 +106,7 @@ QStringList declansatorPostgres(const QString &sqlite)
     QStringList sql = stergeDeclansator(nume);
     sql << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $corp$ BEGIN%2 END $corp$")
                .arg(nume, corp)
+        << cautareProprie(nume)
         << QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1()")
                .arg(nume, moment, eveniment, tabel);
     return sql;

@@ -8,6 +8,17 @@
 
 namespace server::schema {
 
+namespace {
+
+const QString SerieRefuzata = QStringLiteral(
+    "(NEW.Serie LIKE '% %' OR upper(NEW.Serie) IN ('NIR', 'CORECTIE', 'PLATA', 'INCASARE', 'API',"
+    " 'INTRARI/IESIRI', 'TRANSFER', 'INVENTAR', 'COMANDA', 'PRODUCTIE', 'LP'))");
+const QString MesajSerieRefuzata = QStringLiteral(
+    "'Seria nu poate contine spatii si nu poate fi NIR, CORECTIE, PLATA, INCASARE, API, INTRARI/IESIRI,"
+    " TRANSFER, INVENTAR, COMANDA, PRODUCTIE sau LP !'");
+
+}  // namespace
+
 void setari(const QSqlDatabase &db)
 {
     executaToate(db, {
@@ -82,6 +93,19 @@ void setari(const QSqlDatabase &db)
                        " WHEN EXISTS (SELECT 1 FROM SeriiDocumente s WHERE s.Serie = NEW.Serie AND s.IdSerie <> OLD.IdSerie"
                        "  AND s.FirstDoc <= NEW.LastDoc AND NEW.FirstDoc <= s.LastDoc)"
                        " BEGIN SELECT RAISE(ABORT, 'Intervalul seriei se suprapune cu altul'); END"),
+        // A document's key is its series, one blank and its number, and is read back by splitting
+        // it at its first blank; every kind of document shares that one namespace of keys (and
+        // of locks). So a series may hold no blank, and may not be one of the words the other
+        // documents number with (receipt notes, corrections, treasury documents and other
+        // payments, stock documents and transfers, stock-takings, orders, production notes,
+        // price lists): "NIR 12" would be a receipt note's key. The series' own numbering
+        // (CurrentDoc) still writes to a row stored before this rule.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_Serii_nume_i BEFORE INSERT ON SeriiDocumente"
+                       " WHEN ") + SerieRefuzata + QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + MesajSerieRefuzata +
+            QStringLiteral("); END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_Serii_nume_u BEFORE UPDATE OF Serie ON SeriiDocumente"
+                       " WHEN ") + SerieRefuzata + QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + MesajSerieRefuzata +
+            QStringLiteral("); END"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS ConturiAmbalaje ("
                        " IdSeriiD INTEGER NOT NULL REFERENCES SeriiDocumente (IdSerie) ON DELETE CASCADE,"
                        " Cont TEXT NOT NULL COLLATE NOCASE,"

@@ -30,12 +30,15 @@ void tabeleBlocari(const QSqlDatabase &db)
         QStringLiteral("CREATE INDEX IF NOT EXISTS Lockup_ComputerName ON Lockup (ComputerName)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Lockup_Tert ON Lockup (Tert)"),
 
-        // One row per computer holding a lock; Data is its last heartbeat, in UTC.
+        // One row per computer holding a lock; Data is its last heartbeat, in UTC, and Instanta
+        // the running program that beats (platform::os::programInstance), so that a second
+        // program under the same computer name is told from this one (server/blocare.h).
         QStringLiteral("CREATE TABLE IF NOT EXISTS Crashed ("
                        " ComputerName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE ") + checkCod("ComputerName") +
             QStringLiteral(","
                            " Data TEXT NOT NULL ") + checkDataOra("Data") +
-            QStringLiteral(")"),
+            QStringLiteral(","
+                           " Instanta TEXT)"),
 
         // The live stock each open document has moved so far, per depot and product (Cantitate
         // added to [n].Stoc, negative for what was taken). A save explains those moves by its
@@ -49,6 +52,12 @@ void tabeleBlocari(const QSqlDatabase &db)
                            " Cod TEXT NOT NULL COLLATE NOCASE,"
                            " Cantitate REAL NOT NULL DEFAULT 0,"
                            " PRIMARY KEY (ComputerName, Document, Depozit, Cod))"),
+        // Keys Start gave to documents that were never saved, whose empty headers went with
+        // their dead computer (server/blocare.h): a number taken stays used.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CheiRetrase ("
+                       " Tabel TEXT NOT NULL COLLATE NOCASE,"
+                       " Cheie TEXT NOT NULL COLLATE NOCASE,"
+                       " PRIMARY KEY (Tabel, Cheie))"),
         // Every release of a lock (the save's, a leave's, a refusal's) ends what was recorded
         // for the document under that computer.
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_Lockup_ad AFTER DELETE ON Lockup BEGIN"
@@ -405,7 +414,7 @@ void tabeleTrezorerie(const QSqlDatabase &db)
     // index pages, where the table's rows of one period lie on a thousand pages (a server
     // process that has not read them yet pays a fault on each, 50-180 ms against 6-11 ms on a
     // million payments). They replace the indexes of the order alone.
-    for (const QString tabel : {QStringLiteral("CapPlati"), QStringLiteral("CapIncasari")}) {
+    for (const QString &tabel : {QStringLiteral("CapPlati"), QStringLiteral("CapIncasari")}) {
         const QByteArray instrument = numeInstrument(tabel == QLatin1String("CapPlati") ? 101 : 111,
                                                      tabel == QLatin1String("CapPlati") ? 121 : 122);
         const QString coloaneLista = QStringLiteral("Tert, Document, DocumentTert, DenumireTert, ValIni, ValutaIni, EC,"
@@ -485,6 +494,9 @@ void randuriFixe(const QSqlDatabase &db)
 void shell(const QSqlDatabase &db)
 {
     tabeleBlocari(db);
+    // A company-year made before the heartbeat named its program.
+    if (!coloanaExista(db, QStringLiteral("Crashed"), QStringLiteral("Instanta")))
+        executa(db, QStringLiteral("ALTER TABLE Crashed ADD COLUMN Instanta TEXT"));
     tabeleAntete(db);
     tabeleTrezorerie(db);
     declansatoareAntete(db);

@@ -4,6 +4,7 @@
 
 #include "platform/db/legatura.h"
 #include "platform/db/motor.h"
+#include "platform/db/pgdiagnostic.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,27 +25,12 @@ QString FolderServer(const QString &numeServer) {
     return QDir::cleanPath(Setari::FolderServere() + QLatin1Char('/') + name);
 }
 
-namespace {
-
-// A password in a URI's user part ("user:secret@host") or as a parameter or key ("password=").
-bool poartaParola(const QString &server) {
-    if (server.contains(QLatin1String("password="), Qt::CaseInsensitive))
-        return true;
-    const qsizetype schema = server.indexOf(QLatin1String("://"));
-    if (schema < 0)
-        return false;
-    const QString autoritate = server.mid(schema + 3).section(QLatin1Char('/'), 0, 0).section(QLatin1Char('?'), 0, 0);
-    const qsizetype at = autoritate.lastIndexOf(QLatin1Char('@'));
-    return at >= 0 && autoritate.left(at).contains(QLatin1Char(':'));
-}
-
-}  // namespace
 
 QString SursaDate(const QString &numeServer) {
     const QString name = numeServer.trimmed();
     if (!platform::db::esteServerPostgres(name))
         return FolderServer(name);
-    if (name.contains(QLatin1Char(';')) || poartaParola(name))
+    if (name.contains(QLatin1Char(';')) || platform::db::numeCuParola(name))
         return {};
     return name;
 }

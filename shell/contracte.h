@@ -3,15 +3,18 @@
 // registry (shell/ecrane.h) and then through one of these interfaces, which the target screen
 // implements: a call that the target does not offer fails to compile, or finds no interface and
 // does nothing, instead of going out by name and vanishing. ecranCu<> joins the two steps.
+#include "shell/documentdeschis.h"
 #include "shell/ecrane.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <memory>
 
 class QWidget;
 namespace platform::db { class Recordset; }
 namespace platform::forms { class Forma; }
+namespace platform::linegrids { class ColectieRanduri; }
 
 namespace shell {
 
@@ -22,26 +25,28 @@ template <class I> I *ecranCu(const QString &nume)
     return dynamic_cast<I *>(ecran(nume));
 }
 
-// An editor that opens for change the stored document the context names (DocumentCurent).
+// An editor that opens for change the stored document `document`, made by the window that opened
+// it; the editor writes the session's current document from it.
 class IncarcaDocument {
 public:
     virtual ~IncarcaDocument() = default;
-    virtual void Incarca() = 0;
+    virtual void Incarca(const DocumentDeschis &document) = 0;
 };
 
-// A trade or stock editor that opens the stored document the context names, of the class in
-// EcCurent (a delivery note, an invoice, a consumption note).
+// A trade or stock editor that opens the stored document `document` (a delivery note, an invoice,
+// a consumption note), made by the window that opened it; the editor keeps it and writes the
+// session's current document from it.
 class IncarcaAvizul {
 public:
     virtual ~IncarcaAvizul() = default;
-    virtual void IncarcaAviz() = 0;
+    virtual void IncarcaAviz(const DocumentDeschis &document) = 0;
 };
 
-// The receipt note opening the stored note the context names.
+// The receipt note opening the stored note `document`.
 class IncarcaNotaReceptie {
 public:
     virtual ~IncarcaNotaReceptie() = default;
-    virtual void IncarcaNIR() = 0;
+    virtual void IncarcaNIR(const DocumentDeschis &document) = 0;
 };
 
 // An editor opened on a new document: the field typing starts in takes the focus.
@@ -100,6 +105,70 @@ public:
     virtual ~FisaInregistrare() = default;
     virtual void AdaugaProdus() = 0;
     virtual void PreiaCampuri(std::shared_ptr<platform::db::Recordset> pr, QString Cod) = 0;
+};
+
+// A screen a master-data card was opened over (a new partner, agent or product asked from one of
+// its lookups), which the user is taken back to when the card closes.
+enum class FelFisa { Tert, Agent, Produs };
+class RevenireDinFisa {
+public:
+    virtual ~RevenireDinFisa() = default;
+    // True when the screen takes the user back from the card `fel`; false: the card goes back
+    // to its own list instead.
+    virtual bool revineDinFisa(FelFisa fel) const = 0;
+    // The field that asked, which takes the focus back (asked once the screen is shown again);
+    // nullptr: the control that had the focus keeps it.
+    virtual QWidget *campDupaFisa(FelFisa fel) const = 0;
+    // Whether the screen comes back maximised (the editors); a card over a card keeps its size.
+    virtual bool maximizatDupaFisa() const { return true; }
+};
+
+// The wait frame a print shows on its screen while it reads and renders (nullptr when the screen
+// is not loaded).
+class AsteptareTiparire {
+public:
+    virtual ~AsteptareTiparire() = default;
+    virtual QWidget *cadruAsteptare() const = 0;
+};
+
+// The open trade document as its editor hands it to the print routines: the header as the
+// editor shows it, its totals and its lines. Texts are the boxes' texts as typed; "" and 0 for
+// what the editor does not have.
+struct DocumentTiparit {
+    QString document;             // the document's number box (a client's "SERIE NUMAR")
+    QString serie;                // a supplier document's series box
+    QString tert;                 // the partner's code
+    QString numeTert;             // the partner's name as shown
+    QString codFiscal;            // the partner's fiscal code as shown
+    QString dataDocument;         // dd/mm/yyyy as shown
+    QString dataPlata;
+    QStringList eticheteTransport;   // the six transport captions under the lines (lbl(0) to lbl(5))
+    QStringList caseteTransport;     // the six transport boxes (txt(2) to txt(7))
+    QString dinAviz;              // the delivery notes the invoice was made from
+    double tva = 0;               // the VAT total
+    double net = 0;               // the net total
+    double total = 0;             // the total with VAT
+    QString moneda;               // the currency box's text
+    double curs = 0;              // the document's exchange rate
+    // the cash receipt frame
+    QString numarChitanta;
+    double valoareChitanta = 0;
+    QString casierie;
+    QString idCasierie;
+    std::shared_ptr<platform::linegrids::ColectieRanduri> linii;   // nullptr when the grid has none
+};
+
+// A trade editor whose document the print routines print.
+class DocumentDeTiparit : public AsteptareTiparire {
+public:
+    virtual DocumentTiparit documentTiparit() const = 0;
+};
+
+// The document browser as its previews use it: the wait frame, and the list a receipt note's
+// preview is placed over.
+class ListaDocumente : public AsteptareTiparire {
+public:
+    virtual QWidget *grilaDocumente() const = 0;
 };
 
 // The main menu: the company's stock valuation method, known from the login on.

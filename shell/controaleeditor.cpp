@@ -6,12 +6,14 @@
 #include "platform/controls/datepicker.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
+#include "platform/controls/line.h"
 #include "platform/controls/monthview.h"
 #include "platform/controls/shape.h"
 #include "platform/controls/textbox.h"
 #include "platform/forms/controlarray.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "platform/os/screen.h"
+#include "shell/contracte.h"
 #include "shell/documentecomerciale.h"
 
 #include <QFont>
@@ -34,9 +36,11 @@ void CreeazaMatricele(QObject *forma, ControaleEditor &c)
     delete c.z;
     delete c.txt;
     delete c.cmd;
+    delete c.Line1;
     c.z = new ControlArray<Label>(QStringLiteral("z"), forma);
     c.txt = new ControlArray<TextBox>(QStringLiteral("txt"), forma);
     c.cmd = new ControlArray<CommandButton>(QStringLiteral("cmd"), forma);
+    c.Line1 = new ControlArray<Line>(QStringLiteral("Line1"), forma);
 }
 
 TextBox *Caseta(QWidget *parinte, const char *nume)
@@ -157,8 +161,11 @@ void RanduriTransport(ControaleEditor &c, ControlArray<Frame> &cadre, bool etich
     (*c.txt)(9)->setMaxLength(50);
 }
 
-void ComenziTransport(ControaleEditor &c, double sus)
+void ComenziTransport(ControaleEditor &c, double sus, double linie)
 {
+    Line *despartitor = c.Line1->add(9, new Line(c.frmTrans));
+    despartitor->setBorderColor(Verde);
+    despartitor->setEnds(120, linie, 8220, linie);
     const char *comenzi[] = {"    Salveaza si tipareste", "      Salveaza document", "Vizualizeaza document",
                              "       Revino la document"};
     for (int i = 0; i < 4; ++i)
@@ -166,11 +173,42 @@ void ComenziTransport(ControaleEditor &c, double sus)
             ->Move(120 + (i / 2) * 4100, sus + (i % 2) * 735, 4000, 600);
 }
 
+void LiniaTransport(ControaleEditor &c, double y)
+{
+    (*c.Line1)(9)->setY1(y);
+    (*c.Line1)(9)->setY2(y);
+}
+
 void ArataCadrul(ControaleEditor &c, QWidget *cadru)
 {
     c.LiniiFacturi->Activeaza(false);
     cadru->show();
     cadru->raise();
+}
+
+DocumentTiparit DocumentTiparitComun(const ControaleEditor &c)
+{
+    DocumentTiparit d;
+    d.document = c.txtDocument ? c.txtDocument->Text() : QString();
+    d.tert = c.txtTert ? c.txtTert->Text() : QString();
+    d.numeTert = c.txtClient ? c.txtClient->Caption() : QString();
+    d.dataDocument = c.lblDataDocument ? c.lblDataDocument->Caption() : QString();
+    d.dataPlata = c.lblDataPlata ? c.lblDataPlata->Caption() : QString();
+    for (int i = 2; i <= 7; ++i)
+        d.caseteTransport << (c.txt && c.txt->exists(i) ? (*c.txt)(i)->Text() : QString());
+    d.net = c.txtVAlNet ? c.txtVAlNet->Valoare() : 0.0;
+    d.linii = c.LiniiFacturi ? c.LiniiFacturi->LiniiDocument() : nullptr;
+    return d;
+}
+
+QWidget *CampDupaFisa(const ControaleEditor &c, FelFisa fel)
+{
+    switch (fel) {
+    case FelFisa::Tert: return c.txtTert;
+    case FelFisa::Agent: return c.txtAgent;
+    case FelFisa::Produs: return c.LiniiFacturi;
+    }
+    return nullptr;
 }
 
 }  // namespace shell::comert

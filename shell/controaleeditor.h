@@ -13,6 +13,7 @@ class CommandButton;
 class DatePicker;
 class Frame;
 class Label;
+class Line;
 class MonthView;
 class Shape;
 class TextBox;
@@ -26,6 +27,11 @@ class GrilaLiniiFactura;
 
 class QObject;
 class QWidget;
+
+namespace shell {
+struct DocumentTiparit;
+enum class FelFisa;
+}
 
 namespace shell::comert {
 
@@ -61,9 +67,20 @@ struct ControaleEditor {
     platform::forms::ControlArray<platform::controls::Label> *z = nullptr;
     platform::forms::ControlArray<platform::controls::TextBox> *txt = nullptr;
     platform::forms::ControlArray<platform::controls::CommandButton> *cmd = nullptr;
+    // The transport frame's divider above its commands, at index 9.
+    platform::forms::ControlArray<platform::controls::Line> *Line1 = nullptr;
 };
 
-// The control arrays z, txt and cmd of the editor `forma`, made anew (the previous ones
+// What both editors show of a document to print: number, partner, dates, the transport boxes
+// txt(2) to txt(7), the net total and the lines; each editor adds what only it has. A control not
+// there (the editor not loaded) gives "" or 0.
+DocumentTiparit DocumentTiparitComun(const ControaleEditor &c);
+
+// The box that asked a master-data card of kind `fel` (shell::FelFisa): the partner or the agent
+// box, or the line grid for a product.
+QWidget *CampDupaFisa(const ControaleEditor &c, FelFisa fel);
+
+// The control arrays z, txt, cmd and Line1 of the editor `forma`, made anew (the previous ones
 // dropped) at each load: an array keeps every connection made on it for its elements to come,
 // so an editor connecting its arrays at each load would otherwise run each handler once more
 // per load (a second print and save for one press of a button).
@@ -110,8 +127,12 @@ void CadruTransport(QWidget *host, ControaleEditor &c, double sus, double inalti
 void RanduriTransport(ControaleEditor &c, platform::forms::ControlArray<platform::controls::Frame> &cadre,
                       bool eticheteBiInZ, double latimeValServ);
 // The transport frame's four commands (print and save, save, view, back to the document) in two
-// rows from `sus`: cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them.
-void ComenziTransport(ControaleEditor &c, double sus);
+// rows from `sus`: cmd(0) and cmd(2) on the upper row, cmd(1) and cmd(3) under them; the
+// divider Line1(9) above them, across the frame, at the height `linie`.
+void ComenziTransport(ControaleEditor &c, double sus, double linie);
+// Moves the transport frame's divider Line1(9) to the height `y` (both ends), as the class of
+// the document places the commands under it.
+void LiniaTransport(ControaleEditor &c, double y);
 
 // Shows a side frame over the lines (transport, cash receipt, amount): the line grid under it
 // stops its line work until the frame closes and gives it back (`Activeaza`(True)), so Tab

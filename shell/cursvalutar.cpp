@@ -2,7 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/selectorcotatie.h"
+#include "shell/selectorcotatie.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
@@ -59,7 +59,7 @@ bool AcceptaCursul(platform::db::Legatura &legatura, const QString &valuta, doub
 
 void DeschideSelectorulDeCurs(const QString &valuta, const QDate &data)
 {
-    using platform::components::SelectorCotatie;
+    using shell::SelectorCotatie;
     auto &fabrica = platform::components::ComponentFactory::instance();
     if (!fabrica.has(QStringLiteral("SelectorCotatie")))
         return;

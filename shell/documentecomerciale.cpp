@@ -6,10 +6,10 @@
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
 #include "platform/components/fereastracautare.h"
-#include "platform/components/dialogcentre.h"
+#include "shell/dialogcentre.h"
 #include "shell/documentlock.h"
 #include "shell/editoareexterne.h"
-#include "platform/components/editorajustari.h"
+#include "shell/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/textbox.h"
 #include "platform/linegrids/grilaliniibaza.h"
@@ -163,7 +163,7 @@ bool TastaInstrumente(int &KeyCode)
     return true;
 }
 
-void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &corectii, int &KeyCode,
+void TasteEditor(platform::forms::Forma &ecran, QPointer<shell::EditorAjustari> &corectii, int &KeyCode,
                  int Shift, bool client, bool furnizor)
 {
     if (TastaInstrumente(KeyCode))
@@ -316,17 +316,17 @@ bool NumarRezervat(const QString &text)
     return false;
 }
 
-void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &editor,
+void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<shell::EditorAjustari> &editor,
                         quint8 tip)
 {
-    using platform::components::EditorAjustari;
+    using shell::EditorAjustari;
     aMdiAlba &main = aMdiAlba::instance();
     if (editor)
         editor->deleteLater();
     editor = platform::components::ComponentFactory::instance().create<EditorAjustari>(QStringLiteral("EditorAjustari"));
     if (!editor)
         return;
-    QPointer<platform::components::EditorAjustari> *tinut = &editor;
+    QPointer<shell::EditorAjustari> *tinut = &editor;
     QObject::connect(editor, &EditorAjustari::FaUnload, &ecran, [&ecran, tinut] {
         aMdiAlba::instance().setEnabled(true);
         if (*tinut)
@@ -406,11 +406,11 @@ void CitesteServiciile(platform::db::Legatura &l, platform::controls::TextBox &t
 
 // ---- cost-centre rows ------------------------------------------------------------------------
 
-QPointer<platform::components::DialogCentre> DeschideCentrele(
-    QPointer<platform::components::DialogCentre> &dialog, const ColectieRanduri &centre, int crt, double suma,
-    bool doarCitire, const std::function<void(platform::components::DialogCentre &)> &leaga)
+QPointer<shell::DialogCentre> DeschideCentrele(
+    QPointer<shell::DialogCentre> &dialog, const ColectieRanduri &centre, int crt, double suma,
+    bool doarCitire, const std::function<void(shell::DialogCentre &)> &leaga)
 {
-    using platform::components::DialogCentre;
+    using shell::DialogCentre;
     if (dialog)
         dialog->deleteLater();
     dialog = platform::components::ComponentFactory::instance().create<DialogCentre>(QStringLiteral("DialogCentre"));
@@ -425,7 +425,7 @@ QPointer<platform::components::DialogCentre> DeschideCentrele(
     return dialog;
 }
 
-void InchideCentrele(platform::forms::Forma &ecran, QPointer<platform::components::DialogCentre> &dialog,
+void InchideCentrele(platform::forms::Forma &ecran, QPointer<shell::DialogCentre> &dialog,
                      ColectieRanduri &centre, int crt, const std::shared_ptr<ColectieRanduri> &randuri)
 {
     if (dialog)

@@ -15,10 +15,12 @@
 #include <memory>
 
 namespace platform::components {
-class DialogCentre;
-class EditorAjustari;
 class ListaAlocari;
 }  // namespace platform::components
+namespace shell {
+class DialogCentre;
+class EditorAjustari;
+}  // namespace shell
 namespace platform::controls {
 class AfisajSuma;
 class CasetaSuma;
@@ -100,7 +102,7 @@ void InchideEditorul(platform::forms::Forma &editor, bool &documentPornit);
 bool TastaInstrumente(int &KeyCode);
 // An editor's form keys: F2 the tools window, Alt+Z the partner corrections of its side
 // (DeschideCorectiile: clients when `client`, suppliers when `furnizor`).
-void TasteEditor(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &corectii, int &KeyCode,
+void TasteEditor(platform::forms::Forma &ecran, QPointer<shell::EditorAjustari> &corectii, int &KeyCode,
                  int Shift, bool client, bool furnizor);
 // An editor is never closed by the task manager, the main window's close or its owner's: it is
 // left by its own keys, which give its lock back.
@@ -179,7 +181,7 @@ bool NumarRezervat(const QString &text);
 // Alt+Z in an editor: the partner corrections editor for a new correction of the side's
 // partners (kind 2 clients, 1 suppliers), held in `editor`, over the disabled main window; its
 // close gives the focus back to the screen's active control.
-void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<platform::components::EditorAjustari> &editor,
+void DeschideCorectiile(platform::forms::Forma &ecran, QPointer<shell::EditorAjustari> &editor,
                         quint8 tip);
 
 // The depot's last validation of the client side (Depozite.Clienti) or the supplier side
@@ -199,12 +201,12 @@ bool LiniiCorecte(const platform::linegrids::ColectieRanduri &centre,
 // `centre` (read only for a document only shown); `leaga` notes the line and connects its
 // FaUnload before it opens.
 // A dialog still held is let go first. Null when no dialog is registered.
-QPointer<platform::components::DialogCentre> DeschideCentrele(
-    QPointer<platform::components::DialogCentre> &dialog, const platform::linegrids::ColectieRanduri &centre, int crt,
-    double suma, bool doarCitire, const std::function<void(platform::components::DialogCentre &)> &leaga);
+QPointer<shell::DialogCentre> DeschideCentrele(
+    QPointer<shell::DialogCentre> &dialog, const platform::linegrids::ColectieRanduri &centre, int crt,
+    double suma, bool doarCitire, const std::function<void(shell::DialogCentre &)> &leaga);
 // Its FaUnload: the dialog goes, the main window is enabled again, the focus goes back to the
 // screen's active control and the line's rows take the dialog's.
-void InchideCentrele(platform::forms::Forma &ecran, QPointer<platform::components::DialogCentre> &dialog,
+void InchideCentrele(platform::forms::Forma &ecran, QPointer<shell::DialogCentre> &dialog,
                      platform::linegrids::ColectieRanduri &centre, int crt,
                      const std::shared_ptr<platform::linegrids::ColectieRanduri> &randuri);
 

@@ -6,9 +6,11 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
+#include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "platform/os/windowtimer.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
 
@@ -111,62 +113,120 @@ void pornesteSesiunea()
 
 }  // namespace
 
-int IncepeDocument(int Operatiune, int IdTop, const QString &Client, const QString &DenumireClient, int Agent,
-                   const QString &DenumireAgent, double DebitMaxim, double SoldTotal, const QString &TipV,
-                   double CursV, const QString &DocTransferat, const QString &DescriereDepozit,
-                   const QString &Primitor, int CatreDep, const QString &DesDepozit, int TipBon)
+namespace {
+
+// Start's arguments besides the computer and the operation, in the system's order.
+struct ArgumenteStart {
+    QString document;
+    int dep = 0;
+    int ec = 0;
+    int idTop = 0;
+    QDate dataDoc = DataZero;
+    QDate dataPlatii = DataZero;
+    int agent = 0;
+    QString denumireAgent;
+    QString client;
+    QString denumireClient;
+    double debitMaxim = 0;
+    double soldTotal = 0;
+    QString tipV;
+    double cursV = 0;
+    QString docTransferat;
+    int tipBon = 0;
+    QString descriereDepozit;
+    int catreDep = 0;
+    QString desDepozit;
+    QString primitor;
+};
+
+// One call of Start on `legatura` for the computer `calculator`: its answer, and the key it
+// returned in `cheie`. Raises when the call fails.
+int apeleazaStart(platform::db::Legatura &legatura, const QString &calculator, int operatiune, const ArgumenteStart &a,
+                  QString &cheie)
 {
-    ContextDocument &c = Context();
+    platform::db::Comanda cmdStart(&legatura);
+    cmdStart.setCommandText(QStringLiteral("Start"));
+    cmdStart.setCommandType(platform::db::adCmdStoredProc);
+    auto &p = cmdStart.Parameters();
+    p.Append(cmdStart.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+    cmdStart.AdaugaIntrare(QStringLiteral("Name"), adVarWChar, 50, calculator);
+    cmdStart.AdaugaIntrare(QStringLiteral("Document"), adVarWChar, 50, a.document);
+    cmdStart.AdaugaIntrare(QStringLiteral("Dep"), adInteger, 0, a.dep);
+    cmdStart.AdaugaIntrare(QStringLiteral("Operatiune"), adInteger, 0, operatiune);
+    cmdStart.AdaugaIntrare(QStringLiteral("ec"), adUnsignedTinyInt, 0, a.ec);
+    cmdStart.AdaugaIntrare(QStringLiteral("IdTop"), adInteger, 0, a.idTop);
+    cmdStart.AdaugaIntrare(QStringLiteral("DataDoc"), adDBTimeStamp, 0, a.dataDoc);
+    cmdStart.AdaugaIntrare(QStringLiteral("DataPlatii"), adDBTimeStamp, 0, a.dataPlatii);
+    cmdStart.AdaugaIntrare(QStringLiteral("Agent"), adInteger, 0, a.agent);
+    cmdStart.AdaugaIntrare(QStringLiteral("DenumireAgent"), adVarWChar, 50, a.denumireAgent);
+    cmdStart.AdaugaIntrare(QStringLiteral("Client"), adVarWChar, 12, a.client);
+    cmdStart.AdaugaIntrare(QStringLiteral("DenumireClient"), adVarWChar, 50, a.denumireClient);
+    cmdStart.AdaugaIntrare(QStringLiteral("DebitMaxim"), adDouble, 0, a.debitMaxim);
+    cmdStart.AdaugaIntrare(QStringLiteral("SoldTotal"), adDouble, 0, a.soldTotal);
+    cmdStart.AdaugaIntrare(QStringLiteral("TipV"), adVarWChar, 50, a.tipV);
+    cmdStart.AdaugaIntrare(QStringLiteral("CursV"), adDouble, 0, a.cursV);
+    cmdStart.AdaugaIntrare(QStringLiteral("DocTransferat"), adVarWChar, 50, a.docTransferat);
+    cmdStart.AdaugaIntrare(QStringLiteral("TipBon"), adInteger, 0, a.tipBon);
+    cmdStart.AdaugaIntrare(QStringLiteral("DescriereDepozit"), adVarWChar, 50, a.descriereDepozit);
+    cmdStart.AdaugaIntrare(QStringLiteral("CatreDep"), adInteger, 0, a.catreDep);
+    cmdStart.AdaugaIntrare(QStringLiteral("DesDepozit"), adVarWChar, 50, a.desDepozit);
+    cmdStart.AdaugaIntrare(QStringLiteral("Primitor"), adVarWChar, 50, a.primitor);
+    p.Append(cmdStart.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
+
+    cmdStart.Execute();
+    cheie = p.Item(QStringLiteral("IntoarceDocument")).Value().toString();
+    return p.Item(0).Value().toInt();
+}
+
+}  // namespace
+
+int IncepeDocument(shell::DocumentDeschis &document, const CerereStart &r)
+{
     int raspuns = 1;
     QString cheie;
     try {
-        platform::db::Comanda cmdStart(&aMdiAlba::instance().Legatura());
-        cmdStart.setCommandText(QStringLiteral("Start"));
-        cmdStart.setCommandType(platform::db::adCmdStoredProc);
-        auto &p = cmdStart.Parameters();
-        p.Append(cmdStart.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
-        cmdStart.AdaugaIntrare(QStringLiteral("Name"), adVarWChar, 50, Sesiune().NumeCalculator);
-        cmdStart.AdaugaIntrare(QStringLiteral("Document"), adVarWChar, 50, c.DocumentCurent);
-        cmdStart.AdaugaIntrare(QStringLiteral("Dep"), adInteger, 0, int(c.DepozitCurent));
-        cmdStart.AdaugaIntrare(QStringLiteral("Operatiune"), adInteger, 0, Operatiune);
-        cmdStart.AdaugaIntrare(QStringLiteral("ec"), adUnsignedTinyInt, 0, int(c.EcCurent));
-        cmdStart.AdaugaIntrare(QStringLiteral("IdTop"), adInteger, 0, IdTop);
-        cmdStart.AdaugaIntrare(QStringLiteral("DataDoc"), adDBTimeStamp, 0, c.DataDocCurent);
-        cmdStart.AdaugaIntrare(QStringLiteral("DataPlatii"), adDBTimeStamp, 0, c.DataPlatiiCurenta);
-        cmdStart.AdaugaIntrare(QStringLiteral("Agent"), adInteger, 0, Agent);
-        cmdStart.AdaugaIntrare(QStringLiteral("DenumireAgent"), adVarWChar, 50, DenumireAgent);
-        cmdStart.AdaugaIntrare(QStringLiteral("Client"), adVarWChar, 12, Client);
-        cmdStart.AdaugaIntrare(QStringLiteral("DenumireClient"), adVarWChar, 50, DenumireClient);
-        cmdStart.AdaugaIntrare(QStringLiteral("DebitMaxim"), adDouble, 0, DebitMaxim);
-        cmdStart.AdaugaIntrare(QStringLiteral("SoldTotal"), adDouble, 0, SoldTotal);
-        cmdStart.AdaugaIntrare(QStringLiteral("TipV"), adVarWChar, 50, TipV);
-        cmdStart.AdaugaIntrare(QStringLiteral("CursV"), adDouble, 0, CursV);
-        cmdStart.AdaugaIntrare(QStringLiteral("DocTransferat"), adVarWChar, 50, DocTransferat);
-        cmdStart.AdaugaIntrare(QStringLiteral("TipBon"), adInteger, 0, TipBon);
-        cmdStart.AdaugaIntrare(QStringLiteral("DescriereDepozit"), adVarWChar, 50, DescriereDepozit);
-        cmdStart.AdaugaIntrare(QStringLiteral("CatreDep"), adInteger, 0, CatreDep);
-        cmdStart.AdaugaIntrare(QStringLiteral("DesDepozit"), adVarWChar, 50, DesDepozit);
-        cmdStart.AdaugaIntrare(QStringLiteral("Primitor"), adVarWChar, 50, Primitor);
-        p.Append(cmdStart.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
-
-        cmdStart.Execute();
-        raspuns = p.Item(0).Value().toInt();
-        cheie = p.Item(QStringLiteral("IntoarceDocument")).Value().toString();
+        raspuns = apeleazaStart(aMdiAlba::instance().Legatura(), Sesiune().NumeCalculator, r.Operatiune,
+                                {document.cheie, document.depozit, document.clasa, r.IdTop, document.data,
+                                 document.dataPlatii, r.Agent, r.DenumireAgent, r.Client, r.DenumireClient,
+                                 r.DebitMaxim, r.SoldTotal, r.TipV, r.CursV, r.DocTransferat, r.TipBon,
+                                 r.DescriereDepozit, r.CatreDep, r.DesDepozit, r.Primitor},
+                                cheie);
     } catch (const platform::Eroare &e) {
         arataEroarea(e);
         return 1;
     }
 
+    ContextDocument &c = Context();
     if (raspuns == 0) {
-        c.DocumentCurent = cheie.trimmed();
+        document.cheie = cheie.trimmed();
+        c.DocumentCurent = document.cheie;
         pornesteSesiunea();
         return 0;
     }
     // A refused key is not this computer's: nothing may later act on it as if it were.
+    document.cheie.clear();
     c.DocumentCurent.clear();
     if (const auto m = mesajPentru(raspuns))
         arata(*m);
     return raspuns;
+}
+
+int IncepeDocument(const CerereStart &cerere)
+{
+    shell::DocumentDeschis document = shell::DocumentDeschis::dinSesiune();
+    return IncepeDocument(document, cerere);
+}
+
+bool BlocheazaCheia(platform::db::Legatura &legatura, const QString &cheie, const QString &calculator)
+{
+    ArgumenteStart a;
+    a.document = cheie;
+    QString blocata;
+    // Answer 1: the key's owner was no longer live and its rows are gone; the next call locks.
+    int raspuns = apeleazaStart(legatura, calculator, 10, a, blocata);
+    if (raspuns == 1)
+        raspuns = apeleazaStart(legatura, calculator, 10, a, blocata);
+    return raspuns == 0;
 }
 
 bool BlocheazaTertul(const QString &Tert)
@@ -227,9 +287,11 @@ bool inTranzactie(const std::function<void(platform::db::Legatura &)> &lucru)
         return true;
     }
     try {
-        platform::db::Tranzactie tranzactie(*legatura);
-        lucru(*legatura);
-        tranzactie.commit();
+        platform::db::repetaScrierea(*legatura, platform::db::FelScriere::Blocare, [&] {
+            platform::db::Tranzactie tranzactie(*legatura, platform::db::FelScriere::Blocare);
+            lucru(*legatura);
+            tranzactie.commit();
+        });
     } catch (const platform::Eroare &e) {
         arataEroarea(e);
         return false;
@@ -274,9 +336,10 @@ bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
                                          {calculator})
                             ->Fields(0).Value().toInt() > 0;
         if (miscariRamase)
-            legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"
-                                            " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data"),
-                             {calculator});
+            legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data, Instanta) VALUES (?, GETUTCDATE(), ?)"
+                                            " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data,"
+                                            " Instanta = excluded.Instanta"),
+                             {calculator, platform::os::programInstance()});
         else
             legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
     });
@@ -338,6 +401,9 @@ bool SesiuneActiva()
     return platform::os::WindowTimer::isActive(proprietarTimer(), IdTimerSesiune);
 }
 
+// The server refuses a computer name another running program beats under (two machines of one
+// host name, server/proc_pornire.h): said as any failure, so the login stops there and nothing of
+// the other program's is touched.
 bool CurataLocurileRamase()
 {
     // Nothing of this computer's is left on the server afterwards: no heartbeat either.

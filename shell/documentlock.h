@@ -12,23 +12,53 @@
 // thread. A message is shown only when no transaction of the routine is open.
 #include <QString>
 
+namespace platform::db { class Legatura; }
+namespace shell { struct DocumentDeschis; }
+
 namespace ModulSubrutine {
 
 // The heartbeat: one window timer of the main window, id 0, every 30 seconds.
 inline constexpr int IdTimerSesiune = 0;
 inline constexpr int PerioadaSesiuneMs = 30000;
 
-// Asks Start with the current-document context and these arguments (the 16 of the system, in
-// its order; Start receives them in its own order). Returns the answer: 0 accepted, and then
-// DocumentCurent holds the returned key without the blanks around it and the heartbeat runs.
-// Answers 1 to 9 and 11 show their message; any other answer (10 among them) shows nothing.
-// After any answer but 0, DocumentCurent is cleared: the refused key is not this computer's.
-// When the call fails, the error's description is shown under "Eroare" and the answer is 1;
-// DocumentCurent and the heartbeat stay as they were.
-int IncepeDocument(int Operatiune, int IdTop, const QString &Client, const QString &DenumireClient, int Agent,
-                   const QString &DenumireAgent, double DebitMaxim, double SoldTotal, const QString &TipV,
-                   double CursV, const QString &DocTransferat, const QString &DescriereDepozit,
-                   const QString &Primitor, int CatreDep, const QString &DesDepozit, int TipBon);
+// What Start is asked besides the document itself, by the system's names. Every field has its
+// default, so a request names only the values it sets ({.Operatiune = 10}).
+struct CerereStart {
+    int Operatiune = 0;
+    int IdTop = 0;
+    QString Client = {};
+    QString DenumireClient = {};
+    int Agent = 0;
+    QString DenumireAgent = {};
+    double DebitMaxim = 0;
+    double SoldTotal = 0;
+    QString TipV = {};
+    double CursV = 0;
+    QString DocTransferat = {};
+    QString DescriereDepozit = {};
+    QString Primitor = {};
+    int CatreDep = 0;
+    QString DesDepozit = {};
+    int TipBon = 0;
+};
+
+// Asks Start for `document` (its key, depot, class and dates) with the request's values. Returns
+// the answer: 0 accepted, and then the document's key and the session's DocumentCurent hold the
+// returned key without the blanks around it and the heartbeat runs. Answers 1 to 9 and 11 show
+// their message; any other answer (10 among them) shows nothing. After any answer but 0, both
+// keys are cleared: the refused key is not this computer's. When the call fails, the error's
+// description is shown under "Eroare" and the answer is 1; the keys and the heartbeat stay as
+// they were.
+int IncepeDocument(shell::DocumentDeschis &document, const CerereStart &cerere);
+// The same for the document the session names now.
+int IncepeDocument(const CerereStart &cerere);
+
+// Locks the stored document `cheie` for the computer `calculator` through Start (operation 10) on
+// `legatura`, inside the caller's transaction, leaving the session's current document and its
+// heartbeat alone: a short lock held across a save (an attached service invoice). A lock whose
+// owner is no longer live by its heartbeat is cleared on the way (Start answers 1 once) and the
+// key locked. False: another live computer holds it. Raises when the call fails.
+bool BlocheazaCheia(platform::db::Legatura &legatura, const QString &cheie, const QString &calculator);
 
 // Locks the treasury document DocumentCurent and the partner `Tert` through AlteDoc. A new
 // document (InModificare false) first gets a fresh identifier from the server, so two new

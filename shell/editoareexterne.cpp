@@ -4,12 +4,13 @@
 #include "shell/validare.h"
 
 #include "platform/components/componentfactory.h"
-#include "platform/components/editorajustari.h"
-#include "platform/components/editordecontaridiverse.h"
-#include "platform/components/editoareproductie.h"
+#include "shell/dialogcentre.h"
+#include "shell/selectorcotatie.h"
+#include "shell/editorajustari.h"
+#include "shell/editordecontaridiverse.h"
 #include "platform/components/editorplangeneral.h"
-#include "platform/components/editorsabloane.h"
-#include "platform/components/editorsetari.h"
+#include "shell/editorsabloane.h"
+#include "shell/editorsetari.h"
 #include "platform/components/fereastracautare.h"
 #include "platform/forms/forma.h"
 #include "shell/amdialba.h"
@@ -17,12 +18,24 @@
 
 namespace shell {
 
-namespace {
-
 using platform::components::ComponentFactory;
 
-// False when the editor is not built into this program: the main window stays enabled.
-bool pregateste(const QString &clasa)
+void inregistreazaComponentele()
+{
+    auto &fabrica = ComponentFactory::instance();
+    auto adauga = [&fabrica](const QString &clasa, ComponentFactory::Creator creeaza) {
+        if (!fabrica.has(clasa))
+            fabrica.setCreator(clasa, std::move(creeaza));
+    };
+    adauga(QStringLiteral("DialogCentre"), [] { return new DialogCentre; });
+    adauga(QStringLiteral("EditorAjustari"), [] { return new EditorAjustari; });
+    adauga(QStringLiteral("EditorDecontariDiverse"), [] { return new EditorDecontariDiverse; });
+    adauga(QStringLiteral("EditorSabloane"), [] { return new EditorSabloane; });
+    adauga(QStringLiteral("EditorSetari"), [] { return new EditorSetari; });
+    adauga(QStringLiteral("SelectorCotatie"), [] { return new SelectorCotatie; });
+}
+
+bool PregatesteEditorul(const QString &clasa)
 {
     auto &main = aMdiAlba::instance();
     if (main.GridFiltru)
@@ -36,17 +49,15 @@ bool pregateste(const QString &clasa)
     return true;
 }
 
-}  // namespace
-
 void DeschideEditorSetari(const QString &lista)
 {
-    if (!pregateste(QStringLiteral("EditorSetari")))
+    if (!PregatesteEditorul(QStringLiteral("EditorSetari")))
         return;
     auto &main = aMdiAlba::instance();
-    auto *editor = ComponentFactory::instance().create<platform::components::EditorSetari>(QStringLiteral("EditorSetari"));
+    auto *editor = ComponentFactory::instance().create<shell::EditorSetari>(QStringLiteral("EditorSetari"));
     main.objParametraj = editor;
     editor->setCutieMesaj(&ModulSubrutine::objMesaj());
-    QObject::connect(editor, &platform::components::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
+    QObject::connect(editor, &shell::EditorSetari::Iesire, &main, &aMdiAlba::objParametraj_Iesire);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), lista, s.IdSocietate, s.IdUtilizator);
 }
@@ -88,21 +99,9 @@ void InchideCautarea()
     main.setEnabled(true);
 }
 
-void DeschideEditorOrdinLucruNou()
-{
-    if (!pregateste(QStringLiteral("EditorOrdinLucru")))
-        return;
-    auto &main = aMdiAlba::instance();
-    auto *editor = ComponentFactory::instance().create<platform::components::EditorOrdinLucru>(QStringLiteral("EditorOrdinLucru"));
-    main.pcc = editor;
-    QObject::connect(editor, &platform::components::EditorOrdinLucru::FaUnload, &main, &aMdiAlba::pcc_FaUnload);
-    const auto &s = ModulSubrutine::Sesiune();
-    editor->Deschide(main.Legatura(), s.AnLucru, s.DataLucru, false, QString());
-}
-
 void DeschideEditorPlanGeneralNou()
 {
-    if (!pregateste(QStringLiteral("EditorPlanGeneral")))
+    if (!PregatesteEditorul(QStringLiteral("EditorPlanGeneral")))
         return;
     auto &main = aMdiAlba::instance();
     auto *editor =
@@ -115,18 +114,18 @@ void DeschideEditorPlanGeneralNou()
 
 void DeschideEditorSabloane()
 {
-    if (!pregateste(QStringLiteral("EditorSabloane")))
+    if (!PregatesteEditorul(QStringLiteral("EditorSabloane")))
         return;
     auto &main = aMdiAlba::instance();
-    auto *editor = ComponentFactory::instance().create<platform::components::EditorSabloane>(QStringLiteral("EditorSabloane"));
+    auto *editor = ComponentFactory::instance().create<shell::EditorSabloane>(QStringLiteral("EditorSabloane"));
     main.objConta = editor;
     editor->setCutieMesaj(&ModulSubrutine::objMesaj());
-    QObject::connect(editor, &platform::components::EditorSabloane::FaUnload, &main, &aMdiAlba::objConta_FaUnload);
+    QObject::connect(editor, &shell::EditorSabloane::FaUnload, &main, &aMdiAlba::objConta_FaUnload);
     const auto &s = ModulSubrutine::Sesiune();
     editor->Deschide(main.Legatura(), s.DataLucru, s.IdSocietate, s.IdUtilizator);
 }
 
-platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString &clasa, quint8 tip, double vizualizare,
+shell::EditorDocumentSimplu *DeschideEditorDocument(const QString &clasa, quint8 tip, double vizualizare,
                                                                    int editare, const QString &cheie, QObject *context,
                                                                    std::function<void()> laInchidere)
 {
@@ -151,7 +150,7 @@ platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString
     return editor;
 }
 
-void PuneInchidereaPerioadei(platform::components::EditorDocumentSimplu &editor, quint8 tip)
+void PuneInchidereaPerioadei(shell::EditorDocumentSimplu &editor, quint8 tip)
 {
     const QString familie = tip == 2 ? QStringLiteral("Incasari") : QStringLiteral("Plati");
     editor.setVerificaData([familie](const QDate &data) {

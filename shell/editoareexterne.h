@@ -11,9 +11,17 @@
 
 class QObject;
 
-namespace platform::components { class EditorDocumentSimplu; }
+
 
 namespace shell {
+
+class EditorDocumentSimplu;
+
+// The outside editors this folder supplies (settings lists, predefined entries, balance
+// corrections, other payments and receipts, cost centres, the rate picker), registered with the
+// component factory under their class names. The program calls it at start-up; a class that
+// already has a creator (a test's double) keeps it.
+void inregistreazaComponentele();
 
 // The settings-list editor on the list `lista` (held in objParametraj).
 void DeschideEditorSetari(const QString &lista);
@@ -28,9 +36,10 @@ RamuraCevaNou ramuraCevaNouComuna(const QString &numeLista);
 // The chart-of-accounts editor in add mode (held in Contite).
 void DeschideEditorPlanGeneralNou();
 
-// The production-order editor for a new order (held in pcc; its exit gives the focus to the
-// production note's order field).
-void DeschideEditorOrdinLucruNou();
+// The start of opening an outside editor from the main window: the lookup popup closed and the
+// main window disabled. False, with the main window left enabled, when no folder of this program
+// registered the editor `clasa`.
+bool PregatesteEditorul(const QString &clasa);
 
 // Closes and releases the lookup popup (a new entry that opens nothing).
 void InchideCautarea();
@@ -42,13 +51,13 @@ void DeschideEditorSabloane();
 // on the session's year, day, company and user with the main window disabled; its closing
 // calls `laInchidere` in `context`, which enables the main window again. Null, with nothing
 // opened, when the editor is not built into this program.
-platform::components::EditorDocumentSimplu *DeschideEditorDocument(const QString &clasa, quint8 tip, double vizualizare,
+shell::EditorDocumentSimplu *DeschideEditorDocument(const QString &clasa, quint8 tip, double vizualizare,
                                                                    int editare, const QString &cheie, QObject *context,
                                                                    std::function<void()> laInchidere);
 
 // Gives a one-document editor of kind `tip` the company's closed periods: the supplier side
 // (kind 1: other payments, supplier corrections) closes with the payments, the client side
 // (kind 2) with the receipts. Every opener of these editors calls it.
-void PuneInchidereaPerioadei(platform::components::EditorDocumentSimplu &editor, quint8 tip);
+void PuneInchidereaPerioadei(shell::EditorDocumentSimplu &editor, quint8 tip);
 
 }  // namespace shell

@@ -379,18 +379,19 @@ void FisaMasterData::Form_Unload(bool &Cancel)
     (void)Cancel;
     const QString tag = Tag();
     setTag(QString());
-    for (const Intoarcere &i : intoarceri()) {
-        if (tag != QLatin1String(i.ecran))
-            continue;
-        if (platform::forms::Forma *forma = shell::ecran(tag)) {
-            forma->Show();
-            if (i.maximizat)
-                forma->setWindowState(2);
-            QWidget *camp = i.control ? forma->control(QString::fromLatin1(i.control), i.index) : forma->ActiveControl();
-            if (camp)
-                camp->setFocus();
-            return;
-        }
+    const std::optional<shell::FelFisa> fel = felFisa();
+    auto *solicitant = tag.isEmpty() || !fel ? nullptr : shell::ecranCu<shell::RevenireDinFisa>(tag);
+    if (solicitant && solicitant->revineDinFisa(*fel)) {
+        platform::forms::Forma *forma = shell::ecran(tag);
+        forma->Show();
+        if (solicitant->maximizatDupaFisa())
+            forma->setWindowState(2);
+        QWidget *camp = solicitant->campDupaFisa(*fel);
+        if (!camp)
+            camp = forma->ActiveControl();
+        if (camp)
+            camp->setFocus();
+        return;
     }
     shell::DeschideEcran(shell::numeecrane::aaGrid, {{shell::numeecrane::TipGrid, tipLista()}});
 }

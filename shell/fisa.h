@@ -3,12 +3,14 @@
 // view, modify), the column of add / modify / previous / next buttons, Accepta and Iesire, the
 // field flow by keys, the wait frame, the rights check before adding and changing, walking
 // the list's recordset, and the return to whoever opened the card (its Tag names the asking
-// screen; an empty Tag reloads the list window of the card's kind).
+// screen, which answers through shell::RevenireDinFisa; an empty Tag, or a screen that does not
+// take the user back from this card, reloads the list window of the card's kind).
 //
 // A card derives from it, builds its fields in construireCampuri, lists its field order, and
 // answers the hooks below: how to empty, read, check and save its record.
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 
 #include <QList>
 #include <QPair>
@@ -88,14 +90,9 @@ protected:
     virtual QVariant cheieAfisata() const = 0;
     virtual QVariant cheieRand() const = 0;
     virtual QString criteriuCautare(const QVariant &cheie) const = 0;
-    // The asking screens this card goes back to: the control (name, index) that asked.
-    struct Intoarcere {
-        const char *ecran;
-        const char *control;
-        int index;
-        bool maximizat;
-    };
-    virtual QList<Intoarcere> intoarceri() const = 0;
+    // Which card this is, for the screen it goes back to (shell::RevenireDinFisa); none: a card
+    // no other screen opens, which always goes back to its list.
+    virtual std::optional<shell::FelFisa> felFisa() const { return std::nullopt; }
     virtual void dupaActivareCampuri(bool activ) { (void)activ; }
     // Before the field flow gives a field the focus (a card with two pages shows its page).
     virtual void inainteDeFocus(QWidget *camp) { (void)camp; }

@@ -39,15 +39,12 @@ inline QStringList toate()
             Sal_pers};
 }
 
-// ---- public properties reached by name: the modes set before a screen loads, and the members
-// the print routines read of an editor ----
+// ---- public properties reached by name: the modes set before a screen loads ----
 inline const QString TipGrid = QStringLiteral("TipGrid");
 inline const QString FisaTEhnologica = QStringLiteral("FisaTEhnologica");
 inline const QString TipNotabil = QStringLiteral("TipNotabil");
 inline const QString StorneazaDocument = QStringLiteral("StorneazaDocument");
 inline const QString Lp = QStringLiteral("Lp");
-inline const QString DinAviz = QStringLiteral("DinAviz");
-inline const QString strCasierieId = QStringLiteral("strCasierieId");
 
 // Which screen has which of them: every pair the program sets or reads by name.
 struct ProprietateEcran {
@@ -58,8 +55,7 @@ inline QList<ProprietateEcran> proprietati()
 {
     return {{aaGrid, TipGrid},           {zInregistrari, TipGrid},         {Pic, TipGrid},
             {OsProductie, FisaTEhnologica}, {zNoteConta, TipNotabil},      {zNoteConta, StorneazaDocument},
-            {Facturi, Lp},               {FurnizoriEFacturi, Lp},          {Facturi, DinAviz},
-            {Facturi, strCasierieId}};
+            {Facturi, Lp},               {FurnizoriEFacturi, Lp}};
 }
 
 }  // namespace shell::numeecrane

@@ -148,12 +148,23 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
     QString text;
     int icon = 16;
     QString titlu = QStringLiteral("Eroare");
+    // A save releases its document's lock inside its transaction (ElibereazaDocument), which
+    // stops the heartbeat; rolled back, the lock is still this computer's and beats again.
+    const bool cuSesiune = ModulSubrutine::SesiuneActiva();
+    const auto reiaSesiunea = [cuSesiune] {
+        if (cuSesiune && !ModulSubrutine::SesiuneActiva())
+            ModulSubrutine::ReiaSesiunea();
+    };
     try {
-        TranzactieStoc tranzactie(aMdiAlba::instance().Legatura());
-        ScriereDocument s{tranzactie, tranzactie.legatura(), cheie};
-        verificaBlocarea(s.legatura, cheie);
-        scrie(s);
-        tranzactie.commit();
+        // The whole save runs again when the server ended it for a deadlock (nothing of it kept).
+        platform::db::Legatura &legatura = aMdiAlba::instance().Legatura();
+        platform::db::repetaScrierea(legatura, platform::db::FelScriere::Salvare, [&] {
+            TranzactieStoc tranzactie(legatura, platform::db::FelScriere::Salvare);
+            ScriereDocument s{tranzactie, tranzactie.legatura(), cheie};
+            verificaBlocarea(s.legatura, cheie);
+            scrie(s);
+            tranzactie.commit();
+        });
         return true;
     } catch (const RefuzSalvare &r) {
         text = r.text;
@@ -161,11 +172,13 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
         titlu = r.titlu;
     } catch (const platform::Eroare &e) {
         if (AsteptareAnulabila::esteAnulare(e)) {
+            reiaSesiunea();
             incheie();   // stopped by the user: nothing stored, nothing to say
             return false;
         }
         text = e.Descriere;
     }
+    reiaSesiunea();
     esueaza(text, icon, titlu);
     return false;
 }
@@ -183,6 +196,20 @@ bool SalvareDocument::ruleaza(const std::function<void()> &lucru)
         text = e.Descriere;
     }
     esueaza(text);
+    return false;
+}
+
+bool SalvareDocument::dupaSalvare(const std::function<void()> &lucru)
+{
+    QString text;
+    try {
+        lucru();
+        return true;
+    } catch (const platform::Eroare &e) {
+        text = e.Descriere;
+    }
+    qWarning("After a committed save: %s", qPrintable(text));
+    esueaza(text + QStringLiteral("\r\nDocumentul a fost salvat."));
     return false;
 }
 

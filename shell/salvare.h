@@ -10,7 +10,11 @@
 //     back, hides the wait frame, enables the main window again and shows the text (title
 //     "Eroare" unless the refusal gives another); the save then reports failure;
 //   - a commit leaves the wait frame up until the editor ends the save (incheie), so the editor
-//     may reset its screen behind it.
+//     may reset its screen behind it;
+//   - an editor whose document holds a lock releases it inside the writing
+//     (ModulSubrutine::ElibereazaDocument), so the document and its release commit together: a
+//     program that dies right after the commit leaves no record of stock moves its saved lines
+//     already explain. Rolled back, the lock stays this computer's and its heartbeat goes on.
 // Nothing is shown while the transaction is open.
 //
 //     shell::SalvareDocument salvare(frmAsteapta);
@@ -71,6 +75,12 @@ public:
     // The same for work that needs no transaction of this save's (a check before it, a lock in a
     // short transaction of its own): false, with the failure ended and shown, when it raised.
     bool ruleaza(const std::function<void()> &lucru);
+
+    // What the editor does once `scrie` committed (the screen reset for a new document, the
+    // receipt note opened): a failure there (the server lost meanwhile) cannot undo the save, so
+    // it ends the save and is said, the error's text followed by "Documentul a fost salvat.",
+    // instead of leaving the editor's save as if unsaved or ending the program; false then.
+    bool dupaSalvare(const std::function<void()> &lucru);
 
     // A failure met outside `scrie` (a refused check): ends the save and shows the text.
     void esueaza(const QString &text, int icon = 16, const QString &titlu = QStringLiteral("Eroare"));

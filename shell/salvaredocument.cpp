@@ -5,7 +5,9 @@
 #include "platform/components/listaalocari.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scriere.h"
 #include "platform/db/tranzactie.h"
+#include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 
 #include <QHash>
@@ -113,6 +115,9 @@ QString prefixIncasare(const QDate &data)
 QString cheieIncasareLibera(platform::db::Legatura &legatura, const QDate &data)
 {
     const QString prefix = prefixIncasare(data);
+    // On a server two computers saving at once would both find the same free key: the day's
+    // receipt keys are held until this save's transaction ends.
+    platform::db::blocheazaNumerotarea(legatura, QStringLiteral("CapIncasari ") + prefix);
     // In January the same day of the next year makes the same keys (the company-year runs to
     // the end of January of the next year). The candidate key is compared as the key column's
     // own type (citext on PostgreSQL, where a plain text would compare case-sensitively and
@@ -155,6 +160,8 @@ QString scrieIncasarea(platform::db::Legatura &legatura, const IncasareFactura &
 
 QString numarNirUrmator(platform::db::Legatura &legatura, int depozit)
 {
+    // Held until the save's transaction ends, so that two computers do not take the same number.
+    platform::db::blocheazaNumerotarea(legatura, QStringLiteral("NIR %1").arg(depozit));
     // Only keys of the form "NIR n" count; the number is parsed here, not by the engine's
     // lenient text-to-number conversion.
     auto rs = legatura.Execute(QStringLiteral("SELECT Document FROM [Cap INTRARI] WHERE Depozit = ?"
@@ -243,6 +250,9 @@ QString documentPesteSold(platform::db::Legatura &legatura, bool client, const Q
     }
     if (ordine.isEmpty())
         return {};
+    // The partner's balances are read, and spent, by one computer at a time: on a server, a
+    // second one settling the same documents waits here, then reads the first one's rows.
+    platform::db::blocheazaNumele(legatura, QStringLiteral("sold %1:").arg(client ? u'C' : u'F') + tert.trimmed().toLower());
     const bool lei = valuta.compare(QLatin1String("ROL"), Qt::CaseInsensitive) == 0;
     QString sql;
     if (client)
@@ -275,17 +285,16 @@ RefuzSalvare refuzPesteSold(const QString &document)
 
 namespace {
 // Takes this computer's lock row of an attached invoice (depot 0) in a short transaction of its
-// own, then asks `libera` whether it is still free as picked; an invoice changed meanwhile, or a
-// failing check, leaves no lock of ours.
+// own, as any document is locked (a holder judged by its heartbeat: a dead computer's lock does
+// not refuse the save), then asks `libera` whether it is still free as picked; an invoice changed
+// meanwhile, or a failing check, leaves no lock of ours.
 FacturaServicii blocheazaSiVerifica(platform::db::Legatura &legatura, const QString &cheie, const QString &calculator,
                                     const std::function<bool()> &libera)
 {
     {
-        platform::db::Tranzactie tranzactie(legatura);
-        if (numar(legatura, QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ?"), {cheie}) > 0)
+        platform::db::Tranzactie tranzactie(legatura, platform::db::FelScriere::Blocare);
+        if (!ModulSubrutine::BlocheazaCheia(legatura, cheie, calculator))
             return FacturaServicii::Ocupata;
-        legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 0, ?)"),
-                         {cheie, calculator});
         tranzactie.commit();
     }
     bool ok = false;

@@ -19,17 +19,17 @@ thread_local TranzactieStoc *deschisa = nullptr;
 
 TranzactieStoc::TranzactieStoc()
 {
-    deschide(aMdiAlba::instance().Legatura());
+    deschide(aMdiAlba::instance().Legatura(), platform::db::FelScriere::MiscareStoc);
 }
 
-TranzactieStoc::TranzactieStoc(platform::db::Legatura &legatura)
+TranzactieStoc::TranzactieStoc(platform::db::Legatura &legatura, platform::db::FelScriere fel)
 {
-    deschide(legatura);
+    deschide(legatura, fel);
 }
 
-void TranzactieStoc::deschide(platform::db::Legatura &legatura)
+void TranzactieStoc::deschide(platform::db::Legatura &legatura, platform::db::FelScriere fel)
 {
-    legatura.BeginTrans();
+    legatura.IncepeScriere(fel);
     legatura_ = &legatura;
     deschisa_ = true;
     exterioara_ = deschisa;
@@ -71,6 +71,26 @@ QString tabelStoc(int depozit)
     return QStringLiteral("[%1]").arg(depozit);
 }
 
+void BlocheazaStocul(platform::db::Legatura &legatura, int depozit, const QStringList &coduri)
+{
+    if (legatura.motor() != platform::db::Motor::PostgreSQL || depozit < 1 || depozit > 255)
+        return;
+    QStringList semne;
+    QVariantList valori;
+    for (const QString &cod : coduri) {
+        if (cod.trimmed().isEmpty())
+            continue;
+        semne << QStringLiteral("?");
+        valori << cod.trimmed();
+    }
+    if (valori.isEmpty())
+        return;
+    // Locked as the sort hands the rows over: by code, without case, as the column compares.
+    legatura.Execute(QStringLiteral("SELECT count(*) FROM (SELECT COD FROM %1 WHERE COD IN (%2) ORDER BY COD FOR UPDATE) r")
+                         .arg(tabelStoc(depozit), semne.join(u',')),
+                     valori);
+}
+
 TranzactieStoc::Mesaj MesajLipsaMarfa(const QString &cod)
 {
     return {QStringLiteral("Pentru produsul ") + cod + QStringLiteral("\r\n Nu Exista Marfa In Stoc !"), 48,
@@ -92,6 +112,11 @@ QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, cons
         else
             it->cantitate += r.cantitate;
     }
+    QStringList retrase;
+    for (const CantitateRetrasa &p : produse)
+        if (p.cantitate > 0)
+            retrase << p.cod;
+    BlocheazaStocul(legatura, depozit, retrase);
     for (const CantitateRetrasa &p : produse) {
         if (p.cantitate <= 0)
             continue;
@@ -161,8 +186,11 @@ void adaugaLaStoc(platform::db::Legatura &l, int depozit, const QString &cod, do
     const QString tabel = shell::tabelStoc(depozit);
     long randuri = 0;
     l.Execute(QStringLiteral("UPDATE %1 SET Stoc = Stoc + ? WHERE COD = ?").arg(tabel), {cantitate, cod}, &randuri);
+    // A row another computer adds meanwhile (it had none for either) takes the quantity too.
     if (randuri == 0)
-        l.Execute(QStringLiteral("INSERT INTO %1 (COD, Stoc) VALUES (?, ?)").arg(tabel), {cod, cantitate});
+        l.Execute(QStringLiteral("INSERT INTO %1 (COD, Stoc) VALUES (?, ?)"
+                                 " ON CONFLICT (COD) DO UPDATE SET Stoc = %1.Stoc + excluded.Stoc").arg(tabel),
+                  {cod, cantitate});
     noteaza(l, depozit, cod, cantitate);
 }
 
@@ -177,7 +205,7 @@ void misca(platform::db::Legatura &l, bool restituie, const QString &codAfisat, 
         return;
     }
 
-    auto rs = l.Execute(QStringLiteral("SELECT Stoc - R FROM %1 WHERE COD = ?").arg(tabel), {cod});
+    auto rs = l.Execute(QStringLiteral("SELECT Stoc - R FROM %1 WHERE COD = ? FOR UPDATE").arg(tabel), {cod});
     const bool areRand = rs->State() == platform::db::adStateOpen && !rs->Eof() && !rs->Fields(0).IsNull();
     const double liber = areRand ? rs->Fields(0).Value().toDouble() : 0.0;
     const double disponibil = liber + vechi;
@@ -220,10 +248,17 @@ void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, doub
         misca(l, Restituie, Cod, CantitateVeche, Cantitate, nullptr);
         return;
     }
-    // No transaction at all: the read and the write must still be one step for the others.
-    shell::TranzactieStoc proprie(l);
-    misca(l, Restituie, Cod, CantitateVeche, Cantitate, &proprie);
-    proprie.commit();
+    // No transaction at all: the read and the write must still be one step for the others. Run
+    // again whole when the server ended it for a deadlock: the quantity asked for goes again.
+    const double ceruta = Cantitate;
+    platform::db::repetaScrierea(l, platform::db::FelScriere::MiscareStoc, [&] {
+        Cantitate = ceruta;
+        shell::TranzactieStoc proprie(l);
+        // Its few statements stand or fall together: none needs a savepoint of its own.
+        platform::db::Legatura::ScriereInSerie faraPuncte(l);
+        misca(l, Restituie, Cod, CantitateVeche, Cantitate, &proprie);
+        proprie.commit();
+    });
 }
 
 QString SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate)

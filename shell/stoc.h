@@ -15,8 +15,11 @@
 //     ModulSubrutine::MiscaStocul(false, cod, vechi, cantitate);
 //     ... write the line ...
 //     tranzactie.commit();   // the shortage message, if any, shows now
+#include "platform/db/scriere.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace platform::db { class Legatura; }
@@ -52,6 +55,12 @@ namespace shell {
 // The live stock table of depot number `depozit`, as a statement names it: "[n]".
 QString tabelStoc(int depozit);
 
+// Locks, on a server, depot `depozit`'s stock rows of the products `coduri` in product-code
+// order, the order every save takes them in: called before a transaction moves several of them
+// in another order (its lines'), so that two such transactions wait for each other instead of
+// each holding a row the other needs. On a folder the write transaction already holds the file.
+void BlocheazaStocul(platform::db::Legatura &legatura, int depozit, const QStringList &coduri);
+
 // Taking stock back out of a depot: a stored document deleted, or one of its lines lowered at a
 // re-save, takes back what it had brought into depot `depozit`. What the depot has issued since
 // cannot come back (the server's RetragereStoc states the rule). `retras` lists, line by line,
@@ -70,8 +79,8 @@ QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, cons
 QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, const QString &linii,
                              const QVariantList &parametri);
 
-// The write transaction of a line change that moves stock (BEGIN IMMEDIATE on the main
-// window's connection, rolled back unless committed). The messages the moves made inside it
+// The write transaction of a line change that moves stock (a write of kind MiscareStoc, or the
+// kind given, on the main window's connection, rolled back unless committed). The messages the moves made inside it
 // are held until it ends: SQLite locks the whole file for every other computer while a write
 // transaction is open, so no message box may wait for the user in the middle of one. After a
 // commit they are shown in order; after a rollback the caller reports the failure and they
@@ -79,7 +88,8 @@ QString RetragereNeacoperita(platform::db::Legatura &legatura, int depozit, cons
 class TranzactieStoc {
 public:
     TranzactieStoc();
-    explicit TranzactieStoc(platform::db::Legatura &legatura);
+    explicit TranzactieStoc(platform::db::Legatura &legatura,
+                            platform::db::FelScriere fel = platform::db::FelScriere::MiscareStoc);
     ~TranzactieStoc();
     TranzactieStoc(const TranzactieStoc &) = delete;
     TranzactieStoc &operator=(const TranzactieStoc &) = delete;
@@ -101,7 +111,7 @@ public:
     static TranzactieStoc *curenta();
 
 private:
-    void deschide(platform::db::Legatura &legatura);
+    void deschide(platform::db::Legatura &legatura, platform::db::FelScriere fel);
 
     platform::db::Legatura *legatura_ = nullptr;
     bool deschisa_ = false;

@@ -12,6 +12,8 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/adoconstants.h"
 #include "platform/db/legatura.h"
+#include "platform/db/motor.h"
+#include "platform/db/pgdiagnostic.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/application.h"
 #include "platform/forms/imagelist.h"
@@ -358,12 +360,21 @@ void ufrmLogin::ConecteazaCatalogul() {
         societati->Close();
     } catch (const Eroare &eroare) {
         main.elibereazaLegatura();
-        // The reason on a line of its own after the usual text.
-        platform::forms::MsgBox(QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
-                                               "Contactati administratorul de retea  sau reconfigurati serverul!\r\n") +
-                                    ConexiuneServer::MotivServerIndisponibil(ConexiuneServer::SursaDate(NumeServer),
-                                                                             eroare.Descriere),
-                                16, QStringLiteral("Eroare la conectare"));
+        // A PostgreSQL server that answered and refused, or a name that carries a password:
+        // the cause alone, naming the server. Otherwise the reason on a line of its own after
+        // the usual text.
+        const QString nume = NumeServer.trimmed();
+        const bool postgres = platform::db::esteServerPostgres(nume);
+        QString text;
+        if (postgres && platform::db::numeCuParola(nume))
+            text = platform::db::mesajNumeCuParola(nume);
+        else if (postgres && eroare.Sursa == QLatin1String("PostgreSQL") && !platform::db::serverInaccesibil(eroare))
+            text = eroare.Descriere;
+        else
+            text = QStringLiteral("Serverul de baze de date nu poate fi contactat !\r\n"
+                                  "Contactati administratorul de retea  sau reconfigurati serverul!\r\n") +
+                   ConexiuneServer::MotivServerIndisponibil(ConexiuneServer::SursaDate(NumeServer), eroare.Descriere);
+        platform::forms::MsgBox(text, 16, QStringLiteral("Eroare la conectare"));
         ascundeSocietatile();
     }
 }
@@ -490,9 +501,16 @@ void ufrmLogin::cmdOk_Click() {
                   QStringLiteral("Eroare"));
             return;
         }
+        const int idAnterior = sesiune.IdUtilizator;
         sesiune.IdUtilizator = utilizator->Id;
         main.setLegatura(std::move(legaturaSocietate));
-        ModulSubrutine::CurataLocurileRamase();
+        if (!ModulSubrutine::CurataLocurileRamase()) {
+            // Said already (another program runs under this computer's name, or the server was
+            // lost): the user stays on the login, without the company-year.
+            main.elibereazaLegatura();
+            sesiune.IdUtilizator = idAnterior;
+            return;
+        }
     } catch (const Eroare &eroare) {
         // The server lost while checking: the user stays on the login. Like every screen's own
         // failure, the message is the error's description alone.

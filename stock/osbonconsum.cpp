@@ -245,6 +245,8 @@ void OsBonConsum::createControls(QWidget *host)
 
 void OsBonConsum::Form_Load()
 {
+    document_ = {};
+    document_.clasa = ctx().EcCurent;
     (*txt)(0)->setTag(QString());
     (*txt)(3)->setTag(QString());
     const auto &vizor = platform::forms::vizor();
@@ -404,10 +406,10 @@ void OsBonConsum::porneste(int operatiune, int idTop, const QString &document, i
 {
     const bool transfer = clasa() == 4;
     ctx().DocumentCurent = document;
-    const int r = ModulSubrutine::IncepeDocument(
-        operatiune, idTop, QString(), QString(), 0, QString(), 0, 0, QString(), 0, QString(), numeDin((*txt)(0)->text()),
-        transfer ? QString() : (*txt)(1)->text(), transfer ? numarDin((*txt)(1)->text()) : 0,
-        transfer ? numeDin((*txt)(1)->text()) : QString(), (*txt)(1)->Tag().toInt());
+    const int r = ModulSubrutine::IncepeDocument({.Operatiune = operatiune, .IdTop = idTop,
+        .DescriereDepozit = numeDin((*txt)(0)->text()), .Primitor = transfer ? QString() : (*txt)(1)->text(),
+        .CatreDep = transfer ? numarDin((*txt)(1)->text()) : 0,
+        .DesDepozit = transfer ? numeDin((*txt)(1)->text()) : QString(), .TipBon = (*txt)(1)->Tag().toInt()});
     if (r != 0) {
         ctx().DataDocCurent = DataZero;
         ctx().DataPlatiiCurenta = DataZero;
@@ -422,7 +424,9 @@ void OsBonConsum::porneste(int operatiune, int idTop, const QString &document, i
         return;
     }
     pornit_ = true;
-    (*txt)(3)->setText(ctx().DocumentCurent);
+    // Start took the header as the session holds it: from here on the document is the editor's.
+    document_ = shell::DocumentDeschis::dinSesiune();
+    (*txt)(3)->setText(document_.cheie);
     LiniiBon->PuneLinie(QString(), QString(), 0, 0, true);
     LiniiBon->setNrLiniiDoc(limita);
     frmAntet->setEnabled(false);
@@ -492,14 +496,14 @@ bool OsBonConsum::SalveazaDocumentStoc()
     auto linii = LiniiBon->Linii();
     if (LiniiBon->vizualizeaza() || !linii->Modificat())
         return true;
-    const bool transfer = clasa() == 4;
+    const bool transfer = document_.clasa == 4;
     shell::SalvareDocument salvare(frmAsteapta);
-    const bool scris = salvare.scrie(ctx().DocumentCurent, [&](shell::ScriereDocument &s) {
+    const bool scris = salvare.scrie(document_.cheie, [&](shell::ScriereDocument &s) {
         s.legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {s.cheie});
         const QString tabelLinii = transfer ? QStringLiteral("LiniiTransfer") : QStringLiteral("LiniiBonC");
-        if (ctx().InModificare && transfer)
+        if (document_.inModificare && transfer)
             verificaDestinatia(s.legatura, s.cheie);
-        if (ctx().InModificare)
+        if (document_.inModificare)
             s.legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(tabelLinii), {s.cheie});
         s.legatura.Execute(transfer ? QStringLiteral("UPDATE CapTransF SET Valoare = ? WHERE IdTransfer = ?")
                                     : QStringLiteral("UPDATE CapBonConsum SET Valoare = ? WHERE IdBonConsum = ?"),
@@ -518,6 +522,9 @@ bool OsBonConsum::SalveazaDocumentStoc()
                                    {s.cheie, r->CodProdus(), r->DenumireProdus(), r->Cantitate(), r->pretNeconvertit(),
                                     r->Crt()});
         }
+        // The lines now explain the stock they moved: the lock and the record of those moves go
+        // in the same commit, so a program ending before its next step gives nothing back.
+        ModulSubrutine::ElibereazaDocument(s.cheie);
     });
     if (scris)
         linii->setModificat(false);
@@ -532,13 +539,13 @@ void OsBonConsum::SalveazaSiTipareste()
         return;
     PrinteazaDocumentStoc(true);
     try {
-        legatura().Execute(clasa() == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
-                                        : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
-                           {ctx().DocumentCurent});
+        legatura().Execute(document_.clasa == 4 ? QStringLiteral("UPDATE CapTransF SET Printat = 1 WHERE IdTransfer = ?")
+                                                : QStringLiteral("UPDATE CapBonConsum SET Printat = 1 WHERE IdBonConsum = ?"),
+                           {document_.cheie});
     } catch (const platform::Eroare &e) {
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
-    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::ElibereazaDocument(document_.cheie);
     pornit_ = false;
     inchide();
 }
@@ -547,7 +554,7 @@ void OsBonConsum::Salveaza()
 {
     if (!SalveazaDocumentStoc())
         return;
-    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::ElibereazaDocument(document_.cheie);
     pornit_ = false;
     inchide();
 }
@@ -561,14 +568,16 @@ void OsBonConsum::RevinoLaDocument()
     LiniiBon->Revino(true);
 }
 
-void OsBonConsum::IncarcaAviz()
+void OsBonConsum::IncarcaAviz(const shell::DocumentDeschis &document)
 {
     if (!isLoaded())
         return;
-    ctx().InModificare = true;
+    document_ = document;
+    document_.inModificare = true;
+    document_.activeaza();
     pornit_ = true;
     const bool transfer = clasa() == 4;
-    const QString cheie = ctx().DocumentCurent;
+    const QString cheie = document_.cheie;
     auto iesire = [this](const QString &text, int icon, const QString &titlu) {
         pornit_ = false;
         shell::IncarcareOprita(frmAsteapta, text, icon, titlu);
@@ -593,9 +602,10 @@ void OsBonConsum::IncarcaAviz()
             return;
         }
         auto v = [&](int i) { return cap->Fields(i).Value(); };
-        ctx().DepozitCurent = quint8(v(2).toInt());
-        ctx().DataDocCurent = QDate::fromString(v(1).toString().left(10), Qt::ISODate);
-        ctx().DataPlatiiCurenta = ctx().DataDocCurent;
+        document_.depozit = v(2).toInt();
+        document_.data = QDate::fromString(v(1).toString().left(10), Qt::ISODate);
+        document_.dataPlatii = document_.data;
+        document_.activeaza();
         (*txt)(0)->setText(v(2).toString() + u'-' + v(3).toString());
         (*txt)(0)->setTag(v(9).toString());
         (*txt)(1)->setText(transfer ? v(5).toString() + u'-' + v(6).toString() : v(5).toString());

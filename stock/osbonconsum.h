@@ -27,7 +27,8 @@ namespace stock {
 class OsBonConsum : public platform::forms::Forma,
                     public shell::EcranDocument,
                     public shell::IncarcaAvizul,
-                    public shell::DocumentNou {
+                    public shell::DocumentNou,
+                    public shell::RevenireDinFisa {
     Q_OBJECT
 public:
     OsBonConsum();
@@ -40,8 +41,10 @@ public:
     bool DocumentPornit() const override { return pornit_; }
 
     // A stored document, locked by the browser before the screen loads: header and lines.
-    Q_INVOKABLE void IncarcaAviz() override;
+    void IncarcaAviz(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
 
     // The lookup picks (cells as the statements list them; cell 0 is the row number).
     void aleDepozitPlecare(const QStringList &celule);
@@ -88,6 +91,9 @@ private:
 
     bool pornit_ = false;
     int tastaInchidere_ = 0;   // the close comes from the screen itself
+    // The document open here, as its save writes it; the session's current document is only
+    // written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
 };
 
 void inregistreazaEcranele();

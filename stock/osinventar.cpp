@@ -336,6 +336,8 @@ void OSInventar::Form_Load()
     // once that handler has returned, never under its own feet.
     shell::AscundeBrowserul(*this);
     ctx().InModificare = false;
+    document_ = {};
+    document_.clasa = ctx().EcCurent;
     blocat_ = false;
     LiniiInv->setVizualizeaza(false);
     // Until the list is built the depot box is the only place to be: the depot comes from the

@@ -45,7 +45,7 @@ public:
     // After the depot pick: the date from the validation dates, then the filter lists.
     Q_INVOKABLE void ArataLst();
     // A stored stock-taking, locked by the browser: header and lines.
-    Q_INVOKABLE void Incarca() override;
+    void Incarca(const shell::DocumentDeschis &document) override;
     void FocusPrimulCamp() override;
 
     void aleDepozitul(const QStringList &celule);
@@ -103,6 +103,9 @@ private:
 
     bool blocat_ = false;
     bool inBifare_ = false;
+    // The stock-taking open here, as its save writes it; the session's current document is only
+    // written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
 };
 
 void inregistreazaEcranulInventar();

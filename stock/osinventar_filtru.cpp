@@ -54,6 +54,7 @@ void OSInventar::cautaDepozit()
 void OSInventar::aleDepozitul(const QStringList &c)
 {
     ctx().DepozitCurent = quint8(c.value(1).toInt());
+    document_.depozit = ctx().DepozitCurent;
     txtCod->setText(c.value(1) + u'-' + c.value(2));
     ArataLst();
 }
@@ -90,6 +91,8 @@ void OSInventar::ArataLst()
     DataInv->setCaption(data.toString(QStringLiteral("dd/MM/yyyy")));
     ctx().DataDocCurent = data;
     ctx().DataPlatiiCurenta = data;
+    document_.data = data;
+    document_.dataPlatii = data;
 
     inBifare_ = true;
     for (ListBox *l : {lstTipProdus, lstGrupa, lstSubgrupa}) {

@@ -32,23 +32,24 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
     if (LiniiInv->vizualizeaza())
         return Salvare::NimicDeScris;
     auto linii = LiniiInv->Linii();
-    const bool nou = !ctx().InModificare;
+    const bool nou = !document_.inModificare;
     // A new stock-taking is saved even when no count was touched: its list is the document.
     if (!nou && !(*txt)(0)->DataChanged() && !(*txt)(1)->DataChanged() && !(*txt)(2)->DataChanged() &&
         !linii->Modificat()) {
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ElibereazaDocument(document_.cheie);
         blocat_ = false;
         return Salvare::NimicDeScris;
     }
     const int n = linii->NumarElemente();
     Bar->setValue(0);
     Bar->setMax(n);
-    const QString cheieVeche = ctx().DocumentCurent;
+    const QString cheieVeche = document_.cheie;
     shell::SalvareDocument salvare(frmAsteapta);
     // A new stock-taking is numbered inside the save, so its key is made there.
     const bool scris = salvare.scrie(nou ? QString() : cheieVeche, [&](shell::ScriereDocument &s) {
-        auto &c = ctx();
+        shell::DocumentDeschis &c = document_;
         if (nou) {
+            platform::db::blocheazaNumerotarea(s.legatura, QStringLiteral("CapInventar INVENTAR"));
             // A key whose number is not all digits counts as 0: only digits are converted.
             const int numar = s.legatura
                                   .Execute(QStringLiteral("SELECT coalesce(max(CASE WHEN substr(IdInventar, 10) <> ''"
@@ -56,9 +57,9 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
                                                           " THEN CAST(substr(IdInventar, 10) AS INTEGER) ELSE 0 END) + 1, 0)"
                                                           " FROM CapInventar WHERE IdInventar LIKE 'INVENTAR %'"))
                                   ->Fields(0).Value().toInt();
-            c.DocumentCurent = QStringLiteral("INVENTAR %1").arg(numar);
+            c.cheie = QStringLiteral("INVENTAR %1").arg(numar);
             // The server's refusal of the lock waits for the rollback and is the save's message.
-            if (ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0) != 0) {
+            if (ModulSubrutine::IncepeDocument(c, {.Operatiune = 10}) != 0) {
                 const auto &m = s.tranzactie.mesajeAmanate();
                 throw m.isEmpty() ? shell::RefuzSalvare{} : shell::RefuzSalvare{m.last().text, m.last().icon, m.last().titlu};
             }
@@ -66,7 +67,7 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
                 QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], EC, Depozit, [Denumire Depozit],"
                                " Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc], [Diferente Plus],"
                                " [Diferente Minus]) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {c.DocumentCurent, c.DataDocCurent.toString(Qt::ISODate), int(c.DepozitCurent),
+                {c.cheie, c.data.toString(Qt::ISODate), c.depozit,
                  txtCod->text().section(u'-', 1), (*txt)(0)->text(), (*txt)(1)->text(), (*txt)(2)->text(),
                  lblValStoc->Valoare(), lblPlus->Valoare(), lblMinus->Valoare()});
         } else {
@@ -86,18 +87,21 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
             const auto *r = linii->Element(i);
             s.legatura.Execute(QStringLiteral("INSERT INTO LiniiInv (Document, [Cod Produs], [Denumire Produs], Pret,"
                                               " [Stoc Scriptic], Crt, Diferente) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {c.DocumentCurent, r->CodProdus(), r->DenumireProdus(), r->Accize(), r->Cantitate(),
+                               {c.cheie, r->CodProdus(), r->DenumireProdus(), r->Accize(), r->Cantitate(),
                                 r->Crt(), r->Pret() - r->Cantitate()});
             Bar->setValue(i);
         }
+        // Released with the save (a new one's lock was taken above, in the same transaction).
+        ModulSubrutine::ElibereazaDocument(c.cheie);
     });
     if (!scris) {
         // Nothing was stored: the counts stay on the screen for another try.
+        document_.cheie = cheieVeche;
         ctx().DocumentCurent = cheieVeche;
         return Salvare::Esuata;
     }
-    ModulSubrutine::ElibereazaDocument();
     blocat_ = false;
+    document_.inModificare = true;
     ctx().InModificare = true;
     for (int i = 0; i < 3; ++i)
         (*txt)(i)->setDataChanged(false);
@@ -107,7 +111,7 @@ OSInventar::Salvare OSInventar::SalveazaInventarul()
 
 void OSInventar::SalveazaSiTipareste()
 {
-    const QString cheie = ctx().DocumentCurent;
+    const QString cheie = document_.cheie;
     if (SalveazaInventarul() == Salvare::Esuata)
         return;
     // The mark follows the print whatever became of it, unless the user stopped the print.
@@ -117,7 +121,7 @@ void OSInventar::SalveazaSiTipareste()
     }
     try {
         legatura().Execute(QStringLiteral("UPDATE [CapInventar] SET [Printat] = 1 WHERE IdInventar = ?"),
-                           {ctx().DocumentCurent.isEmpty() ? cheie : ctx().DocumentCurent});
+                           {document_.cheie.isEmpty() ? cheie : document_.cheie});
     } catch (const platform::Eroare &e) {
         shell::EsecInAsteptare(frmAsteapta, e.Descriere);
     }
@@ -131,15 +135,17 @@ void OSInventar::SalveazaDocument()
     inchide();
 }
 
-void OSInventar::Incarca()
+void OSInventar::Incarca(const shell::DocumentDeschis &document)
 {
     if (!isLoaded())
         return;
+    document_ = document;
+    document_.inModificare = true;
+    document_.activeaza();
     frmAntet->setEnabled(false);
     arataAsteptarea(true);
-    ctx().InModificare = true;
     blocat_ = true;
-    const QString cheie = ctx().DocumentCurent;
+    const QString cheie = document_.cheie;
     auto iesire = [this](const QString &text) {
         blocat_ = false;
         shell::IncarcareOprita(frmAsteapta, text);
@@ -154,9 +160,10 @@ void OSInventar::Incarca()
         // The date, depot and depot name are the second, fourth and fifth columns.
         const QDate data = QDate::fromString(cap->Fields(1).Value().toString().left(10), Qt::ISODate);
         txtCod->setText(cap->Fields(3).Value().toString() + u'-' + cap->Fields(4).Value().toString());
-        ctx().DepozitCurent = quint8(cap->Fields(3).Value().toInt());
-        ctx().DataDocCurent = data;
-        ctx().DataPlatiiCurenta = data;
+        document_.depozit = cap->Fields(3).Value().toInt();
+        document_.data = data;
+        document_.dataPlatii = data;
+        document_.activeaza();
         DataInv->setCaption(data.toString(QStringLiteral("dd/MM/yyyy")));
         (*txt)(0)->setText(cap->Fields(QStringLiteral("Gestionar")).Value().toString());
         (*txt)(1)->setText(cap->Fields(QStringLiteral("Contabilitate")).Value().toString());
@@ -168,7 +175,7 @@ void OSInventar::Incarca()
         cap->Close();
         if (validat) {
             LiniiInv->setVizualizeaza(true);
-            ModulSubrutine::ElibereazaDocument();
+            ModulSubrutine::ElibereazaDocument(document_.cheie);
             blocat_ = false;
             arata(QStringLiteral("Acest Document nu poate fi modificat !"), 48, QStringLiteral("Vizualizare Document"));
             LiniiInv->Vizul();

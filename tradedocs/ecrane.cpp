@@ -178,14 +178,14 @@ void alocareRetur(const QString &, platform::forms::Forma *)
         return;
     const std::shared_ptr<platform::components::ListaAlocari> alocari = shell::comert::PreiaAlocarea();
     f.SetRepart(alocari ? alocari : std::make_shared<platform::components::ListaAlocari>());
-    const bool modificat = ModulSubrutine::Context().InModificare;
+    const bool modificat = f.documentDeschis().inModificare;
     if (!f.SalveazaTOT())
         return;
-    ModulSubrutine::ElibereazaDocument();
+    ModulSubrutine::ElibereazaDocument(f.documentDeschis().cheie);
     if (modificat)
         f.Unload();
     else
-        ModulSubrutine::Context().InModificare = false;
+        f.terminaModificarea();
 }
 
 }  // namespace

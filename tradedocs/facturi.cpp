@@ -2,7 +2,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editorajustari.h"
+#include "shell/editorajustari.h"
 #include "platform/components/listaalocari.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
@@ -221,7 +221,7 @@ void Facturi::createControls(QWidget *host)
     txtX->Move(2000, 630, 1500, 315);
     shell::comert::RanduriTransport(*this, *y, false, 1500);
     z->add(19, Eticheta(QStringLiteral("Pentru Lista Soferi Apasati \"/ &  Enter\""), frmTrans, 5100, 1080, 3200));
-    shell::comert::ComenziTransport(*this, 4425);
+    shell::comert::ComenziTransport(*this, 4425, 4290);
     frmTrans->hide();
 
     // ---- amount frame ----
@@ -274,6 +274,8 @@ void Facturi::Form_Load()
     const DateSesiune &s = ModulSubrutine::Sesiune();
     LiniiCentre = std::make_unique<ColectieRanduri>();
     c.InModificare = false;
+    document_ = {};
+    document_.clasa = c.EcCurent;
     DinAviz.clear();
     bolAvizTransferat = false;
     CuChitanta = false;
@@ -497,6 +499,7 @@ void Facturi::AranjeazaTipDocument()
     for (QWidget *w : std::initializer_list<QWidget *>{(*z)(27), (*z)(26), (*txt)(8), (*txt)(9), ValServ})
         w->setVisible(!faraGestionar);
     // cmd(0) and cmd(2) side by side, cmd(1) and cmd(3) under them; the frame ends under them.
+    shell::comert::LiniaTransport(*this, faraGestionar ? 3210 : 4290);
     for (int i = 0; i < 4; ++i)
         (*cmd)(i)->setTop((faraGestionar ? 3345 : 4425) + (i % 2) * 735);
     frmTrans->setHeight(faraGestionar ? 4830 : 5910);
@@ -516,7 +519,7 @@ void Facturi::DocumentNou()
     const DateSesiune &s = ModulSubrutine::Sesiune();
     LiniiCentre = std::make_unique<ColectieRanduri>();
     ProdCuratat = 0;
-    const int clasa = c.EcCurent;
+    const int clasa = document_.clasa;
     TvaServicii = 0;
     ModulSubrutine::GolesteDocumentul();
     AlocareRetur.reset();
@@ -561,12 +564,21 @@ void Facturi::DocumentNou()
     for (int i = 1; i <= 9; ++i)
         (*txt)(i)->setText(QString());
     frmTrans->hide();
-    c.EcCurent = quint8(clasaDupaResetare(clasa));
+    // The next document starts here: the session takes it from the editor's value.
+    document_ = {};
+    document_.clasa = clasaDupaResetare(clasa);
+    c.EcCurent = quint8(document_.clasa);
     LiniiFacturi->setClasaDoc(c.EcCurent);
     AranjeazaTipDocument();
     frmAntet->setEnabled(true);
     if (Visible())
         txtTert->SetFocus();
+}
+
+void Facturi::PreiaDocumentul(const shell::DocumentDeschis &document)
+{
+    document_ = document;
+    document_.activeaza();
 }
 
 void Facturi::SetRepart(std::shared_ptr<platform::components::ListaAlocari> f) { AlocareRetur = std::move(f); }

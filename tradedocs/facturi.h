@@ -1,7 +1,7 @@
 #pragma once
 // The trade document editor: every local-currency delivery note, invoice and return of both
 // sides, custody and consignment notes and invoices, instalment and advance invoices. The class
-// in EcCurent, set by the document browser before it loads the editor, decides the captions,
+// the document browser hands it (or sets in EcCurent for a new document) decides the captions,
 // the fields shown and the product lists; the header takes partner, agent, depot, dates and the
 // number, which the server's Start reserves and locks; the lines move stock one change at a
 // time; the side frames take excise, VAT, the cash receipt and the transport details.
@@ -21,6 +21,7 @@
 #include "platform/forms/forma.h"
 #include "shell/contracte.h"
 #include "shell/controaleeditor.h"
+#include "shell/documentdeschis.h"
 #include "shell/documentlock.h"
 
 #include <QDate>
@@ -33,10 +34,12 @@ class ComboBox;
 }  // namespace platform::controls
 
 namespace platform::components {
-class DialogCentre;
-class EditorAjustari;
 class ListaAlocari;
 }  // namespace platform::components
+namespace shell {
+class DialogCentre;
+class EditorAjustari;
+}  // namespace shell
 
 namespace platform::linegrids {
 class ColectieRanduri;
@@ -82,6 +85,8 @@ class Facturi : public platform::forms::Forma,
                 public shell::IncarcaAvizul,
                 public shell::FacturaPredata,
                 public shell::DocumentNou,
+                public shell::DocumentDeTiparit,
+                public shell::RevenireDinFisa,
                 public shell::comert::ControaleEditor {
     Q_OBJECT
     Q_PROPERTY(QString Lp MEMBER Lp)
@@ -108,6 +113,10 @@ public:
     void setAvizTransferat(bool transferat) override { bolAvizTransferat = transferat; }
     void PunePartenerul(const shell::PartenerPredat &partener) override;
     void FocusPrimulCamp() override;
+    shell::DocumentTiparit documentTiparit() const override;
+    QWidget *cadruAsteptare() const override;
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
 
     void SetRepart(std::shared_ptr<platform::components::ListaAlocari> f);
     // Writes the whole open document in one transaction (facturi_salvare.cpp). True: committed
@@ -115,7 +124,7 @@ public:
     // an unchanged new document, left on screen). False: the save refused or failed after its
     // message; nothing was written and the document is still open and locked.
     bool SalveazaTOT();
-    Q_INVOKABLE void IncarcaAviz() override;
+    void IncarcaAviz(const shell::DocumentDeschis &document) override;
     Q_INVOKABLE void IncarcaLiniiFactura() override;
     Q_INVOKABLE void StergeLinii();
 
@@ -274,9 +283,21 @@ private:
     QString strChitantaId;
     QString strNumarChitanta;
     QString strDenumireCasierie;
-    QPointer<platform::components::EditorAjustari> ingeriiLuiCharlie;
-    QPointer<platform::components::DialogCentre> LaMisto;
+    QPointer<shell::EditorAjustari> ingeriiLuiCharlie;
+    QPointer<shell::DialogCentre> LaMisto;
 
     bool documentPornit_ = false;
     bool alocareDeschisa_ = false;
+    // The document open here, as its save writes it; the session's current document is only
+    // written from it (another window may point the session elsewhere meanwhile).
+    shell::DocumentDeschis document_;
+    bool notaPredata_ = false;   // the save handed its receipt note over the editor
+
+public:
+    const shell::DocumentDeschis &documentDeschis() const { return document_; }
+    // Takes `document` as the one open here and writes the session from it: a document Start
+    // has just accepted, or one being loaded.
+    void PreiaDocumentul(const shell::DocumentDeschis &document);
+    // A saved document that stays on screen is no longer a stored one opened for change.
+    void terminaModificarea();
 };

@@ -108,7 +108,8 @@ void Facturi::cmbDepozit_KeyDown(int Index, int &KeyCode, int Shift)
         return;
     }
     const QString text = (*cmbDepozit)(0)->Text();
-    ModulSubrutine::Context().DepozitCurent = quint8(text.left(text.indexOf(QLatin1Char('-'))).trimmed().toInt());
+    document_.depozit = quint8(text.left(text.indexOf(QLatin1Char('-'))).trimmed().toInt());
+    ModulSubrutine::Context().DepozitCurent = quint8(document_.depozit);
     if (Index == 0 && (*cmbDepozit)(1)->isVisible())
         (*cmbDepozit)(1)->SetFocus();
     else
@@ -158,6 +159,7 @@ bool Facturi::dataDocumentului(const QDate &ales)
     }
     lblDataDocument->setCaption(ales.toString(format));
     c.DataDocCurent = ales;
+    document_.data = ales;
     lblDataDocument->setBackColor(0);
     ShDataD->setBackColor(0);
     lblDataPlata->setBackColor(GriInchis);
@@ -201,6 +203,7 @@ void Facturi::dataPlatii(const QDate &ales)
     }
     lblDataPlata->setCaption(ales.toString(QStringLiteral("dd/MM/yyyy")));
     c.DataPlatiiCurenta = ales;
+    document_.dataPlatii = ales;
     lblDataPlata->setBackColor(0);
     ShDataF->setBackColor(0);
     auto puneDataInv = [this](const QDate &d) {
@@ -357,13 +360,16 @@ void Facturi::rezervaNumarFurnizor()
 
 int Facturi::pornesteDocumentul(int operatiune, int IdTop, const QString &transferat, int catreDep)
 {
-    return ModulSubrutine::IncepeDocument(operatiune, IdTop, txtTert->Text(), txtClient->Caption(),
-                                          txtAgent->Tag().toInt(), txtAgent->Text(), txtCredit->Valoare(), 0, QString(),
-                                          0, transferat, QString(), QString(), catreDep, QString(), 0);
+    return ModulSubrutine::IncepeDocument({.Operatiune = operatiune, .IdTop = IdTop, .Client = txtTert->Text(),
+        .DenumireClient = txtClient->Caption(), .Agent = txtAgent->Tag().toInt(), .DenumireAgent = txtAgent->Text(),
+        .DebitMaxim = txtCredit->Valoare(), .DocTransferat = transferat, .CatreDep = catreDep});
 }
 
 void Facturi::documentRezervat()
 {
+    // Start took the header as the session holds it and gave the key: from here on the
+    // document is the editor's own.
+    PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
     documentPornit_ = true;
     if (!ModulSubrutine::Context().InModificare)
         DocumentGol();

@@ -135,8 +135,9 @@ QString Facturi::interogareLinii(bool client)
 
 // ---- a stored document -----------------------------------------------------------------------
 
-void Facturi::IncarcaAviz()
+void Facturi::IncarcaAviz(const shell::DocumentDeschis &document)
 {
+    PreiaDocumentul(document);
     ContextDocument &c = ModulSubrutine::Context();
     const DateSesiune &s = ModulSubrutine::Sesiune();
     platform::db::Legatura &l = aMdiAlba::instance().Legatura();
@@ -172,8 +173,10 @@ void Facturi::IncarcaAviz()
     txtAgent->setTag(camp(QStringLiteral("Agent")).toString());
     (*cmbDepozit)(0)->AddItem(QString::number(c.DepozitCurent) + QStringLiteral("- Depozit Marfa"));
     (*cmbDepozit)(0)->setListIndex((*cmbDepozit)(0)->ListCount() - 1);
-    c.DataDocCurent = dataDinCamp(camp(QStringLiteral("Data Documentului")));
-    c.DataPlatiiCurenta = dataDinCamp(camp(QStringLiteral("Data Platii")));
+    document_.data = dataDinCamp(camp(QStringLiteral("Data Documentului")));
+    document_.dataPlatii = dataDinCamp(camp(QStringLiteral("Data Platii")));
+    c.DataDocCurent = document_.data;
+    c.DataPlatiiCurenta = document_.dataPlatii;
     lblDataDocument->setCaption(c.DataDocCurent.toString(QStringLiteral("dd/MM/yyyy")));
     lblDataPlata->setCaption(c.DataPlatiiCurenta.toString(QStringLiteral("dd/MM/yyyy")));
     txtSerie->hide();
@@ -223,7 +226,8 @@ void Facturi::IncarcaAviz()
     txtVAlTOT->setValoare(neta + tva);
     txtCodFiscal->setCaption(codFiscal);
     txtCredit->setValoare(camp(QStringLiteral("Debit Maxim")).toDouble());
-    c.EcCurent = quint8(camp(QStringLiteral("EC")).toInt());
+    document_.clasa = camp(QStringLiteral("EC")).toInt();
+    c.EcCurent = quint8(document_.clasa);
     const int ec = c.EcCurent;
     LiniiFacturi->setClasaDoc(c.EcCurent);
 
@@ -292,6 +296,7 @@ void Facturi::IncarcaAviz()
         return;
     }
     c.InModificare = true;
+    document_.inModificare = true;
     puneLiniile(*LiniiFacturi, randuri, cuPretAchizitie(ec));
 
     // The cost-centre rows, two per split row: the centre code, then the second code.
@@ -401,11 +406,20 @@ void Facturi::PreiaLiniileOriginii()
             tranzactie.legatura().Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {d});
             tranzactie.legatura().Execute(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {d});
         }
+        const auto ia = [&](const RandLinie &r) { return iaDinStoc && !r.text() && felStocat(r.fel); };
+        const auto aduce = [&](const RandLinie &r) {
+            return EsteStorno == 2 && !r.text() && platform::linegrids::SemnMiscareStoc(quint8(ec), quint8(r.fel)) > 0;
+        };
+        QStringList miscate;
+        for (const RandLinie &r : randuri)
+            if (ia(r) || aduce(r))
+                miscate << r.cod;
+        shell::BlocheazaStocul(tranzactie.legatura(), ModulSubrutine::Context().DepozitCurent, miscate);
         for (const RandLinie &r : randuri) {
             double q = r.cantitate;
-            if (iaDinStoc && !r.text() && felStocat(r.fel)) {
+            if (ia(r)) {
                 ModulSubrutine::MiscaStocul(false, r.cod, 0, q);
-            } else if (EsteStorno == 2 && !r.text() && platform::linegrids::SemnMiscareStoc(quint8(ec), quint8(r.fel)) > 0) {
+            } else if (aduce(r)) {
                 double adus = q;
                 ModulSubrutine::MiscaStocul(true, r.cod, q, adus);
             }
@@ -441,6 +455,7 @@ void Facturi::PreiaLiniileOriginii()
         LiniiFacturi->Vizul();
     }
     c.InModificare = false;
+    document_.inModificare = false;
     txtAccizeJos->setValoare(accize);
     txtVAlNet->setValoare(neta);
     txtTVA1->setValoare(tva);

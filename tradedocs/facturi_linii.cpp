@@ -4,7 +4,7 @@
 
 #include "platform/components/componentfactory.h"
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/dialogcentre.h"
+#include "shell/dialogcentre.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/datepicker.h"
@@ -417,7 +417,7 @@ void Facturi::ModificaLinii(double Suma, int Crt)
 
 void Facturi::deschideCentrele(double Suma, int Crt)
 {
-    using platform::components::DialogCentre;
+    using shell::DialogCentre;
     const int ec = ModulSubrutine::Context().EcCurent;
     // An invoice being made from delivery notes keeps its split editable in a view-only grid.
     const bool dinAvize = !DinAviz.isEmpty() && (ec == 11 || ec == 12 || ec == 61 || ec == 62);

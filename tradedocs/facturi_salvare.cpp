@@ -127,34 +127,28 @@ struct Facturi::PlanSalvare {
 bool Facturi::SalveazaTOT()
 {
     // The key is read once here; every step of the save is handed it.
-    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    const QString cheie = document_.cheie;
     alocareDeschisa_ = false;
-
-    // Lines entered with a product and none with a quantity: the save would keep an empty
-    // header, so it is refused and the user is taken back to the first such line.
-    if (LiniiFacturi->refuzaLiniileFaraCantitate([this](const QString &text) {
-            mesaj(text, 48, Caption());
-            frmTrans->hide();
-        }))
-        return false;
 
     shell::SalvareDocument salvare(frmAsteapta);
     if ((*txt)(1)->Text().trimmed().isEmpty())
         (*txt)(1)->setText(QStringLiteral("1"));
     PlanSalvare p;
-    p.ec = ModulSubrutine::Context().EcCurent;
+    p.ec = document_.clasa;
     p.client = tradedocs::clasaClient(p.ec);
     p.linii = LiniiFacturi->Linii();
     intrebaDeNota(p);
     if (!blocheazaServiciile(salvare, p))
         return false;
 
-    const bool cuSesiune = ModulSubrutine::SesiuneActiva();
     bool neschimbat = false;
     const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
         scrieCentrele(s, p);
-        if (neschimbat = documentNeschimbat(); neschimbat)
+        if (neschimbat = documentNeschimbat(); neschimbat) {
+            // An unchanged new document: nothing more is written; its lock goes with the save.
+            ModulSubrutine::ElibereazaDocument(s.cheie);
             return;
+        }
         scrieLiniile(s, p);
         scrieAntetul(s, p, scrieChitanta(s));
         inchideAvizeleOriginii(s);
@@ -166,27 +160,26 @@ bool Facturi::SalveazaTOT()
     if (!scris) {
         // Rolled back: the document stays open and locked (its heartbeat goes on), the attached
         // service invoice free again.
-        if (cuSesiune && !ModulSubrutine::SesiuneActiva())
-            ModulSubrutine::ReiaSesiunea();
         if (p.serviciiBlocate)
             shell::comert::ElibereazaServiciile(p.facturaServicii);
         return false;
     }
     documentPornit_ = false;
     if (neschimbat) {
-        // An unchanged new document: nothing more was written; its lock goes.
         salvare.incheie();
-        ModulSubrutine::ElibereazaDocument(cheie);
         return true;
     }
-    if (!p.cuNir) {
-        // The main window first: the reset's focus on the partner box is lost while it is
-        // disabled.
-        salvare.incheie();
-        DocumentNou();
-        return true;
-    }
-    predaNota(p, cheie);
+    // Saved: whatever fails from here is said and the document stays saved.
+    salvare.dupaSalvare([&] {
+        if (!p.cuNir) {
+            // The main window first: the reset's focus on the partner box is lost while it is
+            // disabled.
+            salvare.incheie();
+            DocumentNou();
+            return;
+        }
+        predaNota(p, cheie);
+    });
     return true;
 }
 
@@ -248,16 +241,15 @@ bool Facturi::documentNeschimbat() const
     bool schimbat = LiniiFacturi->Linii()->Modificat() || DataInv->DataChanged();
     for (int i = 1; i <= 9; ++i)
         schimbat = schimbat || (*txt)(i)->DataChanged();
-    return !AlocareRetur && !schimbat && !ModulSubrutine::Context().InModificare;
+    return !AlocareRetur && !schimbat && !document_.inModificare;
 }
 
 void Facturi::scrieCentrele(shell::ScriereDocument &s, const PlanSalvare &p)
 {
-    const ContextDocument &c = ModulSubrutine::Context();
     const QList<shell::RandCentru> randuri = shell::comert::RanduriCentre(*LiniiCentre, *p.linii, 1);
     const QString tert = txtTert->Text();
-    shell::scrieCentre(s.legatura, c.InModificare,
-                       shell::AntetCentre{s.cheie, c.DataDocCurent, tert, txtClient->Caption(), p.ec,
+    shell::scrieCentre(s.legatura, document_.inModificare,
+                       shell::AntetCentre{s.cheie, document_.data, tert, txtClient->Caption(), p.ec,
                                           randuri.isEmpty() ? QString()
                                                             : shell::contCategoriePartener(s.legatura, p.client, tert)},
                        randuri);
@@ -270,7 +262,7 @@ void Facturi::scrieLiniile(shell::ScriereDocument &s, const PlanSalvare &p)
     const QList<shell::LinieComerciala> linii = shell::comert::LiniiComerciale(*p.linii, [&](const RandDocument &r) {
         return p.client ? QVariantList{r.Accize(), r.PretAchizitie()} : QVariantList{r.Accize()};
     });
-    shell::scrieLiniiComerciale(s.legatura, tabele(p.client), s.cheie, ModulSubrutine::Context().InModificare,
+    shell::scrieLiniiComerciale(s.legatura, tabele(p.client), s.cheie, document_.inModificare,
                                 p.client ? QString() : p.stare, linii);
 }
 
@@ -279,11 +271,10 @@ QString Facturi::scrieChitanta(shell::ScriereDocument &s)
 {
     if (!CuChitanta)
         return {};
-    const ContextDocument &c = ModulSubrutine::Context();
     shell::IncasareFactura inc;
     inc.cheieVeche = strChitantaId;
     inc.numar = txtNumar->Text();
-    inc.data = c.DataDocCurent;
+    inc.data = document_.data;
     inc.agent = agentSql(txtAgent->Tag()).toInt();
     inc.denumireAgent = txtAgent->Text();
     inc.valoare = txtValoare->Valoare();
@@ -292,7 +283,7 @@ QString Facturi::scrieChitanta(shell::ScriereDocument &s)
     inc.tert = txtTert->Text();
     inc.denumireTert = txtClient->Caption();
     inc.factura = s.cheie;
-    inc.ecFactura = c.EcCurent;
+    inc.ecFactura = document_.clasa;
     inc.totalFactura = txtVAlTOT->Valoare();
     const QString cheie = shell::scrieIncasarea(s.legatura, inc);
     if (cheie.isEmpty())
@@ -335,7 +326,7 @@ void Facturi::inchideAvizeleOriginii(shell::ScriereDocument &s)
 {
     if (DinAviz.isEmpty())
         return;
-    const int ec = ModulSubrutine::Context().EcCurent;
+    const int ec = document_.clasa;
     int clasaNota = 0;
     if (ec == 11 || ec == 12)
         clasaNota = ec == 11 ? 7 : 8;
@@ -354,15 +345,14 @@ void Facturi::inchideAvizeleOriginii(shell::ScriereDocument &s)
 // should anything fail), numbered 1, 2, 3 ...
 void Facturi::scrieNota(shell::ScriereDocument &s, PlanSalvare &p)
 {
-    const ContextDocument &c = ModulSubrutine::Context();
     const double transport = p.linii->CalculeazaTransport(ValServ->Valoare());
-    p.nrNir = shell::numarNirUrmator(s.legatura, c.DepozitCurent);
+    p.nrNir = shell::numarNirUrmator(s.legatura, document_.depozit);
     shell::AntetNir antet;
     antet.tipDocument = (p.ec == 55 || p.ec == 80) ? QStringLiteral("A") : QStringLiteral("F");
     antet.idDocument = s.cheie;
     antet.numar = p.nrNir;
-    antet.dataDocument = c.DataDocCurent;
-    antet.depozit = c.DepozitCurent;
+    antet.dataDocument = document_.data;
+    antet.depozit = document_.depozit;
     antet.furnizor = txtTert->Text();
     antet.denumireFurnizor = txtClient->Caption();
     antet.gestionar = (*txt)(8)->Text();
@@ -395,7 +385,7 @@ void Facturi::scrieAlocareaReturului(shell::ScriereDocument &s, const PlanSalvar
         retur.client = clasaReturClient(p.ec);
         retur.tert = txtTert->Text();
         retur.document = s.cheie;
-        retur.data = ModulSubrutine::Context().DataDocCurent;
+        retur.data = document_.data;
         retur.clasa = p.ec;
         retur.total = txtVAlTOT->Valoare();
         shell::scrieAlocareRetur(s.legatura, retur, AlocareRetur.get());
@@ -422,6 +412,7 @@ void Facturi::elibereazaCuSalvarea(shell::ScriereDocument &s, const PlanSalvare 
 void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
 {
     ContextDocument &c = ModulSubrutine::Context();
+    const shell::DocumentDeschis salvat = document_;
     NIR &nir = platform::forms::instance<NIR>();
     nir.Load();
     nir.setTag(QStringLiteral("Facturi"));
@@ -430,7 +421,7 @@ void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
     nir.lblClient->setCaption(txtClient->Caption());
     nir.lblDataDocument->setCaption(lblDataDocument->Caption());
     nir.lblNIR->setCaption(p.nrNir);
-    nir.lblNIR->setTag(QString::number(c.DepozitCurent));
+    nir.lblNIR->setTag(QString::number(salvat.depozit));
     nir.lblTipDoc->setCaption((p.ec == 55 || p.ec == 80) ? QStringLiteral("Aviz") : QStringLiteral("Factura"));
     nir.lblDocument->setCaption(cheie);
     (*nir.txt)(0)->setValoare(txtVAlNet->Valoare());
@@ -448,6 +439,7 @@ void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
     nir.EcV = quint8(p.ec);
     DocumentNou();
     c.EcCurent = 64;
+    notaPredata_ = true;
     Hide();
     frmAsteapta->hide();
     nir.Show();
@@ -456,19 +448,18 @@ void Facturi::predaNota(const PlanSalvare &p, const QString &cheie)
 
 // ---- the commands ------------------------------------------------------------------------------
 
-// The print routine of the class, by name: delivery notes by one, every other class by the
-// other. Not registered (the printing library absent): nothing is printed, false.
+// The print routine of the class: delivery notes by one, every other class by the other. Not
+// registered (the printing library absent): nothing is printed, false.
 bool Facturi::tipareste(bool tiparire)
 {
-    const QString rutina = tradedocs::clasaAviz(ModulSubrutine::Context().EcCurent)
-                               ? QStringLiteral("Facturi.PrinteazaAviz")
-                               : QStringLiteral("Facturi.PrinteazaFactura");
+    const shell::IdTiparire rutina = tradedocs::clasaAviz(document_.clasa)
+                                         ? shell::IdTiparire::Facturi_PrinteazaAviz
+                                         : shell::IdTiparire::Facturi_PrinteazaFactura;
     return shell::Tipareste(rutina, {tiparire});
 }
 
 void Facturi::cmd_Click(int Index)
 {
-    const ContextDocument &c = ModulSubrutine::Context();
     switch (Index) {
     case 2:
         tipareste(false);
@@ -480,8 +471,8 @@ void Facturi::cmd_Click(int Index)
         // Printed first, then a client document is marked printed outside any transaction,
         // whatever became of the print (no printer took it, a PDF stands for it, it failed):
         // the mark records that the document was given out to print. Then saved.
-        if (tipareste(true) && tradedocs::clasaClient(c.EcCurent)) {
-            shell::SalvareDocument(nullptr).scrie(c.DocumentCurent, [](shell::ScriereDocument &s) {
+        if (tipareste(true) && tradedocs::clasaClient(document_.clasa)) {
+            shell::SalvareDocument(nullptr).scrie(document_.cheie, [](shell::ScriereDocument &s) {
                 s.legatura.Execute(QStringLiteral("UPDATE CAP_IESIRI SET Printat = 1 WHERE Document = ?"), {s.cheie});
             });
         }
@@ -499,46 +490,49 @@ void Facturi::cmd_Click(int Index)
 void Facturi::salveazaComanda()
 {
     using namespace tradedocs;
-    ContextDocument &c = ModulSubrutine::Context();
     alocareDeschisa_ = false;
     // A document opened only for viewing ends here, giving its lock back.
     if (LiniiFacturi->vizualizeaza() && DinAviz.isEmpty()) {
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ElibereazaDocument(document_.cheie);
         documentPornit_ = false;
         Unload();
         return;
     }
-    const int ec = c.EcCurent;
+    const int ec = document_.clasa;
     if (!clasaReturClient(ec) && !clasaReturFurnizor(ec)) {
+        notaPredata_ = false;
         if (!SalveazaTOT())
             return;
-        ModulSubrutine::ElibereazaDocument();
-        if (c.EcCurent == 11 || c.EcCurent == 61)
+        ModulSubrutine::ElibereazaDocument(document_.cheie);
+        // An invoice made from delivery notes closes after its save, unless its receipt note
+        // now stands over the editor.
+        if (!notaPredata_ && (document_.clasa == 11 || document_.clasa == 61))
             Unload();
         else
-            c.InModificare = false;
+            terminaModificarea();
         return;
     }
 
     // A return invoice: its lock names the partner, then its value is allocated.
     const bool client = clasaReturClient(ec);
     const QString tert = txtTert->Text();
-    if (!shell::comert::TertInBlocare(c.DocumentCurent, tert))
+    if (!shell::comert::TertInBlocare(document_.cheie, tert))
         return;
     const double total = txtVAlTOT->Valoare();
+    const QDate data = document_.data;
     if (total == 0) {
         AlocareRetur = std::make_shared<platform::components::ListaAlocari>();
-        AlocareRetur->Adauga(1, QStringLiteral("NEREPARTIZAT"), 0, 1, 0, c.DataDocCurent, ec, QString());
+        AlocareRetur->Adauga(1, QStringLiteral("NEREPARTIZAT"), 0, 1, 0, data, ec, QString());
         if (SalveazaTOT()) {
-            ModulSubrutine::ElibereazaDocument();
-            c.InModificare = false;
+            ModulSubrutine::ElibereazaDocument(document_.cheie);
+            terminaModificarea();
         }
         return;
     }
     std::shared_ptr<platform::components::ListaAlocari> lista;
-    if (DinAviz.isEmpty() && c.InModificare) {
+    if (DinAviz.isEmpty() && document_.inModificare) {
         // A stored return reopened for change: its stored allocation, read by column name.
-        lista = shell::comert::AlocareStocata(client, c.DocumentCurent, tert, total, 1, c.DataDocCurent, ec);
+        lista = shell::comert::AlocareStocata(client, document_.cheie, tert, total, 1, data, ec);
         if (!lista)
             return;
     }
@@ -546,6 +540,11 @@ void Facturi::salveazaComanda()
     shell::DeschideAlocarea(client ? QStringLiteral("SELECT * FROM repRetCust(?, ?, ?) ORDER BY DataIso")
                                    : QStringLiteral("SELECT * FROM repRetSup(?, ?, ?) ORDER BY DataIso"),
                             client ? QStringLiteral("Alocare Retur Client") : QStringLiteral("Alocare Retur Furnizor"),
-                            QStringLiteral("ROL"), lista, total, 1, c.DataDocCurent, ec,
-                            {tert, c.DataDocCurent.year(), c.DocumentCurent});
+                            QStringLiteral("ROL"), lista, total, 1, data, ec, {tert, data.year(), document_.cheie});
+}
+
+void Facturi::terminaModificarea()
+{
+    document_.inModificare = false;
+    ModulSubrutine::Context().InModificare = false;
 }

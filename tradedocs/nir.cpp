@@ -348,14 +348,15 @@ void NIR::stearsa()
     Unload();
 }
 
-void NIR::IncarcaNIR()
+void NIR::IncarcaNIR(const shell::DocumentDeschis &document)
 {
+    document.activeaza();
     arataAsteptarea(true);
     (*y)(0)->setEnabled(false);
     setTag(QString());
     frmTip->hide();
     shell::AscundeBrowserul(*this);
-    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    const QString cheie = document.cheie;
     try {
         auto rs = legatura().Execute(
             QStringLiteral("SELECT [Denumire Furnizor], [Data Documentului], [Data Intrare Gestiune], [Tip Document],"
@@ -551,8 +552,10 @@ void NIR::Salveaza()
     });
     if (!scris)
         return;
-    salvare.incheie();
-    Unload();
+    salvare.dupaSalvare([&] {
+        salvare.incheie();
+        Unload();
+    });
 }
 
 void NIR::PrinteazaNIR(bool tipareste)

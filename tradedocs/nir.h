@@ -52,8 +52,8 @@ public:
     // the fiscal code to print, then the lines (stored under the document key it shows).
     void PrimesteLiniile(std::shared_ptr<platform::linegrids::ColectieRanduri> linii, quint8 clasa,
                          const QString &codFiscal) override;
-    // A stored note, the one whose key is DocumentCurent.
-    Q_INVOKABLE void IncarcaNIR() override;
+    // A stored note, the one whose key `document` holds.
+    void IncarcaNIR(const shell::DocumentDeschis &document) override;
 
     // ---- events, public so the tests and the callers can raise them ----
     // Enter in the calendar or a click on a date: the entry date check.

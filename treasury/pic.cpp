@@ -71,6 +71,15 @@ Pic::Pic()
     });
 }
 
+bool Pic::revineDinFisa(shell::FelFisa fel) const { return fel != shell::FelFisa::Produs; }
+
+QWidget *Pic::campDupaFisa(shell::FelFisa fel) const
+{
+    if (!isLoaded() || !txtPI)
+        return nullptr;
+    return txtPI->at(fel == shell::FelFisa::Tert ? 2 : 3);
+}
+
 void Pic::createControls(QWidget *host)
 {
     host->setFont(QFont(QStringLiteral("Arial"), 10));

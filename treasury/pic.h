@@ -14,6 +14,7 @@
 //   ramuri.cpp       the main window's branches (picks and the save) and the registrations
 #include "platform/forms/controlarray.h"
 #include "platform/forms/forma.h"
+#include "shell/contracte.h"
 #include "shell/documentlock.h"
 #include "shell/interogareasincrona.h"
 #include "treasury/interogare.h"
@@ -36,11 +37,15 @@ class MonthView;
 class TextBox;
 }  // namespace platform::controls
 
-class Pic : public platform::forms::Forma, public shell::EcranDocument {
+class Pic : public platform::forms::Forma, public shell::EcranDocument, public shell::RevenireDinFisa {
     Q_OBJECT
     Q_PROPERTY(int TipGrid READ TipGrid WRITE setTipGrid)
 public:
     Pic();
+
+    // A new partner or agent asked from the header's lookups goes back to its box.
+    bool revineDinFisa(shell::FelFisa fel) const override;
+    QWidget *campDupaFisa(shell::FelFisa fel) const override;
 
     int TipGrid() const { return tipGrid_; }
     void setTipGrid(int tipGrid) { tipGrid_ = tipGrid; }
@@ -107,6 +112,7 @@ public:
     bool gridVizibil() const;
     // The panel's values as the save takes them.
     treasury::DocumentPanou documentPanou() const;
+    const shell::DocumentDeschis &documentDeschis() const { return document_; }
     QWidget *frameAsteptare() const;
     shell::InterogareAsincrona &lista() { return lista_; }
 
@@ -164,6 +170,9 @@ private:
     // transfer from the list, which stays usable under a stored document, takes the current
     // document over; the panel's save goes back to its own.
     QString cheiePanou_;
+    // The panel's document as its lock was taken for the save (a new one under the key the
+    // server gave it): what the save writes and releases, whatever the session names by then.
+    shell::DocumentDeschis document_;
     QPointer<QWidget> ingeriiLuiCharlie;   // the open EditorAjustari (modes 5 and 6)
     QPointer<QWidget> CApDEPluta;          // the open EditorDecontariDiverse (modes 7 and 8)
 };

@@ -3,7 +3,7 @@
 #include "treasury/pic.h"
 
 #include "platform/components/cutiemesaj.h"
-#include "platform/components/editordocumentsimplu.h"
+#include "shell/editordocumentsimplu.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"

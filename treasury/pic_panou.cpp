@@ -366,18 +366,19 @@ void Pic::Salveaza()
         (*cmdPI)(0)->SetFocus();
         return;
     }
+    document_ = shell::DocumentDeschis::dinSesiune();
     const double valoare = (*txtXPI)(1)->Valoare();
     const double curs = (*txtXPI)(0)->Valoare();
     const QDate data = (*dtaP)(0)->Value().date();
     const int clasa = main.IaECPI();
     std::shared_ptr<platform::components::ListaAlocari> alocari;
     try {
-        if (ctx.InModificare) {
+        if (document_.inModificare) {
             const bool plata = treasury::esePlata(tipGrid_);
             auto rs = main.Legatura().Execute(
                 plata ? QStringLiteral("SELECT * FROM PlatiDefalcate WHERE NrDocumentPlata = ? AND Furnizor = ? ORDER BY Id")
                       : QStringLiteral("SELECT * FROM IncasariDefalcate WHERE NrDocumentIncasare = ? AND Magazin = ? ORDER BY Id"),
-                {ctx.DocumentCurent, tert});
+                {document_.cheie, tert});
             alocari = std::make_shared<platform::components::ListaAlocari>();
             if (rs->Eof()) {
                 alocari->Adauga(1, QStringLiteral("NEREPARTIZAT"), valoare, curs, valoare, data, clasa, QString());
@@ -392,7 +393,7 @@ void Pic::Salveaza()
         }
     } catch (const platform::Eroare &e) {
         // The lock taken above never outlives a failure here.
-        ModulSubrutine::ElibereazaDocument();
+        ModulSubrutine::ElibereazaDocument(document_.cheie);
         shell::EsecInAsteptare(nullptr, e.Descriere);
         return;
     }
@@ -400,7 +401,7 @@ void Pic::Salveaza()
     const bool lei = valuta == QLatin1String("ROL");
     const bool plata = treasury::esePlata(tipGrid_);
     QString sql;
-    QVariantList valori{tert, data.year(), ctx.DocumentCurent};
+    QVariantList valori{tert, data.year(), document_.cheie};
     if (lei) {
         sql = plata ? QStringLiteral("SELECT * FROM repRetSup(?, ?, ?) ORDER BY DataIso")
                     : QStringLiteral("SELECT * FROM repRetCust(?, ?, ?) ORDER BY DataIso");

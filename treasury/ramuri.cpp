@@ -85,23 +85,35 @@ void salveaza(const QString &Deunde)
     aMdiAlba &main = aMdiAlba::instance();
     if (!p.isLoaded() || treasury::modAlocare(Deunde) == 0)
         return;
+    // Saved, the lock went with the save's commit; else it goes when the save ends.
+    const shell::DocumentDeschis deschis = p.documentDeschis();
+    bool eliberat = false;
     shell::SalvareDocument salvare(p.frameAsteptare());
-    salvare.laIncheiere([] {
-        ModulSubrutine::ElibereazaDocument();
+    salvare.laIncheiere([&eliberat, &deschis] {
+        if (!eliberat)
+            ModulSubrutine::ElibereazaDocument(deschis.cheie);
         inchidePopup();
     });
-    const ContextDocument &ctx = ModulSubrutine::Context();
     std::shared_ptr<platform::components::ListaAlocari> alocari =
         main.GridFiltru ? main.GridFiltru->Alocari() : std::make_shared<platform::components::ListaAlocari>();
     const treasury::DocumentPanou document = p.documentPanou();
     treasury::Rezultat r;
-    const bool scris = salvare.scrie(ctx.InModificare ? ctx.DocumentCurent : QString(), [&](shell::ScriereDocument &s) {
+    const bool scris = salvare.scrie(deschis.inModificare ? deschis.cheie : QString(), [&](shell::ScriereDocument &s) {
         r = treasury::ScrieDocumentul(s.legatura, document, *alocari, s.cheie);
         if (r.stare != treasury::Rezultat::Reusit)
             throw refuzul(r);
+        ModulSubrutine::ElibereazaDocument(deschis.cheie);
     });
+    eliberat = scris;
+    if (scris) {
+        salvare.dupaSalvare([&] {
+            salvare.incheie();
+            p.Iesire();
+        });
+        return;
+    }
     salvare.incheie();
-    if (scris || r.stare == treasury::Rezultat::Disparut) {
+    if (r.stare == treasury::Rezultat::Disparut) {
         p.Iesire();
         return;
     }

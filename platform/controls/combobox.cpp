@@ -147,7 +147,7 @@ void ComboBox::setListStyle(int style) {
     const QPalette::ColorRole fundal = isEditable() ? QPalette::Base : QPalette::Button;
     const QPalette::ColorRole scris = isEditable() ? QPalette::Text : QPalette::ButtonText;
     QPalette p = palette();
-    for (const auto [dela, la] : {std::pair{backgroundRole(), fundal}, std::pair{foregroundRole(), scris}})
+    for (const auto &[dela, la] : {std::pair{backgroundRole(), fundal}, std::pair{foregroundRole(), scris}})
         if (dela != la && p.isBrushSet(QPalette::Active, dela))
             p.setColor(la, p.color(dela));
     setPalette(p);

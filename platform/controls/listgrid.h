@@ -33,6 +33,7 @@
 
 #include <QFrame>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -154,6 +155,11 @@ public:
     bool editCell(int row, int column, const QVariant &value);
     // Ends the edit of the current row: writes it (see above). False when it was refused.
     bool leaveRow();
+    // How a row left is written: the recordset's Update unless a screen gives its own writer,
+    // which writes the row with what must change along with it in one transaction. A writer
+    // that throws refuses the write as a refused Update does (Error, the changes dropped).
+    using RowWriter = std::function<void(db::Recordset &)>;
+    void setRowWriter(RowWriter writer) { rowWriter_ = std::move(writer); }
     // The focus has gone to another control of the window: a row still being edited is left
     // now rather than after the focus change has settled (see forms::Control).
     void finishEdit() override;
@@ -259,6 +265,7 @@ private:
     void abandonEdit();
 
     std::shared_ptr<db::Recordset> source_;
+    RowWriter rowWriter_;
     ListGridColumns columns_;
     ListGridSortKeys sortKeys_;
     ListGridGroups groups_;

@@ -262,7 +262,10 @@ bool ListGrid::leaveRow()
         rs.CancelUpdate();
     } else {
         try {
-            rs.Update();
+            if (rowWriter_)
+                rowWriter_(rs);
+            else
+                rs.Update();
             scris = true;
         } catch (const Eroare &e) {
             rs.CancelUpdate();

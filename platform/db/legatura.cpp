@@ -4,20 +4,15 @@
 #include "platform/db/connectionstring.h"
 #include "platform/db/erorimotor.h"
 #include "platform/db/execcall.h"
-#include "platform/db/pgconnection.h"
+#include "platform/db/motorlegatura.h"
 #include "platform/db/procedureregistry.h"
-#include "platform/db/sqliteconnection.h"
 #include "platform/db/sqlstatement.h"
 #include "platform/db/tranzactie.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
-#include <climits>
-#include <sqlite3.h>
 
 namespace platform::db {
 
@@ -28,8 +23,7 @@ const QString kCatalogue = QStringLiteral("AdmTessel");
 
 }  // namespace
 
-Legatura::Legatura(QObject *parent)
-    : QObject(parent), connection_(std::make_unique<detail::SqliteConnection>()) {}
+Legatura::Legatura(QObject *parent) : QObject(parent) {}
 
 Legatura::~Legatura() {
     // Nothing may call back into this object once it is gone: stop the workers and wait.
@@ -47,18 +41,20 @@ Legatura::~Legatura() {
 }
 
 bool Legatura::isOpen() const {
-    return motor_ == Motor::PostgreSQL ? pg_ && pg_->isOpen() : connection_->isOpen();
+    return motor_ && motor_->isOpen();
+}
+
+Motor Legatura::motor() const {
+    return dialect().motor();
+}
+
+const Dialect &Legatura::dialect() const {
+    // Before the first open: a folder's, as a connection string names one unless it names a server.
+    return motor_ ? motor_->dialect() : db::dialect(Motor::SQLite);
 }
 
 void Legatura::closeConnection() {
-    if (motor_ == Motor::PostgreSQL) {
-        pg_->close();
-        return;
-    }
-    detail::closeReadConnections(connection_->path());
-    if (inTransaction())
-        sqlite3_exec(connection_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    connection_->close();
+    motor_->inchide();
 }
 
 void Legatura::setConnectionTimeout(int seconds) {
@@ -92,25 +88,19 @@ void Legatura::Open(const QString &connectionString) {
         throw Eroare(err::EroareConectare,
                      QStringLiteral("Sirul de conectare trebuie sa numeasca Data Source si Initial Catalog."),
                      kSource);
-    if (esteServerPostgres(parts.dataSource))
-        openServer(parts.dataSource, parts.initialCatalog);
-    else
-        openFile(parts.dataSource, parts.initialCatalog);
+    openOn(parts.dataSource, parts.initialCatalog);
 }
 
-void Legatura::openServer(const QString &server, const QString &catalog) {
-    if (!pg_)
-        pg_ = std::make_unique<detail::PgConnection>();
-    detail::PgConnection::OpenRequest request;
-    request.server = server;
-    request.catalog = catalog;
-    request.connectTimeoutSeconds = connectionTimeout_;
-    request.waitHook = asteptareBlocare_;
-    request.registry = &procedureRegistry();
-    request.connectionPrefix = QStringLiteral("velmora_legatura_pg");
-    motor_ = Motor::PostgreSQL;
-    pg_->open(request);
-    folder_ = server;
+void Legatura::openOn(const QString &source, const QString &catalog) {
+    motor_ = detail::motorNou(source);
+    detail::MotorLegatura::Deschidere deschidere;
+    deschidere.sursa = source;
+    deschidere.catalog = catalog;
+    deschidere.connectionTimeoutSeconds = connectionTimeout_;
+    deschidere.waitHook = asteptareBlocare_;
+    deschidere.registry = &procedureRegistry();
+    motor_->deschide(deschidere);
+    folder_ = source;
     catalog_ = catalog;
     warmListSession();
 }
@@ -119,10 +109,7 @@ void Legatura::warmListSession() {
     // Lists are read on a company-year; the catalogue's are few and small.
     if (catalog_.compare(kCatalogue, Qt::CaseInsensitive) == 0)
         return;
-    if (motor_ == Motor::PostgreSQL)
-        detail::warmListSession(folder_, catalog_, &procedureRegistry());
-    else if (connection_->isOpen() && folder_ != QLatin1String(":memory:"))
-        detail::warmReadConnection(connection_->path(), connection_->cataloguePath(), &procedureRegistry());
+    motor_->pregatesteListele(&procedureRegistry());
 }
 
 bool esteBazaDeDate(const QString &path) {
@@ -133,39 +120,10 @@ bool esteBazaDeDate(const QString &path) {
     return file.read(antet.size()) == antet;
 }
 
-void Legatura::openFile(const QString &folder, const QString &catalog) {
-    const bool inMemory = folder == QLatin1String(":memory:");
-    const QString path = inMemory ? folder : QDir(folder).filePath(catalog + QStringLiteral(".sqlite"));
-    if (!inMemory && !QFileInfo::exists(path))
-        throw Eroare(err::EroareConectare, QStringLiteral("Baza de date %1 nu exista.").arg(path), kSource);
-    // SQLite would take an empty or foreign file for a new database and write into it: such a
-    // file is left untouched.
-    if (!inMemory && !esteBazaDeDate(path))
-        throw Eroare(err::EroareConectare,
-                     QStringLiteral("Fisierul %1 nu este o baza de date (gol sau deteriorat).").arg(path), kSource);
-    detail::SqliteConnection::OpenRequest request;
-    request.path = path;
-    if (!inMemory && catalog.compare(kCatalogue, Qt::CaseInsensitive) != 0) {
-        const QString catalogue = QDir(folder).filePath(kCatalogue + QStringLiteral(".sqlite"));
-        if (QFileInfo::exists(catalogue))
-            request.cataloguePath = catalogue;
-    }
-    request.busyTimeoutMs = connectionTimeout_ > 0 ? connectionTimeout_ * 1000 : INT_MAX;
-    request.registry = &procedureRegistry();
-    request.connectionPrefix = QStringLiteral("velmora_legatura");
-    request.waitHook = asteptareBlocare_;
-    motor_ = Motor::SQLite;
-    connection_->open(request);
-    folder_ = folder;
-    catalog_ = catalog;
-    warmListSession();
-}
-
 void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {
     asteptareBlocare_ = std::move(asteptare);
-    connection_->limits().waitHook = asteptareBlocare_;
-    if (pg_)
-        pg_->setWaitHook(asteptareBlocare_);
+    if (motor_)
+        motor_->setWaitHook(asteptareBlocare_);
 }
 
 void Legatura::Close() {
@@ -183,47 +141,41 @@ void Legatura::setDefaultDatabase(const QString &name) {
     connectionString_ = detail::withInitialCatalog(connectionString_, name);
     if (!isOpen() || catalog_.compare(name, Qt::CaseInsensitive) == 0)
         return;
-    if (motor_ == Motor::PostgreSQL) {
-        // The same session, another schema first on its path.
-        if (pg_->inTransaction())
-            pg_->rollbackQuietly();
-        pg_->useCatalog(name);
+    if (motor_->schimbaCatalogul(name)) {
         catalog_ = name;
         warmListSession();
         return;
     }
     Close();
-    openFile(folder_, name);
+    openOn(folder_, name);
 }
 
 bool Legatura::inTransaction() const {
-    if (motor_ == Motor::PostgreSQL)
-        return pg_ && pg_->inTransaction();
-    return connection_->isOpen() && !sqlite3_get_autocommit(connection_->handle());
+    return motor_ && motor_->inTransaction();
 }
 
 void Legatura::BeginTrans() {
+    IncepeScriere(FelScriere::Salvare);
+}
+
+void Legatura::IncepeScriere(FelScriere fel) {
     ensureOpen();
     if (inTransaction())
         throw Eroare(err::TranzactieDejaDeschisa,
                      QStringLiteral("O tranzactie este deja deschisa pe aceasta conexiune."), kSource);
+    felScriere_ = fel;
     const int timeout = effectiveTimeout(-1);
-    if (motor_ == Motor::PostgreSQL) {
-        runStatement(QStringLiteral("BEGIN IMMEDIATE"), {}, timeout);
-        return;
-    }
-    // With several writers on one folder SQLite sometimes answers BEGIN IMMEDIATE "busy" long
-    // before the wait's time-out (its busy handler had waited a few ms): the user would be told
-    // to try again while the other computer's save was about to end. A failed BEGIN holds
-    // nothing, so it waits a little and asks again, until the same time-out.
+    // A start the engine may try again (it held nothing) waits a little and asks again, until
+    // the same time-out.
     QElapsedTimer asteptare;
     asteptare.start();
     for (;;) {
         try {
-            runStatement(QStringLiteral("BEGIN IMMEDIATE"), {}, timeout);
+            observed(QStringLiteral("BEGIN IMMEDIATE"), {}, [&] { return motor_->incepeScriere(runOptions(timeout)); });
             return;
         } catch (const Eroare &e) {
-            if (!detail::erori::esteOcupat(e) || inTransaction() || (timeout > 0 && asteptare.elapsed() >= qint64(timeout) * 1000))
+            if (!motor_->inceputReluabil(e) || inTransaction() ||
+                (timeout > 0 && asteptare.elapsed() >= qint64(timeout) * 1000))
                 throw;
         }
         QThread::msleep(5);
@@ -253,17 +205,11 @@ void Legatura::RollbackTrans() {
 }
 
 QString Legatura::databasePath() const {
-    if (motor_ == Motor::PostgreSQL)
-        return isOpen() ? pg_->server() + QLatin1Char('#') + pg_->schema() : QString();
-    return connection_->isOpen() ? connection_->path() : QString();
+    return motor_ ? motor_->descriereBaza() : QString();
 }
 
 QString Legatura::cataloguePath() const {
-    if (motor_ == Motor::PostgreSQL)
-        return isOpen() && pg_->schema() != QLatin1String(pg::kSchemaCatalog)
-                   ? pg_->server() + QLatin1Char('#') + QLatin1String(pg::kSchemaCatalog)
-                   : QString();
-    return connection_->isOpen() ? connection_->cataloguePath() : QString();
+    return motor_ ? motor_->descriereCatalog() : QString();
 }
 
 ProcedureRegistry &Legatura::procedureRegistry() const {
@@ -291,19 +237,30 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
                                                 int timeoutSeconds, bool addRowKey,
                                                 const std::function<void(const RandCitit &)> *eachRow) {
     ensureOpen();
+    return observed(sql, values, [&] {
+        detail::RunOptions o = runOptions(timeoutSeconds);
+        o.addRowKey = addRowKey;
+        if (eachRow)
+            o.eachRow = *eachRow;
+        return motor_->run(sql, values, o);
+    });
+}
+
+detail::RunOptions Legatura::runOptions(int timeoutSeconds) const {
+    detail::RunOptions o;
+    o.timeoutSeconds = timeoutSeconds;
+    o.withoutSavepoint = scrieriInSerie_ > 0;
+    return o;
+}
+
+detail::StatementOutcome Legatura::observed(const QString &sql, const QVariantList &values,
+                                            const std::function<detail::StatementOutcome()> &run) {
     const auto observers = observers_;
     detail::StatementOutcome outcome;
     try {
         for (StatementObserver *o : observers)
             o->beforeStatement(sql, values);
-        detail::RunOptions options;
-        options.timeoutSeconds = timeoutSeconds;
-        options.addRowKey = addRowKey;
-        if (eachRow)
-            options.eachRow = *eachRow;
-        options.withoutSavepoint = scrieriInSerie_ > 0;
-        outcome = motor_ == Motor::PostgreSQL ? pg_->run(sql, values, options)
-                                              : detail::runStatements(*connection_, sql, values, options);
+        outcome = run();
     } catch (const Eroare &e) {
         for (StatementObserver *o : observers)
             o->afterStatement(sql, values, -1, &e);
@@ -316,7 +273,7 @@ detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVaria
 
 long Legatura::ExecuteRanduri(const QString &sql, const QList<QVariantList> &randuri) {
     long total = 0;
-    if (motor_ == Motor::PostgreSQL && scrieriInSerie_ > 0 && isOpen()) {
+    if (scrieriInSerie_ > 0 && isOpen()) {
         const auto observers = observers_;
         const auto inchis = std::make_shared<Recordset>();
         detail::RunOptions options;
@@ -324,7 +281,7 @@ long Legatura::ExecuteRanduri(const QString &sql, const QList<QVariantList> &ran
         options.withoutSavepoint = true;
         qsizetype raspunse = 0;
         try {
-            const bool ruleaza = pg_->runSeries(
+            const bool ruleaza = motor_->runSeries(
                 sql, randuri, options,
                 [&](qsizetype i) {
                     for (StatementObserver *o : observers)
@@ -365,15 +322,7 @@ detail::StatementOutcome Legatura::runQuiet(const QString &sql, const QVariantLi
     ensureOpen();
     detail::RunOptions options;
     options.timeoutSeconds = effectiveTimeout(-1);
-    if (motor_ == Motor::PostgreSQL)
-        return pg_->run(sql, values, options);
-    return detail::runStatements(*connection_, sql, values, options);
-}
-
-qint64 Legatura::lastInsertRowId() const {
-    if (motor_ == Motor::PostgreSQL)
-        return 0;   // the write-back reads a new row's key with RETURNING
-    return connection_->isOpen() ? sqlite3_last_insert_rowid(connection_->handle()) : 0;
+    return motor_->run(sql, values, options);
 }
 
 void Legatura::runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds) {
@@ -395,10 +344,13 @@ void Legatura::runProcedure(const QString &name, Parametri &parameters, int time
             if (inTransaction() || registry.readsOnly(name)) {
                 registry.call(name, *this, parameters);
             } else {
-                // A procedure's writes are all or nothing, as the server ran them.
-                Tranzactie tranzactie(*this);
-                registry.call(name, *this, parameters);
-                tranzactie.commit();
+                // A procedure's writes are all or nothing, as the server ran them; a short one
+                // the server ended for a deadlock runs again.
+                repetaScrierea(*this, FelScriere::Salvare, [&] {
+                    Tranzactie tranzactie(*this);
+                    registry.call(name, *this, parameters);
+                    tranzactie.commit();
+                });
             }
         } catch (...) {
             procedureTimeout_ = saved;
@@ -483,13 +435,7 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
                                                          bool readWhereOpened) {
     ensureOpen();
     auto q = std::make_shared<detail::AsyncQuery>();
-    if (motor_ == Motor::PostgreSQL) {
-        q->server = pg_->server();
-        q->catalog = pg_->catalog();
-    } else {
-        q->databasePath = connection_->path();
-        q->cataloguePath = connection_->cataloguePath();
-    }
+    motor_->pregatesteAsincron(*q);
     q->sql = sql;
     q->values = values;
     q->timeoutSeconds = effectiveTimeout(-1);
@@ -512,10 +458,7 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
     try {
         for (StatementObserver *o : std::vector<StatementObserver *>(observers_))
             o->beforeStatement(sql, values);
-        if (motor_ == Motor::SQLite && q->databasePath == QLatin1String(":memory:"))
-            throw Eroare(err::EroareSql,
-                         QStringLiteral("O interogare asincrona cere o baza de date intr-un fisier."),
-                         kSource);
+        motor_->verificaAsincron();
     } catch (const Eroare &e) {
         // Reported like any other failure: through the completion, after Open has returned.
         q->error = e;

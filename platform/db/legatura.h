@@ -4,7 +4,7 @@
 // database in it (<folder>/<name>.sqlite); a company-year database sees the catalogue attached as AdmTessel.
 //
 // All synchronous work runs on the GUI thread on this one connection: statements, transactions
-// (one level, BEGIN IMMEDIATE so the write lock is taken at the start), stored-procedure calls
+// (one level, opened by their kind: see platform/db/scriere.h), stored-procedure calls
 // into the registry. Asynchronous list queries run on a worker with their own read connection
 // and report back through ExecuteComplete on the GUI thread (see Recordset::Open).
 #include "platform/db/adoconstants.h"
@@ -12,6 +12,7 @@
 #include "platform/db/motor.h"
 #include "platform/db/randcitit.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scriere.h"
 #include "platform/os/eroare.h"
 
 #include <QObject>
@@ -23,14 +24,15 @@
 
 namespace platform::db {
 
+class Dialect;
 class ProcedureRegistry;
 class Tranzactie;
 class WriteBack;
 
 namespace detail {
-class PgConnection;
-class SqliteConnection;
+class MotorLegatura;
 struct AsyncQuery;
+struct RunOptions;
 struct StatementOutcome;
 }  // namespace detail
 
@@ -87,8 +89,11 @@ public:
     // Rolls back an open transaction and closes; recordsets keep the rows they hold.
     void Close();
     int State() const;  // adStateClosed or adStateOpen
-    // The engine of the server the connection is open on (or will open on).
-    Motor motor() const { return motor_; }
+    // The engine of the server the connection is open on (or was last open on), for logs,
+    // messages and tests: what differs between engines is the engine's own to do.
+    Motor motor() const;
+    // How that engine spells its statements and is asked about its catalogue.
+    const Dialect &dialect() const;
 
     // The database the connection is on. Setting another name closes the file and opens that
     // one in the same folder (used to step back to the catalogue before a change of company).
@@ -97,7 +102,12 @@ public:
 
     // One level: BeginTrans inside a transaction raises -2147168237, CommitTrans and
     // RollbackTrans without one -2147168242. Prefer the Tranzactie guard.
+    // BeginTrans opens a save's write transaction; IncepeScriere one of the kind given
+    // (platform/db/scriere.h: what a write transaction locks on each engine).
     void BeginTrans();
+    void IncepeScriere(FelScriere fel);
+    // The kind of the write transaction last opened.
+    FelScriere felScriere() const { return felScriere_; }
     void CommitTrans();
     void RollbackTrans();
     bool inTransaction() const;
@@ -185,8 +195,8 @@ private:
 
     bool isOpen() const;
     void ensureOpen() const;
-    void openFile(const QString &folder, const QString &catalog);
-    void openServer(const QString &server, const QString &catalog);
+    // Opens a new connection of the engine `source` names (a folder or a server).
+    void openOn(const QString &source, const QString &catalog);
     // Rolls back an open transaction and closes whichever connection is open.
     void closeConnection();
     // The time-out a statement gets: its command's own, else the running procedure's, else the
@@ -196,13 +206,18 @@ private:
     detail::StatementOutcome runStatement(const QString &sql, const QVariantList &values,
                                           int timeoutSeconds, bool addRowKey = false,
                                           const std::function<void(const RandCitit &)> *eachRow = nullptr);
+    // Runs `run` between the observers' calls for the statement `sql`.
+    detail::StatementOutcome observed(const QString &sql, const QVariantList &values,
+                                      const std::function<detail::StatementOutcome()> &run);
+    // The options a statement of this connection runs with: its time-out, and no savepoint of
+    // its own inside a ScriereInSerie.
+    detail::RunOptions runOptions(int timeoutSeconds) const;
     // Reads a statement for the platform's own use (no observers).
     detail::StatementOutcome runQuiet(const QString &sql, const QVariantList &values = {});
     void runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds);
     std::shared_ptr<Recordset> executeText(const QString &sql, const QVariantList &values,
                                            long *recordsAffected, int options, Comanda *command,
                                            Parametri *commandParameters, int timeoutSeconds);
-    qint64 lastInsertRowId() const;
     void emitComplete(long recordsAffected, const Eroare *error, int status, Comanda *command,
                       Recordset *recordset);
 
@@ -218,10 +233,9 @@ private:
     // for the lists of the connection's company-year.
     void warmListSession();
 
-    std::unique_ptr<detail::SqliteConnection> connection_;
-    std::unique_ptr<detail::PgConnection> pg_;   // made on the first open on PostgreSQL
-    Motor motor_ = Motor::SQLite;
+    std::unique_ptr<detail::MotorLegatura> motor_;   // made at each open, of the engine named
     int scrieriInSerie_ = 0;   // ScriereInSerie guards open
+    FelScriere felScriere_ = FelScriere::Salvare;
     QString connectionString_;
     QString folder_;
     QString catalog_;

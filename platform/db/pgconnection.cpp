@@ -3,6 +3,7 @@
 #include "platform/db/adoconstants.h"
 #include "platform/db/dbvalues.h"
 #include "platform/db/erorimotor.h"
+#include "platform/db/pgdiagnostic.h"
 #include "platform/db/pgtipuri.h"
 #include "platform/db/procedureregistry.h"
 #include "platform/db/rowreader.h"
@@ -33,12 +34,25 @@ std::atomic<int> connectionCounter{0};
 // session that was idle meanwhile forgets its statements and the tables it looked up.
 std::atomic<unsigned long> schemaGeneration{0};
 
-struct ResultDeleter {
-    void operator()(PGresult *r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
+using Result = PgResult;
+
+// The names as the table definitions spelled them, when the server keeps them.
+const char *const kSpellings =
+    "SELECT nume, scris FROM public.velmora_nume_scrise WHERE to_regclass('public.velmora_nume_scrise') IS NOT NULL";
 
 // ---- values ----
+
+// A text value as libpq sends it: up to its first NUL, which PostgreSQL's text cannot hold. One
+// with a NUL is refused, never stored shorter than it was saved.
+QByteArray textFaraNul(const QString &text) {
+    if (text.contains(QChar(0)))
+        throw Eroare(err::EroareSql,
+                     QStringLiteral("Textul \"%1\" contine un caracter nul, pe care serverul nu il poate pastra. "
+                                    "Stergeti caracterul si incercati din nou.")
+                         .arg(QString(text).replace(QChar(0), QChar(0x2400)).left(60)),
+                     kSursa);
+    return text.toUtf8();
+}
 
 // The values of one statement as libpq takes them: text, type left to the server.
 struct Valori {
@@ -64,7 +78,7 @@ struct Valori {
         }
         switch (v.typeId()) {
         case QMetaType::QString:
-            return v.toString().toUtf8();
+            return textFaraNul(v.toString());
         case QMetaType::Double:
         case QMetaType::Float:
             return QByteArray::number(v.toDouble(), 'g', 17);
@@ -73,7 +87,7 @@ struct Valori {
         case QMetaType::QByteArray:
             return "\\x" + v.toByteArray().toHex();
         default:
-            return v.toString().toUtf8();
+            return textFaraNul(v.toString());
         }
     }
 };
@@ -216,27 +230,9 @@ QString quotedIdent(const QString &name) {
 
 QString catalogueSchema() { return QString::fromLatin1(pg::kSchemaCatalog); }
 
-// libpq's words on a failed connection, told as the user should read them.
+// A failed connection, its cause found out again with libpq (platform/db/pgdiagnostic.h).
 Eroare openError(const QString &server, const QString &libpq) {
-    const QString t = libpq.toLower();
-    QString text;
-    if (t.contains(QLatin1String("does not exist")) && t.contains(QLatin1String("database")))
-        text = QStringLiteral("Baza de date de pe serverul %1 nu exista. Verificati numele bazei de date din "
-                              "setarile serverului.");
-    else if (t.contains(QLatin1String("ssl")) || t.contains(QLatin1String("encryption")) ||
-             t.contains(QLatin1String("gssapi")))
-        text = QStringLiteral("Serverul %1 cere o legatura criptata (TLS). Cereti administratorului setarile "
-                              "de conectare (sslmode) si incercati din nou.");
-    else if (t.contains(QLatin1String("authentication")) || t.contains(QLatin1String("password")) ||
-             t.contains(QLatin1String("pg_hba.conf")) || t.contains(QLatin1String("role")))
-        text = QStringLiteral("Serverul %1 a refuzat autentificarea. Verificati utilizatorul si parola din "
-                              "fisierul de parole sau din serviciul de conectare.");
-    else
-        text = QStringLiteral("Serverul %1 nu poate fi contactat. Verificati ca serverul PostgreSQL este "
-                              "pornit si ca reteaua il ajunge.");
-    Eroare e(err::EroareConectare, text.arg(server), kSursa);
-    e.Detaliu = libpq;
-    return e;
+    return diagnosticConectare(server, libpq);
 }
 
 Eroare faraDrepturi(const QString &server, const QString &rol, const QString &baza) {
@@ -284,8 +280,11 @@ Eroare pgEroare(const PGresult *res, const PGconn *conn, const QString &server, 
             return erori::timpExpirat(kSursa);
         return erori::anulata(kSursa);
     }
-    if (sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("40001") ||
-        sqlstate == QLatin1String("55P03"))
+    // A deadlock or a serialization failure keeps its SQLSTATE first in the detail: a short
+    // transaction ended so is run again (esteConflictDeBlocare).
+    if (sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("40001"))
+        return erori::ocupat(sqlstate + QStringLiteral(": ") + message, kSursa);
+    if (sqlstate == QLatin1String("55P03"))
         return erori::ocupat(message, kSursa);
     // 42501: the role may not do this; "Incercati din nou" would not help the user.
     if (sqlstate == QLatin1String("42501")) {
@@ -353,6 +352,8 @@ void PgConnection::open(const OpenRequest &request) {
         }
     }
     PQconninfoFree(options);
+    if (!extra.join(QLatin1Char(' ')).contains(QLatin1String("application_name=")))
+        extra << numeAplicatie();
     if (!timeoutGiven && request.connectTimeoutSeconds > 0)
         extra << QStringLiteral("connect_timeout=%1").arg(std::max(2, request.connectTimeoutSeconds));
     db_.setConnectOptions(extra.join(QLatin1Char(';')));
@@ -378,6 +379,7 @@ void PgConnection::open(const OpenRequest &request) {
         Result jit(exec("SET jit = off"));
         if (PQresultStatus(jit.get()) != PGRES_COMMAND_OK)
             throw pgEroare(jit.get(), conn_, server_, false);
+        readAdministratorLimits();
         loadSpellings();
         useCatalog(request.catalog);
     } catch (...) {
@@ -496,78 +498,8 @@ void PgConnection::rollbackQuietly() {
     forgetTimeoutSetInTransaction();
 }
 
-void PgConnection::begin(int timeoutSeconds) {
-    const QByteArray key = QStringLiteral("velmora:%1").arg(schema_).toUtf8();
-    const char *values[] = {key.constData()};
-    static const char *const tryLock = "SELECT pg_try_advisory_xact_lock(hashtext($1))";
-    // BEGIN and the first try for the lock go in one round trip: a save or a line change that
-    // finds the lock free (nearly always) waits for the server once, not twice.
-    Result begun;
-    Result lock;
-    {
-        PQenterPipelineMode(conn_);
-        const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                          PQsendQueryParams(conn_, tryLock, 1, nullptr, values, nullptr, nullptr, 0) &&
-                          PQpipelineSync(conn_);
-        // Each statement's result, a null after each, and the end of the pipeline.
-        for (int idle = 0; sent && idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
-            PGresult *r = PQgetResult(conn_);
-            if (!r) {
-                ++idle;
-                continue;
-            }
-            idle = 0;
-            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                break;
-            }
-            if (!begun)
-                begun.reset(r);
-            else if (!lock)
-                lock.reset(r);
-            else
-                PQclear(r);
-        }
-        PQexitPipelineMode(conn_);
-    }
-    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK) {
-        if (!begun)
-            PQconsumeInput(conn_);   // a session already gone says so here
-        const Eroare e = pgEroare(begun.get(), conn_, server_, false);
-        const PGTransactionStatusType status = PQtransactionStatus(conn_);
-        if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
-            rollbackQuietly();
-        throw e;
-    }
-    const auto since = std::chrono::steady_clock::now();
-    const qint64 limit = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : LLONG_MAX;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 0)
-            lock.reset(PQexecParams(conn_, tryLock, 1, nullptr, values, nullptr, nullptr, 0));
-        if (PQresultStatus(lock.get()) != PGRES_TUPLES_OK) {
-            const Eroare e = pgEroare(lock.get(), conn_, server_, false);
-            rollbackQuietly();
-            throw e;
-        }
-        if (*PQgetvalue(lock.get(), 0, 0) == 't')
-            return;
-        const qint64 waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
-        const bool cancelled = limits_.cancel && limits_.cancel->load(std::memory_order_relaxed);
-        if (cancelled || (limits_.waitHook && !limits_.waitHook(int(std::min<qint64>(waited, INT_MAX))))) {
-            rollbackQuietly();
-            throw erori::anulata(kSursa);
-        }
-        if (waited >= limit) {
-            rollbackQuietly();
-            throw erori::ocupat(QStringLiteral("pg_advisory_xact_lock: %1").arg(QString::fromUtf8(key)), kSursa);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 10));
-    }
-}
-
 void PgConnection::setTimeout(int timeoutSeconds) {
-    const int wanted = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0;
+    const int wanted = timeoutMs(timeoutSeconds);
     if (wanted == timeoutSet_)
         return;
     // A transaction the server has given up on refuses every SET; what may still run there (the
@@ -580,13 +512,13 @@ void PgConnection::setTimeout(int timeoutSeconds) {
 }
 
 void PgConnection::deferTimeout(int timeoutSeconds) {
-    const int wanted = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0;
+    const int wanted = timeoutMs(timeoutSeconds);
     timeoutDeferred_ = -1;
     if (wanted == timeoutSet_)
         return;
     if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
         return setTimeout(timeoutSeconds);
-    timeoutDeferred_ = wanted / 1000;
+    timeoutDeferred_ = timeoutSeconds > 0 ? timeoutSeconds : 0;
 }
 
 void PgConnection::sendDeferredTimeout() {
@@ -680,10 +612,35 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
     Prepared p;
     p.traducere = pg::traduce(text);
     const int parametri = p.traducere.parametri;
-    const auto tryPrepare = [&](const QString &statement) {
+    const bool guard = inTransaction();
+    // The statement prepared and described in one round trip. Inside a transaction it has a
+    // savepoint of its own, sent with it: a statement refused as written (an unknown table or
+    // column) must leave the caller's transaction as one refused when run does. Answers the
+    // description, or the failure with the savepoint rolled back.
+    const auto tryPrepare = [&](const QString &statement, const QByteArray &savepoint, bool describe) {
         p.name = "velmora_" + QByteArray::number(++nextStatement_);
-        return Result(PQprepare(conn_, p.name.constData(), statement.toUtf8().constData(), parametri, nullptr));
+        const QByteArray sql = statement.toUtf8();
+        const QByteArray open = "SAVEPOINT " + savepoint;
+        const QByteArray release = "RELEASE SAVEPOINT " + savepoint;
+        std::vector<Result> answers = inOneTrip(conn_, [&] {
+            return (!guard || PQsendQueryParams(conn_, open.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) &&
+                   PQsendPrepare(conn_, p.name.constData(), sql.constData(), parametri, nullptr) &&
+                   (!describe || PQsendDescribePrepared(conn_, p.name.constData())) &&
+                   (!guard || PQsendQueryParams(conn_, release.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        });
+        const std::size_t expected = (guard ? 3 : 1) + (describe ? 1 : 0);
+        for (Result &answer : answers)
+            if (PQresultStatus(answer.get()) != PGRES_COMMAND_OK) {
+                if (guard && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+                    PQclear(exec(("ROLLBACK TO SAVEPOINT " + savepoint + "; " + release).constData()));
+                return std::pair(false, std::move(answer));
+            }
+        if (answers.size() != expected)
+            return std::pair(false, Result());   // the session failed on the way
+        return std::pair(true, describe ? std::move(answers[guard ? 2 : 1]) : Result());
     };
+    const bool describes = firstWord(p.traducere.text) != QLatin1String("INSERT");
+    Result description;
     if (rowKeyWanted && mayAddRowKey(p.traducere.text)) {
         // A reading that writes back gets the row's ctid as its first column, when that names one
         // row of one table; a failed try must not spoil the caller's transaction.
@@ -691,48 +648,35 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
                                                QRegularExpression::CaseInsensitiveOption);
         QString keyed = p.traducere.text;
         keyed.insert(select.match(keyed).capturedEnd(), QStringLiteral("ctid, "));
-        const bool guard = inTransaction();
-        if (guard)
-            PQclear(exec("SAVEPOINT velmora_cheie"));
-        Result r = tryPrepare(keyed);
-        bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        auto [ok, d] = tryPrepare(keyed, "velmora_cheie", true);
         if (ok) {
-            Result d(PQdescribePrepared(conn_, p.name.constData()));
             const unsigned table = PQftable(d.get(), 0);
-            ok = PQresultStatus(d.get()) == PGRES_COMMAND_OK && table != 0;
+            ok = table != 0;
             for (int c = 1; ok && c < PQnfields(d.get()); ++c)
                 ok = PQftable(d.get(), c) == 0 || PQftable(d.get(), c) == table;
             if (!ok)
                 PQclear(exec(("DEALLOCATE " + p.name).constData()));
         }
-        if (guard)
-            PQclear(exec(ok ? "RELEASE SAVEPOINT velmora_cheie" : "ROLLBACK TO SAVEPOINT velmora_cheie"));
         if (ok) {
             p.rowKey = true;
             p.sent = keyed;
+            description = std::move(d);
         }
     }
     if (!p.rowKey) {
-        // A statement refused as written (an unknown table or column) must leave the caller's
-        // transaction as one refused when run does: the preparing has a savepoint of its own.
         p.sent = p.traducere.text;
-        const bool guard = inTransaction();
-        if (guard)
-            PQclear(exec("SAVEPOINT velmora_pregatire"));
-        Result r = tryPrepare(p.traducere.text);
-        const bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
-        if (guard)
-            PQclear(exec(ok ? "RELEASE SAVEPOINT velmora_pregatire"
-                            : "ROLLBACK TO SAVEPOINT velmora_pregatire; RELEASE SAVEPOINT velmora_pregatire"));
+        auto [ok, d] = tryPrepare(p.traducere.text, "velmora_pregatire", describes);
         if (!ok)
-            fail(r.release());
+            fail(d.release());
+        description = std::move(d);
     }
-    // The tables its columns come from are looked up now: while rows stream in, the session can
-    // run nothing else.
-    if (firstWord(p.traducere.text) != QLatin1String("INSERT")) {
-        Result d(PQdescribePrepared(conn_, p.name.constData()));
-        for (int c = 0; PQresultStatus(d.get()) == PGRES_COMMAND_OK && c < PQnfields(d.get()); ++c)
-            table(PQftable(d.get(), c));
+    // The tables its columns come from are looked up now (all in one round trip): while rows
+    // stream in, the session can run nothing else.
+    if (description) {
+        QList<unsigned> origins;
+        for (int c = 0; c < PQnfields(description.get()); ++c)
+            origins << PQftable(description.get(), c);
+        lookUp(origins);
     }
     prepared_.emplace_front(key, std::move(p));
     preparedIndex_.insert(key, prepared_.begin());
@@ -753,12 +697,14 @@ const pg::Traducere &PgConnection::translated(const QString &text) {
 }
 
 void PgConnection::loadSpellings() {
+    takeSpellings(Result(exec(kSpellings)).get());
+}
+
+void PgConnection::takeSpellings(const PGresult *r) {
     spellings_.clear();
-    Result r(exec("SELECT nume, scris FROM public.velmora_nume_scrise WHERE to_regclass('public.velmora_nume_scrise') "
-                  "IS NOT NULL"));
-    spellingsKept_ = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
-    for (int i = 0; spellingsKept_ && i < PQntuples(r.get()); ++i)
-        spellings_.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    spellingsKept_ = PQresultStatus(r) == PGRES_TUPLES_OK;
+    for (int i = 0; spellingsKept_ && i < PQntuples(r); ++i)
+        spellings_.insert(QString::fromUtf8(PQgetvalue(r, i, 0)), QString::fromUtf8(PQgetvalue(r, i, 1)));
 }
 
 void PgConnection::keepSpellings(const pg::Traducere &definition) {
@@ -791,6 +737,32 @@ void PgConnection::keepSpellings(const pg::Traducere &definition) {
                          2, nullptr, values, nullptr, nullptr, 0));
 }
 
+void PgResultDeleter::operator()(pg_result *r) const { PQclear(r); }
+
+std::vector<PgResult> inOneTrip(PGconn *conn, const std::function<bool()> &send) {
+    std::vector<Result> results;
+    while (PGresult *r = PQgetResult(conn))
+        PQclear(r);
+    PQenterPipelineMode(conn);
+    const bool sent = send() && PQpipelineSync(conn);
+    // Each statement's result, a null after each, and the end of the pipeline.
+    for (int idle = 0; sent && idle < 4 && PQstatus(conn) == CONNECTION_OK;) {
+        PGresult *r = PQgetResult(conn);
+        if (!r) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        results.emplace_back(r);
+    }
+    PQexitPipelineMode(conn);
+    return results;
+}
+
 namespace {
 std::atomic<int> listLookups{0};
 }
@@ -803,33 +775,61 @@ const PgConnection::Table *PgConnection::table(unsigned oid, bool lookUp, int co
     const auto found = tables_.constFind(oid);
     if (found != tables_.cend() && (column <= 0 || found->columns.contains(column) || !lookUp))
         return &found.value();
-    if (!lookUp)
+    if (!lookUp || PQpipelineStatus(conn_) != PQ_PIPELINE_OFF)
         return nullptr;
-    // A table not seen yet, or one another connection has changed since: its columns anew, and
-    // the spellings its definition left.
-    loadSpellings();
-    ++lookups_;
-    const QByteArray id = QByteArray::number(oid);
-    const char *values[] = {id.constData()};
-    Result r(PQexecParams(conn_,
-                          "SELECT n.nspname, c.relname, a.attnum, a.attname FROM pg_class c "
-                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                          "WHERE c.oid = $1",
-                          1, nullptr, values, nullptr, nullptr, 0));
-    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0)
-        return nullptr;
-    Table t;
-    t.schema = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
-    t.name = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
-    for (int i = 0; i < PQntuples(r.get()); ++i)
-        t.columns.insert(std::atoi(PQgetvalue(r.get(), i, 2)), QString::fromUtf8(PQgetvalue(r.get(), i, 3)));
-    return &tables_.insert(oid, std::move(t)).value();
+    tables_.remove(oid);   // known without that column: another connection has changed it
+    this->lookUp({oid});
+    const auto looked = tables_.constFind(oid);
+    return looked != tables_.cend() ? &looked.value() : nullptr;
+}
+
+void PgConnection::lookUp(const QList<unsigned> &oids) {
+    QList<unsigned> unknown;
+    for (const unsigned oid : oids)
+        if (oid != 0 && !tables_.contains(oid) && !unknown.contains(oid))
+            unknown << oid;
+    // Not while a pipeline is open (a statement's answer being read): the statement's
+    // preparing looked its tables up.
+    if (unknown.isEmpty() || PQpipelineStatus(conn_) != PQ_PIPELINE_OFF)
+        return;
+    lookups_ += int(unknown.size());
+    QByteArray array = "{";
+    for (qsizetype i = 0; i < unknown.size(); ++i)
+        array += (i > 0 ? "," : "") + QByteArray::number(unknown.at(i));
+    array += '}';
+    // Tables not seen yet, or changed by another connection since: their columns anew, and the
+    // spellings their definitions left, in one round trip whatever their number.
+    const char *values[] = {array.constData()};
+    std::vector<Result> answers = inOneTrip(conn_, [&] {
+        return PQsendQueryParams(conn_, kSpellings, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+               PQsendQueryParams(conn_,
+                                 "SELECT c.oid, n.nspname, c.relname, a.attnum, a.attname FROM pg_class c "
+                                 "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                 "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                 "WHERE c.oid = ANY ($1::oid[])",
+                                 1, nullptr, values, nullptr, nullptr, 0);
+    });
+    if (answers.size() != 2)
+        return;
+    takeSpellings(answers[0].get());
+    const PGresult *r = answers[1].get();
+    for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i) {
+        Table &t = tables_[unsigned(std::strtoul(PQgetvalue(r, i, 0), nullptr, 10))];
+        t.schema = QString::fromUtf8(PQgetvalue(r, i, 1));
+        t.name = QString::fromUtf8(PQgetvalue(r, i, 2));
+        t.columns.insert(std::atoi(PQgetvalue(r, i, 3)), QString::fromUtf8(PQgetvalue(r, i, 4)));
+    }
 }
 
 std::vector<ColumnInfo> PgConnection::describe(const PGresult *res, const pg::Traducere &t, bool rowKey, bool lookUp) {
     const int n = PQnfields(res);
     std::vector<ColumnInfo> columns(static_cast<std::size_t>(n));
+    if (lookUp) {
+        QList<unsigned> origins;
+        for (int c = 0; c < n; ++c)
+            origins << PQftable(res, c);
+        this->lookUp(origins);
+    }
     for (int c = 0; c < n; ++c) {
         ColumnInfo &info = columns[std::size_t(c)];
         info.type = adTip(PQftype(res, c), PQfmod(res, c), &info.definedSize);
@@ -975,11 +975,6 @@ StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantLi
     LimitScope scope(limits_, options.timeoutSeconds, options.cancel);
     if (options.cancel && options.cancel->load())
         throw erori::anulata(kSursa);
-    if (sql.trimmed().compare(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive) == 0) {
-        // The write transaction: BEGIN and the company's writer lock, as SQLite's BEGIN IMMEDIATE.
-        begin(options.timeoutSeconds);
-        return {};
-    }
     QVariantList bound = values;
     const QString text = registry_ ? placeTableFunctions(sql, bound) : sql;
     deferTimeout(options.timeoutSeconds);
@@ -1058,7 +1053,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (guarded) {
         PQenterPipelineMode(conn_);
         if (timeoutSent >= 0) {
-            const QByteArray set = "SET statement_timeout = " + QByteArray::number(timeoutSent * 1000);
+            const QByteArray set = "SET statement_timeout = " + QByteArray::number(timeoutMs(timeoutSent));
             PQsendQueryParams(conn_, set.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             timeoutSet_ = -1;   // known again once the server has answered
         }
@@ -1082,7 +1077,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
                 fail(set);
             }
             PQclear(set);
-            timeoutSet_ = timeoutSent * 1000;
+            timeoutSet_ = timeoutMs(timeoutSent);
             timeoutSetInTransaction_ = true;
         }
         PGresult *savepoint = PQgetResult(conn_);
@@ -1198,7 +1193,7 @@ bool PgConnection::sendList(const QString &sql, const QVariantList &values, cons
     list_.p.traducere = t;
     list_.p.sent = keyed ? keyed->sent : t.text;
     list_.p.rowKey = keyed && keyed->rowKey;
-    const int wanted = options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000 : 0;
+    const int wanted = timeoutMs(options.timeoutSeconds);
     list_.timeoutSent = wanted == timeoutSet_ ? -1 : wanted;
     // As readThroughCursor sends it, the time-out before it when it changes: one round trip.
     const Valori valori(values, 0, t.parametri);

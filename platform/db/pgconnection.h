@@ -4,7 +4,9 @@
 // body - runs on this very session, in its transaction), the company's schema first on the
 // search_path, and statements run directly with libpq on the driver's PGconn: translated once
 // (pg::traduce), prepared once per text, their rows read straight into a RowStore. Legatura owns
-// one; an asynchronous query opens its own on the worker thread. Private to platform/db.
+// one; an asynchronous query opens its own on the worker thread. What it does as Legatura's
+// engine is in pgmotor.cpp. Private to platform/db.
+#include "platform/db/motorlegatura.h"
 #include "platform/db/runlimits.h"
 #include "platform/db/sqlstatement.h"
 #include "platform/db/traducere.h"
@@ -19,6 +21,7 @@
 #include <list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -31,7 +34,18 @@ struct TableFunction;
 
 namespace detail {
 
-class PgConnection {
+struct PgResultDeleter {
+    void operator()(pg_result *r) const;
+};
+using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
+
+// Sends what `send` sends as one pipeline and answers each statement's result in order (one the
+// server skipped after a refused one answers PGRES_PIPELINE_ABORTED): one round trip for all.
+// Fewer results than were sent when the session failed on the way. What is left of the answer
+// before (a reading's end, once its rows are taken) is set aside first, as PQexec does.
+std::vector<PgResult> inOneTrip(pg_conn *conn, const std::function<bool()> &send);
+
+class PgConnection : public MotorLegatura {
 public:
     struct OpenRequest {
         QString server;            // libpq's conninfo: a URI or a keyword string
@@ -43,7 +57,7 @@ public:
     };
 
     PgConnection() = default;
-    ~PgConnection();
+    ~PgConnection() override;
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
 
@@ -52,7 +66,7 @@ public:
     void open(const OpenRequest &request);
     void close();
     // Open, or lost and waiting to be reopened by the next statement (see run).
-    bool isOpen() const { return conn_ != nullptr || awaitingServer_; }
+    bool isOpen() const override { return conn_ != nullptr || awaitingServer_; }
 
     pg_conn *handle() const { return conn_; }
     QSqlDatabase &database() { return db_; }
@@ -61,7 +75,7 @@ public:
     // The schema of the database the connection is on (lower case).
     const QString &schema() const { return schema_; }
     RunLimits &limits() { return limits_; }
-    void setWaitHook(std::function<bool(int)> hook) { limits_.waitHook = std::move(hook); }
+    void setWaitHook(std::function<bool(int)> hook) override { limits_.waitHook = std::move(hook); }
 
     // Readies a kept session for another reading, without a round trip: the statements it
     // prepared and the tables it looked up are forgotten only when a session of this program has
@@ -83,10 +97,15 @@ public:
     // True while a transaction is open, and also after the session was lost inside one until
     // its owner rolls it back: the server has already undone it, but the owner must not take
     // its next statements for a fresh start.
-    bool inTransaction() const;
-    // BEGIN, then the company's writer lock, waited for as SQLite's busy wait is: polled, the
-    // wait hook called, the time-out honoured. A wait that ends without the lock rolls back.
+    bool inTransaction() const override;
+    // A write transaction (platform/db/scriere.h): BEGIN, and the longest a statement of it may
+    // wait for another session's rows (lock_timeout), in one round trip. Nothing is locked
+    // here: the statements lock the rows they decide on.
     void begin(int timeoutSeconds);
+    // The milliseconds of a time-out of `timeoutSeconds` (0: none), no longer than the
+    // administrator's own statement_timeout or lock_timeout on the role or the database.
+    int timeoutMs(int timeoutSeconds) const;
+    int lockTimeoutMs(int timeoutSeconds) const;
     // ROLLBACK outside the statement runner (closing, a failed begin); never throws.
     void rollbackQuietly();
 
@@ -98,7 +117,7 @@ public:
     // unless the loss happened inside a transaction: then everything but ROLLBACK fails the
     // same way until the owner rolls back, so the rest of a half-done save never runs on its
     // own. While the server cannot be reached each statement tries again.
-    StatementOutcome run(const QString &sql, const QVariantList &values, const RunOptions &options);
+    StatementOutcome run(const QString &sql, const QVariantList &values, const RunOptions &options) override;
 
     // The rows of a save written by one statement, once for each row of `rows`, inside a
     // transaction and with no savepoint (see Legatura::ScriereInSerie): the rows go to the
@@ -110,7 +129,8 @@ public:
     // not run this way (not one INSERT, UPDATE or DELETE, rows read back, a table function
     // named, no transaction open): the caller runs the rows one by one.
     bool runSeries(const QString &sql, const QList<QVariantList> &rows, const RunOptions &options,
-                   const std::function<void(qsizetype)> &before, const std::function<void(qsizetype, long)> &after);
+                   const std::function<void(qsizetype)> &before,
+                   const std::function<void(qsizetype, long)> &after) override;
 
     // A list read as an asynchronous list reads one, in steps that two threads may take in turn
     // (never at once): the thread that starts it (the GUI thread) sends it and waits a bounded
@@ -134,6 +154,24 @@ public:
     // The primary key of a table (schema, table as PostgreSQL names them), in key order.
     QStringList primaryKey(const QString &schema, const QString &table);
 
+    // As Legatura's engine (pgmotor.cpp): a session on the server the Data Source names, on the
+    // Initial Catalog's schema.
+    static const Dialect &dialectul();
+    const Dialect &dialect() const override { return dialectul(); }
+    void deschide(const Deschidere &deschidere) override;
+    void inchide() override;
+    bool schimbaCatalogul(const QString &catalog) override;
+    void pregatesteListele(const ProcedureRegistry *registry) override;
+    StatementOutcome incepeScriere(const RunOptions &options) override;
+    bool inceputReluabil(const Eroare &e) const override;
+    QString descriereBaza() const override;
+    QString descriereCatalog() const override;
+    QStringList cheiaPrimara(const QString &database, const QString &table, const RunOptions &options) override;
+    QString cuCheiaNoua(const QString &insert, const QString &cheie) const override;
+    QVariant cheiaRanduluiNou(const StatementOutcome &outcome, bool cheieRand) const override;
+    void pregatesteAsincron(AsyncQuery &query) const override;
+    void verificaAsincron() const override;
+
     // The number of statements kept prepared (for the tests).
     int preparedCount() const { return int(prepared_.size()); }
 
@@ -152,6 +190,9 @@ private:
     };
 
     void setSearchPath();
+    // Reads the role's and database's own statement_timeout and lock_timeout (before the
+    // program sets any), which the program's time-outs never exceed.
+    void readAdministratorLimits();
     bool sessionLost() const;
     StatementOutcome runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options);
     // Opens a new session in place of a lost one; throws (and stays lost) when it cannot.
@@ -173,6 +214,9 @@ private:
     // (while a result streams in).
     // A `column` the table is not known to have makes it looked up again.
     const Table *table(unsigned oid, bool lookUp = true, int column = 0);
+    // Looks up on the server, in one round trip, those of the tables `oids` names (0: none) that
+    // are not known yet.
+    void lookUp(const QList<unsigned> &oids);
     // The translation of `text`, kept for the next time.
     const pg::Traducere &translated(const QString &text);
     std::vector<ColumnInfo> describe(const pg_result *res, const pg::Traducere &t, bool rowKey, bool lookUp);
@@ -235,6 +279,8 @@ private:
     pg_conn *conn_ = nullptr;
     RunLimits limits_;
     int timeoutSet_ = -1;        // statement_timeout in force (ms), -1 unknown
+    int adminStatementMs_ = 0;   // the administrator's statement_timeout (ms), 0 none
+    int adminLockMs_ = 0;        // and lock_timeout
     bool timeoutSetInTransaction_ = false;   // the last SET of it ran inside a transaction
     int timeoutDeferred_ = -1;   // the time-out (s) the next statement's round trip sets, -1 none
     const ProcedureRegistry *registry_ = nullptr;
@@ -249,6 +295,7 @@ private:
     // The names as the table definitions spelled them (lower case -> written), when the server
     // keeps them (pg::functiiSistem).
     void loadSpellings();
+    void takeSpellings(const pg_result *answer);
     void keepSpellings(const pg::Traducere &definition);
     bool spellingsKept_ = false;
     QHash<QString, QString> spellings_;

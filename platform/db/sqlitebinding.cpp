@@ -187,6 +187,10 @@ void registerFunctions(sqlite3 *h) {
     for (const Function &f : functions)
         sqlite3_create_function_v2(h, f.name, f.args, f.flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(h, "NOCASE_RTRIM", SQLITE_UTF8, nullptr, collateNoCaseRtrim, nullptr);
+    // A double-quoted word is a name, as on PostgreSQL: SQLite would otherwise read one that names
+    // no column as a text, and the same statement would mean two things.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 }  // namespace platform::db::detail

@@ -422,6 +422,15 @@ QByteArray columnsRead(sqlite3_stmt *st) {
 
 }  // namespace
 
+QString withoutRowLock(const QString &sql) {
+    if (!sql.contains(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive))
+        return sql;
+    static const QRegularExpression forUpdate(QStringLiteral("\\s+FOR\\s+UPDATE\\s*(;\\s*)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString text = sql;
+    return text.remove(forUpdate);
+}
+
 StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QVariantList &values,
                                const RunOptions &options) {
     sqlite3 *h = c.handle();
@@ -488,7 +497,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
         }
     }
     StatementOutcome outcome;
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = withoutRowLock(sql).toUtf8();
     const char *tail = text.constData();
     const char *const end = tail + text.size();
     qsizetype nextValue = 0;

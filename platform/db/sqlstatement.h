@@ -63,6 +63,10 @@ struct StatementOutcome {
 // Runs every statement of `sql` in order; the values bind to the "?" of the statements in
 // order. Throws platform::Eroare with the number that matches the failure (constraint,
 // time-out, cancelled, any other).
+// A reading that locks the rows it reads on a server ("SELECT ... FOR UPDATE", the clause last)
+// needs nothing more on a folder, whose write transaction holds the whole file: the clause goes.
+QString withoutRowLock(const QString &sql);
+
 StatementOutcome runStatements(SqliteConnection &connection, const QString &sql,
                                const QVariantList &values, const RunOptions &options);
 

@@ -1,5 +1,7 @@
 #include "platform/db/traducere.h"
 
+#include "platform/os/eroare.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -276,6 +278,71 @@ bool esteDefinitie(const std::vector<Jeton> &j) {
     return false;
 }
 
+
+// What this translation does not know how to write for PostgreSQL is refused, naming the form,
+// rather than passed on to fail there, or worse, to mean something else.
+[[noreturn]] void refuza(const QString &forma, const QString &sql) {
+    throw Eroare(err::EroareSql,
+                 QStringLiteral("Instructiunea nu poate fi scrisa pentru PostgreSQL: %1.\n%2").arg(forma, sql.simplified()),
+                 QStringLiteral("PostgreSQL"));
+}
+
+// The index of the ")" that closes the "(" at `k`, or j.size().
+std::size_t inchidere(const std::vector<Jeton> &j, std::size_t k) {
+    int adancime = 0;
+    for (; k < j.size(); ++k) {
+        adancime += esteSemn(j[k], "(") ? 1 : esteSemn(j[k], ")") ? -1 : 0;
+        if (adancime == 0)
+            return k;
+    }
+    return j.size();
+}
+
+// The last token of a LIKE's pattern that starts at `k`: values, names, calls and parenthesised
+// parts joined by || + - * /. j.size() when the pattern has another form.
+std::size_t sfarsitTipar(const std::vector<Jeton> &j, std::size_t k) {
+    const std::size_t n = j.size();
+    const auto urmator = [&](std::size_t i) {
+        for (++i; i < n && j[i].tip == Tip::Spatiu; ++i) {
+        }
+        return i;
+    };
+    while (k < n) {
+        while (k < n && (esteSemn(j[k], "-") || esteSemn(j[k], "+")))
+            k = urmator(k);
+        if (k >= n)
+            return n;
+        const Jeton &x = j[k];
+        if (esteSemn(x, "(")) {
+            k = inchidere(j, k);
+        } else if (x.tip == Tip::Cuvant && esteUnul(x, {"CASE", "SELECT", "NOT", "EXISTS", "AND", "OR", "ESCAPE", "ANY", "ALL", "SOME"})) {
+            return n;
+        } else if (x.tip == Tip::Cuvant || x.tip == Tip::NumeCitat) {
+            std::size_t u = urmator(k);
+            if (x.tip == Tip::Cuvant && u < n && esteSemn(j[u], "(")) {
+                k = inchidere(j, u);
+            } else {
+                while (u < n && esteSemn(j[u], ".") && urmator(u) < n) {
+                    k = urmator(u);
+                    u = urmator(k);
+                }
+            }
+        } else if (x.tip != Tip::Parametru && x.tip != Tip::Text && x.tip != Tip::Numar) {
+            return n;
+        }
+        if (k >= n)
+            return n;
+        const std::size_t u = urmator(k);
+        if (u + 1 < n && esteSemn(j[u], "|") && esteSemn(j[u + 1], "|"))
+            k = urmator(u + 1);
+        else if (u < n && (esteSemn(j[u], "+") || esteSemn(j[u], "-") || esteSemn(j[u], "*") || esteSemn(j[u], "/")))
+            k = urmator(u);
+        else
+            return k;
+    }
+    return n;
+}
+
 }  // namespace
 
 QHash<QString, QString> numeDeclarate(const Traducere &definitie) {
@@ -349,6 +416,12 @@ Traducere traduce(const QString &sql) {
         return nullptr;
     };
 
+    const std::size_t n = j.size();
+    // After which token a LIKE's pattern ends, for its ESCAPE clause.
+    std::vector<bool> escapeInainte(n + 1, false);
+    // For each open parenthesis: whether it is a CAST's, whose AS names a type.
+    std::vector<bool> casturi;
+
     QString out;
     out.reserve(sql.size() + 16);
     // In a table definition: where the current column's TEXT type word was written in `out`,
@@ -359,6 +432,34 @@ Traducere traduce(const QString &sql) {
     qsizetype pozitieUltimCuvant = -1;
     QString ultimCuvant;
 
+    // Whether the IS at `i` compares with a value rather than NULL, TRUE or FALSE.
+    const auto esteIsValoare = [&](std::size_t i) {
+        // PostgreSQL's own "COMMENT ON ... IS 'text'" is no comparison.
+        std::size_t primul = i;
+        for (std::size_t p = i; p-- > 0 && !esteSemn(j[p], ";");)
+            if (j[p].tip != Tip::Spatiu)
+                primul = p;
+        if (este(j[primul], "COMMENT"))
+            return false;
+        std::size_t k = urmator(i);
+        if (k < n && este(j[k], "NOT"))
+            k = urmator(k);
+        return k < n && !esteUnul(j[k], {"NULL", "TRUE", "FALSE", "UNKNOWN", "DISTINCT"});
+    };
+    // Whether a word after `inainte` is a type: a CAST's, or a column's in a table definition
+    // (after the column's name).
+    const auto esteTip = [&](const Jeton *inainte) {
+        if (!inainte)
+            return false;
+        if (este(*inainte, "AS"))
+            return !casturi.empty() && casturi.back();
+        return definitie && adancime <= 1 &&
+               (inainte->tip == Tip::NumeCitat ||
+                (inainte->tip == Tip::Cuvant &&
+                 !esteUnul(*inainte, {"COLUMN", "ADD", "TABLE", "EXISTS", "TO", "AND", "OR", "NOT", "IS", "IN", "CHECK",
+                                      "DEFAULT", "WHEN", "THEN", "ELSE", "SELECT", "WHERE", "ON", "BY"})));
+    };
+
     // The first spelling of a name titles its column: the select list comes before the filters
     // and orders that may spell the same name otherwise ("[Ramas de facturat] > 0").
     const auto noteaza = [&](const QString &scris) {
@@ -367,7 +468,9 @@ Traducere traduce(const QString &sql) {
             t.numeScrise.insert(mic, scris);
     };
 
-    for (std::size_t i = 0; i < j.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (escapeInainte[i])
+            out += QLatin1String(" ESCAPE ''");
         const Jeton &x = j[i];
         switch (x.tip) {
         case Tip::Parametru:
@@ -378,6 +481,12 @@ Traducere traduce(const QString &sql) {
             out += numeCitat(x.text);
             continue;
         case Tip::Semn:
+            if (x.text == QLatin1String("(")) {
+                const Jeton *inainte = anterior(i);
+                casturi.push_back(inainte && este(*inainte, "CAST"));
+            } else if (x.text == QLatin1String(")") && !casturi.empty()) {
+                casturi.pop_back();
+            }
             if (definitie) {
                 if (x.text == QLatin1String("("))
                     ++adancime;
@@ -397,8 +506,19 @@ Traducere traduce(const QString &sql) {
 
         // A word.
         const QString sus = x.text.toUpper();
+        const Jeton *inainte = anterior(i);
         if (sus == QLatin1String("LIKE")) {
+            // ILIKE takes "\" as its escape character unless told otherwise; SQLite's LIKE has
+            // none, so a typed "\" means itself and a pattern may end with it. "ESCAPE ''" gives
+            // PostgreSQL the same rule; a statement that writes its own ESCAPE keeps it on both.
             out += QLatin1String("ILIKE");
+            const std::size_t de = urmator(i);
+            const std::size_t la = de < n ? sfarsitTipar(j, de) : n;
+            if (la >= n)
+                refuza(QStringLiteral("LIKE cu tiparul \"%1\"").arg(sql.mid(de < n ? j[de].inceput : sql.size(), 40).trimmed()), sql);
+            const std::size_t dupa = urmator(la);
+            if (dupa >= n || !este(j[dupa], "ESCAPE"))
+                escapeInainte[la + 1] = true;
         } else if (sus == QLatin1String("GLOB")) {
             const std::size_t k = urmator(i);
             if (k < j.size() && j[k].tip == Tip::Text) {
@@ -409,7 +529,7 @@ Traducere traduce(const QString &sql) {
                 out += caLiteral(globInRegex(literalText(j[k].text)));
                 i = k;
             } else {
-                out += x.text;   // no common spelling for a bound pattern
+                refuza(QStringLiteral("GLOB cu un tipar care nu e scris in instructiune"), sql);
             }
         } else if (sus == QLatin1String("COLLATE")) {
             const std::size_t k = urmator(i);
@@ -423,13 +543,39 @@ Traducere traduce(const QString &sql) {
                 // Drop the blank written before COLLATE as well.
                 while (!out.isEmpty() && out.back().isSpace())
                     out.chop(1);
+                // In a reading the value takes the type that compares as the collation does:
+                // citext without case, text by the characters' codes. The cast binds as tightly
+                // as COLLATE, to the value just before it; a citext column stays itself, so a
+                // GROUP BY on it still groups the column the select list names.
+                if (!definitie) {
+                    if (este(j[k], "NOCASE"))
+                        out += QLatin1String("::citext");
+                    else if (este(j[k], "BINARY"))
+                        out += QLatin1String("::text COLLATE \"C\"");
+                    else
+                        refuza(QStringLiteral("COLLATE %1 in afara definitiei unei tabele").arg(j[k].text), sql);
+                }
                 i = k;
             }
         } else if (sus == QLatin1String("DBO") && !out.isEmpty() && out.back() == QLatin1Char('.') &&
                    i + 1 < j.size() && j[i + 1].tip == Tip::Semn && j[i + 1].text == QLatin1String(".")) {
             ++i;   // X.dbo.Y -> X.Y
-        } else if (sus == QLatin1String("REAL")) {
+        } else if (sus == QLatin1String("IS") && esteIsValoare(i)) {
+            // SQLite's "a IS b" compares any two values, NULL equal to NULL; PostgreSQL's IS
+            // takes only NULL, TRUE, FALSE: the comparison is spelt out.
+            const std::size_t k = urmator(i);
+            if (este(j[k], "NOT")) {
+                out += QLatin1String("IS DISTINCT FROM");
+                i = k;
+            } else {
+                out += QLatin1String("IS NOT DISTINCT FROM");
+            }
+        } else if (sus == QLatin1String("REAL") && esteTip(inainte)) {
             out += QLatin1String("double precision");
+        } else if (sus == QLatin1String("REAL")) {
+            // A name spelt as the type: quoted, PostgreSQL would read the type.
+            noteaza(x.text);
+            out += numeCitat(x.text);
         } else if (definitie && sus == QLatin1String("BLOB")) {
             out += QLatin1String("bytea");
         } else if (definitie && sus == QLatin1String("TEXT")) {
@@ -464,6 +610,8 @@ Traducere traduce(const QString &sql) {
         pozitieUltimCuvant = -1;
         ultimCuvant.clear();
     }
+    if (escapeInainte[n])
+        out += QLatin1String(" ESCAPE ''");
     t.text = out;
     if (!definitie)
         t.titluriCalculate = titluriCalculate(j, sql);

@@ -10,17 +10,25 @@
 //     statement computes without naming it is titled by its text, as SQLite titles it
 //     (`Traducere::titluCalculat`);
 //   - "X.dbo.Y" names the schema X;
-//   - LIKE ignores the case of letters on SQLite: it becomes ILIKE;
-//   - COLLATE NOCASE / NOCASE_RTRIM: codes are citext columns on PostgreSQL, so outside a table
-//     definition the clause goes; in CREATE TABLE / ALTER TABLE a TEXT column with it becomes
-//     citext;
+//   - LIKE ignores the case of letters on SQLite: it becomes ILIKE; and it has no escape
+//     character there, so "ESCAPE ''" follows its pattern (unless the statement writes an ESCAPE
+//     of its own): a "\" in a pattern means itself on both engines;
+//   - "a IS b" / "a IS NOT b" with a value other than NULL, TRUE, FALSE: IS [NOT] DISTINCT FROM;
+//   - COLLATE NOCASE / NOCASE_RTRIM: in CREATE TABLE / ALTER TABLE a TEXT column with it becomes
+//     citext; in a reading, "x COLLATE NOCASE" becomes "x::citext" and "x COLLATE BINARY"
+//     "x::text COLLATE "C"" (a citext column stays itself);
 //   - in CREATE TABLE / ALTER TABLE every text column orders as SQLite's do, by the characters'
 //     codes (COLLATE "C"), whatever collation the database was made with: key ranges, numbering
 //     and sorted reads then give the same rows on both engines;
 //   - GLOB 'pattern' becomes a regular expression match (~ or !~);
-//   - in table definitions the storage types: REAL (a 4-byte float on PostgreSQL) becomes double
-//     precision everywhere, BLOB bytea, INTEGER PRIMARY KEY [AUTOINCREMENT] an identity key,
+//   - REAL as a type (a column's, a CAST's) becomes double precision; a name spelt Real is quoted;
+//   - in table definitions the storage types: BLOB bytea, INTEGER PRIMARY KEY [AUTOINCREMENT] an identity key,
 //     WITHOUT ROWID goes.
+// What it cannot write for PostgreSQL it refuses, with an Eroare naming the form, rather than
+// pass it to fail there or mean something else: a GLOB whose pattern is bound, a LIKE whose
+// pattern is no plain expression, COLLATE RTRIM / NOCASE_RTRIM outside a table definition.
+// Double-quoted words are names on both engines (the SQLite connection takes no double-quoted
+// text for a string).
 // The functions the system registers on SQLite (GETDATE, NEWID, YEAR, ...) exist on PostgreSQL
 // under the same names (the server tool creates them), so they pass unchanged.
 #include "platform/db/motor.h"

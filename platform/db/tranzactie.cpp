@@ -4,8 +4,8 @@
 
 namespace platform::db {
 
-Tranzactie::Tranzactie(Legatura &legatura) : legatura_(&legatura) {
-    legatura.BeginTrans();
+Tranzactie::Tranzactie(Legatura &legatura, FelScriere fel) : legatura_(&legatura) {
+    legatura.IncepeScriere(fel);
     open_ = true;
 }
 

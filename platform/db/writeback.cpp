@@ -2,7 +2,7 @@
 
 #include "platform/db/dbvalues.h"
 #include "platform/db/legatura.h"
-#include "platform/db/pgconnection.h"
+#include "platform/db/motorlegatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlstatement.h"
 #include "platform/db/tranzactie.h"
@@ -16,23 +16,13 @@ namespace {
 
 const QString kSource = QStringLiteral("Recordset");
 
-QString quoted(const QString &name) {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
+QString tableRef(const WritePlan::Table &t, const Dialect &dialect) {
+    return dialect.tabelScris(t.database, t.table);
 }
 
-QString tableRef(const WritePlan::Table &t, Motor motor) {
-    // On PostgreSQL a table declared without its schema is the one the search_path finds.
-    if (motor == Motor::PostgreSQL && (t.database.isEmpty() || t.database == QLatin1String("main")))
-        return quoted(t.table);
-    return quoted(t.database) + QLatin1Char('.') + quoted(t.table);
-}
-
-// "column IS value", null matching null: SQLite's IS takes a value, PostgreSQL's only NULL.
-QString sameAs(const QString &column, Motor motor) {
-    return quoted(column) + (motor == Motor::PostgreSQL ? QStringLiteral(" IS NOT DISTINCT FROM ?")
-                                                        : QStringLiteral(" IS ?"));
+// "column IS value", null matching null.
+QString sameAs(const QString &column, const Dialect &dialect) {
+    return numeCitat(column) + dialect.aceeasiValoare();
 }
 
 [[noreturn]] void noKey(const WritePlan::Table &t) {
@@ -53,15 +43,10 @@ QString sameAs(const QString &column, Motor motor) {
 
 // The primary key of a table, in key order.
 QStringList WriteBack::primaryKey(Legatura &legatura, const QString &database, const QString &table) {
-    if (legatura.motor() == Motor::PostgreSQL)
-        return legatura.pg_->primaryKey(database, table);
-    QStringList key;
-    auto outcome = legatura.runQuiet(
-        QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {table, database});
-    if (outcome.rows)
-        for (int r = 0; r < outcome.rows->rowCount(); ++r)
-            key.append(outcome.rows->value(r, 0).toString());
-    return key;
+    legatura.ensureOpen();
+    detail::RunOptions options;
+    options.timeoutSeconds = legatura.effectiveTimeout(-1);
+    return legatura.motor_->cheiaPrimara(database, table, options);
 }
 
 WritePlan WriteBack::makePlan(Recordset &rs) {
@@ -158,7 +143,7 @@ void WriteBack::writeRow(Recordset &rs, int row) {
                 throw Eroare(adErrFeatureNotAvailable,
                              QStringLiteral("Un rand nou se poate scrie intr-o singura tabela."), kSource);
             target = ti;
-            names.append(quoted(p.baseColumn[std::size_t(c)]));
+            names.append(numeCitat(p.baseColumn[std::size_t(c)]));
             values.append(v);
         }
         if (!target && p.tables.size() == 1)
@@ -167,27 +152,26 @@ void WriteBack::writeRow(Recordset &rs, int row) {
             throw Eroare(adErrFeatureNotAvailable,
                          QStringLiteral("Randul nou nu are o tabela in care sa fie scris."), kSource);
         const WritePlan::Table &t = p.tables[std::size_t(*target)];
-        const Motor motor = legatura.motor();
+        const Dialect &dialect = legatura.dialect();
         QString sql = names.isEmpty()
-                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableRef(t, motor))
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableRef(t, dialect))
                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tableRef(t, motor), names.join(QStringLiteral(", ")),
+                                .arg(tableRef(t, dialect), names.join(QStringLiteral(", ")),
                                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        // The new row's key, so it can be changed or deleted again from this recordset: on
-        // PostgreSQL the insert returns it.
+        // The new row's key, so it can be changed or deleted again from this recordset: the
+        // insert returns it, or the engine tells the row number it gave.
         const bool oneKey = t.keys.size() == 1;
-        if (motor == Motor::PostgreSQL && oneKey)
-            sql += QStringLiteral(" RETURNING ") + quoted(t.keys.front().second);
+        if (oneKey)
+            sql = legatura.motor_->cuCheiaNoua(sql, t.keys.front().second);
         auto outcome = legatura.runStatement(sql, values, legatura.effectiveTimeout(-1));
         if (oneKey) {
             const int k = t.keys.front().first;
             const int type = store.column(k).type;
-            if (motor == Motor::PostgreSQL) {
-                if (!store.value(row, k).isValid() && outcome.rows && outcome.rows->rowCount() == 1)
-                    store.setValue(row, k, outcome.rows->value(0, 0));
-            } else if (!store.value(row, k).isValid() &&
-                       (store.column(k).hidden || type == adInteger || type == adBigInt)) {
-                store.setValue(row, k, qlonglong(legatura.lastInsertRowId()));
+            const bool rowNumber = store.column(k).hidden || type == adInteger || type == adBigInt;
+            if (!store.value(row, k).isValid()) {
+                const QVariant key = legatura.motor_->cheiaRanduluiNou(outcome, rowNumber);
+                if (key.isValid())
+                    store.setValue(row, k, key);
             }
         }
         return;
@@ -211,7 +195,7 @@ void WriteBack::writeRow(Recordset &rs, int row) {
     std::optional<Tranzactie> own;
     if (byTable.size() > 1 && !legatura.inTransaction())
         own.emplace(legatura);
-    const Motor motor = legatura.motor();
+    const Dialect &dialect = legatura.dialect();
     for (const auto &[ti, columns] : byTable) {
         const WritePlan::Table &t = p.tables[std::size_t(ti)];
         if (t.keys.empty())
@@ -220,24 +204,26 @@ void WriteBack::writeRow(Recordset &rs, int row) {
         QStringList where;
         QVariantList values;
         for (int c : columns) {
-            sets.append(quoted(p.baseColumn[std::size_t(c)]) + QStringLiteral(" = ?"));
+            sets.append(numeCitat(p.baseColumn[std::size_t(c)]) + QStringLiteral(" = ?"));
             values.append(store.value(row, c));
         }
         for (const auto &[c, base] : t.keys) {
-            where.append(quoted(base) + QStringLiteral(" = ?"));
+            where.append(numeCitat(base) + QStringLiteral(" = ?"));
             values.append(change->original[std::size_t(c)]);
         }
         for (int c : columns) {
-            where.append(sameAs(p.baseColumn[std::size_t(c)], motor));
+            where.append(sameAs(p.baseColumn[std::size_t(c)], dialect));
             values.append(change->original[std::size_t(c)]);
         }
         QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                          .arg(tableRef(t, motor), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-        // A row found by its ctid gets a new one with every update: the row keeps it.
-        const bool byCtid = t.keys.size() == 1 && store.column(t.keys.front().first).hidden &&
-                            t.keys.front().second == QLatin1String("ctid");
-        if (motor == Motor::PostgreSQL && byCtid) {
-            sql += QStringLiteral(" RETURNING ctid");
+                          .arg(tableRef(t, dialect), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        // A row found by a hidden key that changes with every update (PostgreSQL's ctid): the
+        // row keeps the new one.
+        const QString changingKey = dialect.cheieAscunsaSchimbatoare();
+        const bool byChangingKey = !changingKey.isEmpty() && t.keys.size() == 1 &&
+                                   store.column(t.keys.front().first).hidden && t.keys.front().second == changingKey;
+        if (byChangingKey) {
+            sql += QStringLiteral(" RETURNING ") + changingKey;
             auto outcome = legatura.runStatement(sql, values, legatura.effectiveTimeout(-1));
             if (!outcome.rows || outcome.rows->rowCount() == 0)
                 changedMeanwhile();
@@ -263,11 +249,11 @@ void WriteBack::deleteRow(Recordset &rs, const std::vector<QVariant> &asRead) {
     QStringList where;
     QVariantList values;
     for (const auto &[c, base] : t.keys) {
-        where.append(quoted(base) + QStringLiteral(" = ?"));
+        where.append(numeCitat(base) + QStringLiteral(" = ?"));
         values.append(asRead[std::size_t(c)]);
     }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
-                            .arg(tableRef(t, legatura.motor()), where.join(QStringLiteral(" AND ")));
+                            .arg(tableRef(t, legatura.dialect()), where.join(QStringLiteral(" AND ")));
     if (legatura.runStatement(sql, values, legatura.effectiveTimeout(-1)).recordsAffected == 0)
         changedMeanwhile();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QTableView>
+#include <exception>
 
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/keyboardmodel.h"
@@ -93,6 +94,11 @@ int Application::exec() {
     return QApplication::exec();
 }
 
+// A failure of the program itself, not one of ours (Visual Basic's "Internal error").
+constexpr int EroareInterna = 51;
+
+// The last guard: an Eroare, or any std::exception, that leaves an event handler is reported and
+// the event loop goes on, instead of the exception crossing Qt and ending the program.
 bool Application::notify(QObject *receiver, QEvent *event) {
     // A calendar names its months and days in Romanian whatever the machine's language; the
     // default locale above would name them in English. Polish comes once, before the first show.
@@ -105,6 +111,11 @@ bool Application::notify(QObject *receiver, QEvent *event) {
         return QApplication::notify(receiver, event);
     } catch (const Eroare &error) {
         reportError(error);
+        return false;
+    } catch (const std::exception &error) {
+        // Not one of ours, but no more a reason to end the program (a document may have just
+        // been saved): said as any other failure.
+        reportError(Eroare(EroareInterna, QString::fromLocal8Bit(error.what()), QStringLiteral("Program")));
         return false;
     }
 }

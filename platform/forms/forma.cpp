@@ -133,10 +133,20 @@ void Forma::Load() {
         if (FereastraMdi *frame = FereastraMdi::current())
             host->resize(frame->mdiArea()->viewport()->size());
 
-    if (!construita)
-        createControls(host);
-    applyProperties();
-    Form_Load();
+    // A load that fails (the server lost while Form_Load fills its lists) leaves the form
+    // unloaded, its window gone without Form_Unload, and the error goes on to the caller: the
+    // next opening builds it and raises Form_Load again, instead of finding a form marked loaded
+    // with half its controls filled.
+    try {
+        if (!construita)
+            createControls(host);
+        applyProperties();
+        Form_Load();
+    } catch (...) {
+        if (loadedHost_ == host)
+            destroyWindow();
+        throw;
+    }
     if (!loaded_)
         return;   // Form_Load unloaded the form itself
     lasaTexteleIntregi(host);

@@ -4,6 +4,7 @@
 #include "platform/forms/fereastramdi.h"
 #include "platform/forms/forma.h"
 #include "platform/forms/keycodes.h"
+#include "platform/forms/textintrodus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -450,6 +451,7 @@ void KeyboardModel::ensureInstalled() {
     auto *filter = new KeyboardFilter(app);   // dies with the application
     installed = filter;
     app->installEventFilter(filter);
+    curataTextulIntrodusPeste(app);
     // ActiveControl: the last control that had the focus in each form.
     QObject::connect(app, &QApplication::focusChanged, filter, [](QWidget *, QWidget *now) {
         if (!now || focusFrozenIn(now->window()))

@@ -77,20 +77,6 @@ public:
     // End of a load: the lines are as stored, nothing changed yet. May be called twice.
     void IncheieIncarcarea();
 
-    // The lines that hold a product but no quantity, when no line holds a product with one: a
-    // save would keep nothing of what the user entered, so the editors refuse it. Empty when a
-    // line with a quantity is there, or when only blank lines are.
-    QList<int> liniiFaraCantitate() const;
-    // The sentence that names those lines and says what to change.
-    static QString mesajLiniiFaraCantitate(const QList<int> &linii);
-    // Back to the lines after such a refusal: the grid takes the keys again, on the quantity of
-    // the first line named.
-    void arataLiniaFaraCantitate(const QList<int> &linii);
-    // The refusal of a save whole: when such lines are there, `spune` shows the sentence (the
-    // editor's own message box, and whatever frame it closes), the lines take the keys again and
-    // the answer is true: the save does not go on.
-    bool refuzaLiniileFaraCantitate(const std::function<void(const QString &)> &spune);
-
     // Many lines put in at once (a load, a note's lines): while a fill is open the view is not
     // laid out again and the totals wait; its end lays the view out once and raises the totals
     // once when any line asked for them, so a 200-line load costs one layout, not 200. Fills

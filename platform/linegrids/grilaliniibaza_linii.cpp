@@ -1,6 +1,5 @@
 // The grid's lines: a line put in or picked, a blank or text line inserted, a line deleted, a
-// quantity changed with the stock direction of its line, the line limit, and the lines that
-// hold a product without a quantity.
+// quantity changed with the stock direction of its line, and the line limit.
 #include "platform/linegrids/grilaliniibaza.h"
 
 #include "platform/linegrids/grilaliniibaza_model.h"
@@ -10,49 +9,6 @@ namespace platform::linegrids {
 
 using detail::egale;
 
-QList<int> GrilaLiniiBaza::liniiFaraCantitate() const
-{
-    QList<int> fara;
-    for (int i = 1; i <= linii_->NumarElemente(); ++i) {
-        const RandDocument *r = linii_->Element(i);
-        if (r->CodProdus().isEmpty())
-            continue;
-        if (r->Cantitate() != 0)
-            return {};
-        fara << r->Crt();
-    }
-    return fara;
-}
-
-QString GrilaLiniiBaza::mesajLiniiFaraCantitate(const QList<int> &linii)
-{
-    QStringList numere;
-    for (int crt : linii)
-        numere << QString::number(crt);
-    const QString lista = numere.join(QStringLiteral(", "));
-    return (linii.size() == 1 ? QStringLiteral("Linia ") + lista + QStringLiteral(" nu are cantitate.")
-                              : QStringLiteral("Liniile ") + lista + QStringLiteral(" nu au cantitate.")) +
-           QStringLiteral("\r\n") + QStringLiteral("Introduceti cantitatea sau stergeti linia.") +
-           QStringLiteral("\r\n") + QStringLiteral("Documentul nu a fost salvat.");
-}
-
-void GrilaLiniiBaza::arataLiniaFaraCantitate(const QList<int> &linii)
-{
-    Activeaza(true);
-    if (!linii.isEmpty())
-        mergiLa(linii.first(), qMax(0, coloanaCampului(Camp::Cantitate)));
-    Foc(coloana_);
-}
-
-bool GrilaLiniiBaza::refuzaLiniileFaraCantitate(const std::function<void(const QString &)> &spune)
-{
-    const QList<int> fara = liniiFaraCantitate();
-    if (fara.isEmpty())
-        return false;
-    spune(mesajLiniiFaraCantitate(fara));
-    arataLiniaFaraCantitate(fara);
-    return true;
-}
 RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
                                         double discount, double accize, double tva, quint8 fel, bool nou)
 {

@@ -21,4 +21,17 @@ bool anotherInstanceRunning();
 using InstanceCheck = std::function<bool()>;
 InstanceCheck setInstanceCheck(InstanceCheck check);
 
+// This running program's id, as the server records it beside the computer's name in its
+// heartbeat: "<machine>/<boot>/<process id>/<process start>". No other program, on this machine or
+// another, and no later run of this one, has the same id.
+QString programInstance();
+// Test seam: the id programInstance() answers, so that two connections of one process act as
+// two programs; an empty text puts the process's own id back.
+void setProgramInstance(const QString &instance);
+
+// Whether the program `instance` names is known to have ended: it ran on this machine and the
+// machine has started again since, or its process is gone. False for a program of another
+// machine, whose end only the age of its heartbeat can tell, and for an id that cannot be read.
+bool programEnded(const QString &instance);
+
 }  // namespace platform::os

@@ -8,7 +8,7 @@
 #include "accounting/znoteconta.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/linegrids/grilaliniiinregistrari.h"
-#include "platform/components/editorlucrubucata.h"
+#include "accounting/editorlucrubucata.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/frame.h"
@@ -660,7 +660,7 @@ void TestZInregistrari::demoListsEveryJournal()
 
 void TestZInregistrari::pieceWorkEditor()
 {
-    using platform::components::EditorLucruBucata;
+    using accounting::EditorLucruBucata;
     executa(QStringLiteral("DELETE FROM sal_acord"));
     executa(QStringLiteral("INSERT INTO PC (ID, cod) VALUES (7, 'CP 7') ON CONFLICT DO NOTHING"));
     zInregistrari &f = deschide(5);

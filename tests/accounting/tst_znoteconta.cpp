@@ -6,7 +6,7 @@
 #include "accounting/notacontabila.h"
 #include "accounting/zinregistrari.h"
 #include "accounting/znoteconta.h"
-#include "platform/components/fakes/fakedialoguri.h"
+#include "shell/fakes/fakedialoguri.h"
 #include "platform/controls/afisajsuma.h"
 #include "platform/controls/casetasuma.h"
 #include "platform/controls/combobox.h"
@@ -47,12 +47,6 @@ public:
         return {};
     }
 };
-
-void apasa(const std::function<void(int &, int)> &handler, int tasta, int shift = 0)
-{
-    int k = tasta;
-    handler(k, shift);
-}
 
 }  // namespace
 
@@ -339,7 +333,7 @@ void TestZNoteConta::refusedCharacters()
 
 void TestZNoteConta::altDOpensTheOtherPaymentsEditor()
 {
-    using platform::components::FakeEditorDecontariDiverse;
+    using shell::FakeEditorDecontariDiverse;
     FakeEditorDecontariDiverse::installInFactory();
     const auto guard = qScopeGuard([] { FakeEditorDecontariDiverse::uninstallFromFactory(); });
     zNoteConta &od = deschide(QStringLiteral("OD"));
@@ -526,7 +520,7 @@ void TestZNoteConta::saveAndLoad()
     zNoteConta &m = deschide(jurnal);
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().InModificare = true;
-    m.Incarca();
+    m.Incarca(shell::DocumentDeschis::dinSesiune());
     QVERIFY(m.isLoaded());
     QCOMPARE((*m.txt)(1)->Text(), QStringLiteral("Alfa SRL"));
     QCOMPARE((*m.txt)(2)->Text(), cuTert ? QStringLiteral("RO123") : QString());
@@ -592,7 +586,7 @@ void TestZNoteConta::resaveReplacesTheNote()
     zNoteConta &n = deschide(QStringLiteral("JC"));
     ModulSubrutine::Context().DocumentCurent = veche;
     ModulSubrutine::Context().InModificare = true;
-    n.Incarca();
+    n.Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE((*n.txt)(1)->Text(), QStringLiteral("Nota"));
     QCOMPARE((*n.txt)(2)->Text(), QStringLiteral("RO9"));
     n.LiniiConta->Linii()->Element(1)->setPret(120);
@@ -619,7 +613,7 @@ void TestZNoteConta::noteOfAClosedPeriodIsNotSavedAgain()
     zNoteConta &n = deschide(QStringLiteral("JC"));
     ModulSubrutine::Context().DocumentCurent = veche;
     ModulSubrutine::Context().InModificare = true;
-    n.Incarca();
+    n.Incarca(shell::DocumentDeschis::dinSesiune());
     int esc = vbKey::Escape;
     n.txt_KeyDown(0, esc, 0);
     QVERIFY(!n.frmTip->isHidden());
@@ -650,7 +644,7 @@ void TestZNoteConta::validatedMissingAndEmptyNotes()
     zNoteConta &n = deschide(QStringLiteral("OD"));
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().InModificare = true;
-    n.Incarca();
+    n.Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest Document nu poate fi modificat !"));
     QVERIFY(n.LiniiConta->DoarVizualizare());
     QVERIFY(!n.Data->isEnabled());
@@ -670,7 +664,7 @@ void TestZNoteConta::validatedMissingAndEmptyNotes()
         zNoteConta &m = deschide(QStringLiteral("OD"));
         ModulSubrutine::Context().DocumentCurent = QString::fromLatin1(c.cheie);
         ModulSubrutine::Context().InModificare = true;
-        m.Incarca();
+        m.Incarca(shell::DocumentDeschis::dinSesiune());
         QCOMPARE(client_->mesaj().last().text, QString::fromLatin1(c.mesaj));
         QVERIFY(!m.isLoaded());
         QVERIFY(platform::forms::instance<zInregistrari>().isLoaded());
@@ -683,7 +677,7 @@ void TestZNoteConta::failingSaveKeepsTheNote()
     zNoteConta &n = deschide(QStringLiteral("OD"));
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().InModificare = true;
-    n.Incarca();
+    n.Incarca(shell::DocumentDeschis::dinSesiune());
     // An explanation the server refuses (more than 50 characters): nothing changes.
     (*n.txt)(1)->setText(QString(60, QLatin1Char('x')));
     n.RanduriCentre->Adauga(1, QString(), QStringLiteral("G"), QStringLiteral("C"), 1, 5, 0, 0, 1, 1, QString());
@@ -713,7 +707,7 @@ void TestZNoteConta::noteGoneMeanwhileIsNotSavedAgain()
         zNoteConta &n = deschide(QStringLiteral("OD"));
         ModulSubrutine::Context().DocumentCurent = cheie;
         ModulSubrutine::Context().InModificare = true;
-        n.Incarca();
+        n.Incarca(shell::DocumentDeschis::dinSesiune());
         platform::db::Legatura alta;
         alta.Open(client_->connectionString());
         QStringList ramase;

@@ -1,7 +1,8 @@
 // Screens reach each other through the registry by name and then through what the target offers.
 // With the program's registrations, every name in use resolves: each screen name to a registered
 // screen of that name, each screen to the interfaces the others ask of it, each property set or
-// read by name to a property of its screen, and each menu option to its screen.
+// read by name to a property of its screen, each menu option to its screen, each print id to a
+// registered routine, and each way back from a master-data card to the screen that opened it.
 #include "app/ecraneprogram.h"
 #include "menu/actiuni.h"
 #include "platform/forms/forma.h"
@@ -10,9 +11,11 @@
 #include "shell/documentecomerciale.h"
 #include "shell/ecrane.h"
 #include "shell/numeecrane.h"
+#include "shell/tiparire.h"
 
 #include <QMetaObject>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using platform::forms::Forma;
@@ -50,7 +53,41 @@ QList<Contract> contracte()
             {ne::NIR, "IncarcaNotaReceptie", ofera<IncarcaNotaReceptie>},
             {ne::NIR, "PrimesteNIR", ofera<comert::PrimesteNIR>},
             fisa(ne::MF),            fisa(ne::Sal_pers),
-            {ne::frmBackground, "MeniuPrincipal", ofera<MeniuPrincipal>}};
+            {ne::frmBackground, "MeniuPrincipal", ofera<MeniuPrincipal>},
+            // what the print routines take of the screens they print from
+            {ne::Facturi, "DocumentDeTiparit", ofera<DocumentDeTiparit>},
+            {ne::FurnizoriEFacturi, "DocumentDeTiparit", ofera<DocumentDeTiparit>},
+            {ne::aDocGrid, "ListaDocumente", ofera<ListaDocumente>}};
+}
+
+// Which screen takes the user back from which card (a new record asked from one of its lookups),
+// and whether it comes back maximised. Every other pair goes back to the card's list instead.
+struct Revenire {
+    QString ecran;
+    shell::FelFisa fel;
+    bool maximizat;
+};
+QList<Revenire> reveniri()
+{
+    using F = shell::FelFisa;
+    return {{ne::Facturi, F::Tert, true},           {ne::Facturi, F::Agent, true},
+            {ne::Facturi, F::Produs, true},         {ne::FurnizoriEFacturi, F::Tert, true},
+            {ne::FurnizoriEFacturi, F::Agent, true}, {ne::FurnizoriEFacturi, F::Produs, true},
+            {ne::OsBonConsum, F::Produs, true},     {ne::OsLp, F::Produs, true},
+            {ne::KO, F::Tert, true},                {ne::KO, F::Agent, true},
+            {ne::KO, F::Produs, true},              {ne::OsProductie, F::Produs, true},
+            {ne::Pic, F::Tert, true},               {ne::Pic, F::Agent, true},
+            {ne::Terti, F::Agent, false}};
+}
+
+QString numeFel(shell::FelFisa fel)
+{
+    switch (fel) {
+    case shell::FelFisa::Tert: return QStringLiteral("Tert");
+    case shell::FelFisa::Agent: return QStringLiteral("Agent");
+    case shell::FelFisa::Produs: return QStringLiteral("Produs");
+    }
+    return {};
 }
 
 bool areProprietatea(const Forma *f, const QString &nume)
@@ -101,6 +138,67 @@ private Q_SLOTS:
             if (!f || !areProprietatea(f, p.proprietate))
                 probleme << p.ecran + QStringLiteral(" has no property ") + p.proprietate;
         }
+        QVERIFY2(probleme.isEmpty(), qPrintable(probleme.join(QLatin1Char('\n'))));
+    }
+
+    // Every print id has its routine once the program is registered, under a "Screen.Method"
+    // name of a registered screen, each name once.
+    void everyPrintResolves()
+    {
+        QStringList probleme, nume;
+        for (shell::IdTiparire id : shell::toateTiparirile()) {
+            const QString n = shell::numeTiparire(id);
+            if (!shell::existaTiparire(id))
+                probleme << n + QStringLiteral(": no routine registered");
+            if (nume.contains(n))
+                probleme << n + QStringLiteral(": named twice");
+            nume << n;
+            if (!shell::ecran(n.section(QLatin1Char('.'), 0, 0)) || n.section(QLatin1Char('.'), 1).isEmpty())
+                probleme << n + QStringLiteral(": not the name of a method of a registered screen");
+        }
+        QVERIFY(!nume.isEmpty());
+        QVERIFY2(probleme.isEmpty(), qPrintable(probleme.join(QLatin1Char('\n'))));
+    }
+
+    // A print with no routine is no silent no-op: it says which print is missing, and the caller
+    // is told nothing was printed.
+    void aPrintWithoutRoutineIsReported()
+    {
+        const auto faraRutina = static_cast<shell::IdTiparire>(999);
+        QTest::ignoreMessage(QtCriticalMsg, "print routine tiparirea 999 is not registered: nothing printed");
+        QVERIFY(!shell::Tipareste(faraRutina, {false}));
+    }
+
+    // Each screen a card goes back to takes the user back from that card, in the state listed;
+    // the cards go back to nothing else (each screen refuses the kinds of card not listed).
+    void everyReturnFromACardResolves()
+    {
+        QStringList probleme;
+        const QList<Revenire> lista = reveniri();
+        QStringList ecrane;
+        for (const Revenire &r : lista)
+            if (!ecrane.contains(r.ecran))
+                ecrane << r.ecran;
+        for (const QString &e : ecrane) {
+            auto *s = shell::ecranCu<shell::RevenireDinFisa>(e);
+            if (!s) {
+                probleme << e + QStringLiteral(" does not offer RevenireDinFisa");
+                continue;
+            }
+            for (shell::FelFisa fel : {shell::FelFisa::Tert, shell::FelFisa::Agent, shell::FelFisa::Produs}) {
+                const auto it = std::find_if(lista.cbegin(), lista.cend(),
+                                             [&](const Revenire &r) { return r.ecran == e && r.fel == fel; });
+                const bool asteptat = it != lista.cend();
+                if (s->revineDinFisa(fel) != asteptat)
+                    probleme << e + (asteptat ? QStringLiteral(" does not take back from ") : QStringLiteral(" takes back from "))
+                                  + numeFel(fel);
+                else if (asteptat && s->maximizatDupaFisa() != it->maximizat)
+                    probleme << e + QStringLiteral(" comes back in the wrong window state");
+            }
+        }
+        for (const QString &e : ne::toate())
+            if (!ecrane.contains(e) && shell::ecranCu<shell::RevenireDinFisa>(e))
+                probleme << e + QStringLiteral(" takes back from a card and is not listed");
         QVERIFY2(probleme.isEmpty(), qPrintable(probleme.join(QLatin1Char('\n'))));
     }
 

@@ -40,7 +40,7 @@ public:
     QStringList apeluri;
     platform::forms::ControlArray<platform::controls::ComboBox> *cmbDepozit;
 
-    void IncarcaAviz() override { apeluri << QStringLiteral("IncarcaAviz"); }
+    void IncarcaAviz(const shell::DocumentDeschis &) override { apeluri << QStringLiteral("IncarcaAviz"); }
     void IncarcaLiniiFactura() override
     {
         apeluri << QStringLiteral("IncarcaLiniiFactura");
@@ -431,9 +431,37 @@ void TestADocGridActiuni::deleteTakesBackOnlyStockStillThere()
     b_->filtreaza(QString(), QString(), 12);
     QVERIFY(b_->selecteaza(clasa == 64 ? 4 : 2, cheie));
     b_->mesaj().script(CutieMesaj::Da);
+    // Every statement the delete runs, in order.
+    struct Jurnal : platform::db::StatementObserver {
+        QStringList instructiuni;
+        void afterStatement(const QString &sql, const QVariantList &, long, const platform::Eroare *eroare) override
+        {
+            if (!eroare)
+                instructiuni << sql.simplified();
+        }
+    } jurnal;
+    b_->legatura().addStatementObserver(&jurnal);
     f.cmdAction_Click(2);
+    b_->legatura().removeStatementObserver(&jurnal);
     const bool sters = ramas >= adus;
     QCOMPARE(b_->numara(antet), sters ? 0 : 1);
+    if (sters) {
+        // The lock goes in the delete's own commit: a program that ends right after it leaves no
+        // lock on a document that is gone.
+        const QString stergeAntet = clasa == 1    ? QStringLiteral("DELETE FROM CapInventar ")
+                                    : clasa == 10 ? QStringLiteral("DELETE FROM CAP_IESIRI ")
+                                    : clasa == 64 ? QStringLiteral("DELETE FROM [Cap INTRARI] ")
+                                                  : QStringLiteral("DELETE FROM pNp ");
+        const QStringList &i = jurnal.instructiuni;
+        qsizetype k = 0;
+        while (k < i.size() && !i.at(k).startsWith(stergeAntet))
+            ++k;
+        QVERIFY2(k < i.size(), qPrintable(i.join(QLatin1Char('\n'))));
+        bool eliberat = false;
+        for (; k < i.size() && i.at(k) != QLatin1String("COMMIT"); ++k)
+            eliberat = eliberat || i.at(k).startsWith(QLatin1String("DELETE FROM Lockup "));
+        QVERIFY2(eliberat && k < i.size(), qPrintable(i.join(QLatin1Char('\n'))));
+    }
     const double stoc = b_->legatura().Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))
                             ->Fields(0).Value().toDouble();
     QCOMPARE(stoc, sters ? ramas - adus : ramas);
@@ -548,7 +576,7 @@ void TestADocGridActiuni::orderIntoInvoiceAndReversal()
     QCOMPARE(facturi().apeluri, QStringList{"IncarcaLiniiFactura"});
 }
 
-// Yes to "view only": the print of the browser's class is called by name with the key and the
+// Yes to "view only": the print of the browser's class is called by id with the key and the
 // row's own class (a return in the delivery-note list prints as a return); afterwards the
 // browser is usable again and the price-list list reset.
 void TestADocGridActiuni::viewCallsThePrintOfTheClass_data()
@@ -557,8 +585,8 @@ void TestADocGridActiuni::viewCallsThePrintOfTheClass_data()
     QTest::addColumn<QString>("cheie");
     QTest::addColumn<QString>("tiparire");
     QTest::addColumn<int>("clasaRand");
-    QTest::newRow("returned delivery note") << 5 << "AV-2" << "aDocGrid.VizualizeazaAviz" << 6;
-    QTest::newRow("invoice") << 9 << "F-1" << "aDocGrid.VizualizeazaFactura" << 9;
+    QTest::newRow("returned delivery note") << 5 << "AV-2" << shell::numeTiparire(shell::IdTiparire::aDocGrid_VizualizeazaAviz) << 6;
+    QTest::newRow("invoice") << 9 << "F-1" << shell::numeTiparire(shell::IdTiparire::aDocGrid_VizualizeazaFactura) << 9;
 }
 void TestADocGridActiuni::viewCallsThePrintOfTheClass()
 {
@@ -567,9 +595,9 @@ void TestADocGridActiuni::viewCallsThePrintOfTheClass()
     QFETCH(QString, tiparire);
     QFETCH(int, clasaRand);
     QList<QPair<QString, QVariantList>> apeluri;
-    for (const char *nume : {"aDocGrid.VizualizeazaAviz", "aDocGrid.VizualizeazaFactura"})
-        shell::inregistreazaTiparire(QString::fromLatin1(nume), [&apeluri, nume](const QVariantList &a) {
-            apeluri.append({QString::fromLatin1(nume), a});
+    for (shell::IdTiparire id : {shell::IdTiparire::aDocGrid_VizualizeazaAviz, shell::IdTiparire::aDocGrid_VizualizeazaFactura})
+        shell::inregistreazaTiparire(id, [&apeluri, id](const QVariantList &a) {
+            apeluri.append({shell::numeTiparire(id), a});
             return QVariant();
         });
     aDocGrid &f = b_->deschide(ec);
@@ -584,8 +612,8 @@ void TestADocGridActiuni::viewCallsThePrintOfTheClass()
     QVERIFY(!f.frmAsteapta->isVisibleTo(f.host()));
     QCOMPARE(f.lstLp->ListCount(), 1);
     QCOMPARE(f.lstLp->List(0), QStringLiteral("LP - Implicit"));
-    for (const char *nume : {"aDocGrid.VizualizeazaAviz", "aDocGrid.VizualizeazaFactura"})
-        shell::inregistreazaTiparire(QString::fromLatin1(nume), [](const QVariantList &) { return QVariant(); });
+    for (shell::IdTiparire id : {shell::IdTiparire::aDocGrid_VizualizeazaAviz, shell::IdTiparire::aDocGrid_VizualizeazaFactura})
+        shell::inregistreazaTiparire(id, [](const QVariantList &) { return QVariant(); });
 }
 
 // No to "view only": the document is locked for this computer (Start 10, asked with the

@@ -40,7 +40,7 @@ int copil(int argc, char **argv, const QString &stare, const QString &server, in
     b.deschide(9);
     // This computer holds a document's lock, as while a document is open.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 5");
-    const int raspuns = ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+    const int raspuns = ModulSubrutine::IncepeDocument({.Operatiune = 10});
     // This computer's rows in a lock table (its locks in Lockup, its session row in Crashed).
     auto randuri = [&b](const char *tabel) {
         return b.legatura()

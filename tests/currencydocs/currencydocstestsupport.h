@@ -8,9 +8,27 @@
 #include "platform/components/listaalocari.h"
 #include "platform/controls/checkbox.h"
 #include "platform/linegrids/grilavamala.h"
+#include "shell/tiparire.h"
 #include "tests/tradedocs/tradedocstestsupport.h"
 #include "tradedocs/nir.h"
 #include "tradedocs/nir_ecran.h"
+#include "tests/fixtures/refuzserver.h"
+#include "tests/fixtures/starecontroale.h"
+#include "browser/adocgrid.h"
+#include "platform/forms/msgbox.h"
+#include "platform/db/fakes/faultinjection.h"
+#include "platform/os/eroare.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/controls/line.h"
+#include "platform/forms/controlarray.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
+#include "shell/cautare.h"
+#include "shell/documentlock.h"
+#include <QApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QScopeGuard>
+#include <cstdio>
 
 namespace currencytest {
 
@@ -128,6 +146,30 @@ public:
     }
 
     std::unique_ptr<clienttest::Client> client;
+};
+
+// What each test of the currency editor runs on: the environment, made once per executable and
+// made ready before each case, and the invoices sent to print, recorded.
+class FixturaValuta {
+protected:
+    void pregatesteMediul()
+    {
+        m = std::make_unique<MediuValuta>();
+        shell::inregistreazaTiparire(shell::IdTiparire::FurnizoriEFacturi_PrinteazaFactura, [this](const QVariantList &a) {
+            tiparite << a;
+            return QVariant();
+        });
+    }
+    void inchideMediul() { m.reset(); }
+    void inainteDeCaz()
+    {
+        m->inainte();
+        tiparite.clear();
+    }
+    void dupaCaz() { m->dupa(); }
+
+    std::unique_ptr<MediuValuta> m;
+    QList<QVariantList> tiparite;
 };
 
 }  // namespace currencytest

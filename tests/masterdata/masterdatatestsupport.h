@@ -3,7 +3,9 @@
 // message box, the screens registered, the popup double, a screen of 15,360 twips, and a few
 // rows of every kind. A registry that records each stored-procedure call and runs the
 // server's own body shows what the screens send.
+#include "accounting/editorplangeneral.h"
 #include "masterdata/aagrid.h"
+#include "platform/components/componentfactory.h"
 #include "platform/components/fakes/fakefereastracautare.h"
 #include "platform/db/parametru.h"
 #include "platform/db/procedureregistry.h"
@@ -23,9 +25,12 @@ public:
     void call(const QString &name, platform::db::Legatura &legatura, platform::db::Parametri &parameters) override
     {
         apeluri.append({name, parameters.values()});
+        if (name == refuzata)
+            throw platform::Eroare(-1, QStringLiteral("Procedura %1 a esuat").arg(name), name);
         ProcedureRegistry::call(name, legatura, parameters);
     }
     QList<Apel> apeluri;
+    QString refuzata;   // a procedure that fails when called (none by default)
 };
 
 inline void adaugaRanduri(platform::db::Legatura &l)
@@ -89,6 +94,9 @@ public:
         ModulSubrutine::Sesiune().AnLucru = 2009;
         ModulSubrutine::Sesiune().DataLucru = QDate(2009, 3, 15);
         masterdata::inregistreazaEcranele();
+        // The chart-of-accounts editor the lists open, which the accounting folder supplies.
+        platform::components::ComponentFactory::instance().setCreator(
+            QStringLiteral("EditorPlanGeneral"), [] { return new accounting::EditorPlanGeneral; });
         platform::components::FakeFereastraCautare::installInFactory();
         adaugaRanduri(client->legatura());
         platform::forms::showActive(&aMdiAlba::instance());

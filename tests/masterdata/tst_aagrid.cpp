@@ -427,7 +427,7 @@ void TestAaGrid::chartOfAccountsEditor()
     QCOMPARE(filtreaza(3), QStringList{"4111"});
     g.Grid->setRow(1);
     ListGridDriver(*g.Grid).key(platform::forms::vbKey::Return);
-    auto *editor = g.editorConturi();
+    auto *editor = qobject_cast<accounting::EditorPlanGeneral *>(g.editorConturi());
     QVERIFY(editor);
     QVERIFY(!aMdiAlba::instance().Enabled());
     QCOMPARE(editor->txtCont->text(), QStringLiteral("4111"));
@@ -444,7 +444,7 @@ void TestAaGrid::chartOfAccountsEditor()
 
     // A new account whose code exists, or whose subgroup does not, is refused in the editor.
     g.cmdAction_Click(0);
-    editor = g.editorConturi();
+    editor = qobject_cast<accounting::EditorPlanGeneral *>(g.editorConturi());
     QVERIFY(editor);
     editor->txtCont->setText(QStringLiteral("4111"));
     editor->txtTitlu->setText(QStringLiteral("Alt cont"));

@@ -7,9 +7,10 @@
 
 #include "menu/actiuni.h"
 #include "menu/optiuniactiuni.h"
-#include "platform/components/editorsabloane.h"
-#include "platform/components/editorsetari.h"
-#include "platform/components/executorproceduri.h"
+#include "shell/editoareexterne.h"
+#include "shell/editorsabloane.h"
+#include "shell/editorsetari.h"
+#include "menu/executorproceduri.h"
 #include "platform/components/fereastrainstrumente.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
         server::inregistreazaProceduri(*mediu->vezi);
         server = std::make_unique<fixtures::ServerDeTest>();
         menu::inregistreazaActiunileOptiunilor();
+        shell::inregistreazaComponentele();
     }
     void cleanupTestCase() {
         main().fh.reset();
@@ -131,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, cod);
         QFETCH(QString, lista);
         meniu().ExecutaOptiunea(cod);
-        auto *editor = qobject_cast<platform::components::EditorSetari *>(main().objParametraj.get());
+        auto *editor = qobject_cast<shell::EditorSetari *>(main().objParametraj.get());
         QVERIFY(editor);
         QCOMPARE(editor->numeLista(), lista);
         QVERIFY(editor->isVisible());
@@ -143,7 +145,7 @@ private Q_SLOTS:
 
     void depotAddedFromTheMenu() {
         meniu().ExecutaOptiunea(QStringLiteral("4326"));
-        auto *editor = qobject_cast<platform::components::EditorSetari *>(main().objParametraj.get());
+        auto *editor = qobject_cast<shell::EditorSetari *>(main().objParametraj.get());
         QVERIFY(editor);
         QVERIFY2(editor->Adauga({QStringLiteral("9"), QStringLiteral("Depozit Sud"), QString(), QString(), QStringLiteral("0")}),
                  qPrintable(editor->mesaj()));
@@ -170,7 +172,7 @@ private Q_SLOTS:
         QFETCH(QString, cod);
         QFETCH(QString, operatie);
         meniu().ExecutaOptiunea(cod);
-        auto *runner = qobject_cast<platform::components::ExecutorProceduri *>(main().objOperSpec.get());
+        auto *runner = qobject_cast<menu::ExecutorProceduri *>(main().objOperSpec.get());
         QVERIFY(runner);
         QCOMPARE(runner->operatie(), operatie);
         QVERIFY(!main().Enabled());
@@ -181,7 +183,7 @@ private Q_SLOTS:
 
     void predefinedEntriesEditor() {
         meniu().ExecutaOptiunea(QStringLiteral("421"));
-        auto *editor = qobject_cast<platform::components::EditorSabloane *>(main().objConta.get());
+        auto *editor = qobject_cast<shell::EditorSabloane *>(main().objConta.get());
         QVERIFY(editor);
         QVERIFY(!main().Enabled());
         editor->close();

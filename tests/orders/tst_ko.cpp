@@ -1,48 +1,17 @@
 // The order screen on a fixture server: numbering, pricing by kind of order, list and currency,
-// the header's lists and lookups, the end of the lines and the save menu, the save and the load
-// with their refusals, and the print handed to the delivery-note component.
-#include "tests/orders/orderstestsupport.h"
+// the header's lists and lookups and the end of the lines.
+#include "kotestsupport.h"
 
-#include "orders/numerotare.h"
-#include "platform/controls/afisajsuma.h"
-#include "platform/controls/combobox.h"
-#include "platform/controls/commandbutton.h"
-#include "platform/controls/datepicker.h"
-#include "platform/controls/frame.h"
-#include "platform/controls/label.h"
-#include "platform/controls/textbox.h"
-#include "platform/db/recordset.h"
-#include "platform/forms/keycodes.h"
-#include "platform/linegrids/fakes/linegriddriver.h"
-#include "platform/linegrids/grilaliniicomanda.h"
-#include "platform/linegrids/grilaliniitarif.h"
-#include "platform/reports/fakes/recordingreportfactory.h"
-#include "server/conexiune.h"
-#include "server/demo.h"
-#include "server/executie.h"
-#include "tests/fixtures/fixtures.h"
-#include "tests/fixtures/refuzserver.h"
-
-#include <QScopeGuard>
-#include <QtTest>
-
-using platform::components::FakeFereastraCautare;
-using platform::linegrids::GrilaLiniiBaza;
-using platform::linegrids::LineGridDriver;
-using orders::KO;
-namespace vbKey = platform::forms::vbKey;
-
-class TestKO : public QObject {
+class TestKO : public QObject, private FixturaKO {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { pregatesteMediul(); }
+    void init() { inainteDeCaz(); }
+    void cleanup() { dupaCaz(); }
 
     void numerotare_data();
     void numerotare();
-    void salvareaEsuataNuLasaNimic();
     void aDouaComandaInAcelasiEcran_data();
     void aDouaComandaInAcelasiEcran();
     void pret_data();
@@ -59,119 +28,12 @@ private Q_SLOTS:
     void caseteLaLungimeaColoanei();
     void sfarsitulLiniilor_data();
     void sfarsitulLiniilor();
-    void meniul();
-    void ceSeTasteazaSeSalveaza();
     void escapeInAntet();
     void greenOnBlackWhereverTheFocusIs();
     void antetInchisNegru_data();
     void antetInchisNegru();
-    void incarcareRefuzata_data();
-    void incarcareRefuzata();
-    void listaDisparutaSiLinieStearsa();
-    void comandaCuListaValabila();
-    void comandaStearsaInAltaParte();
-    void inchidereaFerestreiPrincipale();
-    void tiparire_data();
-    void tiparire();
-    void tiparireFaraComponenta();
-    void demonstratia();
-
-private:
-    platform::components::FakeCutieMesaj &mesaj() { return mediu_->client->mesaj(); }
-    platform::db::Legatura &legatura() { return mediu_->client->legatura(); }
-    KO &ecran() { return platform::forms::instance<KO>(); }
-    QVariant valoare(const QString &sql, const QVariantList &v = {})
-    {
-        auto rs = legatura().Execute(sql, v);
-        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
-    }
-    int numar(const QString &sql, const QVariantList &v = {}) { return valoare(sql, v).toInt(); }
-    KO &deschide(int ec);
-    // A client or supplier order with a partner, in lines, with the given products and quantities.
-    KO &comanda(int ec, const QList<QPair<QString, double>> &linii);
-    // The partner, the currency and the lines of an order on the open screen.
-    void completeaza(KO &e, int ec, const QList<QPair<QString, double>> &linii);
-    void alegeProdus(KO &e, const QString &cod);
-    bool mesajAratat(const QString &text) const
-    {
-        for (const auto &c : mediu_->client->mesaj().calls())
-            if (c.text == text)
-                return true;
-        return false;
-    }
-
-    std::unique_ptr<masterdatatest::Mediu> mediu_;
-    // A server made with a Romanian collation, for the numbering's cases there.
-    std::unique_ptr<fixtures::ServerDeTest> serverRo_;
+    void antetulPastreazaFocusul();
 };
-
-void TestKO::initTestCase()
-{
-    mediu_ = std::make_unique<masterdatatest::Mediu>();
-    orders::inregistreazaEcranele();
-    orderstest::adaugaRanduri(legatura());
-    platform::reports::ReportFactory::program().setCreator(QStringLiteral("RaportInsotire"), [] {
-        return std::make_unique<orderstest::RaportInsotireDeTest>();
-    });
-}
-
-void TestKO::init()
-{
-    legatura().Execute(QStringLiteral("DELETE FROM CC"));
-    legatura().Execute(QStringLiteral("DELETE FROM LpVal WHERE Valuta <> 'ROL'"));
-}
-
-void TestKO::cleanup()
-{
-    for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
-        f->Unload();
-    aMdiAlba::instance().GridFiltru.reset();
-    aMdiAlba::instance().setEnabled(true);
-    mesaj().clear();
-}
-
-KO &TestKO::deschide(int ec)
-{
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().EcCurent = quint8(ec);
-    KO &e = ecran();
-    e.Load();
-    return e;
-}
-
-void TestKO::alegeProdus(KO &e, const QString &cod)
-{
-    e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), cod));
-    auto *popup = FakeFereastraCautare::last();
-    QVERIFY(popup);
-    QVERIFY(popup->pickWhere(QStringLiteral("Cod Produs"), cod));
-}
-
-KO &TestKO::comanda(int ec, const QList<QPair<QString, double>> &linii)
-{
-    KO &e = deschide(ec);
-    completeaza(e, ec, linii);
-    return e;
-}
-
-void TestKO::completeaza(KO &e, int ec, const QList<QPair<QString, double>> &linii)
-{
-    if (ec == 161)
-        e.aleTertul({QStringLiteral("1"), QStringLiteral("C100"), QStringLiteral("RO1"), QStringLiteral("Client Unu"),
-                     QStringLiteral("5"), QStringLiteral("Mihai")});
-    else
-        e.aleTertul({QStringLiteral("1"), QStringLiteral("F1"), QStringLiteral("RO77"), QStringLiteral("Furnizor Unu"),
-                     QStringLiteral("5"), QStringLiteral("Mihai")});
-    platform::forms::sendKey((*e.cmb)(2), vbKey::Return);
-    LineGridDriver d(*e.LiniiCo);
-    for (int i = 0; i < linii.size(); ++i) {
-        alegeProdus(e, linii[i].first);
-        d.setQuantity(i + 1, linii[i].second);
-        if (i + 1 < linii.size() && e.LiniiCo->Linii()->NumarElemente() < i + 2)
-            e.LiniiCo->PuneLinie(QString(), QString(), 0, true, 0, false);
-        e.LiniiCo->mergiLa(i + 2, 0);
-    }
-}
 
 // ---- numbering ----------------------------------------------------------------------------
 
@@ -284,27 +146,6 @@ void TestKO::aDouaComandaInAcelasiEcran()
     QCOMPARE(coduri, QStringList{QStringLiteral("P4")});
     QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*e.Data)(0)));
-}
-
-void TestKO::salvareaEsuataNuLasaNimic()
-{
-    const fixtures::RefuzServer refuz =
-        fixtures::refuzPrinTriger(legatura().motor(), QStringLiteral("INSERT"), QStringLiteral("CL"),
-                                  QStringLiteral("new.Crt = 2"), QStringLiteral("linie refuzata"));
-    fixtures::executaToate(legatura(), refuz.pune);
-    const auto scoate = qScopeGuard([&] { fixtures::executaToate(legatura(), refuz.scoate); });
-    KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 1}});
-    e.Comanda(2);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL")), 0);
-    QVERIFY(!mesaj().calls().isEmpty());
-    QCOMPARE(mesaj().calls().last().title, QStringLiteral("Eroare"));
-    QVERIFY(mesaj().calls().last().text.contains(QStringLiteral("linie refuzata")));
-    // Shown after the rollback, with the main window usable and the input kept.
-    QVERIFY(aMdiAlba::instance().Enabled());
-    QVERIFY(!e.frmAsteapta->isVisible());
-    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 2);
-    QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
 }
 
 // ---- pricing ------------------------------------------------------------------------------
@@ -432,7 +273,7 @@ void TestKO::farDepozit()
     ModulSubrutine::Context().EcCurent = 161;
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
     KO &g = ecran();
-    g.Incarca();
+    g.Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE((*g.cmb)(0)->Text(), QStringLiteral("Fara Dep."));
 }
 
@@ -514,7 +355,7 @@ void TestKO::apostrof()
     f.Unload();
     ModulSubrutine::Context().EcCurent = 161;
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
-    ecran().Incarca();
+    ecran().Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(ecran().lbl->Caption(), QStringLiteral("O'Neil"));
 }
 
@@ -576,73 +417,6 @@ void TestKO::sfarsitulLiniilor()
     }
 }
 
-void TestKO::meniul()
-{
-    KO &e = comanda(161, {{QStringLiteral("P3"), 2}});
-    LineGridDriver(*e.LiniiCo).escape();
-    QVERIFY(e.frmTip->isVisible());
-    // Escape on a button returns to the grid.
-    platform::forms::sendKey((*e.cmd)(1), vbKey::Escape);
-    QVERIFY(!e.frmTip->isVisible());
-    QVERIFY(e.LiniiCo->activ());
-    // " Vizualizeaza" writes nothing and the menu stays.
-    LineGridDriver(*e.LiniiCo).escape();
-    platform::reports::RecordingReportFactory raport;
-    e.Comanda(1);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
-    QVERIFY(e.frmTip->isVisible());
-    QCOMPARE(raport.apeluri.size(), 1);
-    // "Salveaza si tipareste": the new number printed, then an empty form.
-    raport.goleste();
-    e.Comanda(0);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 0'")), 1);
-    QCOMPARE(raport.apeluri.size(), 1);
-    QCOMPARE(raport.apeluri.first().recordseturi.value(1).randuri.first().at(16).toString(), QStringLiteral("COMANDA 0"));
-    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 0);
-    QVERIFY((*e.txt)(0)->text().isEmpty());
-    QVERIFY(!e.frmTip->isVisible());
-    QVERIFY(ModulSubrutine::Context().DocumentCurent.isEmpty());
-}
-
-// Whatever a line's cells take from the keyboard is stored: a stored order comes back with the
-// values and the total it was saved with (a typed discount priced the order on screen and was
-// gone after the save).
-void TestKO::ceSeTasteazaSeSalveaza()
-{
-    KO &e = comanda(161, {{QStringLiteral("P3"), 2}, {QStringLiteral("P4"), 3}});
-    auto *g = e.LiniiCo;
-    QStringList titluri;
-    for (int col = 0; col < g->NumarColoane(); ++col)
-        titluri << g->coloana(col).titlu;
-    QCOMPARE(titluri, (QStringList{QStringLiteral("Cod Produs"), QStringLiteral("Denumire Produs"),
-                                   QStringLiteral("Cantitate"), QStringLiteral("Pret"), QStringLiteral("Valoare"),
-                                   QStringLiteral("R")}));
-    LineGridDriver d(*g);
-    d.setPrice(1, 12.5);
-    for (int col = 0; col < g->NumarColoane(); ++col)
-        if (g->coloana(col).camp == GrilaLiniiBaza::Camp::FlagC)
-            d.setCell(2, col, QStringLiteral("1"));
-    d.escape();
-    QList<double> valori;
-    for (int i = 1; i <= g->Linii()->NumarElemente(); ++i)
-        valori << g->Linii()->Element(i)->Valoare();
-    const double total = g->Linii()->TotalNet();
-    e.Comanda(2);
-    e.Unload();
-    ModulSubrutine::Context().EcCurent = 161;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
-    KO &f = ecran();
-    f.Incarca();
-    QCOMPARE(f.LiniiCo->Linii()->NumarElemente(), valori.size());
-    for (int i = 1; i <= valori.size(); ++i)
-        QCOMPARE(f.LiniiCo->Linii()->Element(i)->Valoare(), valori.at(i - 1));
-    QCOMPARE(f.LiniiCo->Linii()->Element(2)->FlagC() != 0, true);
-    QCOMPARE(f.lblTot->Valoare(), total);
-    // Stored as the number the system writes: 2 x 12.5 + 3 x 1234.4 is 3728.2, not the double's
-    // 3728.2000000000003 (PostgreSQL kept those digits).
-    QVERIFY(valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = 'COMANDA 0'")).toDouble() == 3728.2);
-}
-
 void TestKO::escapeInAntet()
 {
     KO &e = deschide(161);
@@ -658,7 +432,7 @@ void TestKO::escapeInAntet()
     ModulSubrutine::Context().EcCurent = 161;
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 0");
     KO &g = ecran();
-    g.Incarca();
+    g.Incarca(shell::DocumentDeschis::dinSesiune());
     platform::forms::sendKey((*g.txt)(0), vbKey::Escape);
     QVERIFY(g.frmTip->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>((*g.cmd)(2)));
@@ -718,293 +492,50 @@ void TestKO::antetInchisNegru()
     e.Unload();
 }
 
-// ---- load and bad input -------------------------------------------------------------------
-
-void TestKO::incarcareRefuzata_data()
+// The header is entered only in its order, by its keys (Tab among them, as a forward key): a
+// click on another field or on a caption never leaves a field (a click on "Cod Tert:" took the
+// focus from the order date).
+void TestKO::antetulPastreazaFocusul()
 {
-    QTest::addColumn<bool>("antet");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("unknown number") << false << "Acest document a fost sters!!";
-    QTest::newRow("no lines") << true << "Acest document nu contine linii!!";
-}
-
-void TestKO::incarcareRefuzata()
-{
-    QFETCH(bool, antet);
-    QFETCH(QString, text);
-    if (antet)
-        legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec) VALUES ('COMANDA 7', '2009-03-01', 161)"));
-    ModulSubrutine::Context().EcCurent = 161;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 7");
-    ecran().Incarca();
-    QCOMPARE(mesaj().calls().size(), 1);
-    QCOMPARE(mesaj().calls().first().text, text);
-    QCOMPARE(mesaj().calls().first().icon, 16);
-    QCOMPARE(mesaj().calls().first().title, QStringLiteral("Inregistrare Stearsa"));
-    QVERIFY(!ecran().isLoaded());
-    auto *browser = shell::ecran(QStringLiteral("aDocGrid"));
-    QVERIFY(!browser || browser->isLoaded());
-}
-
-void TestKO::listaDisparutaSiLinieStearsa()
-{
-    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Data2, Ec, Depozit, Tert, Denumire, LP, Valuta)"
-                                      " VALUES ('COMANDA 3', '2009-03-01', '2009-03-20', 161, 2, 'C100', 'Client Unu',"
-                                      " 'LP 9', 'ROL')"));
-    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
-                                      " ('COMANDA 3', 1, 'P3', 'Surub', 10, 2, 1), ('COMANDA 3', 2, 'S1', 'Transport', 100, 1, 0)"));
-    ModulSubrutine::Context().EcCurent = 161;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 3");
-    KO &e = ecran();
-    e.Incarca();
-    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
-    QCOMPARE((*e.cmb)(0)->Text(), QStringLiteral("2-Magazin"));
-    QCOMPARE(e.LiniiCo->Linii()->NumarElemente(), 2);
-    QCOMPARE(e.LiniiCo->Linii()->Element(1)->FlagC(), 1.0);
-    QCOMPARE(e.lblTot->Valoare(), 120.0);
-    e.LiniiCo->mergiLa(2, 0);
-    LineGridDriver(*e.LiniiCo).deleteLine(2);
-    e.Comanda(2);
-    QVERIFY(!e.isLoaded());
-    QCOMPARE(valoare(QStringLiteral("SELECT LP FROM CC WHERE Document = 'COMANDA 3'")).toString(), QStringLiteral("LP"));
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 3'")), 1);
-    QCOMPARE(numar(QStringLiteral("SELECT C FROM CL WHERE Document = 'COMANDA 3'")), 1);
-}
-
-// A stored client order of a list still valid: the load shows that list alone; passing the depot
-// offers every list valid on the order date with "LP - Normal" chosen, so the lines are priced
-// from the catalogue until the list is chosen again. Either way the lookup offers only the kinds
-// a client order sells: a product of kind 0 is not offered even when the list holds it.
-void TestKO::comandaCuListaValabila()
-{
-    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Data2, Ec, Depozit, Tert, Denumire, LP, Valuta)"
-                                      " VALUES ('COMANDA 5', '2009-03-10', '2009-03-15', 161, 1, 'C100', 'Client Unu',"
-                                      " 'LP 0', 'ROL')"));
-    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
-                                      " ('COMANDA 5', 1, 'P3', 'Surub', 5, 2, 0)"));
-    ModulSubrutine::Context().EcCurent = 161;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 5");
-    KO &e = ecran();
-    e.Incarca();
-    QCOMPARE((*e.cmb)(1)->ListCount(), 1);
-    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP 0 - Anual"));
-    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
-    QCOMPARE((*e.cmb)(1)->ListCount(), 3);
-    QCOMPARE((*e.cmb)(1)->Text(), QStringLiteral("LP - Normal"));
-
-    const auto oferite = [&](const QString &tastat) {
-        e.cautaProdusul(GrilaLiniiBaza::conditieProdus(QStringLiteral("[Cod Produs]"), tastat));
-        auto *popup = FakeFereastraCautare::last();
-        QStringList coduri;
-        for (int i = 0; i < popup->rowCount(); ++i)
-            coduri << popup->cells(i).value(1) + u'=' + popup->cells(i).value(3);
-        popup->escape();
-        return coduri;
+    KO &e = deschide(161);
+    QWidget *h = e.host();
+    h->show();
+    // An earlier case may leave the main window inactive: it is made active again, so the
+    // clicks reach it as a user's do.
+    QTest::qWait(50);
+    h->window()->windowHandle()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(h->window()->windowHandle()));
+    QList<QWidget *> campuri;
+    for (auto *d : e.Data->elements())
+        campuri << d;
+    for (auto *t : e.txt->elements())
+        campuri << t;
+    for (auto *c : e.cmb->elements())
+        campuri << c;
+    QList<QWidget *> tinte = campuri;
+    for (auto *l : e.frmAntet->findChildren<platform::controls::Label *>())
+        tinte << l;
+    const auto ramane = [](QWidget *c) {
+        QWidget *acum = QApplication::focusWidget();
+        return acum == c || (acum && c->isAncestorOf(acum));
     };
-    QCOMPARE(oferite(QStringLiteral("P")), (QStringList{QStringLiteral("P4=1234.4"), QStringLiteral("P3=10")}));
-    (*e.cmb)(1)->setListIndex(1);
-    QCOMPARE(oferite(QStringLiteral("P")), (QStringList{QStringLiteral("P4=0"), QStringLiteral("P3=5")}));
-    QCOMPARE(oferite(QStringLiteral("P1")), QStringList{});
-}
-
-void TestKO::comandaStearsaInAltaParte()
-{
-    legatura().Execute(QStringLiteral("INSERT INTO CC (Document, Data, Ec, Valuta) VALUES ('COMANDA 4', '2009-03-01', 161, 'ROL')"));
-    legatura().Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Pret, Cantitate) VALUES ('COMANDA 4', 1, 'P3', 1, 1)"));
-    ModulSubrutine::Context().EcCurent = 161;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 4");
-    KO &e = ecran();
-    e.Incarca();
-    legatura().Execute(QStringLiteral("DELETE FROM CC WHERE Document = 'COMANDA 4'"));
-    e.Comanda(2);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CC")), 0);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL")), 0);
-    QVERIFY(mesajAratat(QStringLiteral("Acest document a fost sters!!")));
-    QVERIFY(!e.isLoaded());
-}
-
-void TestKO::inchidereaFerestreiPrincipale()
-{
-    KO &e = deschide(161);
-    for (int raspuns : {int(platform::components::CutieMesaj::Nu), int(platform::components::CutieMesaj::Da)}) {
-        mesaj().clear();
-        mesaj().script(raspuns);
-        bool cancel = false;
-        e.Form_QueryUnload(cancel, platform::forms::UnloadMode::MdiFrameClosing);
-        QVERIFY(cancel);
-        QCOMPARE(mesaj().calls().size(), 1);
-        QCOMPARE(mesaj().calls().first().text, QStringLiteral("Doriti sa iesiti fara salvare ?"));
-        QCoreApplication::processEvents();
-        QCOMPARE(e.isLoaded(), raspuns == platform::components::CutieMesaj::Nu);
+    for (QWidget *c : campuri) {
+        c->setFocus();
+        QVERIFY(ramane(c));
+        // A click goes to the window as a real one does, so the window's own refusal is tried.
+        for (QWidget *alta : tinte) {
+            if (alta == c)
+                continue;
+            QTest::mouseClick(h->window()->windowHandle(), Qt::LeftButton, {}, alta->mapTo(h->window(), QPoint(5, 5)));
+            QVERIFY2(ramane(c), qPrintable(c->objectName() + QStringLiteral(" -> ") + alta->objectName() +
+                                           QLatin1Char(' ') + alta->property("text").toString()));
+        }
     }
-}
-
-// ---- print --------------------------------------------------------------------------------
-
-void TestKO::tiparire_data()
-{
-    QTest::addColumn<int>("ec");
-    QTest::addColumn<QString>("denSoc");
-    QTest::addColumn<QString>("cont");
-    QTest::addColumn<QString>("tert");
-    QTest::addColumn<QString>("bancaT");
-    QTest::newRow("client order") << 161 << "ALFA SRL" << "RO01ALFA" << "Client Unu" << "Banca C";
-    QTest::newRow("supplier order") << 160 << "Furnizor Unu" << "RO99F" << "ALFA SRL" << "Banca A";
-}
-
-void TestKO::tiparire()
-{
-    QFETCH(int, ec);
-    QFETCH(QString, denSoc);
-    QFETCH(QString, cont);
-    QFETCH(QString, tert);
-    QFETCH(QString, bancaT);
-    {
-        server::ConexiuneFisier catalog(mediu_->client->server().caleCatalog());
-        server::executa(catalog.db(), QStringLiteral("UPDATE Societati SET DenumireS = 'ALFA SRL', Banca = 'Banca A',"
-                                                     " ContBanca = 'RO01ALFA' WHERE ID = ?"),
-                        {ModulSubrutine::Sesiune().IdSocietate});
-    }
-    legatura().Execute(QStringLiteral("INSERT INTO LpVal (Valuta, Curs) VALUES ('EUR', 1)"));
-    KO &e = comanda(ec, {{QStringLiteral("P4"), 1}, {QStringLiteral("P3"), 2}, {QStringLiteral("P3"), 1}});
-    (*e.cmb)(2)->setText(QStringLiteral("EUR"));
-    auto linii = e.LiniiCo->Linii();
-    linii->Element(1)->setPret(1234.4);
-    linii->Element(1)->setDiscount(10);
-    linii->Element(2)->setPret(2.5);
-    linii->Element(3)->setPret(3.5);
-    e.LiniiCo->PuneLinie(QStringLiteral("Livrare dimineata"), QStringLiteral(";"), 0, true, 0, false);
-    platform::reports::RecordingReportFactory raport;
-    e.PrinteazaComanda(false);
-    QCOMPARE(raport.apeluri.size(), 1);
-    const auto &a = raport.apeluri.first();
-    QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
-    QCOMPARE(a.metoda, QStringLiteral("AvizView"));
-    QCOMPARE(a.argumente.size(), 9);
-    QCOMPARE(a.argumente.at(0).toBool(), false);
-    QCOMPARE(a.argumente.at(3).toInt(), ec);
-    QCOMPARE(a.argumente.at(4).toInt(), 39);
-    QCOMPARE(a.argumente.at(5).toInt(), 1);
-    QCOMPARE(a.argumente.at(6).toString(), QCoreApplication::applicationDirPath());
-    QCOMPARE(a.argumente.at(7).toString(), QStringLiteral("EUR"));
-    // The total is the order's (1110.96 + 5 + 3.5), not the sum of the rounded line values
-    // (1,111 + 5 + 4).
-    QCOMPARE(a.argumente.at(8).toDouble(), linii->TotalNet());
-    QVERIFY(qAbs(a.argumente.at(8).toDouble() - 1119.46) < 1e-9);
-    const auto antet = a.recordseturi.value(1);
-    QCOMPARE(antet.campuri.size(), 19);
-    const QVariantList &h = antet.randuri.first();
-    auto camp = [&](const QString &nume) { return h.at(antet.campuri.indexOf(nume)).toString(); };
-    QCOMPARE(camp(QStringLiteral("DenSoc")), denSoc);
-    QCOMPARE(camp(QStringLiteral("Cont")), cont);
-    QCOMPARE(camp(QStringLiteral("Tert")), tert);
-    QCOMPARE(camp(QStringLiteral("BancaT")), bancaT);
-    QCOMPARE(camp(QStringLiteral("Aut")), QString());
-    QCOMPARE(camp(QStringLiteral("AutT")), QString());
-    QCOMPARE(camp(QStringLiteral("Delegat")), QStringLiteral(":::::"));
-    QCOMPARE(camp(QStringLiteral("Document")), QString());   // never saved
-    QCOMPARE(camp(QStringLiteral("DataDoc")), QStringLiteral("15/03/2009"));
-    const auto randuri = a.recordseturi.value(2);
-    QCOMPARE(randuri.randuri.size(), 4);
-    auto celula = [&](int rand, const QString &nume) { return randuri.randuri.at(rand).at(randuri.campuri.indexOf(nume)); };
-    QCOMPARE(celula(0, QStringLiteral("Pret")).toString(), QStringLiteral("1,111"));
-    QCOMPARE(celula(0, QStringLiteral("ValNet")).toString(), QStringLiteral("1,111"));
-    QCOMPARE(celula(0, QStringLiteral("UnitV")).toString(), QStringLiteral("BUC"));
-    QCOMPARE(celula(1, QStringLiteral("Pret")).toString(), QStringLiteral("2"));
-    QCOMPARE(celula(2, QStringLiteral("Pret")).toString(), QStringLiteral("4"));
-    QCOMPARE(celula(3, QStringLiteral("UnitV")).toString(), QString());
-    QCOMPARE(celula(3, QStringLiteral("Text")).toString(), QStringLiteral("Livrare dimineata"));
-    QVERIFY(aMdiAlba::instance().Enabled());
-    QVERIFY(!e.frmAsteapta->isVisible());
-}
-
-void TestKO::tiparireFaraComponenta()
-{
-    KO &e = comanda(161, {{QStringLiteral("P3"), 2}});
-    platform::reports::ReportFactory gol;
-    platform::reports::ReportFactory::setStandard(&gol);
-    auto inapoi = qScopeGuard([] { platform::reports::ReportFactory::setStandard(nullptr); });
-    e.Comanda(1);
-    QVERIFY(mesaj().calls().isEmpty());
-    QVERIFY(aMdiAlba::instance().Enabled());
-    QVERIFY(!e.frmAsteapta->isVisible());
-}
-
-// The demo as a new user finds it: a client order on the year's list in euro, priced, saved
-// and printed; the supplier order loaded; a price list added.
-void TestKO::demonstratia()
-{
-    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
-    const int an = QDate::currentDate().year();
-    server::createDemo(dir.nume(), an);
-    auto demo = std::make_unique<platform::db::Legatura>();
-    demo->Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(dir.nume()).arg(an));
-    demo->setAsyncMode(platform::db::AsyncMode::Manual);
-    aMdiAlba::instance().setLegatura(std::move(demo));
-    const auto sesiune = ModulSubrutine::Sesiune();
-    ModulSubrutine::Sesiune().AnLucru = qint16(an);
-    ModulSubrutine::Sesiune().DataLucru = QDate(an, 3, 15);
-    const auto inapoi = qScopeGuard([this, sesiune] {
-        for (platform::forms::Forma *f : platform::forms::Forma::loadedForms())
-            f->Unload();
-        ModulSubrutine::Sesiune() = sesiune;
-        clienttest::conecteaza(mediu_->client->server().dir(), QStringLiteral("PC1"));
-        legatura().setAsyncMode(platform::db::AsyncMode::Manual);
-    });
-    // Its orders, of both classes, are numbered as the screen numbers a new one: from 0, in the
-    // order they were entered.
-    QStringList chei;
-    for (auto rs = legatura().Execute(QStringLiteral("SELECT Document FROM CC ORDER BY Data, Document")); !rs->Eof();
-         rs->MoveNext())
-        chei << rs->Fields(0).Value().toString();
-    QStringList asteptate;
-    for (int i = 0; i < chei.size(); ++i)
-        asteptate << QStringLiteral("COMANDA %1").arg(i);
-    QVERIFY(chei.size() >= 2);
-    QCOMPARE(chei, asteptate);
-    KO &e = deschide(161);
-    QVERIFY((*e.cmb)(2)->ListCount() >= 2);
+    // The keys still move it.
+    (*e.Data)(0)->setFocus();
     platform::forms::sendKey((*e.Data)(0), vbKey::Return);
-    platform::forms::sendKey((*e.Data)(1), vbKey::Return);
-    (*e.txt)(0)->setText(QStringLiteral("Alimentara/"));
-    platform::forms::sendKey((*e.txt)(0), vbKey::Return);
-    QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Cod Client"), QStringLiteral("C200")));
-    QCOMPARE((*e.txt)(0)->text(), QStringLiteral("C200"));
-    platform::forms::sendKey((*e.txt)(1), vbKey::Return);
-    platform::forms::sendKey((*e.cmb)(0), vbKey::Return);
-    QCOMPARE((*e.cmb)(1)->List(1), QStringLiteral("LP 0 - Lista standard"));
-    (*e.cmb)(1)->setListIndex(1);
-    platform::forms::sendKey((*e.cmb)(1), vbKey::Return);
-    (*e.cmb)(2)->setText(QStringLiteral("EUR"));
-    platform::forms::sendKey((*e.cmb)(2), vbKey::Return);
-    alegeProdus(e, QStringLiteral("PF1"));
-    QCOMPARE(e.LiniiCo->Linii()->Element(1)->Pret(), 5.5);
-    LineGridDriver(*e.LiniiCo).setQuantity(1, 2);
-    LineGridDriver(*e.LiniiCo).escape();
-    QVERIFY(e.frmTip->isVisible());
-    platform::reports::RecordingReportFactory raport;
-    e.Comanda(0);
-    QCOMPARE(raport.apeluri.size(), 1);
-    QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM CL WHERE Document = 'COMANDA 5' AND Cod = 'PF1'")), 1);
+    QVERIFY(ramane((*e.Data)(1)));
     e.Unload();
-
-    ModulSubrutine::Context().EcCurent = 160;
-    ModulSubrutine::Context().DocumentCurent = QStringLiteral("COMANDA 4");
-    KO &f = ecran();
-    f.Incarca();
-    QVERIFY(mesaj().calls().isEmpty());
-    QCOMPARE(f.lbl->Caption(), QStringLiteral("Panif SRL"));
-    QCOMPARE(f.LiniiCo->Linii()->NumarElemente(), 1);
-    f.Unload();
-
-    ModulSubrutine::Context() = ContextDocument{};
-    auto &lp = platform::forms::instance<orders::OsLp>();
-    lp.Load();
-    lp.LiniiLp->PuneLinie(QStringLiteral("P1"), QStringLiteral("Lapte 1L"), 7, true, QStringLiteral("ROL"));
-    // Its price lists are numbered from 0 too: a new one follows them.
-    const int liste = numar(QStringLiteral("SELECT count(*) FROM LP"));
-    QVERIFY(lp.SalveazaListaPreturi());
-    QCOMPARE(ModulSubrutine::Context().DocumentCurent, QStringLiteral("LP %1").arg(liste));
 }
 
 QTEST_MAIN(TestKO)

@@ -125,7 +125,7 @@ OsLp &TestOsLp::stocata(const QString &numar)
     OsLp &e = nou();
     ModulSubrutine::Context().DocumentCurent = numar;
     ModulSubrutine::Context().InModificare = true;
-    e.Incarca();
+    e.Incarca(shell::DocumentDeschis::dinSesiune());
     return e;
 }
 

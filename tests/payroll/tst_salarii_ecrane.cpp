@@ -502,11 +502,20 @@ void TestSalariiEcrane::editChecks()
     QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
     QCOMPARE(mediu_->registru.apeluri.last().valori, (QVariantList{QStringLiteral("A1"), 3}));
 
+    // A recomputation that fails takes the row's write back with it, and says why.
+    mediu_->registru.refuzata = QStringLiteral("sal_modi");
+    QVERIFY(w.Grid->editCell(a1, 6, 77));
+    QVERIFY(!w.Grid->leaveRow());
+    mediu_->registru.refuzata.clear();
+    QCOMPARE(mesaj().last().text, QStringLiteral("Procedura sal_modi a esuat"));
+    QCOMPARE(mesaj().last().title, QStringLiteral("Eroare"));
+    QCOMPARE(scalar(QStringLiteral("SELECT OreLucrate FROM sal_sal WHERE Cod = 'A1' AND T = 3")).toDouble(), 88.0);
+
     // A validated month and group: refused, nothing written, no recalculation.
     legatura().Execute(QStringLiteral("INSERT INTO sal_para (T, Luna, Grupa, V) VALUES (3, 'Martie', 'TESA', 1)"));
     QVERIFY(!w.Grid->editCell(a1, 6, 10));
     QCOMPARE(mesaj().last().text, QStringLiteral("Perioada validata nu se pot face modificari !"));
-    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
+    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 2);
     legatura().Execute(QStringLiteral("DELETE FROM sal_para"));
 
     // Validated by another computer while the row was being typed: refused as it is written.
@@ -515,7 +524,7 @@ void TestSalariiEcrane::editChecks()
     QVERIFY(!w.Grid->leaveRow());
     QCOMPARE(mesaj().last().text, QStringLiteral("Perioada validata nu se pot face modificari !"));
     QCOMPARE(scalar(QStringLiteral("SELECT OreLucrate FROM sal_sal WHERE Cod = 'A1' AND T = 3")).toDouble(), 88.0);
-    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 1);
+    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 2);
     legatura().Execute(QStringLiteral("DELETE FROM sal_para"));
 
     // The sick-leave editor writes the row and recomputes it.
@@ -530,7 +539,7 @@ void TestSalariiEcrane::editChecks()
     QCOMPARE(absente->Fields(0).Value().toDouble(), 3.0);
     QCOMPARE(absente->Fields(1).Value().toDouble(), 150.0);
     QCOMPARE(absente->Fields(2).Value().toDouble(), 50.0);
-    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 2);
+    QCOMPARE(apeluri(QStringLiteral("sal_modi")), 3);
     cm->Iesire_();
     QVERIFY(aMdiAlba::instance().Enabled());
     QVERIFY(!w.editorAbsente());

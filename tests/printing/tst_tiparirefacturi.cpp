@@ -79,7 +79,7 @@ private Q_SLOTS:
     {
         RecordingReportFactory sink;
         document(9, QStringLiteral("FT 7"));
-        QVERIFY(shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false}));
+        QVERIFY(shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaFactura, {false}));
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportDocumentFiscal"));
@@ -120,7 +120,7 @@ private Q_SLOTS:
         document(9, QStringLiteral("FT 7"));
         f().LiniiFacturi->LiniiDocument()->Element(1)->setAccize(0.5);
         f().txtAccize->setValoare(4.6);
-        QVERIFY(shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false}));
+        QVERIFY(shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaFactura, {false}));
         QCOMPARE(sink.apeluri.size(), 1);
         QCOMPARE(rand(sink.apeluri.first(), 1).value(24).toString(), QStringLiteral("1"));
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, emitent);
         RecordingReportFactory sink;
         document(ec, QStringLiteral("FC 5"), ec >= 59 ? QStringLiteral("F1") : QStringLiteral("C1"));
-        shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {true});
+        shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaFactura, {true});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(rand(a, 1).value(26).toInt(), retur);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QStringList pornite;
         auto anterior = platform::os::setStartProgramHook([&](const QString &p, const QString &) { pornite << p; });
         document(9, QStringLiteral("FB 3"));
-        shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false});
+        shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaFactura, {false});
         platform::os::setStartProgramHook(anterior);
         QVERIFY(sink.apeluri.isEmpty());
         QVERIFY(pornite.isEmpty());
@@ -179,7 +179,7 @@ private Q_SLOTS:
         bool activaLaMesaj = false;
         document(9, QStringLiteral("FB 4"));
         QFrame *asteptare = f().control<QFrame>(QStringLiteral("frmAsteapta"));
-        shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false});
+        shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaFactura, {false});
         qputenv("VELMORA_RECEIPT_FILE", dir_.filePath(QStringLiteral("casa.bon")).toLocal8Bit());
         activaLaMesaj = aMdiAlba::instance().Enabled();
         QCOMPARE(m->mesaj().calls().size(), 1);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         qunsetenv("VELMORA_RECEIPT_FILE");
         qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("date")).toLocal8Bit());
         document(9, QStringLiteral("FB 5"));
-        shell::Tipareste(QStringLiteral("Facturi.PrinteazaFactura"), {false});
+        shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaFactura, {false});
         qputenv("VELMORA_RECEIPT_FILE", fisier);
         if (date.isEmpty())
             qunsetenv("XDG_DATA_HOME");
@@ -214,7 +214,7 @@ private Q_SLOTS:
         RecordingReportFactory sink;
         m->mesaj().script(platform::components::CutieMesaj::Da, QStringLiteral("Preturi 0"));
         document(5, QStringLiteral("AV 9"));
-        shell::Tipareste(QStringLiteral("Facturi.PrinteazaAviz"), {false});
+        shell::Tipareste(shell::IdTiparire::Facturi_PrinteazaAviz, {false});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));

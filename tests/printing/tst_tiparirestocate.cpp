@@ -97,7 +97,7 @@ private Q_SLOTS:
     void deletedInvoice()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FC 99"), 9});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaFactura, {QStringLiteral("FC 99"), 9});
         QVERIFY(sink.apeluri.isEmpty());
         QCOMPARE(m->mesaj().calls().size(), 1);
         QCOMPARE(m->mesaj().calls().first().text, QStringLiteral("Acest document a fost sters!!"));
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void invoiceFromTwoNotes()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FC 8"), 9});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaFactura, {QStringLiteral("FC 8"), 9});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         const auto &h = a.recordseturi.value(1).randuri;
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void leiInvoiceAmountsAreNumbers()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FC 8"), 9});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaFactura, {QStringLiteral("FC 8"), 9});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         const QVariantList h = a.recordseturi.value(1).randuri.value(0);
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QString, valuta);
         RecordingReportFactory sink;
         m->mesaj().script(raspuns, QStringLiteral("Preturi in valuta?"));
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FE 1"), 77});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaFactura, {QStringLiteral("FE 1"), 77});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         const QVariantList h = a.recordseturi.value(1).randuri.value(0);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, net);
         RecordingReportFactory sink;
         m->mesaj().script(raspuns, QStringLiteral("Preturi in valuta?"));
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaFactura"), {QStringLiteral("FE 2"), 13});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaFactura, {QStringLiteral("FE 2"), 13});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         const QVariantList h = a.recordseturi.value(1).randuri.value(0);
@@ -206,7 +206,7 @@ private Q_SLOTS:
     void receiptNote()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNIR"), {QStringLiteral("IMP 5"), 64});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaNIR, {QStringLiteral("IMP 5"), 64});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportReceptie"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
     void otherReceiptVoucher()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaBonConsum"), {QStringLiteral("BC 1"), 2});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaBonConsum, {QStringLiteral("BC 1"), 2});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportEliberareMateriale"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
     void transferDeliveryNote()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaTransferAviz"), {QStringLiteral("TR 1"), 4});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaTransferAviz, {QStringLiteral("TR 1"), 4});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportInsotire"));
@@ -258,7 +258,7 @@ private Q_SLOTS:
     void supplierOrder()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComanda"), {QStringLiteral("CF 3"), 160});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaComanda, {QStringLiteral("CF 3"), 160});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.argumente.size(), 8);
@@ -281,7 +281,7 @@ private Q_SLOTS:
                                   " ('CC 4', 1, 'P1', 'Lapte', 2, 5), ('CC 4', 2, '', 'Livrare la sediu', 0, 0),"
                                   " ('CC 4', 3, 'NU', 'Lipsa', 1, 1), ('CC 4', 4, 'P2', 'Paine', 3, 1)"));
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComanda"), {QStringLiteral("CC 4"), 161});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaComanda, {QStringLiteral("CC 4"), 161});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &r = sink.apeluri.first().recordseturi.value(2).randuri;
         QCOMPARE(r.size(), 3);
@@ -310,7 +310,7 @@ private Q_SLOTS:
         m->executa(QStringLiteral("INSERT INTO LiniiInv (Document, Crt, [Cod Produs], [Denumire Produs], [Stoc Scriptic],"
                                   " Diferente, Pret) VALUES ('INV 1', 1, 'P1', 'Lapte', 10, -3, 2), ('INV 1', 2, 'P2', 'Paine', 5, 2, 1)"));
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaInventar"), {QStringLiteral("INV 1"), 1});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaInventar, {QStringLiteral("INV 1"), 1});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         QCOMPARE(a.clasa, QStringLiteral("RaportNumaratoare"));
@@ -336,14 +336,14 @@ private Q_SLOTS:
         m->executa(QStringLiteral("INSERT INTO pNpL (Id, Crt, Tip, Cod, Cantitate, Denumire, Pret, Scriptic, PretScriptic)"
                                   " VALUES ('NP 1', 1, 'P', 'M0', 2.5, 'Tabla', 3, 2, 3)"));
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNotaProductie"), {QStringLiteral("NP 1"), 90});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaNotaProductie, {QStringLiteral("NP 1"), 90});
         QVERIFY(sink.apeluri.isEmpty());
         QCOMPARE(m->mesaj().calls().size(), 1);
         QCOMPARE(m->mesaj().calls().first().text, QStringLiteral("Acest document a fost sters!"));
         m->mesaj().clear();
         m->executa(QStringLiteral("INSERT INTO pRegie (T, regie, luna) VALUES (3, 12, 'Martie')"
                                   " ON CONFLICT (T) DO UPDATE SET regie = excluded.regie, luna = excluded.luna"));
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaNotaProductie"), {QStringLiteral("NP 1"), 90});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaNotaProductie, {QStringLiteral("NP 1"), 90});
         QCOMPARE(sink.apeluri.size(), 1);
         const QVariantList r = sink.apeluri.first().recordseturi.value(1).randuri.value(0);
         QCOMPARE(r.value(13).toDouble(), 6.0);
@@ -374,14 +374,15 @@ private Q_SLOTS:
              })
             m->executa(QString::fromLatin1(sql));
         struct Caz {
-            const char *procedura, *cheie;
+            shell::IdTiparire procedura;
+            const char *cheie;
             int clasa, recordset, coloanaCod;
         };
-        for (const Caz &c : {Caz{"aDocGrid.VizualizeazaBonConsum", "BC 9", 2, 1, 12},
-                             Caz{"aDocGrid.VizualizeazaInventar", "INV 9", 1, 0, 4},
-                             Caz{"aDocGrid.VizualizeazaNotaProductie", "NP 9", 90, 1, 9}}) {
+        for (const Caz &c : {Caz{shell::IdTiparire::aDocGrid_VizualizeazaBonConsum, "BC 9", 2, 1, 12},
+                             Caz{shell::IdTiparire::aDocGrid_VizualizeazaInventar, "INV 9", 1, 0, 4},
+                             Caz{shell::IdTiparire::aDocGrid_VizualizeazaNotaProductie, "NP 9", 90, 1, 9}}) {
             RecordingReportFactory sink;
-            shell::Tipareste(QString::fromLatin1(c.procedura), {QString::fromLatin1(c.cheie), c.clasa});
+            shell::Tipareste(c.procedura, {QString::fromLatin1(c.cheie), c.clasa});
             QCOMPARE(sink.apeluri.size(), 1);
             const auto &r = sink.apeluri.first().recordseturi.value(c.recordset).randuri;
             QCOMPARE(r.size(), 2);
@@ -393,7 +394,7 @@ private Q_SLOTS:
     void productionOrderWithoutClientOrder()
     {
         RecordingReportFactory sink;
-        shell::Tipareste(QStringLiteral("aDocGrid.VizualizeazaComandaProductie"), {QStringLiteral("7"), 91});
+        shell::Tipareste(shell::IdTiparire::aDocGrid_VizualizeazaComandaProductie, {QStringLiteral("7"), 91});
         QCOMPARE(sink.apeluri.size(), 1);
         const auto &a = sink.apeluri.first();
         const QVariantList r = a.recordseturi.value(1).randuri.value(0);

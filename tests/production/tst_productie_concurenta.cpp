@@ -42,9 +42,11 @@ int calculator(const QString &folder, double cantitate)
     ctx.DataDocCurent = QDate(2009, 3, 16);
     ctx.DataPlatiiCurenta = ctx.DataDocCurent;
     auto linii = production::citesteFisaPlanificata(production::legatura(), QStringLiteral("P2"), cantitate);
-    if (ModulSubrutine::IncepeDocument(20, 0, QStringLiteral("P2"), QStringLiteral("Paine"), 0, QString(), 0, cantitate,
-                                       QString(), 0, QString(), QString(), QString(), 0, QString(), 0) != 0)
+    if (ModulSubrutine::IncepeDocument({.Operatiune = 20, .Client = QStringLiteral("P2"),
+        .DenumireClient = QStringLiteral("Paine"), .SoldTotal = cantitate}) != 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(mesaj.last().text));
         return 2;
+    }
     {
         shell::TranzactieStoc t;
         production::miscaStoculLaPornire(linii);

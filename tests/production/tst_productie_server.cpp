@@ -3,7 +3,7 @@
 #include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/structura.h"
+#include "platform/db/dialect.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 #include "server/proceduri.h"
@@ -319,7 +319,7 @@ void TestProductieServer::depozitNouPrimesteTriggerii()
     c.Parameters().Append(c.CreateParameter(QStringLiteral("Denumire"), adVarWChar, adParamInput, 50, QStringLiteral("Sapte")));
     c.Parameters().Append(c.CreateParameter(QStringLiteral("Custodie"), adInteger, adParamInput, 0, 0));
     c.Execute();
-    const InterogareStructura q = structura::triggere(l_->motor());
+    const InterogareStructura q = l_->dialect().triggere();
     QStringList triggere;
     for (auto rs = l_->Execute(q.sql, q.valori); !rs->Eof(); rs->MoveNext())
         triggere << rs->Fields(0).Value().toString().toLower();

@@ -11,7 +11,7 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
-#include "platform/db/structura.h"
+#include "platform/db/dialect.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/apelprocedura.h"
@@ -66,7 +66,7 @@ private:
     // The company's triggers whose names match a wildcard model.
     int declansatoare(const QString &model)
     {
-        const InterogareStructura q = structura::triggere(l_->motor());
+        const InterogareStructura q = l_->dialect().triggere();
         QStringList toate;
         for (auto rs = l_->Execute(q.sql, q.valori); !rs->Eof(); rs->MoveNext())
             toate << rs->Fields(0).Value().toString();

@@ -128,7 +128,7 @@ void TestDocumente::deletingAHeaderRemovesItsChildren()
     QFETCH(QString, stergere);
     QFETCH(QString, linii);
     const QSqlDatabase &db = soc_->db();
-    for (const QString doc : {QStringLiteral("D 1"), QStringLiteral("D 2")}) {
+    for (const QString &doc : {QStringLiteral("D 1"), QStringLiteral("D 2")}) {
         server::executa(db, insertAntet, {doc});
         server::executa(db, QStringLiteral("INSERT INTO %1 (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, 1, 'P1', 2)")
                                 .arg(linii),

@@ -498,7 +498,9 @@ void TestProceduri::failuresSayWhatToChange()
     if (cale == QLatin1String("ocupat")) {
         altul.Open(connectionString_);
         tinut = std::make_unique<Tranzactie>(altul);
-        altul.Execute(QStringLiteral("DELETE FROM Crashed"));
+        // The other computer's open write holds this computer's heartbeat row: a folder's file
+        // is locked whole by it, a server's row by its uncommitted insert.
+        altul.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, ?)"), {Eu, acumUtc()});
         l_->setCommandTimeout(1);
     }
     platform::Eroare primita;
@@ -523,8 +525,7 @@ void TestProceduri::failuresSayWhatToChange()
             l_->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagini));
             l_->Execute(QStringLiteral("INSERT INTO Umplutura (Text) VALUES (?)"), {QString(200000, QLatin1Char('D'))});
         } else {
-            // A folder's file is locked whole by the other writer; on PostgreSQL the company's
-            // writer lock is what a write transaction waits for.
+            // The same row as the other computer's uncommitted one: the write waits, then times out.
             std::unique_ptr<Tranzactie> scriere;
             if (l_->motor() == platform::db::Motor::PostgreSQL)
                 scriere = std::make_unique<Tranzactie>(*l_);

@@ -342,9 +342,21 @@ void TestProvisioning::maintainGivesTheClientRoleWhatItAdds()
     };
     QVERIFY(poate("alfa_2009.pregie", "SELECT"));
     QVERIFY(poate("alfa_2009.pregie", "INSERT"));
-    QVERIFY(poate("admtessel.useri", "SELECT"));
+    // The users are listed, their password hashes are not, and only velmora-server writes them;
+    // nor does the client role write the rights or the closed periods' dates.
+    QVERIFY(!poate("admtessel.useri", "SELECT"));
     QVERIFY(!poate("admtessel.useri", "INSERT"));
     QVERIFY(!poate("admtessel.useri", "UPDATE"));
+    const auto coloana = [&](const char *c) {
+        return server::valoareScalara(cat->db(), QStringLiteral("SELECT has_column_privilege(CAST(? AS NAME), 'admtessel.useri', CAST(? AS TEXT), 'SELECT')"),
+                                      {rol, QLatin1String(c)})
+            .toBool();
+    };
+    QVERIFY(coloana("username"));
+    QVERIFY(!coloana("password"));
+    QVERIFY(poate("alfa_2009.drepturi", "SELECT"));
+    QVERIFY(!poate("alfa_2009.drepturi", "DELETE"));
+    QVERIFY(!poate("alfa_2009.perioadevalidate", "UPDATE"));
 }
 
 // A new company's tables are empty; the first rows written are found through their keys, not by

@@ -232,6 +232,22 @@ void TestSchema::constraints_data()
     QTest::newRow("same partner number another day")
         << false << payment << QVariantList{"PLATA 03062", "OP 1", "2009-03-06", "F001"} << true;
 
+    // A key is read back as its series up to the first blank, then the number; every kind of
+    // document shares the keys, so a series with a blank, or named as another kind's numbering
+    // word, would make keys that read back wrong or collide with that kind's.
+    const QString series = QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Serie, Tip, FirstDoc, LastDoc)"
+                                          " VALUES (902, ?, 'F', 1, 10)");
+    QTest::newRow("series") << false << series << QVariantList{"FZ"} << true;
+    QTest::newRow("series with a blank") << false << series << QVariantList{"A B"} << false;
+    QTest::newRow("series beginning with a numbering word") << false << series << QVariantList{"NIRA"} << true;
+    for (const char *cuvant : {"nir", "Corectie", "PLATA", "INCASARE", "api", "INTRARI/IESIRI", "TRANSFER", "inventar",
+                               "COMANDA", "PRODUCTIE", "LP", "NOTA CONTABILA"})
+        QTest::addRow("series named %s", cuvant) << false << series << QVariantList{cuvant} << false;
+    const QString renamed = QStringLiteral("UPDATE SeriiDocumente SET Serie = ? WHERE IdSerie = 901");
+    QTest::newRow("series renamed") << false << renamed << QVariantList{"FY"} << true;
+    QTest::newRow("series renamed with a blank") << false << renamed << QVariantList{"F Y"} << false;
+    QTest::newRow("series renamed as orders") << false << renamed << QVariantList{"Comanda"} << false;
+
     const QString nr = QStringLiteral("INSERT INTO NR (M) VALUES (?)");
     QTest::newRow("day number 1000") << false << nr << QVariantList{"1000"} << true;
     QTest::newRow("day number with a leading zero") << false << nr << QVariantList{"01"} << false;
@@ -272,6 +288,8 @@ void TestSchema::constraints()
                                                " VALUES (12, 7, '14', 'B', 1)"));
     antetTrezorerie(soc_->db(), QStringLiteral("CapPlati"), QStringLiteral("PLATA 03051"), 0);
     server::executa(soc_->db(), QStringLiteral("UPDATE CapPlati SET DocumentTert = 'OP 1' WHERE Document = 'PLATA 03051'"));
+    server::executa(soc_->db(), QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Serie, Tip, FirstDoc, LastDoc)"
+                                               " VALUES (901, 'FX', 'F', 1, 10)"));
 
     QCOMPARE(reuseste(catalog ? cat_->db() : soc_->db(), sql, values), accepted);
 }

@@ -136,12 +136,13 @@ void TestStartNumerotare::initTestCase()
 }
 
 // Series: 11 FA 1-3 never used; 12 FB 1-5 used up; 13 FD 1-100 at 7 on 10 March; 14 FE at 1,
-// whose 2 was typed elsewhere as a currency document's key.
+// whose 2 was typed elsewhere as a currency document's key. INVENTAR 4 is a stock-taking.
 void TestStartNumerotare::init()
 {
     l_ = std::make_unique<Legatura>();
     l_->Open(conexiune(server_->dir()));
-    for (const char *t : {"Lockup", "Crashed", "Linii_IESIRI", "CAP_IESIRI", "CapDocInt", "CapDocIntE", "SeriiDocumente"})
+    for (const char *t : {"Lockup", "Crashed", "Linii_IESIRI", "CAP_IESIRI", "CapDocInt", "CapDocIntE", "SeriiDocumente",
+                          "CapInventar"})
         l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     l_->Execute(QStringLiteral(
         "INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc, DataDoc, TipHartie)"
@@ -154,6 +155,7 @@ void TestStartNumerotare::init()
     // AVZ 2 and AV-2 are notes an invoice already took in; AVZ 3 is free.
     l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului]) VALUES"
                                " ('AVZ 1', 5, 1, '2009-03-01'), ('AVZ 2', 7, 1, '2009-03-01'), ('AVZ 3', 5, 1, '2009-03-01')"));
+    l_->Execute(QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit) VALUES ('INVENTAR 4', '2009-03-01', 1)"));
     // Another live computer holds both delivery notes.
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('AV-1', 'PC2'), ('AVZ 1', 'PC2')"));
     l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', GETUTCDATE())"));
@@ -196,6 +198,9 @@ void TestStartNumerotare::answers_data()
     QTest::newRow("supplier number already a document") << 5 << 55 << 0 << "f-7" << d << "" << 6 << "" << "" << "";
     QTest::newRow("supplier number used by a series document") << 5 << 59 << 0 << "FE 2" << d << "" << 6 << "" << ""
                                                                << "";
+    // A stock-taking's key is a document key like any other: its lock would be this one's.
+    QTest::newRow("supplier number used by a stock-taking") << 5 << 55 << 0 << "inventar 4" << d << "" << 6 << "" << ""
+                                                             << "";
     QTest::newRow("supplier invoice from a note held elsewhere") << 6 << 61 << 0 << "F-9" << d << "AV-1" << 5 << ""
                                                                  << "" << "";
     QTest::newRow("supplier invoice from a note already taken into one") << 6 << 61 << 0 << "F-9" << d << "AV-2" << 2

@@ -11,6 +11,7 @@
 #include "server/demo.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/editoareexterne.h"
 #include "shell/modulsubrutine.h"
 #include "tests/fixtures/fixtures.h"
 
@@ -109,6 +110,8 @@ private:
     void porneste(const QString &calculator, int idSocietate, int idUtilizator)
     {
         conecteaza(dir_, calculator);
+        // The program's start registers the shell's outside editors (a double put in first stays).
+        shell::inregistreazaComponentele();
         mesaj_ = new platform::components::FakeCutieMesaj(&aMdiAlba::instance());
         ModulSubrutine::setObjMesaj(mesaj_);
         ModulSubrutine::Sesiune().IdUtilizator = idUtilizator;

@@ -144,7 +144,7 @@ void TestCautare::branchThatFails()
 void TestCautare::filterError()
 {
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 12");
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     shell::DeschideCautarea(Sql, QStringLiteral("Agenti"));
     FakeFereastraCautare *popup = FakeFereastraCautare::last();
     popup->fail(platform::err::EroareSql, QStringLiteral("near \"x\": syntax error"));
@@ -188,7 +188,7 @@ void TestCautare::escapeReleasesTheLock()
 {
     QFETCH(bool, documentInProgress);
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("FC 12");
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     ecran_.pornit = documentInProgress;
 
     shell::DeschideCautarea(Sql, QStringLiteral("Documente de iesire"));

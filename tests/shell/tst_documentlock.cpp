@@ -37,7 +37,7 @@ const QString CRLF = QStringLiteral("\r\n");
 // IncepeDocument for a stored document (operation 10), the other arguments empty.
 int blocheazaDocumentul()
 {
-    return IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0);
+    return IncepeDocument({.Operatiune = 10});
 }
 
 void oprestePulsul()
@@ -93,6 +93,7 @@ private Q_SLOTS:
     void heartbeatThatFailsIsSkipped();
     void treasuryLock();
     void twoComputers();
+    void twoProgramsOfOneName();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -217,9 +218,11 @@ void TestDocumentLock::startSendsItsArgumentsInStartsOrder()
     Context().DocumentCurent = QStringLiteral("FC 5");
     Context().DataPlatiiCurenta = QDate(2009, 4, 4);
 
-    IncepeDocument(7, 8, QStringLiteral("C001"), QStringLiteral("Alfa SRL"), 3, QStringLiteral("Ion Pop"), 1000.5, 12.25,
-                   QStringLiteral("EUR"), 4.97, QStringLiteral("AV 3"), QStringLiteral("Central"),
-                   QStringLiteral("Popescu"), 2, QStringLiteral("Magazin"), 4);
+    IncepeDocument({.Operatiune = 7, .IdTop = 8, .Client = QStringLiteral("C001"),
+        .DenumireClient = QStringLiteral("Alfa SRL"), .Agent = 3, .DenumireAgent = QStringLiteral("Ion Pop"),
+        .DebitMaxim = 1000.5, .SoldTotal = 12.25, .TipV = QStringLiteral("EUR"), .CursV = 4.97,
+        .DocTransferat = QStringLiteral("AV 3"), .DescriereDepozit = QStringLiteral("Central"),
+        .Primitor = QStringLiteral("Popescu"), .CatreDep = 2, .DesDepozit = QStringLiteral("Magazin"), .TipBon = 4});
     QCOMPARE(start.calls().size(), 1);
     const auto &apel = start.calls().first();
     QCOMPARE(apel.name, QStringLiteral("Start"));
@@ -413,6 +416,73 @@ void TestDocumentLock::twoComputers()
     QCOMPARE(client_->blocari(), QStringList{"FC 12=PC1"});
     QCOMPARE(client_->calculatoareCuPuls(), QStringList{"PC1"});
     server::setPragBlocareSecunde(server::PragBlocareImplicit);
+}
+
+// Two programs under one computer name (two machines of one host name): the second one's start
+// is refused while the first beats, naming the computer, and deletes nothing of the first's. The
+// same name starting again after its program ended is let in at once on the machine it ran on
+// (the process is gone), and after the heartbeat's limit when it ran on another machine.
+void TestDocumentLock::twoProgramsOfOneName()
+{
+    auto &l = client_->legatura();
+    const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
+    QProcess altul;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), eu);
+    altul.setProcessEnvironment(env);
+    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), client_->server().dir()});
+    QVERIFY(altul.waitForStarted());
+    altul.write("lock FC 12\n");
+    QVERIFY(altul.waitForReadyRead(10000));
+    QCOMPARE(altul.readLine().trimmed(), QByteArray("answer 0"));
+    l.Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                             " VALUES (?, 'FC 12', 1, 'P1', -2)"),
+              {eu});
+    auto ale = [&](const QString &tabel) {
+        return l.Execute(QStringLiteral("SELECT count(*) FROM %1 WHERE ComputerName = ?").arg(tabel), {eu})
+            ->Fields(0).Value().toInt();
+    };
+
+    QVERIFY(!ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY2(client_->mesaj().last().text.startsWith(
+                 QStringLiteral("Calculatorul %1 este deja conectat la server din alt program.").arg(eu)),
+             qPrintable(client_->mesaj().last().text));
+    QVERIFY(client_->mesaj().last().text.contains(QLatin1String("VELMORA_COMPUTER")));
+    QCOMPARE(client_->blocari(), QStringList{"FC 12=" + eu});
+    QCOMPARE(ale(QStringLiteral("Crashed")), 1);
+    QCOMPARE(ale(QStringLiteral("MiscariDeschise")), 1);
+
+    // Its program killed on this machine: the same name starts again at once, and clears it.
+    altul.kill();
+    QVERIFY(altul.waitForFinished(5000));
+    client_->mesaj().clear();
+    QVERIFY(ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+    QCOMPARE(client_->blocari(), QStringList{});
+    QCOMPARE(ale(QStringLiteral("Crashed")), 0);
+    QCOMPARE(ale(QStringLiteral("MiscariDeschise")), 0);
+
+    // A program of another machine: refused while its heartbeat is live, let in once it is not.
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 14', ?)"), {eu});
+    l.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data, Instanta) VALUES (?, ?, 'alta-masina/1/2/3')"),
+              {eu, ceasUtc()});
+    QVERIFY(!ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->blocari(), QStringList{"FC 14=" + eu});
+    l.Execute(QStringLiteral("UPDATE Crashed SET Data = ? WHERE ComputerName = ?"), {ceasUtc(-600), eu});
+    client_->mesaj().clear();
+    QVERIFY(ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+    QCOMPARE(client_->blocari(), QStringList{});
+
+    // This program's own heartbeat never refuses it (a second login of the same run).
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    oprestePulsul();
+    QVERIFY(ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->blocari(), QStringList{});
 }
 
 int main(int argc, char **argv)

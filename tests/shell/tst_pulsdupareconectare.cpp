@@ -23,7 +23,7 @@ private Q_SLOTS:
         c.EcCurent = 9;
         c.DataDocCurent = QDate(2009, 3, 5);
         c.DocumentCurent = QStringLiteral("FC 12");
-        QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+        QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
         l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC1'"));
 
         const int pid = l.Execute(QStringLiteral("SELECT pg_backend_pid()"))->Fields(0).Value().toInt();

@@ -227,9 +227,9 @@ void TestOsBonConsum::limitaSerie()
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 3;
     ModulSubrutine::Context().DocumentCurent = cheie;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     e.Load();
-    e.IncarcaAviz();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(e.LiniiBon->NrLiniiDoc(), limita);
     ModulSubrutine::ElibereazaDocument();
     e.Unload();
@@ -342,7 +342,7 @@ void TestOsBonConsum::salvare()
     ModulSubrutine::Context().EcCurent = 2;
     ModulSubrutine::Context().DocumentCurent = cheie;
     e.Load();
-    e.IncarcaAviz();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     QStringList dupa;
     for (const auto &r : LineGridDriver(*e.LiniiBon).lines())
         dupa << r.CodProdus() + u'|' + r.Text();
@@ -362,10 +362,10 @@ void TestOsBonConsum::salvareFaraSchimbari()
     legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES ('S 1', 'P1', 'Lapte', 1, 5, 1)"));
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("S 1");
     ModulSubrutine::Context().EcCurent = 3;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     OsBonConsum &e = ecran();
     e.Load();
-    e.IncarcaAviz();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(e.txtVAlNET->Valoare(), 99.0);
     e.Salveaza();
     QCOMPARE(valoare(QStringLiteral("SELECT Valoare FROM CapBonConsum WHERE IdBonConsum = 'S 1'")).toDouble(), 99.0);
@@ -396,9 +396,9 @@ void TestOsBonConsum::transferulMutaDestinatia()
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 4;
     ModulSubrutine::Context().DocumentCurent = cheie;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     e.Load();
-    e.IncarcaAviz();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     LineGridDriver(*e.LiniiBon).setQuantity(1, 3);
     e.Salveaza();
     QCOMPARE(stoc(QStringLiteral("P1")), 7.0);
@@ -410,9 +410,9 @@ void TestOsBonConsum::transferulMutaDestinatia()
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 4;
     ModulSubrutine::Context().DocumentCurent = cheie;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     e.Load();
-    e.IncarcaAviz();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     LineGridDriver(*e.LiniiBon).setQuantity(1, 1);
     mesaj().clear();
     e.Salveaza();
@@ -430,14 +430,14 @@ void TestOsBonConsum::transferulMutaDestinatia()
     QCOMPARE(stoc2(), 1.0);
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().EcCurent = 4;
-    QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("nueclient"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 7);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 11, .Client = QStringLiteral("nueclient")}), 7);
     ModulSubrutine::ElibereazaDocument();
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 1);
     legatura().Execute(QStringLiteral("UPDATE [2] SET Stoc = 4 WHERE COD = 'P1'"));   // the goods came back
 
     ModulSubrutine::Context().DocumentCurent = cheie;
     ModulSubrutine::Context().EcCurent = 4;
-    QCOMPARE(ModulSubrutine::IncepeDocument(11, 0, QStringLiteral("nueclient"), {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 11, .Client = QStringLiteral("nueclient")}), 0);
     ModulSubrutine::ElibereazaDocument();
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM LiniiTransfer")).toInt(), 0);
     QCOMPARE(stoc(QStringLiteral("P1")), 10.0);
@@ -471,10 +471,10 @@ void TestOsBonConsum::incarcare()
         legatura().Execute(QStringLiteral("INSERT INTO LiniiTransfer VALUES ('T 1', 'P1', 'Lapte', 1, 5, 1)"));
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("T 1");
     ModulSubrutine::Context().EcCurent = 4;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     OsBonConsum &e = ecran();
     e.Load();
-    e.IncarcaAviz();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(mesaj().last().text, text);
     QCOMPARE(blocari(), 0);
     QCOMPARE(e.isLoaded(), ramaneDeschis);

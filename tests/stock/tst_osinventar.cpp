@@ -357,9 +357,9 @@ void TestOSInventar::salvareSiIncarcare()
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 1;
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("INVENTAR 0");
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     e.Load();
-    e.Incarca();
+    e.Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(e.LiniiInv->Linii()->Element(1)->Pret(), 2.5);
     QCOMPARE((*e.txt)(2)->text(), QStringLiteral("Comisia 'A'"));
     LineGridDriver(*e.LiniiInv).setPrice(1, -2.5);
@@ -373,9 +373,9 @@ void TestOSInventar::salvareSiIncarcare()
 
     // Opened and left unchanged: only the lock goes.
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("INVENTAR 0");
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     e.Load();
-    e.Incarca();
+    e.Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(e.SalveazaInventarul(), OSInventar::Salvare::NimicDeScris);
     QCOMPARE(blocari(), 0);
     e.Unload();
@@ -490,10 +490,10 @@ void TestOSInventar::incarcare()
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = 1;
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("INVENTAR 5");
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
     OSInventar &e = ecran();
     e.Load();
-    e.Incarca();
+    e.Incarca(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(mesaj().last().text, text);
     QCOMPARE(blocari(), 0);
     QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapInventar")).toInt(), antetRamane ? 1 : 0);

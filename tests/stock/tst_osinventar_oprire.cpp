@@ -149,12 +149,12 @@ void TestOSInventarOprire::oprireInUmplereSiTiparire()
         e.Unload();
     } else {
         ModulSubrutine::Context().DocumentCurent = QStringLiteral("INVENTAR 0");
-        QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, {}, {}, 0, {}, 0, 0, {}, 0, {}, {}, {}, 0, {}, 0), 0);
+        QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
         e.Load();
         mesaj.clear();
         if (faza == IncarcareSalvat)
             apasaEscape();
-        e.Incarca();
+        e.Incarca(shell::DocumentDeschis::dinSesiune());
         if (faza == IncarcareSalvat) {
             QVERIFY(!e.isLoaded());
         } else {

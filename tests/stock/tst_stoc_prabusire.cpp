@@ -4,7 +4,8 @@
 // heartbeat has expired, or the dead computer starts again. A program terminated instead
 // (SIGTERM: a logout, a shutdown) ends by itself with the same open document. Afterwards nothing of it is left
 // (no lock, no recorded move), the stock rebuild runs, and the live stock it finds equals the
-// book stock it computes, for every product of every depot.
+// book stock it computes, for every product of every depot. The header it numbered for the open
+// document goes too, its number still counted as used.
 // A document left unsaved by its editor gives back, with its lock, what its lines moved as far as
 // the server still counts it as this computer's: nothing twice when another computer took the
 // document over meanwhile (this computer's heartbeat lost), its save refused. A lookup's Escape
@@ -20,6 +21,7 @@
 #include "production/productie_comun.h"
 #include "server/blocare.h"
 #include "server/demo.h"
+#include "server/proc_start_stoc.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
 #include "shell/documentlock.h"
@@ -58,8 +60,8 @@ platform::components::FakeCutieMesaj *conecteaza(const QString &folder)
 int incepe(int operatie, int idTop, const QString &client, double cantitate, int tipBon)
 {
     const QString descriere = operatie == 20 ? QString() : QStringLiteral("Central");
-    return ModulSubrutine::IncepeDocument(operatie, idTop, client, QString(), 0, QString(), 0, cantitate, QString(), 0,
-                                          QString(), descriere, QString(), 0, QString(), tipBon);
+    return ModulSubrutine::IncepeDocument({.Operatiune = operatie, .IdTop = idTop, .Client = client,
+        .SoldTotal = cantitate, .DescriereDepozit = descriere, .TipBon = tipBon});
 }
 
 void ia(const QString &cod, double vechi, double cantitate)
@@ -251,6 +253,28 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = ?")), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM Crashed WHERE ComputerName = ?")), 0);
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?")), 0);
+
+    // The header it numbered and never saved went with it (a saved one stays); the number it
+    // took stays used: the series keeps its last number, and the server's own numbering (the
+    // largest number of its keys, plus one) still counts it.
+    const int numarCheie = cheie.section(QLatin1Char(' '), -1).toInt();
+    QVERIFY(numarCheie > 0);
+    QCOMPARE(l.Execute(QStringLiteral("SELECT (SELECT count(*) FROM CAP_IESIRI WHERE Document = ?)"
+                                      " + (SELECT count(*) FROM CapBonConsum WHERE IdBonConsum = ?)"
+                                      " + (SELECT count(*) FROM pNp WHERE Id = ?)"),
+                       {cheie, cheie, cheie})
+                 ->Fields(0).Value().toInt(),
+             familie.endsWith(QLatin1String("salvata")) ? 1 : 0);
+    if (familie.startsWith(QLatin1String("factura")))
+        QCOMPARE(l.Execute(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 20"))->Fields(0).Value().toInt(),
+                 numarCheie);
+    else if (familie == QLatin1String("productie"))
+        QCOMPARE(server::urmatorul(l, QStringLiteral("pNp"), QStringLiteral("Id"), QStringLiteral("PRODUCTIE ")),
+                 qint64(numarCheie + 1));
+    else
+        QCOMPARE(server::urmatorul(l, QStringLiteral("CapBonConsum"), QStringLiteral("IdBonConsum"),
+                                   QStringLiteral("INTRARI/IESIRI ")),
+                 qint64(numarCheie + 1));
 
     const QMap<QString, double> viu = stocViu(l);
     l.Execute(QStringLiteral("exec RecalculeazaStocuri 0"));

@@ -24,6 +24,11 @@
 #include "tests/shell/clienttestsupport.h"
 #include "tradedocs/ecrane.h"
 #include "tradedocs/facturi.h"
+#include <QApplication>
+#include "shell/fakes/fakedialoguri.h"
+#include "platform/controls/line.h"
+#include "platform/forms/controlarray.h"
+#include "platform/linegrids/fakes/linegriddriver.h"
 
 namespace tradedocstest {
 
@@ -199,5 +204,19 @@ inline QString randNecitit(QWidget *host, const platform::controls::Label *unul)
     }
     return randul.size() > 1 ? QString() : QStringLiteral("no row");
 }
+
+
+// What each test of the trade editor runs on: the environment, made once per executable and made
+// ready before each case, and the editor.
+class FixturaFacturi {
+protected:
+    void pregatesteMediul() { m = std::make_unique<Mediu>(); }
+    void inchideMediul() { m.reset(); }
+    void inainteDeCaz() { m->inainte(); }
+    void dupaCaz() { m->dupa(); }
+    Facturi &f() { return Mediu::editor(); }
+
+    std::unique_ptr<Mediu> m;
+};
 
 }  // namespace tradedocstest

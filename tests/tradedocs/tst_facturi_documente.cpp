@@ -162,10 +162,9 @@ void TestFacturiDocumente::documentSalvat()
     ContextDocument &c = ModulSubrutine::Context();
     c.DocumentCurent = cheie;
     c.DepozitCurent = 1;
-    QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0, QString(),
-                                            QString(), QString(), 0, QString(), 0),
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}),
              0);
-    f.IncarcaAviz();
+    f.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(f.isLoaded(), incarcat);
     if (mesaj.isEmpty())
         QVERIFY(m->mesaj().calls().isEmpty());

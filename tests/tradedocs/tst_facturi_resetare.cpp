@@ -27,6 +27,7 @@ private Q_SLOTS:
 
     void caProaspat_data();
     void caProaspat();
+    void resetareEsuataDupaSalvare();
 
 private:
     // A new document of class `ec` numbered and given one line, as the keys bring it there.
@@ -104,10 +105,9 @@ void TestFacturiResetare::caProaspat()
         ContextDocument &c = ModulSubrutine::Context();
         c.DocumentCurent = cheie;
         c.DepozitCurent = 1;
-        QCOMPARE(ModulSubrutine::IncepeDocument(10, 0, QString(), QString(), 0, QString(), 0, 0, QString(), 0,
-                                                QString(), QString(), QString(), 0, QString(), 0),
+        QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}),
                  0);
-        f.IncarcaAviz();
+        f.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
         QVERIFY(f.LiniiFacturi->vizualizeaza());
         if (iesire == QLatin1String("stored save")) {
             bool refuz = false;
@@ -146,6 +146,37 @@ void TestFacturiResetare::caProaspat()
     QCOMPARE(f.liniiCentre().NumarElemente(), 0);
     const QString d = deosebiri(proaspat, stareaControalelor(f.host(), true));
     QVERIFY2(d.isEmpty(), qPrintable(d));
+}
+
+// The reset for the next document fails after the save committed (the server lost while the
+// editor was filled, its depot list left empty): the save stays done and says so, the failure is
+// said in a message, nothing is thrown and the main window is usable again.
+void TestFacturiResetare::resetareEsuataDupaSalvare()
+{
+    m->mesaj().setDefaultAnswer(platform::components::CutieMesaj::Nu);
+    Facturi &f = m->deschide(9);
+    incepe(f, 9, 0);
+    if (QTest::currentTestFailed())
+        return;
+    const QString cheie = ModulSubrutine::Context().DocumentCurent;
+    (*f.cmbDepozit)(0)->clear();
+    f.LiniiFacturi->Activeaza(false);
+    m->mesaj().clear();
+    bool salvat = false;
+    try {
+        salvat = f.SalveazaTOT();
+    } catch (const platform::Eroare &e) {
+        QFAIL(qPrintable(QStringLiteral("thrown after the save: ") + e.Descriere));
+    }
+    QVERIFY(salvat);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Linii_IESIRI WHERE Document = ?"), {cheie}).toInt(), 1);
+    QCOMPARE(m->valoare(QStringLiteral("SELECT count(*) FROM Lockup")).toInt(), 0);
+    QCOMPARE(m->mesaj().calls().size(), qsizetype(1));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QVERIFY2(m->mesaj().last().text.startsWith(QLatin1String("Valoare de proprietate incorecta: 0")),
+             qPrintable(m->ultimulMesaj()));
+    QVERIFY(m->ultimulMesaj().endsWith(QLatin1String("Documentul a fost salvat.")));
+    QVERIFY(aMdiAlba::instance().Enabled());
 }
 
 QTEST_MAIN(TestFacturiResetare)

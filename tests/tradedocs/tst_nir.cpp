@@ -346,7 +346,7 @@ void TestNIR::notaStocata()
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("F 10");
     NIR &n = platform::forms::instance<NIR>();
     n.Load();
-    n.IncarcaNIR();
+    n.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(n.lblTipDoc->Caption(), eticheta);
     QCOMPARE(n.lblNIR->Caption(), QStringLiteral("NIR 7"));
     QCOMPARE(n.lblDataDocument->Caption(), QStringLiteral("10/03/2009"));
@@ -369,7 +369,7 @@ void TestNIR::validataSeInchideFaraScriere()
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("F 10");
     NIR &n = platform::forms::instance<NIR>();
     n.Load();
-    n.IncarcaNIR();
+    n.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest Document nu poate fi modificat !!"));
     QVERIFY(n.LiniiNir->vizualizeaza());
     LineGridDriver d(*n.LiniiNir);
@@ -390,7 +390,7 @@ void TestNIR::validataSeInchideFaraScriere()
     // A print no printer took marks the note printed all the same.
     l.Execute(QStringLiteral("UPDATE [Cap INTRARI] SET Printat = 0"));
     n.Load();
-    n.IncarcaNIR();
+    n.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
     LineGridDriver(*n.LiniiNir).escape();
     platform::reports::Randare::setDestinatie(platform::reports::Destinatie::FaraImprimanta);
     n.cmd_Click(1);
@@ -401,7 +401,7 @@ void TestNIR::validataSeInchideFaraScriere()
     // A note whose lines were deleted is reported deleted and closes.
     l.Execute(QStringLiteral("DELETE FROM [Linii Intrari]"));
     n.Load();
-    n.IncarcaNIR();
+    n.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
     QCOMPARE(client_->mesaj().last().text, QStringLiteral("Acest document a fost sters!!"));
     QCOMPARE(client_->mesaj().last().title, QStringLiteral("Inregistrare Stearsa"));
     QVERIFY(!n.isLoaded());
@@ -415,7 +415,7 @@ void TestNIR::esecLaIncarcare()
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("F 10");
     NIR &n = platform::forms::instance<NIR>();
     n.Load();
-    n.IncarcaNIR();
+    n.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
     QVERIFY(!n.isLoaded());
     const auto &m = client_->mesaj().last();
     QCOMPARE(m.title, QStringLiteral("Eroare"));
@@ -474,7 +474,7 @@ void TestNIR::tiparire()
     n.Unload();
     ModulSubrutine::Context().DocumentCurent = QStringLiteral("F 10");
     n.Load();
-    n.IncarcaNIR();
+    n.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
     n.cmd_Click(2);
     QCOMPARE(inregistrare.apeluri.last().recordseturi.value(1).randuri.at(0).at(7).toString().trimmed(), QString());
 }

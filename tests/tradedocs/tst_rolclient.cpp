@@ -21,8 +21,10 @@
 #include "platform/os/fakes/fakeos.h"
 #include "server/demo.h"
 #include "server/linie_comanda.h"
+#include "server/parole.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 #include "tests/fixtures/servergol.h"
@@ -41,7 +43,7 @@ using platform::forms::instance;
 namespace {
 
 // The demo user's login on `server` through the login screen, as tst_logindemo does it.
-bool intraPeDemo(const QString &server, int an)
+bool intraPeDemo(const QString &server, int an, const QString &parola = QStringLiteral("demo"))
 {
     QTemporaryDir program;
     QFile ini(program.filePath(QStringLiteral("tessel.ini")));
@@ -63,7 +65,7 @@ bool intraPeDemo(const QString &server, int an)
         return false;
     grid->setRow(1);
     login.control<TextBox>(QStringLiteral("txtUserName"))->setText(QStringLiteral("demo"));
-    login.control<TextBox>(QStringLiteral("txtPassword"))->setText(QStringLiteral("demo"));
+    login.control<TextBox>(QStringLiteral("txtPassword"))->setText(parola);
     login.control<DatePicker>(QStringLiteral("D"))->setValue(QDateTime(QDate(an, 12, 10), QTime(9, 0)));
     login.control<CommandButton>(QStringLiteral("cmdOk"))->click();
     return !login.isLoaded() && main.ActiveForm() == &instance<frmBackground>();
@@ -82,10 +84,12 @@ QString salveazaFactura(int an)
     c.DepozitCurent = 1;
     c.DataDocCurent = QDate(an, 12, 10);
     c.DataPlatiiCurenta = c.DataDocCurent;
-    if (ModulSubrutine::IncepeDocument(0, 1, QStringLiteral("C100"), QStringLiteral("Magazinul Central SRL"), 1,
-                                       QStringLiteral("Ionescu Andrei"), 0, 0, {}, 0, {}, {}, {}, 0, {}, 0) != 0)
+    if (ModulSubrutine::IncepeDocument({.Operatiune = 0, .IdTop = 1, .Client = QStringLiteral("C100"),
+        .DenumireClient = QStringLiteral("Magazinul Central SRL"), .Agent = 1,
+        .DenumireAgent = QStringLiteral("Ionescu Andrei")}) != 0)
         return {};
     const QString cheie = c.DocumentCurent;
+    f.PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
     f.txtTert->setText(QStringLiteral("C100"));
     f.txtClient->setCaption(QStringLiteral("Magazinul Central SRL"));
     f.txtAgent->setText(QStringLiteral("Ionescu Andrei"));
@@ -175,6 +179,63 @@ private Q_SLOTS:
             }
             // A right the role lacks is told as such: trying again would not help.
             QVERIFY2(refuz.contains(QStringLiteral("nu are acest drept")), qPrintable(sql + QStringLiteral(": ") + refuz));
+        }
+    }
+
+    // A user made before the server hashed passwords keeps the Argon2id hash the program made
+    // (written here by the owner, as such a server holds it): the client role, which reads no
+    // hash, still logs that user in with the right password and not with a wrong one.
+    void anOlderArgon2idHashStillLogsIn_data()
+    {
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<bool>("intra");
+        QTest::newRow("wrong password") << QStringLiteral("Veche") << false;
+        QTest::newRow("right password") << QStringLiteral("veche") << true;
+    }
+    void anOlderArgon2idHashStillLogsIn()
+    {
+        if (!fixtures::pePostgres())
+            QSKIP("PostgreSQL only: a folder verifies its Argon2id hashes itself");
+        QFETCH(QString, parola);
+        QFETCH(bool, intra);
+        QApplication::setApplicationName(QStringLiteral("Velmora"));
+        server::inregistreazaProceduri();
+        const int an = 2009;
+        fixtures::ServerGol server;
+        server::createDemo(server.nume(), an);
+        const QString rol = QStringLiteral("velmora_t_argon_%1").arg(QCoreApplication::applicationPid());
+        fixtures::executaPeServerPostgres(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rol));
+        const auto fara = qScopeGuard([&] {
+            if (instance<ufrmLogin>().isLoaded())
+                instance<ufrmLogin>().Unload();
+            aMdiAlba::instance().elibereazaLegatura();
+            fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), server.bazaPostgres());
+            fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
+        });
+        QCOMPARE(server::executaLinieComanda({QStringLiteral("grant-role"), server.nume(), rol}), 0);
+        QByteArray veche("veche");
+        const QString hash = server::hashPassword(veche);
+        QVERIFY(hash.startsWith(QStringLiteral("$argon2id$")));
+        // The hash is the program's own text (no quote in it), made just above.
+        fixtures::executaPeServerPostgres(
+            QStringLiteral("UPDATE admtessel.useri SET password = '%1' WHERE lower(username) = 'demo'").arg(hash),
+            server.bazaPostgres());
+        platform::components::FakeCutieMesaj::installInFactory();
+        // The login speaks through the session's message object, made once for the program.
+        auto *mesaje = dynamic_cast<platform::components::FakeCutieMesaj *>(&ModulSubrutine::objMesaj());
+        QVERIFY(mesaje);
+        mesaje->clear();
+        platform::forms::FakeMsgBox msgBox;
+        const QString caRol = server.nume() + QStringLiteral("?options=-c%20role%3D") + rol;
+        QCOMPARE(intraPeDemo(caRol, an, parola), intra);
+        QVERIFY2(msgBox.calls().isEmpty(), qPrintable(msgBox.calls().isEmpty() ? QString() : msgBox.last().text));
+        if (intra) {
+            QVERIFY2(mesaje->calls().isEmpty(), qPrintable(mesaje->calls().isEmpty() ? QString() : mesaje->last().text));
+            QCOMPARE(aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT current_user"))->Fields(0).Value().toString(),
+                     rol);
+        } else {
+            QVERIFY(!mesaje->calls().isEmpty());
+            QCOMPARE(mesaje->last().text, QStringLiteral("Introduceti parola corecta !!!"));
         }
     }
 

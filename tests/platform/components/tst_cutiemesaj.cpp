@@ -160,7 +160,7 @@ private Q_SLOTS:
     // A short question under a long title: the title bar that a window manager draws across the
     // box (its own icon and buttons beside the title) shows the whole title, not "Vizualizar...".
     void boxWideEnoughForItsTitle() {
-        for (const QString title : {QStringLiteral("Vizualizare-Modificare"), QStringLiteral("Parametrii societate"),
+        for (const QString &title : {QStringLiteral("Vizualizare-Modificare"), QStringLiteral("Parametrii societate"),
                                     QStringLiteral("Doriti sa iesiti fara salvare din aceasta forma ?")}) {
             int width = 0;
             int needed = 0;

@@ -171,7 +171,12 @@ private Q_SLOTS:
             return cmd.Parameters().Item(0).Value().toInt();
         };
         QCOMPARE(apel(QStringLiteral("Citeste")), 0);   // the uncommitted row is not seen
-        QVERIFY_THROWS_EXCEPTION(platform::Eroare, apel(QStringLiteral("Scrie")));
+        // A writing one waits for the file's write lock on a folder; on a PostgreSQL server
+        // nothing is locked at a write's start, only the rows its statements change.
+        if (cititor->motor() == Motor::SQLite)
+            QVERIFY_THROWS_EXCEPTION(platform::Eroare, apel(QStringLiteral("Scrie")));
+        else
+            QCOMPARE(apel(QStringLiteral("Scrie")), 0);
         scriitor->CommitTrans();
         QCOMPARE(apel(QStringLiteral("Citeste")), 1);
     }

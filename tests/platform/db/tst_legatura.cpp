@@ -195,10 +195,27 @@ private Q_SLOTS:
     }
 
     // A second writer waits for the first one's write lock: the wait hook hears of the wait,
-    // may give it up, and the time-out ends it; once the first commits, the second gets it.
+    // may give it up, and the time-out ends it; once the first commits, the second gets it. On
+    // a PostgreSQL server nothing is locked at the start: the second begins at once, and waits
+    // (in the server's queue, up to the command time-out) only for the row the first holds.
     void secondWriterWaitsThroughTheHook() {
         auto second = server->open(QStringLiteral("ALFA_2024"));
         second->setCommandTimeout(1);
+        if (legatura->motor() == Motor::PostgreSQL) {
+            legatura->BeginTrans();
+            legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+            second->BeginTrans();
+            second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+            QElapsedTimer timer;
+            timer.start();
+            const int numar = errorNumberOf([&] { second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Alt')")); });
+            QCOMPARE(numar, err::TimpExpirat);
+            QVERIFY(timer.elapsed() >= 900);
+            second->CommitTrans();
+            legatura->CommitTrans();
+            QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+            return;
+        }
         int calls = 0;
         bool keepWaiting = true;
         second->setAsteptareBlocare([&](int) {

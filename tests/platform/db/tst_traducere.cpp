@@ -1,6 +1,7 @@
 // The statement translation for PostgreSQL: what changes, and what must be left exactly alone
 // (literals, comments, names inside quotes).
 #include "platform/db/traducere.h"
+#include "platform/os/eroare.h"
 
 #include <QTest>
 
@@ -18,10 +19,31 @@ private Q_SLOTS:
                                                      << "SELECT \"cod produs\", \"pret\" FROM \"cap intrari\"";
         QTest::newRow("literals and comments untouched")
             << "SELECT '[x] ? it''s LIKE' -- ? [y]\nFROM t WHERE a LIKE 'A%' AND b NOT LIKE ?"
-            << "SELECT '[x] ? it''s LIKE' -- ? [y]\nFROM t WHERE a ILIKE 'A%' AND b NOT ILIKE $1";
+            << "SELECT '[x] ? it''s LIKE' -- ? [y]\nFROM t WHERE a ILIKE 'A%' ESCAPE '' AND b NOT ILIKE $1 ESCAPE ''";
         QTest::newRow("dbo schema") << "SELECT * FROM ALFA_2009.dbo.Facturi" << "SELECT * FROM ALFA_2009.Facturi";
-        QTest::newRow("collate dropped in a query") << "SELECT a FROM t ORDER BY Cod COLLATE NOCASE, b"
-                                                    << "SELECT a FROM t ORDER BY Cod, b";
+        QTest::newRow("collate in a query: the type that compares so")
+            << "SELECT a FROM t WHERE a = ? COLLATE NOCASE GROUP BY x.Cod COLLATE NOCASE ORDER BY (Cod || b) COLLATE BINARY, b"
+            << "SELECT a FROM t WHERE a = $1::citext GROUP BY x.Cod::citext ORDER BY (Cod || b)::text COLLATE \"C\", b";
+        // ILIKE's escape character is "\" unless told otherwise; LIKE has none on SQLite.
+        QTest::newRow("like: no escape character, after the whole pattern")
+            << "SELECT 1 FROM t WHERE a LIKE '%' || upper(?) || '%' AND b LIKE ?||'%' OR (c NOT LIKE t.[Cod Produs]);"
+               " SELECT 2 WHERE CASE WHEN x LIKE -1 THEN 1 END AND y LIKE (? || 'a') * 2"
+            << "SELECT 1 FROM t WHERE a ILIKE '%' || upper($1) || '%' ESCAPE '' AND b ILIKE $2||'%' ESCAPE '' OR (c NOT ILIKE t.\"cod produs\" ESCAPE '');"
+               " SELECT 2 WHERE CASE WHEN x ILIKE -1 ESCAPE '' THEN 1 END AND y ILIKE ($3 || 'a') * 2 ESCAPE ''";
+        QTest::newRow("like: its own escape kept") << "SELECT 1 WHERE a LIKE ? ESCAPE '!'"
+                                                   << "SELECT 1 WHERE a ILIKE $1 ESCAPE '!'";
+        QTest::newRow("is a value: null-safe comparison")
+            << "SELECT 1 WHERE a IS ? AND b IS NOT t.c AND c IS NULL AND d IS NOT NULL AND e IS NOT DISTINCT FROM ?"
+            << "SELECT 1 WHERE a IS NOT DISTINCT FROM $1 AND b IS DISTINCT FROM t.c AND c IS NULL AND d IS NOT NULL"
+               " AND e IS NOT DISTINCT FROM $2";
+        QTest::newRow("a comment's IS left alone") << "SELECT 1; COMMENT ON SCHEMA a IS '1'"
+                                                   << "SELECT 1; COMMENT ON SCHEMA a IS '1'";
+        QTest::newRow("real: a type, or a name")
+            << "SELECT Real, CAST(x AS REAL) AS Real, CAST((a) AS REAL) FROM t WHERE Real > 0"
+            << "SELECT \"real\", CAST(x AS double precision) AS \"real\", CAST((a) AS double precision) FROM t WHERE \"real\" > 0";
+        QTest::newRow("real: in a table definition")
+            << "CREATE TABLE t (Real REAL NOT NULL, Suma REAL, CHECK (Real > 0 AND Real < Suma))"
+            << "CREATE TABLE t (\"real\" double precision NOT NULL, Suma double precision, CHECK (\"real\" > 0 AND \"real\" < Suma))";
         QTest::newRow("glob") << "SELECT 1 WHERE M NOT GLOB '*[^0-9]*' AND D GLOB 'NIR [0-9]*'"
                               << "SELECT 1 WHERE M !~ '^.*[^0-9].*$' AND D ~ '^NIR [0-9].*$'";
         QTest::newRow("table definition")
@@ -43,6 +65,30 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, pg);
         QCOMPARE(pg::traduce(sql).text, pg);
+    }
+
+    // What has no PostgreSQL spelling here is refused, naming the form, never passed on.
+    void refusesWhatItCannotWrite_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("bound glob") << "SELECT 1 FROM t WHERE a GLOB ?" << "GLOB";
+        QTest::newRow("bound not glob") << "SELECT 1 FROM t WHERE a NOT GLOB ? || '*'" << "GLOB";
+        QTest::newRow("like with a case") << "SELECT 1 FROM t WHERE a LIKE CASE WHEN ? THEN 'x' END" << "LIKE cu tiparul \"CASE";
+        QTest::newRow("like any") << "SELECT 1 FROM t WHERE a LIKE ANY (?)" << "LIKE cu tiparul \"ANY";
+        QTest::newRow("like at the end") << "SELECT 1 FROM t WHERE a LIKE" << "LIKE cu tiparul";
+        QTest::newRow("rtrim collation") << "SELECT 1 FROM t WHERE a = ? COLLATE RTRIM" << "COLLATE RTRIM";
+        QTest::newRow("nocase_rtrim collation") << "SELECT a FROM t ORDER BY a COLLATE NOCASE_RTRIM" << "COLLATE NOCASE_RTRIM";
+    }
+    void refusesWhatItCannotWrite() {
+        QFETCH(QString, sql);
+        QFETCH(QString, forma);
+        try {
+            const QString tradus = pg::traduce(sql).text;
+            QFAIL(qPrintable(QStringLiteral("translated: ") + tradus));
+        } catch (const platform::Eroare &e) {
+            QVERIFY2(e.Descriere.contains(forma), qPrintable(e.Descriere));
+            QVERIFY(e.Descriere.contains(QLatin1String("PostgreSQL")));
+        }
     }
 
     void columnTitlesKeepTheirSpelling() {

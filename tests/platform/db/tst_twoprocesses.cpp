@@ -1,6 +1,7 @@
 // Two processes on one server folder, as two workstations on one computer: while one holds a
 // write transaction, the other's write waits for it (BEGIN IMMEDIATE and the busy time-out)
-// and then succeeds; nothing is lost. The second process is this same program started with
+// and then succeeds; nothing is lost. On a PostgreSQL server the wait is for the row both
+// change (a shared counter), in the server's queue. The second process is this same program started with
 // "--second-writer".
 #include "dbtestsupport.h"
 #include "platform/db/legatura.h"
@@ -29,6 +30,7 @@ int secondWriter(const QString &connectionString) {
         timer.start();
         Tranzactie tranzactie(legatura);
         legatura.Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES (?)"), {QStringLiteral("second")});
+        legatura.Execute(QStringLiteral("UPDATE Contor SET N = N + 1 WHERE Id = 1"));
         tranzactie.commit();
         std::printf("waited %lld\n", static_cast<long long>(timer.elapsed()));
         return 0;
@@ -47,7 +49,9 @@ private Q_SLOTS:
     void secondWriterWaitsForTheFirstAndSucceeds() {
         dbtest::TempServer server;
         server.create(QStringLiteral("ALFA_2024"),
-                      {QStringLiteral("CREATE TABLE Miscari (Id INTEGER PRIMARY KEY, Cine TEXT)")});
+                      {QStringLiteral("CREATE TABLE Miscari (Id INTEGER PRIMARY KEY, Cine TEXT)"),
+                       QStringLiteral("CREATE TABLE Contor (Id INTEGER PRIMARY KEY, N INTEGER NOT NULL)"),
+                       QStringLiteral("INSERT INTO Contor (Id, N) VALUES (1, 0)")});
         auto legatura = server.open(QStringLiteral("ALFA_2024"));
 
         QProcess second;
@@ -55,6 +59,7 @@ private Q_SLOTS:
         {
             Tranzactie tranzactie(*legatura);
             legatura->Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES ('first')"));
+            legatura->Execute(QStringLiteral("UPDATE Contor SET N = N + 1 WHERE Id = 1"));
             second.start(QCoreApplication::applicationFilePath(),
                          {QStringLiteral("--second-writer"), server.connectionString(QStringLiteral("ALFA_2024"))});
             QVERIFY(second.waitForStarted());
@@ -75,6 +80,7 @@ private Q_SLOTS:
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("first"));
         rs->MoveNext();
         QCOMPARE(rs->Fields(0).Value().toString(), QStringLiteral("second"));
+        QCOMPARE(legatura->Execute(QStringLiteral("SELECT N FROM Contor"))->Fields(0).Value().toInt(), 2);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/forms/keycodes.h"
 
 #include <QTimer>
+#include <stdexcept>
 
 using namespace platform::forms;
 
@@ -32,6 +33,14 @@ private Q_SLOTS:
         QTimer::singleShot(5, [&] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(reported, (QList<int>{3021, 13}));
+
+        // A failure that is not an Eroare ends the program no more.
+        later = false;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("vector::at   --   51"));
+        QTimer::singleShot(0, [] { throw std::out_of_range("vector::at"); });
+        QTimer::singleShot(5, [&] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(reported, (QList<int>{3021, 13, 51}));
         Application::setErrorReporter({});
     }
 

@@ -16,6 +16,7 @@
 #include "platform/forms/keycodes.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/twips.h"
+#include "platform/os/eroare.h"
 #include "platform/os/fakes/fakeos.h"
 
 #include <QApplication>
@@ -178,6 +179,20 @@ void processDeletes() {
     QTest::qWait(1);
 }
 
+// A card whose Form_Load fails once (the server lost while it fills its lists).
+class Esuata : public Fisa {
+public:
+    Esuata() : Fisa(QStringLiteral("Esuata")) {}
+    int esecuri = 1;
+    void Form_Load() override {
+        log << "Load";
+        if (esecuri > 0) {
+            --esecuri;
+            throw platform::Eroare(-2147467259, QStringLiteral("s-a pierdut legatura"), QStringLiteral("Esuata"));
+        }
+    }
+};
+
 }  // namespace
 
 class TstForma : public QObject {
@@ -263,6 +278,35 @@ private Q_SLOTS:
         QVERIFY(lui);
         delete g;
         QVERIFY(lui.isNull());
+    }
+
+    // A load that fails leaves the form unloaded, its window gone, and the error with the caller;
+    // the next Load builds it again and raises Form_Load again.
+    void failedLoadLeavesTheFormUnloaded() {
+        Esuata f;
+        QPointer<TextBox> first;
+        bool raised = false;
+        try {
+            f.Load();
+        } catch (const platform::Eroare &e) {
+            raised = e.Descriere.contains(QLatin1String("s-a pierdut"));
+            first = f.txtCod;
+        }
+        QVERIFY(raised);
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.Visible());
+        QVERIFY(!f.host());
+        QVERIFY(!Forma::loadedForms().contains(&f));
+        QVERIFY(!f.log.contains("Unload"));   // it never finished loading
+        processDeletes();
+        QVERIFY(first.isNull());
+
+        f.Load();
+        QVERIFY(f.isLoaded());
+        QVERIFY(f.txtCod);
+        QCOMPARE(f.txt.Count(), 3);
+        QCOMPARE(f.log.count("Load"), 2);
+        QVERIFY(f.Unload());
     }
 
     void unloadCanBeRefused_data() {
@@ -548,7 +592,7 @@ private Q_SLOTS:
         {
             QDialog box(&frame);
             QTimer::singleShot(0, &box, [&box] {
-                QTest::qWaitForWindowActive(&box);
+                (void)QTest::qWaitForWindowActive(&box);
                 box.accept();
             });
             box.exec();

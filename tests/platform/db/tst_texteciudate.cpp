@@ -1,0 +1,96 @@
+// Texts that mean one thing on one engine and another on the other: a NUL inside a bound text
+// (PostgreSQL's text ends at it), a LIKE pattern with a backslash, a double-quoted word. Each
+// case holds on both engines: never stored shorter than saved, the same rows found, a name.
+#include "dbtestsupport.h"
+
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+
+#include <QTest>
+
+using namespace platform::db;
+
+class TstTexteCiudate : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        server_ = std::make_unique<dbtest::TempServer>();
+        server_->create(QStringLiteral("S"), {QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Nume TEXT)")});
+        l_ = server_->open(QStringLiteral("S"));
+    }
+    void cleanup() {
+        l_.reset();
+        server_.reset();
+    }
+
+    // A product name, a grid's text line, a receiver: a text with a NUL is stored whole or
+    // refused with a message, never cut at the NUL while the save says it succeeded.
+    void nulNeverStoredShorter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inside") << QStringLiteral("nu") + QChar(0) + QStringLiteral("l");
+        QTest::newRow("first") << QChar(0) + QStringLiteral("Popescu Ion");
+        QTest::newRow("alone") << QString(QChar(0));
+    }
+    void nulNeverStoredShorter() {
+        QFETCH(QString, text);
+        QString refuz;
+        try {
+            l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (1, ?)"), {text});
+        } catch (const platform::Eroare &e) {
+            refuz = e.Descriere;
+        }
+        auto rs = l_->Execute(QStringLiteral("SELECT Nume FROM T WHERE Id = 1"));
+        if (refuz.isEmpty()) {
+            QVERIFY(!rs->Eof());
+            QCOMPARE(rs->Fields(0).Value().toString(), text);
+        } else {
+            QVERIFY2(refuz.contains(QLatin1String("caracter nul")), qPrintable(refuz));
+            QVERIFY(rs->Eof());
+        }
+        // A change of a row read for writing back goes the same way.
+        l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (2, 'bun')"));
+        auto scris = std::make_shared<Recordset>();
+        scris->Open(QStringLiteral("SELECT Id, Nume FROM T WHERE Id = 2"), l_.get(), adOpenStatic, adLockOptimistic);
+        refuz.clear();
+        try {
+            scris->Fields(QStringLiteral("Nume")).setValue(text);
+            scris->Update();
+        } catch (const platform::Eroare &e) {
+            refuz = e.Descriere;
+        }
+        const QString citit = l_->Execute(QStringLiteral("SELECT Nume FROM T WHERE Id = 2"))->Fields(0).Value().toString();
+        QCOMPARE(citit, refuz.isEmpty() ? text : QStringLiteral("bun"));
+    }
+
+    // A statement's own ESCAPE holds on both engines, and without one a "\" is a character.
+    void likeBackslash() {
+        l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (1, 'a\\b'), (2, 'ab'), (3, 'a_b'), (4, 'a\\')"));
+        const auto gasite = [&](const QString &sql, const QVariantList &valori) {
+            QList<int> id;
+            for (auto rs = l_->Execute(sql, valori); !rs->Eof(); rs->MoveNext())
+                id << rs->Fields(0).Value().toInt();
+            return id;
+        };
+        const QString like = QStringLiteral("SELECT Id FROM T WHERE Nume LIKE ? ORDER BY Id");
+        QCOMPARE(gasite(like, {QStringLiteral("a\\b")}), QList<int>{1});
+        QCOMPARE(gasite(like, {QStringLiteral("a\\")}), QList<int>{4});
+        QCOMPARE(gasite(QStringLiteral("SELECT Id FROM T WHERE Nume LIKE '%' || ? ORDER BY Id"), {QStringLiteral("\\")}),
+                 (QList<int>{4}));
+        QCOMPARE(gasite(QStringLiteral("SELECT Id FROM T WHERE Nume LIKE ? ESCAPE '!' ORDER BY Id"), {QStringLiteral("a!_b")}),
+                 QList<int>{3});
+    }
+
+    // A double-quoted word is a name on both engines, never a text.
+    void doubleQuotedIsAName() {
+        l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (1, 'x')"));
+        QCOMPARE(l_->Execute(QStringLiteral("SELECT \"Nume\" FROM T"))->Fields(0).Value().toString(), QStringLiteral("x"));
+        QVERIFY(dbtest::errorNumberOf([&] { l_->Execute(QStringLiteral("SELECT Id FROM T WHERE Nume = \"x\"")); }) != 0);
+    }
+
+private:
+    std::unique_ptr<dbtest::TempServer> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+QTEST_GUILESS_MAIN(TstTexteCiudate)
+#include "tst_texteciudate.moc"

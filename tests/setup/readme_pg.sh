@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# README's set-up of an office on one PostgreSQL server, run as README prints it: the role
+# statements, postgresql.conf settings, pg_hba lines, password files, tessel.ini name and
+# velmora-server commands are read out of README's marked blocks (<!-- setup:NAME --> before a
+# fenced block), with only the server's name, network, port and file paths replaced by this
+# machine's, on a throwaway cluster of its own with TLS from a throwaway authority. Then, as
+# the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
+# a closed period and reading a password hash are refused; a receipt in an open period is saved
+# and deleted; the password check answers; and the login's refusals of this cluster are shown
+# by tst_loginrefuzuri.
+# Usage: readme_pg.sh SERVER_BIN_DIR LOGIN_TEST (velmora-server's folder, tst_loginrefuzuri). Runs only with
+# VELMORA_TEST_ENGINE=postgresql (the second pass of scripts/test.sh); 77 means skipped.
+set -euo pipefail
+[ "${VELMORA_TEST_ENGINE:-}" = postgresql ] || { echo "PostgreSQL only (VELMORA_TEST_ENGINE=postgresql)"; exit 77; }
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BIN="$(cd "$1" && pwd)"
+LOGIN_TEST="$2"
+README="$ROOT/README.md"
+PGBIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+# The caller's cluster (pg_virtualenv's) is not the one set up here.
+unset PGHOST PGPORT PGUSER PGPASSWORD PGDATABASE PGSERVICE PGSSLMODE PGSSLROOTCERT PGPASSFILE
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The lines of README's fenced block marked <!-- setup:NAME -->.
+block() {
+    local text
+    text="$(awk -v tag="<!-- setup:$1 -->" '
+        $0 == tag { found = 1; next }
+        found == 1 && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$README")"
+    [ -n "$text" ] || fail "README has no block setup:$1"
+    printf '%s\n' "$text"
+}
+
+tmp="$(mktemp -d)"
+chmod 755 "$tmp"
+# initdb refuses root: as root the cluster runs as the postgres account, as Debian's own do.
+run=()
+if [ "$(id -u)" -eq 0 ]; then
+    run=(runuser -u postgres --)
+fi
+cleanup() {
+    "${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+host=localhost
+
+# The office's authority and the server's certificate for its name.
+ssl="$tmp/ssl"
+mkdir -p "$ssl"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Velmora test CA" \
+    -keyout "$ssl/ca.key" -out "$ssl/ca.crt" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=$host" -keyout "$ssl/server.key" -out "$ssl/server.csr" 2>/dev/null
+printf 'subjectAltName=DNS:%s\n' "$host" >"$ssl/ext"
+openssl x509 -req -in "$ssl/server.csr" -CA "$ssl/ca.crt" -CAkey "$ssl/ca.key" -CAcreateserial -days 2 \
+    -extfile "$ssl/ext" -out "$ssl/server.crt" 2>/dev/null
+# Another authority nobody trusts here, for the login's refusal.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Other CA" \
+    -keyout "$ssl/other.key" -out "$ssl/other.crt" 2>/dev/null
+chmod 600 "$ssl/server.key"
+[ ${#run[@]} -eq 0 ] || chown -R postgres "$ssl"
+
+mkdir "$tmp/data"
+[ ${#run[@]} -eq 0 ] || chown postgres "$tmp/data" "$tmp"
+"${run[@]}" "$PGBIN/initdb" -D "$tmp/data" -U postgres -A trust >/dev/null
+
+# pg_hba: the superuser on this machine's socket for the test's own set-up, then README's lines
+# with this machine as the office network; nothing else comes in.
+{
+    echo "local all postgres trust"
+    block hba | sed 's|192\.168\.1\.0/24|127.0.0.1/32|'
+} >"$tmp/hba"
+cp "$tmp/hba" "$tmp/data/pg_hba.conf"
+{
+    block conf | sed -e "s|^listen_addresses = .*|listen_addresses = '127.0.0.1'|" \
+                     -e "s|/etc/ssl/birou/|$ssl/|"
+    echo "port = $port"
+    echo "unix_socket_directories = '$tmp'"
+    echo "fsync = off"
+} >>"$tmp/data/postgresql.conf"
+[ ${#run[@]} -eq 0 ] || chown postgres "$tmp/data/pg_hba.conf" "$tmp/data/postgresql.conf"
+"${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w start >/dev/null || { cat "$tmp/log"; fail "cluster"; }
+
+superuser() { "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$tmp" -p "$port" -U postgres "$@"; }
+block roles | superuser -d postgres -f - >/dev/null
+
+# The administering computer's and the office computers' files, in a home of their own.
+export HOME="$tmp/home"
+mkdir -p "$HOME/.postgresql"
+cp "$ssl/ca.crt" "$HOME/.postgresql/root.crt"
+adresa() { sed -e "s|server\.birou\.local:5432|$host:$port|g" -e "s|server\.birou\.local|$host:$port|g"; }
+{ block owner-pgpass; block client-pgpass; } | adresa >"$HOME/.pgpass"
+chmod 600 "$HOME/.pgpass"
+
+# velmora-server's commands, one line each, as printed (add-user reads the password).
+export PATH="$BIN:$PATH"
+while IFS= read -r comanda; do
+    [ -n "$comanda" ] || continue
+    echo "+ $comanda"
+    echo "parola-ion" | bash -c "$comanda" || fail "$comanda"
+done < <(block commands | adresa)
+
+tessel="$(block tessel | adresa)"
+client() { "$PGBIN/psql" -X -q -At -v ON_ERROR_STOP=1 "$tessel" "$@"; }
+refused() {   # refused SQL EXPECTED-TEXT
+    local out
+    if out="$(client -c "$1" 2>&1)"; then fail "the client role may: $1"; fi
+    grep -qF "$2" <<<"$out" || fail "$1: $out"
+}
+
+# The client role over TCP with TLS (verify-full); it is not the owner and holds no owner's role.
+[ "$(client -c 'SELECT current_user')" = birou ] || fail "login as birou"
+[ "$(client -c "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")" = t ] || fail "TLS"
+[ "$(client -c "SELECT pg_has_role('birou', 'velmora', 'MEMBER')")" = f ] || fail "birou is a member of velmora"
+# Without TLS, or as a third role, pg_hba lets nobody in.
+if "$PGBIN/psql" -X "host=127.0.0.1 port=$port dbname=velmora user=birou sslmode=disable" -c 'SELECT 1' >/dev/null 2>&1; then
+    fail "a connection without TLS came in"
+fi
+superuser -d postgres -c "CREATE ROLE intrus LOGIN PASSWORD 'intrus'"
+if PGPASSWORD=intrus "$PGBIN/psql" -X "host=$host port=$port dbname=velmora user=intrus sslmode=verify-full" -c 'SELECT 1' >/dev/null 2>&1; then
+    fail "a third role came in"
+fi
+
+soc=firma_2026
+owner() { "$PGBIN/psql" -X -q -At -v ON_ERROR_STOP=1 "$(sed 's|birou@|velmora@|' <<<"$tessel")" "$@"; }
+receipt() {   # the INSERT of receipt $1 dated $2
+    echo "INSERT INTO $soc.capincasari (document, documenttert, datadoc, ec, valoare, validat, tert, tipvaluta, cursvalutar, contat)
+          VALUES ('$1', 'D$1', '$2', 1, 100, 0, 'T1', 'LEI', 1, 0)"
+}
+client -c "$(receipt I1 2026-01-15)" || fail "receipt before the period closed"
+uri="$(block commands | adresa | awk '{print $3; exit}' | tr -d "'")"
+velmora-server grant "$uri" 1 31 B --deny || fail "grant --deny"
+velmora-server validate "$uri" 1 Incasari 2026-01-31 || fail "validate"
+
+mesaj="Data documentului introdus nu poate fi mai mica decit data ultimei validari"
+refused "DELETE FROM $soc.drepturi" "permission denied"
+refused "UPDATE $soc.drepturi SET permis = 1" "permission denied"
+refused "INSERT INTO admtessel.useri (username, password, idsocietate) VALUES ('x', 'y', 1)" "permission denied"
+refused "UPDATE $soc.perioadevalidate SET incasari = NULL" "permission denied"
+refused "UPDATE $soc.capincasari SET valoare = 1 WHERE document = 'I1'" "$mesaj"
+refused "DELETE FROM $soc.capincasari WHERE document = 'I1'" "$mesaj"
+refused "$(receipt I0 2026-01-20)" "$mesaj"
+refused "SELECT password FROM admtessel.useri" "permission denied"
+refused "SELECT * FROM admtessel.useri" "permission denied"
+refused "SELECT * FROM admtessel.velmora_esecuri_login" "permission denied"
+[ "$(client -c "SELECT count(*) FROM $soc.drepturi WHERE permis = 0")" = 1 ] || fail "the denied right is gone"
+[ "$(client -c "SELECT username FROM admtessel.useri")" = ion ] || fail "the user list"
+# The password is checked by the server, which tells only whether it matched.
+[ -n "$(client -c "SELECT r_id FROM admtessel.velmora_verifica_utilizator('ion', 1, 'parola-ion')")" ] || fail "right password"
+[ -z "$(client -c "SELECT r_id FROM admtessel.velmora_verifica_utilizator('ion', 1, 'alta')")" ] || fail "wrong password"
+# An open period: saved, changed and deleted, the triggers finding their tables whatever the
+# session's search_path (a temporary table of the same name stands in for nothing).
+client -c "$(receipt I2 2026-02-10)" || fail "receipt in an open period"
+client -c "CREATE TEMP TABLE perioadevalidate (plati text, incasari text, jc text, jv text, od text);
+           INSERT INTO perioadevalidate VALUES (NULL, '2027-01-01', NULL, NULL, NULL);
+           UPDATE $soc.capincasari SET valoare = 150 WHERE document = 'I2';
+           DELETE FROM $soc.capincasari WHERE document = 'I2'" || fail "the open period's receipt"
+[ "$(owner -c "SELECT count(*) FROM $soc.capincasari")" = 1 ] || fail "receipts left"
+
+# The login's refusals, each with its cause and the server's name, on this cluster.
+export VELMORA_TEST_PG_HOST="$host" VELMORA_TEST_PG_PORT="$port" VELMORA_TEST_PG_CA="$ssl/ca.crt"
+export VELMORA_TEST_PG_OTHER_CA="$ssl/other.crt"
+QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" || fail "the login's refusals"
+echo "README's set-up works"

@@ -1,0 +1,95 @@
+// The login's refusals that need a server set up as README says (TLS from the office's
+// authority, pg_hba letting in only the two roles over TLS): run by tests/setup/readme_pg.sh,
+// which makes that cluster and names it in VELMORA_TEST_PG_HOST / _PORT / _CA / _OTHER_CA. Each
+// refusal shows its own cause and the server's name, without the heading of a server that
+// cannot be contacted, and the program stays on the login.
+#include "menu/frmbackground.h"
+#include "platform/forms/fakes/fakemsgbox.h"
+#include "platform/os/fakes/fakeos.h"
+#include "server/proceduri.h"
+#include "shell/amdialba.h"
+#include "shell/ufrmlogin.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::forms::instance;
+
+class TstLoginRefuzuri : public QObject {
+    Q_OBJECT
+
+    QString host, port, ca, altCa;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        host = qEnvironmentVariable("VELMORA_TEST_PG_HOST");
+        port = qEnvironmentVariable("VELMORA_TEST_PG_PORT");
+        ca = qEnvironmentVariable("VELMORA_TEST_PG_CA");
+        altCa = qEnvironmentVariable("VELMORA_TEST_PG_OTHER_CA");
+        if (host.isEmpty() || port.isEmpty() || ca.isEmpty() || altCa.isEmpty())
+            QSKIP("Run by tests/setup/readme_pg.sh on the cluster it sets up");
+        server::inregistreazaProceduri();
+        menu::inregistreazaEcranele();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QByteArray>("parola");   // PGPASSWORD for this try; empty: the password file
+        QTest::addColumn<QString>("cauza");
+        const QString uri = QStringLiteral("postgresql://%1@%2:%3/velmora?sslmode=verify-full&sslrootcert=%4");
+        QTest::newRow("pg_hba refusal") << uri.arg(QStringLiteral("intrus"), host, port, ca) << QByteArray("intrus")
+                                        << QStringLiteral("nu primeste acest calculator");
+        QTest::newRow("wrong password") << uri.arg(QStringLiteral("birou"), host, port, ca) << QByteArray("alta")
+                                        << QStringLiteral("a refuzat parola");
+        QTest::newRow("untrusted authority") << uri.arg(QStringLiteral("birou"), host, port, altCa) << QByteArray()
+                                             << QStringLiteral("nu este emis de o autoritate de incredere");
+        QTest::newRow("missing root certificate")
+            << uri.arg(QStringLiteral("birou"), host, port, QStringLiteral("/nu/exista/root.crt")) << QByteArray()
+            << QStringLiteral("Certificatul autoritatii care verifica serverul");
+        QTest::newRow("certificate for another name") << uri.arg(QStringLiteral("birou"), QStringLiteral("127.0.0.1"), port, ca)
+                                                      << QByteArray() << QStringLiteral("este pentru alt nume");
+    }
+    void refusals()
+    {
+        QFETCH(QString, server);
+        QFETCH(QByteArray, parola);
+        QFETCH(QString, cauza);
+        const QByteArray inainte = qgetenv("PGPASSWORD");
+        if (!parola.isEmpty())
+            qputenv("PGPASSWORD", parola);
+        QTemporaryDir program;
+        QFile ini(program.filePath(QStringLiteral("tessel.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(server.toUtf8() + "\r\n");
+        ini.close();
+        platform::os::FakeOs os;
+        os.setProgramFolder(program.path());
+        platform::forms::FakeMsgBox msgBox;
+        aMdiAlba &main = aMdiAlba::instance();
+        main.showMaximized();
+        ufrmLogin &login = instance<ufrmLogin>();
+        const auto inchide = qScopeGuard([&login] {
+            if (login.isLoaded())
+                login.Unload();
+        });
+        login.Show();
+        QTest::qWait(0);
+        if (!parola.isEmpty())
+            qputenv("PGPASSWORD", inainte);
+        QCOMPARE(msgBox.calls().size(), 1);
+        const QString text = msgBox.last().text;
+        QVERIFY2(text.contains(cauza) && text.contains(server), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("nu poate fi contactat")), qPrintable(text));
+        QCOMPARE(msgBox.last().title, QStringLiteral("Eroare la conectare"));
+        QVERIFY(login.isLoaded());
+        QVERIFY(!main.areLegatura());
+    }
+};
+
+QTEST_MAIN(TstLoginRefuzuri)
+#include "tst_loginrefuzuri.moc"

@@ -1,0 +1,639 @@
+// Several computers (processes of their own, VELMORA_COMPUTER naming each) writing on one
+// PostgreSQL server at once: a write locks only the rows it decides on, so a transaction held
+// open on one series and depot keeps no save of another series and depot waiting, and neither
+// does a stock rebuild held open; two saves taking the same products in opposite orders both
+// commit (the server ends one for the deadlock and it runs again, unseen); eight computers
+// taking one product never take more than its free stock; closing a period waits for the saves
+// of that period already under way, and refuses those after it. The order of events is what is
+// checked, never a time: a computer that holds its transaction waits for a line on its input.
+//
+// On a server folder one write transaction holds the whole file, as it always has: these
+// cases are the server's.
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
+#include "platform/forms/application.h"
+#include "server/proc_recalculeaza_stocuri.h"
+#include "server/proceduri.h"
+#include "server/provisioning.h"
+#include "server/schema.h"
+#include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
+#include "shell/salvaredocument.h"
+#include "shell/stoc.h"
+#include "tests/fixtures/fixtures.h"
+#include "tests/fixtures/servergol.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+using namespace platform::db;
+
+namespace {
+
+const QDate Ziua(2009, 3, 10);
+
+QString conexiune(const QString &folder) { return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder); }
+
+// This process as computer `nume`: the main window's connection, the depot it works in.
+void conecteaza(const QString &folder, const QString &nume, int depozit)
+{
+    server::inregistreazaProceduri();
+    auto l = std::make_unique<Legatura>();
+    l->Open(conexiune(folder));
+    // A wait for another computer's rows that should not happen ends the case as busy.
+    l->setCommandTimeout(20);
+    aMdiAlba::instance().setLegatura(std::move(l));
+    ModulSubrutine::Sesiune().NumeCalculator = nume;
+    ModulSubrutine::Sesiune().AnLucru = 2009;
+    ModulSubrutine::Sesiune().DataLucru = Ziua;
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().DepozitCurent = depozit;
+}
+
+// A client invoice numbered from series `idSerie` for depot `depozit` (Start, operation 0), as
+// the browser asks it; the key handed back, or "refuz <answer>".
+QString numeroteaza(int idSerie, int depozit)
+{
+    Comanda cmd(&aMdiAlba::instance().Legatura());
+    cmd.setCommandText(QStringLiteral("Start"));
+    cmd.setCommandType(adCmdStoredProc);
+    auto &p = cmd.Parameters();
+    p.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+    cmd.AdaugaIntrare(QStringLiteral("Name"), adVarWChar, 50, ModulSubrutine::Sesiune().NumeCalculator);
+    cmd.AdaugaIntrare(QStringLiteral("Document"), adVarWChar, 50, QString());
+    cmd.AdaugaIntrare(QStringLiteral("Dep"), adInteger, 0, depozit);
+    cmd.AdaugaIntrare(QStringLiteral("Operatiune"), adInteger, 0, 0);
+    cmd.AdaugaIntrare(QStringLiteral("ec"), adUnsignedTinyInt, 0, 9);
+    cmd.AdaugaIntrare(QStringLiteral("IdTop"), adInteger, 0, idSerie);
+    cmd.AdaugaIntrare(QStringLiteral("DataDoc"), adDBTimeStamp, 0, Ziua);
+    cmd.AdaugaIntrare(QStringLiteral("DataPlatii"), adDBTimeStamp, 0, Ziua);
+    cmd.AdaugaIntrare(QStringLiteral("Agent"), adInteger, 0, 5);
+    cmd.AdaugaIntrare(QStringLiteral("DenumireAgent"), adVarWChar, 50, QStringLiteral("Mihai"));
+    cmd.AdaugaIntrare(QStringLiteral("Client"), adVarWChar, 12, QStringLiteral("C1"));
+    cmd.AdaugaIntrare(QStringLiteral("DenumireClient"), adVarWChar, 50, QStringLiteral("Alfa SRL"));
+    cmd.AdaugaIntrare(QStringLiteral("DebitMaxim"), adDouble, 0, 0.0);
+    cmd.AdaugaIntrare(QStringLiteral("SoldTotal"), adDouble, 0, 0.0);
+    cmd.AdaugaIntrare(QStringLiteral("TipV"), adVarWChar, 50, QString());
+    cmd.AdaugaIntrare(QStringLiteral("CursV"), adDouble, 0, 0.0);
+    cmd.AdaugaIntrare(QStringLiteral("DocTransferat"), adVarWChar, 50, QString());
+    cmd.AdaugaIntrare(QStringLiteral("TipBon"), adInteger, 0, 0);
+    cmd.AdaugaIntrare(QStringLiteral("DescriereDepozit"), adVarWChar, 50, QString());
+    cmd.AdaugaIntrare(QStringLiteral("CatreDep"), adInteger, 0, 0);
+    cmd.AdaugaIntrare(QStringLiteral("DesDepozit"), adVarWChar, 50, QString());
+    cmd.AdaugaIntrare(QStringLiteral("Primitor"), adVarWChar, 50, QString());
+    p.Append(cmd.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
+    cmd.Execute();
+    const int raspuns = p.Item(0).Value().toInt();
+    return raspuns == 0 ? p.Item(p.Count() - 1).Value().toString().trimmed() : QStringLiteral("refuz %1").arg(raspuns);
+}
+
+// Takes `cantitate` of `cod` on a new line of the current depot, as the line grid does.
+double ia(const QString &cod, double cantitate)
+{
+    double c = cantitate;
+    ModulSubrutine::MiscaStocul(false, cod, 0, c);
+    return c;
+}
+
+void spune(const QString &text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+// Waits for the test's line on stdin: the moment the test has seen what it waits for.
+void asteapta()
+{
+    std::string linie;
+    std::getline(std::cin, linie);
+}
+
+// ---- the computers ----------------------------------------------------------------------------
+
+// Holds a save open on series 1, depot 1 (numbered, P1 taken) until told to commit.
+int tineSalvarea(const QString &folder)
+{
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    Tranzactie t(l);
+    const QString cheie = numeroteaza(1, 1);
+    const double luat = ia(QStringLiteral("P1"), 2);
+    spune(QStringLiteral("tine %1;%2").arg(cheie).arg(luat));
+    asteapta();
+    t.commit();
+    spune(QStringLiteral("gata"));
+    return 0;
+}
+
+// Holds a stock rebuild open (depot 1's stock rewritten) until told to commit.
+int tineRecalcularea(const QString &folder)
+{
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    Tranzactie t(l, FelScriere::Administrare);
+    server::recalculeazaStocurile(l, 0);
+    spune(QStringLiteral("tine"));
+    asteapta();
+    t.commit();
+    spune(QStringLiteral("gata"));
+    return 0;
+}
+
+// One save taking `primul` then `alDoilea` (one each), through the editors' save; between the
+// two, the first time, it says so and waits for the test. Prints whether it saved and how many
+// times the writing ran.
+int salveazaInOrdine(const QString &folder, const QString &primul, const QString &alDoilea)
+{
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    ModulSubrutine::setObjMesaj(mesaje);
+    int rulari = 0;
+    shell::SalvareDocument salvare(nullptr);
+    const bool salvat = salvare.scrie(QString(), [&](shell::ScriereDocument &) {
+        ia(primul, 1);
+        if (++rulari == 1) {
+            spune(QStringLiteral("unu"));
+            asteapta();
+        }
+        ia(alDoilea, 1);
+    });
+    salvare.incheie();
+    spune(QStringLiteral("salvat %1 %2").arg(salvat ? 1 : 0).arg(rulari));
+    for (const auto &m : mesaje->calls())
+        spune(QStringLiteral("mesaj %1").arg(m.text));
+    return 0;
+}
+
+// Takes P3 one at a time on one line, as a quantity typed up and up, `de` times.
+int iaPeRand(const QString &folder, int de)
+{
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    ModulSubrutine::setObjMesaj(mesaje);
+    double linie = 0;
+    for (int i = 0; i < de; ++i) {
+        double cantitate = linie + 1;
+        ModulSubrutine::MiscaStocul(false, QStringLiteral("P3"), linie, cantitate);
+        linie = cantitate;
+    }
+    spune(QStringLiteral("luat %1").arg(linie));
+    for (const auto &m : mesaje->calls())
+        if (m.title != QLatin1String("Lipsa Marfa"))
+            spune(QStringLiteral("mesaj %1").arg(m.text));
+    return 0;
+}
+
+// One transaction over depot 1 moving one of each product, in the order the lines list them:
+// taken back as a deletion takes it ("retrage"), or taken as a note's lines loaded into an
+// invoice ("ia": the rows locked first, then moved line by line). With "tine" it then holds the
+// transaction until told to commit. Prints the product short, if any.
+int ruleazaLiniile(const QString &folder, const QString &cum, const QStringList &coduri, bool tine)
+{
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    ModulSubrutine::setObjMesaj(mesaje);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    shell::TranzactieStoc t(l, FelScriere::Salvare);
+    QString lipsa;
+    if (cum == QLatin1String("retrage")) {
+        QList<shell::CantitateRetrasa> linii;
+        for (const QString &cod : coduri)
+            linii.append({cod, 1});
+        lipsa = shell::RetragereNeacoperita(l, 1, linii);
+    } else {
+        shell::BlocheazaStocul(l, 1, coduri);
+        for (const QString &cod : coduri)
+            ia(cod, 1);
+    }
+    if (tine) {
+        spune(QStringLiteral("tine"));
+        asteapta();
+    }
+    t.commit();
+    spune(QStringLiteral("gata %1").arg(lipsa).trimmed());
+    return 0;
+}
+
+// A payment to supplier F1 settling 80 lei of its invoice FA9, as a save checks and writes it;
+// with "tine" it then holds the save open until told to commit. Prints the document it would
+// take past its balance, or "platit".
+int plateste(const QString &folder, bool tine)
+{
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    const QString plata = QStringLiteral("PLATA 0305%1").arg(tine ? 1 : 2);
+    Tranzactie t(l);
+    const QString peste = shell::documentPesteSold(l, false, QStringLiteral("F1"), 2009, plata, QStringLiteral("ROL"),
+                                                   {{QStringLiteral("FA9"), 80}});
+    if (peste.isEmpty())
+        l.Execute(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, DataP, EcP, ValIniP, CursP,"
+                                 " NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV)"
+                                 " VALUES ('F1', ?, '2009-03-05', 101, 80, 1, 'FA9', '2009-02-20', 59, 100, 1, 80, 'ROL')"),
+                  {plata});
+    if (tine) {
+        spune(QStringLiteral("tine"));
+        asteapta();
+    }
+    t.commit();
+    spune(peste.isEmpty() ? QStringLiteral("platit") : QStringLiteral("peste ") + peste);
+    return 0;
+}
+
+// A payment of `data` (yyyy-MM-dd), numbered `document`, written by `l`.
+void scriePlata(Legatura &l, const QString &document, const QString &data)
+{
+    l.Execute(QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
+                             " VALUES (?, ?, ?, 101, 'F1', 'ROL', 1)"),
+              {document, document.right(2), data});
+}
+
+// Holds a save of a payment of 10 March open until told to commit.
+int tinePlata(const QString &folder)
+{
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    Tranzactie t(l);
+    scriePlata(l, QStringLiteral("PLATA 03101"), QStringLiteral("2009-03-10"));
+    spune(QStringLiteral("tine"));
+    asteapta();
+    t.commit();
+    spune(QStringLiteral("gata"));
+    return 0;
+}
+
+// The administrator closing the payments up to `data` with velmora-server's validate.
+int valideaza(const QString &folder, int idSocietate, const QString &data)
+{
+    server::setValidationDate(folder, idSocietate, QStringLiteral("Plati"), data);
+    spune(QStringLiteral("validat"));
+    return 0;
+}
+
+// ---- the test's side --------------------------------------------------------------------------
+
+std::unique_ptr<QProcess> porneste(const QString &calculator, const QStringList &argumente)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), calculator);
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--calculator")} + argumente);
+    return p;
+}
+
+// The next line the computer prints (waiting for it as long as it takes to come).
+QString urmatoareaLinie(QProcess &p)
+{
+    while (!p.canReadLine())
+        if (!p.waitForReadyRead(120000))
+            return {};
+    return QString::fromUtf8(p.readLine()).trimmed();
+}
+
+void continua(QProcess &p)
+{
+    p.write("continua\n");
+    p.waitForBytesWritten(10000);
+}
+
+QVariant valoare(Legatura &l, const QString &sql, const QVariantList &valori = {})
+{
+    auto rs = l.Execute(sql, valori);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+// How many sessions of the test's database wait for a lock another one holds: a computer has
+// reached its wait when the count goes up.
+int enAsteptare(Legatura &l)
+{
+    return valoare(l, QStringLiteral("SELECT count(*) FROM pg_stat_activity"
+                                     " WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+        .toInt();
+}
+
+}  // namespace
+
+class TestScrieriConcurente : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void altaSerieSiAltDepozitNuAsteapta();
+    void altDepozitNuAsteaptaRecalcularea();
+    void ordineInversaSeSalveazaAmandoua();
+    void optCalculatoareNuTrecDeRezerva();
+    void asteptareaAdministratoruluiEsteRespectata();
+    void randurileSeBlocheazaInOrdineaCodurilor_data();
+    void randurileSeBlocheazaInOrdineaCodurilor();
+    void validareaAsteaptaSalvarilePerioadei();
+    void soldulUneiFacturiNuSeCheltuieDeDouaOri();
+
+private:
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+};
+
+void TestScrieriConcurente::init()
+{
+    if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
+        QSKIP("a server folder holds one write transaction at a time");
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    for (const char *sql : {
+             "INSERT INTO Agenti (Agent, [Denumire Agent], Inactiv) VALUES (5, 'Mihai', 0) ON CONFLICT DO NOTHING",
+             "INSERT INTO Magazine (Magazin, [Denumire Magazin], [Cod Fiscal], Discount, Credit, [Termen De Plata],"
+             " Agent, Inactiv, Lp) VALUES ('C1', 'Alfa SRL', 'RO1', 0, 0, 30, 5, 0, 'LP - Normal') ON CONFLICT DO NOTHING",
+             "INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc, TipHartie,"
+             " TipFactura) VALUES (1, 'Facturi', 'FA', 'F', 1, 999, NULL, 'A4', 'Normal'),"
+             " (2, 'Facturi magazin', 'FB', 'F', 1, 999, NULL, 'A4', 'Normal')",
+         })
+        l.Execute(QString::fromLatin1(sql));
+}
+
+void TestScrieriConcurente::cleanup()
+{
+    if (aMdiAlba::instance().areLegatura())
+        aMdiAlba::instance().elibereazaLegatura();
+    server_.reset();
+}
+
+void TestScrieriConcurente::altaSerieSiAltDepozitNuAsteapta()
+{
+    {
+        Legatura l;
+        l.Open(conexiune(server_->dir()));
+        l.Execute(QStringLiteral("INSERT INTO [2] (COD, Stoc, R) VALUES ('P1', 10, 0)"));
+    }
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-salvarea"), server_->dir()});
+    // PC1 has numbered FA 1 and taken P1 of depot 1, and holds its transaction open.
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine FA 1;2"));
+
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 2);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    {
+        Tranzactie t(l);
+        QCOMPARE(numeroteaza(2, 2), QStringLiteral("FB 1"));
+        QCOMPARE(ia(QStringLiteral("P1"), 3), 3.0);
+        t.commit();
+    }
+    // Committed while PC1's transaction is still open: PC1 has printed nothing more.
+    QVERIFY(!pc1->canReadLine());
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(), 7.0);
+    continua(*pc1);
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
+    QVERIFY(pc1->waitForFinished(60000));
+    QCOMPARE(pc1->exitCode(), 0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 8.0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document IN ('FA 1', 'FB 1')")).toInt(), 2);
+}
+
+void TestScrieriConcurente::altDepozitNuAsteaptaRecalcularea()
+{
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-recalcularea"), server_->dir()});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
+
+    // A receipt of P2 into depot 2, numbered and moved, while the rebuild is still open.
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 2);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    {
+        Tranzactie t(l);
+        QCOMPARE(numeroteaza(2, 2), QStringLiteral("FB 1"));
+        double cantitate = 0;
+        ModulSubrutine::MiscaStocul(true, QStringLiteral("P2"), 4, cantitate);
+        t.commit();
+    }
+    QVERIFY(!pc1->canReadLine());
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 4.0);
+    continua(*pc1);
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
+    QVERIFY(pc1->waitForFinished(60000));
+    // The rebuild kept what it wrote: depot 1 holds what its (no) documents leave, depot 2 the
+    // receipt's move, untouched by it.
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 0.0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 4.0);
+}
+
+void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
+{
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("in-ordine"), server_->dir(), QStringLiteral("P1"),
+                                                QStringLiteral("P3")});
+    auto pc2 = porneste(QStringLiteral("PC2"), {QStringLiteral("in-ordine"), server_->dir(), QStringLiteral("P3"),
+                                                QStringLiteral("P1")});
+    // Each holds its first product; told to go on, each asks for the other's: a deadlock.
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("unu"));
+    QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("unu"));
+    continua(*pc1);
+    continua(*pc2);
+    int rulari = 0;
+    for (QProcess *p : {pc1.get(), pc2.get()}) {
+        const QString linie = urmatoareaLinie(*p);
+        QVERIFY2(linie.startsWith(QLatin1String("salvat 1 ")), qPrintable(linie));
+        rulari += linie.section(u' ', 2).toInt();
+        QVERIFY(p->waitForFinished(60000));
+        // Nothing was shown to either user.
+        QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QString());
+    }
+    // The server ended one of them, which ran again.
+    QVERIFY2(rulari >= 3, qPrintable(QString::number(rulari)));
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 8.0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 8.0);
+}
+
+void TestScrieriConcurente::optCalculatoareNuTrecDeRezerva()
+{
+    constexpr int Calculatoare = 8;
+    constexpr int Luari = 5;
+    {
+        Legatura l;
+        l.Open(conexiune(server_->dir()));
+        // 15 free, 40 asked for in all.
+        l.Execute(QStringLiteral("UPDATE [1] SET Stoc = 20, R = 5 WHERE COD = 'P3'"));
+    }
+    std::vector<std::unique_ptr<QProcess>> procese;
+    for (int i = 0; i < Calculatoare; ++i)
+        procese.push_back(porneste(QStringLiteral("PC%1").arg(i + 1),
+                                   {QStringLiteral("ia"), server_->dir(), QString::number(Luari)}));
+    double luat = 0;
+    for (auto &p : procese) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+        for (const QString &linie : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            QVERIFY2(linie.startsWith(QLatin1String("luat ")), qPrintable(linie));
+            luat += linie.mid(5).toDouble();
+        }
+    }
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    QCOMPARE(luat, 15.0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 5.0);
+}
+
+void TestScrieriConcurente::asteptareaAdministratoruluiEsteRespectata()
+{
+    // The administrator allows a wait for another session's rows of 300 ms on this database.
+    {
+        Legatura l;
+        l.Open(conexiune(server_->dir()));
+        const QString baza = valoare(l, QStringLiteral("SELECT current_database()")).toString();
+        fixtures::executaPeServerPostgres(QStringLiteral("ALTER DATABASE \"%1\" SET lock_timeout = 300").arg(baza));
+    }
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-salvarea"), server_->dir()});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine FA 1;2"));
+    // The program's own wait would be a minute; the series held by PC1 is refused as busy
+    // long before.
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
+    aMdiAlba::instance().Legatura().setCommandTimeout(60);
+    QElapsedTimer ceas;
+    ceas.start();
+    QString refuz;
+    try {
+        numeroteaza(1, 1);
+    } catch (const platform::Eroare &e) {
+        refuz = e.Descriere;
+    }
+    QVERIFY2(refuz.contains(QLatin1String("folosita de alt calculator")), qPrintable(refuz));
+    QVERIFY2(ceas.elapsed() < 30000, qPrintable(QString::number(ceas.elapsed())));
+    continua(*pc1);
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
+    QVERIFY(pc1->waitForFinished(60000));
+    // Free again, the series goes on.
+    QCOMPARE(numeroteaza(1, 1), QStringLiteral("FA 2"));
+}
+
+void TestScrieriConcurente::randurileSeBlocheazaInOrdineaCodurilor_data()
+{
+    QTest::addColumn<QString>("cum");
+    QTest::newRow("a deletion taking stock back") << QStringLiteral("retrage");
+    QTest::newRow("a note's lines taken into an invoice") << QStringLiteral("ia");
+}
+
+void TestScrieriConcurente::randurileSeBlocheazaInOrdineaCodurilor()
+{
+    QFETCH(QString, cum);
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("linii-tine"), server_->dir(), cum, QStringLiteral("P1")});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
+    // PC2's lines list P3 before P1, which PC1 holds: it waits for P1 ...
+    auto pc2 = porneste(QStringLiteral("PC2"), {QStringLiteral("linii"), server_->dir(), cum, QStringLiteral("P3,p1")});
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(l) == 1, 60000);
+    // ... holding nothing yet: P3 is free, so a computer that locks P1 after P3 cannot meet it
+    // in a deadlock.
+    QString ocupat;
+    {
+        Tranzactie t(l);
+        try {
+            l.Execute(QStringLiteral("SELECT COD FROM [1] WHERE COD = 'P3' FOR UPDATE NOWAIT"));
+        } catch (const platform::Eroare &e) {
+            ocupat = e.Descriere;
+        }
+    }
+    QVERIFY2(ocupat.isEmpty(), qPrintable(ocupat));
+    continua(*pc1);
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
+    QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("gata"));
+}
+
+void TestScrieriConcurente::validareaAsteaptaSalvarilePerioadei()
+{
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-plata"), server_->dir()});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
+    // The payments are closed up to 31 March while PC1's payment of 10 March is being saved.
+    auto admin = porneste(QStringLiteral("ADMIN"), {QStringLiteral("valideaza"), server_->dir(),
+                                                    QString::number(server_->IdSocietate), QStringLiteral("2009-03-31")});
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    // The validation waits for that save: its wait shows on the server, and it has not ended.
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(l) == 1, 60000);
+    QVERIFY(!admin->canReadLine());
+    // Meanwhile a receipt of the same day, another period, is saved.
+    l.Execute(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
+                             " VALUES ('INCASARE 03101', 'CH 1', '2009-03-10', 111, 'C1', 'ROL', 1)"));
+    QVERIFY(!admin->canReadLine());
+    continua(*pc1);
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
+    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
+    QVERIFY(admin->waitForFinished(60000));
+    QCOMPARE(admin->exitCode(), 0);
+
+    // Closed now: a payment of 20 March is refused, one of 1 April goes on.
+    QString refuz;
+    try {
+        scriePlata(l, QStringLiteral("PLATA 03201"), QStringLiteral("2009-03-20"));
+    } catch (const platform::Eroare &e) {
+        refuz = e.Descriere;
+    }
+    QVERIFY2(refuz.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(refuz));
+    scriePlata(l, QStringLiteral("PLATA 04011"), QStringLiteral("2009-04-01"));
+    QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 2);
+}
+
+void TestScrieriConcurente::soldulUneiFacturiNuSeCheltuieDeDouaOri()
+{
+    {
+        Legatura l;
+        l.Open(conexiune(server_->dir()));
+        l.Execute(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor,"
+                                 " [Valoare Neta], [Valoare TVA]) VALUES ('FA9', 59, 1, '2009-02-20', 'F1', 100, 0)"));
+    }
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("plateste-tine"), server_->dir()});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
+    // PC2 pays 80 of FA9 too while PC1's payment of 80 is being saved: it waits for it ...
+    auto pc2 = porneste(QStringLiteral("PC2"), {QStringLiteral("plateste"), server_->dir()});
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(l) == 1, 60000);
+    QVERIFY(!pc2->canReadLine());
+    continua(*pc1);
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("platit"));
+    // ... and then finds 20 left: refused.
+    QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("peste FA9"));
+    QCOMPARE(valoare(l, QStringLiteral("SELECT sum(Suma) FROM PlatiDefalcate WHERE NrDocumentPlatit = 'FA9'")).toDouble(),
+             80.0);
+}
+
+int main(int argc, char **argv)
+{
+    platform::forms::Application app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() >= 4 && a.at(1) == QLatin1String("--calculator")) {
+        const QString &rol = a.at(2);
+        if (rol == QLatin1String("tine-salvarea"))
+            return tineSalvarea(a.at(3));
+        if (rol == QLatin1String("tine-recalcularea"))
+            return tineRecalcularea(a.at(3));
+        if (rol == QLatin1String("in-ordine") && a.size() >= 6)
+            return salveazaInOrdine(a.at(3), a.at(4), a.at(5));
+        if (rol == QLatin1String("ia") && a.size() >= 5)
+            return iaPeRand(a.at(3), a.at(4).toInt());
+        if ((rol == QLatin1String("linii") || rol == QLatin1String("linii-tine")) && a.size() >= 6)
+            return ruleazaLiniile(a.at(3), a.at(4), a.at(5).split(u','), rol == QLatin1String("linii-tine"));
+        if (rol == QLatin1String("plateste") || rol == QLatin1String("plateste-tine"))
+            return plateste(a.at(3), rol == QLatin1String("plateste-tine"));
+        if (rol == QLatin1String("tine-plata"))
+            return tinePlata(a.at(3));
+        if (rol == QLatin1String("valideaza") && a.size() >= 6)
+            return valideaza(a.at(3), a.at(4).toInt(), a.at(5));
+        return 2;
+    }
+    TestScrieriConcurente test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_scrieri_concurente.moc"
