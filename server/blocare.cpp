@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<int> prag{PragBlocareImplicit};
 
+// Another running program beats under the computer's name.
+constexpr int EroareCalculatorConectat = 50020;
+
 // The owner of a lock row, or an empty text when the key is free.
 QString proprietar(platform::db::Legatura &legatura, const QString &document)
 {
@@ -136,6 +139,18 @@ bool conectatDinAltProgram(platform::db::Legatura &legatura, const QString &calc
     return instanta != platform::os::programInstance() && !platform::os::programEnded(instanta);
 }
 
+platform::Eroare eroareCalculatorConectat(const QString &calculator, const QString &sursa)
+{
+    return platform::Eroare(EroareCalculatorConectat,
+                            QStringLiteral("Calculatorul %1 este deja conectat la server din alt program.\r\n"
+                                           "Dati fiecarui calculator un nume propriu (VELMORA_COMPUTER).\r\n"
+                                           "Daca programul s-a oprit fortat pe alt calculator, incercati din nou"
+                                           " peste %2 minute.")
+                                .arg(calculator)
+                                .arg((pragBlocareSecunde() + 59) / 60),
+                            sursa);
+}
+
 bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &document)
 {
     const QString detinator = proprietar(legatura, document);
@@ -215,6 +230,8 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
                           const QString &tert, const QString &calculator)
 {
     curataMiscarileOrfane(legatura, calculator);
+    if (conectatDinAltProgram(legatura, calculator))
+        throw eroareCalculatorConectat(calculator, QStringLiteral("Blocare"));
     const QString detinator = proprietar(legatura, document);
     if (detinator.isEmpty()) {
         legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, Tert, ComputerName)"

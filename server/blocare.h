@@ -12,6 +12,7 @@
 // each computer's own clock and time zone say (UTC, as the lock rows' default DataBlocare).
 #include <QString>
 
+namespace platform { class Eroare; }
 namespace platform::db { class Legatura; }
 
 namespace server {
@@ -39,6 +40,9 @@ enum class RezultatBlocare {
 //   Crashed row deleted), and the answer is Expirata: the caller refuses once, telling the user
 //   that someone left the program improperly, and the next try is granted.
 // When granted, the computer's Crashed row is written or refreshed.
+// Another running program beating under the same name (conectatDinAltProgram) is refused with
+// eroareCalculatorConectat, whatever the key: the locks and the heartbeat row go by the
+// computer's name, so a grant would hand it the other program's documents.
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator);
 
@@ -54,6 +58,9 @@ bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator
 // gone on this machine) and, for a crashed run of another machine of the same name, only by
 // age: once its heartbeat is older than pragBlocareSecunde() it is dead as for its locks.
 bool conectatDinAltProgram(platform::db::Legatura &legatura, const QString &calculator);
+
+// Error 50020, naming the computer: another running program beats under its name.
+platform::Eroare eroareCalculatorConectat(const QString &calculator, const QString &sursa);
 
 // Whether `document` is locked by a live computer. A lock whose owner is no longer live is
 // not: that computer's leftovers are cleared (curataCalculatorul) and the answer is false.

@@ -3,6 +3,7 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scriere.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 
@@ -94,6 +95,10 @@ void ConsStore(platform::db::Legatura &legatura, platform::db::Parametri &parame
 
     const QString vedere = consignatie ? QStringLiteral("Consign") : QStringLiteral("Custodie");
     const QString coloana = factura ? QStringLiteral("[Ramas de facturat1]") : QStringLiteral("[Ramas De Facturat]");
+    // What is left is read here and booked below: a second computer booking the same product of
+    // the same partner waits for this booking's end, then reads it, so the rest is granted once.
+    platform::db::blocheazaNumele(legatura, QStringLiteral("ramas %1:").arg(vedere) + tert.trimmed().toLower() +
+                                                QLatin1Char('\n') + produs.trimmed().toLower());
     QString sql = QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2 WHERE %3 = ? AND [Cod Produs] = ?")
                       .arg(coloana, vedere, partener);
     QVariantList valori{tert, produs};

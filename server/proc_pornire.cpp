@@ -1,16 +1,12 @@
 #include "server/proc_pornire.h"
 
 #include "platform/db/legatura.h"
+#include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 
 namespace server {
-
-namespace {
-// The start of a computer name another running program beats under.
-constexpr int EroareCalculatorConectat = 50020;
-}  // namespace
 
 void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
 {
@@ -21,14 +17,7 @@ void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parame
         throw platform::Eroare(EroareCheieLipsa, QStringLiteral("%1: Name lipseste").arg(numeProcedura), numeProcedura);
     // Another program beating under this name is alive: its locks and open moves are its own.
     if (conectatDinAltProgram(legatura, calculator))
-        throw platform::Eroare(EroareCalculatorConectat,
-                               QStringLiteral("Calculatorul %1 este deja conectat la server din alt program.\r\n"
-                                              "Dati fiecarui calculator un nume propriu (VELMORA_COMPUTER).\r\n"
-                                              "Daca programul s-a oprit fortat pe alt calculator, incercati din nou"
-                                              " peste %2 minute.")
-                                   .arg(calculator)
-                                   .arg((pragBlocareSecunde() + 59) / 60),
-                               numeProcedura);
+        throw eroareCalculatorConectat(calculator, numeProcedura);
     PunctSalvare punct(legatura);
     curataCalculatorul(legatura, calculator);
     punct.elibereaza();
@@ -48,7 +37,8 @@ void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Paramet
     PunctSalvare punct(legatura);
     restituieMiscarileDeschise(legatura, calculator, document);
     legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {document, calculator});
-    legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
+    legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ? AND (Instanta IS NULL OR Instanta = ?)"),
+                     {calculator, platform::os::programInstance()});
     punct.elibereaza();
 }
 

@@ -33,6 +33,13 @@ using platform::db::adDBTimeStamp;
 
 const QString CRLF = QStringLiteral("\r\n");
 
+// The heartbeat row goes by the computer's name; a program touches it only while it is its own
+// (or names no program), never while another running program of the same name beats in it.
+// The server's answer when another running program beats under this computer's name.
+constexpr int EroareCalculatorConectat = 50020;
+
+const QString AlAcestuiProgram = QStringLiteral("(Crashed.Instanta IS NULL OR Crashed.Instanta = ?)");
+
 struct MesajRaspuns {
     int raspuns;
     QString text;
@@ -192,6 +199,12 @@ int IncepeDocument(shell::DocumentDeschis &document, const CerereStart &r)
                                  r.DescriereDepozit, r.CatreDep, r.DesDepozit, r.Primitor},
                                 cheie);
     } catch (const platform::Eroare &e) {
+        // The key is another program's (it runs under this computer's name): leaving the editor
+        // must not release it.
+        if (e.Numar == EroareCalculatorConectat) {
+            document.cheie.clear();
+            Context().DocumentCurent.clear();
+        }
         arataEroarea(e);
         return 1;
     }
@@ -338,10 +351,11 @@ bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
         if (miscariRamase)
             legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data, Instanta) VALUES (?, GETUTCDATE(), ?)"
                                             " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data,"
-                                            " Instanta = excluded.Instanta"),
-                             {calculator, platform::os::programInstance()});
+                                            " Instanta = excluded.Instanta WHERE ") + AlAcestuiProgram,
+                             {calculator, platform::os::programInstance(), platform::os::programInstance()});
         else
-            legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
+            legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ? AND ") + AlAcestuiProgram,
+                             {calculator, platform::os::programInstance()});
     });
     if (eliberat && miscariRamase)
         pornesteSesiunea();
@@ -367,7 +381,8 @@ bool ParasesteDocumentul()
         platform::db::Legatura *legatura = &l;
         // No key, no lock and no recorded moves: only this computer's Crashed row can be left.
         if (cheie.isEmpty()) {
-            legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {Sesiune().NumeCalculator});
+            legatura->Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ? AND ") + AlAcestuiProgram,
+                              {Sesiune().NumeCalculator, platform::os::programInstance()});
             return;
         }
         platform::db::Comanda cmd(legatura);
@@ -389,8 +404,8 @@ void ReimprospateazaSesiunea()
 {
     try {
         aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("UPDATE Crashed SET Data = GETUTCDATE() WHERE ComputerName = ?"),
-            {Sesiune().NumeCalculator});
+            QStringLiteral("UPDATE Crashed SET Data = GETUTCDATE() WHERE ComputerName = ? AND ") + AlAcestuiProgram,
+            {Sesiune().NumeCalculator, platform::os::programInstance()});
     } catch (const platform::Eroare &e) {
         qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));
     }

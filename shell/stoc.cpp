@@ -73,7 +73,7 @@ QString tabelStoc(int depozit)
 
 void BlocheazaStocul(platform::db::Legatura &legatura, int depozit, const QStringList &coduri)
 {
-    if (legatura.motor() != platform::db::Motor::PostgreSQL || depozit < 1 || depozit > 255)
+    if (depozit < 1 || depozit > 255)
         return;
     QStringList semne;
     QVariantList valori;
@@ -85,8 +85,9 @@ void BlocheazaStocul(platform::db::Legatura &legatura, int depozit, const QStrin
     }
     if (valori.isEmpty())
         return;
-    // Locked as the sort hands the rows over: by code, without case, as the column compares.
-    legatura.Execute(QStringLiteral("SELECT count(*) FROM (SELECT COD FROM %1 WHERE COD IN (%2) ORDER BY COD FOR UPDATE) r")
+    // Locked as the sort hands the rows over: by code, without case, as the column compares. A
+    // folder's write transaction already holds its whole file, so there the lock is a plain read.
+    legatura.Execute(QStringLiteral("SELECT COD FROM %1 WHERE COD IN (%2) ORDER BY COD FOR UPDATE")
                          .arg(tabelStoc(depozit), semne.join(u',')),
                      valori);
 }

@@ -34,8 +34,12 @@ struct Incercare {
 };
 
 // One connection attempt with libpq, driven step by step so its stage is known when it fails,
-// with the server's errors written with their SQLSTATE (verbose).
-Incercare incearca(const QString &server, const QHash<QString, QString> &schimbate, int timeoutSecunde)
+// with the server's errors written with their SQLSTATE (verbose). With `panaLaTls` it stops once
+// the TLS handshake is through, before the server's authentication request is answered: an
+// attempt that asks less of TLS than the user's settings may be talking to a false server, which
+// must not be handed a password from the password file.
+Incercare incearca(const QString &server, const QHash<QString, QString> &schimbate, int timeoutSecunde,
+                   bool panaLaTls = false)
 {
     std::vector<QByteArray> chei{"dbname"};
     std::vector<QByteArray> valori{server.toUtf8()};
@@ -80,6 +84,10 @@ Incercare incearca(const QString &server, const QHash<QString, QString> &schimba
         if (etapa == CONNECTION_AWAITING_RESPONSE || etapa == CONNECTION_AUTH_OK || etapa == CONNECTION_SETENV ||
             etapa == CONNECTION_CHECK_WRITABLE || etapa == CONNECTION_CONSUME || etapa == CONNECTION_CHECK_TARGET)
             r.contactat = true;
+        // The startup message went over the finished handshake; the next step would answer the
+        // server's authentication request.
+        if (panaLaTls && etapa == CONNECTION_AWAITING_RESPONSE)
+            break;
         stare = PQconnectPoll(c);
     }
     r.reusita = stare == PGRES_POLLING_OK;
@@ -117,16 +125,16 @@ CauzaConectare cauzaTls(const QString &server, const Incercare &prima, int timeo
     const QString radacina = certificatRadacina(prima.optiuni);
     if (verifica && radacina != QLatin1String("system") && !QFileInfo::exists(radacina))
         return CauzaConectare::CertificatRadacinaLipsa;
-    // TLS without any check (no authority file, else "require" checks against it): refused in
-    // the handshake only when the server offers none.
-    const QString faraAutoritate = QDir::tempPath() + QStringLiteral("/velmora-fara-autoritate-%1.crt").arg(QCoreApplication::applicationPid());
+    // TLS without any check (an authority file that cannot exist, else "require" checks against
+    // it): refused in the handshake only when the server offers none.
+    const QString faraAutoritate = QStringLiteral("/dev/null/velmora-fara-autoritate.crt");
     if (incearca(server, {{QStringLiteral("sslmode"), QStringLiteral("require")}, {QStringLiteral("sslrootcert"), faraAutoritate}},
-                 timeoutSecunde)
+                 timeoutSecunde, true)
             .tls)
         return CauzaConectare::TlsNeoferit;
     if (!verifica)
         return CauzaConectare::Alta;
-    if (incearca(server, {{QStringLiteral("sslmode"), QStringLiteral("verify-ca")}}, timeoutSecunde).tls)
+    if (incearca(server, {{QStringLiteral("sslmode"), QStringLiteral("verify-ca")}}, timeoutSecunde, true).tls)
         return CauzaConectare::AutoritateNecunoscuta;
     return CauzaConectare::NumeCertificat;
 }

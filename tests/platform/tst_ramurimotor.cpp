@@ -46,6 +46,7 @@ private Q_SLOTS:
     void theSearchFindsADecisionOnTheEngine_data();
     void theSearchFindsADecisionOnTheEngine();
     void platformDecidesOnTheEngineOnlyInTheEngines();
+    void subsystemsDecideOnTheEngineNowhere();
 };
 
 void TestRamuriMotor::theSearchFindsADecisionOnTheEngine_data()
@@ -90,6 +91,36 @@ void TestRamuriMotor::platformDecidesOnTheEngineOnlyInTheEngines()
     for (const char *f : {"db/sqliteconnection.cpp", "db/sqlitemotor.cpp", "db/pgconnection.h", "db/pgmotor.cpp",
                           "db/motorlegatura.cpp"})
         QVERIFY2(motoare.contains(QLatin1String(f)), f);
+    QVERIFY2(gasite.isEmpty(), qPrintable(gasite.join(QLatin1Char('\n'))));
+}
+
+// The screens and their rules run the same code on both engines; what a statement needs of one
+// engine is said in the statement (a trailing FOR UPDATE, which a folder drops) or done in
+// platform/db and server/. The login alone reads a server's name to know what it opens.
+void TestRamuriMotor::subsystemsDecideOnTheEngineNowhere()
+{
+    const QStringList subsisteme = {
+        QStringLiteral("app"),        QStringLiteral("shell"),     QStringLiteral("menu"),
+        QStringLiteral("masterdata"), QStringLiteral("browser"),   QStringLiteral("tradedocs"),
+        QStringLiteral("printing"),   QStringLiteral("currencydocs"), QStringLiteral("stock"),
+        QStringLiteral("production"), QStringLiteral("treasury"),  QStringLiteral("accounting"),
+        QStringLiteral("orders"),     QStringLiteral("fixedassets"), QStringLiteral("payroll")};
+    const QStringList citescNumeleServerului = {QStringLiteral("shell/conexiuneserver.cpp"),
+                                                QStringLiteral("shell/ufrmlogin.cpp")};
+    QStringList gasite;
+    int fisiere = 0;
+    for (const QString &subsistem : subsisteme) {
+        const QString dosar = QStringLiteral(VELMORA_SOURCE_DIR "/") + subsistem;
+        fisiere += teste::pentruFiecareSursa(dosar, [&](const QString &cale, const QString &text) {
+            const QString fisier = subsistem + QLatin1Char('/') + cale;
+            for (const QString &r : ramuri(text)) {
+                if (citescNumeleServerului.contains(fisier) && r.startsWith(QLatin1String("esteServerPostgres")))
+                    continue;
+                gasite << QStringLiteral("%1: %2").arg(fisier, r);
+            }
+        });
+    }
+    QVERIFY(fisiere > 200);
     QVERIFY2(gasite.isEmpty(), qPrintable(gasite.join(QLatin1Char('\n'))));
 }
 

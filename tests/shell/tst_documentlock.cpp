@@ -7,6 +7,7 @@
 #include "clienttestsupport.h"
 #include "platform/db/fakes/fakeprocedureregistry.h"
 #include "platform/db/fakes/faultinjection.h"
+#include "platform/os/computer.h"
 #include "server/blocare.h"
 #include "shell/documentlock.h"
 #include "shell/salvare.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void treasuryLock();
     void twoComputers();
     void twoProgramsOfOneName();
+    void twoProgramsOfOneNameBothLoggedIn();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -482,6 +484,60 @@ void TestDocumentLock::twoProgramsOfOneName()
     QCOMPARE(blocheazaDocumentul(), 0);
     oprestePulsul();
     QVERIFY(ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->blocari(), QStringList{});
+}
+
+// Both programs of one name got past the login while neither held a document, so neither beat
+// then. Once the other one holds a document, this one takes neither that document (the lock
+// row names the same computer) nor any other (its heartbeat row would then name this program,
+// and the other's locks with it), and nothing of the other's heartbeat row changes.
+void TestDocumentLock::twoProgramsOfOneNameBothLoggedIn()
+{
+    auto &l = client_->legatura();
+    const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
+    QProcess altul;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), eu);
+    altul.setProcessEnvironment(env);
+    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), client_->server().dir()});
+    QVERIFY(altul.waitForStarted());
+    auto comanda = [&](const QByteArray &text) {
+        altul.write(text + '\n');
+        if (!altul.waitForReadyRead(10000))
+            return QByteArray("no answer");
+        return altul.readLine().trimmed();
+    };
+    auto instanta = [&] {
+        return l.Execute(QStringLiteral("SELECT Instanta FROM Crashed WHERE ComputerName = ?"), {eu})
+            ->Fields(0).Value().toString();
+    };
+
+    QCOMPARE(comanda("lock FC 12"), QByteArray("answer 0"));
+    const QString aCeluilalt = instanta();
+    QVERIFY(!aCeluilalt.isEmpty());
+    QVERIFY(aCeluilalt != platform::os::programInstance());
+    for (const QString &cheie : {QStringLiteral("FC 12"), QStringLiteral("FC 13")}) {
+        client_->mesaj().clear();
+        Context().DocumentCurent = cheie;
+        QCOMPARE(blocheazaDocumentul(), 1);
+        QVERIFY2(client_->mesaj().last().text.startsWith(
+                     QStringLiteral("Calculatorul %1 este deja conectat la server din alt program.").arg(eu)),
+                 qPrintable(client_->mesaj().last().text));
+        QVERIFY(Context().DocumentCurent.isEmpty());
+    }
+    // Leaving without a document touches nothing of the other's either.
+    QVERIFY(ModulSubrutine::ParasesteDocumentul());
+    QCOMPARE(client_->blocari(), QStringList{"FC 12=" + eu});
+    QCOMPARE(instanta(), aCeluilalt);
+
+    // The other one gone from the server: this one works on.
+    QCOMPARE(comanda("release"), QByteArray("released 1"));
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    altul.closeWriteChannel();
+    QVERIFY(altul.waitForFinished(5000));
+    QVERIFY(ModulSubrutine::ElibereazaDocument());
     QCOMPARE(client_->blocari(), QStringList{});
 }
 
