@@ -1,17 +1,21 @@
 // The write transaction on a PostgreSQL session (see platform/db/scriere.h): no lock at its
-// start, the server's own wait for the rows its statements lock, bounded by lock_timeout.
+// start, the server's own wait for the rows its statements lock, bounded by lock_timeout; a
+// save's rows written by one statement in one round trip.
 #include "platform/db/pgconnection.h"
+
+#include "platform/db/erorimotor.h"
+#include "platform/db/pgintern.h"
+#include "platform/db/procedureregistry.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 
 namespace platform::db::detail {
 
 namespace {
-
-using Result = PgResult;
 
 // The shorter of two limits in milliseconds, 0 standing for none.
 int shorter(int a, int b) {
@@ -74,6 +78,96 @@ void PgConnection::begin(int timeoutSeconds) {
     if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
         rollbackQuietly();
     throw e;
+}
+
+bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows, const RunOptions &options,
+                             const std::function<void(qsizetype)> &before,
+                             const std::function<void(qsizetype, long)> &after) {
+    if (lostInTransaction_ || !conn_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS || rows.isEmpty())
+        return false;
+    const QString word = firstWord(sql);
+    if ((word != QLatin1String("INSERT") && word != QLatin1String("UPDATE") && word != QLatin1String("DELETE")) ||
+        columnsFollowTheTable(sql) || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive) ||
+        pg::instructiuni(sql).size() != 1)
+        return false;
+    if (registry_)
+        for (const auto &fn : registry_->tableFunctions())
+            if (sql.contains(fn->name, Qt::CaseInsensitive))
+                return false;
+    try {
+        LimitScope scope(limits_, options.timeoutSeconds, options.cancel);
+        if (options.cancel && options.cancel->load())
+            throw erori::anulata(kSursa);
+        deferTimeout(options.timeoutSeconds);
+        sendDeferredTimeout();
+        const Prepared *p = prepare(sql, false);
+        const int count = p->traducere.parametri;
+        PQenterPipelineMode(conn_);
+        // Whatever stops the sending (a row's values, an observer, the session gone) is thrown
+        // once the rows already sent are answered and the session is out of the pipeline.
+        std::optional<Eroare> stopped;
+        qsizetype sent = 0;
+        try {
+            for (; sent < rows.size(); ++sent) {
+                const QVariantList &row = rows.at(sent);
+                if (row.size() != count)
+                    throw Eroare(err::EroareSql,
+                                 QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.").arg(count).arg(row.size()),
+                                 kSursa);
+                before(sent);
+                const Valori valori(row, 0, count);
+                if (!PQsendQueryPrepared(conn_, p->name.constData(), count, valori.pointeri.data(), nullptr, nullptr, 0)) {
+                    PQconsumeInput(conn_);   // a session already gone says so here
+                    throw pgEroare(nullptr, conn_, server_, false);
+                }
+            }
+        } catch (const Eroare &e) {
+            stopped = e;
+        }
+        PQpipelineSync(conn_);
+        // Each row's answer (the first refused one, then the rest only reported aborted), a
+        // null after each, and the end of the pipeline.
+        std::vector<long> changed;
+        changed.reserve(std::size_t(sent));
+        PGresult *failed = nullptr;
+        bool ended = false;
+        for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+            PGresult *r = PQgetResult(conn_);
+            if (!r) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                ended = true;
+                break;
+            }
+            if (status == PGRES_COMMAND_OK && !failed) {
+                changed.push_back(std::atol(PQcmdTuples(r)));
+                PQclear(r);
+            } else if (!failed && status != PGRES_PIPELINE_ABORTED) {
+                failed = r;
+            } else {
+                PQclear(r);
+            }
+        }
+        PQexitPipelineMode(conn_);
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            after(qsizetype(i), changed[i]);
+        if (failed || !ended)
+            fail(failed);
+        if (stopped)
+            throw *stopped;
+        if (qsizetype(changed.size()) != sent)
+            fail(nullptr);
+    } catch (...) {
+        if (sessionLost())
+            lostInTransaction_ = true;
+        throw;
+    }
+    return true;
 }
 
 }  // namespace platform::db::detail

@@ -4,14 +4,11 @@
 set -u
 radacina=${1:?source tree}
 limita=900
-# Still to be split; leaves this list once it is.
-exceptii=(platform/db/pgconnection.cpp)
 prea_mari=0
 while IFS= read -r -d '' fisier; do
     relativ=${fisier#"$radacina"/}
     linii=$(wc -l <"$fisier")
     ((linii > limita)) || continue
-    [[ " ${exceptii[*]} " == *" $relativ "* ]] && continue
     echo "$relativ: $linii lines (at most $limita)"
     prea_mari=1
 done < <(find "$radacina" \( -path "$radacina/build*" -o -path "$radacina/.git" \) -prune -o \
