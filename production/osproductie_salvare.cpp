@@ -71,7 +71,7 @@ void OsProductie::refuzFisa()
     (*txt)(0)->setFocus();
     // A new sheet's product is picked again. A stored sheet keeps its own, locked: its lookup
     // lists only products without a sheet, so the header could never be passed again.
-    if (!ModulSubrutine::Context().InModificare) {
+    if (!document_.inModificare) {
         (*txt)(0)->setDataChanged(true);
         (*txt)(1)->setDataChanged(true);
     }
