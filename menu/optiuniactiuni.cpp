@@ -146,7 +146,7 @@ void recalculeazaStocuri(frmBackground &meniu, const QString &cod)
     meniu.Refresh();   // shown before the long call blocks the window
     try {
         // On a large company this runs for minutes: the frame stays painted and Escape or
-        // "Renunta" stops it, the recomputation rolling back whole.
+        // "Renunta" stops it; the depot under way rolls back, those done stay rebuilt.
         shell::AsteptareAnulabila asteptare(asteapta, nullptr);
         shell::AnulareInComenzi anulare(main.Legatura(), asteptare);
         platform::db::Comanda comanda(&main.Legatura());
@@ -159,7 +159,7 @@ void recalculeazaStocuri(frmBackground &meniu, const QString &cod)
         asteapta->setVisible(false);
         if (!shell::AsteptareAnulabila::esteAnulare(e))
             throw;
-        main.setEnabled(true);   // stopped by the user: the stocks are as they were
+        main.setEnabled(true);   // stopped by the user: no depot is left half rebuilt
         return;
     }
     asteapta->setVisible(false);

@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
@@ -286,7 +287,21 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
 {
     if (tip != 0 && tip != 1)
         refuzaParametri(QStringLiteral("RecalculeazaStocuri"), QStringLiteral("Tip %1").arg(tip));
-    refuzaDacaSuntDocumenteDeschise(legatura);
+    // Without a caller's transaction the check and each depot are a transaction of their own:
+    // a depot's stock rows are locked only while that depot is rebuilt, so the saves on a depot
+    // already done go on while the next ones are. A rebuild stopped half-way leaves the depots
+    // done rebuilt, each whole, and the others as they were.
+    const bool inParti = !legatura.inTransaction();
+    auto parte = [&](const std::function<void()> &fa) {
+        if (!inParti) {
+            fa();
+            return;
+        }
+        platform::db::Tranzactie t(legatura, platform::db::FelScriere::Administrare);
+        fa();
+        t.commit();
+    };
+    parte([&] { refuzaDacaSuntDocumenteDeschise(legatura); });
     QList<int> depozite;
     for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit FROM Depozite ORDER BY Depozit")); !rs->Eof();
          rs->MoveNext())
@@ -300,15 +315,25 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
         const bool areTabel = tabelExista(legatura, QString::number(depozit));
         if (!areTabel && !statistica)
             continue;
-        if (areTabel)
-            blocheazaStoculDepozitului(legatura, depozit);
-        adunaMiscarile(legatura, depozit, an);
-        if (areTabel)
-            recalculeazaDepozitul(legatura, depozit);
-        if (statistica)
-            recalculeazaStatistica(legatura, depozit);
+        parte([&] {
+            if (areTabel)
+                blocheazaStoculDepozitului(legatura, depozit);
+            adunaMiscarile(legatura, depozit, an);
+            if (areTabel)
+                recalculeazaDepozitul(legatura, depozit);
+            if (statistica)
+                recalculeazaStatistica(legatura, depozit);
+            if (dupaDepozit())
+                dupaDepozit()(depozit);
+        });
     }
     legatura.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(Miscari)));
+}
+
+std::function<void(int)> &dupaDepozit()
+{
+    static std::function<void(int)> pas;
+    return pas;
 }
 
 void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Parametri &parametri)

@@ -4,7 +4,8 @@
 // Parameters, by position, no return value: Tip int (0 the temporary stock, 1 the stock).
 // The client reads nothing back and gives the call no time limit.
 //
-// Our server's rule, one unit inside the caller's transaction (or its own):
+// Our server's rule, inside the caller's transaction, or, when it has none, the check and each
+// depot in a transaction of its own (a depot's stock rows are locked only while it is rebuilt):
 //   - refused with error 50040 "Exista documente deschise pe alte calculatoare. Reveniti dupa
 //     inchiderea lor!" while another live computer holds a Lockup row: lines entered at that
 //     moment move the live stock themselves, and a rebuild under them would undo their moves.
@@ -39,6 +40,7 @@
 // Line tables that a later subsystem brings and that do not exist yet hold no lines, so they
 // are skipped.
 #include <QString>
+#include <functional>
 #include <QVariantList>
 
 namespace platform::db {
@@ -52,8 +54,12 @@ inline constexpr int EroareDocumenteDeschise = 50040;
 
 void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
 
-// The rebuild itself, for a caller that already holds the connection (tests, tools).
+// The rebuild itself, for a caller that already holds the connection (tests, tools). In the
+// caller's transaction when it has one; else the check and each depot in one of their own.
 void recalculeazaStocurile(platform::db::Legatura &legatura, int tip);
+
+// Test seam: called with each depot's number once it is rebuilt, before its transaction ends.
+std::function<void(int)> &dupaDepozit();
 
 // The moves of depot `depozit` that the rebuild sums, as one SELECT of (COD, Q, D) rows: the
 // product, its signed quantity and the date the move counts on. `valori` gets the values its

@@ -32,7 +32,8 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("Sterge"), Sterge);
     registru.add(QStringLiteral("ConsStore"), ConsStore);
     registru.add(QStringLiteral("RetragereStoc"), RetragereStoc, platform::db::ProcedureRegistry::Access::ReadsOnly);
-    registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri);
+    registru.add(QStringLiteral("RecalculeazaStocuri"), RecalculeazaStocuri,
+                 platform::db::ProcedureRegistry::Access::WritesInParts);
     registru.add(QStringLiteral("AdaugaDepozit"), AdaugaDepozit);
     registru.add(QStringLiteral("StergeDepozit"), StergeDepozit);
     registru.add(QStringLiteral("AdaugaValuta"), AdaugaValuta);

@@ -341,7 +341,7 @@ void Legatura::runProcedure(const QString &name, Parametri &parameters, int time
         const int saved = procedureTimeout_;
         procedureTimeout_ = timeoutSeconds;
         try {
-            if (inTransaction() || registry.readsOnly(name)) {
+            if (inTransaction() || registry.readsOnly(name) || registry.writesInParts(name)) {
                 registry.call(name, *this, parameters);
             } else {
                 // A procedure's writes are all or nothing, as the server ran them; a short one

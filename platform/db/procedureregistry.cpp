@@ -19,11 +19,20 @@ void ProcedureRegistry::add(const QString &name, Procedure body, Access access) 
         readOnly_.insert(key);
     else
         readOnly_.remove(key);
+    if (access == Access::WritesInParts)
+        inParts_.insert(key);
+    else
+        inParts_.remove(key);
 }
 
 bool ProcedureRegistry::readsOnly(const QString &name) const {
     QMutexLocker lock(&mutex_);
     return readOnly_.contains(name.trimmed().toLower());
+}
+
+bool ProcedureRegistry::writesInParts(const QString &name) const {
+    QMutexLocker lock(&mutex_);
+    return inParts_.contains(name.trimmed().toLower());
 }
 
 void ProcedureRegistry::addTableFunction(const QString &name, const QStringList &argumentColumns,

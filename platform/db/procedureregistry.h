@@ -51,12 +51,15 @@ public:
 
     // Whether a procedure writes. One that only reads (a rights check, a login check) runs
     // without a transaction of its own when the caller has none, so it never takes the write
-    // lock that every other computer's saves wait for.
-    enum class Access { Writes, ReadsOnly };
+    // lock that every other computer's saves wait for. One that writes in parts (a long piece
+    // of work) opens a transaction for each part itself when the caller has none, so what one
+    // part locks is free again when it commits.
+    enum class Access { Writes, ReadsOnly, WritesInParts };
 
     // A second registration under the same name replaces the first.
     void add(const QString &name, Procedure body, Access access = Access::Writes);
     virtual bool readsOnly(const QString &name) const;
+    virtual bool writesInParts(const QString &name) const;
     // Connections opened after this call see the function (it is installed at Open).
     void addTableFunction(const QString &name, const QStringList &argumentColumns,
                           const QStringList &resultColumns, TableFunction::Body body,
@@ -83,6 +86,7 @@ private:
     mutable QMutex mutex_;
     QHash<QString, std::pair<QString, Procedure>> procedures_;  // key: lower-case name
     QSet<QString> readOnly_;                                    // lower-case names
+    QSet<QString> inParts_;                                     // lower-case names
     QList<std::shared_ptr<const TableFunction>> tables_;
 };
 

@@ -141,11 +141,14 @@ int tineRecalcularea(const QString &folder)
 {
     conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
     Legatura &l = aMdiAlba::instance().Legatura();
-    Tranzactie t(l, FelScriere::Administrare);
+    // Each of the first two depots rebuilt, its transaction still open.
+    server::dupaDepozit() = [](int depozit) {
+        if (depozit > 2)
+            return;
+        spune(QStringLiteral("tine %1").arg(depozit));
+        asteapta();
+    };
     server::recalculeazaStocurile(l, 0);
-    spune(QStringLiteral("tine"));
-    asteapta();
-    t.commit();
     spune(QStringLiteral("gata"));
     return 0;
 }
@@ -400,30 +403,47 @@ void TestScrieriConcurente::altaSerieSiAltDepozitNuAsteapta()
     QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document IN ('FA 1', 'FB 1')")).toInt(), 2);
 }
 
+// The rebuild holds a depot's stock rows only while it rebuilds that depot: a save on a depot it
+// has not reached yet, and one on a depot it is done with, both commit while it goes on.
 void TestScrieriConcurente::altDepozitNuAsteaptaRecalcularea()
 {
+    {
+        Legatura l;
+        l.Open(conexiune(server_->dir()));
+        l.Execute(QStringLiteral("INSERT INTO [2] (COD, Stoc, R) VALUES ('P2', 10, 0)"));
+    }
     auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-recalcularea"), server_->dir()});
-    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine 1"));
 
-    // A receipt of P2 into depot 2, numbered and moved, while the rebuild is still open.
     conecteaza(server_->dir(), QStringLiteral("PC2"), 2);
     Legatura &l = aMdiAlba::instance().Legatura();
-    {
+    auto primeste = [&](int depozit, const QString &cod, double cantitate) {
+        ModulSubrutine::Context().DepozitCurent = depozit;
         Tranzactie t(l);
-        QCOMPARE(numeroteaza(2, 2), QStringLiteral("FB 1"));
-        double cantitate = 0;
-        ModulSubrutine::MiscaStocul(true, QStringLiteral("P2"), 4, cantitate);
+        if (depozit == 2)
+            QCOMPARE(numeroteaza(2, 2), QStringLiteral("FB 1"));
+        double c = 0;
+        ModulSubrutine::MiscaStocul(true, cod, cantitate, c);
         t.commit();
-    }
+    };
+    // Depot 1 is being rebuilt: a receipt of P2 into depot 2, on a row of its own, numbered.
+    primeste(2, QStringLiteral("P2"), 4);
     QVERIFY(!pc1->canReadLine());
-    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 4.0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 14.0);
+    continua(*pc1);
+
+    // Depot 1 done, depot 2 being rebuilt: a receipt of P1 into depot 1.
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine 2"));
+    primeste(1, QStringLiteral("P1"), 3);
+    QVERIFY(!pc1->canReadLine());
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 3.0);
     continua(*pc1);
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
     QVERIFY(pc1->waitForFinished(60000));
-    // The rebuild kept what it wrote: depot 1 holds what its (no) documents leave, depot 2 the
-    // receipt's move, untouched by it.
-    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 0.0);
-    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 4.0);
+    // Depot 1 keeps the receipt made after its rebuild; depot 2 was rebuilt after the one made
+    // there, from its stored documents (none).
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 3.0);
+    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 0.0);
 }
 
 void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
