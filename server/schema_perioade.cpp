@@ -1,7 +1,8 @@
 // Closed periods kept by the server: the last validation dates of the company-year (the
 // catalogue's Plati, Incasari, JC, JV and OD) copied into the company-year itself, and triggers
 // that refuse a document header dated on or before its period's date: no insert, no delete,
-// and no change of what the document is (its number, date, partner, amounts). Marks the
+// and no change of what the document is (its number, date, partner, amounts); nor any insert,
+// delete or change of a sale's or purchase's lines under such a header. Marks the
 // program sets on any document (printed, validated, the custody depot) stay free, as does
 // everything dated after the date. The copy is here because a trigger of the company-year file
 // cannot read the catalogue's file; velmora-server's validate writes both.
@@ -30,10 +31,28 @@ constexpr DocumentInchis Documente[] = {
      "Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare Taxe], [Valoare TVA]"},
 };
 
+// The lines of a closed sale or purchase, read through their header's date.
+struct LiniiInchise {
+    const char *tabel;
+    const char *declansator;   // the triggers' names start with it
+    const DocumentInchis &antet;
+};
+
+constexpr LiniiInchise Linii[] = {
+    {"Linii_IESIRI", "trg_Linii_IESIRI", Documente[2]},
+    {"[Linii DocIntE]", "trg_LiniiDocIntE", Documente[3]},
+};
+
 QString inchisa(const char *rand, const DocumentInchis &d)
 {
     return QStringLiteral("%1.%2 <= (SELECT %3 FROM PerioadeValidate)")
         .arg(QLatin1String(rand), QLatin1String(d.data), QLatin1String(d.perioada));
+}
+
+QString linieInchisa(const char *rand, const DocumentInchis &d)
+{
+    return QStringLiteral("(SELECT h.%1 FROM %2 h WHERE h.Document = %3.Document) <= (SELECT %4 FROM PerioadeValidate)")
+        .arg(QLatin1String(d.data), QLatin1String(d.tabel), QLatin1String(rand), QLatin1String(d.perioada));
 }
 
 // On a server a period is held by a lock of its own (the company-year's schema is part of the
@@ -81,6 +100,17 @@ void perioadeValidate(const QSqlDatabase &db)
             << refuzInPerioada(QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_%1_validat_bu BEFORE UPDATE OF %2 ON %1")
                                    .arg(t, QLatin1String(d.continut)),
                                d, QStringLiteral("%1 OR %2").arg(inchisa("OLD", d), inchisa("NEW", d)), server);
+    }
+    for (const LiniiInchise &l : Linii) {
+        const QString t = QLatin1String(l.tabel);
+        const QString n = QLatin1String(l.declansator);
+        const DocumentInchis &d = l.antet;
+        sql << refuzInPerioada(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_validat_bi BEFORE INSERT ON %2").arg(n, t), d,
+                               linieInchisa("NEW", d), server)
+            << refuzInPerioada(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_validat_bd BEFORE DELETE ON %2").arg(n, t), d,
+                               linieInchisa("OLD", d), server)
+            << refuzInPerioada(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_validat_bu BEFORE UPDATE ON %2").arg(n, t), d,
+                               QStringLiteral("%1 OR %2").arg(linieInchisa("OLD", d), linieInchisa("NEW", d)), server);
     }
     executaToate(db, sql);
 }

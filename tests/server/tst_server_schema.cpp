@@ -65,6 +65,7 @@ private Q_SLOTS:
     void companyConnectionReadsTheCatalogueOnly();
     void aPriceLineLeftWithoutCurrencyIsInLei();
     void noIndexRepeatsTheLeadOfAnother();
+    void aClosedPeriodKeepsItsLines();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -543,6 +544,38 @@ void TestSchema::noIndexRepeatsTheLeadOfAnother()
                         repetate << a.nume + QStringLiteral(" < ") + b.nume;
     }
     QVERIFY2(repetate.isEmpty(), qPrintable(repetate.join(QStringLiteral(", "))));
+}
+
+// A sale or purchase dated in a closed period keeps its lines as they were validated, whoever
+// writes (the server refuses, not the program); one dated after the period changes freely.
+void TestSchema::aClosedPeriodKeepsItsLines()
+{
+    const QSqlDatabase &db = soc_->db();
+    for (const char *sql : {
+             "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+             " VALUES ('FC 31', 5, 1, '2009-03-05', 'C001'), ('FC 41', 5, 1, '2009-04-05', 'C001')",
+             "INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea)"
+             " VALUES ('FC 31', 1, 'P1', 1), ('FC 41', 1, 'P1', 1)",
+             "INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Tip Valuta], [Curs Valutar])"
+             " VALUES ('FF 31', 59, 1, '2009-03-05', 'F001', 'ROL', 1), ('FF 41', 59, 1, '2009-04-05', 'F001', 'ROL', 1)",
+             "INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], Cantitatea)"
+             " VALUES ('FF 31', 1, 'P1', 1), ('FF 41', 1, 'P1', 1)",
+             "UPDATE PerioadeValidate SET JV = '2009-03-31', JC = '2009-03-31'",
+         })
+        server::executa(db, QString::fromLatin1(sql));
+    const struct {
+        const char *linii, *serie;
+    } documente[] = {{"Linii_IESIRI", "FC"}, {"[Linii DocIntE]", "FF"}};
+    for (const auto &d : documente) {
+        for (const bool inchis : {true, false}) {
+            const QString document = QStringLiteral("%1 %2").arg(QLatin1String(d.serie)).arg(inchis ? 31 : 41);
+            for (const char *sql : {"INSERT INTO %1 (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, 2, 'P1', 1)",
+                                    "UPDATE %1 SET Cantitatea = 5 WHERE Document = ?", "DELETE FROM %1 WHERE Document = ?"}) {
+                const QString text = QString::fromLatin1(sql).arg(QLatin1String(d.linii));
+                QVERIFY2(reuseste(db, text, {document}) == !inchis, qPrintable(document + QStringLiteral(": ") + text));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
