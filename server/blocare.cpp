@@ -130,13 +130,19 @@ bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator
 
 bool conectatDinAltProgram(platform::db::Legatura &legatura, const QString &calculator)
 {
-    auto rs = legatura.Execute(QStringLiteral("SELECT Instanta FROM Crashed WHERE ComputerName = ? AND Data >= ?"
-                                              " AND Instanta IS NOT NULL"),
-                               {calculator, celMaiVechiViu(legatura)});
+    // Asked before every lock: the usual answer (no row, or this program's own) costs one read,
+    // and the server's clock is read only for another program's row.
+    auto rs = legatura.Execute(QStringLiteral("SELECT Instanta FROM Crashed WHERE ComputerName = ? AND Instanta IS NOT NULL"),
+                               {calculator});
     if (rs->Eof())
         return false;
     const QString instanta = rs->Fields(0).Value().toString();
-    return instanta != platform::os::programInstance() && !platform::os::programEnded(instanta);
+    rs->Close();
+    if (instanta == platform::os::programInstance() || platform::os::programEnded(instanta))
+        return false;
+    return legatura.Execute(QStringLiteral("SELECT count(*) FROM Crashed WHERE ComputerName = ? AND Data >= ?"),
+                            {calculator, celMaiVechiViu(legatura)})
+               ->Fields(0).Value().toInt() > 0;
 }
 
 platform::Eroare eroareCalculatorConectat(const QString &calculator, const QString &sursa)
