@@ -151,6 +151,7 @@ private Q_SLOTS:
     void demoMakesTheFolder();
     void demoOnPostgres();
     void addCompanyAndUser();
+    void administration();
     void refusals_data();
     void refusals();
 };
@@ -269,6 +270,76 @@ void TestServerCli::addCompanyAndUser()
                                     QStringLiteral("SELECT Permis FROM Drepturi WHERE IdUtilizator = ? AND IdSocietate = ?"
                                                    " AND Cod = '24' AND Tip = 'V'"),
                                     {idUtilizator, idSocietate})
+                 .toInt(),
+             0);
+}
+
+// The administrator's commands on the run's engine (a folder or the PostgreSQL server): the
+// lists, a password reset, a dead computer's locks cleared, a user removed with its rights.
+void TestServerCli::administration()
+{
+    fixtures::ServerDeTest srv;
+    const QString dir = srv.dir();
+    const QString societate = QString::number(srv.IdSocietate);
+
+    const Rezultat societati = ruleaza({QStringLiteral("list-companies"), dir});
+    QVERIFY2(societati.cod == 0, qPrintable(societati.erori));
+    const QStringList linii = societati.iesire.split(QLatin1Char('\n'));
+    QVERIFY2(std::any_of(linii.begin(), linii.end(),
+                         [&](const QString &l) { return l.startsWith(societate + QStringLiteral("\tALFA\t2009\t")); }),
+             qPrintable(societati.iesire));
+
+    const Rezultat nou = ruleaza({QStringLiteral("add-user"), dir, societate, QStringLiteral("ana")}, "veche-1\n");
+    QVERIFY2(nou.cod == 0, qPrintable(nou.erori));
+    const QString id = nou.iesire;
+    const auto utilizatori = [&] { return ruleaza({QStringLiteral("list-users"), dir}).iesire.split(QLatin1Char('\n')); };
+    QVERIFY2(utilizatori().contains(QStringLiteral("%1\t%2\tana\t0").arg(id, societate)), qPrintable(utilizatori().join('|')));
+    QCOMPARE(ruleaza({QStringLiteral("grant"), dir, id, QStringLiteral("24"), QStringLiteral("V")}).cod, 0);
+
+    // A new password: the old one no longer opens, the new one does.
+    QCOMPARE(ruleaza({QStringLiteral("reset-password"), dir, id}, "noua-2\n").cod, 0);
+    {
+        server::ConexiuneFisier cat(server::caleCatalog(dir));
+        QByteArray veche("veche-1"), noua("noua-2");
+        QVERIFY(!server::verifyLogin(cat.db(), QStringLiteral("ana"), srv.IdSocietate, veche));
+        const auto u = server::verifyLogin(cat.db(), QStringLiteral("ana"), srv.IdSocietate, noua);
+        QVERIFY(u);
+        QCOMPARE(QString::number(u->Id), id);
+    }
+    QCOMPARE(ruleaza({QStringLiteral("reset-password"), dir, QStringLiteral("9999")}, "x\n").cod, 1);
+
+    // A dead computer's lock, heartbeat and open move go, and the move's stock comes back.
+    {
+        server::ConexiuneFisier soc(srv.caleSocietate());
+        for (const char *sql : {"INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 9', 1, 'PC-MORT')",
+                                "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC-MORT', '2009-03-05 10:00:00')",
+                                "INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                                " VALUES ('PC-MORT', 'FC 9', 1, 'P1', -4)",
+                                "UPDATE [1] SET Stoc = Stoc - 4 WHERE COD = 'P1'"})
+            server::executa(soc.db(), QString::fromLatin1(sql));
+    }
+    const double inainte = server::valoareScalara(server::ConexiuneFisier(srv.caleSocietate()).db(),
+                                                  QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))
+                               .toDouble();
+    const Rezultat curatat = ruleaza({QStringLiteral("clear-locks"), dir, QStringLiteral("PC-MORT")});
+    QVERIFY2(curatat.cod == 0, qPrintable(curatat.erori));
+    QVERIFY2(curatat.iesire.contains(QStringLiteral("ALFA_2009"), Qt::CaseInsensitive), qPrintable(curatat.iesire));
+    {
+        server::ConexiuneFisier soc(srv.caleSocietate());
+        for (const char *tabel : {"Lockup", "Crashed", "MiscariDeschise"})
+            QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE ComputerName = 'PC-MORT'")
+                                                          .arg(QLatin1String(tabel)))
+                         .toInt(),
+                     0);
+        QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(),
+                 inainte + 4);
+    }
+
+    // The user and its rights go.
+    QCOMPARE(ruleaza({QStringLiteral("remove-user"), dir, id}).cod, 0);
+    QVERIFY2(!utilizatori().contains(QStringLiteral("%1\t%2\tana\t0").arg(id, societate)), qPrintable(utilizatori().join(QLatin1Char('|'))));
+    server::ConexiuneFisier soc(srv.caleSocietate());
+    QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT count(*) FROM Drepturi WHERE IdUtilizator = ?"), {id.toInt()})
                  .toInt(),
              0);
 }
