@@ -7,6 +7,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
+#include "platform/os/computer.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -192,6 +193,19 @@ private Q_SLOTS:
         }
         // The statement after it runs on a new session (tst_sesiunepierduta).
         QCOMPARE(legatura->Execute(QStringLiteral("SELECT 1"))->Fields(0).Value().toInt(), 1);
+    }
+
+    // Each session names the program and the computer, so the administrator tells them apart in
+    // pg_stat_activity.
+    void sessionNamesProgramAndComputer() {
+        if (!dbtest::onPostgres())
+            QSKIP("a session on a server only");
+        const QString nume = legatura->Execute(QStringLiteral("SELECT application_name FROM pg_stat_activity"
+                                                              " WHERE pid = pg_backend_pid()"))
+                                 ->Fields(0)
+                                 .Value()
+                                 .toString();
+        QCOMPARE(nume, (QCoreApplication::applicationName() + QLatin1Char(' ') + platform::os::computerName()).left(63));
     }
 
     // A second writer waits for the first one's write lock: the wait hook hears of the wait,
