@@ -21,6 +21,7 @@ namespace server {
 inline constexpr int EroareParametri = 50010;            // "Parametri incorecti pentru <nume>"
 inline constexpr int EroareOperatieNecunoscuta = 50011;  // an operation number Start does not know
 inline constexpr int EroareCheieLipsa = 50013;           // a key or a computer name that is empty
+inline constexpr int EroareCalculatorConectat = 50020;   // another running program beats under the name
 inline constexpr int EroareOperatieIndisponibila = 50015; // an operation this server does not run yet
 
 // Refuses a call with error 50010. The user reads `pentruUtilizator` (what to change), or a

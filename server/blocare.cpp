@@ -5,6 +5,7 @@
 #include "platform/db/structura.h"
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
+#include "server/apelprocedura.h"
 #include "server/depozite.h"
 
 #include <QDateTime>
@@ -17,9 +18,6 @@ namespace server {
 namespace {
 
 std::atomic<int> prag{PragBlocareImplicit};
-
-// Another running program beats under the computer's name.
-constexpr int EroareCalculatorConectat = 50020;
 
 // The owner of a lock row, or an empty text when the key is free.
 QString proprietar(platform::db::Legatura &legatura, const QString &document)

@@ -35,7 +35,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 // The heartbeat row goes by the computer's name; a program touches it only while it is its own
 // (or names no program), never while another running program of the same name beats in it.
-// The server's answer when another running program beats under this computer's name.
+// The server's answer when another running program beats under this computer's name
+// (server/apelprocedura.h, reached only through the connection).
 constexpr int EroareCalculatorConectat = 50020;
 
 const QString AlAcestuiProgram = QStringLiteral("(Crashed.Instanta IS NULL OR Crashed.Instanta = ?)");

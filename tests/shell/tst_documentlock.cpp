@@ -76,6 +76,26 @@ int alDoileaCalculator(const QString &folder)
     return cod;
 }
 
+// Starts the second computer (alDoileaCalculator) under `nume` on the server `folder`.
+bool porneste(QProcess &altul, const QString &nume, const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), nume);
+    altul.setProcessEnvironment(env);
+    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), folder});
+    return altul.waitForStarted();
+}
+
+// One command to the second computer and its answer.
+QByteArray ceAltuia(QProcess &altul, const QByteArray &text)
+{
+    altul.write(text + '\n');
+    if (!altul.waitForReadyRead(10000))
+        return QByteArray("no answer");
+    return altul.readLine().trimmed();
+}
+
 }  // namespace
 
 class TestDocumentLock : public QObject {
@@ -372,18 +392,8 @@ void TestDocumentLock::twoComputers()
     server::setPragBlocareSecunde(2);
     Context().DocumentCurent = QStringLiteral("FC 12");
     QProcess altul;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-A"));
-    altul.setProcessEnvironment(env);
-    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), client_->server().dir()});
-    QVERIFY(altul.waitForStarted());
-    auto comanda = [&](const QByteArray &text) {
-        altul.write(text + '\n');
-        if (!altul.waitForReadyRead(10000))
-            return QByteArray("no answer");
-        return altul.readLine().trimmed();
-    };
+    QVERIFY(porneste(altul, QStringLiteral("PC-A"), client_->server().dir()));
+    auto comanda = [&](const QByteArray &text) { return ceAltuia(altul, text); };
     auto cere = [&] {
         client_->mesaj().clear();
         Context().DocumentCurent = QStringLiteral("FC 12");
@@ -429,15 +439,8 @@ void TestDocumentLock::twoProgramsOfOneName()
     auto &l = client_->legatura();
     const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
     QProcess altul;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), eu);
-    altul.setProcessEnvironment(env);
-    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), client_->server().dir()});
-    QVERIFY(altul.waitForStarted());
-    altul.write("lock FC 12\n");
-    QVERIFY(altul.waitForReadyRead(10000));
-    QCOMPARE(altul.readLine().trimmed(), QByteArray("answer 0"));
+    QVERIFY(porneste(altul, eu, client_->server().dir()));
+    QCOMPARE(ceAltuia(altul, "lock FC 12"), QByteArray("answer 0"));
     l.Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
                              " VALUES (?, 'FC 12', 1, 'P1', -2)"),
               {eu});
@@ -496,18 +499,8 @@ void TestDocumentLock::twoProgramsOfOneNameBothLoggedIn()
     auto &l = client_->legatura();
     const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
     QProcess altul;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), eu);
-    altul.setProcessEnvironment(env);
-    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), client_->server().dir()});
-    QVERIFY(altul.waitForStarted());
-    auto comanda = [&](const QByteArray &text) {
-        altul.write(text + '\n');
-        if (!altul.waitForReadyRead(10000))
-            return QByteArray("no answer");
-        return altul.readLine().trimmed();
-    };
+    QVERIFY(porneste(altul, eu, client_->server().dir()));
+    auto comanda = [&](const QByteArray &text) { return ceAltuia(altul, text); };
     auto instanta = [&] {
         return l.Execute(QStringLiteral("SELECT Instanta FROM Crashed WHERE ComputerName = ?"), {eu})
             ->Fields(0).Value().toString();
