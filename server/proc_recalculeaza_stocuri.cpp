@@ -146,25 +146,22 @@ namespace {
 // undo.
 void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura, int depozit = 0)
 {
-    QStringList morti;
     const QString calculatorul = platform::os::computerName();
-    auto rs = depozit == 0
-                  ? legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE ComputerName <> ?"
-                                                    " UNION SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"),
-                                     {calculatorul, calculatorul})
-                  : legatura.Execute(QStringLiteral("SELECT DISTINCT ComputerName FROM MiscariDeschise"
-                                                    " WHERE ComputerName <> ? AND Depozit = ?"),
-                                     {calculatorul, depozit});
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString calculator = rs->Fields(0).Value().toString();
-        if (calculatorActiv(legatura, calculator))
+    const auto calculatoare =
+        depozit == 0 ? calculatoareJudecate(legatura,
+                                            QStringLiteral("SELECT ComputerName FROM Lockup WHERE ComputerName <> ?"
+                                                           " UNION SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"),
+                                            {calculatorul, calculatorul})
+                     : calculatoareJudecate(legatura,
+                                            QStringLiteral("SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"
+                                                           " AND Depozit = ?"),
+                                            {calculatorul, depozit});
+    for (const auto &[calculator, activ] : calculatoare)
+        if (activ)
             throw platform::Eroare(EroareDocumenteDeschise,
                                    QStringLiteral("Exista documente deschise pe alte calculatoare. Reveniti dupa inchiderea lor!"),
                                    QStringLiteral("RecalculeazaStocuri"));
-        morti << calculator;
-    }
-    rs->Close();
-    for (const QString &calculator : morti)
+    for (const auto &[calculator, activ] : calculatoare)
         curataCalculatorul(legatura, calculator);
 }
 

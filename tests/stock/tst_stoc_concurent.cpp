@@ -493,8 +493,8 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
     const QString stop = dosar.filePath(QStringLiteral("stop"));
     auto recalculare = porneste(QStringLiteral("PCR"), {QStringLiteral("--bucla"), server_->dir(), stop});
     std::vector<std::unique_ptr<QProcess>> procese;
-    for (int i = 1; i <= 3; ++i)
-        procese.push_back(porneste(QStringLiteral("PC%1").arg(i), {QStringLiteral("--documente"), server_->dir(), QStringLiteral("16")}));
+    for (int i = 1; i <= 4; ++i)
+        procese.push_back(porneste(QStringLiteral("PC%1").arg(i), {QStringLiteral("--documente"), server_->dir(), QStringLiteral("50")}));
     int salvate = 0;
     for (auto &p : procese) {
         QVERIFY(p->waitForFinished(300000));
@@ -504,7 +504,7 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
             ++salvate;
         }
     }
-    QCOMPARE(salvate, 3 * 16);
+    QCOMPARE(salvate, 4 * 50);
     QFile(stop).open(QIODevice::WriteOnly);
     const QString rulate = urmatoareaLinie(*recalculare);
     QVERIFY2(rulate.startsWith(QLatin1String("rulate ")), qPrintable(rulate));
