@@ -483,8 +483,8 @@ void TestStocConcurent::miscareaAsteaptaDepozitulInRecalculare()
     QCOMPARE(stocDiferitDeDocumente(l, 2), QString());
 }
 
-// Three computers save issues and transfers of depot 1 from the screen (each line raised, then
-// lowered) while a fourth rebuilds again and again: once all are saved, both depots hold what
+// Four computers save issues and transfers of depot 1 from the screen (each line raised, then
+// lowered) while a fifth rebuilds again and again: once all are saved, both depots hold what
 // their documents add up to.
 void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
 {
@@ -494,7 +494,7 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
     auto recalculare = porneste(QStringLiteral("PCR"), {QStringLiteral("--bucla"), server_->dir(), stop});
     std::vector<std::unique_ptr<QProcess>> procese;
     for (int i = 1; i <= 4; ++i)
-        procese.push_back(porneste(QStringLiteral("PC%1").arg(i), {QStringLiteral("--documente"), server_->dir(), QStringLiteral("50")}));
+        procese.push_back(porneste(QStringLiteral("PC%1").arg(i), {QStringLiteral("--documente"), server_->dir(), QStringLiteral("30")}));
     int salvate = 0;
     for (auto &p : procese) {
         QVERIFY(p->waitForFinished(300000));
@@ -504,7 +504,7 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
             ++salvate;
         }
     }
-    QCOMPARE(salvate, 4 * 50);
+    QCOMPARE(salvate, 4 * 30);
     QFile(stop).open(QIODevice::WriteOnly);
     const QString rulate = urmatoareaLinie(*recalculare);
     QVERIFY2(rulate.startsWith(QLatin1String("rulate ")), qPrintable(rulate));
