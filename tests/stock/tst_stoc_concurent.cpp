@@ -51,6 +51,27 @@ const QDate Ziua(2009, 3, 1);
 
 QString conexiune(const QString &folder) { return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder); }
 
+// This process as the computer VELMORA_COMPUTER names, on the main window's connection, in
+// depot `depozit`; the message box records.
+platform::components::FakeCutieMesaj *conecteaza(const QString &folder, int depozit)
+{
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    server::inregistreazaProceduri();
+    auto l = std::make_unique<platform::db::Legatura>();
+    l->Open(conexiune(folder));
+    aMdiAlba::instance().setLegatura(std::move(l));
+    ModulSubrutine::Sesiune().NumeCalculator = qEnvironmentVariable("VELMORA_COMPUTER");
+    ModulSubrutine::Sesiune().AnLucru = 2009;
+    ModulSubrutine::Sesiune().DataLucru = Ziua;
+    ModulSubrutine::Context() = ContextDocument{};
+    ModulSubrutine::Context().DepozitCurent = depozit;
+    platform::os::ScreenMetrics m;
+    m.widthTwips = 15360;
+    platform::os::setScreenMetricsOverride(m);
+    stock::inregistreazaEcranele();
+    return mesaje;
+}
+
 // One stock document of depot 1 from the screen, as a user enters it: an issue (class 3) or a
 // transfer to depot 2 (class 4), one line of P1 raised to 10, then lowered to 4, saved. Prints
 // the kind, the key and the quantity its line was saved with ("esec" when the save failed).
@@ -91,19 +112,7 @@ void documentStoc(bool transfer)
 // stock is printed too, and fails the test.
 int calculator(const QString &folder)
 {
-    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
-    server::inregistreazaProceduri();
-    auto l = std::make_unique<platform::db::Legatura>();
-    l->Open(conexiune(folder));
-    aMdiAlba::instance().setLegatura(std::move(l));
-    ModulSubrutine::Sesiune().NumeCalculator = qEnvironmentVariable("VELMORA_COMPUTER");
-    ModulSubrutine::Sesiune().AnLucru = 2009;
-    ModulSubrutine::Sesiune().DataLucru = Ziua;
-    platform::os::ScreenMetrics m;
-    m.widthTwips = 15360;
-    platform::os::setScreenMetricsOverride(m);
-    stock::inregistreazaEcranele();
-    ModulSubrutine::Context().DepozitCurent = 1;
+    auto *mesaje = conecteaza(folder, 1);
     double linie = 0;
     for (int i = 0; i < Luari; ++i) {
         double cantitate = linie + 1;
@@ -152,27 +161,6 @@ QString asculta()
     if (!std::getline(std::cin, linie))
         return {};
     return QString::fromStdString(linie).trimmed();
-}
-
-// This process as the computer VELMORA_COMPUTER names, on the main window's connection, in
-// depot `depozit`; the message box records.
-platform::components::FakeCutieMesaj *conecteaza(const QString &folder, int depozit)
-{
-    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
-    server::inregistreazaProceduri();
-    auto l = std::make_unique<platform::db::Legatura>();
-    l->Open(conexiune(folder));
-    aMdiAlba::instance().setLegatura(std::move(l));
-    ModulSubrutine::Sesiune().NumeCalculator = qEnvironmentVariable("VELMORA_COMPUTER");
-    ModulSubrutine::Sesiune().AnLucru = 2009;
-    ModulSubrutine::Sesiune().DataLucru = Ziua;
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().DepozitCurent = depozit;
-    platform::os::ScreenMetrics m;
-    m.widthTwips = 15360;
-    platform::os::setScreenMetricsOverride(m);
-    stock::inregistreazaEcranele();
-    return mesaje;
 }
 
 // Starts a stock document of depot DepozitCurent as its screen does: an issue (class 3), another
