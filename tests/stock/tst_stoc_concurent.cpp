@@ -551,17 +551,8 @@ void TestStocConcurent::douaCalculatoare()
                                  " VALUES (903, 'Consum', 'Bon Consum', '601', 3), (904, 'Transfer', 'Bon Consum', '371', 4)"));
     }
     std::vector<std::unique_ptr<QProcess>> procese;
-    for (const char *nume : {"PC1", "PC2"}) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QLatin1String(nume));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), server.dir()});
-        QVERIFY(p->waitForStarted());
-        procese.push_back(std::move(p));
-    }
+    for (const char *nume : {"PC1", "PC2"})
+        procese.push_back(porneste(QLatin1String(nume), {QStringLiteral("--calculator"), server.dir()}));
     double luat = 0;
     QStringList chei;
     // Key -> quantity saved, per kind.
