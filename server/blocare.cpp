@@ -210,16 +210,28 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
 
 void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
 {
-    QStringList calculatoare;
-    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT m.ComputerName FROM MiscariDeschise m"
-                                                   " WHERE m.ComputerName <> ? AND NOT EXISTS (SELECT 1 FROM Lockup k"
-                                                   " WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"),
-                                    {calculator});
-         !rs->Eof(); rs->MoveNext())
-        calculatoare << rs->Fields(0).Value().toString();
-    for (const QString &c : calculatoare)
-        if (!calculatorActiv(legatura, c))
+    const auto calculatoare = calculatoareJudecate(
+        legatura,
+        QStringLiteral("SELECT m.ComputerName FROM MiscariDeschise m WHERE m.ComputerName <> ? AND NOT EXISTS"
+                       " (SELECT 1 FROM Lockup k WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"),
+        {calculator});
+    for (const auto &[c, activ] : calculatoare)
+        if (!activ)
             curataCalculatorul(legatura, c);
+}
+
+QList<std::pair<QString, bool>> calculatoareJudecate(platform::db::Legatura &legatura, const QString &calculatoare,
+                                                     const QVariantList &valori)
+{
+    QList<std::pair<QString, bool>> judecate;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT x.ComputerName, CASE WHEN EXISTS (SELECT 1 FROM Crashed c"
+                                                   " WHERE c.ComputerName = x.ComputerName AND c.Data >= ?) THEN 1 ELSE 0 END"
+                                                   " FROM (%1) x")
+                                        .arg(calculatoare),
+                                    QVariantList{celMaiVechiViu(legatura)} + valori);
+         !rs->Eof(); rs->MoveNext())
+        judecate.append({rs->Fields(0).Value().toString(), rs->Fields(1).Value().toInt() != 0});
+    return judecate;
 }
 
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
