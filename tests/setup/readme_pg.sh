@@ -178,7 +178,9 @@ passwords_stay_out_of_the_log() {
     echo "$resetata" | velmora-server reset-password "$uri" "$id" || fail "reset-password"
     VELMORA_TEST_PG_USER=maria VELMORA_TEST_PG_RIGHT="$resetata" VELMORA_TEST_PG_WRONG="$gresita" \
         QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" loginOfAUser || fail "maria's logins"
-    grep -q velmora_raspuns_login "$tmp/log" || fail "the server's log does not show the login's statements"
+    # The log did take the login's answer and its parameters, so the greps below look at them.
+    grep -qF 'FROM admtessel.velmora_raspuns_login($1' "$tmp/log" || fail "the log lacks the login's statements"
+    grep -qF "parameters: \$1 = 'maria'" "$tmp/log" || fail "the log lacks the statements' parameters"
     for p in parola-ion "$noua" "$resetata" "$gresita"; do
         if grep -qF -- "$p" "$tmp/log"; then fail "the server's log holds the password $p"; fi
     done
