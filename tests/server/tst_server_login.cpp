@@ -8,6 +8,7 @@
 #include "server/executie.h"
 #include "server/parole.h"
 #include "server/parole_pg.h"
+#include "server/provisioning.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void aNameNobodyHasGetsASteadySettingLikeAUsers();
     void cancelledOrRolledBackGuessesLeaveNothingToDodge();
     void anotherUsersFailuresDoNotSlowALogin();
+    void maintainReplacesTheLoginThatTookThePassword();
 
 private:
     bool pePostgres() const { return server_->estePostgres(); }
@@ -241,6 +243,31 @@ void TestServerLogin::anotherUsersFailuresDoNotSlowALogin()
     ceas.restart();
     QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ana"), server_->IdSocietateBeta, aNa));
     QVERIFY2(ceas.elapsed() < LimitaLoginMs, qPrintable(QString::number(ceas.elapsed())));
+}
+
+// A server set up by an earlier version has the function that took the typed password and its
+// failure counts: maintain drops both, and the users log in by the challenge.
+void TestServerLogin::maintainReplacesTheLoginThatTookThePassword()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only");
+    {
+        auto cat = server_->deschideCatalog();
+        server::executaNetradus(cat->db(), QStringLiteral("CREATE TABLE admtessel.velmora_esecuri_login (username text)"));
+        server::executaNetradus(cat->db(),
+                                QStringLiteral("CREATE FUNCTION admtessel.velmora_verifica_utilizator(p_user text,"
+                                               " p_societate integer, p_parola text) RETURNS integer LANGUAGE sql"
+                                               " AS 'SELECT 1'"));
+    }
+    server::maintainServer(server_->dir());
+    auto cat = server_->deschideCatalog();
+    QVERIFY(server::valoareScalara(cat->db(),
+                                   QStringLiteral("SELECT to_regclass('admtessel.velmora_esecuri_login') IS NULL AND"
+                                                  " to_regprocedure('admtessel.velmora_verifica_utilizator(text, integer, text)')"
+                                                  " IS NULL"))
+                .toBool());
+    QByteArray parola("p1");
+    QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ion"), server_->IdSocietate, parola));
 }
 
 QTEST_GUILESS_MAIN(TestServerLogin)
