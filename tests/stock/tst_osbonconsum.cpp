@@ -43,6 +43,7 @@ private Q_SLOTS:
     void pornire_data();
     void pornire();
     void numarTastatGol();
+    void dupaRefuzPornesteCuDataDinAntet();
     void limitaSerie_data();
     void limitaSerie();
     void primitorLung_data();
@@ -284,6 +285,47 @@ void TestOsBonConsum::numarTastatGol()
     QCOMPARE(valoare(QStringLiteral("SELECT IdBonConsum FROM CapBonConsum")).toString(), QStringLiteral("x' OR '1'='1"));
     ModulSubrutine::ElibereazaDocument();
     legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+}
+
+// A refused Start sends the header back to be entered again and clears the session's date; a
+// type picked again before the date was passed again still starts with the date in its box,
+// checked, never without one. The refusal here is a typed number another live computer holds.
+void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet()
+{
+    legatura().Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('ALTUL', GETUTCDATE())"));
+    legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('AV 7', 1, 'ALTUL')"));
+    const auto curata = qScopeGuard([this] {
+        legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = 'ALTUL'"));
+        legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+    });
+    OsBonConsum &e = deschide(2);
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Aviz intrare"), QStringLiteral("aviz"), QStringLiteral("371"),
+                QStringLiteral("905")});
+    (*e.txt)(3)->setText(QStringLiteral("AV 7"));
+    int tasta = platform::forms::vbKey::Return;
+    Q_EMIT(*e.txt)(3)->KeyDown(tasta, 0);
+    QVERIFY(!e.DocumentPornit());
+    QCOMPARE(ModulSubrutine::Context().DataDocCurent, DataZero);
+    mesaj().clear();
+
+    // The box still shows the 15th; a validation on the 20th refuses it, one before lets it pass.
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-03-20' WHERE Depozit = 1"));
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Intrare"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
+                QStringLiteral("902")});
+    QVERIFY(!e.DocumentPornit());
+    QVERIFY2(mesaj().last().title == QLatin1String("DATA GRESITA"), qPrintable(mesaj().last().text));
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapBonConsum")).toInt(), 0);
+
+    mesaj().clear();
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-03-01' WHERE Depozit = 1"));
+    e.aleTipul({QStringLiteral("1"), QStringLiteral("Intrare"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
+                QStringLiteral("902")});
+    QVERIFY2(mesaj().calls().isEmpty(), qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QVERIFY(e.DocumentPornit());
+    QCOMPARE((*e.txt)(3)->text(), QStringLiteral("INTRARI/IESIRI 1"));
+    QCOMPARE(valoare(QStringLiteral("SELECT Data FROM CapBonConsum WHERE IdBonConsum = 'INTRARI/IESIRI 1'")).toString(),
+             QStringLiteral("2009-03-15"));
+    ModulSubrutine::ElibereazaDocument();
 }
 
 void TestOsBonConsum::liniiMiscaStocul()
