@@ -74,10 +74,9 @@ platform::components::FakeCutieMesaj *conecteaza(const QString &folder, int depo
     return mesaje;
 }
 
-// One stock document of depot 1 from the screen, as a user enters it: an issue (class 3) or a
-// transfer to depot 2 (class 4), one line of P1 raised to 10, then lowered to 4, saved. Prints
-// the kind, the key and the quantity its line was saved with ("esec" when the save failed).
-void documentStoc(bool transfer)
+// The screen of an issue (class 3) or a transfer (class 4) loaded, depot 1 picked and the date
+// passed.
+stock::OsBonConsum &ecranStoc(bool transfer)
 {
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = transfer ? 4 : 3;
@@ -87,10 +86,26 @@ void documentStoc(bool transfer)
     e.DataInv->setValue(Ziua);
     ModulSubrutine::Context().DataDocCurent = Ziua;
     ModulSubrutine::Context().DataPlatiiCurenta = Ziua;
+    return e;
+}
+
+// The rest of the header: a transfer's destination, depot 2, then the type, whose pick starts
+// the document.
+void alegeTipul(stock::OsBonConsum &e, bool transfer)
+{
     if (transfer)
         e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
     e.aleTipul({QStringLiteral("1"), transfer ? QStringLiteral("Transfer") : QStringLiteral("Consum"),
                 QStringLiteral("Bon Consum"), QStringLiteral("371"), transfer ? QStringLiteral("904") : QStringLiteral("903")});
+}
+
+// One stock document of depot 1 from the screen, as a user enters it: an issue (class 3) or a
+// transfer to depot 2 (class 4), one line of P1 raised to 10, then lowered to 4, saved. Prints
+// the kind, the key and the quantity its line was saved with ("esec" when the save failed).
+void documentStoc(bool transfer)
+{
+    auto &e = ecranStoc(transfer);
+    alegeTipul(e, transfer);
     const QString cheie = (*e.txt)(3)->text();
     platform::linegrids::LineGridDriver d(*e.LiniiBon);
     e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Lapte"), QStringLiteral("2")});
@@ -299,14 +314,7 @@ int documenteInSir(const QString &folder, int cate)
 // every try was refused; the screen is left with its document locked.
 QString pornesteDinEcran(bool transfer, int incercari)
 {
-    ModulSubrutine::Context() = ContextDocument{};
-    ModulSubrutine::Context().EcCurent = transfer ? 4 : 3;
-    auto &e = platform::forms::instance<stock::OsBonConsum>();
-    e.Load();
-    e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
-    e.DataInv->setValue(Ziua);
-    ModulSubrutine::Context().DataDocCurent = Ziua;
-    ModulSubrutine::Context().DataPlatiiCurenta = Ziua;
+    auto &e = ecranStoc(transfer);
     for (int i = 0; i < incercari && !e.DocumentPornit(); ++i) {
         if (i == 1) {
             spune(QStringLiteral("refuzat"));
@@ -314,11 +322,7 @@ QString pornesteDinEcran(bool transfer, int incercari)
         }
         if (i > 0)
             e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
-        if (transfer)
-            e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
-        e.aleTipul({QStringLiteral("1"), transfer ? QStringLiteral("Transfer") : QStringLiteral("Consum"),
-                    QStringLiteral("Bon Consum"), QStringLiteral("371"),
-                    transfer ? QStringLiteral("904") : QStringLiteral("903")});
+        alegeTipul(e, transfer);
     }
     const QString cheie = e.DocumentPornit() ? (*e.txt)(3)->text() : QString();
     e.Unload();
