@@ -43,6 +43,7 @@ private Q_SLOTS:
     void pornire_data();
     void pornire();
     void numarTastatGol();
+    void dupaRefuzPornesteCuDataDinAntet_data();
     void dupaRefuzPornesteCuDataDinAntet();
     void limitaSerie_data();
     void limitaSerie();
@@ -287,45 +288,65 @@ void TestOsBonConsum::numarTastatGol()
     legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
 }
 
-// A refused Start sends the header back to be entered again and clears the session's date; a
+// A refused Start sends the header back to be entered again and clears the session's date; the
 // type picked again before the date was passed again still starts with the date in its box,
-// checked, never without one. The refusal here is a typed number another live computer holds.
+// checked, never without one. The refusal here is the key the server would give, held by
+// another live computer until the header is entered again.
+void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet_data()
+{
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<QString>("cheie");
+    QTest::addColumn<QString>("tabel");
+    QTest::newRow("receipt") << 2 << 902 << "INTRARI/IESIRI 1" << "CapBonConsum";
+    QTest::newRow("issue") << 3 << 903 << "INTRARI/IESIRI 1" << "CapBonConsum";
+    QTest::newRow("transfer") << 4 << 904 << "TRANSFER 1" << "CapTransF";
+}
+
 void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet()
 {
+    QFETCH(int, ec);
+    QFETCH(int, tip);
+    QFETCH(QString, cheie);
+    QFETCH(QString, tabel);
     legatura().Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('ALTUL', GETUTCDATE())"));
-    legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('AV 7', 1, 'ALTUL')"));
-    const auto curata = qScopeGuard([this] {
+    legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 1, 'ALTUL')"), {cheie});
+    const auto curata = qScopeGuard([&] {
+        ModulSubrutine::ElibereazaDocument();
         legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = 'ALTUL'"));
-        legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+        legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
     });
-    OsBonConsum &e = deschide(2);
-    e.aleTipul({QStringLiteral("1"), QStringLiteral("Aviz intrare"), QStringLiteral("aviz"), QStringLiteral("371"),
-                QStringLiteral("905")});
-    (*e.txt)(3)->setText(QStringLiteral("AV 7"));
-    int tasta = platform::forms::vbKey::Return;
-    Q_EMIT(*e.txt)(3)->KeyDown(tasta, 0);
+    // The rest of the header after the date, as the user enters it again.
+    const auto restulAntetului = [&](OsBonConsum &e) {
+        e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+        if (ec == 4)
+            e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
+        e.aleTipul({QStringLiteral("1"), QStringLiteral("Tip"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
+                    QString::number(tip)});
+    };
+    OsBonConsum &e = porneste(ec, tip, QStringLiteral("Tip"));
     QVERIFY(!e.DocumentPornit());
     QCOMPARE(ModulSubrutine::Context().DataDocCurent, DataZero);
+    legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = 'ALTUL'"));
     mesaj().clear();
 
-    // The box still shows the 15th; a validation on the 20th refuses it, one before lets it pass.
+    // The box still shows the 15th: a validation on the 20th refuses it, one before lets it pass.
     legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-03-20' WHERE Depozit = 1"));
-    e.aleTipul({QStringLiteral("1"), QStringLiteral("Intrare"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
-                QStringLiteral("902")});
+    restulAntetului(e);
     QVERIFY(!e.DocumentPornit());
-    QVERIFY2(mesaj().last().title == QLatin1String("DATA GRESITA"), qPrintable(mesaj().last().text));
-    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM CapBonConsum")).toInt(), 0);
+    QVERIFY2(!mesaj().calls().isEmpty() && mesaj().last().title == QLatin1String("DATA GRESITA"),
+             qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM %1").arg(tabel)).toInt(), 0);
 
     mesaj().clear();
     legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-03-01' WHERE Depozit = 1"));
-    e.aleTipul({QStringLiteral("1"), QStringLiteral("Intrare"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
-                QStringLiteral("902")});
+    restulAntetului(e);
     QVERIFY2(mesaj().calls().isEmpty(), qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
     QVERIFY(e.DocumentPornit());
-    QCOMPARE((*e.txt)(3)->text(), QStringLiteral("INTRARI/IESIRI 1"));
-    QCOMPARE(valoare(QStringLiteral("SELECT Data FROM CapBonConsum WHERE IdBonConsum = 'INTRARI/IESIRI 1'")).toString(),
+    QCOMPARE((*e.txt)(3)->text(), cheie);
+    const QString col = ec == 4 ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
+    QCOMPARE(valoare(QStringLiteral("SELECT Data FROM %1 WHERE %2 = ?").arg(tabel, col), {cheie}).toString().left(10),
              QStringLiteral("2009-03-15"));
-    ModulSubrutine::ElibereazaDocument();
 }
 
 void TestOsBonConsum::liniiMiscaStocul()
