@@ -294,13 +294,8 @@ void TestOsBonConsum::numarTastatGol()
 // another live computer until the header is entered again.
 void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet_data()
 {
-    QTest::addColumn<int>("ec");
-    QTest::addColumn<int>("tip");
-    QTest::addColumn<QString>("cheie");
-    QTest::addColumn<QString>("tabel");
-    QTest::newRow("receipt") << 2 << 902 << "INTRARI/IESIRI 1" << "CapBonConsum";
-    QTest::newRow("issue") << 3 << 903 << "INTRARI/IESIRI 1" << "CapBonConsum";
-    QTest::newRow("transfer") << 4 << 904 << "TRANSFER 1" << "CapTransF";
+    // The three classes as the first start takes them.
+    pornire_data();
 }
 
 void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet()
