@@ -35,9 +35,11 @@
 #include "tests/fixtures/fixtures.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -72,10 +74,9 @@ platform::components::FakeCutieMesaj *conecteaza(const QString &folder, int depo
     return mesaje;
 }
 
-// One stock document of depot 1 from the screen, as a user enters it: an issue (class 3) or a
-// transfer to depot 2 (class 4), one line of P1 raised to 10, then lowered to 4, saved. Prints
-// the kind, the key and the quantity its line was saved with ("esec" when the save failed).
-void documentStoc(bool transfer)
+// The screen of an issue (class 3) or a transfer (class 4) loaded, depot 1 picked and the date
+// passed.
+stock::OsBonConsum &ecranStoc(bool transfer)
 {
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().EcCurent = transfer ? 4 : 3;
@@ -85,10 +86,26 @@ void documentStoc(bool transfer)
     e.DataInv->setValue(Ziua);
     ModulSubrutine::Context().DataDocCurent = Ziua;
     ModulSubrutine::Context().DataPlatiiCurenta = Ziua;
+    return e;
+}
+
+// The rest of the header: a transfer's destination, depot 2, then the type, whose pick starts
+// the document.
+void alegeTipul(stock::OsBonConsum &e, bool transfer)
+{
     if (transfer)
         e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
     e.aleTipul({QStringLiteral("1"), transfer ? QStringLiteral("Transfer") : QStringLiteral("Consum"),
                 QStringLiteral("Bon Consum"), QStringLiteral("371"), transfer ? QStringLiteral("904") : QStringLiteral("903")});
+}
+
+// One stock document of depot 1 from the screen, as a user enters it: an issue (class 3) or a
+// transfer to depot 2 (class 4), one line of P1 raised to 10, then lowered to 4, saved. Prints
+// the kind, the key and the quantity its line was saved with ("esec" when the save failed).
+void documentStoc(bool transfer)
+{
+    auto &e = ecranStoc(transfer);
+    alegeTipul(e, transfer);
     const QString cheie = (*e.txt)(3)->text();
     platform::linegrids::LineGridDriver d(*e.LiniiBon);
     e.aleProdusul({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("Lapte"), QStringLiteral("2")});
@@ -290,13 +307,37 @@ int documenteInSir(const QString &folder, int cate)
     return 0;
 }
 
-// `cate` starts of stock documents of depot 1, issues and transfers alternately, each key kept
-// locked: prints each key ("" for a start that gave none) and every message shown.
+// Starts a stock document of depot 1 from its screen as the user enters the header: an issue,
+// or a transfer to depot 2. A refused start sends the header back to be entered again: depot,
+// destination and type are picked again (the date box keeps its date), up to `incercari` times;
+// after the first refusal it says "refuzat" and waits for the test's line. The key, or "" when
+// every try was refused; the screen is left with its document locked.
+QString pornesteDinEcran(bool transfer, int incercari)
+{
+    auto &e = ecranStoc(transfer);
+    for (int i = 0; i < incercari && !e.DocumentPornit(); ++i) {
+        if (i == 1) {
+            spune(QStringLiteral("refuzat"));
+            asculta();
+        }
+        if (i > 0)
+            e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+        alegeTipul(e, transfer);
+    }
+    const QString cheie = e.DocumentPornit() ? (*e.txt)(3)->text() : QString();
+    e.Unload();
+    return cheie;
+}
+
+// `cate` starts of stock documents of depot 1 from the screen, issues and transfers alternately,
+// each key kept locked, on a short wait for a busy file (one second) so that a held file refuses
+// a start: prints each key ("" for a start that gave none) and every message shown.
 int pornesteInSir(const QString &folder, int cate)
 {
     auto *mesaje = conecteaza(folder, 1);
+    aMdiAlba::instance().Legatura().setCommandTimeout(1);
     for (int i = 0; i < cate; ++i)
-        spune(QStringLiteral("cheie ") + pornesteDocument(i % 2 == 1));
+        spune(QStringLiteral("cheie ") + pornesteDinEcran(i % 2 == 1, 20));
     for (const auto &m : mesaje->calls())
         spune(QStringLiteral("mesaj %1: %2").arg(m.title, m.text));
     return 0;
@@ -504,9 +545,11 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
     QCOMPARE(stocDiferitDeDocumente(l, 2), QString());
 }
 
-// Four computers start stock documents of depot 1 at once, issues and transfers alternately,
-// while a fifth rebuilds again and again: every start gets its key, each kind numbered on from
-// the largest stored one without gap, none twice, and no message is shown.
+// Four computers start stock documents of depot 1 at once from the screen, issues and transfers
+// alternately, while a fifth rebuilds again and again: every start gets its key, each kind
+// numbered on from the largest stored one without gap, none twice. Their first starts meet the
+// file held by another writer and are refused (a busy file, the only message shown); each then
+// enters the header again and picks the type, and that start gets its key like the others.
 void TestStocConcurent::pornirileSimultaneIauCheiConsecutive()
 {
     constexpr int Calculatoare = 4;
@@ -514,22 +557,46 @@ void TestStocConcurent::pornirileSimultaneIauCheiConsecutive()
     pregateste();
     QTemporaryDir dosar;
     const QString stop = dosar.filePath(QStringLiteral("stop"));
-    auto recalculare = porneste(QStringLiteral("PCR"), {QStringLiteral("--bucla"), server_->dir(), stop});
+    const bool fisierTinut = !server_->estePostgres();
     std::vector<std::unique_ptr<QProcess>> procese;
-    for (int i = 1; i <= Calculatoare; ++i)
-        procese.push_back(porneste(QStringLiteral("PC%1").arg(i),
-                                   {QStringLiteral("--porneste"), server_->dir(), QString::number(Fiecare)}));
+    {
+        // On the embedded server a writer holds the whole file: every first start waits for it
+        // and is refused once its wait runs out.
+        platform::db::Legatura l;
+        l.Open(conexiune(server_->dir()));
+        std::optional<platform::db::Tranzactie> tinut;
+        if (fisierTinut)
+            tinut.emplace(l);
+        for (int i = 1; i <= Calculatoare; ++i)
+            procese.push_back(porneste(QStringLiteral("PC%1").arg(i),
+                                       {QStringLiteral("--porneste"), server_->dir(), QString::number(Fiecare)}));
+        if (fisierTinut)
+            for (auto &p : procese)
+                QCOMPARE(urmatoareaLinie(*p), QStringLiteral("refuzat"));
+    }
+    auto recalculare = porneste(QStringLiteral("PCR"), {QStringLiteral("--bucla"), server_->dir(), stop});
+    const auto opreste = qScopeGuard([&] {
+        QFile(stop).open(QIODevice::WriteOnly);
+        recalculare->waitForFinished(60000);
+    });
+    for (auto &p : procese)
+        p->closeWriteChannel();
     QStringList chei;
     for (auto &p : procese) {
         QVERIFY(p->waitForFinished(300000));
         QCOMPARE(p->exitCode(), 0);
-        for (const QString &linie : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList linii = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // The messages come last; a refusal of another kind explains a start without a key.
+        for (const QString &linie : linii)
+            if (linie.startsWith(QLatin1String("mesaj ")))
+                QVERIFY2(linie.startsWith(QLatin1String("mesaj Eroare: Timpul de asteptare a expirat")), qPrintable(linie));
+        for (const QString &linie : linii) {
+            if (linie == QLatin1String("refuzat") || linie.startsWith(QLatin1String("mesaj ")))
+                continue;
             QVERIFY2(linie.startsWith(QLatin1String("cheie ")) && linie.size() > 6, qPrintable(linie));
             chei << linie.mid(6);
         }
     }
-    QFile(stop).open(QIODevice::WriteOnly);
-    QVERIFY(recalculare->waitForFinished(60000));
     QStringList asteptate;
     for (int n = 1; n <= Calculatoare * Fiecare / 2; ++n)
         asteptate << QStringLiteral("INTRARI/IESIRI %1").arg(n + 2) << QStringLiteral("TRANSFER %1").arg(n);
