@@ -173,6 +173,16 @@ const LiniiInchise Linii[] = {
      false},
 };
 
+// Whether an update changes any of `coloane`: one that writes a row back as it was (the exchange
+// differences' recomputation sets Suma to itself) changes nothing.
+QString schimba(const char *coloane)
+{
+    QStringList diferite;
+    for (const QString &c : QString::fromLatin1(coloane).split(QLatin1Char(',')))
+        diferite << QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(c.trimmed());
+    return QStringLiteral("(%1)").arg(diferite.join(QStringLiteral(" OR ")));
+}
+
 QString inchis(const QString &rand, const DocumentInchis &d)
 {
     return QStringLiteral("%1.%2 <= %3").arg(rand, QLatin1String(d.data), d.inchidere(rand));
@@ -227,7 +237,7 @@ QStringList antet(const DocumentInchis &d, bool server)
 {
     const QString t = QLatin1String(d.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));
-    const QString oricare = QStringLiteral("%1 OR %2").arg(inchis(QStringLiteral("OLD"), d), inchis(QStringLiteral("NEW"), d));
+    const QString oricare = QStringLiteral("(%1 OR %2)").arg(inchis(QStringLiteral("OLD"), d), inchis(QStringLiteral("NEW"), d));
     const QString ambele = blocheazaPerioadele(d.perioade(QStringLiteral("OLD")) + d.perioade(QStringLiteral("NEW")), {});
     QStringList sql;
     sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t), inchis(QStringLiteral("NEW"), d),
@@ -235,11 +245,11 @@ QStringList antet(const DocumentInchis &d, bool server)
         << refuz(n + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t), inchis(QStringLiteral("OLD"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("OLD")), {}), server)
         << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.continut), t),
-                 oricare, ambele, server);
+                 schimba(d.continut) + QStringLiteral(" AND ") + oricare, ambele, server);
     if (d.clasaFacturat)
         sql << refuz(n + QStringLiteral("bc"), QStringLiteral("BEFORE UPDATE OF EC ON %1").arg(t),
                      QStringLiteral("NEW.EC <> OLD.EC AND NOT (OLD.EC IN (5, 6, 7, 8, 55, 56, 57, 58)"
-                                    " AND NEW.EC IN (5, 6, 7, 8, 55, 56, 57, 58) AND abs(NEW.EC - OLD.EC) = 2) AND (%1)")
+                                    " AND NEW.EC IN (5, 6, 7, 8, 55, 56, 57, 58) AND abs(NEW.EC - OLD.EC) = 2) AND %1")
                          .arg(oricare),
                      ambele, server);
     return sql;
@@ -265,8 +275,9 @@ QStringList linii(const LiniiInchise &l, bool server)
                  linieInchisa(QStringLiteral("OLD"), l, d, l.doarNevalidat),
                  blocheazaPerioadele(d.perioade(h), din(QStringLiteral("= OLD.") + legatura)), server)
         << refuz(n + QStringLiteral("bu"), modificare,
-                 QStringLiteral("%1 OR %2").arg(linieInchisa(QStringLiteral("OLD"), l, d, false),
-                                                linieInchisa(QStringLiteral("NEW"), l, d, false)),
+                 (l.coloane ? schimba(l.coloane) + QStringLiteral(" AND ") : QString()) +
+                     QStringLiteral("(%1 OR %2)").arg(linieInchisa(QStringLiteral("OLD"), l, d, false),
+                                                      linieInchisa(QStringLiteral("NEW"), l, d, false)),
                  blocheazaPerioadele(d.perioade(h), din(QStringLiteral("IN (OLD.%1, NEW.%1)").arg(legatura))), server);
     return sql;
 }

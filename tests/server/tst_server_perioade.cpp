@@ -258,7 +258,7 @@ void TestPerioade::eachFamilyByItsOwnDate()
 
 // A validated payment keeps its header while its save writes its allocations again (the delete
 // under an.camp = 1, then the inserts); a changed allocation or a validated receipt's new one is
-// still refused.
+// still refused, a row written back unchanged is not.
 void TestPerioade::aValidatedPaymentRewritesItsAllocations()
 {
     for (const char *sql :
@@ -272,6 +272,8 @@ void TestPerioade::aValidatedPaymentRewritesItsAllocations()
         l_->Execute(QLatin1String(sql));
     QVERIFY(!luat(QStringLiteral("UPDATE CapPlati SET Valoare = 5 WHERE Document = 'PLATA 1'")));
     QVERIFY(!luat(QStringLiteral("UPDATE PlatiDefalcate SET Suma = 5 WHERE NrDocumentPlata = 'PLATA 1'")));
+    // The exchange differences' recomputation writes the rows back as they are.
+    QVERIFY(luat(QStringLiteral("UPDATE PlatiDefalcate SET Suma = Suma WHERE NrDocumentPlata = 'PLATA 1'")));
     l_->Execute(QStringLiteral("UPDATE an SET camp = 1"));
     QVERIFY(luat(QStringLiteral("DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = 'PLATA 1'")));
     l_->Execute(QStringLiteral("UPDATE an SET camp = 0"));
