@@ -14,9 +14,11 @@
 // A document dated on or before its date cannot be inserted or deleted, nor can what it is (its
 // number, date, depot, partner, amounts) change; its lines and allocations cannot be inserted,
 // changed or deleted. The marks the program sets (printed, validated, transferred, a delivery
-// note's "invoiced" class) stay free, as does everything dated after the date. One exception:
-// a validated payment keeps its header while its allocation rows are written again by its save
-// (their delete is guarded by the treasury's own trigger on an.camp).
+// note's "invoiced" class) stay free, as does everything dated after the date. A receipt note
+// takes its entry date on its own screen after its supplier document wrote it: only the date
+// it takes must be open. One exception: a validated payment keeps its header while its
+// allocation rows are written again by its save (their delete is guarded by the treasury's own
+// trigger on an.camp).
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
@@ -103,36 +105,40 @@ struct DocumentInchis {
     // A delivery note's class moves to "invoiced" (5/6 to 7/8, 55/56 to 57/58) when an invoice
     // is made of it and back when that invoice goes, whatever the note's date.
     bool clasaFacturat;
+    // The date column is not among `continut`: the document takes its date from its own screen
+    // after it is written (a receipt note's entry date starts as its supplier document's), and
+    // only the date it takes is checked, as that screen checks it.
+    bool dataAleasaDupa;
 };
 
 const DocumentInchis Documente[] = {
     {"CapPlati", "CapPlati", "Document", "DataDoc", dataPlati, perioadaPlati,
-     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false},
+     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, false},
     {"CapIncasari", "CapIncasari", "Document", "DataDoc", dataIncasari, perioadaIncasari,
-     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false},
+     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, false},
     {"CAP_IESIRI", "CAP_IESIRI", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, Depozit, [Data Documentului], Client, [Valoare Neta], [Valoare TVA], Accize", true},
+     "Document, Depozit, [Data Documentului], Client, [Valoare Neta], [Valoare TVA], Accize", true, false},
     {"CapDocInt", "CapDocInt", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare TVA], Accize", true},
+     "Document, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare TVA], Accize", true, false},
     {"CapDocIntE", "CapDocIntE", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
      "Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare Taxe], [Valoare TVA],"
      " [Tip Valuta], [Curs Valutar]",
-     false},
+     false, false},
     {"[Cap INTRARI]", "CapIntrari", "IdDocument", "[Data Intrare Gestiune]", dataReceptie, perioadaReceptie,
-     "IdDocument, Document, EC, [Data Documentului], [Data Intrare Gestiune], Depozit, Furnizor, [Valoare Neta],"
-     " [Valoare TVA], [Valoare Transport], [Valoare Taxe Vamale]",
-     false},
+     "IdDocument, Document, EC, [Data Documentului], Depozit, Furnizor, [Valoare Neta], [Valoare TVA],"
+     " [Valoare Transport], [Valoare Taxe Vamale]",
+     false, true},
     {"CapBonConsum", "CapBonConsum", "IdBonConsum", "Data", dataStoc, perioadaStoc,
-     "IdBonConsum, Data, Depozit, [Tip Bon Consum], Primitor, Valoare, Ec", false},
+     "IdBonConsum, Data, Depozit, [Tip Bon Consum], Primitor, Valoare, Ec", false, false},
     {"CapTransF", "CapTransF", "IdTransfer", "Data", dataStoc, perioadaStoc,
-     "IdTransfer, Data, Depozit, TipTransfer, CatreDepozit, Valoare", false},
+     "IdTransfer, Data, Depozit, TipTransfer, CatreDepozit, Valoare", false, false},
     {"CapInventar", "CapInventar", "IdInventar", "[Data Inventar]", dataInventar, perioadaInventar,
      "IdInventar, [Data Inventar], EC, Depozit, Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc],"
      " [Diferente Plus], [Diferente Minus]",
-     false},
-    {"pNp", "pNp", "Id", "Data", dataProductie, perioadaProductie, "Id, Data, Cod, Denumire, Dep, Cantitate, pc, Ec", false},
+     false, false},
+    {"pNp", "pNp", "Id", "Data", dataProductie, perioadaProductie, "Id, Data, Cod, Denumire, Dep, Cantitate, pc, Ec", false, false},
     {"zConta_CapInregistrari", "zConta_CapInregistrari", "IdDocument", "DataDocument", dataNota, perioadaNota,
-     "IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno", false},
+     "IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno", false, false},
 };
 
 const DocumentInchis &document(const char *tabel)
@@ -246,6 +252,10 @@ QStringList antet(const DocumentInchis &d, bool server)
                  blocheazaPerioadele(d.perioade(QStringLiteral("OLD")), {}), server)
         << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.continut), t),
                  schimba(d.continut) + QStringLiteral(" AND ") + oricare, ambele, server);
+    if (d.dataAleasaDupa)
+        sql << refuz(n + QStringLiteral("bm"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.data), t),
+                     schimba(d.data) + QStringLiteral(" AND ") + inchis(QStringLiteral("NEW"), d),
+                     blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server);
     if (d.clasaFacturat)
         sql << refuz(n + QStringLiteral("bc"), QStringLiteral("BEFORE UPDATE OF EC ON %1").arg(t),
                      QStringLiteral("NEW.EC <> OLD.EC AND NOT (OLD.EC IN (5, 6, 7, 8, 55, 56, 57, 58)"
