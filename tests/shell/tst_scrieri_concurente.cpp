@@ -342,6 +342,26 @@ QVariant valoare(Legatura &l, const QString &sql, const QVariantList &valori = {
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
 }
 
+// The held save commits, then the validation that waited for it ends well.
+bool validareaSeIncheieDupaSalvare(QProcess &salvare, QProcess &validare)
+{
+    continua(salvare);
+    return urmatoareaLinie(salvare) == QLatin1String("gata") && urmatoareaLinie(validare) == QLatin1String("validat") &&
+           validare.waitForFinished(60000) && validare.exitCode() == 0;
+}
+
+// The error a write ends with ("" when it is taken).
+template <typename F>
+QString refuzul(F scrie)
+{
+    try {
+        scrie();
+    } catch (const platform::Eroare &e) {
+        return e.Descriere;
+    }
+    return {};
+}
+
 // How many sessions of the test's database wait for a lock another one holds: a computer has
 // reached its wait when the count goes up.
 int enAsteptare(Legatura &l)
@@ -611,19 +631,10 @@ void TestScrieriConcurente::validareaAsteaptaSalvarilePerioadei()
     l.Execute(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
                              " VALUES ('INCASARE 03101', 'CH 1', '2009-03-10', 111, 'C1', 'ROL', 1)"));
     QVERIFY(!admin->canReadLine());
-    continua(*pc1);
-    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
-    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
-    QVERIFY(admin->waitForFinished(60000));
-    QCOMPARE(admin->exitCode(), 0);
+    QVERIFY(validareaSeIncheieDupaSalvare(*pc1, *admin));
 
     // Closed now: a payment of 20 March is refused, one of 1 April goes on.
-    QString refuz;
-    try {
-        scriePlata(l, QStringLiteral("PLATA 03201"), QStringLiteral("2009-03-20"));
-    } catch (const platform::Eroare &e) {
-        refuz = e.Descriere;
-    }
+    const QString refuz = refuzul([&] { scriePlata(l, QStringLiteral("PLATA 03201"), QStringLiteral("2009-03-20")); });
     QVERIFY2(refuz.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(refuz));
     scriePlata(l, QStringLiteral("PLATA 04011"), QStringLiteral("2009-04-01"));
     QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 2);
@@ -647,18 +658,9 @@ void TestScrieriConcurente::validareaDepozituluiAsteaptaDoarSalvarileLui()
     l.Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
                              " VALUES ('AVZ 1', 5, 1, '2009-03-10', 'C1')"));
     QVERIFY(!admin->canReadLine());
-    continua(*pc1);
-    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
-    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
-    QVERIFY(admin->waitForFinished(60000));
-    QCOMPARE(admin->exitCode(), 0);
+    QVERIFY(validareaSeIncheieDupaSalvare(*pc1, *admin));
 
-    QString refuz;
-    try {
-        scrieBon(l, QStringLiteral("BC 3"), 1, QStringLiteral("2009-03-20"));
-    } catch (const platform::Eroare &e) {
-        refuz = e.Descriere;
-    }
+    const QString refuz = refuzul([&] { scrieBon(l, QStringLiteral("BC 3"), 1, QStringLiteral("2009-03-20")); });
     QVERIFY2(refuz.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(refuz));
     scrieBon(l, QStringLiteral("BC 4"), 1, QStringLiteral("2009-04-01"));
     QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CapBonConsum")).toInt(), 3);
