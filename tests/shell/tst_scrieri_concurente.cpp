@@ -343,6 +343,8 @@ private Q_SLOTS:
     void randurileSeBlocheazaInOrdineaCodurilor();
     void validareaAsteaptaSalvarilePerioadei();
     void soldulUneiFacturiNuSeCheltuieDeDouaOri();
+    void asteptareaSeIncheieLaTermen_data();
+    void asteptareaSeIncheieLaTermen();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -625,6 +627,94 @@ void TestScrieriConcurente::soldulUneiFacturiNuSeCheltuieDeDouaOri()
     QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("peste FA9"));
     QCOMPARE(valoare(l, QStringLiteral("SELECT sum(Suma) FROM PlatiDefalcate WHERE NrDocumentPlatit = 'FA9'")).toDouble(),
              80.0);
+}
+
+// ---- waits that end ---------------------------------------------------------------------------
+
+void TestScrieriConcurente::asteptareaSeIncheieLaTermen_data()
+{
+    // What another session holds (as a psql session or a computer that hangs mid-save holds it),
+    // in a transaction left open; the save that meets it; the command time-out (-1: as the
+    // login leaves it, a connection time-out of 300 s and no command time-out); a setting of
+    // the database's own; what the message says besides the busy text; and how long it may wait.
+    QTest::addColumn<QString>("tine");
+    QTest::addColumn<QString>("salvare");
+    QTest::addColumn<int>("timpComanda");
+    QTest::addColumn<QString>("setare");
+    QTest::addColumn<QString>("spune");
+    QTest::addColumn<int>("panaLaMs");
+    // The lock a payment's save takes for its period, held alone, as a validation takes it.
+    const QString perioada =
+        QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext('velmora perioada:plati' || current_schema()))) p");
+    QTest::newRow("the period of a payment") << perioada << QStringLiteral("plata") << 2 << QString() << QString() << 10000;
+    // A series' last number read FOR UPDATE.
+    QTest::newRow("a series' row") << QStringLiteral("SELECT IdSerie FROM SeriiDocumente WHERE IdSerie = 1 FOR UPDATE")
+                                   << QStringLiteral("numar") << 2 << QString() << QString() << 10000;
+    // A numbering held by name (blocheazaNumerotarea), as a save of the same numbering holds it.
+    QTest::newRow("a numbering held by name") << QStringLiteral("numerotare") << QStringLiteral("numerotare") << 2
+                                              << QString() << QString() << 10000;
+    // The login's connection time-out raises the time a statement may run, not the wait for
+    // another session's rows: that ends at the default command time-out, 30 s, not at 300 s.
+    QTest::newRow("the period, at the login's time-outs") << perioada << QStringLiteral("plata") << -1 << QString()
+                                                          << QString() << 45000;
+    // A lock_timeout of the database's own, far below the program's, is named.
+    QTest::newRow("the database's own lock_timeout") << perioada << QStringLiteral("plata") << 20
+                                                     << QStringLiteral("lock_timeout = 300") << QStringLiteral("lock_timeout")
+                                                     << 10000;
+}
+
+void TestScrieriConcurente::asteptareaSeIncheieLaTermen()
+{
+    QFETCH(QString, tine);
+    QFETCH(QString, salvare);
+    QFETCH(int, timpComanda);
+    QFETCH(QString, setare);
+    QFETCH(QString, spune);
+    QFETCH(int, panaLaMs);
+    Legatura altul;
+    altul.Open(conexiune(server_->dir()));
+    if (!setare.isEmpty())
+        fixtures::executaPeServerPostgres(QStringLiteral("ALTER DATABASE \"%1\" SET %2")
+                                              .arg(valoare(altul, QStringLiteral("SELECT current_database()")).toString(), setare));
+    Tranzactie tinuta(altul);
+    if (tine == QLatin1String("numerotare"))
+        blocheazaNumerotarea(altul, QStringLiteral("CapPlati:PLATA"));
+    else
+        altul.Execute(tine);
+
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
+    ModulSubrutine::setObjMesaj(mesaje);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    if (timpComanda >= 0) {
+        l.setCommandTimeout(timpComanda);
+    } else {
+        // As the login opens the company-year's connection.
+        auto login = std::make_unique<Legatura>();
+        login->setConnectionTimeout(300);
+        login->Open(conexiune(server_->dir()));
+        aMdiAlba::instance().setLegatura(std::move(login));
+    }
+    QElapsedTimer ceas;
+    ceas.start();
+    shell::SalvareDocument salvareDocument(nullptr);
+    const bool salvat = salvareDocument.scrie(QString(), [&](shell::ScriereDocument &s) {
+        if (salvare == QLatin1String("numar"))
+            numeroteaza(1, 1);
+        else if (salvare == QLatin1String("numerotare"))
+            blocheazaNumerotarea(s.legatura, QStringLiteral("CapPlati:PLATA"));
+        scriePlata(s.legatura, QStringLiteral("PLATA 03109"), QStringLiteral("2009-03-10"));
+    });
+    salvareDocument.incheie();
+    const qint64 ms = ceas.elapsed();
+    QVERIFY(!salvat);
+    QVERIFY(!mesaje->calls().isEmpty());
+    const QString text = mesaje->last().text;
+    QVERIFY2(text.contains(QLatin1String("folosita de alt calculator")) && text.contains(spune), qPrintable(text));
+    QVERIFY2(ms < panaLaMs, qPrintable(QString::number(ms)));
+    // Nothing of it was written; the holder's session goes on as it was.
+    tinuta.commit();
+    QCOMPARE(valoare(altul, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 0);
 }
 
 int main(int argc, char **argv)
