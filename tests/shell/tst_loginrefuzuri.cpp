@@ -2,12 +2,19 @@
 // authority, pg_hba letting in only the two roles over TLS): run by tests/setup/readme_pg.sh,
 // which makes that cluster and names it in VELMORA_TEST_PG_HOST / _PORT / _CA / _OTHER_CA. Each
 // refusal shows its own cause and the server's name, without the heading of a server that
-// cannot be contacted, and the program stays on the login.
+// cannot be contacted, and the program stays on the login. And a user the script names
+// (VELMORA_TEST_PG_LOGIN, "user:password") logs in on that server as the client role.
 #include "menu/frmbackground.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/textbox.h"
 #include "platform/forms/fakes/fakemsgbox.h"
 #include "platform/os/fakes/fakeos.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
 #include <QApplication>
@@ -88,6 +95,44 @@ private Q_SLOTS:
         QCOMPARE(msgBox.last().title, QStringLiteral("Eroare la conectare"));
         QVERIFY(login.isLoaded());
         QVERIFY(!main.areLegatura());
+    }
+
+    void logsIn()
+    {
+        const QStringList utilizator = qEnvironmentVariable("VELMORA_TEST_PG_LOGIN").split(QLatin1Char(':'));
+        if (utilizator.size() != 2)
+            QSKIP("VELMORA_TEST_PG_LOGIN names no user");
+        using namespace platform::controls;
+        QTemporaryDir program;
+        QFile ini(program.filePath(QStringLiteral("tessel.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("postgresql://birou@%1:%2/velmora?sslmode=verify-full&sslrootcert=%3\r\n")
+                      .arg(host, port, ca)
+                      .toUtf8());
+        ini.close();
+        platform::os::FakeOs os;
+        os.setProgramFolder(program.path());
+        platform::forms::FakeMsgBox msgBox;
+        auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+        ModulSubrutine::setObjMesaj(mesaje);
+        aMdiAlba &main = aMdiAlba::instance();
+        main.showMaximized();
+        ufrmLogin &login = instance<ufrmLogin>();
+        login.Show();
+        QTest::qWait(0);
+        QVERIFY2(msgBox.calls().isEmpty(), qPrintable(msgBox.last().text));
+        auto *grid = login.control<FlexGrid>(QStringLiteral("Grid"));
+        QVERIFY(grid && grid->Rows() >= 2);
+        grid->setRow(1);
+        const int an = grid->TextMatrix(1, 1).toInt();
+        login.control<TextBox>(QStringLiteral("txtUserName"))->setText(utilizator.at(0));
+        login.control<TextBox>(QStringLiteral("txtPassword"))->setText(utilizator.at(1));
+        login.control<DatePicker>(QStringLiteral("D"))->setValue(QDateTime(QDate(an, 3, 10), QTime(9, 0)));
+        login.control<CommandButton>(QStringLiteral("cmdOk"))->click();
+        QVERIFY2(mesaje->calls().isEmpty(), qPrintable(mesaje->last().text));
+        QVERIFY(!login.isLoaded());
+        QVERIFY(main.areLegatura());
+        main.elibereazaLegatura();
     }
 };
 
