@@ -2,6 +2,7 @@
 #include "platform/db/pgconnection.h"
 
 #include "platform/db/erorimotor.h"
+#include "platform/db/legatura.h"
 #include "platform/db/pgdiagnostic.h"
 #include "platform/db/pgintern.h"
 
@@ -174,10 +175,15 @@ void PgConnection::open(const OpenRequest &request) {
         // The program's statements are short, and a list wants its first page: compiling a
         // plan (the server does it above a cost any list over a large table reaches) costs tens
         // of milliseconds before the first row, and pays only over minutes of work.
-        Result jit(exec("SET jit = off"));
-        if (PQresultStatus(jit.get()) != PGRES_COMMAND_OK)
-            throw serverError(jit.get());
         readAdministratorLimits();
+        // A statement outside a write transaction (the heartbeat, a list's read) waits for
+        // another session's lock no longer than a save does at the default command time-out;
+        // a write transaction sets its own (begin).
+        const QByteArray settings =
+            "SET jit = off; SET lock_timeout = " + QByteArray::number(lockTimeoutMs(kDefaultCommandTimeout));
+        Result set(exec(settings.constData()));
+        if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
+            throw serverError(set.get());
         loadSpellings();
         useCatalog(request.catalog);
     } catch (...) {

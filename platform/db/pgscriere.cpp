@@ -4,6 +4,7 @@
 #include "platform/db/pgconnection.h"
 
 #include "platform/db/erorimotor.h"
+#include "platform/db/legatura.h"
 #include "platform/db/pgintern.h"
 #include "platform/db/procedureregistry.h"
 
@@ -22,6 +23,12 @@ int shorter(int a, int b) {
     if (a <= 0)
         return std::max(b, 0);
     return b > 0 ? std::min(a, b) : a;
+}
+
+// A little under the statement's own bound, so that a statement that spent its time waiting
+// for another computer's rows says the database is busy, not that the command ran too long.
+int lockUnder(int statementMs) {
+    return statementMs > 0 ? std::max(1, statementMs - std::min(250, statementMs / 10)) : 0;
 }
 
 }  // namespace
@@ -69,7 +76,9 @@ Eroare PgConnection::serverError(const PGresult *res) const {
                                       "serverului sa o scoata sau sa o mareasca.")
                            .arg(server_, ms(adminStatementMs_));
     } else if (sqlstate == "55P03" && message.contains("lock timeout") &&
-               (inTransaction() ? lockTimeoutIsAdmins_ : adminLockMs_ > 0 || !adminLimitsRead_)) {
+               (inTransaction() ? lockTimeoutIsAdmins_
+                                : !adminLimitsRead_ ||
+                                      (adminLockMs_ > 0 && adminLockMs_ < lockUnder(timeoutMs(kDefaultCommandTimeout))))) {
         e.Descriere += QStringLiteral(" Serverul %1 asteapta alt calculator mai putin decat programul: setarea "
                                       "lock_timeout%2 a rolului sau a bazei de date. Cereti administratorului "
                                       "serverului sa o scoata sau sa o mareasca.")
@@ -81,16 +90,6 @@ Eroare PgConnection::serverError(const PGresult *res) const {
 int PgConnection::timeoutMs(int timeoutSeconds) const {
     return shorter(timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0, adminStatementMs_);
 }
-
-namespace {
-
-// A little under the statement's own bound, so that a statement that spent its time waiting
-// for another computer's rows says the database is busy, not that the command ran too long.
-int lockUnder(int statementMs) {
-    return statementMs > 0 ? std::max(1, statementMs - std::min(250, statementMs / 10)) : 0;
-}
-
-}  // namespace
 
 int PgConnection::lockTimeoutMs(int timeoutSeconds) const {
     return shorter(lockUnder(timeoutMs(timeoutSeconds)), adminLockMs_);

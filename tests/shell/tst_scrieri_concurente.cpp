@@ -22,6 +22,7 @@
 #include "server/provisioning.h"
 #include "server/schema.h"
 #include "shell/amdialba.h"
+#include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "shell/salvaredocument.h"
@@ -345,6 +346,7 @@ private Q_SLOTS:
     void soldulUneiFacturiNuSeCheltuieDeDouaOri();
     void asteptareaSeIncheieLaTermen_data();
     void asteptareaSeIncheieLaTermen();
+    void pulsulNuAsteaptaCuMinutele();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -715,6 +717,29 @@ void TestScrieriConcurente::asteptareaSeIncheieLaTermen()
     // Nothing of it was written; the holder's session goes on as it was.
     tinuta.commit();
     QCOMPARE(valoare(altul, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 0);
+}
+
+// The heartbeat, outside any transaction, meets its computer's row held by another session:
+// under the login's time-outs it gives up at the default command time-out, not after 300 s with
+// the window frozen, and the connection goes on.
+void TestScrieriConcurente::pulsulNuAsteaptaCuMinutele()
+{
+    Legatura altul;
+    altul.Open(conexiune(server_->dir()));
+    altul.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', '2009-03-05 10:00:00')"));
+    Tranzactie tinuta(altul);
+    altul.Execute(QStringLiteral("SELECT ComputerName FROM Crashed WHERE ComputerName = 'PC2' FOR UPDATE"));
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
+    auto login = std::make_unique<Legatura>();
+    login->setConnectionTimeout(300);
+    login->Open(conexiune(server_->dir()));
+    aMdiAlba::instance().setLegatura(std::move(login));
+    QElapsedTimer ceas;
+    ceas.start();
+    ModulSubrutine::ReimprospateazaSesiunea();
+    QVERIFY2(ceas.elapsed() < 45000, qPrintable(QString::number(ceas.elapsed())));
+    tinuta.commit();
+    QCOMPARE(valoare(aMdiAlba::instance().Legatura(), QStringLiteral("SELECT count(*) FROM Crashed")).toInt(), 1);
 }
 
 int main(int argc, char **argv)
