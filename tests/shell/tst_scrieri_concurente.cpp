@@ -62,6 +62,16 @@ void conecteaza(const QString &folder, const QString &nume, int depozit)
     ModulSubrutine::Context().DepozitCurent = depozit;
 }
 
+// The main window's connection opened again as the login opens the company-year's: a
+// connection time-out of 300 s and no command time-out of its own.
+void laTimpiiLoginului(const QString &folder)
+{
+    auto l = std::make_unique<Legatura>();
+    l->setConnectionTimeout(300);
+    l->Open(conexiune(folder));
+    aMdiAlba::instance().setLegatura(std::move(l));
+}
+
 // A client invoice numbered from series `idSerie` for depot `depozit` (Start, operation 0), as
 // the browser asks it; the key handed back, or "refuz <answer>".
 QString numeroteaza(int idSerie, int depozit)
@@ -687,16 +697,10 @@ void TestScrieriConcurente::asteptareaSeIncheieLaTermen()
     auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
     conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
     ModulSubrutine::setObjMesaj(mesaje);
-    Legatura &l = aMdiAlba::instance().Legatura();
-    if (timpComanda >= 0) {
-        l.setCommandTimeout(timpComanda);
-    } else {
-        // As the login opens the company-year's connection.
-        auto login = std::make_unique<Legatura>();
-        login->setConnectionTimeout(300);
-        login->Open(conexiune(server_->dir()));
-        aMdiAlba::instance().setLegatura(std::move(login));
-    }
+    if (timpComanda >= 0)
+        aMdiAlba::instance().Legatura().setCommandTimeout(timpComanda);
+    else
+        laTimpiiLoginului(server_->dir());
     QElapsedTimer ceas;
     ceas.start();
     shell::SalvareDocument salvareDocument(nullptr);
@@ -730,10 +734,7 @@ void TestScrieriConcurente::pulsulNuAsteaptaCuMinutele()
     Tranzactie tinuta(altul);
     altul.Execute(QStringLiteral("SELECT ComputerName FROM Crashed WHERE ComputerName = 'PC2' FOR UPDATE"));
     conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
-    auto login = std::make_unique<Legatura>();
-    login->setConnectionTimeout(300);
-    login->Open(conexiune(server_->dir()));
-    aMdiAlba::instance().setLegatura(std::move(login));
+    laTimpiiLoginului(server_->dir());
     QElapsedTimer ceas;
     ceas.start();
     ModulSubrutine::ReimprospateazaSesiunea();
