@@ -172,13 +172,13 @@ void PgConnection::open(const OpenRequest &request) {
         timeoutSet_ = -1;
         timeoutSetInTransaction_ = false;
         adminLimitsRead_ = false;
+        readAdministratorLimits();
         // The program's statements are short, and a list wants its first page: compiling a
         // plan (the server does it above a cost any list over a large table reaches) costs tens
-        // of milliseconds before the first row, and pays only over minutes of work.
-        readAdministratorLimits();
-        // A statement outside a write transaction (the heartbeat, a list's read) waits for
-        // another session's lock no longer than a save does at the default command time-out;
-        // a write transaction sets its own (begin).
+        // of milliseconds before the first row, and pays only over minutes of work. A statement
+        // outside a write transaction (the heartbeat, a list's read) waits for another
+        // session's lock no longer than a save does at the default command time-out; a write
+        // transaction sets its own (begin).
         const QByteArray settings =
             "SET jit = off; SET lock_timeout = " + QByteArray::number(lockTimeoutMs(kDefaultCommandTimeout));
         Result set(exec(settings.constData()));
