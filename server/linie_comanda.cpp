@@ -297,7 +297,14 @@ int comandaRemoveUser(const Argumente &a, QTextStream &)
 int comandaClearLocks(const Argumente &a, QTextStream &out)
 {
     cerePozitionale(a, 2);
-    for (const QString &baza : clearLocks(a.pozitionale[0], a.pozitionale[1]))
+    const QStringList baze = clearLocks(a.pozitionale[0], a.pozitionale[1]);
+    // A computer's name mistyped would otherwise look like a computer freed.
+    if (baze.isEmpty())
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Calculatorul %1 nu are documente blocate, sesiune sau miscari deschise "
+                                              "pe %2: nu a fost nimic de eliberat. Verificati numele calculatorului.")
+                                   .arg(a.pozitionale[1].trimmed(), a.pozitionale[0]));
+    for (const QString &baza : baze)
         out << baza << '\n';
     return 0;
 }

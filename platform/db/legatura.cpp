@@ -250,7 +250,20 @@ detail::RunOptions Legatura::runOptions(int timeoutSeconds) const {
     detail::RunOptions o;
     o.timeoutSeconds = timeoutSeconds;
     o.withoutSavepoint = scrieriInSerie_ > 0;
+    o.lockWaitSeconds = lockWait(timeoutSeconds);
     return o;
+}
+
+int Legatura::lockWait(int timeoutSeconds) const {
+    // The connection time-out raises the command time-out (the login's 300 s) so that a folder's
+    // writer waits for the file as long as it would to open it: the whole file is what another
+    // computer holds while it writes. On a server another session holds only a few rows, and
+    // holding them for minutes (a psql session left open, a computer hung mid-save) would keep
+    // every save of that series or period on its wait frame: there the wait ends, busy, at the
+    // command time-out a command gets when nobody set one.
+    if (!commandTimeoutSet_ && commandTimeout_ > kDefaultCommandTimeout && timeoutSeconds == commandTimeout_)
+        return kDefaultCommandTimeout;
+    return timeoutSeconds;
 }
 
 detail::StatementOutcome Legatura::observed(const QString &sql, const QVariantList &values,

@@ -56,6 +56,9 @@ enum class AsyncMode { Deferred, Manual };
 // one: the open itself reports it). An empty file is no database.
 bool esteBazaDeDate(const QString &path);
 
+// A command's time-out (s) when nobody set one, as the access layer gives it.
+inline constexpr int kDefaultCommandTimeout = 30;
+
 class Legatura : public QObject {
     Q_OBJECT
 public:
@@ -212,6 +215,8 @@ private:
     // The options a statement of this connection runs with: its time-out, and no savepoint of
     // its own inside a ScriereInSerie.
     detail::RunOptions runOptions(int timeoutSeconds) const;
+    // The longest a write transaction given `timeoutSeconds` waits for another session's locks.
+    int lockWait(int timeoutSeconds) const;
     // Reads a statement for the platform's own use (no observers).
     detail::StatementOutcome runQuiet(const QString &sql, const QVariantList &values = {});
     void runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds);
@@ -241,7 +246,7 @@ private:
     QString catalog_;
     int cursorLocation_ = adUseServer;
     int connectionTimeout_ = 15;
-    int commandTimeout_ = 30;
+    int commandTimeout_ = kDefaultCommandTimeout;
     bool commandTimeoutSet_ = false;
     int procedureTimeout_ = -1;
     std::function<bool(int)> asteptareBlocare_;

@@ -2,6 +2,7 @@
 #include "platform/db/pgconnection.h"
 
 #include "platform/db/erorimotor.h"
+#include "platform/db/legatura.h"
 #include "platform/db/pgdiagnostic.h"
 #include "platform/db/pgintern.h"
 
@@ -170,13 +171,19 @@ void PgConnection::open(const OpenRequest &request) {
         limits_.waitHook = request.waitHook;
         timeoutSet_ = -1;
         timeoutSetInTransaction_ = false;
+        adminLimitsRead_ = false;
+        readAdministratorLimits();
         // The program's statements are short, and a list wants its first page: compiling a
         // plan (the server does it above a cost any list over a large table reaches) costs tens
-        // of milliseconds before the first row, and pays only over minutes of work.
-        Result jit(exec("SET jit = off"));
-        if (PQresultStatus(jit.get()) != PGRES_COMMAND_OK)
-            throw pgEroare(jit.get(), conn_, server_, false);
-        readAdministratorLimits();
+        // of milliseconds before the first row, and pays only over minutes of work. A statement
+        // outside a write transaction (the heartbeat, a list's read) waits for another
+        // session's lock no longer than a save does at the default command time-out; a write
+        // transaction sets its own (begin).
+        const QByteArray settings =
+            "SET jit = off; SET lock_timeout = " + QByteArray::number(lockTimeoutMs(kDefaultCommandTimeout));
+        Result set(exec(settings.constData()));
+        if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
+            throw serverError(set.get());
         loadSpellings();
         useCatalog(request.catalog);
     } catch (...) {
@@ -198,7 +205,7 @@ void PgConnection::useCatalog(const QString &catalog) {
                           "SELECT has_schema_privilege(oid, 'USAGE'), current_user FROM pg_namespace WHERE nspname = $1",
                           1, nullptr, values, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw pgEroare(r.get(), conn_, server_, false);
+        throw serverError(r.get());
     if (PQntuples(r.get()) == 0)
         throw Eroare(err::EroareConectare,
                      QStringLiteral("Baza de date %1 nu exista pe serverul %2.").arg(catalog, server_), kSursa);
@@ -220,7 +227,7 @@ void PgConnection::setSearchPath() {
     path += QStringLiteral(", public");
     Result r(exec(QStringLiteral("SET search_path TO %1").arg(path).toUtf8().constData()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        throw pgEroare(r.get(), conn_, server_, false);
+        throw serverError(r.get());
     // Names in the kept statements were resolved on the former path.
     forgetPrepared();
     tables_.clear();
@@ -356,7 +363,7 @@ bool PgConnection::readyForReuse() {
     // may be gone with its last words unread; reading them tells the loss apart.
     if (!res || !PQresultErrorField(res, PG_DIAG_SQLSTATE))
         PQconsumeInput(conn_);
-    const Eroare e = pgEroare(res, conn_, server_, false);
+    const Eroare e = serverError(res);
     PQclear(res);
     if (inTransaction())
         forgetTimeoutSetInTransaction();   // a failed transaction ends in a rollback

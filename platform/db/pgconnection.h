@@ -101,7 +101,8 @@ public:
     // A write transaction (platform/db/scriere.h): BEGIN, and the longest a statement of it may
     // wait for another session's rows (lock_timeout), in one round trip. Nothing is locked
     // here: the statements lock the rows they decide on.
-    void begin(int timeoutSeconds);
+    // `lockWaitSeconds` (-1: as `timeoutSeconds`) bounds the wait apart, when shorter.
+    void begin(int timeoutSeconds, int lockWaitSeconds = -1);
     // The milliseconds of a time-out of `timeoutSeconds` (0: none), no longer than the
     // administrator's own statement_timeout or lock_timeout on the role or the database.
     int timeoutMs(int timeoutSeconds) const;
@@ -193,6 +194,11 @@ private:
     // Reads the role's and database's own statement_timeout and lock_timeout (before the
     // program sets any), which the program's time-outs never exceed.
     void readAdministratorLimits();
+    // The error of a failed result (pgEroare), naming the role's or database's own setting
+    // (default_transaction_read_only, a statement_timeout or lock_timeout shorter than the
+    // program's) when that setting is what made the statement fail: no retry would help, and
+    // only the server's administrator can take it back.
+    Eroare serverError(const pg_result *res) const;
     bool sessionLost() const;
     StatementOutcome runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options);
     // Opens a new session in place of a lost one; throws (and stays lost) when it cannot.
@@ -281,6 +287,9 @@ private:
     int timeoutSet_ = -1;        // statement_timeout in force (ms), -1 unknown
     int adminStatementMs_ = 0;   // the administrator's statement_timeout (ms), 0 none
     int adminLockMs_ = 0;        // and lock_timeout
+    bool adminReadOnly_ = false; // the role's or database's default_transaction_read_only
+    bool adminLimitsRead_ = false;   // false until read: a failure before is the session's defaults'
+    bool lockTimeoutIsAdmins_ = false;   // the transaction's lock_timeout is the administrator's
     bool timeoutSetInTransaction_ = false;   // the last SET of it ran inside a transaction
     int timeoutDeferred_ = -1;   // the time-out (s) the next statement's round trip sets, -1 none
     const ProcedureRegistry *registry_ = nullptr;

@@ -5,13 +5,16 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 #include <libpq-fe.h>
+#include <netdb.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <vector>
@@ -60,9 +63,18 @@ Incercare incearca(const QString &server, const QHash<QString, QString> &schimba
     PGconn *c = PQconnectStartParams(k.data(), v.data(), 1);
     if (!c)
         return r;
+    const auto citesteOptiunile = [&r, c] {
+        if (PQconninfoOption *o = PQconninfo(c)) {
+            for (PQconninfoOption *i = o; i->keyword; ++i)
+                if (i->val)
+                    r.optiuni.insert(QString::fromUtf8(i->keyword), QString::fromUtf8(i->val));
+            PQconninfoFree(o);
+        }
+    };
     if (PQstatus(c) == CONNECTION_BAD) {
         r.esuataLaInceput = true;
         r.text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        citesteOptiunile();
         PQfinish(c);
         return r;
     }
@@ -99,14 +111,42 @@ Incercare incearca(const QString &server, const QHash<QString, QString> &schimba
         r.sqlstate = m.captured(1);
         r.contactat = true;
     }
-    if (PQconninfoOption *o = PQconninfo(c)) {
-        for (PQconninfoOption *i = o; i->keyword; ++i)
-            if (i->val)
-                r.optiuni.insert(QString::fromUtf8(i->keyword), QString::fromUtf8(i->val));
-        PQconninfoFree(o);
-    }
+    citesteOptiunile();
     PQfinish(c);
     return r;
+}
+
+// A host name of the connection that the network does not know. libpq resolves the names as
+// the connection starts, so such a failure comes before any contact, as a misspelt name does.
+bool numeNecunoscut(const QHash<QString, QString> &optiuni)
+{
+    if (!optiuni.value(QStringLiteral("hostaddr")).isEmpty())
+        return false;
+    for (const QString &gazda : optiuni.value(QStringLiteral("host")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString nume = gazda.trimmed();
+        if (nume.startsWith(QLatin1Char('/')) || nume.startsWith(QLatin1Char('@')))
+            continue;   // a socket's folder
+        addrinfo cerere{};
+        cerere.ai_socktype = SOCK_STREAM;
+        addrinfo *gasite = nullptr;
+        const int rezultat = ::getaddrinfo(nume.toUtf8().constData(), nullptr, &cerere, &gasite);
+        if (gasite)
+            ::freeaddrinfo(gasite);
+        if (rezultat == EAI_NONAME || rezultat == EAI_FAIL || rezultat == EAI_NODATA)
+            return true;
+    }
+    return false;
+}
+
+// libpq reads no password file that other users may read or that is not a plain file: it
+// warns on standard error, and the server's request for a password goes unanswered.
+bool fisierParoleIgnorat(const QHash<QString, QString> &optiuni)
+{
+    const QString fisier = optiuni.value(QStringLiteral("passfile"));
+    struct stat st {};
+    if (fisier.isEmpty() || ::stat(QFile::encodeName(fisier).constData(), &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
 // Where libpq looks for the authority's certificate when the name does not say.
@@ -151,6 +191,8 @@ CauzaConectare cauza(const QString &server, const Incercare &r, int timeoutSecun
         PQconninfoFree(o);
         if (!o)
             return CauzaConectare::NumeGresit;
+        if (numeNecunoscut(r.optiuni))
+            return CauzaConectare::NumeNegasit;
         return serviciu || !qEnvironmentVariableIsEmpty("PGSERVICE") ? CauzaConectare::ServiciuNecunoscut
                                                                      : CauzaConectare::NumeGresit;
     }
@@ -161,7 +203,7 @@ CauzaConectare cauza(const QString &server, const Incercare &r, int timeoutSecun
     if (r.sqlstate == QLatin1String("3D000"))
         return CauzaConectare::BazaLipsa;
     if (r.ceraParola)
-        return CauzaConectare::FaraParola;
+        return fisierParoleIgnorat(r.optiuni) ? CauzaConectare::ParolaFisierDeschis : CauzaConectare::FaraParola;
     if (r.tls)
         return cauzaTls(server, r, timeoutSecunde);
     if (!r.contactat)
@@ -185,6 +227,9 @@ const QHash<CauzaConectare, QString> &texte()
         {CauzaConectare::FaraParola,
          QStringLiteral("Serverul %1 cere o parola pe care fisierul de parole (.pgpass) nu o are pentru acest "
                         "utilizator.")},
+        {CauzaConectare::ParolaFisierDeschis,
+         QStringLiteral("Serverul %1 cere o parola, iar fisierul de parole (.pgpass) nu este folosit: il pot citi "
+                        "si alti utilizatori ai calculatorului. Lasati-l citibil doar de dumneavoastra (chmod 600).")},
         {CauzaConectare::Hba,
          QStringLiteral("Serverul %1 nu primeste acest calculator, acest utilizator sau aceasta baza de date "
                         "(pg_hba.conf). Cereti administratorului serverului accesul.")},
@@ -203,6 +248,9 @@ const QHash<CauzaConectare, QString> &texte()
         {CauzaConectare::ServiciuNecunoscut,
          QStringLiteral("Serviciul de conectare %1 nu este definit (pg_service.conf).")},
         {CauzaConectare::NumeGresit, QStringLiteral("Numele serverului %1 nu este scris corect.")},
+        {CauzaConectare::NumeNegasit,
+         QStringLiteral("Calculatorul numit in %1 nu poate fi gasit in retea: numele lui nu este cunoscut (DNS sau "
+                        "/etc/hosts). Verificati numele serverului.")},
         {CauzaConectare::Alta,
          QStringLiteral("Conectarea la serverul %1 nu a reusit. Anuntati administratorul serverului.")},
     };

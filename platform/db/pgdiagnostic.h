@@ -3,7 +3,7 @@
 // reports beside its text: the SQLSTATE the server sent (28P01 wrong password, 28000 no
 // pg_hba.conf entry for this computer or role, 3D000 no such database), how far the connection
 // got (not contacted at all; failed in the TLS handshake; names that could not even be
-// resolved, such as an unknown service) and, for a TLS failure, what a connection that asks
+// resolved, such as an unknown service or a host name nobody knows) and, for a TLS failure, what a connection that asks
 // less of TLS does (the server offers none, its authority is not trusted, its certificate is
 // for another name, the authority's certificate is missing here). libpq's own words go to the
 // log and to Eroare::Detaliu, never into what the user reads.
@@ -18,6 +18,7 @@ enum class CauzaConectare {
     BazaLipsa,              // 3D000
     ParolaRefuzata,         // 28P01
     FaraParola,             // the server asks for a password the password file does not hold
+    ParolaFisierDeschis,    // the password file is there, but libpq ignores it: others may read it
     Hba,                    // 28000: pg_hba.conf lets this computer, role or database not in
     TlsNeoferit,            // TLS required, the server offers none
     AutoritateNecunoscuta,  // the server's certificate is not from a trusted authority
@@ -25,6 +26,7 @@ enum class CauzaConectare {
     NumeCertificat,         // the certificate is for another name
     ServiciuNecunoscut,     // service=NAME names no service
     NumeGresit,             // the name cannot be read as a server's name
+    NumeNegasit,            // the server's host name is not known to the network (DNS, /etc/hosts)
     Alta,
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/pgconnection.h"
 
 #include "platform/db/erorimotor.h"
+#include "platform/db/legatura.h"
 #include "platform/db/pgintern.h"
 #include "platform/db/procedureregistry.h"
 
@@ -24,20 +25,66 @@ int shorter(int a, int b) {
     return b > 0 ? std::min(a, b) : a;
 }
 
+// A little under the statement's own bound, so that a statement that spent its time waiting
+// for another computer's rows says the database is busy, not that the command ran too long.
+int lockUnder(int statementMs) {
+    return statementMs > 0 ? std::max(1, statementMs - std::min(250, statementMs / 10)) : 0;
+}
+
 }  // namespace
 
 void PgConnection::readAdministratorLimits() {
     // Read before the program sets either: what the role and the database give the session.
     Result r(PQexec(conn_, "SELECT current_setting('statement_timeout'), current_setting('lock_timeout'),"
                            " (SELECT setting FROM pg_settings WHERE name = 'statement_timeout'),"
-                           " (SELECT setting FROM pg_settings WHERE name = 'lock_timeout')"));
+                           " (SELECT setting FROM pg_settings WHERE name = 'lock_timeout'),"
+                           " current_setting('default_transaction_read_only')"));
     adminStatementMs_ = 0;
     adminLockMs_ = 0;
+    adminReadOnly_ = false;
+    adminLimitsRead_ = false;
+    lockTimeoutIsAdmins_ = false;
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1)
-        throw pgEroare(r.get(), conn_, server_, false);
+        throw serverError(r.get());
     // pg_settings gives them in milliseconds, whatever unit the administrator wrote.
     adminStatementMs_ = std::max(0, std::atoi(PQgetvalue(r.get(), 0, 2)));
     adminLockMs_ = std::max(0, std::atoi(PQgetvalue(r.get(), 0, 3)));
+    adminReadOnly_ = qstrcmp(PQgetvalue(r.get(), 0, 4), "on") == 0;
+    adminLimitsRead_ = true;
+}
+
+Eroare PgConnection::serverError(const PGresult *res) const {
+    Eroare e = pgEroare(res, conn_, server_, false);
+    const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QByteArray sqlstate(state ? state : "");
+    const QByteArray message(primary ? primary : "");
+    const auto ms = [](int value) { return value > 0 ? QStringLiteral(" (%1 ms)").arg(value) : QString(); };
+    // The program never asks for a read-only transaction: a refused write is the default.
+    if (sqlstate == "25006" && (adminReadOnly_ || !adminLimitsRead_)) {
+        e.Numar = err::EroareSql;
+        e.Descriere = QStringLiteral("Serverul %1 nu lasa rolul cu care lucreaza programul sa scrie: setarea "
+                                     "default_transaction_read_only a rolului sau a bazei de date este pornita. Cereti "
+                                     "administratorului serverului sa o scoata (ALTER ROLE ... RESET "
+                                     "default_transaction_read_only).")
+                          .arg(server_);
+    } else if (sqlstate == "57014" && message.contains("statement timeout") &&
+               (!adminLimitsRead_ || (adminStatementMs_ > 0 && (timeoutSet_ == adminStatementMs_ || timeoutSet_ < 0)))) {
+        // Before the limits are read the program has set none: the one in force is the server's.
+        e.Descriere += QStringLiteral(" Serverul %1 opreste comenzile mai devreme decat programul: setarea "
+                                      "statement_timeout%2 a rolului sau a bazei de date. Cereti administratorului "
+                                      "serverului sa o scoata sau sa o mareasca.")
+                           .arg(server_, ms(adminStatementMs_));
+    } else if (sqlstate == "55P03" && message.contains("lock timeout") &&
+               (inTransaction() ? lockTimeoutIsAdmins_
+                                : !adminLimitsRead_ ||
+                                      (adminLockMs_ > 0 && adminLockMs_ < lockUnder(timeoutMs(kDefaultCommandTimeout))))) {
+        e.Descriere += QStringLiteral(" Serverul %1 asteapta alt calculator mai putin decat programul: setarea "
+                                      "lock_timeout%2 a rolului sau a bazei de date. Cereti administratorului "
+                                      "serverului sa o scoata sau sa o mareasca.")
+                           .arg(server_, ms(adminLockMs_));
+    }
+    return e;
 }
 
 int PgConnection::timeoutMs(int timeoutSeconds) const {
@@ -45,20 +92,20 @@ int PgConnection::timeoutMs(int timeoutSeconds) const {
 }
 
 int PgConnection::lockTimeoutMs(int timeoutSeconds) const {
-    // A little under the statement's own bound, so that a statement that spent its time waiting
-    // for another computer's rows says the database is busy, not that the command ran too long.
-    const int statement = timeoutMs(timeoutSeconds);
-    const int lock = statement > 0 ? std::max(1, statement - std::min(250, statement / 10)) : 0;
-    return shorter(lock, adminLockMs_);
+    return shorter(lockUnder(timeoutMs(timeoutSeconds)), adminLockMs_);
 }
 
-void PgConnection::begin(int timeoutSeconds) {
+void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds) {
     // A session lost inside a transaction stays so until its owner rolls back; one lost while
     // idle is opened again first, as for any statement.
     if (lostInTransaction_)
         throw lostError();
     reconnectIfLost();
-    const QByteArray setLock = "SET LOCAL lock_timeout = " + QByteArray::number(lockTimeoutMs(timeoutSeconds));
+    const int waitSeconds = lockWaitSeconds < 0 ? timeoutSeconds : shorter(timeoutSeconds, lockWaitSeconds);
+    const int lockMs = lockTimeoutMs(waitSeconds);
+    const QByteArray setLock = "SET LOCAL lock_timeout = " + QByteArray::number(lockMs);
+    const int programs = lockUnder(timeoutMs(waitSeconds));
+    lockTimeoutIsAdmins_ = adminLockMs_ > 0 && (programs == 0 || adminLockMs_ < programs);
     // BEGIN and the transaction's lock wait go in one round trip.
     const std::vector<Result> answers = inOneTrip(conn_, [&] {
         return PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
@@ -73,7 +120,7 @@ void PgConnection::begin(int timeoutSeconds) {
         return;
     if (!begun)
         PQconsumeInput(conn_);   // a session already gone says so here
-    const Eroare e = pgEroare(failed, conn_, server_, false);
+    const Eroare e = serverError(failed);
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
         rollbackQuietly();

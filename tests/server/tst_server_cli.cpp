@@ -364,6 +364,8 @@ void TestServerCli::refusals_data()
     QTest::newRow("empty password") << QStringList{"add-user", dir, "1", "ion"} << QByteArray("\n") << 1;
     QTest::newRow("unknown company") << QStringList{"add-user", dir, "99", "ion"} << QByteArray("p1\n") << 1;
     QTest::newRow("right of an unknown kind") << QStringList{"grant", dir, "1", "24", "Q"} << QByteArray() << 1;
+    QTest::newRow("locks of a computer that holds none") << QStringList{"clear-locks", dir, "PC-NECUNOSCUT"} << QByteArray()
+                                                         << 1;
     QTest::newRow("missing argument") << QStringList{"add-company", dir, "BETA"} << QByteArray() << 2;
     QTest::newRow("unknown command") << QStringList{"drop", dir} << QByteArray() << 2;
     QTest::newRow("no command") << QStringList{} << QByteArray() << 2;

@@ -195,4 +195,79 @@ passwords_stay_out_of_the_log
 # ---- end of the passwords' block -------------------------------------------------------------
 
 QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" || fail "the login's refusals"
+
+# ---- A role per person, and the restore, as README tells them ----------------------------------
+# A person's own role (README's block, its pg_hba line and password file entry, grant-role for it)
+# works beside birou and can neither end birou's sessions nor change birou's password. Then the
+# restore: a dump, a receipt saved after it, the database dropped while a computer is still
+# connected, made again and restored with its rights given again: the receipt is gone, the one
+# saved before is there, and the program logs in as before.
+per_person_and_restore() {
+    # grant-role run as a client role is refused, in its own words alone.
+    local refuz
+    if refuz="$(velmora-server grant-role "$tessel" birou 2>&1)"; then fail "grant-role as birou"; fi
+    grep -qF "nu este proprietarul schemelor" <<<"$refuz" || fail "grant-role as birou: $refuz"
+    [ "$(grep -c . <<<"$refuz")" = 1 ] || fail "grant-role as birou said more: $refuz"
+    block per-person | superuser -d postgres -f - >/dev/null
+    local persoana parola_persoana
+    persoana="$(block per-person | sed -n "s/^CREATE ROLE \([a-z_]*\) .*/\1/p")"
+    parola_persoana="$(block per-person | sed -n "s/.*PASSWORD '\([^']*\)'.*/\1/p")"
+    sed -i "s|velmora,birou |velmora,birou,$persoana |" "$tmp/data/pg_hba.conf"
+    superuser -d postgres -c "SELECT pg_reload_conf()" >/dev/null
+    echo "$host:$port:velmora:$persoana:$parola_persoana" >>"$HOME/.pgpass"
+    local ca_persoana
+    ca_persoana="$(sed "s|birou@|$persoana@|" <<<"$tessel")"
+    velmora-server grant-role "$uri" "$persoana" || fail "grant-role $persoana"
+    velmora-server grant-role "$uri" birou || fail "grant-role birou again"
+    [ "$(client -c "SELECT count(*) FROM $soc.capincasari")" = 1 ] || fail "birou after $persoana's grant"
+    persoana_sql() { "$PGBIN/psql" -X -q -At -v ON_ERROR_STOP=1 "$ca_persoana" "$@"; }
+    [ "$(persoana_sql -c "SELECT current_user || ' ' || count(*) FROM $soc.capincasari")" = "$persoana 1" ] \
+        || fail "$persoana reads"
+
+    # A computer of birou stays connected (its session waits on the server) through the restore.
+    client -c "SELECT pg_sleep(600)" >/dev/null 2>&1 &
+    local calculator=$!
+    for _ in $(seq 100); do
+        [ "$(superuser -d postgres -At -c "SELECT count(*) FROM pg_stat_activity WHERE usename = 'birou' AND query LIKE '%pg_sleep(600)%'")" = 1 ] && break
+        sleep 0.1
+    done
+    local pid_birou
+    pid_birou="$(superuser -d postgres -At -c "SELECT pid FROM pg_stat_activity WHERE usename = 'birou' AND query LIKE '%pg_sleep(600)%'")"
+    [ -n "$pid_birou" ] || fail "birou's session"
+    if persoana_sql -c "SELECT pg_terminate_backend($pid_birou)" >/dev/null 2>&1; then
+        fail "$persoana ended birou's session"
+    fi
+    if persoana_sql -c "ALTER ROLE birou PASSWORD 'alta'" >/dev/null 2>&1; then
+        fail "$persoana changed birou's password"
+    fi
+
+    # The restore, as README prints it, in a folder of its own.
+    local lucru="$tmp/restore"
+    mkdir "$lucru"
+    [ ${#run[@]} -eq 0 ] || chown postgres "$lucru"
+    (
+        cd "$lucru"
+        block dump | adresa | bash || fail "pg_dump"
+        client -c "$(receipt I9 2026-02-11)" || fail "the receipt after the dump"
+        [ "$(owner -c "SELECT count(*) FROM $soc.capincasari")" = 2 ] || fail "receipts before the restore"
+        block restore-db | superuser -d postgres -f - >/dev/null || fail "the database made again"
+        while IFS= read -r comanda; do
+            [ -n "$comanda" ] || continue
+            echo "+ $comanda"
+            bash -c "$comanda" || fail "$comanda"
+        done < <(block restore | adresa)
+    ) || exit 1
+    wait "$calculator" 2>/dev/null && fail "birou's session outlived the drop"
+    [ "$(owner -c "SELECT string_agg(document, ',') FROM $soc.capincasari")" = I1 ] || fail "the receipts after the restore"
+    [ "$(client -c "SELECT count(*) FROM $soc.capincasari")" = 1 ] || fail "birou after the restore"
+    # Not granted again yet, the person's role is kept out, as README says.
+    if persoana_sql -c "SELECT 1" >/dev/null 2>&1; then
+        fail "$persoana came in before its grant-role"
+    fi
+    velmora-server grant-role "$uri" "$persoana" || fail "grant-role $persoana after the restore"
+    persoana_sql -c "SELECT 1" >/dev/null || fail "$persoana after its grant-role"
+    VELMORA_TEST_PG_USER=ion VELMORA_TEST_PG_RIGHT=parola-ion QT_QPA_PLATFORM=offscreen \
+        "$LOGIN_TEST" "loginOfAUser:right password" || fail "the program's login after the restore"
+}
+per_person_and_restore
 echo "README's set-up works"

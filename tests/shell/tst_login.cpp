@@ -2,6 +2,8 @@
 // reached or not (a server folder, or a PostgreSQL server when the run has one).
 #include "logintestsupport.h"
 
+#include <QScopeGuard>
+
 class TstLogin : public QObject, private FixturaLogin {
     Q_OBJECT
 
@@ -260,6 +262,9 @@ private Q_SLOTS:
              "nu ofera o legatura criptata (TLS)", false);
         rand("unknown service", QStringLiteral("service=velmora_lipsa_") + pid, {}, "nu este definit (pg_service.conf)",
              false);
+        // .invalid never resolves: the name is well written, the network does not know it.
+        rand("host name nobody knows", QStringLiteral("postgresql://velmora-lipsa.invalid/velmora"), {},
+             "nu poate fi gasit in retea", false);
         rand("a name with a password", QStringLiteral("postgresql://ion:secret@127.0.0.1/velmora"), {},
              "contine o parola, de aceea este refuzat", false, QStringLiteral("postgresql://ion:***@127.0.0.1/velmora"));
     }
@@ -294,6 +299,85 @@ private Q_SLOTS:
         QCOMPARE(sesiune().IdSocietate, 0);
         QCOMPARE(sfarsituri, 0);
         QCOMPARE(citesteIni(), server.toUtf8() + "\r\n");
+    }
+
+    // A password file that other users of the computer may read is one libpq will not use: the
+    // server's request for a password is then told by that file's mode, not as a password the
+    // file lacks. With the file made private, the same name logs in.
+    void passwordFileOthersCanRead() {
+        if (!fixtures::pePostgres())
+            QSKIP("PostgreSQL only (VELMORA_TEST_ENGINE=postgresql)");
+        const QByteArray parola = qgetenv("PGPASSWORD");
+        if (parola.isEmpty())
+            QSKIP("the test server takes no password (PGPASSWORD unset)");
+        QTemporaryDir acasa;
+        const QString fisier = acasa.filePath(QStringLiteral("pgpass"));
+        {
+            QFile f(fisier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("*:*:*:*:" + parola + "\n");
+        }
+        QVERIFY(QFile::setPermissions(fisier, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray fisierInainte = qgetenv("PGPASSFILE");
+        fixtures::ServerGol gol;
+        server::initServer(gol.nume());
+        qunsetenv("PGPASSWORD");
+        qputenv("PGPASSFILE", QFile::encodeName(fisier));
+        const auto inapoi = qScopeGuard([&] {
+            qputenv("PGPASSWORD", parola);
+            if (fisierInainte.isEmpty())
+                qunsetenv("PGPASSFILE");
+            else
+                qputenv("PGPASSFILE", fisierInainte);
+        });
+        const QString nume = gol.nume();
+        scrieIni(nume.toUtf8() + "\r\n");
+        deschide();
+        QCOMPARE(msgBox->calls().size(), 1);
+        const QString text = msgBox->last().text;
+        QVERIFY2(text.contains(QStringLiteral("il pot citi si alti utilizatori")) && text.contains(nume), qPrintable(text));
+        QCOMPARE(msgBox->last().title, QStringLiteral("Eroare la conectare"));
+        QVERIFY(!main().areLegatura());
+        login().Unload();
+
+        QVERIFY(QFile::setPermissions(fisier, QFile::ReadOwner | QFile::WriteOwner));
+        deschide();
+        QCOMPARE(msgBox->calls().size(), 1);
+        QVERIFY(main().areLegatura());
+        main().elibereazaLegatura();
+    }
+
+    // A setting the server's administrator (or the role itself, from psql) put on the role that
+    // makes the program's statements fail: the login names it, not the general failure, and the
+    // program stays on the login.
+    void roleSettingsThatStopThePrograms_data() {
+        QTest::addColumn<QString>("setare");
+        QTest::newRow("read-only sessions") << QStringLiteral("default_transaction_read_only = on");
+        QTest::newRow("a tiny statement time-out") << QStringLiteral("statement_timeout = 1");
+    }
+    void roleSettingsThatStopThePrograms() {
+        if (!fixtures::pePostgres())
+            QSKIP("PostgreSQL only (VELMORA_TEST_ENGINE=postgresql)");
+        QFETCH(QString, setare);
+        fixtures::ServerGol gol;
+        server::initServer(gol.nume());
+        const int id = server::addCompany(gol.nume(), QStringLiteral("FIRMA"), 2003, QStringLiteral("FIFO"));
+        QByteArray parola("p1");
+        server::addUser(gol.nume(), id, QStringLiteral("ion"), parola);
+        fixtures::executaPeServerPostgres(
+            QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE \"%1\" SET %2").arg(gol.bazaPostgres(), setare));
+        scrieIni(gol.nume().toUtf8() + "\r\n");
+        deschide();
+        if (msgBox->calls().isEmpty())
+            incearca(QStringLiteral("ion"), QStringLiteral("p1"), QStringLiteral("FIRMA"), QDate(2003, 5, 6));
+        const QString text = !msgBox->calls().isEmpty() ? msgBox->last().text
+                             : mesaje->calls().isEmpty() ? QString()
+                                                         : mesaje->last().text;
+        const QString nume = setare.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(text.contains(nume) && text.contains(gol.nume()), qPrintable(text));
+        QVERIFY(login().isLoaded());
+        if (main().areLegatura())
+            main().elibereazaLegatura();
     }
 
     // The folders whose reason is the user's rights, and a full disk. The rights are judged as

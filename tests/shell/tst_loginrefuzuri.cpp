@@ -3,7 +3,7 @@
 // which makes that cluster and names it in VELMORA_TEST_PG_HOST / _PORT / _CA / _OTHER_CA. Each
 // refusal shows its own cause and the server's name, without the heading of a server that
 // cannot be contacted, and the program stays on the login. A user's right and wrong password
-// go through the login screen too.
+// go through the login screen too, as does the login after the script restored the server.
 #include "menu/frmbackground.h"
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/controls/commandbutton.h"

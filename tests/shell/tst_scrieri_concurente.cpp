@@ -22,6 +22,7 @@
 #include "server/provisioning.h"
 #include "server/schema.h"
 #include "shell/amdialba.h"
+#include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "shell/salvaredocument.h"
@@ -59,6 +60,16 @@ void conecteaza(const QString &folder, const QString &nume, int depozit)
     ModulSubrutine::Sesiune().DataLucru = Ziua;
     ModulSubrutine::Context() = ContextDocument{};
     ModulSubrutine::Context().DepozitCurent = depozit;
+}
+
+// The main window's connection opened again as the login opens the company-year's: a
+// connection time-out of 300 s and no command time-out of its own.
+void laTimpiiLoginului(const QString &folder)
+{
+    auto l = std::make_unique<Legatura>();
+    l->setConnectionTimeout(300);
+    l->Open(conexiune(folder));
+    aMdiAlba::instance().setLegatura(std::move(l));
 }
 
 // A client invoice numbered from series `idSerie` for depot `depozit` (Start, operation 0), as
@@ -389,6 +400,9 @@ private Q_SLOTS:
     void validareaAsteaptaSalvarilePerioadei();
     void validareaDepozituluiAsteaptaDoarSalvarileLui();
     void soldulUneiFacturiNuSeCheltuieDeDouaOri();
+    void asteptareaSeIncheieLaTermen_data();
+    void asteptareaSeIncheieLaTermen();
+    void pulsulNuAsteaptaCuMinutele();
 
 private:
     std::unique_ptr<fixtures::ServerDeTest> server_;
@@ -688,6 +702,108 @@ void TestScrieriConcurente::soldulUneiFacturiNuSeCheltuieDeDouaOri()
     QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("peste FA9"));
     QCOMPARE(valoare(l, QStringLiteral("SELECT sum(Suma) FROM PlatiDefalcate WHERE NrDocumentPlatit = 'FA9'")).toDouble(),
              80.0);
+}
+
+// ---- waits that end ---------------------------------------------------------------------------
+
+void TestScrieriConcurente::asteptareaSeIncheieLaTermen_data()
+{
+    // What another session holds (as a psql session or a computer that hangs mid-save holds it),
+    // in a transaction left open; the save that meets it; the command time-out (-1: as the
+    // login leaves it, a connection time-out of 300 s and no command time-out); a setting of
+    // the database's own; what the message says besides the busy text; and how long it may wait.
+    QTest::addColumn<QString>("tine");
+    QTest::addColumn<QString>("salvare");
+    QTest::addColumn<int>("timpComanda");
+    QTest::addColumn<QString>("setare");
+    QTest::addColumn<QString>("spune");
+    QTest::addColumn<int>("panaLaMs");
+    // The lock a payment's save takes for its period, held alone, as a validation takes it.
+    const QString perioada =
+        QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext('velmora perioada:plati:' || current_schema()))) p");
+    QTest::newRow("the period of a payment") << perioada << QStringLiteral("plata") << 2 << QString() << QString() << 10000;
+    // A series' last number read FOR UPDATE.
+    QTest::newRow("a series' row") << QStringLiteral("SELECT IdSerie FROM SeriiDocumente WHERE IdSerie = 1 FOR UPDATE")
+                                   << QStringLiteral("numar") << 2 << QString() << QString() << 10000;
+    // A numbering held by name (blocheazaNumerotarea), as a save of the same numbering holds it.
+    QTest::newRow("a numbering held by name") << QStringLiteral("numerotare") << QStringLiteral("numerotare") << 2
+                                              << QString() << QString() << 10000;
+    // The login's connection time-out raises the time a statement may run, not the wait for
+    // another session's rows: that ends at the default command time-out, 30 s, not at 300 s.
+    QTest::newRow("the period, at the login's time-outs") << perioada << QStringLiteral("plata") << -1 << QString()
+                                                          << QString() << 45000;
+    // A lock_timeout of the database's own, far below the program's, is named.
+    QTest::newRow("the database's own lock_timeout") << perioada << QStringLiteral("plata") << 20
+                                                     << QStringLiteral("lock_timeout = 300") << QStringLiteral("lock_timeout")
+                                                     << 10000;
+}
+
+void TestScrieriConcurente::asteptareaSeIncheieLaTermen()
+{
+    QFETCH(QString, tine);
+    QFETCH(QString, salvare);
+    QFETCH(int, timpComanda);
+    QFETCH(QString, setare);
+    QFETCH(QString, spune);
+    QFETCH(int, panaLaMs);
+    Legatura altul;
+    altul.Open(conexiune(server_->dir()));
+    if (!setare.isEmpty())
+        fixtures::executaPeServerPostgres(QStringLiteral("ALTER DATABASE \"%1\" SET %2")
+                                              .arg(valoare(altul, QStringLiteral("SELECT current_database()")).toString(), setare));
+    Tranzactie tinuta(altul);
+    if (tine == QLatin1String("numerotare"))
+        blocheazaNumerotarea(altul, QStringLiteral("CapPlati:PLATA"));
+    else
+        altul.Execute(tine);
+
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
+    ModulSubrutine::setObjMesaj(mesaje);
+    if (timpComanda >= 0)
+        aMdiAlba::instance().Legatura().setCommandTimeout(timpComanda);
+    else
+        laTimpiiLoginului(server_->dir());
+    QElapsedTimer ceas;
+    ceas.start();
+    shell::SalvareDocument salvareDocument(nullptr);
+    const bool salvat = salvareDocument.scrie(QString(), [&](shell::ScriereDocument &s) {
+        if (salvare == QLatin1String("numar"))
+            numeroteaza(1, 1);
+        else if (salvare == QLatin1String("numerotare"))
+            blocheazaNumerotarea(s.legatura, QStringLiteral("CapPlati:PLATA"));
+        scriePlata(s.legatura, QStringLiteral("PLATA 03109"), QStringLiteral("2009-03-10"));
+    });
+    salvareDocument.incheie();
+    const qint64 ms = ceas.elapsed();
+    QVERIFY(!salvat);
+    QVERIFY(!mesaje->calls().isEmpty());
+    const QString text = mesaje->last().text;
+    QVERIFY2(text.contains(QLatin1String("folosita de alt calculator")) && text.contains(spune), qPrintable(text));
+    QVERIFY2(ms < panaLaMs, qPrintable(QString::number(ms)));
+    // Nothing of it was written; the holder's session goes on as it was.
+    tinuta.commit();
+    QCOMPARE(valoare(altul, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 0);
+}
+
+// The heartbeat, outside any transaction, meets its computer's row held by another session:
+// under the login's time-outs it gives up at the default command time-out, not after 300 s with
+// the window frozen, and the connection goes on.
+void TestScrieriConcurente::pulsulNuAsteaptaCuMinutele()
+{
+    Legatura altul;
+    altul.Open(conexiune(server_->dir()));
+    altul.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', '2009-03-05 10:00:00')"));
+    Tranzactie tinuta(altul);
+    altul.Execute(QStringLiteral("SELECT ComputerName FROM Crashed WHERE ComputerName = 'PC2' FOR UPDATE"));
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 1);
+    laTimpiiLoginului(server_->dir());
+    QElapsedTimer ceas;
+    ceas.start();
+    ModulSubrutine::ReimprospateazaSesiunea();
+    QVERIFY2(ceas.elapsed() < 45000, qPrintable(QString::number(ceas.elapsed())));
+    tinuta.commit();
+    QCOMPARE(valoare(aMdiAlba::instance().Legatura(), QStringLiteral("SELECT count(*) FROM Crashed")).toInt(), 1);
 }
 
 int main(int argc, char **argv)
