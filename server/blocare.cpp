@@ -208,7 +208,10 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
     legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
 }
 
-void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
+namespace {
+
+// The computers other than `calculator` holding moves of a document they hold no lock row of.
+QStringList calculatoareCuMiscariOrfane(platform::db::Legatura &legatura, const QString &calculator)
 {
     QStringList calculatoare;
     for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT m.ComputerName FROM MiscariDeschise m"
@@ -217,9 +220,21 @@ void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calc
                                     {calculator});
          !rs->Eof(); rs->MoveNext())
         calculatoare << rs->Fields(0).Value().toString();
+    return calculatoare;
+}
+
+void curataCalculatoareleMoarte(platform::db::Legatura &legatura, const QStringList &calculatoare)
+{
     for (const QString &c : calculatoare)
         if (!calculatorActiv(legatura, c))
             curataCalculatorul(legatura, c);
+}
+
+}  // namespace
+
+void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
+{
+    curataCalculatoareleMoarte(legatura, calculatoareCuMiscariOrfane(legatura, calculator));
 }
 
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
@@ -230,12 +245,24 @@ void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &
                      {calculator, platform::os::programInstance()});
 }
 
+CalculatorVerificat verificaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
+{
+    CalculatorVerificat v{calculatoareCuMiscariOrfane(legatura, calculator)};
+    if (conectatDinAltProgram(legatura, calculator))
+        throw eroareCalculatorConectat(calculator, QStringLiteral("Blocare"));
+    return v;
+}
+
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator)
 {
-    curataMiscarileOrfane(legatura, calculator);
-    if (conectatDinAltProgram(legatura, calculator))
-        throw eroareCalculatorConectat(calculator, QStringLiteral("Blocare"));
+    return blocheaza(legatura, document, depozit, tert, calculator, verificaCalculatorul(legatura, calculator));
+}
+
+RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
+                          const QString &tert, const QString &calculator, const CalculatorVerificat &verificat)
+{
+    curataCalculatoareleMoarte(legatura, verificat.cuMiscariOrfane);
     const QString detinator = proprietar(legatura, document);
     if (detinator.isEmpty()) {
         legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, Tert, ComputerName)"

@@ -11,6 +11,7 @@
 // Time is the server's GETUTCDATE() inside the statements: one clock for every computer, whatever
 // each computer's own clock and time zone say (UTC, as the lock rows' default DataBlocare).
 #include <QString>
+#include <QStringList>
 
 namespace platform { class Eroare; }
 namespace platform::db { class Legatura; }
@@ -45,6 +46,19 @@ enum class RezultatBlocare {
 // computer's name, so a grant would hand it the other program's documents.
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator);
+
+// What blocheaza asks about the computer itself, whatever the key, asked apart: the computers
+// other than `calculator` that hold orphaned stock moves (read here, cleared by blocheaza if
+// still not live), and another program beating under the name (refused here with
+// eroareCalculatorConectat). Only reads: a caller that locks a busy row before the key (Start's
+// numbering, a series) asks first, so that row is held only for what the key needs.
+struct CalculatorVerificat {
+    QStringList cuMiscariOrfane;
+};
+CalculatorVerificat verificaCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
+// blocheaza once the computer has been asked about.
+RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
+                          const QString &tert, const QString &calculator, const CalculatorVerificat &verificat);
 
 bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator);
 
