@@ -366,8 +366,8 @@ private Q_SLOTS:
     void cleanup();
     void altaSerieSiAltDepozitNuAsteapta();
     void altDepozitNuAsteaptaRecalcularea();
+    void ordineInversaSeSalveazaAmandoua_data();
     void ordineInversaSeSalveazaAmandoua();
-    void liniiInOrdineInversaSeMutaAmandoua();
     void optCalculatoareNuTrecDeRezerva();
     void asteptareaAdministratoruluiEsteRespectata();
     void randurileSeBlocheazaInOrdineaCodurilor_data();
@@ -477,12 +477,27 @@ void TestScrieriConcurente::altDepozitNuAsteaptaRecalcularea()
     QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 0.0);
 }
 
+// Two writes taking the same two products in opposite orders: the server ends one for the
+// deadlock and it runs again, whole, unseen. A save shows nothing; a line change, as the editors
+// run it, shows the shortage message its line met once, though the run the server ended had met
+// it too. Each computer took each product once.
+void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua_data()
+{
+    QTest::addColumn<QString>("rol");
+    QTest::addColumn<QString>("reusit");
+    QTest::addColumn<QString>("aratat");
+    QTest::newRow("a save") << QStringLiteral("in-ordine") << QStringLiteral("salvat 1 ") << QString();
+    QTest::newRow("a line change") << QStringLiteral("linie-in-ordine") << QStringLiteral("mutat 1 ")
+                                   << QStringLiteral("mesaj Lipsa Marfa");
+}
+
 void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
 {
-    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("in-ordine"), server_->dir(), QStringLiteral("P1"),
-                                                QStringLiteral("P3")});
-    auto pc2 = porneste(QStringLiteral("PC2"), {QStringLiteral("in-ordine"), server_->dir(), QStringLiteral("P3"),
-                                                QStringLiteral("P1")});
+    QFETCH(QString, rol);
+    QFETCH(QString, reusit);
+    QFETCH(QString, aratat);
+    auto pc1 = porneste(QStringLiteral("PC1"), {rol, server_->dir(), QStringLiteral("P1"), QStringLiteral("P3")});
+    auto pc2 = porneste(QStringLiteral("PC2"), {rol, server_->dir(), QStringLiteral("P3"), QStringLiteral("P1")});
     // Each holds its first product; told to go on, each asks for the other's: a deadlock.
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("unu"));
     QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("unu"));
@@ -491,42 +506,12 @@ void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
     int rulari = 0;
     for (QProcess *p : {pc1.get(), pc2.get()}) {
         const QString linie = urmatoareaLinie(*p);
-        QVERIFY2(linie.startsWith(QLatin1String("salvat 1 ")), qPrintable(linie));
-        rulari += linie.section(u' ', 2).toInt();
-        QVERIFY(p->waitForFinished(60000));
-        // Nothing was shown to either user.
-        QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QString());
-    }
-    // The server ended one of them, which ran again.
-    QVERIFY2(rulari >= 3, qPrintable(QString::number(rulari)));
-    Legatura l;
-    l.Open(conexiune(server_->dir()));
-    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 8.0);
-    QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P3'")).toDouble(), 8.0);
-}
-
-// Two line changes taking the same two products in opposite orders, as the editors run them:
-// the server ends one for the deadlock and it runs again, whole, unseen. Each computer took
-// each product once, and the shortage message its line met is shown once, though the run the
-// server ended had met it too.
-void TestScrieriConcurente::liniiInOrdineInversaSeMutaAmandoua()
-{
-    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("linie-in-ordine"), server_->dir(), QStringLiteral("P1"),
-                                                QStringLiteral("P3")});
-    auto pc2 = porneste(QStringLiteral("PC2"), {QStringLiteral("linie-in-ordine"), server_->dir(), QStringLiteral("P3"),
-                                                QStringLiteral("P1")});
-    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("unu"));
-    QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("unu"));
-    continua(*pc1);
-    continua(*pc2);
-    int rulari = 0;
-    for (QProcess *p : {pc1.get(), pc2.get()}) {
-        const QString linie = urmatoareaLinie(*p);
-        QVERIFY2(linie.startsWith(QLatin1String("mutat 1 ")), qPrintable(linie));
+        QVERIFY2(linie.startsWith(reusit), qPrintable(linie));
         rulari += linie.section(u' ', 2, 2).toInt();
         QVERIFY(p->waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QStringLiteral("mesaj Lipsa Marfa"));
+        QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), aratat);
     }
+    // The server ended one of them, which ran again.
     QVERIFY2(rulari >= 3, qPrintable(QString::number(rulari)));
     Legatura l;
     l.Open(conexiune(server_->dir()));
