@@ -128,6 +128,12 @@ bool ExecutorProceduri::valideaza(const QDate &pana)
     try {
         platform::db::Tranzactie tranzactie(*legatura_);
         const QString data = pana.toString(Qt::ISODate);
+        // The depots' dates first: on a server moving one waits for the saves of that period
+        // already under way, which must not then wait for a document this transaction marked.
+        // A period once closed stays closed: the dates only move forward.
+        for (const char *coloana : {"Clienti", "Furnizori", "Altele"})
+            legatura_->Execute(QStringLiteral("UPDATE Depozite SET %1 = ? WHERE %1 IS NULL OR %1 < ?").arg(QLatin1String(coloana)),
+                               {data, data});
         for (const Validabil &v : DocumenteValidabile) {
             if (!areColoanele(*legatura_, v))
                 continue;   // a table a later subsystem brings holds no document yet
@@ -136,10 +142,6 @@ bool ExecutorProceduri::valideaza(const QDate &pana)
                                    .arg(QLatin1String(v.tabel), QLatin1String(v.data), QLatin1String(v.marca)),
                                {data});
         }
-        // A period once closed stays closed: the dates only move forward.
-        for (const char *coloana : {"Clienti", "Furnizori", "Altele"})
-            legatura_->Execute(QStringLiteral("UPDATE Depozite SET %1 = ? WHERE %1 IS NULL OR %1 < ?").arg(QLatin1String(coloana)),
-                               {data, data});
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
         eroare = e.Descriere;

@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VELMORA_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libqt6sql6-sqlite libsqlite3-dev libsodium-dev libbenchmark-dev poppler-utils
+          libqt6sql6-sqlite libsqlite3-dev libsodium-dev libcrypt-dev libbenchmark-dev poppler-utils
           fonts-liberation libpq-dev libqt6sql6-psql postgresql)
 
 install_packages() {

@@ -57,11 +57,12 @@ void resetPassword(const QString &dir, int userId, QByteArray &password)
 {
     if (password.isEmpty())
         refuza(QStringLiteral("Parola nu poate fi goala"));
-    const ParolaDeScris parola = parolaDeScris(esteServerPostgres(dir), password);
+    const QString hash = hashDeScris(esteServerPostgres(dir), password);
     auto cat = catalog(dir);
     TranzactieScriere t(cat->db());
-    QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Useri SET Password = %1 WHERE Id = ?").arg(parola.expresie),
-                          {parola.valoare, userId});
+    const HashInInstructiune h = hashInInstructiune(cat->db(), hash);
+    QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Useri SET Password = %1 WHERE Id = ?").arg(h.expresie),
+                          {h.valoare, userId});
     if (q.numRowsAffected() != 1)
         refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
     t.commit();

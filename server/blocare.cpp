@@ -210,23 +210,21 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
 
 namespace {
 
-// The computers other than `calculator` holding moves of a document they hold no lock row of.
-QStringList calculatoareCuMiscariOrfane(platform::db::Legatura &legatura, const QString &calculator)
+// The computers other than `calculator` holding moves of a document they hold no lock row of,
+// each judged live or not in the same statement (calculatoareJudecate).
+QList<std::pair<QString, bool>> calculatoareCuMiscariOrfane(platform::db::Legatura &legatura, const QString &calculator)
 {
-    QStringList calculatoare;
-    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT m.ComputerName FROM MiscariDeschise m"
-                                                   " WHERE m.ComputerName <> ? AND NOT EXISTS (SELECT 1 FROM Lockup k"
-                                                   " WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"),
-                                    {calculator});
-         !rs->Eof(); rs->MoveNext())
-        calculatoare << rs->Fields(0).Value().toString();
-    return calculatoare;
+    return calculatoareJudecate(
+        legatura,
+        QStringLiteral("SELECT m.ComputerName FROM MiscariDeschise m WHERE m.ComputerName <> ? AND NOT EXISTS"
+                       " (SELECT 1 FROM Lockup k WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"),
+        {calculator});
 }
 
-void curataCalculatoareleMoarte(platform::db::Legatura &legatura, const QStringList &calculatoare)
+void curataCalculatoareleMoarte(platform::db::Legatura &legatura, const QList<std::pair<QString, bool>> &calculatoare)
 {
-    for (const QString &c : calculatoare)
-        if (!calculatorActiv(legatura, c))
+    for (const auto &[c, activ] : calculatoare)
+        if (!activ)
             curataCalculatorul(legatura, c);
 }
 
@@ -235,6 +233,20 @@ void curataCalculatoareleMoarte(platform::db::Legatura &legatura, const QStringL
 void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
 {
     curataCalculatoareleMoarte(legatura, calculatoareCuMiscariOrfane(legatura, calculator));
+}
+
+QList<std::pair<QString, bool>> calculatoareJudecate(platform::db::Legatura &legatura, const QString &calculatoare,
+                                                     const QVariantList &valori)
+{
+    QList<std::pair<QString, bool>> judecate;
+    for (auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT x.ComputerName, CASE WHEN EXISTS (SELECT 1 FROM Crashed c"
+                                                   " WHERE c.ComputerName = x.ComputerName AND c.Data >= ?) THEN 1 ELSE 0 END"
+                                                   " FROM (%1) x")
+                                        .arg(calculatoare),
+                                    QVariantList{celMaiVechiViu(legatura)} + valori);
+         !rs->Eof(); rs->MoveNext())
+        judecate.append({rs->Fields(0).Value().toString(), rs->Fields(1).Value().toInt() != 0});
+    return judecate;
 }
 
 void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)

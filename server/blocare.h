@@ -10,8 +10,11 @@
 //
 // Time is the server's GETUTCDATE() inside the statements: one clock for every computer, whatever
 // each computer's own clock and time zone say (UTC, as the lock rows' default DataBlocare).
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QVariantList>
+
+#include <utility>
 
 namespace platform { class Eroare; }
 namespace platform::db { class Legatura; }
@@ -48,12 +51,13 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
                           const QString &tert, const QString &calculator);
 
 // What blocheaza asks about the computer itself, whatever the key, asked apart: the computers
-// other than `calculator` that hold orphaned stock moves (read here, cleared by blocheaza if
-// still not live), and another program beating under the name (refused here with
-// eroareCalculatorConectat). Only reads: a caller that locks a busy row before the key (Start's
-// numbering, a series) asks first, so that row is held only for what the key needs.
+// other than `calculator` that hold orphaned stock moves, each with whether it is live (read
+// here; those not live are cleared by blocheaza), and another program beating under the name
+// (refused here with eroareCalculatorConectat). Only reads: a caller that locks a busy row
+// before the key (Start's numbering, a series) asks first, so that row is held only for what
+// the key needs.
 struct CalculatorVerificat {
-    QStringList cuMiscariOrfane;
+    QList<std::pair<QString, bool>> cuMiscariOrfane;   // judged as calculatoareJudecate judges them
 };
 CalculatorVerificat verificaCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
 // blocheaza once the computer has been asked about.
@@ -61,6 +65,15 @@ RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &docum
                           const QString &tert, const QString &calculator, const CalculatorVerificat &verificat);
 
 bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator);
+
+// The computers the statement `calculatoare` names (one ComputerName column; `valori` its
+// values), each once, with whether it is live, all read in one statement. A computer's rows
+// and its heartbeat must be read together: on a server each statement sees what was committed
+// when it began, and a live computer that saved its document between two reads (its lock row
+// and heartbeat gone, both in one commit) and started the next would be judged dead by the
+// second read and its new document cleared.
+QList<std::pair<QString, bool>> calculatoareJudecate(platform::db::Legatura &legatura, const QString &calculatoare,
+                                                     const QVariantList &valori);
 
 // Whether another running program beats under the computer's name: its heartbeat is live and
 // names a program other than this one (platform::os::programInstance) that is not known to have

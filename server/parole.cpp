@@ -2,8 +2,8 @@
 
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
+#include "server/dovada_login.h"
 #include "server/executie.h"
-#include "server/parole_pg.h"
 
 #include <sodium.h>
 
@@ -22,18 +22,6 @@ void asiguraSodium()
         throw platform::Eroare(platform::err::EroareSql, QStringLiteral("Biblioteca libsodium nu poate fi initializata"),
                                QStringLiteral("server"));
 }
-
-// Wipes the password whatever way the function that holds it ends.
-class StergereLaIesire {
-public:
-    explicit StergereLaIesire(QByteArray &p) : p_(p) {}
-    ~StergereLaIesire() { stergeParola(p_); }
-    StergereLaIesire(const StergereLaIesire &) = delete;
-    StergereLaIesire &operator=(const StergereLaIesire &) = delete;
-
-private:
-    QByteArray &p_;
-};
 
 // The hash of a random password nobody knows, made with the same parameters as real hashes,
 // verified when the user does not exist so that both answers take the same time.
@@ -80,15 +68,6 @@ bool verifyPassword(const QString &hash, QByteArray &parola)
     return verificaHash(hash.toLatin1(), parola);
 }
 
-bool raspunsServerAcceptat(const QString &hash, QByteArray &parola)
-{
-    StergereLaIesire stergere(parola);
-    if (hash.isEmpty())
-        return true;
-    asiguraSodium();
-    return verificaHash(hash.toLatin1(), parola);
-}
-
 std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
@@ -115,15 +94,8 @@ std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, c
 {
     StergereLaIesire stergere(parola);
     if (estePostgres(catalog)) {
-        // The server answers whether the password matched, or hands back an older user's
-        // Argon2id hash for the check here.
-        QString text = QString::fromUtf8(parola);
-        QSqlQuery r = executaNetradus(catalog, interogareVerificaUtilizator(), {userName.trimmed(), companyId, text});
-        text.fill(QLatin1Char(' '));
-        if (!r.next() || !raspunsServerAcceptat(r.value(4).toString(), parola))
-            return std::nullopt;
-        return UtilizatorAutentificat{r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(),
-                                      r.value(3).toString()};
+        // The server checks a proof made here; the password itself never leaves this computer.
+        return autentificaPrinProvocare(randUnicPe(catalog), userName, companyId, parola);
     }
     QSqlQuery q = executa(catalog,
                           QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"

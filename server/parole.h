@@ -15,6 +15,18 @@ namespace server {
 // Overwrites the bytes with zeros and empties the array.
 void stergeParola(QByteArray &parola);
 
+// Wipes the password whatever way the function that holds it ends.
+class StergereLaIesire {
+public:
+    explicit StergereLaIesire(QByteArray &p) : p_(p) {}
+    ~StergereLaIesire() { stergeParola(p_); }
+    StergereLaIesire(const StergereLaIesire &) = delete;
+    StergereLaIesire &operator=(const StergereLaIesire &) = delete;
+
+private:
+    QByteArray &p_;
+};
+
 // The "$argon2id$..." string for the password (OPSLIMIT/MEMLIMIT_INTERACTIVE). Wipes `parola`.
 QString hashPassword(QByteArray &parola);
 
@@ -42,15 +54,12 @@ struct RandUtilizator {
 // exists. Wipes `parola`.
 std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola);
 
-// Whether a row the PostgreSQL login function answered stands: a row without a hash means the
-// server matched the password; a row with one is a user who still has the Argon2id hash the
-// program made, and stands only if the password verifies against it here. Wipes `parola`.
-bool raspunsServerAcceptat(const QString &hash, QByteArray &parola);
-
 // The login's user check against the catalogue: the user row of that company by bound name
 // (trimmed, case ignored) and company id, then the password verified in C++. When no row
 // exists a fixed hash is verified anyway, so the time taken does not tell whether the user
-// exists. Returns nothing for an unknown user, another company's user or a wrong password.
+// exists. On PostgreSQL the server checks a proof of the password instead
+// (server/dovada_login.h). Returns nothing for an unknown user, another company's user or a
+// wrong password.
 // Wipes `parola`. A failing statement throws platform::Eroare.
 std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, const QString &userName,
                                                   int companyId, QByteArray &parola);

@@ -1,7 +1,15 @@
 #include "server/parole_pg.h"
 
 #include "platform/db/motor.h"
+#include "server/dovada_login.h"
+#include "platform/os/eroare.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
 #include "server/parole.h"
+
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
 
 namespace server {
 
@@ -19,83 +27,165 @@ QStringList definitiiParolePostgres()
     const QString c = catalog();
     return {
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA public"),
-        // Failed logins per user name (lower case) and company: after three within 15 minutes
-        // each further answer waits a second more, up to ten.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velmora_esecuri_login (username text NOT NULL,"
-                       " idsocietate integer NOT NULL, esecuri integer NOT NULL, ultimul timestamptz NOT NULL,"
-                       " PRIMARY KEY (username, idsocietate))")
+        // The login of earlier versions took the typed password as a parameter, and so wrote it
+        // to the server's log when statements are logged; it and its failure counts go.
+        QStringLiteral("DROP FUNCTION IF EXISTS %1.velmora_verifica_utilizator(text, integer, text)").arg(c),
+        QStringLiteral("DROP TABLE IF EXISTS %1.velmora_esecuri_login").arg(c),
+        // The server's own secret, from which a name nobody has gets a made-up salt that stays
+        // the same from one asking to the next, as a real user's does.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velmora_secret_login (unic boolean PRIMARY KEY DEFAULT true"
+                       " CHECK (unic), secret bytea NOT NULL)")
             .arg(c),
-        QStringLiteral("REVOKE ALL ON %1.velmora_esecuri_login FROM PUBLIC").arg(c),
-        // A password that matches no row or two rows is a failure; a name nobody has costs a
-        // hash as a wrong password does, so the time does not tell whether the user exists.
-        // Every failure also waits half a second, which a caller that rolls its transaction
-        // back (and so forgets the count) cannot avoid. A user made before the server hashed
-        // passwords keeps the Argon2id hash the program made, which crypt() cannot check: for
-        // that one user (the name matches a single row) the answer carries the hash for the
-        // program to verify, and counts and waits as a failure, since the server cannot tell.
-        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_verifica_utilizator(p_user text, p_societate integer, p_parola text)
-RETURNS TABLE (r_id integer, r_nume text, r_prenume text, r_cnp text, r_hash text)
+        QStringLiteral("INSERT INTO %1.velmora_secret_login (secret) VALUES (public.gen_random_bytes(32))"
+                       " ON CONFLICT DO NOTHING")
+            .arg(c),
+        // The one-time values handed out and not yet answered, each for one user name (lower
+        // case) and company, for a minute.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velmora_provocari_login (provocare bytea PRIMARY KEY,"
+                       " username text NOT NULL, idsocietate integer NOT NULL, expira timestamptz NOT NULL)")
+            .arg(c),
+        QStringLiteral("REVOKE ALL ON %1.velmora_secret_login, %1.velmora_provocari_login FROM PUBLIC").arg(c),
+        // The client roles' default privileges gave them the new tables; taken back in this
+        // transaction, before any of them can read the secret.
+        QStringLiteral(R"(DO $d$
+DECLARE
+    v_rol text;
+BEGIN
+    FOR v_rol IN SELECT DISTINCT g.grantee FROM information_schema.role_table_grants g
+                  WHERE g.table_schema = '%1' AND g.table_name IN ('velmora_secret_login', 'velmora_provocari_login')
+                    AND g.grantee NOT IN ('PUBLIC', current_user) LOOP
+        EXECUTE format('REVOKE ALL ON %1.velmora_secret_login, %1.velmora_provocari_login FROM %I', v_rol);
+    END LOOP;
+END $d$)")
+            .arg(c),
+        // The setting is what the computer needs to hash the typed password as the stored hash
+        // was made: bcrypt's "$2b$NN$" and 22 salt characters, or an Argon2id hash without its
+        // last part. A name nobody has gets a bcrypt setting at the cost velmora-server writes,
+        // its salt from the server's secret in bcrypt's own alphabet (the last character one
+        // of the four a real 16-byte salt ends with), so the answer does not tell whether the
+        // user exists.
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_provocare_login(p_user text, p_societate integer)
+RETURNS TABLE (r_provocare text, r_setare text)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER
 SET search_path = %1, public, pg_temp AS $f$
 DECLARE
-    v_esecuri integer;
-    v_randuri integer := 0;
-    v_gasite integer := 0;
-    v_rand record;
-    v_gasit record;
-    v_argon boolean := false;
+    v_hash text;
+    v_setare text;
+    v_provocare bytea := public.gen_random_bytes(32);
 BEGIN
-    SELECT e.esecuri INTO v_esecuri FROM %1.velmora_esecuri_login e
-     WHERE e.username = lower(p_user) AND e.idsocietate = p_societate AND e.ultimul > now() - interval '15 minutes';
-    IF coalesce(v_esecuri, 0) >= 3 THEN
-        PERFORM pg_catalog.pg_sleep(least(v_esecuri - 2, 10));
+    DELETE FROM %1.velmora_provocari_login WHERE expira < now();
+    SELECT u.password INTO v_hash FROM %1.useri u
+     WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
+    IF v_hash ~ '^\$2[aby]\$[0-9]{2}\$[./A-Za-z0-9]{53}$' THEN
+        v_setare := left(v_hash, 29);
+    ELSIF v_hash LIKE '$argon2id$%' THEN
+        v_setare := regexp_replace(v_hash, '\$[^$]*$', '');
+    ELSE
+        SELECT '$2b$%2$' || translate(left(encode(substring(public.hmac(
+                   convert_to(lower(p_user) || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256') FROM 1 FOR 16),
+                   'base64'), 22),
+                 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/',
+                 './ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789')
+          INTO v_setare FROM %1.velmora_secret_login s;
     END IF;
-    FOR v_rand IN SELECT u.id, u.nume, u.prenume, u.cnp, u.password FROM %1.useri u
-                   WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate LOOP
-        v_randuri := v_randuri + 1;
-        IF v_rand.password LIKE '$2_$%' AND public.crypt(p_parola, v_rand.password) = v_rand.password THEN
-            v_gasite := v_gasite + 1;
-            v_gasit := v_rand;
-        ELSIF v_rand.password LIKE '$argon2%' AND v_gasite = 0 THEN
-            v_argon := true;
-            v_gasit := v_rand;
-        END IF;
-    END LOOP;
-    IF v_randuri = 0 THEN
-        PERFORM public.crypt(p_parola, '$2a$10$CwTycUXWue0Thq9StjUM0u');
-    END IF;
-    IF v_gasite = 1 THEN
-        DELETE FROM %1.velmora_esecuri_login WHERE username = lower(p_user) AND idsocietate = p_societate;
-        RETURN QUERY SELECT v_gasit.id::integer, v_gasit.nume::text, v_gasit.prenume::text, v_gasit.cnp::text, NULL::text;
+    INSERT INTO %1.velmora_provocari_login (provocare, username, idsocietate, expira)
+    VALUES (v_provocare, lower(p_user), p_societate, now() + interval '1 minute');
+    RETURN QUERY SELECT encode(v_provocare, 'hex'), v_setare;
+END $f$)")
+            .arg(c, QString::number(CostBcrypt)),
+        // The one-time value is used up by the first answer, right or wrong; the proof stands
+        // when it is the HMAC of that value keyed with the stored hash.
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_raspuns_login(p_user text, p_societate integer, p_provocare text, p_dovada text)
+RETURNS TABLE (r_id integer, r_nume text, r_prenume text, r_cnp text)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+SET search_path = %1, public, pg_temp AS $f$
+DECLARE
+    v_provocare bytea;
+BEGIN
+    DELETE FROM %1.velmora_provocari_login p
+     WHERE p.provocare = decode(p_provocare, 'hex') AND p.username = lower(p_user) AND p.idsocietate = p_societate
+       AND p.expira >= now()
+    RETURNING p.provocare INTO v_provocare;
+    IF v_provocare IS NULL THEN
         RETURN;
     END IF;
-    INSERT INTO %1.velmora_esecuri_login AS e (username, idsocietate, esecuri, ultimul)
-    VALUES (lower(p_user), p_societate, 1, now())
-    ON CONFLICT (username, idsocietate) DO UPDATE
-       SET esecuri = CASE WHEN e.ultimul > now() - interval '15 minutes' THEN e.esecuri + 1 ELSE 1 END, ultimul = now();
-    PERFORM pg_catalog.pg_sleep(0.5);
-    IF v_argon AND v_randuri = 1 THEN
-        RETURN QUERY SELECT v_gasit.id::integer, v_gasit.nume::text, v_gasit.prenume::text, v_gasit.cnp::text,
-                            v_gasit.password::text;
-    END IF;
+    RETURN QUERY SELECT u.id::integer, u.nume::text, u.prenume::text, u.cnp::text FROM %1.useri u
+     WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate
+       AND public.hmac(v_provocare, convert_to(u.password::text, 'UTF8'), 'sha256') = decode(p_dovada, 'hex');
 END $f$)")
             .arg(c),
-        QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_verifica_utilizator(text, integer, text) FROM PUBLIC").arg(c),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_provocare_login(text, integer) FROM PUBLIC").arg(c),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_raspuns_login(text, integer, text, text) FROM PUBLIC").arg(c),
     };
 }
 
-QString interogareVerificaUtilizator()
+QStringList drepturiLoginPostgres(const QString &rol)
 {
-    return QStringLiteral("SELECT r_id, r_nume, r_prenume, r_cnp, r_hash FROM %1.velmora_verifica_utilizator(?, ?, ?)").arg(catalog());
+    const QString c = catalog();
+    return {
+        QStringLiteral("REVOKE ALL ON %1.velmora_secret_login, %1.velmora_provocari_login FROM %2").arg(c, rol),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_provocare_login(text, integer) TO %2").arg(c, rol),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_raspuns_login(text, integer, text, text) TO %2").arg(c, rol),
+    };
 }
 
-ParolaDeScris parolaDeScris(bool postgres, QByteArray &parola)
+QString interogareProvocareLogin()
 {
-    if (!postgres)
-        return {QStringLiteral("?"), hashPassword(parola)};
-    ParolaDeScris p{QStringLiteral("public.crypt(?, public.gen_salt('bf', 10))"), QString::fromUtf8(parola)};
-    stergeParola(parola);
-    return p;
+    return QStringLiteral("SELECT r_provocare, r_setare FROM %1.velmora_provocare_login(?, ?)").arg(catalog());
+}
+
+QString interogareRaspunsLogin()
+{
+    return QStringLiteral("SELECT r_id, r_nume, r_prenume, r_cnp FROM %1.velmora_raspuns_login(?, ?, ?, ?)").arg(catalog());
+}
+
+QString hashDeScris(bool postgres, QByteArray &parola)
+{
+    return postgres ? hashBcrypt(parola) : hashPassword(parola);
+}
+
+HashInInstructiune hashInInstructiune(const QSqlDatabase &db, const QString &hash)
+{
+    if (!estePostgres(db))
+        return {QStringLiteral("?"), hash};
+    // The hash is what a login's proof is keyed with, so it must not reach the server's log as
+    // a statement's parameter would: COPY's data is never logged. The temporary table goes with
+    // the transaction the caller holds open.
+    const QVariant h = db.driver()->handle();
+    // Qt names the handle's type by libpq's struct (pg_conn) or by its typedef.
+    PGconn *conexiune = qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0
+                            ? *static_cast<PGconn *const *>(h.constData())
+                            : nullptr;
+    const auto esec = [conexiune, &h]() {
+        return platform::Eroare(platform::err::EroareSql,
+                                conexiune ? QString::fromUtf8(PQerrorMessage(conexiune)).trimmed()
+                                          : QStringLiteral("Conexiunea PostgreSQL nu poate fi folosita (%1)")
+                                                .arg(QString::fromLatin1(h.typeName())),
+                                QStringLiteral("server"));
+    };
+    if (!conexiune)
+        throw esec();
+    executaNetradus(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS velmora_hash_nou (nr integer, hash text)"
+                                       " ON COMMIT DROP"));
+    executaNetradus(db, QStringLiteral("DELETE FROM pg_temp.velmora_hash_nou"));
+    PGresult *r = PQexec(conexiune, "COPY pg_temp.velmora_hash_nou (nr, hash) FROM STDIN");
+    const bool copiaza = PQresultStatus(r) == PGRES_COPY_IN;
+    PQclear(r);
+    if (!copiaza)
+        throw esec();
+    // A hash is printable ASCII without tabs, newlines or backslashes: one line of COPY's text.
+    const QByteArray linie = "1\t" + hash.toLatin1() + '\n';
+    if (PQputCopyData(conexiune, linie.constData(), static_cast<int>(linie.size())) != 1 ||
+        PQputCopyEnd(conexiune, nullptr) != 1)
+        throw esec();
+    bool reusit = true;
+    while (PGresult *rez = PQgetResult(conexiune)) {
+        reusit = reusit && PQresultStatus(rez) == PGRES_COMMAND_OK;
+        PQclear(rez);
+    }
+    if (!reusit)
+        throw esec();
+    return {QStringLiteral("(SELECT h.hash FROM pg_temp.velmora_hash_nou h WHERE h.nr = ?)"), 1};
 }
 
 }  // namespace server

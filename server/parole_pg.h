@@ -1,36 +1,48 @@
 #pragma once
 // Passwords on a PostgreSQL server. The computers log in with the office's client role, which
-// must not read the users' password hashes; so the hash never leaves the server: velmora-server
-// (the owner) stores a bcrypt hash made by pgcrypto's crypt(), and the login asks the server
-// function velmora_verifica_utilizator (SECURITY DEFINER, the owner's rights, its own
-// search_path) whether a password matches. The function answers with the user's row or
-// nothing, never a bcrypt hash, and slows down after repeated failures for the same user. A
-// user made before keeps the Argon2id hash the program made until reset-password replaces it:
-// for that one user the function hands the hash back and the program verifies it
-// (server/parole.h). A folder keeps libsodium's Argon2id hashes behind its files' rights.
+// must not read the users' password hashes, and no typed password may reach the server (its
+// log would keep it): velmora-server (the owner) writes a bcrypt hash it makes itself, and the
+// login proves the password by a challenge (server/dovada_login.h) through two server functions
+// (SECURITY DEFINER, the owner's rights, their own search_path): velmora_provocare_login hands
+// out a one-time value and the stored hash's setting, velmora_raspuns_login checks the proof and
+// answers with the user's row or nothing. The stored hash is what the proof is keyed with, so
+// it stays readable by the owner alone. A user made before keeps the Argon2id hash the program
+// made, proved the same way. A folder keeps libsodium's Argon2id hashes behind its files' rights.
 #include <QByteArray>
+#include <QSqlDatabase>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
 namespace server {
 
-// The statements that make the check in the catalogue schema (pgcrypto, the failures table,
-// the function); safe to run again.
+// The statements that make the login's tables and functions in the catalogue schema and drop
+// what earlier versions had; safe to run again.
 QStringList definitiiParolePostgres();
 
-// "SELECT ... FROM the function (?, ?, ?)": bound user name, company id, password; one row
-// (Id, nume, prenume, cnp, hash) when the password matches exactly one user of that company
-// (hash NULL), or when the name is one user whose hash is Argon2id (that hash, for
-// raspunsServerAcceptat to check).
-QString interogareVerificaUtilizator();
+// What a client role (its quoted name) is given and refused of the login's objects.
+QStringList drepturiLoginPostgres(const QString &rol);
 
-// How Useri.Password is written: the SQL expression that takes one bound value, and that value.
-// On a folder the value is libsodium's Argon2id hash (made here) and the expression "?"; on
-// PostgreSQL the value is the password itself and the server hashes it. Wipes `parola`.
-struct ParolaDeScris {
+// "SELECT ... FROM velmora_provocare_login(?, ?)": bound user name and company id; one row
+// (the one-time value as hex, the setting).
+QString interogareProvocareLogin();
+
+// "SELECT ... FROM velmora_raspuns_login(?, ?, ?, ?)": bound user name, company id, the one-time
+// value and the proof, both hex; one row (Id, nume, prenume, cnp) when the proof stands.
+QString interogareRaspunsLogin();
+
+// The value written to Useri.Password: libsodium's Argon2id hash on a folder, a bcrypt hash on
+// PostgreSQL; the password itself never reaches the server. Wipes `parola`.
+QString hashDeScris(bool postgres, QByteArray &parola);
+
+// How a statement that writes Useri.Password takes the hash: the SQL expression in its place and
+// the one value bound for it. On a folder the hash itself ("?"); on PostgreSQL the hash is first
+// copied into a temporary table of the open transaction (COPY's data stays out of the server's
+// log, where a parameter would be written) and the expression reads it from there.
+struct HashInInstructiune {
     QString expresie;
-    QString valoare;
+    QVariant valoare;
 };
-ParolaDeScris parolaDeScris(bool postgres, QByteArray &parola);
+HashInInstructiune hashInInstructiune(const QSqlDatabase &db, const QString &hash);
 
 }  // namespace server

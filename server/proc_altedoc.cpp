@@ -20,18 +20,14 @@ QString cheieObligatorie(const ApelProcedura &apel, const QString &nume)
     return cheie;
 }
 
-// The other computers holding the key or a lock on the partner.
-QStringList altiDetinatori(platform::db::Legatura &legatura, const QString &document, const QString &tert,
-                           const QString &calculator)
+// The other computers holding the key or a lock on the partner, each with whether it is live.
+QList<std::pair<QString, bool>> altiDetinatori(platform::db::Legatura &legatura, const QString &document,
+                                               const QString &tert, const QString &calculator)
 {
-    auto rs = legatura.Execute(QStringLiteral("SELECT DISTINCT ComputerName FROM Lockup"
-                                              " WHERE (Document = ? OR (? <> '' AND Tert = ?)) AND ComputerName <> ?"),
-                               {document, tert, tert, calculator});
-    QStringList detinatori;
-    if (rs->State() == platform::db::adStateOpen)
-        for (; !rs->Eof(); rs->MoveNext())
-            detinatori.append(rs->Fields(0).Value().toString());
-    return detinatori;
+    return calculatoareJudecate(legatura,
+                                QStringLiteral("SELECT ComputerName FROM Lockup"
+                                               " WHERE (Document = ? OR (? <> '' AND Tert = ?)) AND ComputerName <> ?"),
+                                {document, tert, tert, calculator});
 }
 
 }  // namespace
@@ -51,9 +47,9 @@ void AlteDoc(platform::db::Legatura &legatura, platform::db::Parametri &parametr
 
     PunctSalvare punct(legatura);
     bool refuzat = false;
-    for (const QString &detinator : altiDetinatori(legatura, document, tert, calculator)) {
+    for (const auto &[detinator, activ] : altiDetinatori(legatura, document, tert, calculator)) {
         refuzat = true;
-        if (!calculatorActiv(legatura, detinator))
+        if (!activ)
             curataCalculatorul(legatura, detinator);
     }
     if (!refuzat)

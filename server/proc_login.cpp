@@ -4,10 +4,22 @@
 #include "platform/db/recordset.h"
 #include "server/apelprocedura.h"
 #include "server/parole.h"
-#include "server/parole_pg.h"
+#include "server/dovada_login.h"
 #include "platform/db/motor.h"
 
 namespace server {
+
+namespace {
+
+void puneUtilizator(ApelProcedura &apel, const std::optional<UtilizatorAutentificat> &utilizator)
+{
+    apel.puneRaspuns(utilizator ? utilizator->Id : 0);
+    apel.puneIesire(QStringLiteral("nume"), utilizator ? utilizator->nume : QString());
+    apel.puneIesire(QStringLiteral("prenume"), utilizator ? utilizator->prenume : QString());
+    apel.puneIesire(QStringLiteral("cnp"), utilizator ? utilizator->cnp : QString());
+}
+
+}  // namespace
 
 void VerificaUtilizator(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
 {
@@ -22,20 +34,20 @@ void VerificaUtilizator(platform::db::Legatura &legatura, platform::db::Parametr
                        },
                        parametri);
     if (legatura.motor() == platform::db::Motor::PostgreSQL) {
-        // The client role reads no password hash: the server answers whether the password matched,
-        // or hands back the Argon2id hash of a user made before it hashed passwords itself.
-        QString parola = apel.text(QStringLiteral("Parola"));
-        auto r = legatura.Execute(interogareVerificaUtilizator(),
-                                  {apel.cheie(QStringLiteral("UserName")), apel.intreg(QStringLiteral("IdSocietate")), parola});
-        QByteArray octeti = parola.toUtf8();
-        parola.fill(QLatin1Char(' '));
-        const bool gasit = r->State() == platform::db::adStateOpen && !r->Eof() &&
-                           raspunsServerAcceptat(r->Fields(4).Value().toString(), octeti);
-        stergeParola(octeti);
-        apel.puneRaspuns(gasit ? r->Fields(0).Value().toInt() : 0);
-        for (int i = 1; i <= 3; ++i)
-            apel.puneIesire(QStringList{QStringLiteral("nume"), QStringLiteral("prenume"), QStringLiteral("cnp")}[i - 1],
-                            gasit ? r->Fields(i).Value().toString() : QString());
+        // The client role reads no password hash and the password is never sent: the server
+        // hands out a one-time value and checks the proof made here from the typed password.
+        const RandUnic rand = [&legatura](const QString &sql, const QVariantList &valori) {
+            auto r = legatura.Execute(sql, valori);
+            QVariantList rand;
+            if (r->State() == platform::db::adStateOpen && !r->Eof())
+                for (int i = 0; i < r->Fields().Count(); ++i)
+                    rand << r->Fields(i).Value();
+            return rand;
+        };
+        QByteArray parola = apel.text(QStringLiteral("Parola")).toUtf8();
+        const auto utilizator = autentificaPrinProvocare(rand, apel.cheie(QStringLiteral("UserName")),
+                                                         apel.intreg(QStringLiteral("IdSocietate")), parola);
+        puneUtilizator(apel, utilizator);
         return;
     }
     auto rs = legatura.Execute(QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
@@ -49,11 +61,7 @@ void VerificaUtilizator(platform::db::Legatura &legatura, platform::db::Parametr
                             rs->Fields(4).Value().toString()});
     }
     QByteArray parola = apel.text(QStringLiteral("Parola")).toUtf8();
-    const auto utilizator = alegeUtilizator(randuri, parola);
-    apel.puneRaspuns(utilizator ? utilizator->Id : 0);
-    apel.puneIesire(QStringLiteral("nume"), utilizator ? utilizator->nume : QString());
-    apel.puneIesire(QStringLiteral("prenume"), utilizator ? utilizator->prenume : QString());
-    apel.puneIesire(QStringLiteral("cnp"), utilizator ? utilizator->cnp : QString());
+    puneUtilizator(apel, alegeUtilizator(randuri, parola));
 }
 
 }  // namespace server

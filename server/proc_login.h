@@ -8,7 +8,10 @@
 // IdSocietate int; Parola text 1024; nume, prenume, cnp text 100, outputs.
 // Refused (0): no user of that name in that company-year, a wrong password, or more than one
 // row that the password verifies (the user must be exactly one). Reads Useri of the connection's
-// catalogue (the connection is the catalogue's during the login). Writes nothing.
+// catalogue (the connection is the catalogue's during the login). Writes nothing on a folder.
+// On PostgreSQL the typed password stays on this computer: the procedure asks the server for a
+// one-time value (which the server keeps for a minute, in a statement of its own) and answers
+// with a proof of the password (server/dovada_login.h).
 namespace platform::db {
 class Legatura;
 class Parametri;

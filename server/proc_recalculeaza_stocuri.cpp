@@ -141,23 +141,27 @@ namespace {
 
 // Refuses while another live computer has a document open (locked, or its lock given back while
 // its lines still hold the stock they moved); the leftovers of the dead ones are cleared, and
-// only when nothing refuses, so a refusal writes nothing.
-void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura)
+// only when nothing refuses, so a refusal writes nothing. With `depozit` (0 for none), only the
+// moves open documents have made on that depot's live stock count: those a rebuild of it would
+// undo.
+void refuzaDacaSuntDocumenteDeschise(platform::db::Legatura &legatura, int depozit = 0)
 {
-    QStringList morti;
     const QString calculatorul = platform::os::computerName();
-    for (auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE ComputerName <> ?"
-                                                   " UNION SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"),
-                                    {calculatorul, calculatorul});
-         !rs->Eof(); rs->MoveNext()) {
-        const QString calculator = rs->Fields(0).Value().toString();
-        if (calculatorActiv(legatura, calculator))
+    const auto calculatoare =
+        depozit == 0 ? calculatoareJudecate(legatura,
+                                            QStringLiteral("SELECT ComputerName FROM Lockup WHERE ComputerName <> ?"
+                                                           " UNION SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"),
+                                            {calculatorul, calculatorul})
+                     : calculatoareJudecate(legatura,
+                                            QStringLiteral("SELECT ComputerName FROM MiscariDeschise WHERE ComputerName <> ?"
+                                                           " AND Depozit = ?"),
+                                            {calculatorul, depozit});
+    for (const auto &[calculator, activ] : calculatoare)
+        if (activ)
             throw platform::Eroare(EroareDocumenteDeschise,
                                    QStringLiteral("Exista documente deschise pe alte calculatoare. Reveniti dupa inchiderea lor!"),
                                    QStringLiteral("RecalculeazaStocuri"));
-        morti << calculator;
-    }
-    for (const QString &calculator : morti)
+    for (const auto &[calculator, activ] : calculatoare)
         curataCalculatorul(legatura, calculator);
 }
 
@@ -205,16 +209,16 @@ void adunaMiscarile(platform::db::Legatura &legatura, int depozit, int an)
     legatura.Execute(QStringLiteral("ANALYZE %1").arg(QLatin1String(Miscari)));
 }
 
-// On a server the depot's stock rows are locked before its moves are read, in product order as
-// every save locks them: a line's move on this depot waits for the rebuild to end, and is not
-// overwritten by a sum read without it. Saves on the other depots go on meanwhile (until the
-// rebuild reaches theirs). On a folder the rebuild's transaction already holds the whole file.
+// Holds the depot's live stock against every writer until the transaction ends, before its
+// open moves are checked and its moves read: a line's move, a save's trigger, a product's first
+// row. On a server the table is locked (rows cannot be: a product without a row yet has none to
+// lock); the lock waits for those already writing there to end, plain reads go on, and saves on
+// the other depots too. On a folder the write transaction already holds the whole file.
 void blocheazaStoculDepozitului(platform::db::Legatura &legatura, int depozit)
 {
     if (legatura.motor() != platform::db::Motor::PostgreSQL)
         return;
-    legatura.Execute(QStringLiteral("SELECT count(*) FROM (SELECT COD FROM %1 ORDER BY COD FOR UPDATE) r")
-                         .arg(numeTabelStocDepozit(depozit)));
+    legatura.Execute(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(numeTabelStocDepozit(depozit)));
 }
 
 // [n].Stoc from the summed moves, [n].C from the supplier orders still to come. Each figure is
@@ -315,9 +319,15 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
         const bool areTabel = tabelExista(legatura, QString::number(depozit));
         if (!areTabel && !statistica)
             continue;
+        if (inainteDeDepozit())
+            inainteDeDepozit()(depozit);
         parte([&] {
-            if (areTabel)
+            // Checked again here, under the hold: a document opened since the first check may
+            // have moved this depot, and its move would be undone by the sum of the stored ones.
+            if (areTabel) {
                 blocheazaStoculDepozitului(legatura, depozit);
+                refuzaDacaSuntDocumenteDeschise(legatura, depozit);
+            }
             adunaMiscarile(legatura, depozit, an);
             if (areTabel)
                 recalculeazaDepozitul(legatura, depozit);
@@ -331,6 +341,12 @@ void recalculeazaStocurile(platform::db::Legatura &legatura, int tip)
 }
 
 std::function<void(int)> &dupaDepozit()
+{
+    static std::function<void(int)> pas;
+    return pas;
+}
+
+std::function<void(int)> &inainteDeDepozit()
 {
     static std::function<void(int)> pas;
     return pas;

@@ -12,7 +12,10 @@
 //     A lock is judged by its owner's heartbeat, as Start judges it (server/blocare.h): the
 //     locks of a computer that is no longer live are cleared first, their documents' stock
 //     moves given back, and do not stop the rebuild;
-//   - for every depot n of Depozite whose table [n] exists:
+//   - for every depot n of Depozite whose table [n] exists, in its transaction, [n] held against
+//     every writer first (on a server the table locked, on a folder the file): refused as above
+//     when another live computer's open document has moved [n] (MiscariDeschise) meanwhile, the
+//     depots done staying rebuilt; a rebuild never undoes an open document's move;
 //       [n].Stoc := the sum over the stored documents of depot n of their lines' quantities,
 //                   each taken with its class's stock sign (the same signs the line grids
 //                   apply when the lines are entered: sales and other issues take, purchases,
@@ -58,8 +61,10 @@ void RecalculeazaStocuri(platform::db::Legatura &legatura, platform::db::Paramet
 // caller's transaction when it has one; else the check and each depot in one of their own.
 void recalculeazaStocurile(platform::db::Legatura &legatura, int tip);
 
-// Test seam: called with each depot's number once it is rebuilt, before its transaction ends.
+// Test seams: called with each depot's number once it is rebuilt, before its transaction ends,
+// and before its transaction begins.
 std::function<void(int)> &dupaDepozit();
+std::function<void(int)> &inainteDeDepozit();
 
 // The moves of depot `depozit` that the rebuild sums, as one SELECT of (COD, Q, D) rows: the
 // product, its signed quantity and the date the move counts on. `valori` gets the values its

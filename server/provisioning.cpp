@@ -230,8 +230,8 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
     if (password.isEmpty())
         refuza(QStringLiteral("Parola nu poate fi goala"));
 
-    // Hashing takes a noticeable moment; on a folder it is done before the catalogue is locked.
-    const ParolaDeScris parola = parolaDeScris(esteServerPostgres(dir), password);
+    // Hashing takes a noticeable moment; it is done before the catalogue is locked.
+    const QString hash = hashDeScris(esteServerPostgres(dir), password);
 
     auto cat = deschideCatalog(dir);
     TranzactieScriere t(cat->db());
@@ -242,11 +242,12 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
             .isValid())
         refuza(QStringLiteral("Utilizatorul %1 exista deja la societatea %2").arg(utilizator).arg(companyId),
                platform::err::IncalcareIntegritate);
+    const HashInInstructiune h = hashInInstructiune(cat->db(), hash);
     const int id = valoareScalara(cat->db(),
                             QStringLiteral("INSERT INTO Useri (UserName, Password, IdSocietate, nume, prenume, cnp,"
                                            " Administrator) VALUES (?, %1, ?, ?, ?, ?, ?) RETURNING Id")
-                                .arg(parola.expresie),
-                            {utilizator, parola.valoare, companyId, nume, prenume, cnp, administrator ? 1 : 0})
+                                .arg(h.expresie),
+                            {utilizator, h.valoare, companyId, nume, prenume, cnp, administrator ? 1 : 0})
                        .toInt();
     t.commit();
     return id;

@@ -4,6 +4,7 @@
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/parole_pg.h"
 #include "server/provisioning.h"
 
 #include <QSqlDriver>
@@ -39,6 +40,9 @@ void verificaDrepturile(const QSqlDatabase &db, const QString &rol, const QStrin
                        {rol, numeTabel(catalog, QStringLiteral("useri"))})
             .toBool())
         lipsa << QStringLiteral("ascunderea parolelor");
+    for (const char *tabel : {"velmora_secret_login", "velmora_provocari_login"})
+        if (are(QStringLiteral("has_table_privilege"), numeTabel(catalog, QLatin1String(tabel)), QStringLiteral("SELECT")))
+            lipsa << QStringLiteral("ascunderea parolelor");
     for (const QString &s : societati) {
         if (!are(QStringLiteral("has_schema_privilege"), s, QStringLiteral("USAGE")))
             lipsa << s;
@@ -115,12 +119,13 @@ void acordaRolClient(const QString &server, const QString &rol)
     instructiuni << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(cat, r)
                  << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(cat, r)
                  << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %1 FROM %2").arg(cat, r)
-                 // No password hash is readable: the login asks the server's function instead.
-                 << QStringLiteral("REVOKE SELECT ON %1.useri, %1.velmora_esecuri_login FROM %2").arg(cat, r)
+                 // No password hash is readable: the login proves the password to the server's
+                 // functions instead, and the stored hash is what the proof is keyed with.
+                 << QStringLiteral("REVOKE SELECT ON %1.useri FROM %2").arg(cat, r)
                  << QStringLiteral("GRANT SELECT (id, username, idsocietate, nume, prenume, cnp, administrator) ON %1.useri TO %2")
-                        .arg(cat, r)
-                 << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_verifica_utilizator(text, integer, text) TO %2")
-                        .arg(cat, r)
+                        .arg(cat, r);
+    instructiuni << drepturiLoginPostgres(r);
+    instructiuni
                  // The shared functions, and the spellings a temporary table's definition leaves.
                  << QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(r)
                  << QStringLiteral("GRANT SELECT, INSERT ON public.velmora_nume_scrise TO %1").arg(r)

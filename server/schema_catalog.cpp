@@ -39,7 +39,8 @@ void catalog(const QSqlDatabase &db)
             QStringLiteral(", UNIQUE (Societate, Exercitiu)"
                            ")"),
 
-        // Password holds the Argon2id hash string made by libsodium, never the password.
+        // Password holds a hash string, never the password: Argon2id made by libsodium, or on
+        // PostgreSQL bcrypt made by velmora-server (server/parole_pg.h).
         QStringLiteral(R"(CREATE TABLE IF NOT EXISTS Useri (
             Id INTEGER PRIMARY KEY,
             UserName TEXT NOT NULL COLLATE NOCASE CHECK (UserName = trim(UserName)),

@@ -72,11 +72,17 @@ void IncarcareOprita(QWidget *cadruAsteptare, const QString &text, int icon, con
 
 namespace {
 
+enum class CitireBlocare { Simpla, PanaLaSfarsit };
+
 // The computer other than this one that holds the lock of `cheie`; empty when the key is free
-// or this computer's.
-QString detinatorAltul(platform::db::Legatura &legatura, const QString &cheie)
+// or this computer's. Read `PanaLaSfarsit` inside a write transaction, the lock row stays held
+// until that transaction ends.
+QString detinatorAltul(platform::db::Legatura &legatura, const QString &cheie,
+                       CitireBlocare citire = CitireBlocare::Simpla)
 {
-    const auto rs = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"),
+    const auto rs = legatura.Execute(citire == CitireBlocare::PanaLaSfarsit
+                                         ? QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ? FOR UPDATE")
+                                         : QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"),
                                      {cheie.trimmed()});
     if (rs->State() != platform::db::adStateOpen || rs->Eof())
         return {};
@@ -89,14 +95,16 @@ QString detinatorAltul(platform::db::Legatura &legatura, const QString &cheie)
 // A computer whose heartbeat did not reach the server for a while (a cut network, a sleeping
 // laptop) is judged gone: the server hands its document to the next computer that asks. When
 // this one comes back and saves, the document is another's: its save is refused, nothing
-// written, rather than two computers writing one document.
+// written, rather than two computers writing one document. The lock row is held from this
+// check to the save's end: a takeover asked meanwhile waits for the save, then finds what it
+// wrote (and the lock it gave back), instead of both computers writing one document.
 void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie)
 {
     // Only a computer that holds a lock could have lost it: documents opened without one save
     // as before.
     if (!ModulSubrutine::SesiuneActiva() || cheie.trimmed().isEmpty())
         return;
-    const QString detinator = detinatorAltul(legatura, cheie);
+    const QString detinator = detinatorAltul(legatura, cheie, CitireBlocare::PanaLaSfarsit);
     if (detinator.isEmpty())
         return;
     throw RefuzSalvare{QStringLiteral("Documentul %1 a fost preluat de calculatorul %2: acest calculator nu a mai "

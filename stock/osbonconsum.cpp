@@ -404,6 +404,14 @@ void OsBonConsum::aleSeria(const QStringList &c)
 
 void OsBonConsum::porneste(int operatiune, int idTop, const QString &document, int limita)
 {
+    // A refused Start clears the session's date with the rest of the header; a type or series
+    // picked again before the date box was passed again takes the date from that box, checked,
+    // so Start never receives a document without its date.
+    if (ctx().DataDocCurent == DataZero) {
+        if (!verificaData())
+            return;
+        ctx().DataPlatiiCurenta = ctx().DataDocCurent;
+    }
     const bool transfer = clasa() == 4;
     ctx().DocumentCurent = document;
     const int r = ModulSubrutine::IncepeDocument({.Operatiune = operatiune, .IdTop = idTop,

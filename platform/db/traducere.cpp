@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <initializer_list>
 #include <vector>
 
@@ -343,6 +344,197 @@ std::size_t sfarsitTipar(const std::vector<Jeton> &j, std::size_t k) {
     return n;
 }
 
+
+// The next / previous token that is not blank: j.size() when there is none.
+std::size_t dupa(const std::vector<Jeton> &j, std::size_t i) {
+    for (++i; i < j.size() && j[i].tip == Tip::Spatiu; ++i) {
+    }
+    return i;
+}
+
+std::size_t inainteDe(const std::vector<Jeton> &j, std::size_t i) {
+    while (i-- > 0)
+        if (j[i].tip != Tip::Spatiu)
+            return i;
+    return j.size();
+}
+
+bool esteCuvantCheie(const Jeton &x) {
+    return esteUnul(x, {"CASE", "SELECT", "NOT", "EXISTS", "AND", "OR", "ESCAPE", "ANY", "ALL", "SOME", "WHERE", "ON",
+                        "WHEN", "THEN", "ELSE", "END", "IN", "IS", "LIKE", "GLOB", "BETWEEN", "HAVING", "BY", "SET"});
+}
+
+// The last token of the one value that starts at `k` (a parameter, a literal, a name maybe
+// qualified, a call, a parenthesised part), or j.size() when something else starts there.
+std::size_t sfarsitValoare(const std::vector<Jeton> &j, std::size_t k) {
+    const std::size_t n = j.size();
+    if (k >= n)
+        return n;
+    const Jeton &x = j[k];
+    if (x.tip == Tip::Parametru || x.tip == Tip::Text || x.tip == Tip::Numar)
+        return k;
+    if (esteSemn(x, "("))
+        return inchidere(j, k);
+    if (x.tip == Tip::NumeCitat || (x.tip == Tip::Cuvant && !esteCuvantCheie(x))) {
+        std::size_t u = dupa(j, k);
+        if (x.tip == Tip::Cuvant && u < n && esteSemn(j[u], "("))
+            return inchidere(j, u);
+        while (u < n && esteSemn(j[u], ".") && dupa(j, u) < n) {
+            k = dupa(j, u);
+            u = dupa(j, k);
+        }
+        return k;
+    }
+    return n;
+}
+
+// The first token of the one value that ends at `k`, as sfarsitValoare reads it backwards, or
+// j.size().
+std::size_t inceputValoare(const std::vector<Jeton> &j, std::size_t k) {
+    const std::size_t n = j.size();
+    if (k >= n)
+        return n;
+    const Jeton &x = j[k];
+    if (x.tip == Tip::Parametru || x.tip == Tip::Text || x.tip == Tip::Numar)
+        return k;
+    if (esteSemn(x, ")")) {
+        int adancime = 0;
+        for (std::size_t p = k + 1; p-- > 0;) {
+            adancime += esteSemn(j[p], ")") ? 1 : esteSemn(j[p], "(") ? -1 : 0;
+            if (adancime == 0) {
+                const std::size_t f = inainteDe(j, p);
+                return f < n && j[f].tip == Tip::Cuvant && !esteCuvantCheie(j[f]) && j[f].sfarsit == j[p].inceput ? f : p;
+            }
+        }
+        return n;
+    }
+    if (x.tip == Tip::NumeCitat || (x.tip == Tip::Cuvant && !esteCuvantCheie(x))) {
+        std::size_t p = inainteDe(j, k);
+        while (p < n && esteSemn(j[p], ".") && inainteDe(j, p) < n) {
+            k = inainteDe(j, p);
+            p = inainteDe(j, k);
+        }
+        return k;
+    }
+    return n;
+}
+
+// Whether the token at `k` is an operator that binds a value to its neighbours more tightly
+// than a comparison (|| + - * / %).
+bool legaValori(const Jeton &x) {
+    return esteSemn(x, "|") || esteSemn(x, "+") || esteSemn(x, "-") || esteSemn(x, "*") || esteSemn(x, "/") ||
+           esteSemn(x, "%");
+}
+
+bool esteComparatie(const Jeton &x) {
+    return esteSemn(x, "=") || esteSemn(x, "<") || esteSemn(x, ">") || esteSemn(x, "!");
+}
+
+// The comparison's other side for a COLLATE NOCASE written after the value [inceput, sfarsit]
+// (sfarsit is the collation's name): its last token when it stands before (the cast goes after
+// it, already written), its last token when it comes after, or nothing when the value is
+// compared with nothing. SQLite compares both sides by the collation written on either; on
+// PostgreSQL both sides must be citext, or the comparison is by the characters. A side that is
+// more than one value is refused: a cast on its last value would not cover it.
+struct AltaParte {
+    std::size_t jeton;
+    bool inainte;
+};
+
+std::optional<AltaParte> altaParteAComparatiei(const std::vector<Jeton> &j, std::size_t inceput, std::size_t sfarsit,
+                                              const QString &sql) {
+    const std::size_t n = j.size();
+    const std::size_t stanga = inainteDe(j, inceput);
+    const std::size_t dreapta = dupa(j, sfarsit);
+    const bool legatStanga = stanga < n && legaValori(j[stanga]);
+    const bool legatDreapta = dreapta < n && legaValori(j[dreapta]);
+    const bool comparatStanga = stanga < n && esteComparatie(j[stanga]);
+    const bool comparatDreapta = dreapta < n && esteComparatie(j[dreapta]);
+    if (!comparatStanga && !comparatDreapta) {
+        // Part of a larger value (a || b COLLATE NOCASE): compared, the cast would cover only
+        // this part of it.
+        std::size_t p = stanga;
+        while (p < n && legaValori(j[p])) {
+            while (p < n && legaValori(j[p]))
+                p = inainteDe(j, p);
+            const std::size_t q = inceputValoare(j, p);
+            p = q < n ? inainteDe(j, q) : n;
+        }
+        std::size_t u = dreapta;
+        while (u < n && legaValori(j[u])) {
+            while (u < n && legaValori(j[u]))
+                u = dupa(j, u);
+            const std::size_t q = sfarsitValoare(j, u);
+            u = q < n ? dupa(j, q) : n;
+        }
+        if ((p < n && esteComparatie(j[p])) || (u < n && esteComparatie(j[u])))
+            refuza(QStringLiteral("COLLATE NOCASE pe o parte a unei valori comparate"), sql);
+        return std::nullopt;
+    }
+    if (legatStanga || legatDreapta)
+        refuza(QStringLiteral("COLLATE NOCASE pe o parte a unei valori comparate"), sql);
+    if (comparatStanga) {
+        std::size_t op = stanga;
+        while (op > 0 && j[op - 1].tip == Tip::Semn && esteComparatie(j[op - 1]))
+            --op;
+        const std::size_t ultim = inainteDe(j, op);
+        const std::size_t primul = inceputValoare(j, ultim);
+        const std::size_t inaintePrimul = primul < n ? inainteDe(j, primul) : n;
+        if (primul >= n || (inaintePrimul < n && legaValori(j[inaintePrimul])))
+            refuza(QStringLiteral("COLLATE NOCASE comparat cu o expresie"), sql);
+        return AltaParte{ultim, true};
+    }
+    std::size_t op = dreapta;
+    while (op + 1 < n && j[op + 1].tip == Tip::Semn && esteComparatie(j[op + 1]))
+        ++op;
+    const std::size_t primul = dupa(j, op);
+    const std::size_t ultim = sfarsitValoare(j, primul);
+    const std::size_t dupaUltim = ultim < n ? dupa(j, ultim) : n;
+    if (ultim >= n || (dupaUltim < n && legaValori(j[dupaUltim])))
+        refuza(QStringLiteral("COLLATE NOCASE comparat cu o expresie"), sql);
+    return AltaParte{ultim, false};
+}
+
+// date(value [, modifier]) or datetime(...) at `cuvant`, its "(" at `deschis`: marks the 'now'
+// literal, and adds the modifier that changes nothing where there is none; a modifier that is
+// not a signed number of days, months, years, hours, minutes or seconds, or more than one, is
+// refused.
+void datePeServer(const std::vector<Jeton> &j, std::size_t cuvant, std::size_t deschis, const QString &sql,
+                  std::vector<QString> &inainteDeJeton, std::vector<bool> &acum) {
+    const std::size_t inchis = inchidere(j, deschis);
+    if (inchis >= j.size())
+        refuza(QStringLiteral("%1 fara paranteza inchisa").arg(j[cuvant].text), sql);
+    std::vector<std::vector<std::size_t>> argumente(1);
+    int adancime = 0;
+    for (std::size_t k = deschis + 1; k < inchis; ++k) {
+        adancime += esteSemn(j[k], "(") ? 1 : esteSemn(j[k], ")") ? -1 : 0;
+        if (adancime == 0 && esteSemn(j[k], ","))
+            argumente.emplace_back();
+        else if (j[k].tip != Tip::Spatiu)
+            argumente.back().push_back(k);
+    }
+    if (argumente.front().empty() || argumente.size() > 2)
+        refuza(QStringLiteral("%1 cu %2 argumente").arg(j[cuvant].text).arg(argumente.size()), sql);
+    const std::vector<std::size_t> &valoare = argumente.front();
+    if (valoare.size() == 1 && j[valoare.front()].tip == Tip::Text &&
+        literalText(j[valoare.front()].text).trimmed().compare(QLatin1String("now"), Qt::CaseInsensitive) == 0)
+        acum[valoare.front()] = true;
+    const bool zi = este(j[cuvant], "DATE");
+    if (argumente.size() == 1) {
+        inainteDeJeton[inchis] += zi ? QLatin1String(", '+0 days'") : QLatin1String(", '+0 seconds'");
+        return;
+    }
+    static const QRegularExpression interval(
+        QStringLiteral("^\\s*[+-]?\\d+(\\.\\d+)?\\s+(days?|months?|years?|hours?|minutes?|seconds?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const std::vector<std::size_t> &modificator = argumente.back();
+    if (modificator.empty() ||
+        (modificator.size() == 1 && j[modificator.front()].tip == Tip::Text &&
+         !interval.match(literalText(j[modificator.front()].text)).hasMatch()))
+        refuza(QStringLiteral("%1 cu modificatorul %2")
+                   .arg(j[cuvant].text, modificator.empty() ? QString() : j[modificator.front()].text),
+               sql);
+}
 }  // namespace
 
 QHash<QString, QString> numeDeclarate(const Traducere &definitie) {
@@ -468,10 +660,31 @@ Traducere traduce(const QString &sql) {
             t.numeScrise.insert(mic, scris);
     };
 
+    // Where each token's text ends in `out` (-1: not written as a token of its own), and after
+    // which tokens a comparison's other side takes the cast to citext.
+    std::vector<qsizetype> dupaJeton(n, -1);
+    std::vector<bool> citextDupa(n, false);
+    // SQLite's date() and datetime(): the texts they give, by the server's functions of those
+    // names (a date's own date() would give a date), one modifier at most, and 'now' read as
+    // SQLite reads it, in UTC. Before which token a default modifier goes, and which literal
+    // stands for 'now'.
+    std::vector<QString> inainteDeJeton(n + 1);
+    std::vector<bool> acum(n, false);
+
     for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            if (citextDupa[i - 1])
+                out += QLatin1String("::citext");
+            dupaJeton[i - 1] = out.size();
+        }
         if (escapeInainte[i])
             out += QLatin1String(" ESCAPE ''");
+        out += inainteDeJeton[i];
         const Jeton &x = j[i];
+        if (acum[i]) {
+            out += QLatin1String("to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')");
+            continue;
+        }
         switch (x.tip) {
         case Tip::Parametru:
             out += QLatin1Char('$') + QString::number(++t.parametri);
@@ -548,15 +761,38 @@ Traducere traduce(const QString &sql) {
                 // as COLLATE, to the value just before it; a citext column stays itself, so a
                 // GROUP BY on it still groups the column the select list names.
                 if (!definitie) {
-                    if (este(j[k], "NOCASE"))
+                    if (este(j[k], "NOCASE")) {
+                        const std::size_t ultim = inainteDe(j, i);
+                        const std::size_t primul = inceputValoare(j, ultim);
+                        if (const auto alta = altaParteAComparatiei(j, primul < n ? primul : ultim, k, sql)) {
+                            if (!alta->inainte) {
+                                citextDupa[alta->jeton] = true;
+                            } else {
+                                const qsizetype pozitie = dupaJeton[alta->jeton];
+                                if (pozitie < 0)
+                                    refuza(QStringLiteral("COLLATE NOCASE comparat cu o expresie"), sql);
+                                const QLatin1String cast("::citext");
+                                out.insert(pozitie, cast);
+                                for (qsizetype &d : dupaJeton)
+                                    if (d > pozitie)
+                                        d += cast.size();
+                                if (pozitieUltimCuvant >= pozitie)
+                                    pozitieUltimCuvant += cast.size();
+                            }
+                        }
                         out += QLatin1String("::citext");
-                    else if (este(j[k], "BINARY"))
+                    } else if (este(j[k], "BINARY")) {
                         out += QLatin1String("::text COLLATE \"C\"");
-                    else
+                    } else {
                         refuza(QStringLiteral("COLLATE %1 in afara definitiei unei tabele").arg(j[k].text), sql);
+                    }
                 }
                 i = k;
             }
+        } else if ((sus == QLatin1String("DATE") || sus == QLatin1String("DATETIME")) && urmator(i) < n &&
+                   esteSemn(j[urmator(i)], "(") && !(inainte && esteSemn(*inainte, "."))) {
+            datePeServer(j, i, urmator(i), sql, inainteDeJeton, acum);
+            out += QLatin1String("public.") + sus.toLower();
         } else if (sus == QLatin1String("DBO") && !out.isEmpty() && out.back() == QLatin1Char('.') &&
                    i + 1 < j.size() && j[i + 1].tip == Tip::Semn && j[i + 1].text == QLatin1String(".")) {
             ++i;   // X.dbo.Y -> X.Y
@@ -610,6 +846,8 @@ Traducere traduce(const QString &sql) {
         pozitieUltimCuvant = -1;
         ultimCuvant.clear();
     }
+    if (n > 0 && citextDupa[n - 1])
+        out += QLatin1String("::citext");
     if (escapeInainte[n])
         out += QLatin1String(" ESCAPE ''");
     t.text = out;
@@ -637,7 +875,8 @@ QStringList instructiuni(const QString &sql) {
             areCuvinte = true;
         else if (!areCuvinte)
             continue;   // leading comments and blanks
-        curenta += x.tip == Tip::NumeCitat ? QLatin1Char('[') + x.text + QLatin1Char(']') : x.text;
+        // As written: a name quoted "a]b" is no [a]b].
+        curenta += QStringView(sql).mid(x.inceput, x.sfarsit - x.inceput);
     }
     incheie();
     return rezultat;

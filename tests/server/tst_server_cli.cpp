@@ -70,9 +70,9 @@ void verificaDemo(const QString &dir, int an)
     QVERIFY(q.next());
     const int idUtilizator = q.value(0).toInt();
     const QString hash = q.value(1).toString();
-    // A folder keeps libsodium's Argon2id hash; a PostgreSQL server its own bcrypt hash, which
-    // its password check verifies without handing the hash to the client role.
-    QVERIFY2(hash.startsWith(QLatin1String(server::estePostgres(cat.db()) ? "$2a$" : "$argon2id$")), qPrintable(hash));
+    // A folder keeps libsodium's Argon2id hash; a PostgreSQL server the bcrypt hash
+    // velmora-server made, which the login proves without the hash reaching the client role.
+    QVERIFY2(hash.startsWith(QLatin1String(server::estePostgres(cat.db()) ? "$2b$12$" : "$argon2id$")), qPrintable(hash));
     QCOMPARE(q.value(2).toInt(), 1);
     const int idSocietate = q.value(3).toInt();
     QCOMPARE(q.value(4).toString(), QStringLiteral("CUMP"));

@@ -147,6 +147,8 @@ private Q_SLOTS:
     void refusedWhileAnotherComputerHasADocumentOpen();
     void deadComputersLocksDoNotStopIt_data();
     void deadComputersLocksDoNotStopIt();
+    void anOpenMoveMetAtItsDepotsTurn_data();
+    void anOpenMoveMetAtItsDepotsTurn();
     void unknownKindRefused();
     void monthlyQuantitiesFollowTheMoves();
     void sameFiguresAsThePerProductPass_data();
@@ -300,6 +302,47 @@ void TestRecalculeaza::deadComputersLocksDoNotStopIt()
                              {mort})
                      ->Fields(0).Value().toInt(),
                  0);
+}
+
+void TestRecalculeaza::anOpenMoveMetAtItsDepotsTurn_data()
+{
+    QTest::addColumn<bool>("viu");
+    QTest::addColumn<double>("p1Depozit2");   // depot 2's P1 afterwards: the book's 1, or 1 + the open 4
+    QTest::newRow("live computer: refused at depot 2, its move kept") << true << 5.0;
+    QTest::newRow("dead computer: its move given back, depot 2 rebuilt") << false << 1.0;
+}
+
+// After the first check, before depot 2's turn, another computer's open document brings 4 of P1
+// into depot 2 (its lock, its move recorded, the live stock raised). Depot 1 is rebuilt either
+// way; depot 2 is rebuilt only when that computer is dead, its leftovers cleared first.
+void TestRecalculeaza::anOpenMoveMetAtItsDepotsTurn()
+{
+    QFETCH(bool, viu);
+    QFETCH(double, p1Depozit2);
+    const QString altul = platform::os::computerName() + QStringLiteral("-ALT");
+    server::inainteDeDepozit() = [&](int depozit) {
+        if (depozit != 2)
+            return;
+        l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('BC 9', 2, ?)"), {altul});
+        l_->Execute(QStringLiteral("INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate)"
+                                   " VALUES (?, 'BC 9', 2, 'P1', 4)"),
+                    {altul});
+        // What its stored documents give (1) and the open 4.
+        l_->Execute(QStringLiteral("INSERT INTO [2] (COD, Stoc) VALUES ('P1', 5) ON CONFLICT (COD) DO UPDATE SET Stoc = 5"));
+        if (viu)
+            l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES (?, GETUTCDATE())"), {altul});
+    };
+    int refuz = 0;
+    try {
+        l_->Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+    } catch (const platform::Eroare &e) {
+        refuz = e.Numar;
+    }
+    server::inainteDeDepozit() = nullptr;
+    QCOMPARE(refuz, viu ? server::EroareDocumenteDeschise : 0);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 3.0);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), p1Depozit2);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM MiscariDeschise"))->Fields(0).Value().toInt(), viu ? 1 : 0);
 }
 
 void TestRecalculeaza::unknownKindRefused()

@@ -546,8 +546,9 @@ void TestSchema::noIndexRepeatsTheLeadOfAnother()
     QVERIFY2(repetate.isEmpty(), qPrintable(repetate.join(QStringLiteral(", "))));
 }
 
-// A sale or purchase dated in a closed period keeps its lines as they were validated, whoever
-// writes (the server refuses, not the program); one dated after the period changes freely.
+// A sale or purchase dated in its depot's closed period keeps its lines as they were validated,
+// whoever writes (the server refuses, not the program); one dated after the period changes
+// freely.
 void TestSchema::aClosedPeriodKeepsItsLines()
 {
     const QSqlDatabase &db = soc_->db();
@@ -560,7 +561,7 @@ void TestSchema::aClosedPeriodKeepsItsLines()
              " VALUES ('FF 31', 59, 1, '2009-03-05', 'F001', 'ROL', 1), ('FF 41', 59, 1, '2009-04-05', 'F001', 'ROL', 1)",
              "INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], Cantitatea)"
              " VALUES ('FF 31', 1, 'P1', 1), ('FF 41', 1, 'P1', 1)",
-             "UPDATE PerioadeValidate SET JV = '2009-03-31', JC = '2009-03-31'",
+             "UPDATE Depozite SET Clienti = '2009-03-31', Furnizori = '2009-03-31' WHERE Depozit = 1",
          })
         server::executa(db, QString::fromLatin1(sql));
     const struct {

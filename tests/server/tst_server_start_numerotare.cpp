@@ -487,7 +487,7 @@ void TestStartNumerotare::anOlderServerTakesTheCodeOrderAtItsUpgrade()
                        " ORDER BY 1 LIMIT 1")).toString();
     QVERIFY2(!urmarita.isEmpty(), "no text column watched by a trigger");
     const auto inapoi = [](const QString &tabelColoana) {
-        return QStringLiteral("ALTER TABLE alfa_2009.%1 ALTER COLUMN %2 TYPE %3 COLLATE \"default\";")
+        return QStringLiteral("ALTER TABLE alfa_2009.\"%1\" ALTER COLUMN \"%2\" TYPE %3 COLLATE \"default\";")
             .arg(tabelColoana.section(u'.', 0, 0), tabelColoana.section(u'.', 1, 1), tabelColoana.section(u'.', 2, 2));
     };
     QString vechi = QStringLiteral(

@@ -6,8 +6,9 @@
 # machine's, on a throwaway cluster of its own with TLS from a throwaway authority. Then, as
 # the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
 # a closed period and reading a password hash are refused; a receipt in an open period is saved
-# and deleted; the password check answers; and the login's refusals of this cluster are shown
-# by tst_loginrefuzuri.
+# and deleted; a user's logins and password changes leave no typed password in the server's
+# log, which logs every statement; and the login's refusals of this cluster are shown by
+# tst_loginrefuzuri.
 # Usage: readme_pg.sh SERVER_BIN_DIR LOGIN_TEST (velmora-server's folder, tst_loginrefuzuri). Runs only with
 # VELMORA_TEST_ENGINE=postgresql (the second pass of scripts/test.sh); 77 means skipped.
 set -euo pipefail
@@ -79,6 +80,10 @@ cp "$tmp/hba" "$tmp/data/pg_hba.conf"
     block conf | sed -e "s|^listen_addresses = .*|listen_addresses = '127.0.0.1'|" \
                      -e "s|/etc/ssl/birou/|$ssl/|"
     echo "port = $port"
+    # Every statement and its parameters in the log, as an administrator may set it: the typed
+    # passwords must not be there (see passwords_stay_out_of_the_log).
+    echo "log_statement = 'all'"
+    echo "log_min_duration_statement = 0"
     echo "unix_socket_directories = '$tmp'"
     echo "fsync = off"
 } >>"$tmp/data/postgresql.conf"
@@ -146,12 +151,8 @@ refused "DELETE FROM $soc.capincasari WHERE document = 'I1'" "$mesaj"
 refused "$(receipt I0 2026-01-20)" "$mesaj"
 refused "SELECT password FROM admtessel.useri" "permission denied"
 refused "SELECT * FROM admtessel.useri" "permission denied"
-refused "SELECT * FROM admtessel.velmora_esecuri_login" "permission denied"
 [ "$(client -c "SELECT count(*) FROM $soc.drepturi WHERE permis = 0")" = 1 ] || fail "the denied right is gone"
 [ "$(client -c "SELECT username FROM admtessel.useri")" = ion ] || fail "the user list"
-# The password is checked by the server, which tells only whether it matched.
-[ -n "$(client -c "SELECT r_id FROM admtessel.velmora_verifica_utilizator('ion', 1, 'parola-ion')")" ] || fail "right password"
-[ -z "$(client -c "SELECT r_id FROM admtessel.velmora_verifica_utilizator('ion', 1, 'alta')")" ] || fail "wrong password"
 # An open period: saved, changed and deleted, the triggers finding their tables whatever the
 # session's search_path (a temporary table of the same name stands in for nothing).
 client -c "$(receipt I2 2026-02-10)" || fail "receipt in an open period"
@@ -164,5 +165,34 @@ client -c "CREATE TEMP TABLE perioadevalidate (plati text, incasari text, jc tex
 # The login's refusals, each with its cause and the server's name, on this cluster.
 export VELMORA_TEST_PG_HOST="$host" VELMORA_TEST_PG_PORT="$port" VELMORA_TEST_PG_CA="$ssl/ca.crt"
 export VELMORA_TEST_PG_OTHER_CA="$ssl/other.crt"
+
+# ---- Typed passwords stay out of the server's log ------------------------------------------
+# The cluster logs every statement with its parameters. A user added and a password reset with
+# velmora-server, then a wrong and a right login through the login screen as the client role:
+# none of the typed passwords is in the log, nor any stored hash (a login's proof is keyed with
+# it), and the client role still reads no hash, secret or one-time value.
+passwords_stay_out_of_the_log() {
+    local noua="Alta-Parola-55" resetata="Noua-Parola-77" gresita="Gresita-Parola-99" id p h
+    echo "$noua" | velmora-server add-user "$uri" 1 maria >/dev/null || fail "add-user maria"
+    id="$(owner -c "SELECT id FROM admtessel.useri WHERE username = 'maria'")"
+    echo "$resetata" | velmora-server reset-password "$uri" "$id" || fail "reset-password"
+    VELMORA_TEST_PG_USER=maria VELMORA_TEST_PG_RIGHT="$resetata" VELMORA_TEST_PG_WRONG="$gresita" \
+        QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" loginOfAUser || fail "maria's logins"
+    # The log did take the login's answer and its parameters, so the greps below look at them.
+    grep -qF 'FROM admtessel.velmora_raspuns_login($1' "$tmp/log" || fail "the log lacks the login's statements"
+    grep -qF "parameters: \$1 = 'maria'" "$tmp/log" || fail "the log lacks the statements' parameters"
+    for p in parola-ion "$noua" "$resetata" "$gresita"; do
+        if grep -qF -- "$p" "$tmp/log"; then fail "the server's log holds the password $p"; fi
+    done
+    while IFS= read -r h; do
+        if grep -qF -- "$h" "$tmp/log"; then fail "the server's log holds a password hash"; fi
+    done < <(owner -c "SELECT password FROM admtessel.useri")
+    refused "SELECT password FROM admtessel.useri" "permission denied"
+    refused "SELECT * FROM admtessel.velmora_secret_login" "permission denied"
+    refused "SELECT * FROM admtessel.velmora_provocari_login" "permission denied"
+}
+passwords_stay_out_of_the_log
+# ---- end of the passwords' block -------------------------------------------------------------
+
 QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" || fail "the login's refusals"
 echo "README's set-up works"

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void twoComputers();
     void twoProgramsOfOneName();
     void twoProgramsOfOneNameBothLoggedIn();
+    void saveHoldsItsLockAgainstATakeover();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -532,6 +533,54 @@ void TestDocumentLock::twoProgramsOfOneNameBothLoggedIn()
     QVERIFY(altul.waitForFinished(5000));
     QVERIFY(ModulSubrutine::ElibereazaDocument());
     QCOMPARE(client_->blocari(), QStringList{});
+}
+
+// A computer whose heartbeat looks dead saves: another computer asking for the document while
+// the save runs (past its check that the lock is still this computer's) waits for the save's end,
+// then finds the lock given back by it, rather than taking the document over while the save
+// writes it. The order of events is checked, not a time: the other computer is seen waiting on
+// the server for the lock row.
+void TestDocumentLock::saveHoldsItsLockAgainstATakeover()
+{
+    if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
+        QSKIP("a server folder holds one write transaction at a time");
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    auto &l = client_->legatura();
+    // Its heartbeat stopped reaching the server long ago (a sleeping laptop).
+    l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC1'"));
+    QProcess altul;
+    QVERIFY(porneste(altul, QStringLiteral("PC-A"), client_->server().dir()));
+    platform::db::Legatura privitor;
+    privitor.Open(client_->connectionString());
+    const auto asteaptaBlocarea = [&] {
+        return privitor.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                               " AND wait_event_type = 'Lock'"))
+                   ->Fields(0).Value().toInt() > 0;
+    };
+
+    QString vazut;
+    shell::SalvareDocument salvare(nullptr);
+    const bool salvat = salvare.scrie(QStringLiteral("FC 12"), [&](shell::ScriereDocument &) {
+        altul.write("lock FC 12\n");
+        altul.waitForBytesWritten(10000);
+        QElapsedTimer ceas;
+        ceas.start();
+        while (!asteaptaBlocarea() && !altul.canReadLine() && ceas.elapsed() < 30000)
+            altul.waitForReadyRead(50);
+        vazut = altul.canReadLine() ? QString::fromUtf8(altul.readLine()).trimmed()
+                                    : asteaptaBlocarea() ? QStringLiteral("waits") : QStringLiteral("nothing");
+        QVERIFY(ModulSubrutine::ElibereazaDocument(QStringLiteral("FC 12")));
+    });
+    salvare.incheie();
+    QVERIFY(salvat);
+    QCOMPARE(vazut, QStringLiteral("waits"));
+    // Once the save committed, the other computer finds the document free.
+    QVERIFY(altul.waitForReadyRead(30000));
+    QCOMPARE(altul.readLine().trimmed(), QByteArray("answer 0"));
+    QCOMPARE(client_->blocari(), QStringList{"FC 12=PC-A"});
+    altul.closeWriteChannel();
+    QVERIFY(altul.waitForFinished(5000));
 }
 
 int main(int argc, char **argv)

@@ -2,12 +2,20 @@
 // authority, pg_hba letting in only the two roles over TLS): run by tests/setup/readme_pg.sh,
 // which makes that cluster and names it in VELMORA_TEST_PG_HOST / _PORT / _CA / _OTHER_CA. Each
 // refusal shows its own cause and the server's name, without the heading of a server that
-// cannot be contacted, and the program stays on the login.
+// cannot be contacted, and the program stays on the login. A user's right and wrong password
+// go through the login screen too.
 #include "menu/frmbackground.h"
+#include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/datepicker.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/textbox.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/fakes/fakemsgbox.h"
 #include "platform/os/fakes/fakeos.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/modulsubrutine.h"
 #include "shell/ufrmlogin.h"
 
 #include <QApplication>
@@ -88,6 +96,67 @@ private Q_SLOTS:
         QCOMPARE(msgBox.last().title, QStringLiteral("Eroare la conectare"));
         QVERIFY(login.isLoaded());
         QVERIFY(!main.areLegatura());
+    }
+
+    // A right and a wrong password of the user the script made (VELMORA_TEST_PG_USER and its
+    // passwords, VELMORA_TEST_PG_RIGHT / _WRONG), typed on the login of the company-year it made,
+    // as the client role: the one logs in, the other is refused as a wrong password. The script
+    // then reads the server's log for both.
+    void loginOfAUser_data()
+    {
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<bool>("intra");
+        QTest::newRow("wrong password") << qEnvironmentVariable("VELMORA_TEST_PG_WRONG") << false;
+        QTest::newRow("right password") << qEnvironmentVariable("VELMORA_TEST_PG_RIGHT") << true;
+    }
+    void loginOfAUser()
+    {
+        QFETCH(QString, parola);
+        QFETCH(bool, intra);
+        const QString user = qEnvironmentVariable("VELMORA_TEST_PG_USER");
+        if (user.isEmpty() || parola.isEmpty())
+            QSKIP("The script names the user and the passwords");
+        QTemporaryDir program;
+        QFile ini(program.filePath(QStringLiteral("tessel.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("postgresql://birou@%1:%2/velmora?sslmode=verify-full&sslrootcert=%3\r\n")
+                      .arg(host, port, ca)
+                      .toUtf8());
+        ini.close();
+        platform::os::FakeOs os;
+        os.setProgramFolder(program.path());
+        platform::forms::FakeMsgBox msgBox;
+        platform::components::FakeCutieMesaj::installInFactory();
+        // The login speaks through the session's message object, made once for the program.
+        auto *mesaje = dynamic_cast<platform::components::FakeCutieMesaj *>(&ModulSubrutine::objMesaj());
+        QVERIFY(mesaje);
+        mesaje->clear();
+        aMdiAlba &main = aMdiAlba::instance();
+        main.showMaximized();
+        platform::forms::showActive(&main);
+        ufrmLogin &login = instance<ufrmLogin>();
+        const auto inchide = qScopeGuard([&login, &main] {
+            if (login.isLoaded())
+                login.Unload();
+            main.elibereazaLegatura();
+        });
+        login.Show();
+        QTest::qWait(0);
+        auto *grid = login.control<platform::controls::FlexGrid>(QStringLiteral("Grid"));
+        QVERIFY(grid && grid->Rows() == 2);
+        grid->setRow(1);
+        login.control<platform::controls::TextBox>(QStringLiteral("txtUserName"))->setText(user);
+        login.control<platform::controls::TextBox>(QStringLiteral("txtPassword"))->setText(parola);
+        const int an = grid->TextMatrix(1, 1).toInt();
+        login.control<platform::controls::DatePicker>(QStringLiteral("D"))
+            ->setValue(QDateTime(QDate(an, 6, 30), QTime(9, 0)));
+        login.control<platform::controls::CommandButton>(QStringLiteral("cmdOk"))->click();
+        QVERIFY2(msgBox.calls().isEmpty(), qPrintable(msgBox.calls().isEmpty() ? QString() : msgBox.last().text));
+        QCOMPARE(!login.isLoaded(), intra);
+        if (!intra) {
+            QVERIFY(!mesaje->calls().isEmpty());
+            QCOMPARE(mesaje->last().text, QStringLiteral("Introduceti parola corecta !!!"));
+        }
     }
 };
 

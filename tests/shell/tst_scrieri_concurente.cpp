@@ -291,13 +291,24 @@ void scriePlata(Legatura &l, const QString &document, const QString &data)
               {document, document.right(2), data});
 }
 
-// Holds a save of a payment of 10 March open until told to commit.
-int tinePlata(const QString &folder)
+// A consumption note of depot `depozit`, dated `data` (yyyy-MM-dd), numbered `document`.
+void scrieBon(Legatura &l, const QString &document, int depozit, const QString &data)
+{
+    l.Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec) VALUES (?, ?, ?, 2, 2)"),
+              {document, data, depozit});
+}
+
+// Holds a save of 10 March open until told to commit: a payment, or a consumption note of
+// depot 1 (`ce` "bon").
+int tineScrierea(const QString &folder, const QString &ce)
 {
     conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
     Legatura &l = aMdiAlba::instance().Legatura();
     Tranzactie t(l);
-    scriePlata(l, QStringLiteral("PLATA 03101"), QStringLiteral("2009-03-10"));
+    if (ce == QLatin1String("bon"))
+        scrieBon(l, QStringLiteral("BC 1"), 1, QStringLiteral("2009-03-10"));
+    else
+        scriePlata(l, QStringLiteral("PLATA 03101"), QStringLiteral("2009-03-10"));
     spune(QStringLiteral("tine"));
     asteapta();
     t.commit();
@@ -309,6 +320,20 @@ int tinePlata(const QString &folder)
 int valideaza(const QString &folder, int idSocietate, const QString &data)
 {
     server::setValidationDate(folder, idSocietate, QStringLiteral("Plati"), data);
+    spune(QStringLiteral("validat"));
+    return 0;
+}
+
+// The validation closing depot 1's stock documents up to `data`, as the special operation
+// moves a depot's date.
+int valideazaDepozitul(const QString &folder, const QString &data)
+{
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    Legatura &l = aMdiAlba::instance().Legatura();
+    Tranzactie t(l);
+    l.Execute(QStringLiteral("UPDATE Depozite SET Altele = ? WHERE Depozit = 1 AND (Altele IS NULL OR Altele < ?)"),
+              {data, data});
+    t.commit();
     spune(QStringLiteral("validat"));
     return 0;
 }
@@ -347,6 +372,26 @@ QVariant valoare(Legatura &l, const QString &sql, const QVariantList &valori = {
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
 }
 
+// The held save commits, then the validation that waited for it ends well.
+bool validareaSeIncheieDupaSalvare(QProcess &salvare, QProcess &validare)
+{
+    continua(salvare);
+    return urmatoareaLinie(salvare) == QLatin1String("gata") && urmatoareaLinie(validare) == QLatin1String("validat") &&
+           validare.waitForFinished(60000) && validare.exitCode() == 0;
+}
+
+// The error a write ends with ("" when it is taken).
+template <typename F>
+QString refuzul(F scrie)
+{
+    try {
+        scrie();
+    } catch (const platform::Eroare &e) {
+        return e.Descriere;
+    }
+    return {};
+}
+
 // How many sessions of the test's database wait for a lock another one holds: a computer has
 // reached its wait when the count goes up.
 int enAsteptare(Legatura &l)
@@ -373,6 +418,7 @@ private Q_SLOTS:
     void randurileSeBlocheazaInOrdineaCodurilor_data();
     void randurileSeBlocheazaInOrdineaCodurilor();
     void validareaAsteaptaSalvarilePerioadei();
+    void validareaDepozituluiAsteaptaDoarSalvarileLui();
     void soldulUneiFacturiNuSeCheltuieDeDouaOri();
 
 private:
@@ -630,22 +676,39 @@ void TestScrieriConcurente::validareaAsteaptaSalvarilePerioadei()
     l.Execute(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
                              " VALUES ('INCASARE 03101', 'CH 1', '2009-03-10', 111, 'C1', 'ROL', 1)"));
     QVERIFY(!admin->canReadLine());
-    continua(*pc1);
-    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
-    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
-    QVERIFY(admin->waitForFinished(60000));
-    QCOMPARE(admin->exitCode(), 0);
+    QVERIFY(validareaSeIncheieDupaSalvare(*pc1, *admin));
 
     // Closed now: a payment of 20 March is refused, one of 1 April goes on.
-    QString refuz;
-    try {
-        scriePlata(l, QStringLiteral("PLATA 03201"), QStringLiteral("2009-03-20"));
-    } catch (const platform::Eroare &e) {
-        refuz = e.Descriere;
-    }
+    const QString refuz = refuzul([&] { scriePlata(l, QStringLiteral("PLATA 03201"), QStringLiteral("2009-03-20")); });
     QVERIFY2(refuz.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(refuz));
     scriePlata(l, QStringLiteral("PLATA 04011"), QStringLiteral("2009-04-01"));
     QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 2);
+}
+
+// A depot's date is a period of its own: its validation waits for the stock document of that
+// depot being saved, not for another depot's nor for a client document of the same depot.
+void TestScrieriConcurente::validareaDepozituluiAsteaptaDoarSalvarileLui()
+{
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    l.Execute(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
+                             " VALUES (2, 'Bon', 'Bon Consum', 2) ON CONFLICT DO NOTHING"));
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-bon"), server_->dir()});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
+    auto admin = porneste(QStringLiteral("ADMIN"), {QStringLiteral("valideaza-depozitul"), server_->dir(),
+                                                    QStringLiteral("2009-03-31")});
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(l) == 1, 60000);
+    QVERIFY(!admin->canReadLine());
+    scrieBon(l, QStringLiteral("BC 2"), 2, QStringLiteral("2009-03-10"));
+    l.Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+                             " VALUES ('AVZ 1', 5, 1, '2009-03-10', 'C1')"));
+    QVERIFY(!admin->canReadLine());
+    QVERIFY(validareaSeIncheieDupaSalvare(*pc1, *admin));
+
+    const QString refuz = refuzul([&] { scrieBon(l, QStringLiteral("BC 3"), 1, QStringLiteral("2009-03-20")); });
+    QVERIFY2(refuz.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(refuz));
+    scrieBon(l, QStringLiteral("BC 4"), 1, QStringLiteral("2009-04-01"));
+    QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CapBonConsum")).toInt(), 3);
 }
 
 void TestScrieriConcurente::soldulUneiFacturiNuSeCheltuieDeDouaOri()
@@ -692,8 +755,10 @@ int main(int argc, char **argv)
             return ruleazaLiniile(a.at(3), a.at(4), a.at(5).split(u','), rol == QLatin1String("linii-tine"));
         if (rol == QLatin1String("plateste") || rol == QLatin1String("plateste-tine"))
             return plateste(a.at(3), rol == QLatin1String("plateste-tine"));
-        if (rol == QLatin1String("tine-plata"))
-            return tinePlata(a.at(3));
+        if (rol == QLatin1String("tine-plata") || rol == QLatin1String("tine-bon"))
+            return tineScrierea(a.at(3), rol.mid(5));
+        if (rol == QLatin1String("valideaza-depozitul") && a.size() >= 5)
+            return valideazaDepozitul(a.at(3), a.at(4));
         if (rol == QLatin1String("valideaza") && a.size() >= 6)
             return valideaza(a.at(3), a.at(4).toInt(), a.at(5));
         return 2;

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void pornire_data();
     void pornire();
     void numarTastatGol();
+    void dupaRefuzPornesteCuDataDinAntet_data();
+    void dupaRefuzPornesteCuDataDinAntet();
     void limitaSerie_data();
     void limitaSerie();
     void primitorLung_data();
@@ -284,6 +286,62 @@ void TestOsBonConsum::numarTastatGol()
     QCOMPARE(valoare(QStringLiteral("SELECT IdBonConsum FROM CapBonConsum")).toString(), QStringLiteral("x' OR '1'='1"));
     ModulSubrutine::ElibereazaDocument();
     legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+}
+
+// A refused Start sends the header back to be entered again and clears the session's date; the
+// type picked again before the date was passed again still starts with the date in its box,
+// checked, never without one. The refusal here is the key the server would give, held by
+// another live computer until the header is entered again.
+void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet_data()
+{
+    // The three classes as the first start takes them.
+    pornire_data();
+}
+
+void TestOsBonConsum::dupaRefuzPornesteCuDataDinAntet()
+{
+    QFETCH(int, ec);
+    QFETCH(int, tip);
+    QFETCH(QString, cheie);
+    QFETCH(QString, tabel);
+    legatura().Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('ALTUL', GETUTCDATE())"));
+    legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES (?, 1, 'ALTUL')"), {cheie});
+    const auto curata = qScopeGuard([&] {
+        ModulSubrutine::ElibereazaDocument();
+        legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = 'ALTUL'"));
+        legatura().Execute(QStringLiteral("DELETE FROM %1").arg(tabel));
+    });
+    // The rest of the header after the date, as the user enters it again.
+    const auto restulAntetului = [&](OsBonConsum &e) {
+        e.aleDepozitPlecare({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
+        if (ec == 4)
+            e.aleDepozitDestinatie({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Magazin")});
+        e.aleTipul({QStringLiteral("1"), QStringLiteral("Tip"), QStringLiteral("Bon Consum"), QStringLiteral("371"),
+                    QString::number(tip)});
+    };
+    OsBonConsum &e = porneste(ec, tip, QStringLiteral("Tip"));
+    QVERIFY(!e.DocumentPornit());
+    QCOMPARE(ModulSubrutine::Context().DataDocCurent, DataZero);
+    legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = 'ALTUL'"));
+    mesaj().clear();
+
+    // The box still shows the 15th: a validation on the 20th refuses it, one before lets it pass.
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-03-20' WHERE Depozit = 1"));
+    restulAntetului(e);
+    QVERIFY(!e.DocumentPornit());
+    QVERIFY2(!mesaj().calls().isEmpty() && mesaj().last().title == QLatin1String("DATA GRESITA"),
+             qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QCOMPARE(valoare(QStringLiteral("SELECT count(*) FROM %1").arg(tabel)).toInt(), 0);
+
+    mesaj().clear();
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-03-01' WHERE Depozit = 1"));
+    restulAntetului(e);
+    QVERIFY2(mesaj().calls().isEmpty(), qPrintable(mesaj().calls().isEmpty() ? QString() : mesaj().last().text));
+    QVERIFY(e.DocumentPornit());
+    QCOMPARE((*e.txt)(3)->text(), cheie);
+    const QString col = ec == 4 ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
+    QCOMPARE(valoare(QStringLiteral("SELECT Data FROM %1 WHERE %2 = ?").arg(tabel, col), {cheie}).toString().left(10),
+             QStringLiteral("2009-03-15"));
 }
 
 void TestOsBonConsum::liniiMiscaStocul()

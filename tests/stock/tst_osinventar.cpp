@@ -64,6 +64,12 @@ private:
         return rs->Eof() ? QVariant() : rs->Fields(0).Value();
     }
     int blocari() { return valoare(QStringLiteral("SELECT count(*) FROM Lockup")).toInt(); }
+    // The receipts a case wrote go, their period open again (each case sets the dates it needs).
+    void stergeBonurile()
+    {
+        legatura().Execute(QStringLiteral("UPDATE Depozite SET Altele = NULL"));
+        legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum"));
+    }
     // The screen loaded for a new stock-taking, depot 1 validated up to 28 February 2009.
     OSInventar &incarcat();
     // A new stock-taking of depot 1 dated 1 March 2009, its list built.
@@ -266,13 +272,14 @@ void TestOSInventar::listeleFiltruluiInOrdineaCheii()
 
 void TestOSInventar::refuzuriFiltru()
 {
-    legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-02-28',"
-                                      " Altele = '2009-02-28' WHERE Depozit = 1"));
-    // A receipt gives P1 a book stock.
+    // A receipt of the period closed since gives P1 a book stock; it goes while the period is
+    // open again.
     legatura().Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec)"
                                       " VALUES ('B1', '2009-02-01', 1, 1, 2)"));
     legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES ('B1', 'P1', 'Lapte', 5, 1, 1)"));
-    const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum")); });
+    legatura().Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-02-28', Furnizori = '2009-02-28',"
+                                      " Altele = '2009-02-28' WHERE Depozit = 1"));
+    const auto curata = qScopeGuard([this] { stergeBonurile(); });
     OSInventar &e = ecran();
     e.Load();
     e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
@@ -413,7 +420,7 @@ void TestOSInventar::totaluri()
     legatura().Execute(QStringLiteral("INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec)"
                                       " VALUES ('B1', '2009-02-01', 1, 1, 2)"));
     legatura().Execute(QStringLiteral("INSERT INTO LiniiBonC VALUES ('B1', 'P1', 'Lapte', 5, 1, 1)"));
-    const auto curata = qScopeGuard([this] { legatura().Execute(QStringLiteral("DELETE FROM CapBonConsum")); });
+    const auto curata = qScopeGuard([this] { stergeBonurile(); });
     OSInventar &e = redeschidere ? ecran() : incarcat();
     if (redeschidere)
         e.Load();

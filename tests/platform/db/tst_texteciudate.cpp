@@ -62,6 +62,35 @@ private Q_SLOTS:
         QCOMPARE(citit, refuz.isEmpty() ? text : QStringLiteral("bun"));
     }
 
+    // SQLite's meanings hold on both: a comparison by NOCASE written on either side ignores case
+    // over a plain text column; date('now') and datetime('now', modifier) are texts of UTC's now.
+    void sqliteMeaningsHold() {
+        l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (1, 'Alfa'), (2, 'BETA')"));
+        const auto gasite = [&](const QString &sql, const QString &valoare) {
+            QList<int> id;
+            for (auto rs = l_->Execute(sql, {valoare}); !rs->Eof(); rs->MoveNext())
+                id << rs->Fields(0).Value().toInt();
+            return id;
+        };
+        QCOMPARE(gasite(QStringLiteral("SELECT Id FROM T WHERE Nume = ? COLLATE NOCASE"), QStringLiteral("alfa")), QList<int>{1});
+        QCOMPARE(gasite(QStringLiteral("SELECT Id FROM T WHERE ? COLLATE NOCASE = Nume"), QStringLiteral("beta")), QList<int>{2});
+        QCOMPARE(gasite(QStringLiteral("SELECT Id FROM T WHERE Nume COLLATE NOCASE <> ? ORDER BY Id"), QStringLiteral("ALFA")),
+                 QList<int>{2});
+
+        const QDateTime inainte = QDateTime::currentDateTimeUtc();
+        auto rs = l_->Execute(QStringLiteral("SELECT date('now'), datetime('now', '+1 hour'), date('now', '-1 day')"));
+        const QDateTime dupa = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rs->Fields(i).Value().typeId(), QMetaType::QString);
+        const QString azi = rs->Fields(0).Value().toString();
+        QVERIFY2(azi == inainte.date().toString(Qt::ISODate) || azi == dupa.date().toString(Qt::ISODate), qPrintable(azi));
+        const QDateTime peOra = QDateTime::fromString(rs->Fields(1).Value().toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(peOra.isValid(), qPrintable(rs->Fields(1).Value().toString()));
+        QVERIFY(QDateTime(peOra.date(), peOra.time(), Qt::UTC) >= inainte.addSecs(3599) &&
+                QDateTime(peOra.date(), peOra.time(), Qt::UTC) <= dupa.addSecs(3601));
+        QCOMPARE(QDate::fromString(rs->Fields(2).Value().toString(), Qt::ISODate).daysTo(QDate::fromString(azi, Qt::ISODate)), 1);
+    }
+
     // A statement's own ESCAPE holds on both engines, and without one a "\" is a character.
     void likeBackslash() {
         l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (1, 'a\\b'), (2, 'ab'), (3, 'a_b'), (4, 'a\\')"));

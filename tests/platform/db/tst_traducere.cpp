@@ -23,7 +23,19 @@ private Q_SLOTS:
         QTest::newRow("dbo schema") << "SELECT * FROM ALFA_2009.dbo.Facturi" << "SELECT * FROM ALFA_2009.Facturi";
         QTest::newRow("collate in a query: the type that compares so")
             << "SELECT a FROM t WHERE a = ? COLLATE NOCASE GROUP BY x.Cod COLLATE NOCASE ORDER BY (Cod || b) COLLATE BINARY, b"
-            << "SELECT a FROM t WHERE a = $1::citext GROUP BY x.Cod::citext ORDER BY (Cod || b)::text COLLATE \"C\", b";
+            << "SELECT a FROM t WHERE a::citext = $1::citext GROUP BY x.Cod::citext ORDER BY (Cod || b)::text COLLATE \"C\", b";
+        // SQLite compares both sides by a collation written on either.
+        QTest::newRow("nocase compares both sides")
+            << "SELECT 1 FROM t WHERE t.[Cod Produs] = ? COLLATE NOCASE AND Cod COLLATE NOCASE <> lower(?) AND"
+               " upper(a) >= b COLLATE NOCASE AND ? COLLATE NOCASE = [X]"
+            << "SELECT 1 FROM t WHERE t.\"cod produs\"::citext = $1::citext AND Cod::citext <> lower($2)::citext AND"
+               " upper(a)::citext >= b::citext AND $3::citext = \"x\"::citext";
+        // date() and datetime() give texts on both; 'now' is UTC's, as SQLite reads it.
+        QTest::newRow("date and datetime as texts")
+            << "SELECT date('now'), datetime('NOW', '-5 minutes'), date(d), date(?, '+1 day'), datetime(d, ?), x.date(d)"
+            << "SELECT public.date(to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), '+0 days'),"
+               " public.datetime(to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), '-5 minutes'),"
+               " public.date(d, '+0 days'), public.date($1, '+1 day'), public.datetime(d, $2), x.date(d)";
         // ILIKE's escape character is "\" unless told otherwise; LIKE has none on SQLite.
         QTest::newRow("like: no escape character, after the whole pattern")
             << "SELECT 1 FROM t WHERE a LIKE '%' || upper(?) || '%' AND b LIKE ?||'%' OR (c NOT LIKE t.[Cod Produs]);"
@@ -78,6 +90,14 @@ private Q_SLOTS:
         QTest::newRow("like at the end") << "SELECT 1 FROM t WHERE a LIKE" << "LIKE cu tiparul";
         QTest::newRow("rtrim collation") << "SELECT 1 FROM t WHERE a = ? COLLATE RTRIM" << "COLLATE RTRIM";
         QTest::newRow("nocase_rtrim collation") << "SELECT a FROM t ORDER BY a COLLATE NOCASE_RTRIM" << "COLLATE NOCASE_RTRIM";
+        QTest::newRow("nocase against an expression") << "SELECT 1 FROM t WHERE a || b = ? COLLATE NOCASE"
+                                                      << "COLLATE NOCASE comparat cu o expresie";
+        QTest::newRow("nocase on part of a compared value") << "SELECT 1 FROM t WHERE a = b || ? COLLATE NOCASE"
+                                                            << "COLLATE NOCASE pe o parte a unei valori comparate";
+        QTest::newRow("date modifier with no interval") << "SELECT date('now', 'start of month')"
+                                                        << "date cu modificatorul 'start of month'";
+        QTest::newRow("datetime with two modifiers") << "SELECT datetime(d, '+1 day', 'localtime') FROM t"
+                                                     << "datetime cu 3 argumente";
     }
     void refusesWhatItCannotWrite() {
         QFETCH(QString, sql);
@@ -118,6 +138,9 @@ private Q_SLOTS:
     void statementsSplitOutsideLiterals() {
         QCOMPARE(pg::instructiuni(QStringLiteral("INSERT INTO t VALUES ('a;b'); -- x;\n ; UPDATE [a;b] SET c = 1;")),
                  QStringList({QStringLiteral("INSERT INTO t VALUES ('a;b')"), QStringLiteral("UPDATE [a;b] SET c = 1")}));
+        // A name as it was quoted: "a]b" holds a "]" that brackets cannot.
+        QCOMPARE(pg::instructiuni(QStringLiteral("UPDATE \"a]b\" SET c = 1; SELECT [x y] FROM \"q\"\"r\"")),
+                 QStringList({QStringLiteral("UPDATE \"a]b\" SET c = 1"), QStringLiteral("SELECT [x y] FROM \"q\"\"r\"")}));
     }
 };
 

@@ -1,0 +1,274 @@
+// The login on a PostgreSQL server by challenge: the computer makes the stored hash from the
+// typed password with the setting the server hands out, exactly as the hash was made (bcrypt
+// by libxcrypt or pgcrypto, Argon2id by libsodium); the server takes each one-time value's
+// answer once; a guess costs its hash and nothing else, so there is no waiting to dodge by
+// cancelling or rolling back, and one user's failures do not slow another's login.
+#include "server/conexiune.h"
+#include "server/dovada_login.h"
+#include "server/executie.h"
+#include "server/parole.h"
+#include "server/parole_pg.h"
+#include "server/provisioning.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <sodium.h>
+
+namespace {
+
+// The setting of a full hash string: bcrypt's first 29 characters, Argon2id without its hash.
+QString setareaLui(const QString &hash)
+{
+    return hash.startsWith(QLatin1String("$2")) ? hash.left(29) : hash.left(hash.lastIndexOf(QLatin1Char('$')));
+}
+
+// A guess's time is its hash: far below the seconds a server-side wait of any kind would add.
+constexpr qint64 LimitaLoginMs = 5000;
+
+}  // namespace
+
+class TestServerLogin : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void theHashIsMadeAsTheStoredOne_data();
+    void theHashIsMadeAsTheStoredOne();
+    void aMalformedSettingMakesNoHash_data();
+    void aMalformedSettingMakesNoHash();
+    void aPgcryptoHashIsMadeAlike();
+    void onlyTheProofOfTheStoredHashLogsIn_data();
+    void onlyTheProofOfTheStoredHashLogsIn();
+    void aNameNobodyHasGetsASteadySettingLikeAUsers();
+    void cancelledOrRolledBackGuessesLeaveNothingToDodge();
+    void anotherUsersFailuresDoNotSlowALogin();
+    void maintainReplacesTheLoginThatTookThePassword();
+
+private:
+    bool pePostgres() const { return server_->estePostgres(); }
+    server::RandUnic randPe(const QSqlDatabase &db) const { return server::randUnicPe(db); }
+
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+};
+
+void TestServerLogin::initTestCase()
+{
+    QVERIFY(sodium_init() >= 0);
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+void TestServerLogin::theHashIsMadeAsTheStoredOne_data()
+{
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("bcrypt by velmora-server") << QStringLiteral("bcrypt");
+    QTest::newRow("Argon2id by libsodium") << QStringLiteral("argon2id");
+}
+
+void TestServerLogin::theHashIsMadeAsTheStoredOne()
+{
+    QFETCH(QString, tip);
+    QByteArray parola("Parola-77 ăî");
+    QByteArray copie = parola;
+    const QString hash = tip == QLatin1String("bcrypt") ? server::hashBcrypt(copie) : server::hashPassword(copie);
+    QVERIFY(copie.isEmpty());
+    if (tip == QLatin1String("bcrypt"))
+        QVERIFY2(hash.startsWith(QStringLiteral("$2b$%1$").arg(server::CostBcrypt)), qPrintable(hash));
+
+    const auto facut = server::hashDupaSetare(setareaLui(hash), parola);
+    QVERIFY(facut);
+    QCOMPARE(QString::fromLatin1(*facut), hash);
+    // libsodium itself takes the string the setting gave back.
+    if (tip == QLatin1String("argon2id"))
+        QCOMPARE(crypto_pwhash_str_verify(facut->constData(), parola.constData(),
+                                          static_cast<unsigned long long>(parola.size())),
+                 0);
+    const auto alta = server::hashDupaSetare(setareaLui(hash), QByteArray("parola-77 ăî"));
+    QVERIFY(alta);
+    QVERIFY(*alta != *facut);
+}
+
+void TestServerLogin::aMalformedSettingMakesNoHash_data()
+{
+    QTest::addColumn<QString>("setare");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("bcrypt salt too short") << QStringLiteral("$2b$12$abcdefghijklmnopqrstu");
+    QTest::newRow("bcrypt with its hash") << QStringLiteral("$2b$04$abcdefghijklmnopqrstuu/abcdefghijklmnopqrstuvwxyz12");
+    QTest::newRow("Argon2id with lanes") << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=4$Pe1kJaP7CbEN0jkaZ3s+fA");
+    QTest::newRow("Argon2i") << QStringLiteral("$argon2i$v=19$m=65536,t=2,p=1$Pe1kJaP7CbEN0jkaZ3s+fA");
+    QTest::newRow("plain text") << QStringLiteral("parola");
+}
+
+void TestServerLogin::aMalformedSettingMakesNoHash()
+{
+    QFETCH(QString, setare);
+    QVERIFY(!server::hashDupaSetare(setare, QByteArray("x")));
+}
+
+// Users whose hash pgcrypto made (the server's hashes before velmora-server made them) still
+// log in: the computer's bcrypt gives the very same string.
+void TestServerLogin::aPgcryptoHashIsMadeAlike()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only: pgcrypto is the server's");
+    auto cat = server_->deschideCatalog();
+    for (const char *p : {"p1", "Parola-77 ăî", ""}) {
+        const QByteArray parola(p);
+        const QString hash =
+            server::valoareScalara(cat->db(), QStringLiteral("SELECT public.crypt(?, public.gen_salt('bf', 6))"),
+                                   {QString::fromUtf8(parola)})
+                .toString();
+        const auto facut = server::hashDupaSetare(setareaLui(hash), parola);
+        QVERIFY(facut);
+        QCOMPARE(QString::fromLatin1(*facut), hash);
+    }
+}
+
+void TestServerLogin::onlyTheProofOfTheStoredHashLogsIn_data()
+{
+    QTest::addColumn<QString>("cheie");   // what the proof is keyed with
+    QTest::addColumn<QString>("nume");    // the name the answer gives
+    QTest::addColumn<int>("raspunsuri");  // answers given with one one-time value
+    QTest::addColumn<bool>("intra");
+    QTest::newRow("the hash of the right password") << "hash" << "ion" << 1 << true;
+    QTest::newRow("a one-time value answers once") << "hash" << "ion" << 2 << false;
+    QTest::newRow("the hash of a wrong password") << "gresit" << "ion" << 1 << false;
+    QTest::newRow("the setting, without the hash") << "setare" << "ion" << 1 << false;
+    QTest::newRow("the password itself") << "parola" << "ion" << 1 << false;
+    QTest::newRow("another user's one-time value") << "hash" << "ana" << 1 << false;
+}
+
+void TestServerLogin::onlyTheProofOfTheStoredHashLogsIn()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only: a folder's login compares the hash itself");
+    QFETCH(QString, cheie);
+    QFETCH(QString, nume);
+    QFETCH(int, raspunsuri);
+    QFETCH(bool, intra);
+    auto cat = server_->deschideCatalog();
+    const server::RandUnic rand = randPe(cat->db());
+    const int societate = server_->IdSocietate;
+    const QVariantList provocare = rand(server::interogareProvocareLogin(), {QStringLiteral("ion"), societate});
+    QCOMPARE(provocare.size(), 2);
+    const QByteArray valoare = QByteArray::fromHex(provocare.at(0).toString().toLatin1());
+    QCOMPARE(valoare.size(), 32);
+    const QString setare = provocare.at(1).toString();
+    QByteArray k;
+    if (cheie == QLatin1String("hash") || cheie == QLatin1String("gresit"))
+        k = *server::hashDupaSetare(setare, cheie == QLatin1String("hash") ? QByteArray("p1") : QByteArray("p2"));
+    else
+        k = cheie == QLatin1String("setare") ? setare.toLatin1() : QByteArray("p1");
+    const QString dovada = server::dovadaLogin(k, valoare);
+    bool intrat = false;
+    for (int i = 0; i < raspunsuri; ++i)
+        intrat = !rand(server::interogareRaspunsLogin(), {nume, societate, provocare.at(0), dovada}).isEmpty();
+    QCOMPARE(intrat, intra);
+}
+
+void TestServerLogin::aNameNobodyHasGetsASteadySettingLikeAUsers()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only");
+    auto cat = server_->deschideCatalog();
+    const server::RandUnic rand = randPe(cat->db());
+    const auto setare = [&](const QString &nume) {
+        return rand(server::interogareProvocareLogin(), {nume, server_->IdSocietate}).value(1).toString();
+    };
+    // A 16-byte salt in bcrypt's alphabet ends in one of four characters.
+    const QRegularExpression forma(QStringLiteral("^\\$2b\\$%1\\$[./A-Za-z0-9]{21}[.Oeu]$").arg(server::CostBcrypt));
+    for (const QString &nume : {QStringLiteral("ion"), QStringLiteral("nimeni"), QStringLiteral("altcineva")})
+        QVERIFY2(forma.match(setare(nume)).hasMatch(), qPrintable(nume + QLatin1Char(' ') + setare(nume)));
+    QCOMPARE(setare(QStringLiteral("nimeni")), setare(QStringLiteral(" NIMENI ").trimmed()));
+    QVERIFY(setare(QStringLiteral("nimeni")) != setare(QStringLiteral("altcineva")));
+    QVERIFY(setare(QStringLiteral("nimeni")) != setare(QStringLiteral("ion")));
+    QByteArray parola("p1");
+    QVERIFY(!server::verifyLogin(cat->db(), QStringLiteral("nimeni"), server_->IdSocietate, parola));
+}
+
+// A wrong guess is answered at once, whatever time-out the session sets, and a rolled-back one
+// leaves no count behind: the right password then logs in without delay. What a guess costs is
+// the hash made on the guesser's side at the stored cost.
+void TestServerLogin::cancelledOrRolledBackGuessesLeaveNothingToDodge()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only");
+    auto cat = server_->deschideCatalog();
+    QSqlDatabase db = cat->db();
+    server::executaNetradus(db, QStringLiteral("SET statement_timeout = '300ms'"));
+    const auto fara = qScopeGuard([&db] { server::executaNetradus(db, QStringLiteral("RESET statement_timeout")); });
+    for (int i = 0; i < 6; ++i) {
+        QByteArray gresita("gresita");
+        const bool inTranzactie = i % 2 == 1;
+        if (inTranzactie)
+            QVERIFY(db.transaction());
+        // Not cancelled by the time-out: nothing on the server waits.
+        QVERIFY(!server::verifyLogin(db, QStringLiteral("ion"), server_->IdSocietate, gresita));
+        if (inTranzactie)
+            QVERIFY(db.rollback());
+    }
+    QByteArray parola("p1");
+    QElapsedTimer ceas;
+    ceas.start();
+    QVERIFY(server::verifyLogin(db, QStringLiteral("ion"), server_->IdSocietate, parola));
+    QVERIFY2(ceas.elapsed() < LimitaLoginMs, qPrintable(QString::number(ceas.elapsed())));
+
+    // Each guess needed its hash: the hash of the stored cost takes its time on this side.
+    const QString setare = randPe(db)(server::interogareProvocareLogin(), {QStringLiteral("ion"), server_->IdSocietate})
+                               .value(1)
+                               .toString();
+    QVERIFY2(setare.startsWith(QStringLiteral("$2b$%1$").arg(server::CostBcrypt)), qPrintable(setare));
+}
+
+void TestServerLogin::anotherUsersFailuresDoNotSlowALogin()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only");
+    auto cat = server_->deschideCatalog();
+    for (int i = 0; i < 12; ++i) {
+        QByteArray gresita("gresita");
+        QVERIFY(!server::verifyLogin(cat->db(), QStringLiteral("ana"), server_->IdSocietateBeta, gresita));
+    }
+    QByteArray parola("p1");
+    QElapsedTimer ceas;
+    ceas.start();
+    QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ion"), server_->IdSocietate, parola));
+    QVERIFY2(ceas.elapsed() < LimitaLoginMs, qPrintable(QString::number(ceas.elapsed())));
+    // Nor its own: a right password after failures in the same name is answered at once too.
+    QByteArray aNa("p2");
+    ceas.restart();
+    QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ana"), server_->IdSocietateBeta, aNa));
+    QVERIFY2(ceas.elapsed() < LimitaLoginMs, qPrintable(QString::number(ceas.elapsed())));
+}
+
+// A server set up by an earlier version has the function that took the typed password and its
+// failure counts: maintain drops both, and the users log in by the challenge.
+void TestServerLogin::maintainReplacesTheLoginThatTookThePassword()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only");
+    {
+        auto cat = server_->deschideCatalog();
+        server::executaNetradus(cat->db(), QStringLiteral("CREATE TABLE admtessel.velmora_esecuri_login (username text)"));
+        server::executaNetradus(cat->db(),
+                                QStringLiteral("CREATE FUNCTION admtessel.velmora_verifica_utilizator(p_user text,"
+                                               " p_societate integer, p_parola text) RETURNS integer LANGUAGE sql"
+                                               " AS 'SELECT 1'"));
+    }
+    server::maintainServer(server_->dir());
+    auto cat = server_->deschideCatalog();
+    QVERIFY(server::valoareScalara(cat->db(),
+                                   QStringLiteral("SELECT to_regclass('admtessel.velmora_esecuri_login') IS NULL AND"
+                                                  " to_regprocedure('admtessel.velmora_verifica_utilizator(text, integer, text)')"
+                                                  " IS NULL"))
+                .toBool());
+    QByteArray parola("p1");
+    QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ion"), server_->IdSocietate, parola));
+}
+
+QTEST_GUILESS_MAIN(TestServerLogin)
+#include "tst_server_login.moc"

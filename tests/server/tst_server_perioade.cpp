@@ -1,0 +1,354 @@
+// Closed periods on the server: each family of documents is closed by its own validation date
+// (its depot's Clienti, Furnizori or Altele, the company's Plati, Incasari or its journal's),
+// headers, lines and allocations alike, whoever writes; the marks the program sets stay free.
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
+#include "platform/db/field.h"
+#include "platform/db/legatura.h"
+#include "platform/db/recordset.h"
+#include "platform/os/eroare.h"
+#include "server/proceduri.h"
+#include "server/schema.h"
+#include "tests/fixtures/fixtures.h"
+
+#include <QtTest>
+
+using namespace platform::db;
+
+namespace {
+
+const QString Inchisa = QStringLiteral("2009-03-31");
+const QString Deschisa = QStringLiteral("2009-04-01");
+
+// One family: how its header and its lines (or allocations) are written. A header statement
+// binds the key and the date, a line statement the header's key and a line number.
+struct Familie {
+    const char *nume;
+    const char *antet;        // the header table and its key column
+    const char *cheie;
+    const char *data;         // the header's date column
+    const char *scrieAntet;
+    const char *schimbaAntet; // a change of what the document is
+    const char *marca;        // a mark the program sets (1, then back to 0)
+    const char *linii;        // the lines' table and the column naming the header
+    const char *legatura;
+    const char *scrieLinie;
+    const char *schimbaLinie;
+    // Closes the family on Inchisa; the other families' dates, which must not count, go later.
+    QList<const char *> inchide;
+};
+
+const Familie Familii[] = {
+    {"client invoice", "CAP_IESIRI", "Document", "[Data Documentului]",
+     "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES (?, 9, 1, ?, 'C001')",
+     "UPDATE CAP_IESIRI SET [Valoare Neta] = 5", "Printat", "Linii_IESIRI", "Document",
+     "INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE Linii_IESIRI SET Cantitatea = 5",
+     {"UPDATE Depozite SET Clienti = '2009-03-31', Furnizori = '2009-12-31' WHERE Depozit = 1",
+      "UPDATE PerioadeValidate SET JV = '2009-12-31'"}},
+    {"supplier invoice", "CapDocInt", "Document", "[Data Documentului]",
+     "INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], Furnizor) VALUES (?, 59, 1, ?, 'F001')",
+     "UPDATE CapDocInt SET Furnizor = 'F002'", "NC", "[Linii DocInt]", "Document",
+     "INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE [Linii DocInt] SET Pret = 5",
+     {"UPDATE Depozite SET Furnizori = '2009-03-31', Clienti = '2009-12-31' WHERE Depozit = 1",
+      "UPDATE PerioadeValidate SET JC = '2009-12-31'"}},
+    {"client currency invoice", "CapDocIntE", "Document", "[Data Documentului]",
+     "INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Tip Valuta], [Curs Valutar])"
+     " VALUES (?, 77, 1, ?, 'C001', 'EUR', 5)",
+     "UPDATE CapDocIntE SET [Valoare Taxe] = 5", "Validat", "[Linii DocIntE]", "Document",
+     "INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE [Linii DocIntE] SET ValoareTaxe = 5",
+     {"UPDATE Depozite SET Clienti = '2009-03-31', Furnizori = '2009-12-31' WHERE Depozit = 1",
+      "UPDATE PerioadeValidate SET JC = '2009-12-31', JV = '2009-12-31'"}},
+    {"supplier currency invoice", "CapDocIntE", "Document", "[Data Documentului]",
+     "INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], Furnizor, [Tip Valuta], [Curs Valutar])"
+     " VALUES (?, 87, 1, ?, 'F001', 'EUR', 5)",
+     "UPDATE CapDocIntE SET [Curs Valutar] = 6", "Validat", "[Linii DocIntE]", "Document",
+     "INSERT INTO [Linii DocIntE] (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE [Linii DocIntE] SET Cantitatea = 5",
+     {"UPDATE Depozite SET Furnizori = '2009-03-31', Clienti = '2009-12-31' WHERE Depozit = 1",
+      "UPDATE PerioadeValidate SET JC = '2009-12-31'"}},
+    {"receipt note", "[Cap INTRARI]", "IdDocument", "[Data Intrare Gestiune]",
+     "INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Documentului], [Data Intrare Gestiune])"
+     " SELECT k, k, 1, d, d FROM (SELECT CAST(? AS TEXT) AS k, CAST(? AS TEXT) AS d) x",
+     "UPDATE [Cap INTRARI] SET [Valoare Transport] = 5", "Printat", "[Linii Intrari]", "IdDocument",
+     "INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE [Linii Intrari] SET Cantitatea = 5",
+     {"UPDATE Depozite SET Furnizori = '2009-03-31', Clienti = '2009-12-31', Altele = '2009-12-31' WHERE Depozit = 1"}},
+    {"consumption note", "CapBonConsum", "IdBonConsum", "Data",
+     "INSERT INTO CapBonConsum (IdBonConsum, Data, Depozit, [Tip Bon Consum], Ec) VALUES (?, ?, 1, 2, 2)",
+     "UPDATE CapBonConsum SET Valoare = 5", "Printat", "LiniiBonC", "Document",
+     "INSERT INTO LiniiBonC (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE LiniiBonC SET Pret = 5",
+     {"UPDATE Depozite SET Altele = '2009-03-31', Clienti = '2009-12-31', Furnizori = '2009-12-31' WHERE Depozit = 1"}},
+    // By its source depot; the receiving depot's date does not close it.
+    {"transfer", "CapTransF", "IdTransfer", "Data",
+     "INSERT INTO CapTransF (IdTransfer, Data, Depozit, TipTransfer, CatreDepozit) VALUES (?, ?, 1, 4, 2)",
+     "UPDATE CapTransF SET CatreDepozit = 2, Valoare = 5", "Printat", "LiniiTransfer", "Document",
+     "INSERT INTO LiniiTransfer (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, ?, 'P1', 1)",
+     "UPDATE LiniiTransfer SET Cantitatea = 5",
+     {"UPDATE Depozite SET Altele = '2009-03-31', Clienti = '2009-12-31' WHERE Depozit = 1",
+      "UPDATE Depozite SET Altele = '2009-12-31' WHERE Depozit = 2"}},
+    // Dated the day after the earliest of its depot's three dates.
+    {"stock-taking", "CapInventar", "IdInventar", "[Data Inventar]",
+     "INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit) VALUES (?, ?, 1)",
+     "UPDATE CapInventar SET [Total Stoc] = 5", "Printat", "LiniiInv", "Document",
+     "INSERT INTO LiniiInv (Document, Crt, [Cod Produs], Diferente) VALUES (?, ?, 'P1', 1)",
+     "UPDATE LiniiInv SET Diferente = 5",
+     {"UPDATE Depozite SET Altele = '2009-12-31', Clienti = '2009-12-31', Furnizori = '2009-03-31' WHERE Depozit = 1"}},
+    {"production note", "pNp", "Id", "Data",
+     "INSERT INTO pNp (Id, Data, Cod, Dep, Cantitate) VALUES (?, ?, 'P2', 1, 1)",
+     "UPDATE pNp SET Cantitate = 5", "V", "pNpL", "Id",
+     "INSERT INTO pNpL (Id, Crt, Tip, Cod, Cantitate) VALUES (?, ?, 'P', 'P3', 1)",
+     "UPDATE pNpL SET Cantitate = 5",
+     {"UPDATE Depozite SET Altele = '2009-03-31', Clienti = '2009-12-31', Furnizori = '2009-12-31' WHERE Depozit = 1"}},
+    {"payment and its allocations", "CapPlati", "Document", "DataDoc",
+     "INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
+     " SELECT k, k, d, 101, 'F001', 'ROL', 1 FROM (SELECT CAST(? AS TEXT) AS k, CAST(? AS TEXT) AS d) x",
+     "UPDATE CapPlati SET Valoare = 5", "Contat", "PlatiDefalcate", "NrDocumentPlata",
+     "INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV) VALUES ('F001', ?, 'FF 9', ?, 'ROL')",
+     "UPDATE PlatiDefalcate SET Suma = 5",
+     {"UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-12-31', JC = '2009-12-31'",
+      "UPDATE Depozite SET Furnizori = '2009-12-31'"}},
+    {"receipt and its allocations", "CapIncasari", "Document", "DataDoc",
+     "INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar)"
+     " SELECT k, k, d, 111, 'C001', 'ROL', 1 FROM (SELECT CAST(? AS TEXT) AS k, CAST(? AS TEXT) AS d) x",
+     "UPDATE CapIncasari SET Tert = 'C002'", "Contat", "IncasariDefalcate", "NrDocumentIncasare",
+     "INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, NrDocumentIncasat, Suma, TipV)"
+     " VALUES ('C001', ?, 'FC 9', ?, 'ROL')",
+     "UPDATE IncasariDefalcate SET DataF = '2009-03-01'",
+     {"UPDATE PerioadeValidate SET Incasari = '2009-03-31', Plati = '2009-12-31', JV = '2009-12-31'",
+      "UPDATE Depozite SET Clienti = '2009-12-31'"}},
+    {"note of JC", "zConta_CapInregistrari", "IdDocument", "DataDocument",
+     "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES (?, 'JC', ?, 1)",
+     "UPDATE zConta_CapInregistrari SET ExplicatieDoc = 'x'", "Validat", "zContaLinii_I", "Document",
+     "INSERT INTO zContaLinii_I (Document, Crt, Cont, Debit) VALUES (?, ?, '401', 1)",
+     "UPDATE zContaLinii_I SET Debit = 5",
+     {"UPDATE PerioadeValidate SET JC = '2009-03-31', JV = '2009-12-31', OD = '2009-12-31'",
+      "UPDATE Depozite SET Furnizori = '2009-12-31'"}},
+    {"note of JV", "zConta_CapInregistrari", "IdDocument", "DataDocument",
+     "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES (?, 'jv', ?, 1)",
+     "UPDATE zConta_CapInregistrari SET NumarDocument = '7'", "Validat", "zContaLinii_I", "Document",
+     "INSERT INTO zContaLinii_I (Document, Crt, Cont, Credit) VALUES (?, ?, '707', 1)",
+     "UPDATE zContaLinii_I SET Cont = '708'",
+     {"UPDATE PerioadeValidate SET JV = '2009-03-31', JC = '2009-12-31', OD = '2009-12-31'",
+      "UPDATE Depozite SET Clienti = '2009-12-31'"}},
+    {"note of OD", "zConta_CapInregistrari", "IdDocument", "DataDocument",
+     "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES (?, 'OD', ?, 1)",
+     "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-02'", "Validat", "zContaLinii_I", "Document",
+     "INSERT INTO zContaLinii_I (Document, Crt, Cont, Debit) VALUES (?, ?, '471', 1)",
+     "UPDATE zContaLinii_I SET Credit = 5",
+     {"UPDATE PerioadeValidate SET OD = '2009-03-31', JC = '2009-12-31', JV = '2009-12-31'"}},
+};
+
+QString conexiune(const QString &folder)
+{
+    return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder);
+}
+
+}  // namespace
+
+class TestPerioade : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void eachFamilyByItsOwnDate_data();
+    void eachFamilyByItsOwnDate();
+    void aValidatedPaymentRewritesItsAllocations();
+    void aClientInvoiceIsNumberedOnADepotNeverValidated();
+
+private:
+    // What the server answers: empty when the statement is taken, else its error.
+    QString incearca(const QString &sql, const QVariantList &valori = {})
+    {
+        try {
+            l_->Execute(sql, valori);
+        } catch (const platform::Eroare &e) {
+            return e.Descriere.isEmpty() ? QStringLiteral("?") : e.Descriere;
+        }
+        return {};
+    }
+    // Whether it was taken; a refusal must be the closed period's.
+    bool luat(const QString &sql, const QVariantList &valori = {})
+    {
+        const QString raspuns = incearca(sql, valori);
+        if (!raspuns.isEmpty() && !raspuns.contains(QLatin1String(server::schema::MesajPerioadaValidata)))
+            qWarning("%s: %s", qPrintable(sql), qPrintable(raspuns));
+        return raspuns.isEmpty();
+    }
+    std::pair<int, QString> start(int operatie, int ec, const QString &transferat, const QDate &data);
+
+    std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<Legatura> l_;
+};
+
+void TestPerioade::initTestCase()
+{
+    server::inregistreazaProceduri();
+    server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+// Every period open again, then no document left of any family.
+void TestPerioade::init()
+{
+    l_ = std::make_unique<Legatura>();
+    l_->Open(conexiune(server_->dir()));
+    for (const char *sql :
+         {"UPDATE Depozite SET Clienti = NULL, Furnizori = NULL, Altele = NULL",
+          "UPDATE PerioadeValidate SET Plati = NULL, Incasari = NULL, JC = NULL, JV = NULL, OD = NULL", "UPDATE an SET camp = 0",
+          "UPDATE CapPlati SET Validat = 0", "UPDATE CapIncasari SET Validat = 0",
+          "UPDATE zConta_CapInregistrari SET Validat = 0", "DELETE FROM Lockup", "DELETE FROM RelatedF", "DELETE FROM SeriiDocumente",
+          "INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
+          " VALUES (2, 'Bon', 'Bon Consum', 2), (4, 'Transfer', 'Bon Consum', 4) ON CONFLICT DO NOTHING"})
+        l_->Execute(QString::fromLatin1(sql));
+    for (const Familie &f : Familii)
+        l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(f.antet)));
+}
+
+void TestPerioade::eachFamilyByItsOwnDate_data()
+{
+    QTest::addColumn<int>("family");
+    for (int i = 0; i < int(std::size(Familii)); ++i)
+        QTest::newRow(Familii[i].nume) << i;
+}
+
+// A document dated on the closed day is refused in every way, its lines and allocations too;
+// the next day's changes freely; a mark is free on both; no document moves into the period.
+void TestPerioade::eachFamilyByItsOwnDate()
+{
+    QFETCH(int, family);
+    const Familie &f = Familii[family];
+    const QString antet = QLatin1String(f.antet);
+    const QString cheie = QLatin1String(f.cheie);
+    const QString linii = QLatin1String(f.linii);
+    const QString legatura = QLatin1String(f.legatura);
+    const auto unde = [](const char *sql, const char *coloana) {
+        return QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(sql), QLatin1String(coloana));
+    };
+    for (const QString &data : {Inchisa, Deschisa}) {
+        const QString document = QStringLiteral("D %1").arg(data);
+        l_->Execute(QLatin1String(f.scrieAntet), {document, data});
+        l_->Execute(QLatin1String(f.scrieLinie), {document, 1});
+    }
+    for (const char *sql : f.inchide)
+        l_->Execute(QLatin1String(sql));
+
+    for (const QString &data : {Inchisa, Deschisa}) {
+        const bool deschis = data == Deschisa;
+        const QString document = QStringLiteral("D %1").arg(data);
+        QCOMPARE(luat(QLatin1String(f.scrieAntet), {QStringLiteral("N %1").arg(data), data}), deschis);
+        QCOMPARE(luat(unde(f.schimbaAntet, f.cheie), {document}), deschis);
+        QCOMPARE(luat(QLatin1String(f.scrieLinie), {document, 2}), deschis);
+        QCOMPARE(luat(unde(f.schimbaLinie, f.legatura), {document}), deschis);
+        QCOMPARE(luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(linii, legatura), {document}), deschis);
+        for (const int marca : {1, 0})
+            QVERIFY(luat(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = ?").arg(antet, QLatin1String(f.marca)).arg(marca).arg(cheie),
+                         {document}));
+        if (deschis)
+            QVERIFY(!luat(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(antet, QLatin1String(f.data), cheie),
+                          {Inchisa, document}));
+        QCOMPARE(luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(antet, cheie), {document}), deschis);
+    }
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1").arg(antet))->Fields(0).Value().toInt(), 2);
+}
+
+// A validated payment keeps its header while its save writes its allocations again (the delete
+// under an.camp = 1, then the inserts); a changed allocation or a validated receipt's new one is
+// still refused, a row written back unchanged is not.
+void TestPerioade::aValidatedPaymentRewritesItsAllocations()
+{
+    for (const char *sql :
+         {"INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar, Validat)"
+          " VALUES ('PLATA 1', 'OP 1', '2009-03-31', 101, 'F001', 'ROL', 1, 1)",
+          "INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar, Validat)"
+          " VALUES ('INCASARE 1', 'CH 1', '2009-03-31', 111, 'C001', 'ROL', 1, 1)",
+          "INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
+          " VALUES ('F001', 'PLATA 1', 'FF 1', 10, 'ROL')",
+          "UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-03-31'"})
+        l_->Execute(QLatin1String(sql));
+    QVERIFY(!luat(QStringLiteral("UPDATE CapPlati SET Valoare = 5 WHERE Document = 'PLATA 1'")));
+    QVERIFY(!luat(QStringLiteral("UPDATE PlatiDefalcate SET Suma = 5 WHERE NrDocumentPlata = 'PLATA 1'")));
+    // The exchange differences' recomputation writes the rows back as they are.
+    QVERIFY(luat(QStringLiteral("UPDATE PlatiDefalcate SET Suma = Suma WHERE NrDocumentPlata = 'PLATA 1'")));
+    l_->Execute(QStringLiteral("UPDATE an SET camp = 1"));
+    QVERIFY(luat(QStringLiteral("DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = 'PLATA 1'")));
+    l_->Execute(QStringLiteral("UPDATE an SET camp = 0"));
+    QVERIFY(luat(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
+                                " VALUES ('F001', 'PLATA 1', 'FF 2', 7, 'ROL')")));
+    QVERIFY(!luat(QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, NrDocumentIncasat, Suma, TipV)"
+                                 " VALUES ('C001', 'INCASARE 1', 'FC 1', 7, 'ROL')")));
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT NrDocumentPlatit FROM PlatiDefalcate"))->Fields(0).Value().toString(),
+             QStringLiteral("FF 2"));
+}
+
+// Start as the trade editor's IncepeDocument sends it, on series 13 of depot 1.
+std::pair<int, QString> TestPerioade::start(int operatie, int ec, const QString &transferat, const QDate &data)
+{
+    Comanda cmd(l_.get());
+    cmd.setCommandText(QStringLiteral("Start"));
+    cmd.setCommandType(adCmdStoredProc);
+    auto &p = cmd.Parameters();
+    const QVariantList valori{QStringLiteral("PC1"), QString(), 1, operatie, ec, 13, data, data.addDays(30), 1,
+                              QStringLiteral("Ion Pop"), QStringLiteral("C001"), QStringLiteral("Client"), 1000.0, 0.0,
+                              QString(), 0.0, transferat, 0, QString(), 0, QString(), QString()};
+    const struct {
+        const char *nume;
+        int tip;
+        int marime;
+    } parametri[] = {{"Name", adVarWChar, 50},          {"Document", adVarWChar, 50},
+                     {"Dep", adInteger, 0},             {"Operatiune", adInteger, 0},
+                     {"ec", adUnsignedTinyInt, 0},      {"IdTop", adInteger, 0},
+                     {"DataDoc", adDBTimeStamp, 0},     {"DataPlatii", adDBTimeStamp, 0},
+                     {"Agent", adInteger, 0},           {"DenumireAgent", adVarWChar, 50},
+                     {"Client", adVarWChar, 12},        {"DenumireClient", adVarWChar, 50},
+                     {"DebitMaxim", adDouble, 0},       {"SoldTotal", adDouble, 0},
+                     {"TipV", adVarWChar, 50},          {"CursV", adDouble, 0},
+                     {"DocTransferat", adVarWChar, 50}, {"TipBon", adInteger, 0},
+                     {"DescriereDepozit", adVarWChar, 50}, {"CatreDep", adInteger, 0},
+                     {"DesDepozit", adVarWChar, 50},    {"Primitor", adVarWChar, 50}};
+    p.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+    for (int i = 0; i < int(std::size(parametri)); ++i)
+        p.Append(cmd.CreateParameter(QLatin1String(parametri[i].nume), parametri[i].tip, adParamInput, parametri[i].marime,
+                                     valori.at(i)));
+    p.Append(cmd.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
+    cmd.Execute();
+    return {p.Item(0).Value().toInt(), p.Item(p.Count() - 1).Value().toString().trimmed()};
+}
+
+// The journal of client invoices closed to 31 March does not close depot 1, never validated:
+// an invoice of 5 March is numbered and saved, and a delivery note of 1 March is invoiced. Once
+// the depot's client documents are closed to 2 March, the note still takes its "invoiced" class,
+// though not a change of what it is.
+void TestPerioade::aClientInvoiceIsNumberedOnADepotNeverValidated()
+{
+    for (const char *sql :
+         {"INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc, DataDoc, TipHartie)"
+          " VALUES (13, 'D', 'FD', 'F', 1, 100, 7, '2009-03-01', 'A4')",
+          "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES ('AVZ 1', 5, 1, '2009-03-01', 'C001')",
+          "INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES ('AVZ 1', 1, 'P1', 1)",
+          "UPDATE PerioadeValidate SET JV = '2009-03-31'"})
+        l_->Execute(QLatin1String(sql));
+
+    const auto [raspuns, factura] = start(0, 9, QString(), QDate(2009, 3, 5));
+    QCOMPARE(raspuns, 0);
+    QCOMPARE(factura, QStringLiteral("FD 8"));
+    QVERIFY(luat(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES (?, 1, 'P1', 2)"),
+                 {factura}));
+    QVERIFY(luat(QStringLiteral("UPDATE CAP_IESIRI SET [Valoare Neta] = 20 WHERE Document = ?"), {factura}));
+
+    l_->Execute(QStringLiteral("UPDATE Depozite SET Clienti = '2009-03-02' WHERE Depozit = 1"));
+    const auto [dinAviz, cheie] = start(1, 11, QStringLiteral("AVZ 1"), QDate(2009, 3, 5));
+    QCOMPARE(dinAviz, 0);
+    QCOMPARE(cheie, QStringLiteral("FD 9"));
+    QVERIFY(luat(QStringLiteral("UPDATE CAP_IESIRI SET EC = 7 WHERE Document = 'AVZ 1'")));
+    QVERIFY(luat(QStringLiteral("INSERT INTO RelatedF (DocP, DocT) VALUES ('AVZ 1', ?)"), {cheie}));
+    QVERIFY(!luat(QStringLiteral("UPDATE CAP_IESIRI SET EC = 9 WHERE Document = 'AVZ 1'")));
+    QVERIFY(!luat(QStringLiteral("UPDATE Linii_IESIRI SET Cantitatea = 3 WHERE Document = 'AVZ 1'")));
+}
+
+QTEST_GUILESS_MAIN(TestPerioade)
+#include "tst_server_perioade.moc"
