@@ -574,11 +574,10 @@ void OsProductie::pornesteNota()
     document_ = shell::DocumentDeschis::dinSesiune();
     pornit_ = true;
     // Materials taken and residues given in one transaction: the depot's live stock and its
-    // book stock move together. Shortage messages come after the commit, in line order.
+    // book stock move together (run again whole after a deadlock). Shortage messages come after
+    // the commit, in line order.
     try {
-        shell::TranzactieStoc tranzactie;
-        miscaStoculLaPornire(planificate);
-        tranzactie.commit();
+        shell::MiscaLinia([&] { miscaStoculLaPornire(planificate); });
     } catch (const platform::Eroare &e) {
         for (auto &l : planificate)
             l.cantitate = l.tip == QLatin1String("P") ? 0 : l.planificata;

@@ -208,16 +208,31 @@ void curataCalculatorul(platform::db::Legatura &legatura, const QString &calcula
     legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {calculator});
 }
 
-void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
+namespace {
+
+// The computers other than `calculator` holding moves of a document they hold no lock row of,
+// each judged live or not in the same statement (calculatoareJudecate).
+QList<std::pair<QString, bool>> calculatoareCuMiscariOrfane(platform::db::Legatura &legatura, const QString &calculator)
 {
-    const auto calculatoare = calculatoareJudecate(
+    return calculatoareJudecate(
         legatura,
         QStringLiteral("SELECT m.ComputerName FROM MiscariDeschise m WHERE m.ComputerName <> ? AND NOT EXISTS"
                        " (SELECT 1 FROM Lockup k WHERE k.Document = m.Document AND k.ComputerName = m.ComputerName)"),
         {calculator});
+}
+
+void curataCalculatoareleMoarte(platform::db::Legatura &legatura, const QList<std::pair<QString, bool>> &calculatoare)
+{
     for (const auto &[c, activ] : calculatoare)
         if (!activ)
             curataCalculatorul(legatura, c);
+}
+
+}  // namespace
+
+void curataMiscarileOrfane(platform::db::Legatura &legatura, const QString &calculator)
+{
+    curataCalculatoareleMoarte(legatura, calculatoareCuMiscariOrfane(legatura, calculator));
 }
 
 QList<std::pair<QString, bool>> calculatoareJudecate(platform::db::Legatura &legatura, const QString &calculatoare,
@@ -242,12 +257,24 @@ void inregistreazaCalculatorul(platform::db::Legatura &legatura, const QString &
                      {calculator, platform::os::programInstance()});
 }
 
+CalculatorVerificat verificaCalculatorul(platform::db::Legatura &legatura, const QString &calculator)
+{
+    CalculatorVerificat v{calculatoareCuMiscariOrfane(legatura, calculator)};
+    if (conectatDinAltProgram(legatura, calculator))
+        throw eroareCalculatorConectat(calculator, QStringLiteral("Blocare"));
+    return v;
+}
+
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator)
 {
-    curataMiscarileOrfane(legatura, calculator);
-    if (conectatDinAltProgram(legatura, calculator))
-        throw eroareCalculatorConectat(calculator, QStringLiteral("Blocare"));
+    return blocheaza(legatura, document, depozit, tert, calculator, verificaCalculatorul(legatura, calculator));
+}
+
+RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
+                          const QString &tert, const QString &calculator, const CalculatorVerificat &verificat)
+{
+    curataCalculatoareleMoarte(legatura, verificat.cuMiscariOrfane);
     const QString detinator = proprietar(legatura, document);
     if (detinator.isEmpty()) {
         legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, Tert, ComputerName)"

@@ -50,6 +50,20 @@ enum class RezultatBlocare {
 RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
                           const QString &tert, const QString &calculator);
 
+// What blocheaza asks about the computer itself, whatever the key, asked apart: the computers
+// other than `calculator` that hold orphaned stock moves, each with whether it is live (read
+// here; those not live are cleared by blocheaza), and another program beating under the name
+// (refused here with eroareCalculatorConectat). Only reads: a caller that locks a busy row
+// before the key (Start's numbering, a series) asks first, so that row is held only for what
+// the key needs.
+struct CalculatorVerificat {
+    QList<std::pair<QString, bool>> cuMiscariOrfane;   // judged as calculatoareJudecate judges them
+};
+CalculatorVerificat verificaCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
+// blocheaza once the computer has been asked about.
+RezultatBlocare blocheaza(platform::db::Legatura &legatura, const QString &document, int depozit,
+                          const QString &tert, const QString &calculator, const CalculatorVerificat &verificat);
+
 bool calculatorActiv(platform::db::Legatura &legatura, const QString &calculator);
 
 // The computers the statement `calculatoare` names (one ComputerName column; `valori` its

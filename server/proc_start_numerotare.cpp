@@ -21,7 +21,7 @@ inline constexpr int EroareFaraData = 50014;   // a numbered document needs its 
 // granted, else the answer; `luataAcum` tells whether the lock is new, so a later refusal can
 // give it back.
 int blocheazaDocumentulSursa(platform::db::Legatura &legatura, ApelProcedura &apel, const QString &calculator,
-                             bool &luataAcum)
+                             const CalculatorVerificat &verificat, bool &luataAcum)
 {
     const QString sursa = apel.cheie(QStringLiteral("DocTransferat"));
     if (sursa.isEmpty())
@@ -30,7 +30,7 @@ int blocheazaDocumentulSursa(platform::db::Legatura &legatura, ApelProcedura &ap
                                {sursa, calculator});
     luataAcum = rs->Fields(0).Value().toInt() == 0;
     rs->Close();
-    switch (blocheaza(legatura, sursa, apel.intreg(QStringLiteral("Dep")), QString(), calculator)) {
+    switch (blocheaza(legatura, sursa, apel.intreg(QStringLiteral("Dep")), QString(), calculator, verificat)) {
     case RezultatBlocare::Acordata:
         return 0;
     case RezultatBlocare::Ocupata:
@@ -139,6 +139,14 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         refuzaParametri(NumeProcedura,
                         QStringLiteral("clasa %1 nu se numeroteaza prin operatiunea %2").arg(ec).arg(operatie));
 
+    // Every computer numbering in one series waits on its row, held from its locked read to the
+    // end of the transaction: what does not depend on the number is asked before it (the
+    // computer's own checks), and the statements run without a savepoint each. Nothing here
+    // catches a failed statement and goes on: a failure ends the whole call, and the procedure's
+    // own savepoint (Start) undoes it for a caller whose transaction goes on.
+    const platform::db::Legatura::ScriereInSerie faraPuncte(legatura);
+    const CalculatorVerificat verificat = verificaCalculatorul(legatura, calculator);
+
     // The note an invoice takes over is locked before anything is decided: while another
     // computer holds it, nothing else is looked at. The numbering it will take is locked before
     // the note, though, as every save locks a series before a document, so that a computer
@@ -151,7 +159,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         else if (legatura.motor() == platform::db::Motor::PostgreSQL)
             legatura.Execute(QStringLiteral("SELECT 1 FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"),
                              {apel.intreg(QStringLiteral("IdTop"))});
-        if (const int r = blocheazaDocumentulSursa(legatura, apel, calculator, sursaNoua); r != 0)
+        if (const int r = blocheazaDocumentulSursa(legatura, apel, calculator, verificat, sursaNoua); r != 0)
             return r;
         sursa = apel.cheie(QStringLiteral("DocTransferat"));
     }
@@ -183,7 +191,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
     // The key itself: a lock row without a header is a key another computer is still deciding
     // about (a stale one is purged and refused once, as everywhere).
     switch (blocheaza(legatura, cheie, apel.intreg(QStringLiteral("Dep")), apel.cheie(QStringLiteral("Client")),
-                      calculator)) {
+                      calculator, verificat)) {
     case RezultatBlocare::Acordata:
         break;
     case RezultatBlocare::Ocupata:

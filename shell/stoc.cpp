@@ -92,6 +92,17 @@ void BlocheazaStocul(platform::db::Legatura &legatura, int depozit, const QStrin
                      valori);
 }
 
+void MiscaLinia(const std::function<void()> &schimbare)
+{
+    platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    platform::db::repetaScrierea(l, platform::db::FelScriere::MiscareStoc, [&] {
+        TranzactieStoc tranzactie(l);
+        const platform::db::Legatura::ScriereInSerie faraPuncte(l);
+        schimbare();
+        tranzactie.commit();
+    });
+}
+
 TranzactieStoc::Mesaj MesajLipsaMarfa(const QString &cod)
 {
     return {QStringLiteral("Pentru produsul ") + cod + QStringLiteral("\r\n Nu Exista Marfa In Stoc !"), 48,
@@ -249,16 +260,12 @@ void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, doub
         misca(l, Restituie, Cod, CantitateVeche, Cantitate, nullptr);
         return;
     }
-    // No transaction at all: the read and the write must still be one step for the others. Run
-    // again whole when the server ended it for a deadlock: the quantity asked for goes again.
+    // No transaction at all: the read and the write must still be one step for the others, a
+    // line change of their own: the quantity asked for goes again on each run.
     const double ceruta = Cantitate;
-    platform::db::repetaScrierea(l, platform::db::FelScriere::MiscareStoc, [&] {
+    shell::MiscaLinia([&] {
         Cantitate = ceruta;
-        shell::TranzactieStoc proprie(l);
-        // Its few statements stand or fall together: none needs a savepoint of its own.
-        platform::db::Legatura::ScriereInSerie faraPuncte(l);
-        misca(l, Restituie, Cod, CantitateVeche, Cantitate, &proprie);
-        proprie.commit();
+        misca(l, Restituie, Cod, CantitateVeche, Cantitate, shell::TranzactieStoc::curenta());
     });
 }
 

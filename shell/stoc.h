@@ -8,16 +8,20 @@
 // same transaction: the release of the document's lock clears it, and a computer that dies
 // before that has its moves given back by the server (server/blocare.h).
 //
-// The caller holds a TranzactieStoc around the call (and around whatever else it writes for the
-// line), so the read of the available quantity and the write that follows are one step for
-// every other computer, and a failure anywhere undoes the whole line change:
-//     shell::TranzactieStoc tranzactie;
-//     ModulSubrutine::MiscaStocul(false, cod, vechi, cantitate);
-//     ... write the line ...
-//     tranzactie.commit();   // the shortage message, if any, shows now
+// A screen runs its line change through shell::MiscaLinia (around the call and whatever else it
+// writes for the line), so the read of the available quantity and the write that follows are
+// one step for every other computer, a failure anywhere undoes the whole line change, and a
+// change the server ended for a deadlock runs again, whole:
+//     shell::MiscaLinia([&] {
+//         cantitate = ceruta;   // each run starts from what the user asked
+//         ModulSubrutine::MiscaStocul(false, cod, vechi, cantitate);
+//         ... write the line ...
+//     });   // committed; the shortage message, if any, shows now
+// A save moves stock inside its own TranzactieStoc, which its own rerun covers.
 #include "platform/db/scriere.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -118,6 +122,19 @@ private:
     QList<Mesaj> mesaje_;
     TranzactieStoc *exterioara_ = nullptr;
 };
+
+// Runs `schimbare` - a line change that moves stock, as a quantity is typed or lines are taken
+// in - in a write transaction of its own on the main window's connection (a TranzactieStoc of
+// kind MiscareStoc), and commits it; the messages it held show then. When the server ends the
+// transaction for a deadlock or a serialization conflict, it is rolled back with the messages
+// it held and `schimbare` runs again, whole, after a short pause (platform::db::repetaScrierea),
+// so each run must start from the values the user gave, not from what a failed run left. Any
+// other failure, or the last conflict, reaches the caller with everything rolled back.
+//
+// A failed statement undoes the whole change and nothing inside one catches it and goes on, so
+// on a server its statements run without a savepoint each (Legatura::ScriereInSerie); a server
+// procedure called inside keeps the savepoint of its own that undoes what it wrote.
+void MiscaLinia(const std::function<void()> &schimbare);
 
 // The shortage message of a stock move, for the product as the user wrote its code: "Pentru
 // produsul <cod>" CR LF " Nu Exista Marfa In Stoc !", icon 48, title "Lipsa Marfa". A save refused

@@ -115,20 +115,21 @@ void produsCustodie(const shell::RandAles &rand)
     double cantitate = 0;
     int rezervare = 0;
     try {
-        shell::TranzactieStoc tranzactie;
-        cantitate = ConsStore(false, c.DocumentCurent, Celula(rand, 8), Celula(rand, 1), !(ec == 72 || ec == 73), 0, ec,
-                              Celula(rand, 2), Numar(rand, 7), Numar(rand, 4), Numar(rand, 5), c.DepozitCurent, 0, 0);
-        // The server books a pick after the document's last booking.
-        auto rs = l.Execute(QStringLiteral("SELECT max(Crt) FROM Prod WHERE Document = ?"), {c.DocumentCurent});
-        rezervare = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
-        rs->Close();
-        if (cantitate > 0 && ec == 72) {
-            const double acordat = cantitate;
-            ModulSubrutine::MiscaStocul(false, Celula(rand, 1), 0, cantitate);
-            if (cantitate < acordat && rezervare > 0)
-                f->rezervaCatLinia(rezervare, cantitate);
-        }
-        tranzactie.commit();
+        shell::MiscaLinia([&] {
+            cantitate = ConsStore(false, c.DocumentCurent, Celula(rand, 8), Celula(rand, 1), !(ec == 72 || ec == 73), 0,
+                                  ec, Celula(rand, 2), Numar(rand, 7), Numar(rand, 4), Numar(rand, 5), c.DepozitCurent,
+                                  0, 0);
+            // The server books a pick after the document's last booking.
+            auto rs = l.Execute(QStringLiteral("SELECT max(Crt) FROM Prod WHERE Document = ?"), {c.DocumentCurent});
+            rezervare = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+            rs->Close();
+            if (cantitate > 0 && ec == 72) {
+                const double acordat = cantitate;
+                ModulSubrutine::MiscaStocul(false, Celula(rand, 1), 0, cantitate);
+                if (cantitate < acordat && rezervare > 0)
+                    f->rezervaCatLinia(rezervare, cantitate);
+            }
+        });
     } catch (const platform::Eroare &e) {
         ModulSubrutine::ArataEroarea(e);
         return;
@@ -139,15 +140,15 @@ void produsCustodie(const shell::RandAles &rand)
         // it goes back, or the partner's custody or consignment stays held by a line nobody
         // sees and a custody invoice's depot stays short of it.
         try {
-            shell::TranzactieStoc tranzactie;
-            if (rezervare > 0)
-                l.Execute(QStringLiteral("DELETE FROM Prod WHERE Document = ? AND Crt = ?"),
-                          {c.DocumentCurent, rezervare});
-            if (cantitate > 0 && ec == 72) {
-                double inapoi = cantitate;
-                ModulSubrutine::MiscaStocul(true, Celula(rand, 1), cantitate, inapoi);
-            }
-            tranzactie.commit();
+            shell::MiscaLinia([&] {
+                if (rezervare > 0)
+                    l.Execute(QStringLiteral("DELETE FROM Prod WHERE Document = ? AND Crt = ?"),
+                              {c.DocumentCurent, rezervare});
+                if (cantitate > 0 && ec == 72) {
+                    double inapoi = cantitate;
+                    ModulSubrutine::MiscaStocul(true, Celula(rand, 1), cantitate, inapoi);
+                }
+            });
         } catch (const platform::Eroare &e) {
             ModulSubrutine::ArataEroarea(e);
         }

@@ -400,32 +400,37 @@ void Facturi::PreiaLiniileOriginii()
     QList<RandLinie> randuri;
     QList<double> acordate;
     try {
-        shell::TranzactieStoc tranzactie;
-        randuri = citesteLinii(sql, valori);
-        if (EsteStorno == 3) {
-            tranzactie.legatura().Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {d});
-            tranzactie.legatura().Execute(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {d});
-        }
-        const auto ia = [&](const RandLinie &r) { return iaDinStoc && !r.text() && felStocat(r.fel); };
-        const auto aduce = [&](const RandLinie &r) {
-            return EsteStorno == 2 && !r.text() && platform::linegrids::SemnMiscareStoc(quint8(ec), quint8(r.fel)) > 0;
-        };
-        QStringList miscate;
-        for (const RandLinie &r : randuri)
-            if (ia(r) || aduce(r))
-                miscate << r.cod;
-        shell::BlocheazaStocul(tranzactie.legatura(), ModulSubrutine::Context().DepozitCurent, miscate);
-        for (const RandLinie &r : randuri) {
-            double q = r.cantitate;
-            if (ia(r)) {
-                ModulSubrutine::MiscaStocul(false, r.cod, 0, q);
-            } else if (aduce(r)) {
-                double adus = q;
-                ModulSubrutine::MiscaStocul(true, r.cod, q, adus);
+        // Read under the transaction and moved whole on each run: a rerun after a deadlock
+        // starts from the lines as they are then.
+        shell::MiscaLinia([&] {
+            platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+            acordate.clear();
+            randuri = citesteLinii(sql, valori);
+            if (EsteStorno == 3) {
+                l.Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {d});
+                l.Execute(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {d});
             }
-            acordate << q;
-        }
-        tranzactie.commit();
+            const auto ia = [&](const RandLinie &r) { return iaDinStoc && !r.text() && felStocat(r.fel); };
+            const auto aduce = [&](const RandLinie &r) {
+                return EsteStorno == 2 && !r.text() &&
+                       platform::linegrids::SemnMiscareStoc(quint8(ec), quint8(r.fel)) > 0;
+            };
+            QStringList miscate;
+            for (const RandLinie &r : randuri)
+                if (ia(r) || aduce(r))
+                    miscate << r.cod;
+            shell::BlocheazaStocul(l, ModulSubrutine::Context().DepozitCurent, miscate);
+            for (const RandLinie &r : randuri) {
+                double q = r.cantitate;
+                if (ia(r)) {
+                    ModulSubrutine::MiscaStocul(false, r.cod, 0, q);
+                } else if (aduce(r)) {
+                    double adus = q;
+                    ModulSubrutine::MiscaStocul(true, r.cod, q, adus);
+                }
+                acordate << q;
+            }
+        });
     } catch (const platform::Eroare &e) {
         ModulSubrutine::ArataEroarea(e);
         return;

@@ -254,22 +254,22 @@ void Facturi::urmeazaRezervarile(double Suma, int Crt)
     if (Suma == -1 && dejaCuratat)
         return;
     try {
-        shell::TranzactieStoc tranzactie;
-        if (Suma == -1)
-            curataProd(Crt);
-        else
-            aMdiAlba::instance().Legatura().Execute(
-                QStringLiteral("UPDATE Prod SET Crt = Crt + 1 WHERE Document = ? AND Crt >= ?"),
-                {ModulSubrutine::Context().DocumentCurent, Crt});
-        tranzactie.commit();
+        shell::MiscaLinia([&] {
+            if (Suma == -1)
+                curataProd(Crt);
+            else
+                aMdiAlba::instance().Legatura().Execute(
+                    QStringLiteral("UPDATE Prod SET Crt = Crt + 1 WHERE Document = ? AND Crt >= ?"),
+                    {ModulSubrutine::Context().DocumentCurent, Crt});
+        });
     } catch (const platform::Eroare &e) {
         ModulSubrutine::ArataEroarea(e);
     }
 }
 
 // One line change, one transaction: the custody or consignment booking, the depot's stock and
-// the clean-up of a removed line commit together or not at all. A failure leaves the line with
-// its old quantity and says why.
+// the clean-up of a removed line commit together or not at all (run again whole after a
+// deadlock). A failure leaves the line with its old quantity and says why.
 void Facturi::SchimbareCantitate(bool Restituie, const QString &CodProdus, double CantitateVeche, double &Cantitate,
                                  int Crt)
 {
@@ -279,33 +279,36 @@ void Facturi::SchimbareCantitate(bool Restituie, const QString &CodProdus, doubl
     const bool miscaDepozitul = ec != 73 && ec != 82 && ec != 83;
     double cerut = Cantitate;
     bool curatat = false;
-    bool rezervat = false;
     try {
-        shell::TranzactieStoc tranzactie;
-        if (custodie && Restituie) {
-            curataProd(Crt);
-            curatat = true;
-        } else if (custodie && cerut != CantitateVeche) {
-            const double stocul = ConsStore(true, c.DocumentCurent, txtTert->Text(), CodProdus, !(ec == 72 || ec == 73),
-                                            Crt, ec, QString(), 0, 0, 0, c.DepozitCurent, cerut, CantitateVeche);
-            if (stocul != cerut)
-                cerut = stocul;
-            rezervat = true;
-        }
-        const double acordat = cerut;
-        if (miscaDepozitul)
-            ModulSubrutine::MiscaStocul(Restituie, CodProdus, CantitateVeche, cerut);
-        // The depot gave less than the custody booking: the booking keeps what the line holds,
-        // or the partner's remaining quantity would stay short by the difference.
-        if (rezervat && cerut < acordat)
-            rezervaCatLinia(Crt, cerut);
-        // A line left with nothing goes from the grid: its bookings go now, and the later
-        // lines' bookings move up with the lines.
-        if (custodie && !Restituie && cerut == 0 && CantitateVeche != 0) {
-            curataProd(Crt);
-            curatat = true;
-        }
-        tranzactie.commit();
+        shell::MiscaLinia([&] {
+            cerut = Cantitate;
+            curatat = false;
+            bool rezervat = false;
+            if (custodie && Restituie) {
+                curataProd(Crt);
+                curatat = true;
+            } else if (custodie && cerut != CantitateVeche) {
+                const double stocul = ConsStore(true, c.DocumentCurent, txtTert->Text(), CodProdus,
+                                                !(ec == 72 || ec == 73), Crt, ec, QString(), 0, 0, 0,
+                                                c.DepozitCurent, cerut, CantitateVeche);
+                if (stocul != cerut)
+                    cerut = stocul;
+                rezervat = true;
+            }
+            const double acordat = cerut;
+            if (miscaDepozitul)
+                ModulSubrutine::MiscaStocul(Restituie, CodProdus, CantitateVeche, cerut);
+            // The depot gave less than the custody booking: the booking keeps what the line holds,
+            // or the partner's remaining quantity would stay short by the difference.
+            if (rezervat && cerut < acordat)
+                rezervaCatLinia(Crt, cerut);
+            // A line left with nothing goes from the grid: its bookings go now, and the later
+            // lines' bookings move up with the lines.
+            if (custodie && !Restituie && cerut == 0 && CantitateVeche != 0) {
+                curataProd(Crt);
+                curatat = true;
+            }
+        });
         if (curatat)
             ProdCuratat = Crt;
         if (!Restituie)

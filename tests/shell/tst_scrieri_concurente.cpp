@@ -2,9 +2,10 @@
 // PostgreSQL server at once: a write locks only the rows it decides on, so a transaction held
 // open on one series and depot keeps no save of another series and depot waiting, and neither
 // does a stock rebuild held open; two saves taking the same products in opposite orders both
-// commit (the server ends one for the deadlock and it runs again, unseen); eight computers
-// taking one product never take more than its free stock; closing a period waits for the saves
-// of that period already under way, and refuses those after it. The order of events is what is
+// commit (the server ends one for the deadlock and it runs again, unseen), and so do two line
+// changes as the editors run them; eight computers taking one product never take more than its
+// free stock; closing a period waits for the saves of that period already under way, and
+// refuses those after it. The order of events is what is
 // checked, never a time: a computer that holds its transaction waits for a line on its input.
 //
 // On a server folder one write transaction holds the whole file, as it always has: these
@@ -164,6 +165,18 @@ int tineRecalcularea(const QString &folder)
     return 0;
 }
 
+// Takes `primul` then `alDoilea` (one each); between the two, on the first run, says so and
+// waits for the test.
+void iaInOrdine(int &rulari, const QString &primul, const QString &alDoilea)
+{
+    ia(primul, 1);
+    if (++rulari == 1) {
+        spune(QStringLiteral("unu"));
+        asteapta();
+    }
+    ia(alDoilea, 1);
+}
+
 // One save taking `primul` then `alDoilea` (one each), through the editors' save; between the
 // two, the first time, it says so and waits for the test. Prints whether it saved and how many
 // times the writing ran.
@@ -174,18 +187,35 @@ int salveazaInOrdine(const QString &folder, const QString &primul, const QString
     ModulSubrutine::setObjMesaj(mesaje);
     int rulari = 0;
     shell::SalvareDocument salvare(nullptr);
-    const bool salvat = salvare.scrie(QString(), [&](shell::ScriereDocument &) {
-        ia(primul, 1);
-        if (++rulari == 1) {
-            spune(QStringLiteral("unu"));
-            asteapta();
-        }
-        ia(alDoilea, 1);
-    });
+    const bool salvat = salvare.scrie(QString(), [&](shell::ScriereDocument &) { iaInOrdine(rulari, primul, alDoilea); });
     salvare.incheie();
     spune(QStringLiteral("salvat %1 %2").arg(salvat ? 1 : 0).arg(rulari));
     for (const auto &m : mesaje->calls())
         spune(QStringLiteral("mesaj %1").arg(m.text));
+    return 0;
+}
+
+// One line change as the editors run it (shell::MiscaLinia): P9, which the depot does not hold
+// (a shortage message), then `primul` and `alDoilea` as above. Prints whether it went through and
+// how many times it ran, then the titles of the messages shown.
+int miscaLiniaInOrdine(const QString &folder, const QString &primul, const QString &alDoilea)
+{
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
+    ModulSubrutine::setObjMesaj(mesaje);
+    int rulari = 0;
+    QString eroare;
+    try {
+        shell::MiscaLinia([&] {
+            ia(QStringLiteral("P9"), 1);
+            iaInOrdine(rulari, primul, alDoilea);
+        });
+    } catch (const platform::Eroare &e) {
+        eroare = e.Descriere;
+    }
+    spune(QStringLiteral("mutat %1 %2 %3").arg(eroare.isEmpty() ? 1 : 0).arg(rulari).arg(eroare).trimmed());
+    for (const auto &m : mesaje->calls())
+        spune(QStringLiteral("mesaj %1").arg(m.title));
     return 0;
 }
 
@@ -392,6 +422,7 @@ private Q_SLOTS:
     void cleanup();
     void altaSerieSiAltDepozitNuAsteapta();
     void altDepozitNuAsteaptaRecalcularea();
+    void ordineInversaSeSalveazaAmandoua_data();
     void ordineInversaSeSalveazaAmandoua();
     void optCalculatoareNuTrecDeRezerva();
     void asteptareaAdministratoruluiEsteRespectata();
@@ -506,12 +537,27 @@ void TestScrieriConcurente::altDepozitNuAsteaptaRecalcularea()
     QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'")).toDouble(), 0.0);
 }
 
+// Two writes taking the same two products in opposite orders: the server ends one for the
+// deadlock and it runs again, whole, unseen. A save shows nothing; a line change, as the editors
+// run it, shows the shortage message its line met once, though the run the server ended had met
+// it too. Each computer took each product once.
+void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua_data()
+{
+    QTest::addColumn<QString>("rol");
+    QTest::addColumn<QString>("reusit");
+    QTest::addColumn<QString>("aratat");
+    QTest::newRow("a save") << QStringLiteral("in-ordine") << QStringLiteral("salvat 1 ") << QString();
+    QTest::newRow("a line change") << QStringLiteral("linie-in-ordine") << QStringLiteral("mutat 1 ")
+                                   << QStringLiteral("mesaj Lipsa Marfa");
+}
+
 void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
 {
-    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("in-ordine"), server_->dir(), QStringLiteral("P1"),
-                                                QStringLiteral("P3")});
-    auto pc2 = porneste(QStringLiteral("PC2"), {QStringLiteral("in-ordine"), server_->dir(), QStringLiteral("P3"),
-                                                QStringLiteral("P1")});
+    QFETCH(QString, rol);
+    QFETCH(QString, reusit);
+    QFETCH(QString, aratat);
+    auto pc1 = porneste(QStringLiteral("PC1"), {rol, server_->dir(), QStringLiteral("P1"), QStringLiteral("P3")});
+    auto pc2 = porneste(QStringLiteral("PC2"), {rol, server_->dir(), QStringLiteral("P3"), QStringLiteral("P1")});
     // Each holds its first product; told to go on, each asks for the other's: a deadlock.
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("unu"));
     QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("unu"));
@@ -520,11 +566,10 @@ void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
     int rulari = 0;
     for (QProcess *p : {pc1.get(), pc2.get()}) {
         const QString linie = urmatoareaLinie(*p);
-        QVERIFY2(linie.startsWith(QLatin1String("salvat 1 ")), qPrintable(linie));
-        rulari += linie.section(u' ', 2).toInt();
+        QVERIFY2(linie.startsWith(reusit), qPrintable(linie));
+        rulari += linie.section(u' ', 2, 2).toInt();
         QVERIFY(p->waitForFinished(60000));
-        // Nothing was shown to either user.
-        QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QString());
+        QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), aratat);
     }
     // The server ended one of them, which ran again.
     QVERIFY2(rulari >= 3, qPrintable(QString::number(rulari)));
@@ -818,6 +863,8 @@ int main(int argc, char **argv)
             return tineRecalcularea(a.at(3));
         if (rol == QLatin1String("in-ordine") && a.size() >= 6)
             return salveazaInOrdine(a.at(3), a.at(4), a.at(5));
+        if (rol == QLatin1String("linie-in-ordine") && a.size() >= 6)
+            return miscaLiniaInOrdine(a.at(3), a.at(4), a.at(5));
         if (rol == QLatin1String("ia") && a.size() >= 5)
             return iaPeRand(a.at(3), a.at(4).toInt());
         if ((rol == QLatin1String("linii") || rol == QLatin1String("linii-tine")) && a.size() >= 6)
