@@ -52,6 +52,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -152,6 +153,12 @@ double oFactura(QRandomGenerator &aleator, int produse)
         c.EcCurent = 9;
         f.Unload();
     }
+    // Between one invoice and the next the program is back in its event loop, as after any
+    // action of its user: what the last one posted is done and the closed editor's window is
+    // deleted. Without it the posts of every invoice pile up, and Qt, which looks through the
+    // waiting ones at each new post, slows down the longer the computer runs.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     c = ContextDocument{};
     c.EcCurent = 9;
     f.Lp = QStringLiteral("LP");
