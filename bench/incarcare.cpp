@@ -211,6 +211,10 @@ double oFactura(QRandomGenerator &aleator, int produse)
     f.txtVAlNet->setValoare(net);
     f.txtX->setValoare(net * 0.19);
     f.txtVAlTOT->setValoare(net * 1.19);
+    // The user presses Save from the event loop, which has drawn the editor and its lines by
+    // then: the save's own redraw of its wait frame would otherwise draw the whole new editor,
+    // timed as the save's.
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     bool salvat = f.SalveazaTOT();
