@@ -52,6 +52,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -152,6 +153,12 @@ double oFactura(QRandomGenerator &aleator, int produse)
         c.EcCurent = 9;
         f.Unload();
     }
+    // Between one invoice and the next the program is back in its event loop, as after any
+    // action of its user: what the last one posted is done and the closed editor's window is
+    // deleted. Without it the posts of every invoice pile up, and Qt, which looks through the
+    // waiting ones at each new post, slows down the longer the computer runs.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     c = ContextDocument{};
     c.EcCurent = 9;
     f.Lp = QStringLiteral("LP");
@@ -204,6 +211,10 @@ double oFactura(QRandomGenerator &aleator, int produse)
     f.txtVAlNet->setValoare(net);
     f.txtX->setValoare(net * 0.19);
     f.txtVAlTOT->setValoare(net * 1.19);
+    // The user presses Save from the event loop, which has drawn the editor and its lines by
+    // then: the save's own redraw of its wait frame would otherwise draw the whole new editor,
+    // timed as the save's.
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     bool salvat = f.SalveazaTOT();
