@@ -15,8 +15,9 @@
 // number, date, depot, partner, amounts) change; its lines and allocations cannot be inserted,
 // changed or deleted. The marks the program sets (printed, validated, transferred, a delivery
 // note's "invoiced" class) stay free, as does everything dated after the date. A receipt note
-// takes its entry date on its own screen after its supplier document wrote it: only the date
-// it takes must be open. One exception: a validated payment keeps its header while its
+// takes its entry date on its own screen after its supplier document wrote it, once: that first
+// choice may move it out of a period a validation closed meanwhile, no later move may. One
+// exception: a validated payment keeps its header while its
 // allocation rows are written again by its save (their delete is guarded by the treasury's own
 // trigger on an.camp).
 #include "server/conexiune.h"
@@ -105,40 +106,42 @@ struct DocumentInchis {
     // A delivery note's class moves to "invoiced" (5/6 to 7/8, 55/56 to 57/58) when an invoice
     // is made of it and back when that invoice goes, whatever the note's date.
     bool clasaFacturat;
-    // The date column is not among `continut`: the document takes its date from its own screen
-    // after it is written (a receipt note's entry date starts as its supplier document's), and
-    // only the date it takes is checked, as that screen checks it.
-    bool dataAleasaDupa;
+    // The column the document's date starts from, when the date is not among `continut`: the
+    // document takes its date from its own screen after it is written (a receipt note's entry
+    // date starts as its supplier document's date), once, within that date's month and not
+    // before it; a validation may come between the two. Only that first choice may move a date
+    // out of a closed period; any other move of a closed date is refused.
+    const char *dataInitiala;
 };
 
 const DocumentInchis Documente[] = {
     {"CapPlati", "CapPlati", "Document", "DataDoc", dataPlati, perioadaPlati,
-     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, false},
+     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, nullptr},
     {"CapIncasari", "CapIncasari", "Document", "DataDoc", dataIncasari, perioadaIncasari,
-     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, false},
+     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, nullptr},
     {"CAP_IESIRI", "CAP_IESIRI", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, Depozit, [Data Documentului], Client, [Valoare Neta], [Valoare TVA], Accize", true, false},
+     "Document, Depozit, [Data Documentului], Client, [Valoare Neta], [Valoare TVA], Accize", true, nullptr},
     {"CapDocInt", "CapDocInt", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare TVA], Accize", true, false},
+     "Document, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare TVA], Accize", true, nullptr},
     {"CapDocIntE", "CapDocIntE", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
      "Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare Taxe], [Valoare TVA],"
      " [Tip Valuta], [Curs Valutar]",
-     false, false},
+     false, nullptr},
     {"[Cap INTRARI]", "CapIntrari", "IdDocument", "[Data Intrare Gestiune]", dataReceptie, perioadaReceptie,
      "IdDocument, Document, EC, [Data Documentului], Depozit, Furnizor, [Valoare Neta], [Valoare TVA],"
      " [Valoare Transport], [Valoare Taxe Vamale]",
-     false, true},
+     false, "[Data Documentului]"},
     {"CapBonConsum", "CapBonConsum", "IdBonConsum", "Data", dataStoc, perioadaStoc,
-     "IdBonConsum, Data, Depozit, [Tip Bon Consum], Primitor, Valoare, Ec", false, false},
+     "IdBonConsum, Data, Depozit, [Tip Bon Consum], Primitor, Valoare, Ec", false, nullptr},
     {"CapTransF", "CapTransF", "IdTransfer", "Data", dataStoc, perioadaStoc,
-     "IdTransfer, Data, Depozit, TipTransfer, CatreDepozit, Valoare", false, false},
+     "IdTransfer, Data, Depozit, TipTransfer, CatreDepozit, Valoare", false, nullptr},
     {"CapInventar", "CapInventar", "IdInventar", "[Data Inventar]", dataInventar, perioadaInventar,
      "IdInventar, [Data Inventar], EC, Depozit, Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc],"
      " [Diferente Plus], [Diferente Minus]",
-     false, false},
-    {"pNp", "pNp", "Id", "Data", dataProductie, perioadaProductie, "Id, Data, Cod, Denumire, Dep, Cantitate, pc, Ec", false, false},
+     false, nullptr},
+    {"pNp", "pNp", "Id", "Data", dataProductie, perioadaProductie, "Id, Data, Cod, Denumire, Dep, Cantitate, pc, Ec", false, nullptr},
     {"zConta_CapInregistrari", "zConta_CapInregistrari", "IdDocument", "DataDocument", dataNota, perioadaNota,
-     "IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno", false, false},
+     "IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno", false, nullptr},
 };
 
 const DocumentInchis &document(const char *tabel)
@@ -252,10 +255,17 @@ QStringList antet(const DocumentInchis &d, bool server)
                  blocheazaPerioadele(d.perioade(QStringLiteral("OLD")), {}), server)
         << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.continut), t),
                  schimba(d.continut) + QStringLiteral(" AND ") + oricare, ambele, server);
-    if (d.dataAleasaDupa)
-        sql << refuz(n + QStringLiteral("bm"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.data), t),
-                     schimba(d.data) + QStringLiteral(" AND ") + inchis(QStringLiteral("NEW"), d),
-                     blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server);
+    if (d.dataInitiala) {
+        const QString data = QLatin1String(d.data);
+        const QString initiala = QLatin1String(d.dataInitiala);
+        const QString primaAlegere =
+            QStringLiteral("(OLD.%1 = OLD.%2 AND substr(NEW.%1, 6, 2) = substr(OLD.%2, 6, 2) AND NEW.%1 >= OLD.%2)")
+                .arg(data, initiala);
+        sql << refuz(n + QStringLiteral("bm"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(data, t),
+                     schimba(d.data) + QStringLiteral(" AND (%1 OR (%2 AND NOT %3))")
+                                           .arg(inchis(QStringLiteral("NEW"), d), inchis(QStringLiteral("OLD"), d), primaAlegere),
+                     ambele, server);
+    }
     if (d.clasaFacturat)
         sql << refuz(n + QStringLiteral("bc"), QStringLiteral("BEFORE UPDATE OF EC ON %1").arg(t),
                      QStringLiteral("NEW.EC <> OLD.EC AND NOT (OLD.EC IN (5, 6, 7, 8, 55, 56, 57, 58)"

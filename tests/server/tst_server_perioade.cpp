@@ -159,6 +159,7 @@ private Q_SLOTS:
     void eachFamilyByItsOwnDate_data();
     void eachFamilyByItsOwnDate();
     void aValidatedPaymentRewritesItsAllocations();
+    void aReceiptNoteTakesItsEntryDateOnce();
     void aClientInvoiceIsNumberedOnADepotNeverValidated();
 
 private:
@@ -283,6 +284,26 @@ void TestPerioade::aValidatedPaymentRewritesItsAllocations()
                                  " VALUES ('C001', 'INCASARE 1', 'FC 1', 7, 'ROL')")));
     QCOMPARE(l_->Execute(QStringLiteral("SELECT NrDocumentPlatit FROM PlatiDefalcate"))->Fields(0).Value().toString(),
              QStringLiteral("FF 2"));
+}
+
+// A receipt note takes its entry date on its screen once, after the supplier document wrote it
+// with that document's date, within that date's month and not before it: a validation between
+// the two leaves that first choice free. A closed date chosen before, or a move to another
+// month, stays refused, so a closed note cannot be moved out of its period to be changed.
+void TestPerioade::aReceiptNoteTakesItsEntryDateOnce()
+{
+    const QString nota = QStringLiteral("INSERT INTO [Cap INTRARI] (IdDocument, Document, Depozit, [Data Documentului],"
+                                        " [Data Intrare Gestiune]) VALUES (?, ?, 1, '2009-03-10', ?)");
+    for (const auto &[cheie, intrare] : {std::pair{"NIR 1", "2009-03-10"}, {"NIR 2", "2009-03-12"}, {"NIR 3", "2009-03-10"}})
+        l_->Execute(nota, {QLatin1String(cheie), QLatin1String(cheie), QLatin1String(intrare)});
+    l_->Execute(QStringLiteral("INSERT INTO [Linii Intrari] (IdDocument, Crt, [Cod Produs], Cantitatea) VALUES ('NIR 2', 1, 'P1', 1)"));
+    l_->Execute(QStringLiteral("UPDATE Depozite SET Furnizori = '2009-03-15' WHERE Depozit = 1"));
+    const QString muta = QStringLiteral("UPDATE [Cap INTRARI] SET [Data Intrare Gestiune] = ? WHERE IdDocument = ?");
+    QVERIFY(!luat(muta, {QStringLiteral("2009-03-15"), QStringLiteral("NIR 1")}));   // still closed
+    QVERIFY(luat(muta, {QStringLiteral("2009-03-16"), QStringLiteral("NIR 1")}));    // the first choice
+    QVERIFY(!luat(muta, {QStringLiteral("2009-03-20"), QStringLiteral("NIR 2")}));   // chosen before
+    QVERIFY(!luat(QStringLiteral("DELETE FROM [Linii Intrari] WHERE IdDocument = 'NIR 2'")));
+    QVERIFY(!luat(muta, {QStringLiteral("2009-04-20"), QStringLiteral("NIR 3")}));   // another month
 }
 
 // Start as the trade editor's IncepeDocument sends it, on series 13 of depot 1.
