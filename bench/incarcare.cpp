@@ -4,7 +4,8 @@
 // a loop until the time is up it numbers a client invoice from one series (Start, as the browser
 // asks it), enters 20 lines over a shared set of products - every line moving the depot's live
 // stock as the line grid does when a quantity is typed - and saves it through the trade editor
-// (SalveazaTOT), timing the save. At the end the server is checked: the series' numbers are
+// (SalveazaTOT), timing the save. As a clerk does, it enters every invoice in the one editor,
+// which its save resets for the next. At the end the server is checked: the series' numbers are
 // consecutive, none twice, one header and no lock left per number; every product's live stock
 // moved exactly as much as the book stock rebuilt from the saved documents; no lock and no open
 // stock move is left. Prints saves per second, the median and the 99th percentile of the save.
@@ -140,6 +141,16 @@ bool serverOcupat()
 // Whether the refused action is one its user would simply do again.
 bool incearcaDinNou() { return legaturaPierduta() || serverOcupat(); }
 
+// The refused invoice's editor is closed, its document given back: the next one opens it anew.
+void inchideEditorul()
+{
+    Facturi &f = platform::forms::instance<Facturi>();
+    if (f.isLoaded()) {
+        ModulSubrutine::Context().EcCurent = 9;
+        f.Unload();
+    }
+}
+
 // One invoice: numbered, 20 lines entered (each moving the stock), saved. Returns the save's
 // milliseconds, or a negative number when any step was refused (printed on stderr). A step that
 // meets a lost connection or a busy server is done again, as its user would.
@@ -149,29 +160,30 @@ double oFactura(QRandomGenerator &aleator, int produse)
     renunta = QDeadlineTimer(180000);
     Facturi &f = platform::forms::instance<Facturi>();
     ContextDocument &c = ModulSubrutine::Context();
-    if (f.isLoaded()) {
-        c.EcCurent = 9;
-        f.Unload();
-    }
     // Between one invoice and the next the program is back in its event loop, as after any
-    // action of its user: what the last one posted is done and the closed editor's window is
-    // deleted. Without it the posts of every invoice pile up, and Qt, which looks through the
-    // waiting ones at each new post, slows down the longer the computer runs.
+    // action of its user: what the last one posted is done and a closed window is deleted.
+    // Without it the posts of every invoice pile up, and Qt, which looks through the waiting
+    // ones at each new post, slows down the longer the computer runs.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    c = ContextDocument{};
-    c.EcCurent = 9;
-    f.Lp = QStringLiteral("LP");
-    // Opening the editor reads the server: one that met a lost connection is opened again.
-    for (;;) {
-        try {
-            f.Load();
-            break;
-        } catch (const platform::Eroare &e) {
-            if (!e.Descriere.contains(QLatin1String("s-a pierdut")) || renunta.hasExpired())
-                throw;
-            ++intreruperi;
-            QThread::msleep(200);
+    // The clerk enters invoice after invoice in one editor: its save resets it for the next
+    // one. It is opened at the first invoice, and again after one that was refused (closed
+    // with Escape, back to the browser).
+    if (!f.isLoaded()) {
+        c = ContextDocument{};
+        c.EcCurent = 9;
+        f.Lp = QStringLiteral("LP");
+        // Opening the editor reads the server: one that met a lost connection is opened again.
+        for (;;) {
+            try {
+                f.Load();
+                break;
+            } catch (const platform::Eroare &e) {
+                if (!e.Descriere.contains(QLatin1String("s-a pierdut")) || renunta.hasExpired())
+                    throw;
+                ++intreruperi;
+                QThread::msleep(200);
+            }
         }
     }
     c.DepozitCurent = 1;
@@ -184,6 +196,7 @@ double oFactura(QRandomGenerator &aleator, int produse)
     } while (raspuns != 0 && incearcaDinNou());
     if (raspuns != 0) {
         std::fprintf(stderr, "Start answered %d\n", raspuns);
+        inchideEditorul();
         return -1;
     }
     f.PreiaDocumentul(shell::DocumentDeschis::dinSesiune());
@@ -225,6 +238,7 @@ double oFactura(QRandomGenerator &aleator, int produse)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!salvat) {
         std::fprintf(stderr, "save refused: %s\n", qPrintable(mesaj->last().text));
+        inchideEditorul();
         return -1;
     }
     return ms;
@@ -347,6 +361,9 @@ int ruleazaCalculator(const Calculator &c)
     int refuzuri = 0;
     while (!sfarsit.hasExpired()) {
         const double ms = oFactura(aleator, c.produse);
+        static int nrDbg = 0;
+        if (++nrDbg % 200 == 0 && c.nume == QLatin1String("INC0"))
+            std::fprintf(stderr, "DBG %d at %lld ms\n", nrDbg, bucla.elapsed());
         if (ms < 0)
             ++refuzuri;
         else

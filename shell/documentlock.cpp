@@ -346,9 +346,12 @@ bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
                                             " VALUES (?, ?, ?, ?, ?) ON CONFLICT (ComputerName, Document, Depozit, Cod)"
                                             " DO UPDATE SET Cantitate = excluded.Cantitate"),
                              {calculator, document, m.at(0), m.at(1), m.at(2)});
-        miscariRamase = legatura.Execute(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?"),
-                                         {calculator})
-                            ->Fields(0).Value().toInt() > 0;
+        // Asked as "is there one", not counted: the table's rows come and go with every save, and
+        // a count reads every one left behind since the server last cleaned it up.
+        miscariRamase =
+            legatura.Execute(QStringLiteral("SELECT EXISTS (SELECT 1 FROM MiscariDeschise WHERE ComputerName = ?)"),
+                             {calculator})
+                ->Fields(0).Value().toInt() > 0;
         if (miscariRamase)
             legatura.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data, Instanta) VALUES (?, GETUTCDATE(), ?)"
                                             " ON CONFLICT (ComputerName) DO UPDATE SET Data = excluded.Data,"

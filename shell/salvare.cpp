@@ -19,12 +19,14 @@ namespace shell {
 
 SalvareDocument::SalvareDocument(QWidget *cadruAsteptare) : cadru_(cadruAsteptare)
 {
-    aMdiAlba::instance().setEnabled(false);
+    // The wait frame is drawn before the main window is turned off, as the print's is: drawn
+    // after, it would draw the whole window again in its disabled colours first, at every save.
     if (cadru_) {
         cadru_->show();
         cadru_->raise();
         cadru_->repaint();
     }
+    aMdiAlba::instance().setEnabled(false);
 }
 
 SalvareDocument::~SalvareDocument()

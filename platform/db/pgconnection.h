@@ -13,6 +13,7 @@
 #include "platform/os/eroare.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -293,6 +294,10 @@ private:
     bool timeoutSetInTransaction_ = false;   // the last SET of it ran inside a transaction
     int timeoutDeferred_ = -1;   // the time-out (s) the next statement's round trip sets, -1 none
     const ProcedureRegistry *registry_ = nullptr;
+    // The texts seen to name no table function, while the registry holds the functions it held
+    // then: most statements name none, and looking for every function's name in each is dear.
+    QList<std::shared_ptr<const TableFunction>> functionsSeen_;
+    QSet<QString> namingNoFunction_;
     int nextStatement_ = 0;
     std::list<std::pair<Key, Prepared>> prepared_;   // most recently used first
     QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;

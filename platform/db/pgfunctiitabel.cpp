@@ -110,12 +110,23 @@ QVariant argumentValue(const QString &text, bool *placeholder) {
 }  // namespace
 
 QString PgConnection::placeTableFunctions(const QString &sql, QVariantList &values) {
+    const QList<std::shared_ptr<const TableFunction>> functions = registry_->tableFunctions();
+    if (functions.constData() != functionsSeen_.constData() || functions.size() != functionsSeen_.size()) {
+        namingNoFunction_.clear();
+        functionsSeen_ = functions;
+    }
+    if (namingNoFunction_.contains(sql))
+        return sql;
     QList<std::shared_ptr<const TableFunction>> named;
-    for (const auto &fn : registry_->tableFunctions())
+    for (const auto &fn : functions)
         if (sql.contains(fn->name, Qt::CaseInsensitive))
             named << fn;
-    if (named.isEmpty())
+    if (named.isEmpty()) {
+        if (namingNoFunction_.size() >= 4096)   // texts built with their values in them
+            namingNoFunction_.clear();
+        namingNoFunction_.insert(sql);
         return sql;
+    }
     QString out;
     QVariantList kept;
     QList<std::shared_ptr<const TableFunction>> placed;

@@ -141,11 +141,33 @@ bool changesSchema(const QString &word) {
 
 }  // namespace
 
+// Read by hand, not by a pattern: every statement asks it, some more than once.
 QString firstWord(const QString &statement) {
-    static const QRegularExpression word(QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*([A-Za-z]+)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    const auto m = word.match(statement);
-    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const qsizetype n = statement.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && blank(statement.at(i)))
+            ++i;
+        if (QStringView(statement).sliced(i).startsWith(u"--")) {
+            const qsizetype end = statement.indexOf(u'\n', i);
+            if (end < 0)
+                return {};
+            i = end + 1;
+        } else if (QStringView(statement).sliced(i).startsWith(u"/*")) {
+            const qsizetype end = statement.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return {};
+            i = end + 2;
+        } else {
+            break;
+        }
+    }
+    const auto letter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    qsizetype end = i;
+    while (end < n && letter(statement.at(end)))
+        ++end;
+    return statement.mid(i, end - i).toUpper();
 }
 
 bool columnsFollowTheTable(const QString &statement) {

@@ -4,6 +4,7 @@
 // the lines put in, inserted and deleted in grilaliniibaza_linii.cpp.
 #include "platform/linegrids/grilaliniibaza.h"
 
+#include "platform/linegrids/desencelule.h"
 #include "platform/linegrids/grilaliniibaza_model.h"
 #include "platform/linegrids/politicastoc.h"
 #include "platform/os/vbruntime.h"
@@ -143,6 +144,7 @@ void GrilaLiniiBaza::construieste()
     layout->addWidget(view_);
     model_ = new LineGridTableModel(this);
     view_->setModel(model_);
+    view_->setItemDelegate(new DesenCelule(view_));
 
     editor_ = new QLineEdit(view_->viewport());
     editor_->setObjectName(QStringLiteral("editor"));
@@ -368,7 +370,11 @@ void GrilaLiniiBaza::aranjeazaEditorul(Asezare asezare)
     editor_->setReadOnly(!activ_ || !editabila(linie_, coloana_));
     // The cell keeps its column's alignment under the editor, while typing and after the lines end.
     editor_->setAlignment(LineGridTableModel::aliniere(coloane_.at(coloana_).camp));
-    editor_->setText(textCelula(*linii_->Element(linie_), coloana_));
+    // The same text again (a line added or changed elsewhere) is left as it stands: set, it is
+    // laid out anew, once for every line a screen adds.
+    const QString text = textCelula(*linii_->Element(linie_), coloana_);
+    if (editor_->text() != text)
+        editor_->setText(text);
     editor_->selectAll();
     editor_->show();
 }

@@ -1,5 +1,6 @@
 // The statement translation for PostgreSQL: what changes, and what must be left exactly alone
 // (literals, comments, names inside quotes).
+#include "platform/db/pgintern.h"
 #include "platform/db/traducere.h"
 #include "platform/os/eroare.h"
 
@@ -141,6 +142,23 @@ private Q_SLOTS:
         // A name as it was quoted: "a]b" holds a "]" that brackets cannot.
         QCOMPARE(pg::instructiuni(QStringLiteral("UPDATE \"a]b\" SET c = 1; SELECT [x y] FROM \"q\"\"r\"")),
                  QStringList({QStringLiteral("UPDATE \"a]b\" SET c = 1"), QStringLiteral("SELECT [x y] FROM \"q\"\"r\"")}));
+    }
+
+    // The word that says what a statement does, past the comments before it.
+    void aStatementsFirstWord() {
+        const QList<std::pair<const char *, const char *>> cazuri{
+            {"select 1", "SELECT"},
+            {" \t\r\n  Insert INTO t VALUES (1)", "INSERT"},
+            {"-- a note; DELETE\n  -- another\nupdate t SET a = 1", "UPDATE"},
+            {"/* a\n note */ /**/with w AS (SELECT 1) SELECT * FROM w", "WITH"},
+            {"BEGIN;", "BEGIN"},
+            {"-- a note with no end", ""},
+            {"/* a note with no end SELECT", ""},
+            {"(SELECT 1)", ""},
+            {"", ""},
+        };
+        for (const auto &[sql, cuvant] : cazuri)
+            QCOMPARE(platform::db::detail::firstWord(QString::fromUtf8(sql)), QString::fromUtf8(cuvant));
     }
 };
 
