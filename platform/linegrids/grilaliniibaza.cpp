@@ -370,12 +370,13 @@ void GrilaLiniiBaza::aranjeazaEditorul(Asezare asezare)
     editor_->setReadOnly(!activ_ || !editabila(linie_, coloana_));
     // The cell keeps its column's alignment under the editor, while typing and after the lines end.
     editor_->setAlignment(LineGridTableModel::aliniere(coloane_.at(coloana_).camp));
-    // The same text again (a line added or changed elsewhere) is left as it stands: set, it is
-    // laid out anew, once for every line a screen adds.
+    // The same text again, all of it selected (a line added or changed elsewhere), is left as it
+    // stands: set and selected anew, it is laid out anew, once for every line a screen adds.
     const QString text = textCelula(*linii_->Element(linie_), coloana_);
     if (editor_->text() != text)
         editor_->setText(text);
-    editor_->selectAll();
+    if (editor_->selectionStart() != 0 || editor_->selectionLength() != text.size())
+        editor_->selectAll();
     editor_->show();
 }
 
