@@ -303,7 +303,7 @@ private:
     QHash<Key, std::list<std::pair<Key, Prepared>>::iterator> preparedIndex_;
     QHash<unsigned, Table> tables_;
     int lookups_ = 0;   // the tables looked up on the server by this session
-    QHash<QString, pg::Traducere> translations_;   // statements read through a cursor
+    QHash<QString, pg::Traducere> translations_;   // statements not kept on the server, translated
     unsigned long cachesGeneration_ = 0;   // the definitions' generation the caches above hold
     QHash<QString, QStringList> tableFunctionTypes_;   // temporary table -> its column types
     // The names as the table definitions spelled them (lower case -> written), when the server

@@ -491,7 +491,9 @@ StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantLi
 int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVariantList &values, qsizetype first,
                          const RunOptions &options, StatementOutcome &outcome) {
     const QString word = firstWord(statement);
-    const bool viaPrepared = preparable(word) && !columnsFollowTheTable(statement);
+    // A statement kept on the server was looked at when it was first kept.
+    const bool viaPrepared = preparable(word) && (preparedIndex_.contains(Key(statement, rowKeyWanted)) ||
+                                                  !columnsFollowTheTable(statement));
     // A progressive reading goes row by row (single-row mode); any other whole. A walked one
     // too: the walker may run statements of its own on this session between rows.
     const bool rowByRow = bool(options.feed);
@@ -515,7 +517,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     } else if (viaPrepared) {
         p = prepare(statement, rowKeyWanted);
     } else {
-        once.traducere = pg::traduce(statement);
+        once.traducere = translated(statement);
         p = &once;
     }
     const int count = p->traducere.parametri;
