@@ -215,10 +215,12 @@ void ApelProcedura::puneRaspuns(int raspuns)
     parametri_.setReturnValue(raspuns);
 }
 
-PunctSalvare::PunctSalvare(platform::db::Legatura &legatura) : legatura_(legatura)
+PunctSalvare::PunctSalvare(platform::db::Legatura &legatura, Fel fel) : legatura_(legatura)
 {
     // Outside a transaction a savepoint would open a deferred one; the command layer always
     // runs a procedure inside a transaction, so this only guards a direct call.
+    if (fel == DoarPentruApelant && legatura_.procedureHasOwnTransaction())
+        return;
     if (legatura_.inTransaction()) {
         legatura_.Execute(QStringLiteral("SAVEPOINT procedura"));
         deschis_ = true;

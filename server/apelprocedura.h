@@ -87,7 +87,12 @@ int anulBazei(platform::db::Legatura &legatura);
 // leaves nothing of the procedure behind while the caller decides about the rest.
 class PunctSalvare {
 public:
-    explicit PunctSalvare(platform::db::Legatura &legatura);
+    // DoarPentruApelant: a procedure that gives its savepoint back at every end but a failure
+    // (raised) takes none when it runs alone in a transaction opened for it: that failure ends
+    // the whole transaction, and the savepoint's release would hold the rows it locked one round
+    // trip longer.
+    enum Fel { Mereu, DoarPentruApelant };
+    explicit PunctSalvare(platform::db::Legatura &legatura, Fel fel = Mereu);
     ~PunctSalvare();
     PunctSalvare(const PunctSalvare &) = delete;
     PunctSalvare &operator=(const PunctSalvare &) = delete;

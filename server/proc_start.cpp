@@ -82,7 +82,8 @@ void Start(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
     const QString calculator = cheieObligatorie(apel, QStringLiteral("Name"));
     const int operatie = apel.intreg(QStringLiteral("Operatiune"));
 
-    PunctSalvare punct(legatura);
+    // Every end of Start but a raised failure gives the savepoint back (below).
+    PunctSalvare punct(legatura, PunctSalvare::DoarPentruApelant);
     int raspuns = 0;
     switch (operatie) {
     case 10:

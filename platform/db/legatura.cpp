@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 
@@ -354,14 +355,19 @@ void Legatura::runProcedure(const QString &name, Parametri &parameters, int time
         const int saved = procedureTimeout_;
         procedureTimeout_ = timeoutSeconds;
         try {
+            const bool owned = procedureOwnsTransaction_;
+            const auto restore = qScopeGuard([&] { procedureOwnsTransaction_ = owned; });
             if (inTransaction() || registry.readsOnly(name) || registry.writesInParts(name)) {
+                procedureOwnsTransaction_ = false;
                 registry.call(name, *this, parameters);
             } else {
                 // A procedure's writes are all or nothing, as the server ran them; a short one
                 // the server ended for a deadlock runs again.
                 repetaScrierea(*this, FelScriere::Salvare, [&] {
                     Tranzactie tranzactie(*this);
+                    procedureOwnsTransaction_ = true;
                     registry.call(name, *this, parameters);
+                    procedureOwnsTransaction_ = false;
                     tranzactie.commit();
                 });
             }

@@ -114,6 +114,10 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool inTransaction() const;
+    // Whether the procedure running now is alone in a transaction the command layer opened for
+    // it (committed after it, rolled back whole on its failure); false for one called inside
+    // a caller's transaction, and for the procedures it calls in turn.
+    bool procedureHasOwnTransaction() const { return procedureOwnsTransaction_; }
 
     // The rows of a save written in a run (its lines): the save's guard undoes the whole
     // transaction when any of them fails, so no row needs to leave the transaction usable after
@@ -249,6 +253,7 @@ private:
     int commandTimeout_ = kDefaultCommandTimeout;
     bool commandTimeoutSet_ = false;
     int procedureTimeout_ = -1;
+    bool procedureOwnsTransaction_ = false;
     std::function<bool(int)> asteptareBlocare_;
     ProcedureRegistry *registry_ = nullptr;
     AsyncMode asyncMode_ = AsyncMode::Deferred;

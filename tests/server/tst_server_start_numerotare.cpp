@@ -3,6 +3,7 @@
 // in one series and in two series at once.
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
+#include "platform/db/fakes/statementlog.h"
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void serverKeysFollowTheLargestNumberAfterThePrefix_data();
     void serverKeysFollowTheLargestNumberAfterThePrefix();
     void anOlderServerTakesTheCodeOrderAtItsUpgrade();
+    void aStartAloneHoldsTheSeriesWithoutASavepoint();
 
 private:
     QString text(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toString(); }
@@ -520,6 +522,36 @@ void TestStartNumerotare::anOlderServerTakesTheCodeOrderAtItsUpgrade()
     QCOMPARE(server::urmatorul(l, QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument"),
                                QStringLiteral("NOTA CONTABILA ")),
              qint64(11));
+}
+
+// A Start the command layer runs alone commits or rolls back whole, so it takes no savepoint of
+// its own (its release would hold the series row one more round trip); inside a caller's
+// transaction it does, so a failure undoes only the procedure's part.
+void TestStartNumerotare::aStartAloneHoldsTheSeriesWithoutASavepoint()
+{
+    const auto savepoints = [](const StatementLog &log) {
+        return log.texts().filter(QStringLiteral("procedura")).size();
+    };
+    Cerere c;
+    c.idTop = 13;
+    {
+        StatementLog log(*l_);
+        QCOMPARE(apelStart(*l_, c), std::make_pair(0, QStringLiteral("FD 8")));
+        QCOMPARE(savepoints(log), 0);
+    }
+    {
+        StatementLog log(*l_);
+        l_->BeginTrans();
+        l_->Execute(QStringLiteral("UPDATE SeriiDocumente SET Descriere = 'D2' WHERE IdSerie = 13"));
+        QCOMPARE(apelStart(*l_, c), std::make_pair(0, QStringLiteral("FD 9")));
+        Cerere necunoscuta;
+        necunoscuta.operatie = 99;
+        QVERIFY_THROWS_EXCEPTION(platform::Eroare, apelStart(*l_, necunoscuta));
+        l_->CommitTrans();
+        QCOMPARE(savepoints(log), 5);   // both taken; the first released, the second rolled back to and released
+    }
+    QCOMPARE(text(QStringLiteral("SELECT Descriere || ' ' || CAST(CurrentDoc AS TEXT) FROM SeriiDocumente WHERE IdSerie = 13")),
+             QStringLiteral("D2 9"));
 }
 
 int main(int argc, char **argv)
