@@ -361,9 +361,6 @@ int ruleazaCalculator(const Calculator &c)
     int refuzuri = 0;
     while (!sfarsit.hasExpired()) {
         const double ms = oFactura(aleator, c.produse);
-        static int nrDbg = 0;
-        if (++nrDbg % 200 == 0 && c.nume == QLatin1String("INC0"))
-            std::fprintf(stderr, "DBG %d at %lld ms\n", nrDbg, bucla.elapsed());
         if (ms < 0)
             ++refuzuri;
         else
