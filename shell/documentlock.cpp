@@ -328,6 +328,10 @@ bool elibereaza(const QString &cheie, bool pastreazaMiscarile)
     const QString document = cheie.trimmed();
     bool miscariRamase = false;
     const bool eliberat = inTranzactie([&](platform::db::Legatura &legatura) {
+        // No savepoint per statement: any failure here ends the whole transaction (the caller's
+        // save or the release's own), and the lock row is deleted at the level the save's check
+        // locked it (shell/salvare.cpp).
+        const platform::db::Legatura::ScriereInSerie faraPuncte(legatura);
         QList<QVariantList> miscari;
         if (pastreazaMiscarile && !document.isEmpty()) {
             for (auto rs = legatura.Execute(QStringLiteral("SELECT Depozit, Cod, Cantitate FROM MiscariDeschise"

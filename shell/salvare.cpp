@@ -106,6 +106,11 @@ void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie)
     // as before.
     if (!ModulSubrutine::SesiuneActiva() || cheie.trimmed().isEmpty())
         return;
+    // Read and later deleted (the release) at the transaction's own level, as one writer: a lock
+    // taken inside a statement's savepoint and deleted in another's leaves the server a shared
+    // owner record on the row, which every later scan of the lock table has to resolve. A
+    // failure here ends the save, so no statement needs undoing on its own.
+    const platform::db::Legatura::ScriereInSerie faraPuncte(legatura);
     const QString detinator = detinatorAltul(legatura, cheie, CitireBlocare::PanaLaSfarsit);
     if (detinator.isEmpty())
         return;

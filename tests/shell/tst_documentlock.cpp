@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QUrl>
 #include <cstdio>
 #include <unistd.h>
 
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void twoProgramsOfOneName();
     void twoProgramsOfOneNameBothLoggedIn();
     void saveHoldsItsLockAgainstATakeover();
+    void aSaveDeletesItsLockAsItsOnlyWriter();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -581,6 +583,37 @@ void TestDocumentLock::saveHoldsItsLockAgainstATakeover()
     QCOMPARE(client_->blocari(), QStringList{"FC 12=PC-A"});
     altul.closeWriteChannel();
     QVERIFY(altul.waitForFinished(5000));
+}
+
+// A save locks its document's lock row and deletes it at one level of its transaction: locked
+// inside one statement's savepoint and deleted inside another's, the row's deletion would name a
+// shared owner record on the server, which every later scan of the lock table looks up.
+void TestDocumentLock::aSaveDeletesItsLockAsItsOnlyWriter()
+{
+    if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
+        QSKIP("only PostgreSQL keeps shared owner records of a row");
+    const QString baza = QUrl(client_->server().dir()).path().mid(1);
+    const QString schema = client_->legatura().Execute(QStringLiteral("SELECT current_schema()"))->Fields(0).Value().toString();
+    fixtures::executaPeServerPostgres(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pageinspect"), baza);
+    // Rows of the lock table whose deletion or lock names such a record (HEAP_XMAX_IS_MULTI).
+    const auto cuProprietariMultipli = [&] {
+        return fixtures::executaPeServerPostgres(
+                   QStringLiteral("SELECT count(*) FROM generate_series(0, pg_relation_size('%1.lockup') / 8192 - 1) p,"
+                                  " heap_page_items(get_raw_page('%1.lockup', p::int)) WHERE t_infomask & 4096 <> 0")
+                       .arg(schema),
+                   baza)
+            .toInt();
+    };
+    const int inainte = cuProprietariMultipli();
+    Context().DocumentCurent = QStringLiteral("FC 14");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    shell::SalvareDocument salvare(nullptr);
+    QVERIFY(salvare.scrie(QStringLiteral("FC 14"), [&](shell::ScriereDocument &) {
+        QVERIFY(ModulSubrutine::ElibereazaDocument(QStringLiteral("FC 14")));
+    }));
+    salvare.incheie();
+    QCOMPARE(client_->blocari(), QStringList{});
+    QCOMPARE(cuProprietariMultipli(), inainte);
 }
 
 int main(int argc, char **argv)
