@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 namespace platform::db {
 
@@ -78,6 +79,14 @@ void Legatura::ensureOpen() const {
         throw Eroare(err::ObiectInchis, QStringLiteral("Conexiunea este inchisa."), kSource);
 }
 
+void Legatura::ensureFree() const {
+    ensureOpen();
+    if (asteaptaBlocarea())
+        throw Eroare(err::InstructiuneInCurs,
+                     QStringLiteral("Conexiunea asteapta eliberarea bazei de date pentru alta operatie. Reveniti!"),
+                     kSource);
+}
+
 void Legatura::Open(const QString &connectionString) {
     if (isOpen())
         throw Eroare(err::ObiectDejaDeschis, QStringLiteral("Conexiunea este deja deschisa."), kSource);
@@ -98,7 +107,7 @@ void Legatura::openOn(const QString &source, const QString &catalog) {
     deschidere.sursa = source;
     deschidere.catalog = catalog;
     deschidere.connectionTimeoutSeconds = connectionTimeout_;
-    deschidere.waitHook = asteptareBlocare_;
+    deschidere.waitHook = asteptareInMotor();
     deschidere.registry = &procedureRegistry();
     motor_->deschide(deschidere);
     folder_ = source;
@@ -124,11 +133,52 @@ bool esteBazaDeDate(const QString &path) {
 void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {
     asteptareBlocare_ = std::move(asteptare);
     if (motor_)
-        motor_->setWaitHook(asteptareBlocare_);
+        motor_->setWaitHook(asteptareInMotor());
+}
+
+std::function<bool(int)> Legatura::asteptareInMotor() {
+    if (!asteptareBlocare_)
+        return {};   // the engine's wait blocks: nothing else runs meanwhile
+    return [this](int msAsteptate) {
+        bool continua = true;
+        {
+            ++asteptari_;
+            const auto gata = qScopeGuard([this] { --asteptari_; });
+            continua = asteptareBlocare_(msAsteptate);
+        }
+        // Work put off meanwhile runs on the event loop's next turn: the statement is still
+        // waiting, and has ended by the time a turn comes that is not another call of the hook.
+        if (!amanate_.empty() && !amanatePostate_) {
+            amanatePostate_ = true;
+            QMetaObject::invokeMethod(this, [this] { ruleazaAmanate(); }, Qt::QueuedConnection);
+        }
+        return continua;
+    };
+}
+
+void Legatura::candEsteLibera(std::function<void()> lucru, const void *fel) {
+    if (!asteaptaBlocarea()) {
+        lucru();
+        return;
+    }
+    if (fel && std::any_of(amanate_.begin(), amanate_.end(), [fel](const LucruAmanat &a) { return a.fel == fel; }))
+        return;
+    amanate_.push_back({fel, std::move(lucru)});
+}
+
+void Legatura::ruleazaAmanate() {
+    amanatePostate_ = false;
+    // Delivered by the hook's own pump while the statement still waits: the hook queues the run
+    // again when it returns.
+    if (asteaptaBlocarea())
+        return;
+    const auto amanate = std::exchange(amanate_, {});
+    for (const LucruAmanat &a : amanate)
+        a.lucru();
 }
 
 void Legatura::Close() {
-    ensureOpen();
+    ensureFree();
     closeConnection();
 }
 
@@ -139,6 +189,8 @@ QString Legatura::DefaultDatabase() const {
 }
 
 void Legatura::setDefaultDatabase(const QString &name) {
+    if (isOpen() && catalog_.compare(name, Qt::CaseInsensitive) != 0)
+        ensureFree();
     connectionString_ = detail::withInitialCatalog(connectionString_, name);
     if (!isOpen() || catalog_.compare(name, Qt::CaseInsensitive) == 0)
         return;
@@ -160,7 +212,7 @@ void Legatura::BeginTrans() {
 }
 
 void Legatura::IncepeScriere(FelScriere fel) {
-    ensureOpen();
+    ensureFree();
     if (inTransaction())
         throw Eroare(err::TranzactieDejaDeschisa,
                      QStringLiteral("O tranzactie este deja deschisa pe aceasta conexiune."), kSource);
@@ -192,14 +244,14 @@ Legatura::ScriereInSerie::~ScriereInSerie() {
 }
 
 void Legatura::CommitTrans() {
-    ensureOpen();
+    ensureFree();
     if (!inTransaction())
         throw Eroare(err::FaraTranzactie, QStringLiteral("Nu exista o tranzactie deschisa."), kSource);
     runStatement(QStringLiteral("COMMIT"), {}, effectiveTimeout(-1));
 }
 
 void Legatura::RollbackTrans() {
-    ensureOpen();
+    ensureFree();
     if (!inTransaction())
         throw Eroare(err::FaraTranzactie, QStringLiteral("Nu exista o tranzactie deschisa."), kSource);
     runStatement(QStringLiteral("ROLLBACK"), {}, effectiveTimeout(-1));
@@ -237,7 +289,7 @@ int Legatura::effectiveTimeout(int commandTimeout) const {
 detail::StatementOutcome Legatura::runStatement(const QString &sql, const QVariantList &values,
                                                 int timeoutSeconds, bool addRowKey,
                                                 const std::function<void(const RandCitit &)> *eachRow) {
-    ensureOpen();
+    ensureFree();
     return observed(sql, values, [&] {
         detail::RunOptions o = runOptions(timeoutSeconds);
         o.addRowKey = addRowKey;
@@ -286,6 +338,7 @@ detail::StatementOutcome Legatura::observed(const QString &sql, const QVariantLi
 }
 
 long Legatura::ExecuteRanduri(const QString &sql, const QList<QVariantList> &randuri) {
+    ensureFree();
     long total = 0;
     if (scrieriInSerie_ > 0 && isOpen()) {
         const auto observers = observers_;
@@ -333,14 +386,14 @@ void Legatura::Parcurge(const QString &sql, const QVariantList &values,
 }
 
 detail::StatementOutcome Legatura::runQuiet(const QString &sql, const QVariantList &values) {
-    ensureOpen();
+    ensureFree();
     detail::RunOptions options;
     options.timeoutSeconds = effectiveTimeout(-1);
     return motor_->run(sql, values, options);
 }
 
 void Legatura::runProcedure(const QString &name, Parametri &parameters, int timeoutSeconds) {
-    ensureOpen();
+    ensureFree();
     const QString text = QStringLiteral("exec ") + name;
     const auto observers = observers_;
     try {
@@ -490,8 +543,10 @@ std::shared_ptr<detail::AsyncQuery> Legatura::startAsync(Recordset *recordset, c
 }
 
 void Legatura::asyncFinished(const std::shared_ptr<detail::AsyncQuery> &query) {
+    // The window that awaits the list may read more of it, or run statements of its own, on
+    // taking it: not inside a statement of this connection that waits for a lock.
     if (asyncMode_ == AsyncMode::Deferred)
-        deliver(query);
+        candEsteLibera([this, query] { deliver(query); });
 }
 
 void Legatura::deliverCompletions() {

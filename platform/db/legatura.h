@@ -83,6 +83,17 @@ public:
     // with "Operatia a fost anulata." and writes nothing. The time-outs above still apply.
     // Empty: the wait blocks, as SQLite's own busy time-out.
     void setAsteptareBlocare(std::function<bool(int msAsteptate)> asteptare);
+    // Whether a statement of this connection is waiting right now for a lock another connection
+    // holds, with that hook running. Whatever the hook lets run meanwhile (a window timer, a
+    // queued call, a list's completion) runs inside the waiting statement, where nothing may use
+    // this connection (SQLite's busy handler is not reentrant): a statement, a transaction or a
+    // close asked of it there fails with err::InstructiuneInCurs and runs nothing.
+    bool asteaptaBlocarea() const { return asteptari_ > 0; }
+    // Runs `lucru` now, unless a statement of this connection waits for a lock (asteaptaBlocarea):
+    // then once that statement has ended, on the event loop's next turn after it. Work of one
+    // `fel` (when not null) waits once: asked again while it waits, it is not queued twice.
+    // `lucru` must not throw.
+    void candEsteLibera(std::function<void()> lucru, const void *fel = nullptr);
 
     // Opens <Data Source>/<Initial Catalog>.sqlite (which must exist), or, when the Data Source
     // names a PostgreSQL server (esteServerPostgres), a session on it with the Initial
@@ -202,6 +213,12 @@ private:
 
     bool isOpen() const;
     void ensureOpen() const;
+    // ensureOpen, and refused from inside this connection's own lock wait (asteaptaBlocarea).
+    void ensureFree() const;
+    // The wait hook the engine calls: setAsteptareBlocare's, marking the wait while it runs.
+    std::function<bool(int)> asteptareInMotor();
+    // The work candEsteLibera put off, once no statement of this connection waits.
+    void ruleazaAmanate();
     // Opens a new connection of the engine `source` names (a folder or a server).
     void openOn(const QString &source, const QString &catalog);
     // Rolls back an open transaction and closes whichever connection is open.
@@ -255,6 +272,13 @@ private:
     int procedureTimeout_ = -1;
     bool procedureOwnsTransaction_ = false;
     std::function<bool(int)> asteptareBlocare_;
+    int asteptari_ = 0;   // wait hooks of this connection's statements running now
+    struct LucruAmanat {
+        const void *fel;
+        std::function<void()> lucru;
+    };
+    std::vector<LucruAmanat> amanate_;   // candEsteLibera's, in the order asked
+    bool amanatePostate_ = false;         // their run is queued on the event loop
     ProcedureRegistry *registry_ = nullptr;
     AsyncMode asyncMode_ = AsyncMode::Deferred;
     int asyncBlockRows_ = 1000;

@@ -43,7 +43,7 @@ QString sameAs(const QString &column, const Dialect &dialect) {
 
 // The primary key of a table, in key order.
 QStringList WriteBack::primaryKey(Legatura &legatura, const QString &database, const QString &table) {
-    legatura.ensureOpen();
+    legatura.ensureFree();
     detail::RunOptions options;
     options.timeoutSeconds = legatura.effectiveTimeout(-1);
     return legatura.motor_->cheiaPrimara(database, table, options);

@@ -31,6 +31,7 @@ namespace err {
 inline constexpr int FaraInregistrareCurenta = 3021;   // field read or written at BOF/EOF
 inline constexpr int ObiectInchis = 3704;               // operation on a closed object
 inline constexpr int ObiectDejaDeschis = 3705;          // object already open
+inline constexpr int InstructiuneInCurs = 3711;         // connection used inside its own statement
 inline constexpr int CampNecunoscut = 3265;             // Fields("x") names no field
 inline constexpr int ArgumentGresit = 3001;             // wrong type or out of range
 inline constexpr int IndiceInAfaraDomeniului = 9;       // collection index out of range

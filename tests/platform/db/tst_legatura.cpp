@@ -2,6 +2,7 @@
 // their guard, statements with bound values, the completion event, error numbers, time-outs,
 // the SQL functions every connection registers, and the test doubles' hooks.
 #include "dbtestsupport.h"
+#include "platform/db/asyncquery.h"
 #include "platform/db/fakes/faultinjection.h"
 #include "platform/db/fakes/statementlog.h"
 #include "platform/db/legatura.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace platform::db;
 using dbtest::errorNumberOf;
@@ -257,6 +259,71 @@ private Q_SLOTS:
         second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
         second->CommitTrans();
         QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+    }
+
+    // What the wait hook lets run while a statement waits for another writer's lock runs inside
+    // that statement: the connection refuses it every statement, transaction and close; work put
+    // off for the statement's end (asked twice, of one kind) and a list's completion that falls
+    // due meanwhile run once, on the event loop's first turn after the statement.
+    void nothingRunsOnAConnectionInsideItsOwnWait() {
+        if (legatura->motor() == Motor::PostgreSQL)
+            QSKIP("a server's lock wait calls no hook: nothing else runs on the session meanwhile");
+        auto second = server->open(QStringLiteral("ALFA_2024"));
+        second->setCommandTimeout(5);
+        QStringList ordine;
+        Recordset lista;
+        int listaGata = 0;
+        connect(second.get(), &Legatura::ExecuteComplete, this,
+                [&](long, const platform::Eroare *, int, Comanda *, Recordset *rs) { listaGata += rs == &lista; });
+        lista.Open(QStringLiteral("SELECT Cod FROM Parteneri"), second.get(), adOpenStatic, adLockReadOnly,
+                   adAsyncExecute);
+        QElapsedTimer ceas;
+        ceas.start();
+        while (detail::runningAsyncQueries() > 0 && ceas.elapsed() < 5000)
+            QThread::msleep(1);   // read, and its completion queued: not yet delivered
+
+        const std::vector<std::pair<const char *, std::function<void()>>> inAsteptare{
+            {"Execute", [&] { second->Execute(QStringLiteral("SELECT COUNT(*) FROM Parteneri")); }},
+            {"BeginTrans", [&] { second->BeginTrans(); }},
+            {"CommitTrans", [&] { second->CommitTrans(); }},
+            {"Close", [&] { second->Close(); }},
+            {"Open", [&] {
+                 Recordset rs;
+                 rs.Open(QStringLiteral("SELECT Cod FROM Parteneri"), second.get());
+             }},
+        };
+        static const char fel = 0;
+        int apeluri = 0;
+        second->setAsteptareBlocare([&](int) {
+            if (++apeluri == 1) {
+                for (const auto &[nume, incercare] : inAsteptare)
+                    if (errorNumberOf(incercare) != err::InstructiuneInCurs)
+                        ordine << QStringLiteral("rulat in asteptare: ") + QLatin1String(nume);
+                for (int i = 0; i < 2; ++i)
+                    second->candEsteLibera([&] { ordine << QStringLiteral("amanat"); }, &fel);
+            }
+            QCoreApplication::processEvents();   // the pump: the put-off run is queued, and waits on
+            if (listaGata > 0)
+                ordine << QStringLiteral("lista in asteptare");
+            if (apeluri == 3)
+                legatura->CommitTrans();   // the other writer ends: the statement goes on
+            return true;
+        });
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P2', 'Doi')"));
+        ordine << QStringLiteral("instructiunea");
+        QVERIFY(apeluri >= 3);
+        QCOMPARE(listaGata, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(ordine, (QStringList{"instructiunea", "amanat"}));
+        QCOMPARE(listaGata, 1);
+        QVERIFY(!second->asteaptaBlocarea());
+        QCOMPARE(second->State(), int(adStateOpen));
+        QCOMPARE(count(QStringLiteral("Parteneri")), 2);
+        // Outside a wait the work runs at once.
+        second->candEsteLibera([&] { ordine << QStringLiteral("imediat"); }, &fel);
+        QCOMPARE(ordine.last(), QStringLiteral("imediat"));
     }
 
     // A refused statement inside a transaction refuses only itself: what was written before it
