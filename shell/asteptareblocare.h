@@ -5,8 +5,9 @@
 // small window saying the database is in use by another computer, with "Renunta": that button
 // or Escape gives the wait up, the statement ends with "Operatia a fost anulata." and nothing
 // is written. Meanwhile the windows stay painted and the program answers; no other key or click
-// reaches the screens, so none can start a statement on the connection that is waiting. The
-// connection's time-outs still end a wait that lasts too long.
+// reaches the screens. Timers and queued calls still run: the waiting connection refuses them
+// any statement, and its heartbeat and list completions wait for the statement's end
+// (Legatura::candEsteLibera). The connection's time-outs still end a wait that lasts too long.
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>

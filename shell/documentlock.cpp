@@ -410,13 +410,23 @@ void ReiaSesiunea()
 
 void ReimprospateazaSesiunea()
 {
-    try {
-        aMdiAlba::instance().Legatura().Execute(
-            QStringLiteral("UPDATE Crashed SET Data = GETUTCDATE() WHERE ComputerName = ? AND ") + AlAcestuiProgram,
-            {Sesiune().NumeCalculator, platform::os::programInstance()});
-    } catch (const platform::Eroare &e) {
-        qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));
-    }
+    const auto bate = [] {
+        try {
+            aMdiAlba::instance().Legatura().Execute(
+                QStringLiteral("UPDATE Crashed SET Data = GETUTCDATE() WHERE ComputerName = ? AND ") + AlAcestuiProgram,
+                {Sesiune().NumeCalculator, platform::os::programInstance()});
+        } catch (const platform::Eroare &e) {
+            qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));
+        }
+    };
+    // A beat that falls due while a statement of the connection waits for the file (its wait
+    // window lets the timers run) goes once that statement has ended, never inside its wait;
+    // beats due meanwhile make one.
+    static const char bataie = 0;
+    if (aMdiAlba::instance().areLegatura())
+        aMdiAlba::instance().Legatura().candEsteLibera(bate, &bataie);
+    else
+        bate();   // says the beat is skipped
 }
 
 bool SesiuneActiva()

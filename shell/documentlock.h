@@ -98,7 +98,8 @@ void ReiaSesiunea();
 
 // The heartbeat's callback: refreshes this computer's Crashed row with the server's time. A
 // beat that fails is skipped (the server allows several missed beats); it never interrupts the
-// user.
+// user. One that falls due while a statement of the connection waits for another computer's
+// lock runs after that statement (Legatura::candEsteLibera).
 void ReimprospateazaSesiunea();
 
 // Whether the heartbeat runs.

@@ -9,6 +9,7 @@
 #include "platform/db/fakes/faultinjection.h"
 #include "platform/os/computer.h"
 #include "server/blocare.h"
+#include "shell/asteptareblocare.h"
 #include "shell/documentlock.h"
 #include "shell/salvare.h"
 
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void twoProgramsOfOneNameBothLoggedIn();
     void saveHoldsItsLockAgainstATakeover();
     void aSaveDeletesItsLockAsItsOnlyWriter();
+    void heartbeatDueInAWaitRunsAfterTheStatement_data();
+    void heartbeatDueInAWaitRunsAfterTheStatement();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -614,6 +617,99 @@ void TestDocumentLock::aSaveDeletesItsLockAsItsOnlyWriter()
     salvare.incheie();
     QCOMPARE(client_->blocari(), QStringList{});
     QCOMPARE(cuProprietariMultipli(), inainte);
+}
+
+void TestDocumentLock::heartbeatDueInAWaitRunsAfterTheStatement_data()
+{
+    QTest::addColumn<bool>("renunta");
+    QTest::newRow("the other computer ends its write") << false;
+    QTest::newRow("the user gives the wait up") << true;
+}
+
+// The heartbeat falls due while a statement waits for the file another connection holds: the
+// wait window shows, repaints and can be given up as ever, and the beat runs once the statement
+// has ended, never inside its wait (where it would wait for the same lock on the same connection).
+void TestDocumentLock::heartbeatDueInAWaitRunsAfterTheStatement()
+{
+    QFETCH(bool, renunta);
+    if (qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("postgresql"))
+        QSKIP("a server's other computer holds no lock on the whole company");
+    auto &l = client_->legatura();
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC1'"));
+    const int timpInainte = l.CommandTimeout();
+    l.setCommandTimeout(3);
+
+    // The writes as they begin and end on the main window's connection.
+    struct Ordine : platform::db::StatementObserver {
+        QStringList pasi;
+        void pas(const char *cand, const QString &sql)
+        {
+            if (!sql.startsWith(QLatin1String("SELECT")))
+                pasi << QLatin1String(cand) + sql.section(QLatin1Char(' '), 0, 1);
+        }
+        void beforeStatement(const QString &sql, const QVariantList &) override { pas("incepe ", sql); }
+        void afterStatement(const QString &sql, const QVariantList &, long, const platform::Eroare *) override
+        {
+            pas("termina ", sql);
+        }
+    } ordine;
+    // Paint events of the wait window.
+    struct Picturi : QObject {
+        int numar = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            numar += e->type() == QEvent::Paint;
+            return false;
+        }
+    } picturi;
+
+    platform::db::Legatura alta;
+    alta.Open(client_->connectionString());
+    alta.BeginTrans();   // BEGIN IMMEDIATE: the other computer's write lock
+    bool fereastraVazuta = false;
+    int picturiLaBataie = -1;
+    QTimer::singleShot(shell::AsteptareBlocare::PragAfisareMs + 100, this, [&] {
+        if (QWidget *w = shell::AsteptareBlocare::instance().fereastra()) {
+            fereastraVazuta = true;
+            w->installEventFilter(&picturi);
+            QVERIFY(client_->timers().fire(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune));
+            picturiLaBataie = picturi.numar;
+            w->update();
+        }
+    });
+    int picturiLaSfarsit = -1;
+    QTimer::singleShot(shell::AsteptareBlocare::PragAfisareMs + 400, this, [&] {
+        picturiLaSfarsit = picturi.numar;
+        if (!renunta)
+            alta.CommitTrans();
+        else if (QPushButton *b = shell::AsteptareBlocare::instance().butonRenunta())
+            QTest::mouseClick(b, Qt::LeftButton);
+    });
+    l.addStatementObserver(&ordine);
+    int eroare = 0;
+    try {
+        l.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = 'FC 99'"));
+    } catch (const platform::Eroare &e) {
+        eroare = e.Numar;
+    }
+    const QStringList dupaInstructiune = ordine.pasi;
+    if (alta.inTransaction())
+        alta.RollbackTrans();
+    const QString proaspat = QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = 'PC1' AND Data >= ?");
+    QTRY_COMPARE(l.Execute(proaspat, {ceasUtc(-60)})->Fields(0).Value().toInt(), 1);
+    l.removeStatementObserver(&ordine);
+    l.setCommandTimeout(timpInainte);
+
+    QVERIFY(fereastraVazuta);
+    QVERIFY2(picturiLaSfarsit > picturiLaBataie, "the wait window did not repaint");
+    QCOMPARE(eroare, renunta ? platform::err::OperatieAnulata : 0);
+    QCOMPARE(dupaInstructiune, (QStringList{"incepe DELETE FROM", "termina DELETE FROM"}));
+    QCOMPARE(ordine.pasi.mid(0, 4), (QStringList{"incepe DELETE FROM", "termina DELETE FROM", "incepe UPDATE Crashed",
+                                                 "termina UPDATE Crashed"}));
+    QCOMPARE(ordine.pasi.count(QStringLiteral("incepe UPDATE Crashed")), 1);
+    QTRY_VERIFY(!shell::AsteptareBlocare::instance().fereastra());
 }
 
 int main(int argc, char **argv)
