@@ -117,18 +117,20 @@ DECLARE
     v_model text;
     v_sare text;
     v_setare text;
+    v_hash text;
     v_valoare text;
     v_provocare bytea := public.gen_random_bytes(32);
 BEGIN
     DELETE FROM %1.velmora_provocari_login WHERE expira < now();
     SELECT public.hmac(convert_to(lower(p_user) || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256')
       INTO v_semn FROM %1.velmora_secret_login s;
-    SELECT left(%1.velmora_valoare_stocata(u.password), -68) INTO v_model FROM %1.useri u
+    SELECT u.password INTO v_model FROM %1.useri u
      WHERE u.idsocietate = p_societate
      ORDER BY u.id
     OFFSET (get_byte(v_semn, 16) * 256 + get_byte(v_semn, 17))
            % GREATEST((SELECT count(*) FROM %1.useri n WHERE n.idsocietate = p_societate), 1)
      LIMIT 1;
+    v_model := left(%1.velmora_valoare_stocata(v_model), -68);
     -- A 16-byte salt: 22 characters of base64, the last one of the four that end 16 bytes.
     v_sare := left(encode(substring(v_semn FROM 1 FOR 16), 'base64'), 22);
     IF v_model LIKE '$argon2id$%' THEN
@@ -138,11 +140,10 @@ BEGIN
                     || translate(v_sare, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/',
                                  './ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789');
     END IF;
-    SELECT %1.velmora_valoare_stocata(u.password) INTO v_valoare FROM %1.useri u
+    SELECT u.password INTO v_hash FROM %1.useri u
      WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
-    IF v_valoare IS NOT NULL THEN
-        v_setare := left(v_valoare, -68);
-    END IF;
+    v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_setare || '$sk=' || encode(v_semn, 'hex')));
+    v_setare := COALESCE(left(v_valoare, -68), v_setare);
     INSERT INTO %1.velmora_provocari_login (provocare, username, idsocietate, expira)
     VALUES (v_provocare, lower(p_user), p_societate, now() + interval '1 minute');
     RETURN QUERY SELECT encode(v_provocare, 'hex'), v_setare;
@@ -161,6 +162,8 @@ SET search_path = %1, public, pg_temp AS $f$
 DECLARE
     v_provocare bytea;
     v_id integer;
+    v_hash text;
+    v_facut text;
     v_valoare text;
     v_cheie bytea;
     v_client bytea;
@@ -176,14 +179,16 @@ BEGIN
     IF v_provocare IS NULL THEN
         RETURN;
     END IF;
-    SELECT u.id, %1.velmora_valoare_stocata(u.password) INTO v_id, v_valoare FROM %1.useri u
+    SELECT u.id, u.password INTO v_id, v_hash FROM %1.useri u
      WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
-    SELECT COALESCE(decode(right(v_valoare, 64), 'hex'),
-                    public.hmac(convert_to(lower(p_user) || '/' || p_societate::text || '/k', 'UTF8'), s.secret, 'sha256'))
-      INTO v_cheie FROM %1.velmora_secret_login s;
+    SELECT '%2' || repeat('.', 22) || '$sk=' || encode(public.hmac(
+               convert_to(lower(p_user) || '/' || p_societate::text || '/k', 'UTF8'), s.secret, 'sha256'), 'hex')
+      INTO v_facut FROM %1.velmora_secret_login s;
+    v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_facut));
+    v_cheie := decode(right(v_valoare, 64), 'hex');
     v_client := %1.velmora_xor_login(decode(p_dovada, 'hex'), public.hmac(v_provocare, v_cheie, 'sha256'));
     v_potrivit := public.digest(v_client, 'sha256') = v_cheie;
-    IF v_id IS NULL OR NOT v_potrivit THEN
+    IF v_id IS NULL OR v_potrivit IS NOT TRUE THEN
         RETURN;
     END IF;
     IF left(v_valoare, -68) NOT LIKE '%2%' AND p_setare_noua ~ '^%3[./A-Za-z0-9]{22}$'
