@@ -4,6 +4,7 @@
 #include "server/executie.h"
 #include "server/parole_pg.h"
 
+#include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -68,16 +69,58 @@ std::optional<QByteArray> argon2id(const QString &setare, const QByteArray &paro
     return rezultat;
 }
 
+// A new bcrypt setting at CostBcrypt, salted from the system's random source.
+std::optional<QByteArray> setareBcryptNoua()
+{
+    char setare[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn("$2b$", CostBcrypt, nullptr, 0, setare, sizeof setare))
+        return std::nullopt;
+    return QByteArray(setare);
+}
+
+QByteArray cheieClient(const QByteArray &hash)
+{
+    return QMessageAuthenticationCode::hash(QByteArrayLiteral("Client Key"), hash, QCryptographicHash::Sha256);
+}
+
+QByteArray cheieStocata(const QByteArray &cheieClient)
+{
+    return QCryptographicHash::hash(cheieClient, QCryptographicHash::Sha256);
+}
+
+// Byte by byte; both are SHA-256 digests, of the same length.
+QByteArray xorOcteti(const QByteArray &a, const QByteArray &b)
+{
+    QByteArray r(a.size(), '\0');
+    for (qsizetype i = 0; i < a.size(); ++i)
+        r[i] = static_cast<char>(a.at(i) ^ b.at(i));
+    return r;
+}
+
+// The ClientKey is as good as the hash for logging in: wiped once used.
+struct CheieClientTemporara {
+    QByteArray cheie;
+    explicit CheieClientTemporara(const QByteArray &hash) : cheie(cheieClient(hash)) {}
+    ~CheieClientTemporara() { sodium_memzero(cheie.data(), static_cast<size_t>(cheie.size())); }
+    CheieClientTemporara(const CheieClientTemporara &) = delete;
+    CheieClientTemporara &operator=(const CheieClientTemporara &) = delete;
+};
+
 }  // namespace
+
+QString prefixSetareCurenta()
+{
+    return QStringLiteral("$2b$%1$").arg(CostBcrypt);
+}
 
 QString hashBcrypt(QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
-    char setare[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (!crypt_gensalt_rn("$2b$", CostBcrypt, nullptr, 0, setare, sizeof setare))
+    const auto setare = setareBcryptNoua();
+    if (!setare)
         throw platform::Eroare(platform::err::EroareSql, QStringLiteral("Parola nu poate fi criptata (fara sare)"),
                                QStringLiteral("server"));
-    const auto hash = bcrypt(QByteArray(setare), parola);
+    const auto hash = bcrypt(*setare, parola);
     if (!hash)
         throw platform::Eroare(platform::err::EroareSql, QStringLiteral("Parola nu poate fi criptata"),
                                QStringLiteral("server"));
@@ -97,10 +140,43 @@ std::optional<QByteArray> hashDupaSetare(const QString &setare, const QByteArray
     return std::nullopt;
 }
 
+QString valoareStocata(const QString &setare, const QByteArray &hash)
+{
+    const CheieClientTemporara client(hash);
+    return setare + QStringLiteral("$sk=") + QString::fromLatin1(cheieStocata(client.cheie).toHex());
+}
+
+QString valoareDeScris(QByteArray &parola)
+{
+    QByteArray hash = hashBcrypt(parola).toLatin1();
+    // A bcrypt string is its 29-character setting and the hash proper.
+    const QString valoare = valoareStocata(QString::fromLatin1(hash.left(29)), hash);
+    sodium_memzero(hash.data(), static_cast<size_t>(hash.size()));
+    return valoare;
+}
+
 QString dovadaLogin(const QByteArray &hash, const QByteArray &provocare)
 {
-    return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(provocare, hash, QCryptographicHash::Sha256).toHex());
+    const CheieClientTemporara client(hash);
+    const QByteArray semnatura =
+        QMessageAuthenticationCode::hash(provocare, cheieStocata(client.cheie), QCryptographicHash::Sha256);
+    return QString::fromLatin1(xorOcteti(client.cheie, semnatura).toHex());
+}
+
+std::optional<CheieNoua> cheieNoua(const QByteArray &hash, const QByteArray &provocare, const QByteArray &parola)
+{
+    const auto setare = setareBcryptNoua();
+    if (!setare)
+        return std::nullopt;
+    std::optional<QByteArray> hashNou = bcrypt(*setare, parola);
+    if (!hashNou)
+        return std::nullopt;
+    const CheieClientTemporara noua(*hashNou);
+    sodium_memzero(hashNou->data(), static_cast<size_t>(hashNou->size()));
+    const CheieClientTemporara client(hash);
+    const QByteArray masca = QMessageAuthenticationCode::hash(QByteArrayLiteral("Stored Key") + provocare,
+                                                              client.cheie, QCryptographicHash::Sha256);
+    return CheieNoua{QString::fromLatin1(*setare), QString::fromLatin1(xorOcteti(cheieStocata(noua.cheie), masca).toHex())};
 }
 
 RandUnic randUnicPe(const QSqlDatabase &db)
@@ -128,8 +204,15 @@ std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const RandUnic &r
     if (!hash || valoare.isEmpty())
         return std::nullopt;
     const QString dovada = dovadaLogin(*hash, valoare);
+    // Decided by the setting alone, so a name nobody has, handed an older setting as a real user
+    // is, costs this computer the same second hash.
+    std::optional<CheieNoua> noua;
+    if (!provocare.at(1).toString().startsWith(prefixSetareCurenta()))
+        noua = cheieNoua(*hash, valoare, parola);
     sodium_memzero(hash->data(), static_cast<size_t>(hash->size()));
-    const QVariantList r = rand(interogareRaspunsLogin(), {nume, companyId, provocare.at(0).toString(), dovada});
+    const QVariantList r = rand(interogareRaspunsLogin(), {nume, companyId, provocare.at(0).toString(), dovada,
+                                                           noua ? noua->setare : QString(),
+                                                           noua ? noua->cheieMascata : QString()});
     if (r.size() < 4)
         return std::nullopt;
     return UtilizatorAutentificat{r.at(0).toInt(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()};

@@ -7,6 +7,7 @@
 #include "server/executie.h"
 #include "server/parole.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
@@ -32,7 +33,7 @@ QStringList definitiiParolePostgres()
         QStringLiteral("DROP FUNCTION IF EXISTS %1.velmora_verifica_utilizator(text, integer, text)").arg(c),
         QStringLiteral("DROP TABLE IF EXISTS %1.velmora_esecuri_login").arg(c),
         // The server's own secret, from which a name nobody has gets a made-up salt that stays
-        // the same from one asking to the next, as a real user's does.
+        // the same from one asking to the next, as a real user's does, and a made-up key.
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velmora_secret_login (unic boolean PRIMARY KEY DEFAULT true"
                        " CHECK (unic), secret bytea NOT NULL)")
             .arg(c),
@@ -58,50 +59,119 @@ BEGIN
     END LOOP;
 END $d$)")
             .arg(c),
-        // The setting is what the computer needs to hash the typed password as the stored hash
-        // was made: bcrypt's "$2b$NN$" and 22 salt characters, or an Argon2id hash without its
-        // last part. A name nobody has gets a bcrypt setting at the cost velmora-server writes,
-        // its salt from the server's secret in bcrypt's own alphabet (the last character one
-        // of the four a real 16-byte salt ends with), so the answer does not tell whether the
-        // user exists.
+        // The answer of earlier versions took a proof keyed with the stored hash itself.
+        QStringLiteral("DROP FUNCTION IF EXISTS %1.velmora_raspuns_login(text, integer, text, text)").arg(c),
+        // What the server keeps of a stored password, in the form the login checks: the setting
+        // (what the computer needs to hash the typed password as the stored hash was made:
+        // bcrypt's "$2b$NN$" and 22 salt characters, or an Argon2id hash without its last part),
+        // "$sk=" and the stored key as hex. A full hash of earlier versions gives its setting and
+        // the key derived from it (SHA-256 of the HMAC of "Client Key" keyed with the hash), as
+        // the computer derives it; anything else gives nothing.
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_valoare_stocata(p_password text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+SET search_path = %1, public, pg_temp AS $f$
+SELECT CASE
+    WHEN p_password ~ '^\$2[aby]\$[0-9]{2}\$[./A-Za-z0-9]{22}\$sk=[0-9a-f]{64}$'
+      OR p_password ~ '^\$argon2id\$[^$]*\$[^$]*\$[A-Za-z0-9+/]{22}\$sk=[0-9a-f]{64}$' THEN p_password
+    WHEN p_password ~ '^\$2[aby]\$[0-9]{2}\$[./A-Za-z0-9]{53}$' OR p_password ~ '^\$argon2id\$[^$]*\$[^$]*\$[^$]*\$[^$]*$'
+        THEN regexp_replace(p_password, CASE WHEN p_password LIKE '$2%' THEN '^(.{29}).*$' ELSE '^(.*)\$[^$]*$' END, '\1')
+             || '$sk=' || encode(public.digest(public.hmac(convert_to('Client Key', 'UTF8'), convert_to(p_password, 'UTF8'),
+                                                           'sha256'), 'sha256'), 'hex')
+END
+$f$)")
+            .arg(c),
+        // Two digests of the same length, byte by byte.
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_xor_login(a bytea, b bytea)
+RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT
+SET search_path = %1, public, pg_temp AS $f$
+DECLARE
+    r bytea := a;
+BEGIN
+    IF length(a) <> length(b) THEN
+        RETURN NULL;
+    END IF;
+    FOR i IN 0 .. length(a) - 1 LOOP
+        r := set_byte(r, i, get_byte(a, i) # get_byte(b, i));
+    END LOOP;
+    RETURN r;
+END $f$)")
+            .arg(c),
+        // Stored values of earlier versions (the full hash, which a proof was keyed with) take
+        // the form that cannot make a proof; the server derives it alone.
+        QStringLiteral("UPDATE %1.useri SET password = %1.velmora_valoare_stocata(password)"
+                       " WHERE %1.velmora_valoare_stocata(password) <> password")
+            .arg(c),
+        // A name nobody has is handed a setting made up from the server's secret: its salt, in
+        // the salt's own alphabet, and the form and cost of one of the company's users chosen
+        // by the name (the current form when the company has none), so that neither tells
+        // whether the user exists, whatever the mix of older and current settings. It is worked
+        // out for every name, so both answers take the same work.
         QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_provocare_login(p_user text, p_societate integer)
 RETURNS TABLE (r_provocare text, r_setare text)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER
 SET search_path = %1, public, pg_temp AS $f$
 DECLARE
-    v_hash text;
+    v_semn bytea;
+    v_model text;
+    v_sare text;
     v_setare text;
+    v_hash text;
+    v_valoare text;
     v_provocare bytea := public.gen_random_bytes(32);
 BEGIN
     DELETE FROM %1.velmora_provocari_login WHERE expira < now();
+    SELECT public.hmac(convert_to(lower(p_user) || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256')
+      INTO v_semn FROM %1.velmora_secret_login s;
+    SELECT u.password INTO v_model FROM %1.useri u
+     WHERE u.idsocietate = p_societate
+     ORDER BY u.id
+    OFFSET (get_byte(v_semn, 16) * 256 + get_byte(v_semn, 17))
+           % GREATEST((SELECT count(*) FROM %1.useri n WHERE n.idsocietate = p_societate), 1)
+     LIMIT 1;
+    v_model := left(%1.velmora_valoare_stocata(v_model), -68);
+    -- A 16-byte salt: 22 characters of base64, the last one of the four that end 16 bytes.
+    v_sare := left(encode(substring(v_semn FROM 1 FOR 16), 'base64'), 22);
+    IF v_model LIKE '$argon2id$%' THEN
+        v_setare := regexp_replace(v_model, '[^$]*$', '') || v_sare;
+    ELSE
+        v_setare := left(COALESCE(v_model, '%2'), 7)
+                    || translate(v_sare, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/',
+                                 './ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789');
+    END IF;
     SELECT u.password INTO v_hash FROM %1.useri u
      WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
-    IF v_hash ~ '^\$2[aby]\$[0-9]{2}\$[./A-Za-z0-9]{53}$' THEN
-        v_setare := left(v_hash, 29);
-    ELSIF v_hash LIKE '$argon2id$%' THEN
-        v_setare := regexp_replace(v_hash, '\$[^$]*$', '');
-    ELSE
-        SELECT '$2b$%2$' || translate(left(encode(substring(public.hmac(
-                   convert_to(lower(p_user) || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256') FROM 1 FOR 16),
-                   'base64'), 22),
-                 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/',
-                 './ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789')
-          INTO v_setare FROM %1.velmora_secret_login s;
-    END IF;
+    v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_setare || '$sk=' || encode(v_semn, 'hex')));
+    v_setare := COALESCE(left(v_valoare, -68), v_setare);
     INSERT INTO %1.velmora_provocari_login (provocare, username, idsocietate, expira)
     VALUES (v_provocare, lower(p_user), p_societate, now() + interval '1 minute');
     RETURN QUERY SELECT encode(v_provocare, 'hex'), v_setare;
 END $f$)")
-            .arg(c, QString::number(CostBcrypt)),
-        // The one-time value is used up by the first answer, right or wrong; the proof stands
-        // when it is the HMAC of that value keyed with the stored hash.
-        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_raspuns_login(p_user text, p_societate integer, p_provocare text, p_dovada text)
+            .arg(c, prefixSetareCurenta()),
+        // The one-time value is used up by the first answer, right or wrong. The proof stands
+        // when, the HMAC of the one-time value keyed with the stored key taken off, what is left
+        // hashes to the stored key. A name nobody has is checked against a key made up from the
+        // server's secret, with the same work. A user whose setting is older gets the new key
+        // sent with the proof (only of the current form), the mask taken off with what the proof
+        // gave.
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_raspuns_login(p_user text, p_societate integer, p_provocare text, p_dovada text, p_setare_noua text, p_cheie_noua text)
 RETURNS TABLE (r_id integer, r_nume text, r_prenume text, r_cnp text)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER
 SET search_path = %1, public, pg_temp AS $f$
 DECLARE
     v_provocare bytea;
+    v_id integer;
+    v_hash text;
+    v_facut text;
+    v_valoare text;
+    v_cheie bytea;
+    v_client bytea;
+    v_potrivit boolean;
 BEGIN
+    IF p_provocare !~ '^[0-9a-f]{64}$' OR p_dovada !~ '^[0-9a-f]{64}$' THEN
+        RETURN;
+    END IF;
     DELETE FROM %1.velmora_provocari_login p
      WHERE p.provocare = decode(p_provocare, 'hex') AND p.username = lower(p_user) AND p.idsocietate = p_societate
        AND p.expira >= now()
@@ -109,13 +179,32 @@ BEGIN
     IF v_provocare IS NULL THEN
         RETURN;
     END IF;
-    RETURN QUERY SELECT u.id::integer, u.nume::text, u.prenume::text, u.cnp::text FROM %1.useri u
-     WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate
-       AND public.hmac(v_provocare, convert_to(u.password::text, 'UTF8'), 'sha256') = decode(p_dovada, 'hex');
+    SELECT u.id, u.password INTO v_id, v_hash FROM %1.useri u
+     WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
+    SELECT '%2' || repeat('.', 22) || '$sk=' || encode(public.hmac(
+               convert_to(lower(p_user) || '/' || p_societate::text || '/k', 'UTF8'), s.secret, 'sha256'), 'hex')
+      INTO v_facut FROM %1.velmora_secret_login s;
+    v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_facut));
+    v_cheie := decode(right(v_valoare, 64), 'hex');
+    v_client := %1.velmora_xor_login(decode(p_dovada, 'hex'), public.hmac(v_provocare, v_cheie, 'sha256'));
+    v_potrivit := public.digest(v_client, 'sha256') = v_cheie;
+    IF v_id IS NULL OR v_potrivit IS NOT TRUE THEN
+        RETURN;
+    END IF;
+    IF left(v_valoare, -68) NOT LIKE '%2%' AND p_setare_noua ~ '^%3[./A-Za-z0-9]{22}$'
+       AND p_cheie_noua ~ '^[0-9a-f]{64}$' THEN
+        v_valoare := p_setare_noua || '$sk=' || encode(%1.velmora_xor_login(decode(p_cheie_noua, 'hex'),
+            public.hmac(convert_to('Stored Key', 'UTF8') || v_provocare, v_client, 'sha256')), 'hex');
+    END IF;
+    UPDATE %1.useri u SET password = v_valoare WHERE u.id = v_id AND u.password <> v_valoare;
+    RETURN QUERY SELECT u.id::integer, u.nume::text, u.prenume::text, u.cnp::text FROM %1.useri u WHERE u.id = v_id;
 END $f$)")
-            .arg(c),
+            .arg(c, prefixSetareCurenta(), QRegularExpression::escape(prefixSetareCurenta())),
         QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_provocare_login(text, integer) FROM PUBLIC").arg(c),
-        QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_raspuns_login(text, integer, text, text) FROM PUBLIC").arg(c),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_raspuns_login(text, integer, text, text, text, text) FROM PUBLIC")
+            .arg(c),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1.velmora_valoare_stocata(text), %1.velmora_xor_login(bytea, bytea) FROM PUBLIC")
+            .arg(c),
     };
 }
 
@@ -125,7 +214,8 @@ QStringList drepturiLoginPostgres(const QString &rol)
     return {
         QStringLiteral("REVOKE ALL ON %1.velmora_secret_login, %1.velmora_provocari_login FROM %2").arg(c, rol),
         QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_provocare_login(text, integer) TO %2").arg(c, rol),
-        QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_raspuns_login(text, integer, text, text) TO %2").arg(c, rol),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION %1.velmora_raspuns_login(text, integer, text, text, text, text) TO %2")
+            .arg(c, rol),
     };
 }
 
@@ -136,20 +226,21 @@ QString interogareProvocareLogin()
 
 QString interogareRaspunsLogin()
 {
-    return QStringLiteral("SELECT r_id, r_nume, r_prenume, r_cnp FROM %1.velmora_raspuns_login(?, ?, ?, ?)").arg(catalog());
+    return QStringLiteral("SELECT r_id, r_nume, r_prenume, r_cnp FROM %1.velmora_raspuns_login(?, ?, ?, ?, ?, ?)")
+        .arg(catalog());
 }
 
 QString hashDeScris(bool postgres, QByteArray &parola)
 {
-    return postgres ? hashBcrypt(parola) : hashPassword(parola);
+    return postgres ? valoareDeScris(parola) : hashPassword(parola);
 }
 
 HashInInstructiune hashInInstructiune(const QSqlDatabase &db, const QString &hash)
 {
     if (!estePostgres(db))
         return {QStringLiteral("?"), hash};
-    // The hash is what a login's proof is keyed with, so it must not reach the server's log as
-    // a statement's parameter would: COPY's data is never logged. The temporary table goes with
+    // The stored key, beside a proof from the server's log, gives what makes proofs, so it must
+    // not reach the log as a statement's parameter would: COPY's data is never logged. The temporary table goes with
     // the transaction the caller holds open.
     const QVariant h = db.driver()->handle();
     // Qt names the handle's type by libpq's struct (pg_conn) or by its typedef.

@@ -1,13 +1,16 @@
 #pragma once
 // Passwords on a PostgreSQL server. The computers log in with the office's client role, which
-// must not read the users' password hashes, and no typed password may reach the server (its
-// log would keep it): velmora-server (the owner) writes a bcrypt hash it makes itself, and the
-// login proves the password by a challenge (server/dovada_login.h) through two server functions
-// (SECURITY DEFINER, the owner's rights, their own search_path): velmora_provocare_login hands
-// out a one-time value and the stored hash's setting, velmora_raspuns_login checks the proof and
-// answers with the user's row or nothing. The stored hash is what the proof is keyed with, so
-// it stays readable by the owner alone. A user made before keeps the Argon2id hash the program
-// made, proved the same way. A folder keeps libsodium's Argon2id hashes behind its files' rights.
+// must not read what the server keeps of the users' passwords, and no typed password may reach
+// the server (its log would keep it): velmora-server (the owner) writes the setting of a bcrypt
+// hash it makes itself and a stored key derived from that hash, and the login proves the
+// password by a challenge (server/dovada_login.h) through two server functions (SECURITY
+// DEFINER, the owner's rights, their own search_path): velmora_provocare_login hands out a
+// one-time value and the setting, velmora_raspuns_login checks the proof and answers with the
+// user's row or nothing. The stored key checks a proof but cannot make one; with a proof from
+// the server's log it would give the key that makes them, so it stays readable by the owner
+// alone and out of the log. A user made before with an older cost, or with the Argon2id hash the
+// program made, is proved the same way and takes a current bcrypt key at its next login. A
+// folder keeps libsodium's Argon2id hashes behind its files' rights.
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QVariant>
@@ -31,12 +34,13 @@ QString interogareProvocareLogin();
 // value and the proof, both hex; one row (Id, nume, prenume, cnp) when the proof stands.
 QString interogareRaspunsLogin();
 
-// The value written to Useri.Password: libsodium's Argon2id hash on a folder, a bcrypt hash on
-// PostgreSQL; the password itself never reaches the server. Wipes `parola`.
+// The value written to Useri.Password: libsodium's Argon2id hash on a folder, the setting and
+// stored key of a bcrypt hash on PostgreSQL; the password itself never reaches the server.
+// Wipes `parola`.
 QString hashDeScris(bool postgres, QByteArray &parola);
 
-// How a statement that writes Useri.Password takes the hash: the SQL expression in its place and
-// the one value bound for it. On a folder the hash itself ("?"); on PostgreSQL the hash is first
+// How a statement that writes Useri.Password takes the value: the SQL expression in its place and
+// the one value bound for it. On a folder the value itself ("?"); on PostgreSQL it is first
 // copied into a temporary table of the open transaction (COPY's data stays out of the server's
 // log, where a parameter would be written) and the expression reads it from there.
 struct HashInInstructiune {

@@ -1,8 +1,9 @@
 // The login on a PostgreSQL server by challenge: the computer makes the stored hash from the
 // typed password with the setting the server hands out, exactly as the hash was made (bcrypt
 // by libxcrypt or pgcrypto, Argon2id by libsodium); the server takes each one-time value's
-// answer once; a guess costs its hash and nothing else, so there is no waiting to dodge by
-// cancelling or rolling back, and one user's failures do not slow another's login.
+// answer once and keeps nothing that makes a proof; a guess costs its hash and nothing else, so
+// there is no waiting to dodge by cancelling or rolling back, and one user's failures do not
+// slow another's login.
 #include "server/conexiune.h"
 #include "server/dovada_login.h"
 #include "server/executie.h"
@@ -11,7 +12,9 @@
 #include "server/provisioning.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void onlyTheProofOfTheStoredHashLogsIn_data();
     void onlyTheProofOfTheStoredHashLogsIn();
     void aNameNobodyHasGetsASteadySettingLikeAUsers();
+    void whatTheServerKeepsLogsNobodyIn();
+    void olderUsersGiveNothingAwayAndTakeTheCurrentKey();
     void cancelledOrRolledBackGuessesLeaveNothingToDodge();
     void anotherUsersFailuresDoNotSlowALogin();
     void maintainReplacesTheLoginThatTookThePassword();
@@ -52,6 +57,11 @@ private Q_SLOTS:
 private:
     bool pePostgres() const { return server_->estePostgres(); }
     server::RandUnic randPe(const QSqlDatabase &db) const { return server::randUnicPe(db); }
+    // An answer to the one-time value without a new key.
+    static QVariantList raspuns(const QString &nume, int societate, const QVariant &provocare, const QString &dovada)
+    {
+        return {nume, societate, provocare, dovada, QString(), QString()};
+    }
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
 };
@@ -166,7 +176,7 @@ void TestServerLogin::onlyTheProofOfTheStoredHashLogsIn()
     const QString dovada = server::dovadaLogin(k, valoare);
     bool intrat = false;
     for (int i = 0; i < raspunsuri; ++i)
-        intrat = !rand(server::interogareRaspunsLogin(), {nume, societate, provocare.at(0), dovada}).isEmpty();
+        intrat = !rand(server::interogareRaspunsLogin(), raspuns(nume, societate, provocare.at(0), dovada)).isEmpty();
     QCOMPARE(intrat, intra);
 }
 
@@ -188,6 +198,125 @@ void TestServerLogin::aNameNobodyHasGetsASteadySettingLikeAUsers()
     QVERIFY(setare(QStringLiteral("nimeni")) != setare(QStringLiteral("ion")));
     QByteArray parola("p1");
     QVERIFY(!server::verifyLogin(cat->db(), QStringLiteral("nimeni"), server_->IdSocietate, parola));
+}
+
+// What a dump holds of a user (the owner's read of Useri.Password) makes no proof, whichever way
+// it is used: as the hash the computer proves, or as the key it would take from that hash.
+void TestServerLogin::whatTheServerKeepsLogsNobodyIn()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only: a folder's hashes are behind its files' rights");
+    auto cat = server_->deschideCatalog();
+    const server::RandUnic rand = randPe(cat->db());
+    const int societate = server_->IdSocietate;
+    const QByteArray pastrat =
+        server::valoareScalara(cat->db(), QStringLiteral("SELECT password FROM admtessel.useri WHERE username = 'ion'"))
+            .toString()
+            .toLatin1();
+    QVERIFY(!pastrat.isEmpty());
+    const auto incearca = [&](const std::function<QString(const QByteArray &)> &dovadaPentru) {
+        const QVariantList provocare = rand(server::interogareProvocareLogin(), {QStringLiteral("ion"), societate});
+        const QByteArray valoare = QByteArray::fromHex(provocare.value(0).toString().toLatin1());
+        return !rand(server::interogareRaspunsLogin(),
+                     raspuns(QStringLiteral("ion"), societate, provocare.value(0), dovadaPentru(valoare)))
+                    .isEmpty();
+    };
+    const auto caCheieClient = [](const QByteArray &cheie, const QByteArray &valoare) {
+        const QByteArray semnatura = QMessageAuthenticationCode::hash(valoare, cheie, QCryptographicHash::Sha256);
+        QByteArray dovada(semnatura.size(), '\0');
+        for (qsizetype i = 0; i < dovada.size(); ++i)
+            dovada[i] = static_cast<char>(semnatura.at(i) ^ (i < cheie.size() ? cheie.at(i) : char(0)));
+        return QString::fromLatin1(dovada.toHex());
+    };
+    const QByteArray cheie = QByteArray::fromHex(pastrat.right(64));
+    QVERIFY(!incearca([&](const QByteArray &v) { return server::dovadaLogin(pastrat, v); }));
+    QVERIFY(!incearca([&](const QByteArray &v) { return caCheieClient(cheie, v); }));
+    QVERIFY(!incearca([&](const QByteArray &v) {
+        return QString::fromLatin1(QMessageAuthenticationCode::hash(v, pastrat, QCryptographicHash::Sha256).toHex());
+    }));
+    // The password does, and leaves the kept value as it was.
+    QByteArray parola("p1");
+    QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ion"), societate, parola));
+    QCOMPARE(server::valoareScalara(cat->db(), QStringLiteral("SELECT password FROM admtessel.useri WHERE username = 'ion'"))
+                 .toString()
+                 .toLatin1(),
+             pastrat);
+}
+
+// A server brought up by maintain from users of an earlier version, one company for each kind of
+// older user: a name nobody has is handed a setting of the same form and cost as the company's
+// user, a wrong password changes nothing, and the right one gives the user the current key, with
+// which it logs in again.
+void TestServerLogin::olderUsersGiveNothingAwayAndTakeTheCurrentKey()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only");
+    struct Caz {
+        QString tip;
+        QString formaNimeni;  // the setting a name nobody has must have
+        int societate = 0;
+    };
+    QList<Caz> cazuri{
+        {QStringLiteral("bcrypt"), QStringLiteral("^\\$2a\\$10\\$[./A-Za-z0-9]{21}[.Oeu]$")},
+        {QStringLiteral("argon2id"), QStringLiteral("^\\$argon2id\\$v=19\\$m=65536,t=2,p=1\\$[A-Za-z0-9+/]{21}[AQgw]$")},
+    };
+    {
+        auto cat = server_->deschideCatalog();
+        for (Caz &caz : cazuri) {
+            caz.societate = server::valoareScalara(cat->db(),
+                                                   QStringLiteral("INSERT INTO admtessel.societati (societate, exercitiu,"
+                                                                  " modalitatecalcul) VALUES (?, 2011, 'FIFO') RETURNING id"),
+                                                   {QStringLiteral("V") + caz.tip.toUpper()})
+                                .toInt();
+            // As the earlier versions wrote them: pgcrypto's bcrypt at cost 10, the program's Argon2id.
+            QByteArray parola("veche-77");
+            const QString hash =
+                caz.tip == QLatin1String("bcrypt")
+                    ? server::valoareScalara(cat->db(), QStringLiteral("SELECT public.crypt(?, public.gen_salt('bf', 10))"),
+                                             {QString::fromLatin1(parola)})
+                          .toString()
+                    : server::hashPassword(parola);
+            server::valoareScalara(cat->db(),
+                                   QStringLiteral("INSERT INTO admtessel.useri (username, password, idsocietate)"
+                                                  " VALUES ('vechi', ?, ?) RETURNING id"),
+                                   {hash, caz.societate});
+        }
+    }
+    server::maintainServer(server_->dir());
+
+    auto cat = server_->deschideCatalog();
+    const server::RandUnic rand = randPe(cat->db());
+    const QString curent = QStringLiteral("$2b$%1$").arg(server::CostBcrypt);
+    for (const Caz &caz : std::as_const(cazuri)) {
+        const auto setare = [&](const QString &nume) {
+            return rand(server::interogareProvocareLogin(), {nume, caz.societate}).value(1).toString();
+        };
+        const auto pastrat = [&] {
+            return server::valoareScalara(cat->db(), QStringLiteral("SELECT password FROM admtessel.useri WHERE idsocietate = ?"),
+                                          {caz.societate})
+                .toString();
+        };
+        const QRegularExpression forma(caz.formaNimeni);
+        for (const QString &nume : {QStringLiteral("vechi"), QStringLiteral("nimeni"), QStringLiteral("altcineva")})
+            QVERIFY2(forma.match(setare(nume)).hasMatch(), qPrintable(caz.tip + QLatin1Char(' ') + nume + QLatin1Char(' ') + setare(nume)));
+
+        const QString inainte = pastrat();
+        QByteArray gresita("veche-78");
+        QVERIFY(!server::verifyLogin(cat->db(), QStringLiteral("vechi"), caz.societate, gresita));
+        QCOMPARE(pastrat(), inainte);
+
+        for (int i = 0; i < 2; ++i) {
+            QByteArray parola("veche-77");
+            QVERIFY2(server::verifyLogin(cat->db(), QStringLiteral("vechi"), caz.societate, parola),
+                     qPrintable(caz.tip + QLatin1Char(' ') + QString::number(i)));
+            QVERIFY2(setare(QStringLiteral("vechi")).startsWith(curent), qPrintable(setare(QStringLiteral("vechi"))));
+        }
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\$2b\\$%1\\$[./A-Za-z0-9]{22}\\$sk=[0-9a-f]{64}$").arg(server::CostBcrypt))
+                     .match(pastrat())
+                     .hasMatch(),
+                 qPrintable(pastrat()));
+        QVERIFY2(setare(QStringLiteral("nimeni")).startsWith(curent), qPrintable(setare(QStringLiteral("nimeni"))));
+    }
 }
 
 // A wrong guess is answered at once, whatever time-out the session sets, and a rolled-back one

@@ -7,7 +7,8 @@
 # the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
 # a closed period and reading a password hash are refused; a receipt in an open period is saved
 # and deleted; a user's logins and password changes leave no typed password in the server's
-# log, which logs every statement; and the login's refusals of this cluster are shown by
+# log, which logs every statement, nor do the roles' passwords typed at psql's \password; the
+# dump is readable by its owner alone; and the login's refusals of this cluster are shown by
 # tst_loginrefuzuri.
 # Usage: readme_pg.sh SERVER_BIN_DIR LOGIN_TEST (velmora-server's folder, tst_loginrefuzuri). Runs only with
 # VELMORA_TEST_ENGINE=postgresql (the second pass of scripts/test.sh); 77 means skipped.
@@ -91,7 +92,25 @@ cp "$tmp/hba" "$tmp/data/pg_hba.conf"
 "${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w start >/dev/null || { cat "$tmp/log"; fail "cluster"; }
 
 superuser() { "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$tmp" -p "$port" -U postgres "$@"; }
-block roles | superuser -d postgres -f - >/dev/null
+# A role's password as README's password files give it.
+role_password() { { block owner-pgpass; block client-pgpass; } | awk -F: -v rol="$1" '$4 == rol { print $5 }'; }
+# README's block of role statements, run as its administrator would, typing each password that
+# a \password line asks for twice: without a terminal (setsid) psql reads them from its input.
+# Arguments: the block and its roles' passwords, NAME=PASSWORD each.
+roles_block() {
+    local nume="$1" file="$tmp/$1.sql" rol pereche raspunsuri=""
+    block "$nume" >"$file"
+    shift
+    while IFS= read -r rol; do
+        for pereche in "$@"; do
+            [ "${pereche%%=*}" != "$rol" ] || raspunsuri+="${pereche#*=}"$'\n'"${pereche#*=}"$'\n'
+        done
+    done < <(sed -n 's/^\\password \([a-z_]*\)$/\1/p' "$file")
+    [ -n "$raspunsuri" ] || fail "README's block $nume sets no password"
+    printf '%s' "$raspunsuri" | setsid -w "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$tmp" -p "$port" -U postgres \
+        -d postgres -f "$file" >/dev/null
+}
+roles_block roles "velmora=$(role_password velmora)" "birou=$(role_password birou)"
 
 # The administering computer's and the office computers' files, in a home of their own.
 export HOME="$tmp/home"
@@ -184,8 +203,11 @@ passwords_stay_out_of_the_log() {
     for p in parola-ion "$noua" "$resetata" "$gresita"; do
         if grep -qF -- "$p" "$tmp/log"; then fail "the server's log holds the password $p"; fi
     done
+    # What the server keeps is a setting and a stored key, never the full hash; the key is not in
+    # the log either (beside a logged proof it would give what makes proofs).
     while IFS= read -r h; do
-        if grep -qF -- "$h" "$tmp/log"; then fail "the server's log holds a password hash"; fi
+        [[ "$h" == *'$sk='* ]] || fail "the server keeps a full hash: $h"
+        if grep -qF -- "${h##*\$sk=}" "$tmp/log"; then fail "the server's log holds a stored key"; fi
     done < <(owner -c "SELECT password FROM admtessel.useri")
     refused "SELECT password FROM admtessel.useri" "permission denied"
     refused "SELECT * FROM admtessel.velmora_secret_login" "permission denied"
@@ -208,10 +230,9 @@ per_person_and_restore() {
     if refuz="$(velmora-server grant-role "$tessel" birou 2>&1)"; then fail "grant-role as birou"; fi
     grep -qF "nu este proprietarul schemelor" <<<"$refuz" || fail "grant-role as birou: $refuz"
     [ "$(grep -c . <<<"$refuz")" = 1 ] || fail "grant-role as birou said more: $refuz"
-    block per-person | superuser -d postgres -f - >/dev/null
-    local persoana parola_persoana
+    local persoana parola_persoana=Parola-Persoanei-31
     persoana="$(block per-person | sed -n "s/^CREATE ROLE \([a-z_]*\) .*/\1/p")"
-    parola_persoana="$(block per-person | sed -n "s/.*PASSWORD '\([^']*\)'.*/\1/p")"
+    roles_block per-person "$persoana=$parola_persoana"
     sed -i "s|velmora,birou |velmora,birou,$persoana |" "$tmp/data/pg_hba.conf"
     superuser -d postgres -c "SELECT pg_reload_conf()" >/dev/null
     echo "$host:$port:velmora:$persoana:$parola_persoana" >>"$HOME/.pgpass"
@@ -247,7 +268,9 @@ per_person_and_restore() {
     [ ${#run[@]} -eq 0 ] || chown postgres "$lucru"
     (
         cd "$lucru"
-        block dump | adresa | bash || fail "pg_dump"
+        # Under the usual umask, README's dump is still its owner's alone: it holds the stored keys.
+        (umask 022; block dump | adresa | bash) || fail "pg_dump"
+        [ "$(stat -c %a velmora.dump)" = 600 ] || fail "the dump's mode is $(stat -c %a velmora.dump)"
         client -c "$(receipt I9 2026-02-11)" || fail "the receipt after the dump"
         [ "$(owner -c "SELECT count(*) FROM $soc.capincasari")" = 2 ] || fail "receipts before the restore"
         block restore-db | superuser -d postgres -f - >/dev/null || fail "the database made again"
@@ -268,6 +291,12 @@ per_person_and_restore() {
     persoana_sql -c "SELECT 1" >/dev/null || fail "$persoana after its grant-role"
     VELMORA_TEST_PG_USER=ion VELMORA_TEST_PG_RIGHT=parola-ion QT_QPA_PLATFORM=offscreen \
         "$LOGIN_TEST" "loginOfAUser:right password" || fail "the program's login after the restore"
+    # The roles' passwords were set as README shows, and the log, which took the verifiers psql
+    # sent, holds none of them.
+    grep -qF "PASSWORD 'SCRAM-SHA-256\$" "$tmp/log" || fail "the log lacks the roles' password statements"
+    for p in "$(role_password velmora)" "$(role_password birou)" "$parola_persoana"; do
+        if grep -qwF -- "$p" "$tmp/log"; then fail "the server's log holds the role password $p"; fi
+    done
 }
 per_person_and_restore
 echo "README's set-up works"
