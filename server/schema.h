@@ -74,6 +74,11 @@ void perioadeValidate(const QSqlDatabase &db);
 void scrieDateValidare(const QSqlDatabase &societate, const QVariantList &date);
 // What the program says of a document dated in a closed period.
 inline constexpr char MesajPerioadaValidata[] = "Data documentului introdus nu poate fi mai mica decit data ultimei validari";
+// What a client role of a server is told when it would reopen a closed period: move a depot's
+// validation date back or clear it, renumber or delete a depot that has documents, or clear a
+// validated mark. Only the schema's owner (velmora-server) may.
+inline constexpr char MesajRedeschidere[] =
+    "Numai administratorul serverului (velmora-server) poate redeschide o perioada validata.";
 // The CREATE statement of the technical-sheet lines under the given name (group 3 makes pLFT
 // with it; group 9 rebuilds an older one beside it).
 QString tabelLiniiFisa(const QString &nume);

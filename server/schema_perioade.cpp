@@ -4,7 +4,9 @@
 //    classes (5-13, 70-79), Furnizori for every other class; receipt notes by Furnizori;
 //  - consumption notes, transfers (their source depot) and production notes by Altele;
 //  - a stock-taking by the earliest of its depot's three dates (its date is the day after it);
-//  - payments and receipts, with their allocations, by the company's Plati and Incasari;
+//  - payments and receipts, with their allocations, by the company's Plati and Incasari; other
+//    payments (CapApi) and supplier balance corrections by Plati, other receipts and client
+//    balance corrections by Incasari;
 //  - accounting notes of the journals JC, JV and OD by that journal's date.
 // The company's dates (the catalogue's Plati, Incasari, JC, JV, OD) are copied into the
 // company-year itself (PerioadeValidate), since a trigger of the company-year file cannot read
@@ -12,14 +14,20 @@
 // closes nothing.
 //
 // A document dated on or before its date cannot be inserted or deleted, nor can what it is (its
-// number, date, depot, partner, amounts) change; its lines and allocations cannot be inserted,
-// changed or deleted. The marks the program sets (printed, validated, transferred, a delivery
-// note's "invoiced" class) stay free, as does everything dated after the date. A receipt note
+// number, date, depot, partner, names, terms, amounts) change; whatever hangs on it (its lines,
+// text lines, cost-centre rows, the delivery notes it invoiced, its allocations) cannot be
+// inserted, changed or deleted. The marks the program sets (printed, validated, transferred, a
+// delivery note's "invoiced" class) stay free, as does everything dated after the date. A receipt note
 // takes its entry date on its own screen after its supplier document wrote it, once: that first
 // choice may move it out of a period a validation closed meanwhile, no later move may. One
 // exception: a validated payment keeps its header while its
 // allocation rows are written again by its save (their delete is guarded by the treasury's own
 // trigger on an.camp).
+//
+// On a server a period is reopened only by the schema's owner (velmora-server): a client role
+// may move a depot's date forward, as the program's validation does, but not back nor clear it,
+// may not renumber or delete a depot that has documents (its documents would lose their date),
+// and may not clear a validated mark.
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
@@ -95,6 +103,28 @@ QStringList perioadaNota(const QString &r)
     return {QStringLiteral("CASE upper(%1.Jurnal) WHEN 'JC' THEN 'jc' WHEN 'JV' THEN 'jv' ELSE 'od' END").arg(r)};
 }
 
+// Other payments (101-105) by Plati, other receipts by Incasari.
+QString dataApi(const QString &r)
+{
+    return QStringLiteral("(SELECT CASE WHEN %1.EC BETWEEN 101 AND 105 THEN Plati ELSE Incasari END FROM PerioadeValidate)")
+        .arg(r);
+}
+QStringList perioadaApi(const QString &r)
+{
+    return {QStringLiteral("CASE WHEN %1.EC BETWEEN 101 AND 105 THEN 'plati' ELSE 'incasari' END").arg(r)};
+}
+
+// Supplier balance corrections (202, 203) by Plati, client ones (200, 201) by Incasari: each
+// moves a partner's balance as that side's payments do.
+QString dataCorectie(const QString &r)
+{
+    return QStringLiteral("(SELECT CASE WHEN %1.EC IN (202, 203) THEN Plati ELSE Incasari END FROM PerioadeValidate)").arg(r);
+}
+QStringList perioadaCorectie(const QString &r)
+{
+    return {QStringLiteral("CASE WHEN %1.EC IN (202, 203) THEN 'plati' ELSE 'incasari' END").arg(r)};
+}
+
 struct DocumentInchis {
     const char *tabel;
     const char *nume;       // the triggers' names start with trg_ and it
@@ -102,7 +132,9 @@ struct DocumentInchis {
     const char *data;       // the column of the document's date
     QString (*inchidere)(const QString &rand);       // the date that closes the row
     QStringList (*perioade)(const QString &rand);    // the periods whose lock a change of it takes
-    const char *continut;   // the columns an update may not change in a closed period
+    // The columns an update may not change in a closed period; null for every column but
+    // `libere` (and the date and class that have rules of their own below).
+    const char *continut;
     // A delivery note's class moves to "invoiced" (5/6 to 7/8, 55/56 to 57/58) when an invoice
     // is made of it and back when that invoice goes, whatever the note's date.
     bool clasaFacturat;
@@ -112,6 +144,8 @@ struct DocumentInchis {
     // before it; a validation may come between the two. Only that first choice may move a date
     // out of a closed period; any other move of a closed date is refused.
     const char *dataInitiala;
+    const char *libere = nullptr;    // the marks the program sets, free in any period
+    const char *depozit = nullptr;   // the column of the depot whose dates close it
 };
 
 const DocumentInchis Documente[] = {
@@ -119,27 +153,27 @@ const DocumentInchis Documente[] = {
      "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, nullptr},
     {"CapIncasari", "CapIncasari", "Document", "DataDoc", dataIncasari, perioadaIncasari,
      "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, nullptr},
-    {"CAP_IESIRI", "CAP_IESIRI", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, Depozit, [Data Documentului], Client, [Valoare Neta], [Valoare TVA], Accize", true, nullptr},
-    {"CapDocInt", "CapDocInt", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare TVA], Accize", true, nullptr},
-    {"CapDocIntE", "CapDocIntE", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala,
-     "Document, EC, Depozit, [Data Documentului], Furnizor, [Valoare Neta], [Valoare Taxe], [Valoare TVA],"
-     " [Tip Valuta], [Curs Valutar]",
-     false, nullptr},
-    {"[Cap INTRARI]", "CapIntrari", "IdDocument", "[Data Intrare Gestiune]", dataReceptie, perioadaReceptie,
-     "IdDocument, Document, EC, [Data Documentului], Depozit, Furnizor, [Valoare Neta], [Valoare TVA],"
-     " [Valoare Transport], [Valoare Taxe Vamale]",
-     false, "[Data Documentului]"},
-    {"CapBonConsum", "CapBonConsum", "IdBonConsum", "Data", dataStoc, perioadaStoc,
-     "IdBonConsum, Data, Depozit, [Tip Bon Consum], Primitor, Valoare, Ec", false, nullptr},
-    {"CapTransF", "CapTransF", "IdTransfer", "Data", dataStoc, perioadaStoc,
-     "IdTransfer, Data, Depozit, TipTransfer, CatreDepozit, Valoare", false, nullptr},
-    {"CapInventar", "CapInventar", "IdInventar", "[Data Inventar]", dataInventar, perioadaInventar,
-     "IdInventar, [Data Inventar], EC, Depozit, Gestionar, Contabilitate, [Comisie Inventariere], [Total Stoc],"
-     " [Diferente Plus], [Diferente Minus]",
-     false, nullptr},
-    {"pNp", "pNp", "Id", "Data", dataProductie, perioadaProductie, "Id, Data, Cod, Denumire, Dep, Cantitate, pc, Ec", false, nullptr},
+    // Among the marks: Transferat, a supplier document's receipt-note state (set by the note and
+    // its deletion) and an export invoice's "printed"; NC, an expense invoice taken into a note.
+    {"CAP_IESIRI", "CAP_IESIRI", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala, nullptr, true,
+     nullptr, "Printat, Validat", "Depozit"},
+    {"CapDocInt", "CapDocInt", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala, nullptr, true,
+     nullptr, "Transferat, NC, Validat", "Depozit"},
+    {"CapDocIntE", "CapDocIntE", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala, nullptr, false,
+     nullptr, "Transferat, NC, Validat", "Depozit"},
+    {"[Cap INTRARI]", "CapIntrari", "IdDocument", "[Data Intrare Gestiune]", dataReceptie, perioadaReceptie, nullptr,
+     false, "[Data Documentului]", "Printat, Validat", "Depozit"},
+    {"CapBonConsum", "CapBonConsum", "IdBonConsum", "Data", dataStoc, perioadaStoc, nullptr, false, nullptr,
+     "Printat, Validat", "Depozit"},
+    {"CapTransF", "CapTransF", "IdTransfer", "Data", dataStoc, perioadaStoc, nullptr, false, nullptr, "Printat, Validat",
+     "Depozit"},
+    {"CapInventar", "CapInventar", "IdInventar", "[Data Inventar]", dataInventar, perioadaInventar, nullptr, false,
+     nullptr, "Printat, Validat", "Depozit"},
+    {"pNp", "pNp", "Id", "Data", dataProductie, perioadaProductie, nullptr, false, nullptr, "V", "Dep"},
+    // Each row its own document: other payments and receipts, partner balance corrections.
+    {"CapApi", "CapApi", "Document", "DataDoc", dataApi, perioadaApi, nullptr, false, nullptr, "Validat"},
+    {"LiniiCorectii", "LiniiCorectii", "Document", "Data", dataCorectie, perioadaCorectie, nullptr, false, nullptr,
+     "Validat"},
     {"zConta_CapInregistrari", "zConta_CapInregistrari", "IdDocument", "DataDocument", dataNota, perioadaNota,
      "IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno", false, nullptr},
 };
@@ -152,7 +186,9 @@ const DocumentInchis &document(const char *tabel)
     Q_UNREACHABLE();
 }
 
-// The rows that hang on a header: its lines, or the allocations of a payment or receipt.
+// The rows that hang on a header: its lines, or the allocations of a payment or receipt. A table
+// whose rows may hang on documents of several kinds (document keys are one namespace) has an
+// entry per kind.
 struct LiniiInchise {
     const char *tabel;
     const char *nume;
@@ -161,6 +197,13 @@ struct LiniiInchise {
     const char *coloane;    // what an update may not change (every column when null)
     bool doarNevalidat;     // inserts and deletes are refused only under a header not validated
 };
+
+// What an allocation row is; the exchange difference (DifCurs) is worked out by the row's own
+// triggers.
+constexpr char AlocarePlata[] =
+    "Furnizor, NrDocumentPlata, DataP, EcP, ValIniP, CursP, NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV";
+constexpr char AlocareIncasare[] =
+    "Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI, NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV";
 
 const LiniiInchise Linii[] = {
     {"Linii_IESIRI", "Linii_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
@@ -172,22 +215,42 @@ const LiniiInchise Linii[] = {
     {"LiniiInv", "LiniiInv", "Document", "CapInventar", nullptr, false},
     {"pNpL", "pNpL", "Id", "pNp", nullptr, false},
     {"zContaLinii_I", "zContaLinii_I", "Document", "zConta_CapInregistrari", nullptr, false},
-    // The exchange difference (DifCurs) is worked out by the allocation's own triggers.
-    {"PlatiDefalcate", "PlatiDefalcate", "NrDocumentPlata", "CapPlati",
-     "Furnizor, NrDocumentPlata, DataP, EcP, ValIniP, CursP, NrDocumentPlatit, DataF, EcF, ValIniF, CursF, Suma, TipV",
-     true},
-    {"IncasariDefalcate", "IncasariDefalcate", "NrDocumentIncasare", "CapIncasari",
-     "Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI, NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma,"
-     " TipV",
-     false},
+    {"PlatiDefalcate", "PlatiDefalcate", "NrDocumentPlata", "CapPlati", AlocarePlata, true},
+    {"IncasariDefalcate", "IncasariDefalcate", "NrDocumentIncasare", "CapIncasari", AlocareIncasare, false},
+    // A return or a currency document settles documents itself.
+    {"PlatiDefalcate", "PlatiDefalcate_CapDocInt", "NrDocumentPlata", "CapDocInt", AlocarePlata, false},
+    {"PlatiDefalcate", "PlatiDefalcate_CapDocIntE", "NrDocumentPlata", "CapDocIntE", AlocarePlata, false},
+    {"IncasariDefalcate", "IncasariDefalcate_CAP_IESIRI", "NrDocumentIncasare", "CAP_IESIRI", AlocareIncasare, false},
+    {"IncasariDefalcate", "IncasariDefalcate_CapDocIntE", "NrDocumentIncasare", "CapDocIntE", AlocareIncasare, false},
+    // Text lines of trade, currency and stock documents.
+    {"[Linii_Text]", "LiniiText_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
+    {"[Linii_Text]", "LiniiText_CapDocInt", "Document", "CapDocInt", nullptr, false},
+    {"[Linii_Text]", "LiniiText_CapDocIntE", "Document", "CapDocIntE", nullptr, false},
+    {"[Linii_Text]", "LiniiText_CapBonConsum", "Document", "CapBonConsum", nullptr, false},
+    {"[Linii_Text]", "LiniiText_CapTransF", "Document", "CapTransF", nullptr, false},
+    // Cost-centre rows and their amounts, of trade documents, accounting notes and production
+    // notes.
+    {"yC3", "yC3_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
+    {"yC3", "yC3_CapDocInt", "Document", "CapDocInt", nullptr, false},
+    {"yC3", "yC3_CapDocIntE", "Document", "CapDocIntE", nullptr, false},
+    {"yC3", "yC3_zConta", "Document", "zConta_CapInregistrari", nullptr, false},
+    {"yC3", "yC3_pNp", "Document", "pNp", nullptr, false},
+    {"YCR", "YCR_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
+    {"YCR", "YCR_CapDocInt", "Document", "CapDocInt", nullptr, false},
+    {"YCR", "YCR_CapDocIntE", "Document", "CapDocIntE", nullptr, false},
+    {"YCR", "YCR_zConta", "Document", "zConta_CapInregistrari", nullptr, false},
+    {"YCR", "YCR_pNp", "Document", "pNp", nullptr, false},
+    // The delivery notes an invoice was made of belong to the invoice.
+    {"RelatedF", "RelatedF_CAP_IESIRI", "DocT", "CAP_IESIRI", nullptr, false},
+    {"RelatedF", "RelatedF_CapDocInt", "DocT", "CapDocInt", nullptr, false},
 };
 
 // Whether an update changes any of `coloane`: one that writes a row back as it was (the exchange
 // differences' recomputation sets Suma to itself) changes nothing.
-QString schimba(const char *coloane)
+QString schimba(const QString &coloane)
 {
     QStringList diferite;
-    for (const QString &c : QString::fromLatin1(coloane).split(QLatin1Char(',')))
+    for (const QString &c : coloane.split(QLatin1Char(',')))
         diferite << QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(c.trimmed());
     return QStringLiteral("(%1)").arg(diferite.join(QStringLiteral(" OR ")));
 }
@@ -242,8 +305,36 @@ QStringList refuz(const QString &nume, const QString &eveniment, const QString &
     return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume), creeaza};
 }
 
-QStringList antet(const DocumentInchis &d, bool server)
+QString faraParanteze(const QString &nume)
 {
+    return QString(nume).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+}
+
+// What an update of a closed document may not change: its list, or every column the table has
+// but its marks, its date when a rule of its own moves it, and its class when that moves to
+// "invoiced". Read from the table as it stands, so a column a later version adds is kept too.
+QString pastrate(const QSqlDatabase &db, const DocumentInchis &d)
+{
+    if (d.continut)
+        return QLatin1String(d.continut);
+    QStringList libere;
+    for (const QString &c : QString::fromLatin1(d.libere).split(QLatin1Char(',')))
+        libere << c.trimmed();
+    if (d.dataInitiala)
+        libere << faraParanteze(QLatin1String(d.data));
+    if (d.clasaFacturat)
+        libere << QStringLiteral("EC");
+    QStringList p;
+    for (const QString &c : coloaneTabel(db, faraParanteze(QLatin1String(d.tabel))))
+        if (!libere.contains(c, Qt::CaseInsensitive))
+            p << QLatin1Char('[') + c + QLatin1Char(']');
+    return p.join(QStringLiteral(", "));
+}
+
+QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
+{
+    const bool server = estePostgres(db);
+    const QString continut = pastrate(db, d);
     const QString t = QLatin1String(d.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));
     const QString oricare = QStringLiteral("(%1 OR %2)").arg(inchis(QStringLiteral("OLD"), d), inchis(QStringLiteral("NEW"), d));
@@ -253,8 +344,8 @@ QStringList antet(const DocumentInchis &d, bool server)
                  blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server)
         << refuz(n + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t), inchis(QStringLiteral("OLD"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("OLD")), {}), server)
-        << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.continut), t),
-                 schimba(d.continut) + QStringLiteral(" AND ") + oricare, ambele, server);
+        << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
+                 schimba(continut) + QStringLiteral(" AND ") + oricare, ambele, server);
     if (d.dataInitiala) {
         const QString data = QLatin1String(d.data);
         const QString initiala = QLatin1String(d.dataInitiala);
@@ -262,7 +353,7 @@ QStringList antet(const DocumentInchis &d, bool server)
             QStringLiteral("(OLD.%1 = OLD.%2 AND substr(NEW.%1, 6, 2) = substr(OLD.%2, 6, 2) AND NEW.%1 >= OLD.%2)")
                 .arg(data, initiala);
         sql << refuz(n + QStringLiteral("bm"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(data, t),
-                     schimba(d.data) + QStringLiteral(" AND (%1 OR (%2 AND NOT %3))")
+                     schimba(data) + QStringLiteral(" AND (%1 OR (%2 AND NOT %3))")
                                            .arg(inchis(QStringLiteral("NEW"), d), inchis(QStringLiteral("OLD"), d), primaAlegere),
                      ambele, server);
     }
@@ -295,7 +386,7 @@ QStringList linii(const LiniiInchise &l, bool server)
                  linieInchisa(QStringLiteral("OLD"), l, d, l.doarNevalidat),
                  blocheazaPerioadele(d.perioade(h), din(QStringLiteral("= OLD.") + legatura)), server)
         << refuz(n + QStringLiteral("bu"), modificare,
-                 (l.coloane ? schimba(l.coloane) + QStringLiteral(" AND ") : QString()) +
+                 (l.coloane ? schimba(QLatin1String(l.coloane)) + QStringLiteral(" AND ") : QString()) +
                      QStringLiteral("(%1 OR %2)").arg(linieInchisa(QStringLiteral("OLD"), l, d, false),
                                                       linieInchisa(QStringLiteral("NEW"), l, d, false)),
                  blocheazaPerioadele(d.perioade(h), din(QStringLiteral("IN (OLD.%1, NEW.%1)").arg(legatura))), server);
@@ -321,6 +412,61 @@ QStringList validareDepozit()
     return sql;
 }
 
+// Whether the session acts with the rights of the company-year schema's owner (velmora-server's
+// role, or a superuser). A trigger's function runs with the rights of whoever fires it, so this
+// is the computer's client role when a computer writes.
+QString proprietar()
+{
+    return QStringLiteral("pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = current_schema()), 'USAGE')");
+}
+
+// Whether depot `r`.Depozit has a document that its dates close.
+QString areDocumente(const QString &r)
+{
+    QStringList exista;
+    for (const DocumentInchis &d : Documente)
+        if (d.depozit)
+            exista << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = %3.Depozit)")
+                          .arg(QLatin1String(d.tabel), QLatin1String(d.depozit), r);
+    return QStringLiteral("(%1)").arg(exista.join(QStringLiteral(" OR ")));
+}
+
+// The validated marks. No screen clears one: once set, it stays.
+const std::pair<const char *, const char *> MarciValidare[] = {
+    {"CAP_IESIRI", "Validat"},   {"CapDocInt", "Validat"},     {"CapDocIntE", "Validat"},
+    {"[Cap INTRARI]", "Validat"}, {"CapBonConsum", "Validat"}, {"CapTransF", "Validat"},
+    {"CapInventar", "Validat"},  {"pNp", "V"},                 {"CapPlati", "Validat"},
+    {"CapIncasari", "Validat"},  {"CapApi", "Validat"},        {"LiniiCorectii", "Validat"},
+    {"zConta_CapInregistrari", "Validat"}, {"sal_acord", "V"}, {"sal_para", "V"},
+};
+
+// A server's client roles only close periods: a depot's date moves forward (the validation),
+// never back nor to nothing; a depot that has documents keeps its number and its row; a
+// validated mark stays set. The owner may undo a validation.
+QStringList redeschidere()
+{
+    QStringList sql;
+    const auto refuza = [&sql](const QString &nume, const QString &eveniment, const QString &conditie) {
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume)
+            << QStringLiteral("CREATE TRIGGER %1 %2 WHEN NOT %3 AND (%4) BEGIN SELECT RAISE(ABORT, '%5'); END")
+                   .arg(nume, eveniment, proprietar(), conditie, QLatin1String(MesajRedeschidere));
+    };
+    QStringList inapoi;
+    for (const char *c : {"Clienti", "Furnizori", "Altele"})
+        inapoi << QStringLiteral("(OLD.%1 IS NOT NULL AND (NEW.%1 IS NULL OR NEW.%1 < OLD.%1))").arg(QLatin1String(c));
+    refuza(QStringLiteral("trg_Depozite_redeschidere"), QStringLiteral("BEFORE UPDATE ON Depozite"),
+           inapoi.join(QStringLiteral(" OR ")) + QStringLiteral(" OR (NEW.Depozit <> OLD.Depozit AND %1)").arg(areDocumente(QStringLiteral("OLD"))));
+    refuza(QStringLiteral("trg_Depozite_stergere"), QStringLiteral("BEFORE DELETE ON Depozite"),
+           areDocumente(QStringLiteral("OLD")));
+    for (const auto &[tabel, marca] : MarciValidare) {
+        const QString m = QLatin1String(marca);
+        refuza(QStringLiteral("trg_%1_%2_pastrat").arg(faraParanteze(QLatin1String(tabel)).remove(QLatin1Char(' ')), m),
+               QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(m, QLatin1String(tabel)),
+               QStringLiteral("coalesce(OLD.%1, 1) <> 0 AND coalesce(NEW.%1, 0) = 0").arg(m));
+    }
+    return sql;
+}
+
 }  // namespace
 
 void perioadeValidate(const QSqlDatabase &db)
@@ -333,11 +479,11 @@ void perioadeValidate(const QSqlDatabase &db)
     };
     const bool server = estePostgres(db);
     for (const DocumentInchis &d : Documente)
-        sql << antet(d, server);
+        sql << antet(db, d);
     for (const LiniiInchise &l : Linii)
         sql << linii(l, server);
     if (server)
-        sql << validareDepozit();
+        sql << validareDepozit() << redeschidere();
     executaToate(db, sql);
 }
 

@@ -8,9 +8,11 @@
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
 #include "server/proceduri.h"
+#include "server/roluri.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace platform::db;
@@ -142,6 +144,68 @@ const Familie Familii[] = {
      {"UPDATE PerioadeValidate SET OD = '2009-03-31', JC = '2009-12-31', JV = '2009-12-31'"}},
 };
 
+const Familie &familie(const char *nume)
+{
+    for (const Familie &f : Familii)
+        if (qstrcmp(f.nume, nume) == 0)
+            return f;
+    Q_UNREACHABLE();
+}
+
+// A row that belongs to a document of a family (its header written by the family's statement),
+// or is dated itself (no family: `inchide` closes it). `scrie` binds the document's key and
+// its date; `pregateste`, run for each document before the row, too.
+struct Atasat {
+    const char *nume;
+    const char *familie;
+    const char *tabel;
+    const char *legatura;   // the column naming the document
+    const char *scrie;
+    const char *schimba;
+    const char *pregateste;
+    QList<const char *> inchide;
+};
+
+const Atasat Atasate[] = {
+    {"text line of a client invoice", "client invoice", "[Linii_Text]", "Document",
+     "INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, 90, ?)", "UPDATE [Linii_Text] SET [Text] = 'x'", nullptr, {}},
+    {"text line of a transfer", "transfer", "[Linii_Text]", "Document",
+     "INSERT INTO [Linii_Text] (Document, Crt, [Text]) VALUES (?, 90, ?)", "UPDATE [Linii_Text] SET Crt = 91", nullptr, {}},
+    {"cost centres of a supplier invoice", "supplier invoice", "yC3", "Document",
+     "INSERT INTO yC3 (Document, Data, Ec) VALUES (?, ?, 59)", "UPDATE yC3 SET Cod = 'CC2'", nullptr, {}},
+    {"cost-centre amount of a production note", "production note", "YCR", "Document",
+     "INSERT INTO YCR (Document, CrtD, Crt, CodC, Valoare) VALUES (?, 1, 1, ?, 5)", "UPDATE YCR SET Valoare = 7",
+     "INSERT INTO yC3 (Document, Data, Ec) VALUES (?, ?, 90)", {}},
+    {"delivery note of an invoice", "client invoice", "RelatedF", "DocT",
+     "INSERT INTO RelatedF (DocT, DocP) VALUES (?, 'AVZ ' || CAST(? AS TEXT))", "UPDATE RelatedF SET DocP = 'AVZ 0'", nullptr, {}},
+    {"allocation of a currency invoice", "client currency invoice", "IncasariDefalcate", "NrDocumentIncasare",
+     "INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare, DataI, NrDocumentIncasat, Suma, TipV)"
+     " VALUES ('C001', ?, ?, 'FC 9', 1, 'ROL')",
+     "UPDATE IncasariDefalcate SET Suma = 2", nullptr, {}},
+    {"allocation of a supplier document", "supplier invoice", "PlatiDefalcate", "NrDocumentPlata",
+     "INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, DataP, NrDocumentPlatit, Suma, TipV)"
+     " VALUES ('F001', ?, ?, 'FF 9', 1, 'ROL')",
+     "UPDATE PlatiDefalcate SET NrDocumentPlatit = 'FF 8'", nullptr, {}},
+    {"other payment", nullptr, "CapApi", "Document",
+     "INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC) SELECT k, k, d, 102"
+     " FROM (SELECT CAST(? AS TEXT) AS k, CAST(? AS TEXT) AS d) x",
+     "UPDATE CapApi SET Tert = 'Posta'", nullptr,
+     {"UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-12-31'"}},
+    {"other receipt", nullptr, "CapApi", "Document",
+     "INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC) SELECT k, k, d, 112"
+     " FROM (SELECT CAST(? AS TEXT) AS k, CAST(? AS TEXT) AS d) x",
+     "UPDATE CapApi SET Valoare = 5", nullptr,
+     {"UPDATE PerioadeValidate SET Incasari = '2009-03-31', Plati = '2009-12-31'"}},
+    {"client balance correction", nullptr, "LiniiCorectii", "Document",
+     "INSERT INTO LiniiCorectii (Document, Crt, Data, [Cod Tert], Valoare, EC) VALUES (?, 1, ?, 'C001', 5, 200)",
+     "UPDATE LiniiCorectii SET DenumireTert = 'x'", nullptr,
+     {"UPDATE PerioadeValidate SET Incasari = '2009-03-31', Plati = '2009-12-31'"}},
+    {"supplier balance correction", nullptr, "LiniiCorectii", "Document",
+     "INSERT INTO LiniiCorectii (Document, Crt, Data, [Cod Tert], Valoare, EC) VALUES (?, 1, ?, 'F001', 5, 203)",
+     "UPDATE LiniiCorectii SET Valoare = 6", nullptr,
+     {"UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-12-31'"}},
+};
+
 QString conexiune(const QString &folder)
 {
     return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder);
@@ -161,6 +225,11 @@ private Q_SLOTS:
     void aValidatedPaymentRewritesItsAllocations();
     void aReceiptNoteTakesItsEntryDateOnce();
     void aClientInvoiceIsNumberedOnADepotNeverValidated();
+    void whatHangsOnAClosedDocumentIsKept_data();
+    void whatHangsOnAClosedDocumentIsKept();
+    void aClosedHeaderKeepsAllButItsMarks_data();
+    void aClosedHeaderKeepsAllButItsMarks();
+    void onlyTheOwnerReopensAPeriod();
 
 private:
     // What the server answers: empty when the statement is taken, else its error.
@@ -202,7 +271,8 @@ void TestPerioade::init()
          {"UPDATE Depozite SET Clienti = NULL, Furnizori = NULL, Altele = NULL",
           "UPDATE PerioadeValidate SET Plati = NULL, Incasari = NULL, JC = NULL, JV = NULL, OD = NULL", "UPDATE an SET camp = 0",
           "UPDATE CapPlati SET Validat = 0", "UPDATE CapIncasari SET Validat = 0",
-          "UPDATE zConta_CapInregistrari SET Validat = 0", "DELETE FROM Lockup", "DELETE FROM RelatedF", "DELETE FROM SeriiDocumente",
+          "UPDATE zConta_CapInregistrari SET Validat = 0", "UPDATE CapApi SET Validat = 0", "UPDATE pNp SET V = 0", "DELETE FROM CapApi",
+          "DELETE FROM LiniiCorectii", "DELETE FROM Lockup", "DELETE FROM RelatedF", "DELETE FROM SeriiDocumente",
           "INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
           " VALUES (2, 'Bon', 'Bon Consum', 2), (4, 'Transfer', 'Bon Consum', 4) ON CONFLICT DO NOTHING"})
         l_->Execute(QString::fromLatin1(sql));
@@ -369,6 +439,148 @@ void TestPerioade::aClientInvoiceIsNumberedOnADepotNeverValidated()
     QVERIFY(luat(QStringLiteral("INSERT INTO RelatedF (DocP, DocT) VALUES ('AVZ 1', ?)"), {cheie}));
     QVERIFY(!luat(QStringLiteral("UPDATE CAP_IESIRI SET EC = 9 WHERE Document = 'AVZ 1'")));
     QVERIFY(!luat(QStringLiteral("UPDATE Linii_IESIRI SET Cantitatea = 3 WHERE Document = 'AVZ 1'")));
+}
+
+void TestPerioade::whatHangsOnAClosedDocumentIsKept_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(Atasate)); ++i)
+        QTest::newRow(Atasate[i].nume) << i;
+}
+
+// A row that belongs to a document dated on the closed day, or is itself dated on it, cannot be
+// changed or deleted, nor can such a document get a new one; the next day's can.
+void TestPerioade::whatHangsOnAClosedDocumentIsKept()
+{
+    QFETCH(int, row);
+    const Atasat &a = Atasate[row];
+    const Familie *f = a.familie ? &familie(a.familie) : nullptr;
+    const auto document = [](const char *fel, const QString &data) { return QStringLiteral("%1 %2").arg(QLatin1String(fel), data); };
+    for (const QString &data : {Inchisa, Deschisa}) {
+        // D has the row already; N gets it once the period is closed.
+        for (const char *fel : {"D", "N"}) {
+            if (f)
+                l_->Execute(QLatin1String(f->scrieAntet), {document(fel, data), data});
+            if (a.pregateste)
+                l_->Execute(QLatin1String(a.pregateste), {document(fel, data), data});
+        }
+        l_->Execute(QLatin1String(a.scrie), {document("D", data), data});
+    }
+    for (const char *sql : f ? f->inchide : a.inchide)
+        l_->Execute(QLatin1String(sql));
+
+    const QString unde = QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(a.legatura));
+    for (const QString &data : {Inchisa, Deschisa}) {
+        const bool deschis = data == Deschisa;
+        QCOMPARE(luat(QLatin1String(a.schimba) + unde, {document("D", data)}), deschis);
+        QCOMPARE(luat(QStringLiteral("DELETE FROM %1").arg(QLatin1String(a.tabel)) + unde, {document("D", data)}), deschis);
+        QCOMPARE(luat(QLatin1String(a.scrie), {document("N", data), data}), deschis);
+    }
+}
+
+void TestPerioade::aClosedHeaderKeepsAllButItsMarks_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("free");
+    const struct {
+        const char *familie;
+        const char *sql;
+        bool liber;
+    } cazuri[] = {
+        {"client invoice", "UPDATE CAP_IESIRI SET [Denumire Client] = 'Alt client'", false},
+        {"client invoice", "UPDATE CAP_IESIRI SET [Data Platii] = '2009-06-30'", false},
+        {"client invoice", "UPDATE CAP_IESIRI SET Agent = 7", false},
+        {"supplier invoice", "UPDATE CapDocInt SET DateFactura = 'Ion Pop:AB 1'", false},
+        {"client currency invoice", "UPDATE CapDocIntE SET [Denumire Agent] = 'Alt agent'", false},
+        {"receipt note", "UPDATE [Cap INTRARI] SET Delegat = 'Ion Pop'", false},
+        {"consumption note", "UPDATE CapBonConsum SET [Descriere Depozit] = 'Atelier'", false},
+        {"stock-taking", "UPDATE CapInventar SET [Denumire Depozit] = 'Atelier'", false},
+        {"production note", "UPDATE pNp SET Intocmit = 'Ion Pop'", false},
+        // The marks the program sets afterwards: a receipt note taking a supplier document, an
+        // export invoice printed.
+        {"supplier invoice", "UPDATE CapDocInt SET Transferat = 'T'", true},
+        {"supplier currency invoice", "UPDATE CapDocIntE SET Transferat = 'D'", true},
+    };
+    for (const auto &c : cazuri)
+        QTest::newRow(c.sql) << QString::fromLatin1(c.familie) << QString::fromLatin1(c.sql) << c.liber;
+}
+
+// A closed document's header keeps every column (names, terms, agent, delegate), not only what
+// it is; the marks the program sets stay free.
+void TestPerioade::aClosedHeaderKeepsAllButItsMarks()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, sql);
+    QFETCH(bool, free);
+    const Familie &f = familie(qPrintable(family));
+    for (const QString &data : {Inchisa, Deschisa})
+        l_->Execute(QLatin1String(f.scrieAntet), {QStringLiteral("D %1").arg(data), data});
+    for (const char *inchide : f.inchide)
+        l_->Execute(QLatin1String(inchide));
+    for (const QString &data : {Inchisa, Deschisa})
+        QCOMPARE(luat(sql + QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(f.cheie)), {QStringLiteral("D %1").arg(data)}),
+                 free || data == Deschisa);
+}
+
+// On a server the office's role closes periods and nothing else: it moves a depot's date
+// forward and sets validated marks, but does not move a date back or clear it, renumber or
+// delete a depot that has documents, or clear a validated mark. The owner still may.
+void TestPerioade::onlyTheOwnerReopensAPeriod()
+{
+    if (!fixtures::pePostgres())
+        QSKIP("PostgreSQL only: a folder has no roles");
+    const QString rol = QStringLiteral("velmora_t_birou_%1").arg(QCoreApplication::applicationPid());
+    fixtures::executaPeServerPostgres(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rol));
+    std::unique_ptr<Legatura> birou;
+    const auto fara = qScopeGuard([&] {
+        birou.reset();
+        fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), server_->dir().section(QLatin1Char('/'), -1));
+        fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
+    });
+    server::acordaRolClient(server_->dir(), rol);
+
+    for (const char *nume : {"client invoice", "payment and its allocations", "production note"}) {
+        const Familie &f = familie(nume);
+        l_->Execute(QLatin1String(f.scrieAntet), {QStringLiteral("V 1"), Inchisa});
+        l_->Execute(QLatin1String(f.scrieAntet), {QStringLiteral("N 1"), Deschisa});
+    }
+    for (const char *sql : {"UPDATE CAP_IESIRI SET Validat = 1 WHERE Document = 'V 1'",
+                            "UPDATE CapPlati SET Validat = 1 WHERE Document = 'V 1'", "UPDATE pNp SET V = 1 WHERE Id = 'V 1'",
+                            "UPDATE Depozite SET Clienti = '2009-03-31', Furnizori = '2009-03-31', Altele = '2009-03-31'"
+                            " WHERE Depozit = 1"})
+        l_->Execute(QLatin1String(sql));
+
+    // The computers' connection, as the client role.
+    birou = std::make_unique<Legatura>();
+    birou->Open(QStringLiteral("Data Source=%1?options=-c%20role%3D%2;Initial Catalog=ALFA_2009").arg(server_->dir(), rol));
+    QCOMPARE(birou->Execute(QStringLiteral("SELECT current_user"))->Fields(0).Value().toString(), rol);
+    const auto raspuns = [&](const char *sql) {
+        try {
+            birou->Execute(QLatin1String(sql));
+        } catch (const platform::Eroare &e) {
+            return e.Descriere;
+        }
+        return QString();
+    };
+    for (const char *sql : {"UPDATE Depozite SET Clienti = '2009-03-30' WHERE Depozit = 1",
+                            "UPDATE Depozite SET Furnizori = NULL WHERE Depozit = 1",
+                            "UPDATE Depozite SET Depozit = 99 WHERE Depozit = 1", "DELETE FROM Depozite WHERE Depozit = 1",
+                            "UPDATE CAP_IESIRI SET Validat = 0 WHERE Document = 'V 1'",
+                            "UPDATE CapPlati SET Validat = 0 WHERE Document = 'V 1'", "UPDATE pNp SET V = 0 WHERE Id = 'V 1'"})
+        QVERIFY2(raspuns(sql).contains(QLatin1String(server::schema::MesajRedeschidere)), sql);
+    for (const char *sql : {"UPDATE Depozite SET Clienti = '2009-04-30', Altele = '2009-04-30' WHERE Depozit = 1",
+                            "UPDATE Depozite SET Furnizori = '2009-01-31' WHERE Depozit = 2",
+                            "UPDATE CAP_IESIRI SET Validat = 1 WHERE Document = 'N 1'", "UPDATE pNp SET V = 1 WHERE Id = 'N 1'",
+                            "UPDATE Depozite SET AdresaDepozitului = 'Str. Noua 1' WHERE Depozit = 1"})
+        QVERIFY2(raspuns(sql).isEmpty(), sql);
+    QCOMPARE(birou->Execute(QStringLiteral("SELECT Clienti || Furnizori || Altele FROM Depozite WHERE Depozit = 1"))
+                 ->Fields(0).Value().toString(),
+             QStringLiteral("2009-04-302009-03-312009-04-30"));
+
+    // The owner undoes a validation.
+    QVERIFY(luat(QStringLiteral("UPDATE CAP_IESIRI SET Validat = 0 WHERE Document = 'V 1'")));
+    QVERIFY(luat(QStringLiteral("UPDATE Depozite SET Clienti = NULL WHERE Depozit = 1")));
 }
 
 QTEST_GUILESS_MAIN(TestPerioade)
