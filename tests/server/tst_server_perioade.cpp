@@ -7,6 +7,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "server/linie_comanda.h"
 #include "server/proceduri.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void eachFamilyByItsOwnDate_data();
     void eachFamilyByItsOwnDate();
     void aValidatedPaymentRewritesItsAllocations();
+    void validateClosesAPeriodAsValidareDoes();
     void aReceiptNoteTakesItsEntryDateOnce();
     void aClientInvoiceIsNumberedOnADepotNeverValidated();
 
@@ -284,6 +286,63 @@ void TestPerioade::aValidatedPaymentRewritesItsAllocations()
                                  " VALUES ('C001', 'INCASARE 1', 'FC 1', 7, 'ROL')")));
     QCOMPARE(l_->Execute(QStringLiteral("SELECT NrDocumentPlatit FROM PlatiDefalcate"))->Fields(0).Value().toString(),
              QStringLiteral("FF 2"));
+}
+
+// velmora-server's validate closes one period as "validare" closes them all: a depot's date
+// moves forward only, and the period's documents up to it are marked, those of other depots,
+// other periods and later days left as they were.
+void TestPerioade::validateClosesAPeriodAsValidareDoes()
+{
+    for (const char *sql :
+         {"INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES ('FC 1', 9, 1, '2009-03-31', 'C001'),"
+          " ('FC 2', 9, 2, '2009-03-31', 'C001'), ('FC 3', 9, 1, '2009-04-01', 'C001'), ('FA 1', 59, 1, '2009-03-31', 'F001')",
+          "INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar) VALUES"
+          " ('PLATA 1', 'OP 1', '2009-03-31', 107, 'F001', 'ROL', 1), ('PLATA 2', 'OP 2', '2009-04-01', 102, 'F001', 'ROL', 1)",
+          "INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar) VALUES"
+          " ('INCASARE 1', 'CH 1', '2009-03-31', 112, 'C001', 'ROL', 1)",
+          "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES ('NOTA 1', 'JC', '2009-03-31', 1)"})
+        l_->Execute(QLatin1String(sql));
+    const QString dir = server_->dir();
+    const QString id = QString::number(server_->IdSocietate);
+    const auto valideaza = [&](QStringList argumente) {
+        return server::executaLinieComanda(QStringList{QStringLiteral("validate"), dir, id} + argumente);
+    };
+    const auto marcate = [&](const QString &tabel, const QString &cheie) {
+        QStringList chei;
+        for (auto rs = l_->Execute(QStringLiteral("SELECT %1 FROM %2 WHERE Validat <> 0 ORDER BY %1").arg(cheie, tabel));
+             !rs->Eof(); rs->MoveNext())
+            chei << rs->Fields(0).Value().toString();
+        return chei;
+    };
+    const auto dataDepozit = [&](const QString &coloana, int depozit) {
+        return l_->Execute(QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(coloana), {depozit})
+            ->Fields(0).Value().toString().left(10);
+    };
+
+    QCOMPARE(valideaza({"Clienti", "2009-03-31", "1"}), 0);
+    QCOMPARE(dataDepozit(QStringLiteral("Clienti"), 1), QStringLiteral("2009-03-31"));
+    QCOMPARE(dataDepozit(QStringLiteral("Clienti"), 2), QString());
+    QCOMPARE(dataDepozit(QStringLiteral("Furnizori"), 1), QString());
+    QCOMPARE(marcate(QStringLiteral("CAP_IESIRI"), QStringLiteral("Document")), QStringList{"FC 1"});
+    QVERIFY(!luat(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+                                 " VALUES ('FC 4', 9, 1, '2009-03-31', 'C001')")));
+    // A period once closed stays closed.
+    QCOMPARE(valideaza({"Clienti", "2009-03-01", "1"}), 0);
+    QCOMPARE(dataDepozit(QStringLiteral("Clienti"), 1), QStringLiteral("2009-03-31"));
+
+    QCOMPARE(valideaza({"Plati", "2009-03-31"}), 0);
+    QCOMPARE(marcate(QStringLiteral("CapPlati"), QStringLiteral("Document")), QStringList{"PLATA 1"});
+    QCOMPARE(marcate(QStringLiteral("CapIncasari"), QStringLiteral("Document")), QStringList{});
+    QCOMPARE(marcate(QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument")), QStringList{});
+    QCOMPARE(valideaza({"JC", "2009-03-31"}), 0);
+    QCOMPARE(marcate(QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument")), QStringList{"NOTA 1"});
+
+    // A depot's period names its depot, an existing one; a company's names none.
+    QCOMPARE(valideaza({"Furnizori", "2009-03-31"}), 1);
+    QCOMPARE(valideaza({"Furnizori", "2009-03-31", "99"}), 1);
+    QCOMPARE(valideaza({"Incasari", "2009-03-31", "1"}), 1);
+    QCOMPARE(marcate(QStringLiteral("CapIncasari"), QStringLiteral("Document")), QStringList{});
+    QCOMPARE(dataDepozit(QStringLiteral("Furnizori"), 1), QString());
 }
 
 // A receipt note takes its entry date on its screen once, after the supplier document wrote it
