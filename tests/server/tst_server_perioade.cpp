@@ -137,11 +137,20 @@ const Familie Familii[] = {
       "UPDATE Depozite SET Clienti = '2009-12-31'"}},
     {"note of OD", "zConta_CapInregistrari", "IdDocument", "DataDocument",
      "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES (?, 'OD', ?, 1)",
-     "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-02'", "Validat", "zContaLinii_I", "Document",
+     "UPDATE zConta_CapInregistrari SET RataCurs = 2", "Validat", "zContaLinii_I", "Document",
      "INSERT INTO zContaLinii_I (Document, Crt, Cont, Debit) VALUES (?, ?, '471', 1)",
      "UPDATE zContaLinii_I SET Credit = 5",
      {"UPDATE PerioadeValidate SET OD = '2009-03-31', JC = '2009-12-31', JV = '2009-12-31'"}},
 };
+
+// Payments, receipts and notes are kept as their screens keep them: by the validation's mark.
+// One the validation left unmarked is still deleted whatever its date (its new date, when it is
+// saved again, must be open).
+bool stearsaNemarcata(const Familie &f)
+{
+    return QLatin1String(f.antet) == QLatin1String("CapPlati") || QLatin1String(f.antet) == QLatin1String("CapIncasari") ||
+           QLatin1String(f.antet) == QLatin1String("zConta_CapInregistrari");
+}
 
 QString conexiune(const QString &folder)
 {
@@ -160,6 +169,8 @@ private Q_SLOTS:
     void eachFamilyByItsOwnDate_data();
     void eachFamilyByItsOwnDate();
     void aValidatedPaymentRewritesItsAllocations();
+    void paymentsReceiptsAndNotesAsTheirScreensKeepThem_data();
+    void paymentsReceiptsAndNotesAsTheirScreensKeepThem();
     void validateClosesAPeriodAsValidareDoes();
     void aReceiptNoteTakesItsEntryDateOnce();
     void aClientInvoiceIsNumberedOnADepotNeverValidated();
@@ -219,8 +230,9 @@ void TestPerioade::eachFamilyByItsOwnDate_data()
         QTest::newRow(Familii[i].nume) << i;
 }
 
-// A document dated on the closed day is refused in every way, its lines and allocations too;
-// the next day's changes freely; a mark is free on both; no document moves into the period.
+// A document dated on the closed day is refused in every way, its lines and allocations too
+// (but for the delete of an unmarked payment, receipt or note); the next day's changes freely;
+// a mark is free on both; no document moves into the period.
 void TestPerioade::eachFamilyByItsOwnDate()
 {
     QFETCH(int, family);
@@ -254,9 +266,11 @@ void TestPerioade::eachFamilyByItsOwnDate()
         if (deschis)
             QVERIFY(!luat(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(antet, QLatin1String(f.data), cheie),
                           {Inchisa, document}));
-        QCOMPARE(luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(antet, cheie), {document}), deschis);
+        QCOMPARE(luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(antet, cheie), {document}),
+                 deschis || stearsaNemarcata(f));
     }
-    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1").arg(antet))->Fields(0).Value().toInt(), 2);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1").arg(antet))->Fields(0).Value().toInt(),
+             stearsaNemarcata(f) ? 1 : 2);
 }
 
 // A validated payment keeps its header while its save writes its allocations again (the delete
@@ -286,6 +300,66 @@ void TestPerioade::aValidatedPaymentRewritesItsAllocations()
                                  " VALUES ('C001', 'INCASARE 1', 'FC 1', 7, 'ROL')")));
     QCOMPARE(l_->Execute(QStringLiteral("SELECT NrDocumentPlatit FROM PlatiDefalcate"))->Fields(0).Value().toString(),
              QStringLiteral("FF 2"));
+}
+
+void TestPerioade::paymentsReceiptsAndNotesAsTheirScreensKeepThem_data()
+{
+    QTest::addColumn<QString>("document");   // its columns' values, closed on 31 March
+    QTest::addColumn<QString>("schimbare");
+    QTest::addColumn<bool>("luata");
+    const QString plata = QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar,"
+                                         " Validat) VALUES ('D', 'OP 1', '2009-03-31', %1, 'F001', 'ROL', 1, %2)");
+    const QString incasare = QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta,"
+                                            " CursValutar, Validat) VALUES ('D', 'CH 1', '2009-03-31', %1, 'C001', 'ROL', 1, %2)");
+    const QString nota = QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs, Validat)"
+                                        " VALUES ('D', 'JC', '2009-03-31', 1, %1)");
+    const QString transfer = QStringLiteral("UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 102 WHERE Document = 'D'");
+    // A forecast planned before the money moved is transferred on an open day, marked or not.
+    QTest::newRow("payment forecast to the next day") << plata.arg(107).arg(0) << transfer << true;
+    QTest::newRow("marked payment forecast to the next day") << plata.arg(107).arg(1) << transfer << true;
+    QTest::newRow("marked receipt forecast to the next day")
+        << incasare.arg(117).arg(1) << "UPDATE CapIncasari SET DataDoc = '2009-04-01', EC = 112 WHERE Document = 'D'" << true;
+    QTest::newRow("forecast on the closed day itself")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET EC = 102 WHERE Document = 'D'" << false;
+    QTest::newRow("forecast to another instrument")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 101 WHERE Document = 'D'" << false;
+    QTest::newRow("forecast transferred with another amount")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 102, Valoare = 5 WHERE Document = 'D'"
+        << false;
+    // A marked document is shown, never changed nor deleted; an unmarked one is saved again with
+    // an open date or deleted, as its screen lets it.
+    QTest::newRow("marked payment to an open day")
+        << plata.arg(102).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01' WHERE Document = 'D'" << false;
+    QTest::newRow("unmarked payment saved with an open day")
+        << plata.arg(102).arg(0) << "UPDATE CapPlati SET DataDoc = '2009-04-01', Valoare = 5 WHERE Document = 'D'" << true;
+    QTest::newRow("unmarked payment deleted") << plata.arg(102).arg(0) << "DELETE FROM CapPlati WHERE Document = 'D'" << true;
+    QTest::newRow("marked payment deleted") << plata.arg(102).arg(1) << "DELETE FROM CapPlati WHERE Document = 'D'" << false;
+    QTest::newRow("marked receipt to an open day")
+        << incasare.arg(112).arg(1) << "UPDATE CapIncasari SET DataDoc = '2009-04-01' WHERE Document = 'D'" << false;
+    QTest::newRow("unmarked receipt saved with an open day")
+        << incasare.arg(112).arg(0) << "UPDATE CapIncasari SET DataDoc = '2009-04-01', Tert = 'C002' WHERE Document = 'D'"
+        << true;
+    QTest::newRow("unmarked note saved again") << nota.arg(0) << "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'D'"
+                                               << true;
+    QTest::newRow("unmarked note to an open day")
+        << nota.arg(0) << "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-01' WHERE IdDocument = 'D'" << true;
+    QTest::newRow("marked note deleted") << nota.arg(1) << "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'D'"
+                                         << false;
+    QTest::newRow("marked note to an open day")
+        << nota.arg(1) << "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-01' WHERE IdDocument = 'D'" << false;
+}
+
+// The treasury's and the journals' screens keep a stored document by its validated mark and
+// check only the date it is saved with; the server refuses what they refuse, no more.
+void TestPerioade::paymentsReceiptsAndNotesAsTheirScreensKeepThem()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, schimbare);
+    QFETCH(bool, luata);
+    l_->Execute(document);
+    l_->Execute(QStringLiteral("UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-03-31', JC = '2009-03-31'"));
+    const QString raspuns = incearca(schimbare);
+    QVERIFY2(raspuns.isEmpty() == luata, qPrintable(raspuns));
 }
 
 // velmora-server's validate closes one period as "validare" closes them all: a depot's date
