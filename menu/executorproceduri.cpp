@@ -3,11 +3,9 @@
 #include "platform/components/fereastraexterna.h"
 #include "platform/components/casetadata.h"
 #include "platform/components/tastaiesire.h"
-#include "platform/db/structura.h"
-
-#include "platform/db/field.h"
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
-#include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
 
@@ -26,40 +24,6 @@ using namespace platform::components;
 namespace {
 
 const QString Validare = QStringLiteral("validare");
-
-// Every kind of record a period closes, with its date and its validated mark: the trade, stock
-// and production documents, the treasury documents (partner payments and receipts, the other
-// payments and receipts, the balance corrections), the accounting notes and the piece-work
-// records. A piece-work record left open stops the payroll of its month, and a note or an other
-// payment left open could still be changed inside the closed period.
-struct Validabil {
-    const char *tabel;
-    const char *data;
-    const char *marca;
-};
-const Validabil DocumenteValidabile[] = {
-    {"CAP_IESIRI", "Data Documentului", "Validat"},
-    {"CapDocInt", "Data Documentului", "Validat"},
-    {"CapDocIntE", "Data Documentului", "Validat"},
-    {"Cap INTRARI", "Data Documentului", "Validat"},
-    {"CapBonConsum", "Data", "Validat"},
-    {"CapTransF", "Data", "Validat"},
-    {"CapInventar", "Data Inventar", "Validat"},
-    {"pNp", "Data", "V"},
-    {"CapPlati", "DataDoc", "Validat"},
-    {"CapIncasari", "DataDoc", "Validat"},
-    {"CapApi", "DataDoc", "Validat"},
-    {"LiniiCorectii", "Data", "Validat"},
-    {"zConta_CapInregistrari", "DataDocument", "Validat"},
-    {"sal_acord", "Data", "V"},
-};
-
-bool areColoanele(platform::db::Legatura &l, const Validabil &v)
-{
-    const QString tabel = QLatin1String(v.tabel);
-    return platform::db::coloanaExista(l, tabel, QLatin1String(v.marca)) &&
-           platform::db::coloanaExista(l, tabel, QLatin1String(v.data));
-}
 
 }  // namespace
 
@@ -126,22 +90,15 @@ bool ExecutorProceduri::valideaza(const QDate &pana)
 {
     QString eroare;
     try {
+        // What a validation moves and marks is the server's (procedure Validare), the same the
+        // administration tool's validate closes one period with.
         platform::db::Tranzactie tranzactie(*legatura_);
-        const QString data = pana.toString(Qt::ISODate);
-        // The depots' dates first: on a server moving one waits for the saves of that period
-        // already under way, which must not then wait for a document this transaction marked.
-        // A period once closed stays closed: the dates only move forward.
-        for (const char *coloana : {"Clienti", "Furnizori", "Altele"})
-            legatura_->Execute(QStringLiteral("UPDATE Depozite SET %1 = ? WHERE %1 IS NULL OR %1 < ?").arg(QLatin1String(coloana)),
-                               {data, data});
-        for (const Validabil &v : DocumenteValidabile) {
-            if (!areColoanele(*legatura_, v))
-                continue;   // a table a later subsystem brings holds no document yet
-            // Names from the list above only, never data.
-            legatura_->Execute(QStringLiteral("UPDATE [%1] SET [%3] = 1 WHERE [%3] = 0 AND [%2] <= ?")
-                                   .arg(QLatin1String(v.tabel), QLatin1String(v.data), QLatin1String(v.marca)),
-                               {data});
-        }
+        platform::db::Comanda cmd(legatura_.data());
+        cmd.setCommandText(QStringLiteral("Validare"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(
+            cmd.CreateParameter(QStringLiteral("Data"), platform::db::adDBTimeStamp, platform::db::adParamInput, 0, pana));
+        cmd.Execute(nullptr, platform::db::adExecuteNoRecords);
         tranzactie.commit();
     } catch (const platform::Eroare &e) {
         eroare = e.Descriere;

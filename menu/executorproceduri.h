@@ -1,14 +1,14 @@
 #pragma once
 // ExecutorProceduri: the runner of the special operations of the menu's section 3, opened with
 // the operation's text. This version runs one of them:
-//   "validare"  closes a period: the user picks a date; every document, accounting note and
-//               piece-work record dated up to it is marked validated (its screens then show
-//               it without letting it change or go; the payroll of a month waits for its
-//               piece-work records to be validated), and the validation dates of every depot
-//               (Clienti, Furnizori, Altele) move to it, in one transaction. A date before a
-//               depot's current validation date never moves it back. The company's own
-//               dates live in the catalogue, which this connection only reads; the server
-//               administration tool moves them.
+//   "validare"  closes a period: the user picks a date; the server's procedure Validare marks
+//               every document, accounting note and piece-work record dated up to it validated
+//               (its screens then show it without letting it change or go; the payroll of a
+//               month waits for its piece-work records to be validated) and moves the
+//               validation dates of every depot (Clienti, Furnizori, Altele) to it, in one
+//               transaction. A date before a depot's current validation date never moves it
+//               back. The company's own dates live in the catalogue, which this connection only
+//               reads; the server administration tool moves them.
 // For the other texts ("tr-JC", "FIFO", "LIFO", "CUMP", "tr-tva", "tr-121"), whose rules are
 // not written yet, the window says plainly that the operation is not available in this
 // version. The window raises Iesire exactly once, when the user leaves it.

@@ -44,9 +44,12 @@ constexpr char Utilizare[] =
     "  velmora-server grant DIR USER-ID CODE TYPE [--deny]\n"
     "      Grant (or with --deny withhold) the right TYPE (B, V, A, M, S or *) on the option\n"
     "      code CODE and every code that starts with it (* for all codes).\n"
-    "  velmora-server validate DIR COMPANY-ID COLUMN YYYY-MM-DD\n"
-    "      Close a period: the last validation date of COLUMN (Plati, Incasari, JC, JV or OD)\n"
-    "      of that company-year becomes the date; its documents then take later dates only.\n"
+    "  velmora-server validate DIR COMPANY-ID COLUMN YYYY-MM-DD [DEPOT]\n"
+    "      Close a period as the program's \"validare\" does: the last validation date of\n"
+    "      COLUMN, the company's (Plati, Incasari, JC, JV or OD) or depot DEPOT's (Clienti,\n"
+    "      Furnizori or Altele: sales, purchases, other stock documents; it only moves\n"
+    "      forward), becomes the date, and the period's documents dated up to it are marked\n"
+    "      validated; its documents then take later dates only.\n"
     "  velmora-server demo DIR\n"
     "      Make a demo server folder: company DEMO of the current year, user \"demo\" with\n"
     "      password \"demo\" (demo data only). Prints the company-year file.\n"
@@ -250,8 +253,10 @@ int comandaGrant(const Argumente &a, QTextStream &)
 
 int comandaValidate(const Argumente &a, QTextStream &)
 {
-    cerePozitionale(a, 4);
-    setValidationDate(a.pozitionale[0], intreg(a.pozitionale[1], "COMPANY-ID"), a.pozitionale[2], a.pozitionale[3]);
+    if (a.pozitionale.size() != 5)
+        cerePozitionale(a, 4);
+    setValidationDate(a.pozitionale[0], intreg(a.pozitionale[1], "COMPANY-ID"), a.pozitionale[2], a.pozitionale[3],
+                      a.pozitionale.size() == 5 ? intreg(a.pozitionale[4], "DEPOT") : 0);
     return 0;
 }
 

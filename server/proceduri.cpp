@@ -17,6 +17,7 @@
 #include "server/proc_trezorerie.h"
 #include "server/proc_valuta.h"
 #include "server/proc_vezi.h"
+#include "server/validare.h"
 
 namespace server {
 
@@ -50,6 +51,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("StrFisaT"), StrFisaT, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("CorectiiDel"), CorectiiDel);
     registru.add(QStringLiteral("NotaContabila"), NotaContabila);
+    registru.add(QStringLiteral("Validare"), Validare);
     const QStringList deschise{QStringLiteral("Document"), QStringLiteral("Data Document"), QStringLiteral("Ec"),
                                QStringLiteral("Valoare"),  QStringLiteral("Curs"),          QStringLiteral("Sold"),
                                QStringLiteral("DataIso")};

@@ -58,6 +58,13 @@ void creeazaFisierSocietate(const QString &cale)
     optimizeaza(soc.db());
 }
 
+// A validation's statements, on the company-year's connection and in its transaction.
+void executaValidarea(const QSqlDatabase &societate, const QList<InstructiuneValidare> &instructiuni)
+{
+    for (const InstructiuneValidare &i : instructiuni)
+        executa(societate, i.sql, i.valori);
+}
+
 }  // namespace
 
 QString caleCatalog(const QString &dir)
@@ -291,28 +298,46 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
     t.commit();
 }
 
-void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date)
+void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot)
 {
-    static const QStringList coloane{QStringLiteral("Plati"), QStringLiteral("Incasari"), QStringLiteral("JC"),
-                                     QStringLiteral("JV"), QStringLiteral("OD")};
-    const qsizetype i = coloane.indexOf(column);
-    if (i < 0)
-        refuza(QStringLiteral("Coloana trebuie sa fie Plati, Incasari, JC, JV sau OD: '%1'").arg(column));
+    const bool societate = estePerioadaSocietate(column);
+    if (!societate && !estePerioadaDepozit(column))
+        refuza(QStringLiteral("Coloana trebuie sa fie Plati, Incasari, JC, JV, OD, Clienti, Furnizori sau Altele: '%1'")
+                   .arg(column));
+    if (!societate && depot <= 0)
+        refuza(QStringLiteral("Coloana %1 cere numarul depozitului").arg(column));
+    if (societate && depot != 0)
+        refuza(QStringLiteral("Coloana %1 nu are depozit").arg(column));
     const QDate data = QDate::fromString(date, Qt::ISODate);
     if (!data.isValid() || date.size() != 10)
         refuza(QStringLiteral("Data trebuie scrisa yyyy-mm-dd: '%1'").arg(date));
     auto cat = deschideCatalog(dir);
+    const QList<InstructiuneValidare> inchidere = inchiderePerioada(column, data, depot);
+    if (!societate) {
+        // A depot's date lives in the company-year; the catalogue is only read.
+        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati WHERE ID = ?"), {companyId});
+        if (!q.next() || !bazaExista(caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt())))
+            refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+        ConexiuneFisier soc(caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt()));
+        TranzactieScriere t(soc.db());
+        if (!valoareScalara(soc.db(), QStringLiteral("SELECT 1 FROM Depozite WHERE Depozit = ?"), {depot}).isValid())
+            refuza(QStringLiteral("Depozitul %1 nu exista").arg(depot));
+        executaValidarea(soc.db(), inchidere);
+        t.commit();
+        return;
+    }
     TranzactieScriere t(cat->db());
     // The column is one of the five names above, never the argument's text.
-    QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(coloane.at(i)),
+    QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(column),
                           {data.toString(Qt::ISODate), companyId});
     if (q.numRowsAffected() != 1)
         refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
-    copiazaDateValidare(dir, cat->db(), companyId);
+    copiazaDateValidare(dir, cat->db(), companyId, inchidere);
     t.commit();
 }
 
-void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId)
+void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId,
+                         const QList<InstructiuneValidare> &apoi)
 {
     QSqlQuery q = executa(catalog,
                           QStringLiteral("SELECT Societate, Exercitiu, Plati, Incasari, JC, JV, OD FROM Societati WHERE ID = ?"),
@@ -328,6 +353,7 @@ void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int co
     ConexiuneFisier soc(cale);
     TranzactieScriere t(soc.db());
     schema::scrieDateValidare(soc.db(), date);
+    executaValidarea(soc.db(), apoi);
     t.commit();
 }
 

@@ -6,6 +6,7 @@
 // Used by velmora-server and the tests.
 // Every function throws platform::Eroare with a description the tool can print.
 #include "server/parole.h"
+#include "server/validare.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -79,13 +80,17 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
 // that company-year's Drepturi and replaces an earlier row for the same code and letter.
 void grantRight(const QString &dir, int userId, const QString &cod, const QString &tip, bool permis = true);
 
-// Closes a period of the company-year: its last validation date of one family, `column` one
-// of Plati, Incasari, JC, JV, OD, becomes `date` (yyyy-mm-dd). Documents of that family are
-// then entered, changed or transferred only with a later date.
-void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date);
+// Closes a period of the company-year as the program's "validare" closes it (server/validare.h):
+// `column` is a company's period (Plati, Incasari, JC, JV, OD), whose last validation date
+// becomes `date` (yyyy-mm-dd), or a depot's (Clienti, Furnizori, Altele) of `depot`, whose date
+// moves forward to it; the documents of that period dated up to it are marked validated.
+// Documents of that family are then entered, changed or transferred only with a later date.
+void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot = 0);
 
 // Copies the company's five validation dates from the catalogue into its company-year, where the
-// server's triggers read them (nothing when the company-year does not exist).
-void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId);
+// server's triggers read them (nothing when the company-year does not exist), then runs `apoi`
+// (a validation's marks) in the same transaction.
+void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId,
+                         const QList<InstructiuneValidare> &apoi = {});
 
 }  // namespace server

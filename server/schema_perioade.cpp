@@ -16,8 +16,12 @@
 // A document dated on or before its date cannot be inserted or deleted, nor can what it is (its
 // number, date, depot, partner, names, terms, amounts) change; whatever hangs on it (its lines,
 // text lines, cost-centre rows, the delivery notes it invoiced, its allocations) cannot be
-// inserted, changed or deleted. The marks the program sets (printed, validated, transferred, a
-// delivery note's "invoiced" class) stay free, as does everything dated after the date. A receipt note
+// inserted, changed or deleted. Payments, receipts and accounting notes are kept as their screens
+// keep them: a row the validation marked is shown, never changed (a forecast still becomes its
+// real payment or receipt on an open day); one it left unmarked may still be saved with an open
+// date or deleted, and no row of theirs takes a closed date. The marks the program sets (printed,
+// validated, transferred, a delivery note's "invoiced" class) stay free, as does everything dated
+// after the date. A receipt note
 // takes its entry date on its own screen after its supplier document wrote it, once: that first
 // choice may move it out of a period a validation closed meanwhile, no later move may. One
 // exception: a validated payment keeps its header while its
@@ -331,9 +335,65 @@ QString pastrate(const QSqlDatabase &db, const DocumentInchis &d)
     return p.join(QStringLiteral(", "));
 }
 
+// The families whose screens keep a stored document by its validated mark rather than by its
+// date: the treasury and the journals open a marked row for viewing only, and save or delete an
+// unmarked one whatever its date, as long as the date it is saved with is open. A forecast's
+// transfer checks only the day chosen for the real document: any forecast, marked or not,
+// becomes the payment or receipt of its instrument (its class five lower) on an open day, its
+// date and class alone changing.
+struct PastratDupaMarca {
+    const char *tabel;
+    const char *transfer;   // the class change of a forecast's transfer, null for none
+};
+
+const PastratDupaMarca DupaMarca[] = {
+    {"CapPlati", "OLD.EC BETWEEN 106 AND 110 AND NEW.EC = OLD.EC - 5"},
+    {"CapIncasari", "OLD.EC BETWEEN 116 AND 120 AND NEW.EC = OLD.EC - 5"},
+    {"zConta_CapInregistrari", nullptr},
+};
+
+const PastratDupaMarca *dupaMarca(const DocumentInchis &d)
+{
+    for (const PastratDupaMarca &m : DupaMarca)
+        if (qstrcmp(m.tabel, d.tabel) == 0)
+            return &m;
+    return nullptr;
+}
+
+// What an update of a marked row may change: its date and class in a forecast's transfer.
+QString transfer(const DocumentInchis &d, const PastratDupaMarca &m)
+{
+    if (!m.transfer)
+        return QStringLiteral("0 = 1");
+    QStringList rest;
+    for (const QString &c : QString::fromLatin1(d.continut).split(QLatin1Char(',')))
+        if (c.trimmed() != QLatin1String(d.data) && c.trimmed().compare(QLatin1String("EC"), Qt::CaseInsensitive) != 0)
+            rest << c.trimmed();
+    return QStringLiteral("(%1 AND NOT %2)").arg(QLatin1String(m.transfer), schimba(rest.join(QLatin1Char(','))));
+}
+
+QStringList antetDupaMarca(const DocumentInchis &d, const PastratDupaMarca &m, bool server)
+{
+    const QString t = QLatin1String(d.tabel);
+    const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));
+    const QString ambele = blocheazaPerioadele(d.perioade(QStringLiteral("OLD")) + d.perioade(QStringLiteral("NEW")), {});
+    QStringList sql;
+    // The delete of a marked row is refused by the mark's own trigger.
+    sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t), inchis(QStringLiteral("NEW"), d),
+                 blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server)
+        << QStringLiteral("DROP TRIGGER IF EXISTS %1bd").arg(n)
+        << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.continut), t),
+                 QStringLiteral("%1 AND (%2 OR (OLD.Validat <> 0 AND NOT %3))")
+                     .arg(schimba(QLatin1String(d.continut)), inchis(QStringLiteral("NEW"), d), transfer(d, m)),
+                 ambele, server);
+    return sql;
+}
+
 QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
 {
     const bool server = estePostgres(db);
+    if (const PastratDupaMarca *m = dupaMarca(d))
+        return antetDupaMarca(d, *m, server);
     const QString continut = pastrate(db, d);
     const QString t = QLatin1String(d.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));

@@ -24,6 +24,7 @@
 #include "platform/reports/fakes/recordingreportfactory.h"
 #include "platform/reports/reportfactory.h"
 #include "tests/fixtures/starecontroale.h"
+#include "server/provisioning.h"
 #include "tests/shell/clienttestsupport.h"
 
 #include <QSqlQuery>
@@ -87,7 +88,9 @@ private Q_SLOTS:
     void printEntries();
 
 private:
-    // The journals' last validation dates live in the catalogue, read-only to the client.
+    // The journals' last validation dates live in the catalogue, read-only to the client, and in
+    // the company-year, where the server keeps its closed periods; the notes are left unmarked,
+    // as a period closed by its dates alone leaves them.
     void puneValidarea(const QVariant &data)
     {
         auto cat = client_->server().deschideCatalog();
@@ -97,6 +100,7 @@ private:
             q.addBindValue(data);
         q.addBindValue(client_->server().IdSocietate);
         QVERIFY(q.exec());
+        server::copiazaDateValidare(client_->server().dir(), cat->db(), client_->server().IdSocietate);
     }
     zNoteConta &deschide(const QString &jurnal, bool storno = false);
     void executa(const QString &sql, const QVariantList &v = {}) { client_->legatura().Execute(sql, v); }

@@ -7,6 +7,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "server/linie_comanda.h"
 #include "server/proceduri.h"
 #include "server/roluri.h"
 #include "server/schema.h"
@@ -138,7 +139,7 @@ const Familie Familii[] = {
       "UPDATE Depozite SET Clienti = '2009-12-31'"}},
     {"note of OD", "zConta_CapInregistrari", "IdDocument", "DataDocument",
      "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES (?, 'OD', ?, 1)",
-     "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-02'", "Validat", "zContaLinii_I", "Document",
+     "UPDATE zConta_CapInregistrari SET RataCurs = 2", "Validat", "zContaLinii_I", "Document",
      "INSERT INTO zContaLinii_I (Document, Crt, Cont, Debit) VALUES (?, ?, '471', 1)",
      "UPDATE zContaLinii_I SET Credit = 5",
      {"UPDATE PerioadeValidate SET OD = '2009-03-31', JC = '2009-12-31', JV = '2009-12-31'"}},
@@ -206,6 +207,15 @@ const Atasat Atasate[] = {
      {"UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-12-31'"}},
 };
 
+// Payments, receipts and notes are kept as their screens keep them: by the validation's mark.
+// One the validation left unmarked is still deleted whatever its date (its new date, when it is
+// saved again, must be open).
+bool stearsaNemarcata(const Familie &f)
+{
+    return QLatin1String(f.antet) == QLatin1String("CapPlati") || QLatin1String(f.antet) == QLatin1String("CapIncasari") ||
+           QLatin1String(f.antet) == QLatin1String("zConta_CapInregistrari");
+}
+
 QString conexiune(const QString &folder)
 {
     return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder);
@@ -223,6 +233,9 @@ private Q_SLOTS:
     void eachFamilyByItsOwnDate_data();
     void eachFamilyByItsOwnDate();
     void aValidatedPaymentRewritesItsAllocations();
+    void paymentsReceiptsAndNotesAsTheirScreensKeepThem_data();
+    void paymentsReceiptsAndNotesAsTheirScreensKeepThem();
+    void validateClosesAPeriodAsValidareDoes();
     void aReceiptNoteTakesItsEntryDateOnce();
     void aClientInvoiceIsNumberedOnADepotNeverValidated();
     void whatHangsOnAClosedDocumentIsKept_data();
@@ -287,8 +300,9 @@ void TestPerioade::eachFamilyByItsOwnDate_data()
         QTest::newRow(Familii[i].nume) << i;
 }
 
-// A document dated on the closed day is refused in every way, its lines and allocations too;
-// the next day's changes freely; a mark is free on both; no document moves into the period.
+// A document dated on the closed day is refused in every way, its lines and allocations too
+// (but for the delete of an unmarked payment, receipt or note); the next day's changes freely;
+// a mark is free on both; no document moves into the period.
 void TestPerioade::eachFamilyByItsOwnDate()
 {
     QFETCH(int, family);
@@ -322,9 +336,11 @@ void TestPerioade::eachFamilyByItsOwnDate()
         if (deschis)
             QVERIFY(!luat(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(antet, QLatin1String(f.data), cheie),
                           {Inchisa, document}));
-        QCOMPARE(luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(antet, cheie), {document}), deschis);
+        QCOMPARE(luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(antet, cheie), {document}),
+                 deschis || stearsaNemarcata(f));
     }
-    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1").arg(antet))->Fields(0).Value().toInt(), 2);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1").arg(antet))->Fields(0).Value().toInt(),
+             stearsaNemarcata(f) ? 1 : 2);
 }
 
 // A validated payment keeps its header while its save writes its allocations again (the delete
@@ -354,6 +370,123 @@ void TestPerioade::aValidatedPaymentRewritesItsAllocations()
                                  " VALUES ('C001', 'INCASARE 1', 'FC 1', 7, 'ROL')")));
     QCOMPARE(l_->Execute(QStringLiteral("SELECT NrDocumentPlatit FROM PlatiDefalcate"))->Fields(0).Value().toString(),
              QStringLiteral("FF 2"));
+}
+
+void TestPerioade::paymentsReceiptsAndNotesAsTheirScreensKeepThem_data()
+{
+    QTest::addColumn<QString>("document");   // its columns' values, closed on 31 March
+    QTest::addColumn<QString>("schimbare");
+    QTest::addColumn<bool>("luata");
+    const QString plata = QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar,"
+                                         " Validat) VALUES ('D', 'OP 1', '2009-03-31', %1, 'F001', 'ROL', 1, %2)");
+    const QString incasare = QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta,"
+                                            " CursValutar, Validat) VALUES ('D', 'CH 1', '2009-03-31', %1, 'C001', 'ROL', 1, %2)");
+    const QString nota = QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs, Validat)"
+                                        " VALUES ('D', 'JC', '2009-03-31', 1, %1)");
+    const QString transfer = QStringLiteral("UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 102 WHERE Document = 'D'");
+    // A forecast planned before the money moved is transferred on an open day, marked or not.
+    QTest::newRow("payment forecast to the next day") << plata.arg(107).arg(0) << transfer << true;
+    QTest::newRow("marked payment forecast to the next day") << plata.arg(107).arg(1) << transfer << true;
+    QTest::newRow("marked receipt forecast to the next day")
+        << incasare.arg(117).arg(1) << "UPDATE CapIncasari SET DataDoc = '2009-04-01', EC = 112 WHERE Document = 'D'" << true;
+    QTest::newRow("forecast on the closed day itself")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET EC = 102 WHERE Document = 'D'" << false;
+    QTest::newRow("forecast to another instrument")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 101 WHERE Document = 'D'" << false;
+    QTest::newRow("forecast transferred with another amount")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 102, Valoare = 5 WHERE Document = 'D'"
+        << false;
+    // A marked document is shown, never changed nor deleted; an unmarked one is saved again with
+    // an open date or deleted, as its screen lets it.
+    QTest::newRow("marked payment to an open day")
+        << plata.arg(102).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01' WHERE Document = 'D'" << false;
+    QTest::newRow("unmarked payment saved with an open day")
+        << plata.arg(102).arg(0) << "UPDATE CapPlati SET DataDoc = '2009-04-01', Valoare = 5 WHERE Document = 'D'" << true;
+    QTest::newRow("unmarked payment deleted") << plata.arg(102).arg(0) << "DELETE FROM CapPlati WHERE Document = 'D'" << true;
+    QTest::newRow("marked payment deleted") << plata.arg(102).arg(1) << "DELETE FROM CapPlati WHERE Document = 'D'" << false;
+    QTest::newRow("marked receipt to an open day")
+        << incasare.arg(112).arg(1) << "UPDATE CapIncasari SET DataDoc = '2009-04-01' WHERE Document = 'D'" << false;
+    QTest::newRow("unmarked receipt saved with an open day")
+        << incasare.arg(112).arg(0) << "UPDATE CapIncasari SET DataDoc = '2009-04-01', Tert = 'C002' WHERE Document = 'D'"
+        << true;
+    QTest::newRow("unmarked note saved again") << nota.arg(0) << "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'D'"
+                                               << true;
+    QTest::newRow("unmarked note to an open day")
+        << nota.arg(0) << "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-01' WHERE IdDocument = 'D'" << true;
+    QTest::newRow("marked note deleted") << nota.arg(1) << "DELETE FROM zConta_CapInregistrari WHERE IdDocument = 'D'"
+                                         << false;
+    QTest::newRow("marked note to an open day")
+        << nota.arg(1) << "UPDATE zConta_CapInregistrari SET DataDocument = '2009-04-01' WHERE IdDocument = 'D'" << false;
+}
+
+// The treasury's and the journals' screens keep a stored document by its validated mark and
+// check only the date it is saved with; the server refuses what they refuse, no more.
+void TestPerioade::paymentsReceiptsAndNotesAsTheirScreensKeepThem()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, schimbare);
+    QFETCH(bool, luata);
+    l_->Execute(document);
+    l_->Execute(QStringLiteral("UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-03-31', JC = '2009-03-31'"));
+    const QString raspuns = incearca(schimbare);
+    QVERIFY2(raspuns.isEmpty() == luata, qPrintable(raspuns));
+}
+
+// velmora-server's validate closes one period as "validare" closes them all: a depot's date
+// moves forward only, and the period's documents up to it are marked, those of other depots,
+// other periods and later days left as they were.
+void TestPerioade::validateClosesAPeriodAsValidareDoes()
+{
+    for (const char *sql :
+         {"INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES ('FC 1', 9, 1, '2009-03-31', 'C001'),"
+          " ('FC 2', 9, 2, '2009-03-31', 'C001'), ('FC 3', 9, 1, '2009-04-01', 'C001'), ('FA 1', 59, 1, '2009-03-31', 'F001')",
+          "INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar) VALUES"
+          " ('PLATA 1', 'OP 1', '2009-03-31', 107, 'F001', 'ROL', 1), ('PLATA 2', 'OP 2', '2009-04-01', 102, 'F001', 'ROL', 1)",
+          "INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar) VALUES"
+          " ('INCASARE 1', 'CH 1', '2009-03-31', 112, 'C001', 'ROL', 1)",
+          "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES ('NOTA 1', 'JC', '2009-03-31', 1)"})
+        l_->Execute(QLatin1String(sql));
+    const QString dir = server_->dir();
+    const QString id = QString::number(server_->IdSocietate);
+    const auto valideaza = [&](QStringList argumente) {
+        return server::executaLinieComanda(QStringList{QStringLiteral("validate"), dir, id} + argumente);
+    };
+    const auto marcate = [&](const QString &tabel, const QString &cheie) {
+        QStringList chei;
+        for (auto rs = l_->Execute(QStringLiteral("SELECT %1 FROM %2 WHERE Validat <> 0 ORDER BY %1").arg(cheie, tabel));
+             !rs->Eof(); rs->MoveNext())
+            chei << rs->Fields(0).Value().toString();
+        return chei;
+    };
+    const auto dataDepozit = [&](const QString &coloana, int depozit) {
+        return l_->Execute(QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(coloana), {depozit})
+            ->Fields(0).Value().toString().left(10);
+    };
+
+    QCOMPARE(valideaza({"Clienti", "2009-03-31", "1"}), 0);
+    QCOMPARE(dataDepozit(QStringLiteral("Clienti"), 1), QStringLiteral("2009-03-31"));
+    QCOMPARE(dataDepozit(QStringLiteral("Clienti"), 2), QString());
+    QCOMPARE(dataDepozit(QStringLiteral("Furnizori"), 1), QString());
+    QCOMPARE(marcate(QStringLiteral("CAP_IESIRI"), QStringLiteral("Document")), QStringList{"FC 1"});
+    QVERIFY(!luat(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+                                 " VALUES ('FC 4', 9, 1, '2009-03-31', 'C001')")));
+    // A period once closed stays closed.
+    QCOMPARE(valideaza({"Clienti", "2009-03-01", "1"}), 0);
+    QCOMPARE(dataDepozit(QStringLiteral("Clienti"), 1), QStringLiteral("2009-03-31"));
+
+    QCOMPARE(valideaza({"Plati", "2009-03-31"}), 0);
+    QCOMPARE(marcate(QStringLiteral("CapPlati"), QStringLiteral("Document")), QStringList{"PLATA 1"});
+    QCOMPARE(marcate(QStringLiteral("CapIncasari"), QStringLiteral("Document")), QStringList{});
+    QCOMPARE(marcate(QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument")), QStringList{});
+    QCOMPARE(valideaza({"JC", "2009-03-31"}), 0);
+    QCOMPARE(marcate(QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument")), QStringList{"NOTA 1"});
+
+    // A depot's period names its depot, an existing one; a company's names none.
+    QCOMPARE(valideaza({"Furnizori", "2009-03-31"}), 1);
+    QCOMPARE(valideaza({"Furnizori", "2009-03-31", "99"}), 1);
+    QCOMPARE(valideaza({"Incasari", "2009-03-31", "1"}), 1);
+    QCOMPARE(marcate(QStringLiteral("CapIncasari"), QStringLiteral("Document")), QStringList{});
+    QCOMPARE(dataDepozit(QStringLiteral("Furnizori"), 1), QString());
 }
 
 // A receipt note takes its entry date on its screen once, after the supplier document wrote it

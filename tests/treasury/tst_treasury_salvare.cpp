@@ -14,6 +14,7 @@
 #include "treasury/salvare.h"
 #include "server/demo.h"
 #include "server/linie_comanda.h"
+#include "server/schema.h"
 
 #include <QSqlQuery>
 
@@ -39,6 +40,9 @@ private Q_SLOTS:
     void validatedRolPaymentChangesOnlyItsAllocations();
     void transfer_data();
     void transfer();
+    void forecastOfAClosedDay_data();
+    void forecastOfAClosedDay();
+    void paymentOfAClosedPeriodSavedAsItsScreenLetsIt();
     void correctionDeletionAnswers_data();
     void correctionDeletionAnswers();
     void validationDate_data();
@@ -383,6 +387,81 @@ void TestTreasurySalvare::transfer()
              stare == int(Rezultat::Reusit) ? QStringLiteral("2009-03-20") : QStringLiteral("2009-03-05"));
     QCOMPARE(rs->Fields(2).Value().toString(), QStringLiteral("2009-03-05"));
     QCOMPARE(randuri(QStringLiteral("P1")), QStringList{"FA1=19"});
+}
+
+void TestTreasurySalvare::forecastOfAClosedDay_data()
+{
+    QTest::addColumn<int>("tipGrid");
+    QTest::addColumn<int>("clasa");
+    QTest::addColumn<int>("reala");
+    QTest::newRow("payment forecast") << 1 << 107 << 102;
+    QTest::newRow("receipt forecast") << 3 << 117 << 112;
+}
+
+// A forecast is planned before the money moves, so its own day is often in a period closed
+// meanwhile (here by velmora-server's validate, as README says): it is still transferred to an
+// open day, its date and class alone changing; the closed day itself is refused.
+void TestTreasurySalvare::forecastOfAClosedDay()
+{
+    QFETCH(int, tipGrid);
+    QFETCH(int, clasa);
+    QFETCH(int, reala);
+    const QString tabel = tipGrid == 1 ? QStringLiteral("CapPlati") : QStringLiteral("CapIncasari");
+    executa(QStringLiteral("INSERT INTO %1 (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar,"
+                           " DataPreviziune) VALUES ('P1', 'N', '2009-03-31', ?, 'F1', 'ROL', 1, '2009-03-31')")
+                .arg(tabel),
+            {clasa});
+    executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
+                           " VALUES ('F1', 'P1', 'FA1', 19, 'ROL')"));
+    QCOMPARE(server::executaLinieComanda({"validate", client_->server().dir(), QString::number(client_->server().IdSocietate),
+                                          tipGrid == 1 ? "Plati" : "Incasari", "2009-03-31"}),
+             0);
+    const auto antetul = [&] {
+        auto rs = db().Execute(QStringLiteral("SELECT EC, DataDoc, DataPreviziune FROM %1").arg(tabel));
+        return QStringLiteral("%1 %2 %3").arg(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(),
+                                              rs->Fields(2).Value().toString());
+    };
+
+    const Rezultat inchisa = treasury::TransferaPrevizionarea(db(), tipGrid, QStringLiteral("P1"), QDate(2009, 3, 31));
+    QCOMPARE(int(inchisa.stare), int(Rezultat::Refuzat));
+    QVERIFY2(inchisa.descriere.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(inchisa.descriere));
+    QCOMPARE(antetul(), QStringLiteral("%1 2009-03-31 2009-03-31").arg(clasa));
+
+    const Rezultat r = treasury::TransferaPrevizionarea(db(), tipGrid, QStringLiteral("P1"), QDate(2009, 4, 1));
+    QVERIFY2(r.stare == Rezultat::Reusit, qPrintable(r.descriere));
+    QCOMPARE(antetul(), QStringLiteral("%1 2009-04-01 2009-03-31").arg(reala));
+    QCOMPARE(randuri(QStringLiteral("P1")), QStringList{"FA1=19"});
+}
+
+// After a period is closed a payment is saved as its screen lets it: one the validation left
+// unmarked (closed by the dates alone, as an earlier validate did) is saved again with an open
+// date; one velmora-server's validate marked keeps its header, and in lei its allocations are
+// written again.
+void TestTreasurySalvare::paymentOfAClosedPeriodSavedAsItsScreenLetsIt()
+{
+    treasury::DocumentPanou d = plata();
+    d.data = QDate(2009, 3, 31);
+    const Rezultat nemarcata = treasury::SalveazaDocumentul(db(), d, lista({{"FA1", 100}}), {});
+    executa(QStringLiteral("UPDATE PerioadeValidate SET Plati = '2009-03-31'"));
+    d.data = QDate(2009, 4, 1);
+    d.valoare = 119;
+    const Rezultat r = treasury::SalveazaDocumentul(db(), d, lista({{"FA1", 119}}), nemarcata.cheie);
+    QVERIFY2(r.stare == Rezultat::Reusit, qPrintable(r.descriere));
+    QCOMPARE(scalar(QStringLiteral("SELECT DataDoc FROM CapPlati WHERE Document = ?"), {nemarcata.cheie}).toString(),
+             QStringLiteral("2009-04-01"));
+
+    executa(QStringLiteral("UPDATE PerioadeValidate SET Plati = NULL"));
+    d = plata(QStringLiteral("OP 2"));
+    d.data = QDate(2009, 3, 31);
+    const Rezultat marcata = treasury::SalveazaDocumentul(db(), d, lista({{"FA2", 100}}), {});
+    QCOMPARE(server::executaLinieComanda({"validate", client_->server().dir(), QString::number(client_->server().IdSocietate),
+                                          "Plati", "2009-03-31"}),
+             0);
+    QCOMPARE(scalar(QStringLiteral("SELECT Validat FROM CapPlati WHERE Document = ?"), {marcata.cheie}).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT Validat FROM CapPlati WHERE Document = ?"), {nemarcata.cheie}).toInt(), 0);
+    const Rezultat repartizata = treasury::SalveazaDocumentul(db(), d, lista({{"FA2", 60}, {"NEREPARTIZAT", 40}}), marcata.cheie);
+    QVERIFY2(repartizata.stare == Rezultat::Reusit, qPrintable(repartizata.descriere));
+    QCOMPARE(randuri(marcata.cheie), (QStringList{"FA2=60", "NEREPARTIZAT=40"}));
 }
 
 void TestTreasurySalvare::correctionDeletionAnswers_data()
