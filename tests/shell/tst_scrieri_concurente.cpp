@@ -482,6 +482,8 @@ private Q_SLOTS:
     void soldulUneiFacturiNuSeCheltuieDeDouaOri();
     void asteptareaSeIncheieLaTermen_data();
     void asteptareaSeIncheieLaTermen();
+    void startulAsteaptaCelMultTimpulComenzii_data();
+    void startulAsteaptaCelMultTimpulComenzii();
     void pulsulNuAsteaptaCuMinutele();
 
 private:
@@ -931,6 +933,71 @@ void TestScrieriConcurente::asteptareaSeIncheieLaTermen()
     // Nothing of it was written; the holder's session goes on as it was.
     tinuta.commit();
     QCOMPARE(valoare(altul, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 0);
+}
+
+// A start of an invoice of depot 1 while that depot's client documents are being closed, with a
+// command time-out of 3 s: however many locks it meets one after another, it shows the busy
+// message once, when it has waited the command time-out in all, and writes nothing.
+void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii_data()
+{
+    // How many computers start at once; whether the validation ends after a while (1.5 s) while
+    // a session (the test's, as a psql session would) holds the series' row, so that the start
+    // meets a second lock after waiting for the first.
+    QTest::addColumn<int>("calculatoare");
+    QTest::addColumn<bool>("seriaTinuta");
+    QTest::newRow("two computers behind a validation held") << 2 << false;
+    QTest::newRow("the validation, then the series' row") << 1 << true;
+}
+
+void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii()
+{
+    QFETCH(int, calculatoare);
+    QFETCH(bool, seriaTinuta);
+    constexpr int TimpComanda = 3;
+    auto admin = porneste(QStringLiteral("ADMIN"), {QStringLiteral("tine-validarea-depozitului"), server_->dir(),
+                                                    QStringLiteral("Clienti"), QStringLiteral("2009-02-28")});
+    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("tine"));
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    std::optional<Tranzactie> serie;
+    if (seriaTinuta) {
+        serie.emplace(l);
+        l.Execute(QStringLiteral("SELECT IdSerie FROM SeriiDocumente WHERE IdSerie = 1 FOR UPDATE"));
+    }
+    Legatura martor;
+    martor.Open(conexiune(server_->dir()));
+    std::vector<std::unique_ptr<QProcess>> pc;
+    for (int i = 0; i < calculatoare; ++i) {
+        pc.push_back(porneste(QStringLiteral("PC%1").arg(i + 1),
+                              {QStringLiteral("porneste"), server_->dir(), QStringLiteral("factura"), QStringLiteral("1"),
+                               QString::number(TimpComanda)}));
+        QCOMPARE(urmatoareaLinie(*pc.back()), QStringLiteral("pornit"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(martor) == calculatoare, 60000);
+    if (seriaTinuta) {
+        QTest::qWait(1500);
+        continua(*admin);
+        QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
+    }
+    for (auto &p : pc) {
+        const QString raspuns = urmatoareaLinie(*p);
+        QVERIFY2(raspuns.startsWith(QLatin1String("raspuns 1 ;")), qPrintable(raspuns));
+        const int ms = raspuns.section(u';', 1).toInt();
+        QVERIFY2(ms > TimpComanda * 1000 - 500 && ms < TimpComanda * 1000 + 500, qPrintable(raspuns));
+        QVERIFY(p->waitForFinished(60000));
+        const QStringList mesaje = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(mesaje.size(), 1);
+        QVERIFY2(mesaje.first().contains(QLatin1String("folosita de alt calculator")), qPrintable(mesaje.first()));
+    }
+    if (serie)
+        serie->commit();
+    if (!seriaTinuta) {
+        continua(*admin);
+        QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
+    }
+    QVERIFY(admin->waitForFinished(60000));
+    QCOMPARE(valoare(martor, QStringLiteral("SELECT count(*) FROM CAP_IESIRI")).toInt(), 0);
+    QVERIFY(valoare(martor, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1")).isNull());
 }
 
 // The heartbeat, outside any transaction, meets its computer's row held by another session:
