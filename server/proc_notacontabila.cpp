@@ -3,6 +3,7 @@
 #include "platform/db/legatura.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
+#include "server/perioade.h"
 #include "server/proc_start_stoc.h"
 
 namespace server {
@@ -36,6 +37,8 @@ void NotaContabila(platform::db::Legatura &legatura, platform::db::Parametri &pa
         refuza(QStringLiteral("curs incorect"));
 
     PunctSalvare punct(legatura);
+    // The journal's period before the numbering every journal shares (server/perioade.h).
+    schema::blocheazaPerioadaDocumentului(legatura, "zConta_CapInregistrari", {{QStringLiteral("Jurnal"), jurnal}});
     const QString prefix = QStringLiteral("NOTA CONTABILA ");
     const QString cheie =
         prefix + QString::number(urmatorul(legatura, QStringLiteral("zConta_CapInregistrari"), QStringLiteral("IdDocument"), prefix));

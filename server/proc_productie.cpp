@@ -5,6 +5,7 @@
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/depozite.h"
+#include "server/perioade.h"
 #include "server/proc_start_stoc.h"
 
 #include <optional>
@@ -16,6 +17,8 @@ int pornesteNotaProductie(platform::db::Legatura &l, ApelProcedura &apel, const 
     const int depozit = apel.intreg(QStringLiteral("Dep"));
     const QString stoc = numeTabelStocDepozit(depozit);
     const QString prefix = QStringLiteral("PRODUCTIE ");
+    // The note's period before its numbering and the depot's stock row (server/perioade.h).
+    schema::blocheazaPerioadaDocumentului(l, "pNp", {{QStringLiteral("Dep"), depozit}});
     const QString cheie = prefix + QString::number(urmatorul(l, QStringLiteral("pNp"), QStringLiteral("Id"), prefix));
     switch (blocheaza(l, cheie, depozit, QString(), calculator)) {
     case RezultatBlocare::Acordata: break;

@@ -9,6 +9,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/perioade.h"
 
 namespace server {
 
@@ -145,6 +146,11 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
     // catches a failed statement and goes on: a failure ends the whole call, and the procedure's
     // own savepoint (Start) undoes it for a caller whose transaction goes on.
     const platform::db::Legatura::ScriereInSerie faraPuncte(legatura);
+    // The header's period before the series row: a validation of it holds this computer here,
+    // holding nothing another depot's document of the series needs.
+    schema::blocheazaPerioadaDocumentului(legatura, valuta ? "CapDocIntE" : dinSerie ? "CAP_IESIRI" : "CapDocInt",
+                                          {{QStringLiteral("EC"), ec},
+                                           {QStringLiteral("Depozit"), apel.intreg(QStringLiteral("Dep"))}});
     const CalculatorVerificat verificat = verificaCalculatorul(legatura, calculator);
 
     // The note an invoice takes over is locked before anything is decided: while another

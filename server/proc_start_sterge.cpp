@@ -8,6 +8,7 @@
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/depozite.h"
+#include "server/perioade.h"
 #include "server/proc_start_numerotare.h"
 #include "server/proc_retragerestoc.h"
 
@@ -235,6 +236,14 @@ int stergeDocumentStocat(platform::db::Legatura &legatura, ApelProcedura &apel, 
     }
     // An error from here on rolls the call back, the lock just taken included.
     const ClasaStearsa c = clasa(operatie, ec);
+    // What the deletion writes is dated in its header's period, and its own cash receipt's in
+    // the receipts': those first, before the series row and the stock rows (server/perioade.h).
+    schema::blocheazaPerioadaDocumentuluiStocat(legatura, c.antet, document);
+    if (c.antet == QLatin1String("CAP_IESIRI") && tabelExista(legatura, QStringLiteral("CapIncasari")))
+        schema::blocheazaPerioadaDocumentuluiStocat(
+            legatura, QStringLiteral("CapIncasari"),
+            legatura.Execute(QStringLiteral("SELECT (SELECT ChitantaId FROM CAP_IESIRI WHERE Document = ?)"), {document})
+                ->Fields(0).Value().toString().trimmed());
 
     // A refusal leaves no lock of ours behind; the computer's Crashed row stays for the caller's
     // release.

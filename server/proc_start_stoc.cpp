@@ -6,6 +6,7 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
+#include "server/perioade.h"
 #include "server/proc_start_numerotare.h"
 
 
@@ -57,6 +58,9 @@ bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const 
         return false;
     const QString tabel = transfer ? QStringLiteral("CapTransF") : QStringLiteral("CapBonConsum");
     const QString coloana = transfer ? QStringLiteral("IdTransfer") : QStringLiteral("IdBonConsum");
+    // The note's period before its series or numbering (server/perioade.h).
+    schema::blocheazaPerioadaDocumentului(l, transfer ? "CapTransF" : "CapBonConsum",
+                                          {{QStringLiteral("Depozit"), apel.intreg(QStringLiteral("Dep"))}});
 
     QString cheie;
     QVariant idSerie;

@@ -32,6 +32,9 @@
 // may move a depot's date forward, as the program's validation does, but not back nor clear it,
 // may not renumber or delete a depot that has documents (its documents would lose their date),
 // and may not clear a validated mark.
+#include "server/perioade.h"
+
+#include "platform/db/legatura.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
@@ -182,11 +185,18 @@ const DocumentInchis Documente[] = {
      "IdDocument, Jurnal, NumarDocument, DataDocument, ExplicatieDoc, TipValuta, RataCurs, Storno", false, nullptr},
 };
 
-const DocumentInchis &document(const char *tabel)
+const DocumentInchis *documentulTabelului(const QString &tabel)
 {
     for (const DocumentInchis &d : Documente)
-        if (qstrcmp(d.tabel, tabel) == 0)
-            return d;
+        if (tabel.compare(QLatin1String(d.tabel), Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+const DocumentInchis &document(const char *tabel)
+{
+    if (const DocumentInchis *d = documentulTabelului(QLatin1String(tabel)))
+        return *d;
     Q_UNREACHABLE();
 }
 
@@ -525,9 +535,45 @@ QStringList redeschidere()
                QStringLiteral("coalesce(OLD.%1, 1) <> 0 AND coalesce(NEW.%1, 0) = 0").arg(m));
     }
     return sql;
+// Takes the shared locks of the periods of document `d`'s header row that `din` gives (" FROM
+// ... r ..."): the locks its trigger takes, taken before anything else.
+void blocheazaPerioadaRandului(platform::db::Legatura &legatura, const DocumentInchis &d, const QString &din,
+                               const QVariantList &valori)
+{
+    if (legatura.motor() != platform::db::Motor::PostgreSQL)
+        return;
+    legatura.Execute(QStringLiteral("SELECT ") + blocheazaPerioadele(d.perioade(QStringLiteral("r")), din), valori);
 }
 
 }  // namespace
+
+void blocheazaPerioadaDocumentului(platform::db::Legatura &legatura, const char *tabel,
+                                   const QList<std::pair<QString, QVariant>> &coloane)
+{
+    // The row as the header will be written, from bound values: the column names are the
+    // callers' own constants.
+    QStringList campuri;
+    QVariantList valori;
+    for (const auto &[coloana, valoare] : coloane) {
+        campuri << (valoare.typeId() == QMetaType::Int || valoare.typeId() == QMetaType::LongLong
+                        ? QStringLiteral("CAST(? AS INTEGER) AS %1")
+                        : QStringLiteral("CAST(? AS TEXT) AS %1"))
+                       .arg(coloana);
+        valori << valoare;
+    }
+    blocheazaPerioadaRandului(legatura, document(tabel),
+                              QStringLiteral(" FROM (SELECT %1) r").arg(campuri.isEmpty() ? QStringLiteral("1 AS x")
+                                                                                       : campuri.join(QStringLiteral(", "))),
+                              valori);
+}
+
+void blocheazaPerioadaDocumentuluiStocat(platform::db::Legatura &legatura, const QString &tabel, const QString &cheie)
+{
+    if (const DocumentInchis *d = documentulTabelului(tabel))
+        blocheazaPerioadaRandului(legatura, *d,
+                                  QStringLiteral(" FROM %1 r WHERE r.%2 = ?").arg(QLatin1String(d->tabel), QLatin1String(d->cheie)),
+                                  {cheie});
+}
 
 void perioadeValidate(const QSqlDatabase &db)
 {

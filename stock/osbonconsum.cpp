@@ -509,13 +509,16 @@ bool OsBonConsum::SalveazaDocumentStoc()
     const bool scris = salvare.scrie(document_.cheie, [&](shell::ScriereDocument &s) {
         s.legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {s.cheie});
         const QString tabelLinii = transfer ? QStringLiteral("LiniiTransfer") : QStringLiteral("LiniiBonC");
+        // The header first: on a server it takes the note's period, so a validation of it finds
+        // this save holding none of the destination's stock rows, which other documents of that
+        // depot need.
+        s.legatura.Execute(transfer ? QStringLiteral("UPDATE CapTransF SET Valoare = ? WHERE IdTransfer = ?")
+                                    : QStringLiteral("UPDATE CapBonConsum SET Valoare = ? WHERE IdBonConsum = ?"),
+                           {txtVAlNET->Valoare(), s.cheie});
         if (document_.inModificare && transfer)
             verificaDestinatia(s.legatura, s.cheie);
         if (document_.inModificare)
             s.legatura.Execute(QStringLiteral("DELETE FROM %1 WHERE Document = ?").arg(tabelLinii), {s.cheie});
-        s.legatura.Execute(transfer ? QStringLiteral("UPDATE CapTransF SET Valoare = ? WHERE IdTransfer = ?")
-                                    : QStringLiteral("UPDATE CapBonConsum SET Valoare = ? WHERE IdBonConsum = ?"),
-                           {txtVAlNET->Valoare(), s.cheie});
         for (int i = 1; i <= linii->NumarElemente(); ++i) {
             const auto *r = linii->Element(i);
             if (r->esteGol())

@@ -1,5 +1,6 @@
 #include "platform/db/legatura.h"
 
+#include "platform/db/actiune.h"
 #include "platform/db/asyncquery.h"
 #include "platform/db/connectionstring.h"
 #include "platform/db/erorimotor.h"
@@ -224,7 +225,13 @@ void Legatura::IncepeScriere(FelScriere fel) {
     asteptare.start();
     for (;;) {
         try {
-            observed(QStringLiteral("BEGIN IMMEDIATE"), {}, [&] { return motor_->incepeScriere(runOptions(timeout)); });
+            observed(QStringLiteral("BEGIN IMMEDIATE"), {}, [&] {
+                detail::RunOptions o = runOptions(timeout);
+                // Long work (a rebuild) waits per lock, as it always has.
+                if (sePoateRepeta(fel))
+                    o.actionStarted = detail::inceputulActiunii(*this);
+                return motor_->incepeScriere(o);
+            });
             return;
         } catch (const Eroare &e) {
             if (!motor_->inceputReluabil(e) || inTransaction() ||

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -336,6 +337,9 @@ void PgConnection::forgetTimeoutSetInTransaction() {
     if (timeoutSetInTransaction_)
         timeoutSet_ = -1;
     timeoutSetInTransaction_ = false;
+    // A rollback to a savepoint may take back a lock_timeout shortened since: the next statement
+    // of the transaction sets it again.
+    lockTimeoutSent_ = std::numeric_limits<int>::max() / 2;
 }
 
 bool PgConnection::readyForReuse() {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,10 @@ public:
     // wait for another session's rows (lock_timeout), in one round trip. Nothing is locked
     // here: the statements lock the rows they decide on.
     // `lockWaitSeconds` (-1: as `timeoutSeconds`) bounds the wait apart, when shorter.
-    void begin(int timeoutSeconds, int lockWaitSeconds = -1);
+    // With `actionStarted` the waits of the action end together: its transactions' statements
+    // wait at most until `lockWaitSeconds` after that moment, whatever they waited before.
+    void begin(int timeoutSeconds, int lockWaitSeconds = -1,
+               std::optional<std::chrono::steady_clock::time_point> actionStarted = std::nullopt);
     // The milliseconds of a time-out of `timeoutSeconds` (0: none), no longer than the
     // administrator's own statement_timeout or lock_timeout on the role or the database.
     int timeoutMs(int timeoutSeconds) const;
@@ -206,6 +210,10 @@ private:
     void reconnectIfLost();
     Eroare lostError() const;
     void setTimeout(int timeoutSeconds);
+    // Inside a transaction whose waits end together (begin's `actionStarted`): shortens its
+    // lock_timeout, before a statement, to what is left of the action's, once the one in force
+    // would let the statement wait past that end.
+    void keepLockWaitWithinAction();
     // Inside a transaction a change of time-out waits for the next statement, whose round trip
     // then carries it (a save alternating a procedure's time-out with the connection's would
     // otherwise pay a round trip per change); sent on its own when that statement cannot.
@@ -291,6 +299,10 @@ private:
     bool adminReadOnly_ = false; // the role's or database's default_transaction_read_only
     bool adminLimitsRead_ = false;   // false until read: a failure before is the session's defaults'
     bool lockTimeoutIsAdmins_ = false;   // the transaction's lock_timeout is the administrator's
+    // The end of the action's waits (begin's `actionStarted`), none when each wait has its own;
+    // the transaction's lock_timeout in force (ms).
+    std::optional<std::chrono::steady_clock::time_point> lockWaitEnds_;
+    int lockTimeoutSent_ = 0;
     bool timeoutSetInTransaction_ = false;   // the last SET of it ran inside a transaction
     int timeoutDeferred_ = -1;   // the time-out (s) the next statement's round trip sets, -1 none
     const ProcedureRegistry *registry_ = nullptr;

@@ -472,6 +472,8 @@ StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantLi
         throw erori::anulata(kSursa);
     QVariantList bound = values;
     const QString text = registry_ ? placeTableFunctions(sql, bound) : sql;
+    if (!controlsTransaction(firstWord(text)))
+        keepLockWaitWithinAction();
     deferTimeout(options.timeoutSeconds);
     StatementOutcome outcome;
     qsizetype next = 0;

@@ -95,14 +95,25 @@ int PgConnection::lockTimeoutMs(int timeoutSeconds) const {
     return shorter(lockUnder(timeoutMs(timeoutSeconds)), adminLockMs_);
 }
 
-void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds) {
+void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds,
+                         std::optional<std::chrono::steady_clock::time_point> actionStarted) {
     // A session lost inside a transaction stays so until its owner rolls back; one lost while
     // idle is opened again first, as for any statement.
     if (lostInTransaction_)
         throw lostError();
     reconnectIfLost();
     const int waitSeconds = lockWaitSeconds < 0 ? timeoutSeconds : shorter(timeoutSeconds, lockWaitSeconds);
-    const int lockMs = lockTimeoutMs(waitSeconds);
+    int lockMs = lockTimeoutMs(waitSeconds);
+    lockWaitEnds_.reset();
+    const auto now = std::chrono::steady_clock::now();
+    if (actionStarted && lockMs > 0) {
+        // A run again after a deadlock, or the action's next transaction, waits only for what
+        // the action has left (at least a moment: 0 would be no limit at all).
+        lockWaitEnds_ = *actionStarted + std::chrono::milliseconds(lockMs);
+        lockMs = int(std::clamp<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(*lockWaitEnds_ - now).count(), 1, lockMs));
+    }
+    lockTimeoutSent_ = lockMs;
     const QByteArray setLock = "SET LOCAL lock_timeout = " + QByteArray::number(lockMs);
     const int programs = lockUnder(timeoutMs(waitSeconds));
     lockTimeoutIsAdmins_ = adminLockMs_ > 0 && (programs == 0 || adminLockMs_ < programs);
@@ -127,6 +138,26 @@ void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds) {
     throw e;
 }
 
+void PgConnection::keepLockWaitWithinAction() {
+    if (!lockWaitEnds_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return;
+    // Each lock a statement sent now waits for may take the whole lock_timeout in force. Within
+    // a short overrun of the action's end it stays (a fast transaction never sends a change, a
+    // slow one at most one per overrun); past it the statement gets what the action has left.
+    // The overrun is about the margin lockUnder keeps below the command time-out, so the busy
+    // message still comes at it.
+    constexpr auto Overrun = std::chrono::milliseconds(200);
+    const auto now = std::chrono::steady_clock::now();
+    if (now + std::chrono::milliseconds(lockTimeoutSent_) <= *lockWaitEnds_ + Overrun)
+        return;
+    const int left = int(std::clamp<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(*lockWaitEnds_ - now).count(), 1, lockTimeoutSent_));
+    Result r(exec(("SET LOCAL lock_timeout = " + QByteArray::number(left)).constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        fail(r.release());
+    lockTimeoutSent_ = left;
+}
+
 bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows, const RunOptions &options,
                              const std::function<void(qsizetype)> &before,
                              const std::function<void(qsizetype, long)> &after) {
@@ -147,6 +178,7 @@ bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows
             throw erori::anulata(kSursa);
         deferTimeout(options.timeoutSeconds);
         sendDeferredTimeout();
+        keepLockWaitWithinAction();
         const Prepared *p = prepare(sql, false);
         const int count = p->traducere.parametri;
         PQenterPipelineMode(conn_);

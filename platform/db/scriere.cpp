@@ -1,5 +1,6 @@
 #include "platform/db/scriere.h"
 
+#include "platform/db/actiune.h"
 #include "platform/db/dialect.h"
 #include "platform/db/legatura.h"
 
@@ -34,6 +35,8 @@ void blocheazaNumerotarea(Legatura &legatura, const QString &numerotare) {
 void repetaScrierea(Legatura &legatura, FelScriere fel, const std::function<void()> &scriere) {
     // Inside a transaction someone else opened, the rerun would be theirs to make.
     const bool repetabila = sePoateRepeta(fel) && !legatura.inTransaction();
+    // Every run waits for other computers within what the first one left.
+    const detail::Actiune actiune(legatura);
     for (int incercare = 1;; ++incercare) {
         try {
             scriere();

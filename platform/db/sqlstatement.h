@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -56,6 +57,10 @@ struct RunOptions {
     // A write transaction on a server: the longest its statements wait for another session's
     // locks (s, 0 = no limit; -1 = as long as `timeoutSeconds`).
     int lockWaitSeconds = -1;
+    // A write transaction of a short action (Legatura::Actiune): when the action began. Its
+    // waits for other sessions' locks, in this transaction and the ones before it, end together
+    // `lockWaitSeconds` after it; none: each wait may take that long.
+    std::optional<std::chrono::steady_clock::time_point> actionStarted;
 };
 
 struct StatementOutcome {

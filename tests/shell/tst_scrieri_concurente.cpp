@@ -23,6 +23,7 @@
 #include "server/provisioning.h"
 #include "server/schema.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace platform::db;
@@ -335,17 +337,62 @@ int valideaza(const QString &folder, int idSocietate, const QString &data)
     return 0;
 }
 
-// The validation closing depot 1's stock documents up to `data`, as the special operation
-// moves a depot's date.
-int valideazaDepozitul(const QString &folder, const QString &data)
+// The validation closing depot 1's stock documents (`coloana` "Altele") or client documents
+// ("Clienti") up to `data`, as the special operation moves a depot's date; with `tine` it says
+// so once the date is moved and holds its transaction until told to commit.
+int valideazaDepozitul(const QString &folder, const QString &coloana, const QString &data, bool tine)
 {
     conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), 1);
     Legatura &l = aMdiAlba::instance().Legatura();
     Tranzactie t(l);
-    l.Execute(QStringLiteral("UPDATE Depozite SET Altele = ? WHERE Depozit = 1 AND (Altele IS NULL OR Altele < ?)"),
+    // The column is one of the two names the test gives, never data.
+    l.Execute(QStringLiteral("UPDATE Depozite SET %1 = ? WHERE Depozit = 1 AND (%1 IS NULL OR %1 < ?)").arg(coloana),
               {data, data});
+    if (tine) {
+        spune(QStringLiteral("tine"));
+        asteapta();
+    }
     t.commit();
     spune(QStringLiteral("validat"));
+    return 0;
+}
+
+// A document of depot `depozit` started as its editor starts it: a client invoice from series 1
+// ("factura") or a consumption note ("bon"). Answers Start's answer; the key is in `document`.
+int incepe(const QString &fel, int depozit, shell::DocumentDeschis &document)
+{
+    document.depozit = depozit;
+    document.data = Ziua;
+    document.dataPlatii = Ziua;
+    if (fel == QLatin1String("bon")) {
+        document.clasa = 2;
+        return ModulSubrutine::IncepeDocument(document, {.Operatiune = 7, .TipBon = 2});
+    }
+    document.clasa = 9;
+    return ModulSubrutine::IncepeDocument(document, {.IdTop = 1,
+                                                     .Client = QStringLiteral("C1"),
+                                                     .DenumireClient = QStringLiteral("Alfa SRL"),
+                                                     .Agent = 5,
+                                                     .DenumireAgent = QStringLiteral("Mihai")});
+}
+
+// Starts a document of kind `fel` (see incepe) with a command time-out of `timpComanda` s. Says
+// when it starts, then prints the answer, the key, how long the start took (ms) and the
+// messages shown.
+int pornesteDocumentul(const QString &folder, const QString &fel, int depozit, int timpComanda)
+{
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(folder, qEnvironmentVariable("VELMORA_COMPUTER"), depozit);
+    ModulSubrutine::setObjMesaj(mesaje);
+    aMdiAlba::instance().Legatura().setCommandTimeout(timpComanda);
+    shell::DocumentDeschis document;
+    spune(QStringLiteral("pornit"));
+    QElapsedTimer ceas;
+    ceas.start();
+    const int raspuns = incepe(fel, depozit, document);
+    spune(QStringLiteral("raspuns %1 %2;%3").arg(raspuns).arg(document.cheie).arg(ceas.elapsed()));
+    for (const auto &m : mesaje->calls())
+        spune(QStringLiteral("mesaj %1").arg(m.text));
     return 0;
 }
 
@@ -430,9 +477,13 @@ private Q_SLOTS:
     void randurileSeBlocheazaInOrdineaCodurilor();
     void validareaAsteaptaSalvarilePerioadei();
     void validareaDepozituluiAsteaptaDoarSalvarileLui();
+    void validareaUnuiDepozitNuOpresteSeriaAltuia_data();
+    void validareaUnuiDepozitNuOpresteSeriaAltuia();
     void soldulUneiFacturiNuSeCheltuieDeDouaOri();
     void asteptareaSeIncheieLaTermen_data();
     void asteptareaSeIncheieLaTermen();
+    void startulAsteaptaCelMultTimpulComenzii_data();
+    void startulAsteaptaCelMultTimpulComenzii();
     void pulsulNuAsteaptaCuMinutele();
 
 private:
@@ -710,7 +761,7 @@ void TestScrieriConcurente::validareaDepozituluiAsteaptaDoarSalvarileLui()
     auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("tine-bon"), server_->dir()});
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("tine"));
     auto admin = porneste(QStringLiteral("ADMIN"), {QStringLiteral("valideaza-depozitul"), server_->dir(),
-                                                    QStringLiteral("2009-03-31")});
+                                                    QStringLiteral("Altele"), QStringLiteral("2009-03-31")});
     QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(l) == 1, 60000);
     QVERIFY(!admin->canReadLine());
     scrieBon(l, QStringLiteral("BC 2"), 2, QStringLiteral("2009-03-10"));
@@ -723,6 +774,59 @@ void TestScrieriConcurente::validareaDepozituluiAsteaptaDoarSalvarileLui()
     QVERIFY2(refuz.contains(QLatin1String(server::schema::MesajPerioadaValidata)), qPrintable(refuz));
     scrieBon(l, QStringLiteral("BC 4"), 1, QStringLiteral("2009-04-01"));
     QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CapBonConsum")).toInt(), 3);
+}
+
+// While one period of depot 1 is being closed, a computer starting a document of depot 1 in it
+// waits for the validation holding nothing: a document of depot 2 numbered the same way (the same
+// series, the same numbering) is started meanwhile, and the first one gets the next number once
+// the validation ends.
+void TestScrieriConcurente::validareaUnuiDepozitNuOpresteSeriaAltuia_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<QString>("perioada");
+    QTest::addColumn<QString>("cheie2");
+    QTest::addColumn<QString>("cheie1");
+    QTest::newRow("an invoice from a series") << QStringLiteral("factura") << QStringLiteral("Clienti")
+                                              << QStringLiteral("FA 1") << QStringLiteral("FA 2");
+    QTest::newRow("a consumption note") << QStringLiteral("bon") << QStringLiteral("Altele")
+                                        << QStringLiteral("INTRARI/IESIRI 1") << QStringLiteral("INTRARI/IESIRI 2");
+}
+
+void TestScrieriConcurente::validareaUnuiDepozitNuOpresteSeriaAltuia()
+{
+    QFETCH(QString, fel);
+    QFETCH(QString, perioada);
+    QFETCH(QString, cheie2);
+    QFETCH(QString, cheie1);
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    l.Execute(QStringLiteral("INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
+                             " VALUES (2, 'Bon', 'Bon Consum', 2) ON CONFLICT DO NOTHING"));
+    auto admin = porneste(QStringLiteral("ADMIN"), {QStringLiteral("tine-validarea-depozitului"), server_->dir(), perioada,
+                                                    QStringLiteral("2009-02-28")});
+    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("tine"));
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("porneste"), server_->dir(), fel, QStringLiteral("1"),
+                                                QStringLiteral("20")});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("pornit"));
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(l) == 1, 60000);
+
+    // A wait here would end the start as busy after 3 s.
+    auto *mesaje = platform::components::FakeCutieMesaj::installInFactory();
+    conecteaza(server_->dir(), QStringLiteral("PC2"), 2);
+    ModulSubrutine::setObjMesaj(mesaje);
+    aMdiAlba::instance().Legatura().setCommandTimeout(3);
+    shell::DocumentDeschis document;
+    QCOMPARE(incepe(fel, 2, document), 0);
+    QCOMPARE(document.cheie, cheie2);
+    QVERIFY(!pc1->canReadLine());
+    QVERIFY(!admin->canReadLine());
+
+    continua(*admin);
+    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
+    QCOMPARE(urmatoareaLinie(*pc1).section(u';', 0, 0), QStringLiteral("raspuns 0 ") + cheie1);
+    QVERIFY(pc1->waitForFinished(60000));
+    QVERIFY(admin->waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(pc1->readAllStandardOutput()).trimmed(), QString());
 }
 
 void TestScrieriConcurente::soldulUneiFacturiNuSeCheltuieDeDouaOri()
@@ -831,6 +935,71 @@ void TestScrieriConcurente::asteptareaSeIncheieLaTermen()
     QCOMPARE(valoare(altul, QStringLiteral("SELECT count(*) FROM CapPlati")).toInt(), 0);
 }
 
+// A start of an invoice of depot 1 while that depot's client documents are being closed, with a
+// command time-out of 3 s: however many locks it meets one after another, it shows the busy
+// message once, when it has waited the command time-out in all, and writes nothing.
+void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii_data()
+{
+    // How many computers start at once; whether the validation ends after a while (1.5 s) while
+    // a session (the test's, as a psql session would) holds the series' row, so that the start
+    // meets a second lock after waiting for the first.
+    QTest::addColumn<int>("calculatoare");
+    QTest::addColumn<bool>("seriaTinuta");
+    QTest::newRow("two computers behind a validation held") << 2 << false;
+    QTest::newRow("the validation, then the series' row") << 1 << true;
+}
+
+void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii()
+{
+    QFETCH(int, calculatoare);
+    QFETCH(bool, seriaTinuta);
+    constexpr int TimpComanda = 3;
+    auto admin = porneste(QStringLiteral("ADMIN"), {QStringLiteral("tine-validarea-depozitului"), server_->dir(),
+                                                    QStringLiteral("Clienti"), QStringLiteral("2009-02-28")});
+    QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("tine"));
+    Legatura l;
+    l.Open(conexiune(server_->dir()));
+    std::optional<Tranzactie> serie;
+    if (seriaTinuta) {
+        serie.emplace(l);
+        l.Execute(QStringLiteral("SELECT IdSerie FROM SeriiDocumente WHERE IdSerie = 1 FOR UPDATE"));
+    }
+    Legatura martor;
+    martor.Open(conexiune(server_->dir()));
+    std::vector<std::unique_ptr<QProcess>> pc;
+    for (int i = 0; i < calculatoare; ++i) {
+        pc.push_back(porneste(QStringLiteral("PC%1").arg(i + 1),
+                              {QStringLiteral("porneste"), server_->dir(), QStringLiteral("factura"), QStringLiteral("1"),
+                               QString::number(TimpComanda)}));
+        QCOMPARE(urmatoareaLinie(*pc.back()), QStringLiteral("pornit"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(enAsteptare(martor) == calculatoare, 60000);
+    if (seriaTinuta) {
+        QTest::qWait(1500);
+        continua(*admin);
+        QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
+    }
+    for (auto &p : pc) {
+        const QString raspuns = urmatoareaLinie(*p);
+        QVERIFY2(raspuns.startsWith(QLatin1String("raspuns 1 ;")), qPrintable(raspuns));
+        const int ms = raspuns.section(u';', 1).toInt();
+        QVERIFY2(ms > TimpComanda * 1000 - 500 && ms < TimpComanda * 1000 + 500, qPrintable(raspuns));
+        QVERIFY(p->waitForFinished(60000));
+        const QStringList mesaje = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(mesaje.size(), 1);
+        QVERIFY2(mesaje.first().contains(QLatin1String("folosita de alt calculator")), qPrintable(mesaje.first()));
+    }
+    if (serie)
+        serie->commit();
+    if (!seriaTinuta) {
+        continua(*admin);
+        QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
+    }
+    QVERIFY(admin->waitForFinished(60000));
+    QCOMPARE(valoare(martor, QStringLiteral("SELECT count(*) FROM CAP_IESIRI")).toInt(), 0);
+    QVERIFY(valoare(martor, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1")).isNull());
+}
+
 // The heartbeat, outside any transaction, meets its computer's row held by another session:
 // under the login's time-outs it gives up at the default command time-out, not after 300 s with
 // the window frozen, and the connection goes on.
@@ -873,8 +1042,11 @@ int main(int argc, char **argv)
             return plateste(a.at(3), rol == QLatin1String("plateste-tine"));
         if (rol == QLatin1String("tine-plata") || rol == QLatin1String("tine-bon"))
             return tineScrierea(a.at(3), rol.mid(5));
-        if (rol == QLatin1String("valideaza-depozitul") && a.size() >= 5)
-            return valideazaDepozitul(a.at(3), a.at(4));
+        if ((rol == QLatin1String("valideaza-depozitul") || rol == QLatin1String("tine-validarea-depozitului")) &&
+            a.size() >= 6)
+            return valideazaDepozitul(a.at(3), a.at(4), a.at(5), rol.startsWith(QLatin1String("tine")));
+        if (rol == QLatin1String("porneste") && a.size() >= 7)
+            return pornesteDocumentul(a.at(3), a.at(4), a.at(5).toInt(), a.at(6).toInt());
         if (rol == QLatin1String("valideaza") && a.size() >= 6)
             return valideaza(a.at(3), a.at(4).toInt(), a.at(5));
         return 2;

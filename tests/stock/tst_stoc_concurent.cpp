@@ -27,6 +27,7 @@
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
+#include "shell/documentdeschis.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/stoc.h"
@@ -343,6 +344,29 @@ int pornesteInSir(const QString &folder, int cate)
     return 0;
 }
 
+// A user at the stored transfer `cheie` (depot 1 to depot 2): reopened from the list, its first
+// line lowered to 3; says "gata", and saves once told to, then says whether it saved.
+int resalveazaTransferul(const QString &folder, const QString &cheie)
+{
+    conecteaza(folder, 1);
+    ModulSubrutine::Context().EcCurent = 4;
+    ModulSubrutine::Context().DocumentCurent = cheie;
+    if (ModulSubrutine::IncepeDocument({.Operatiune = 10}) != 0)
+        return 1;
+    auto &e = platform::forms::instance<stock::OsBonConsum>();
+    e.Load();
+    e.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
+    platform::linegrids::LineGridDriver d(*e.LiniiBon);
+    d.setQuantity(1, 3);
+    d.escape();
+    spune(QStringLiteral("gata"));
+    asculta();
+    e.Salveaza();
+    spune(e.isLoaded() ? QStringLiteral("esec") : QStringLiteral("salvat"));
+    aMdiAlba::instance().elibereazaLegatura();
+    return 0;
+}
+
 // What the stored documents of depot `depozit` add up to, per product, beside its live stock:
 // the products where the two differ, "cod live/book" each ("" when none does).
 QString stocDiferitDeDocumente(platform::db::Legatura &l, int depozit)
@@ -373,6 +397,7 @@ private Q_SLOTS:
     void miscareaAsteaptaDepozitulInRecalculare();
     void salvariInTimpulRecalcularilorRepetate();
     void pornirileSimultaneIauCheiConsecutive();
+    void transferulAsteaptaPerioadaFaraStoculDestinatiei();
 
 private:
     // Stock types 902 (another receipt), 903 (issue), 904 (transfer); stored receipts giving
@@ -681,6 +706,48 @@ void TestStocConcurent::douaCalculatoare()
     QCOMPARE(platform::db::verificaIntegritatea(l), QStringLiteral("ok"));
 }
 
+// A stored transfer from depot 1 to depot 2 saved again while depot 1's stock documents are
+// being closed: it waits for the validation before it holds anything of depot 2, whose documents
+// take its products meanwhile.
+void TestStocConcurent::transferulAsteaptaPerioadaFaraStoculDestinatiei()
+{
+    pregateste();
+    if (!server_->estePostgres())
+        QSKIP("a server folder holds one write transaction at a time");
+    platform::db::Legatura l;
+    l.Open(conexiune(server_->dir()));
+    l.Execute(QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, TipTransfer, CatreDepozit, Valoare, Printat,"
+                             " Validat) VALUES ('TRANSFER 1', ?, 1, 904, 2, 0, 0, 0)"),
+              {Ziua});
+    l.Execute(QStringLiteral("INSERT INTO LiniiTransfer (Document, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Crt)"
+                             " VALUES ('TRANSFER 1', 'P1', 'Lapte', 4, 1, 1)"));
+    auto pc1 = porneste(QStringLiteral("PC1"), {QStringLiteral("--resalveaza"), server_->dir(), QStringLiteral("TRANSFER 1")});
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
+
+    platform::db::Legatura validare;
+    validare.Open(conexiune(server_->dir()));
+    std::optional<platform::db::Tranzactie> tinuta(std::in_place, validare);
+    validare.Execute(QStringLiteral("UPDATE Depozite SET Altele = '2009-02-28' WHERE Depozit = 1"));
+    scrie(*pc1, QStringLiteral("salveaza"));
+    QTRY_COMPARE_WITH_TIMEOUT(inAsteptare(l), 1, 60000);
+    QString ocupat;
+    {
+        platform::db::Tranzactie t(l);
+        try {
+            l.Execute(QStringLiteral("SELECT COD FROM [2] WHERE COD = 'P1' FOR UPDATE NOWAIT"));
+        } catch (const platform::Eroare &e) {
+            ocupat = e.Descriere;
+        }
+    }
+    QVERIFY2(ocupat.isEmpty(), qPrintable(ocupat));
+    tinuta->commit();
+    QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("salvat"));
+    QVERIFY(pc1->waitForFinished(60000));
+    QCOMPARE(l.Execute(QStringLiteral("SELECT Cantitatea FROM LiniiTransfer WHERE Document = 'TRANSFER 1'"))
+                 ->Fields(0).Value().toDouble(),
+             3.0);
+}
+
 int main(int argc, char **argv)
 {
     platform::forms::Application app(argc, argv);
@@ -700,6 +767,8 @@ int main(int argc, char **argv)
             return documenteInSir(folder, argument.toInt());
         if (rol == "--porneste")
             return pornesteInSir(folder, argument.toInt());
+        if (rol == "--resalveaza")
+            return resalveazaTransferul(folder, argument);
     }
     TestStocConcurent test;
     QTEST_SET_MAIN_SOURCE_PATH
