@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
 #include "platform/os/eroare.h"
+#include "platform/os/windowtimer.h"
 #include "shell/amdialba.h"
 #include "shell/asteptareanulabila.h"
 #include "shell/documentlock.h"
@@ -170,11 +171,15 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
     int icon = 16;
     QString titlu = QStringLiteral("Eroare");
     // A save releases its document's lock inside its transaction (ElibereazaDocument), which
-    // stops the heartbeat; rolled back, the lock is still this computer's and beats again.
+    // stops the heartbeat; rolled back, the lock is still this computer's and beats again. A lock
+    // taken inside the save (a new stock-taking's) goes with the rollback, and so does its
+    // heartbeat: left running, it would stand for a lock this computer no longer holds.
     const bool cuSesiune = ModulSubrutine::SesiuneActiva();
     const auto reiaSesiunea = [cuSesiune] {
         if (cuSesiune && !ModulSubrutine::SesiuneActiva())
             ModulSubrutine::ReiaSesiunea();
+        else if (!cuSesiune && ModulSubrutine::SesiuneActiva())
+            platform::os::WindowTimer::stop(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune);
     };
     try {
         // The whole save runs again when the server ended it for a deadlock (nothing of it kept).
