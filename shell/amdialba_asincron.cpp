@@ -15,7 +15,7 @@ void aMdiAlba::conecteazaServiciile()
 // included. Only the completion of the query the waiting window awaits (named by its
 // recordset) ends the wait; any other leaves CeAsincron as it is, so the awaited completion
 // still finds its window.
-void aMdiAlba::Legatura_ExecuteComplete(long, const platform::Eroare *, int, platform::db::Comanda *,
+void aMdiAlba::Legatura_ExecuteComplete(long, const platform::Eroare *pError, int, platform::db::Comanda *,
                                         platform::db::Recordset *pRecordset, platform::db::Legatura *)
 {
     shell::InterogareAsincrona *lista = shell::InterogareAsincrona::inregistrata(CeAsincron);
@@ -29,5 +29,5 @@ void aMdiAlba::Legatura_ExecuteComplete(long, const platform::Eroare *, int, pla
     // Reset before the window's Filtreaza, so a window that filters again from there keeps the
     // value its new query sets.
     CeAsincron = shell::ListaAsincrona::Niciuna;
-    lista->finalizeaza();
+    lista->finalizeaza(pError);
 }

@@ -8,6 +8,7 @@
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
+#include "shell/interogareasincrona.h"
 #include "shell/modulsubrutine.h"
 
 using platform::forms::Forma;
@@ -62,9 +63,15 @@ void aMdiAlba::GridFiltru_CevaNou(const QString &Deunde)
 
 void aMdiAlba::GridFiltru_MesajDeEroare(double Numar, QString &Descriere)
 {
-    ModulSubrutine::objMesaj().Arata(QStringLiteral("Caractere nepermise la filtrare !\r\n") +
-                                         platform::os::cstrVB(Numar) + QStringLiteral(" - ") + Descriere,
-                                     16, 0, Caption(), 3000, 4000);
+    // A lookup that could not reach the server says so as any other action would, once its popup
+    // has closed (an empty list behind the message would read as a list with nothing in it); the
+    // filter's own message would send the user to the characters typed.
+    const platform::Eroare eroare(int(Numar), Descriere);
+    const bool legaturaPierduta = shell::EsteLegaturaPierduta(&eroare);
+    if (!legaturaPierduta)
+        ModulSubrutine::objMesaj().Arata(QStringLiteral("Caractere nepermise la filtrare !\r\n") +
+                                             platform::os::cstrVB(Numar) + QStringLiteral(" - ") + Descriere,
+                                         16, 0, Caption(), 3000, 4000);
     setEnabled(true);
     focusControlulActiv();
     // An allocation popup is opened under the partner lock its screen took for it; when it
@@ -76,6 +83,8 @@ void aMdiAlba::GridFiltru_MesajDeEroare(double Numar, QString &Descriere)
     const auto *document = dynamic_cast<const shell::EcranDocument *>(ActiveForm());
     if (alocare && (!document || !document->DocumentPornit()))
         ModulSubrutine::ElibereazaDocumentDeschis();
+    if (legaturaPierduta)
+        shell::ArataLegaturaPierduta(&eroare);
 }
 
 double aMdiAlba::TextInNumar(const QString &text)

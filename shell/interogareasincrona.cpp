@@ -4,10 +4,13 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
+#include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
 
 #include <QHash>
+
+#include <optional>
 
 namespace shell {
 
@@ -113,10 +116,28 @@ bool InterogareAsincrona::esteFinalizarea(const platform::db::Recordset *pRecord
     return pRecordset == rs_.get() && rs_->State() != platform::db::adStateExecuting;
 }
 
-void InterogareAsincrona::finalizeaza()
+void InterogareAsincrona::finalizeaza(const platform::Eroare *eroare)
 {
-    if (fereastra_.isLoaded() && filtreaza_)
+    if (!fereastra_.isLoaded())
+        return;
+    // Kept before the window's Filtreaza, which may start another query on the connection.
+    const std::optional<platform::Eroare> esec = eroare ? std::optional(*eroare) : std::nullopt;
+    if (filtreaza_)
         filtreaza_();
+    ArataLegaturaPierduta(esec ? &*esec : nullptr);
+}
+
+bool EsteLegaturaPierduta(const platform::Eroare *eroare)
+{
+    return eroare && eroare->Numar == platform::err::EroareConectare;
+}
+
+bool ArataLegaturaPierduta(const platform::Eroare *eroare)
+{
+    if (!EsteLegaturaPierduta(eroare))
+        return false;
+    ModulSubrutine::objMesaj().Arata(eroare->Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    return true;
 }
 
 }  // namespace shell

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+namespace platform { struct Eroare; }
 namespace platform::db { class Recordset; }
 namespace platform::forms { class Forma; }
 
@@ -75,8 +76,10 @@ public:
     // Whether a completion naming `pRecordset` is the end of this window's awaited query (and
     // not the late completion of one it cancelled, nor another statement's).
     bool esteFinalizarea(const platform::db::Recordset *pRecordset) const;
-    // The window's Filtreaza, unless the window has been unloaded.
-    void finalizeaza();
+    // The window's Filtreaza, unless the window has been unloaded; then, when the query failed
+    // because the connection to the server was lost (`eroare`, the completion's), that is said
+    // (ArataLegaturaPierduta): the window shows no list, and no list is taken for empty.
+    void finalizeaza(const platform::Eroare *eroare = nullptr);
 
 private:
     int valoare_;
@@ -84,5 +87,12 @@ private:
     std::function<void()> filtreaza_;
     std::shared_ptr<platform::db::Recordset> rs_;
 };
+
+// Whether a list read on its own connection (a lookup, a list window) failed because the server
+// could not be reached or ended the session.
+bool EsteLegaturaPierduta(const platform::Eroare *eroare);
+// For such a failure the program's lost-connection message (the error's own text, under
+// "Eroare") is shown and the answer is true; any other failure is left to the caller (false).
+bool ArataLegaturaPierduta(const platform::Eroare *eroare);
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/forma.h"
 #include "platform/os/eroare.h"
+#include "platform/os/windowtimer.h"
 #include "shell/amdialba.h"
 #include "shell/asteptareanulabila.h"
 #include "shell/documentlock.h"
@@ -76,48 +77,54 @@ namespace {
 
 enum class CitireBlocare { Simpla, PanaLaSfarsit };
 
-// The computer other than this one that holds the lock of `cheie`; empty when the key is free
-// or this computer's. Read `PanaLaSfarsit` inside a write transaction, the lock row stays held
-// until that transaction ends.
-QString detinatorAltul(platform::db::Legatura &legatura, const QString &cheie,
-                       CitireBlocare citire = CitireBlocare::Simpla)
+// What this computer is told when a document it held was taken from it: whoever took it (another
+// computer that asked for it once this one's heartbeat was too old, a stock rebuild that found
+// this computer dead, an administrator clearing its locks), the save writes nothing.
+const QString MesajDocumentPreluat =
+    QStringLiteral("Documentul a fost preluat: serverul nu il mai tine blocat pentru acest calculator.\r\n"
+                   "Nu s-a salvat nimic. Iesiti din document si reluati-l.");
+
+// Whether the document `cheie` this computer locked (its heartbeat runs) was taken from it. A
+// computer the server judges dead loses everything at once: its lock rows, its heartbeat row,
+// the headers it numbered and never saved and the stock its open documents moved. So the
+// document is another's when its lock row names another computer, and, where no lock row is
+// left (or the save names no key: a new treasury document), when this computer's heartbeat row
+// is gone too. A lock row given back on purpose while the document stays open (a lookup's
+// Escape) keeps that row and its heartbeat. Read `PanaLaSfarsit` inside a write transaction,
+// the rows read stay held until it ends: a takeover asked meanwhile waits for the save, then
+// finds what it wrote.
+bool preluat(platform::db::Legatura &legatura, const QString &cheie, CitireBlocare citire)
 {
-    const auto rs = legatura.Execute(citire == CitireBlocare::PanaLaSfarsit
-                                         ? QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ? FOR UPDATE")
-                                         : QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?"),
-                                     {cheie.trimmed()});
-    if (rs->State() != platform::db::adStateOpen || rs->Eof())
-        return {};
-    const QString detinator = rs->Fields(0).Value().toString().trimmed();
-    if (detinator.compare(ModulSubrutine::Sesiune().NumeCalculator, Qt::CaseInsensitive) == 0)
-        return {};
-    return detinator;
+    const QString pastrat = citire == CitireBlocare::PanaLaSfarsit ? QStringLiteral(" FOR UPDATE") : QString();
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    if (!cheie.trimmed().isEmpty()) {
+        const auto rs =
+            legatura.Execute(QStringLiteral("SELECT ComputerName FROM Lockup WHERE Document = ?") + pastrat, {cheie.trimmed()});
+        if (rs->State() == platform::db::adStateOpen && !rs->Eof())
+            return rs->Fields(0).Value().toString().trimmed().compare(calculator, Qt::CaseInsensitive) != 0;
+    }
+    const auto puls = legatura.Execute(QStringLiteral("SELECT ComputerName FROM Crashed WHERE ComputerName = ?") + pastrat,
+                                       {calculator});
+    return puls->State() != platform::db::adStateOpen || puls->Eof();
 }
 
-// A computer whose heartbeat did not reach the server for a while (a cut network, a sleeping
-// laptop) is judged gone: the server hands its document to the next computer that asks. When
-// this one comes back and saves, the document is another's: its save is refused, nothing
-// written, rather than two computers writing one document. The lock row is held from this
-// check to the save's end: a takeover asked meanwhile waits for the save, then finds what it
-// wrote (and the lock it gave back), instead of both computers writing one document.
-void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie)
+// The save of a document whose lock this computer held (`cuBlocare`: its heartbeat ran when the
+// save began) is refused, nothing written, once the document is no longer this computer's:
+// rather than two computers writing one document, or lines written under a header the takeover
+// deleted.
+void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie, bool cuBlocare)
 {
     // Only a computer that holds a lock could have lost it: documents opened without one save
     // as before.
-    if (!ModulSubrutine::SesiuneActiva() || cheie.trimmed().isEmpty())
+    if (!cuBlocare)
         return;
     // Read and later deleted (the release) at the transaction's own level, as one writer: a lock
     // taken inside a statement's savepoint and deleted in another's leaves the server a shared
     // owner record on the row, which every later scan of the lock table has to resolve. A
     // failure here ends the save, so no statement needs undoing on its own.
     const platform::db::Legatura::ScriereInSerie faraPuncte(legatura);
-    const QString detinator = detinatorAltul(legatura, cheie, CitireBlocare::PanaLaSfarsit);
-    if (detinator.isEmpty())
-        return;
-    throw RefuzSalvare{QStringLiteral("Documentul %1 a fost preluat de calculatorul %2: acest calculator nu a mai "
-                                      "raspuns serverului o vreme si blocarea lui a expirat.\r\n"
-                                      "Nu s-a salvat nimic. Iesiti din document si reluati-l.")
-                           .arg(cheie.trimmed(), detinator)};
+    if (preluat(legatura, cheie, CitireBlocare::PanaLaSfarsit))
+        throw RefuzSalvare{MesajDocumentPreluat};
 }
 
 }  // namespace
@@ -140,7 +147,7 @@ bool DocumentPreluat()
     if (!ModulSubrutine::SesiuneActiva() || cheie.isEmpty())
         return false;
     try {
-        return !detinatorAltul(aMdiAlba::instance().Legatura(), cheie).isEmpty();
+        return preluat(aMdiAlba::instance().Legatura(), cheie, CitireBlocare::Simpla);
     } catch (const platform::Eroare &e) {
         // Unreadable now: the document is taken as still this computer's, and the frame goes
         // back to it as usual.
@@ -164,11 +171,15 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
     int icon = 16;
     QString titlu = QStringLiteral("Eroare");
     // A save releases its document's lock inside its transaction (ElibereazaDocument), which
-    // stops the heartbeat; rolled back, the lock is still this computer's and beats again.
+    // stops the heartbeat; rolled back, the lock is still this computer's and beats again. A lock
+    // taken inside the save (a new stock-taking's) goes with the rollback, and so does its
+    // heartbeat: left running, it would stand for a lock this computer no longer holds.
     const bool cuSesiune = ModulSubrutine::SesiuneActiva();
     const auto reiaSesiunea = [cuSesiune] {
         if (cuSesiune && !ModulSubrutine::SesiuneActiva())
             ModulSubrutine::ReiaSesiunea();
+        else if (!cuSesiune && ModulSubrutine::SesiuneActiva())
+            platform::os::WindowTimer::stop(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune);
     };
     try {
         // The whole save runs again when the server ended it for a deadlock (nothing of it kept).
@@ -176,7 +187,7 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
         platform::db::repetaScrierea(legatura, platform::db::FelScriere::Salvare, [&] {
             TranzactieStoc tranzactie(legatura, platform::db::FelScriere::Salvare);
             ScriereDocument s{tranzactie, tranzactie.legatura(), cheie};
-            verificaBlocarea(s.legatura, cheie);
+            verificaBlocarea(s.legatura, cheie, cuSesiune);
             scrie(s);
             tranzactie.commit();
         });

@@ -106,9 +106,11 @@ private:
 // the one way the document editors let a document they hold go unsaved.
 void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit);
 
-// Whether another computer now holds the lock of the document this computer locked and still
-// has open (DocumentCurent, its heartbeat running): this computer's heartbeat did not reach the
-// server for a while and the document was handed over. It can no longer be saved from here.
+// Whether the document this computer locked and still has open (DocumentCurent, its heartbeat
+// running) was taken from it: another computer holds its lock now, or the server cleared this
+// computer's locks (judged dead for a heartbeat that did not reach it for a while, by another
+// computer's request or a stock rebuild, or cleared by the administrator). It can no longer be
+// saved from here; a save tries and is refused with one message, nothing written.
 bool DocumentPreluat();
 
 // The save frame's way back to a document that another computer took over leads out of it

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <libpq-fe.h>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -103,6 +104,9 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
     if (!kept)
         kept = std::make_unique<PgConnection>();
     PgConnection &connection = *kept;
+    // The kept session's loss: when no new session opens either (a server restarting), the loss
+    // is what the list reports, as the user's own connection reports it.
+    std::optional<Eroare> lost;
     for (;;) {
         try {
             if (!connection.isOpen()) {
@@ -125,7 +129,7 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
                 completed, [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
         } catch (const Eroare &e) {
             if (!completed)
-                q.error = e;
+                q.error = lost && lost->Numar == err::EroareConectare && !connection.isOpen() ? *lost : e;
         }
         {
             std::lock_guard lock(q.handleMutex);
@@ -142,7 +146,7 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
         if (!lostWhileIdle)
             break;
         mayRetry = false;
-        q.error.reset();
+        lost = std::exchange(q.error, std::nullopt);
         connection.close();   // a new session in place of the lost one
     }
     // A reading cancelled or failed leaves nothing behind on its session (its cursor went with

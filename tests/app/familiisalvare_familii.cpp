@@ -152,13 +152,15 @@ void TestFamiliiSalvare::notaReceptie()
 
 // A payment to a supplier from the payments' panel: the cash desk, the partner and the agent as
 // their lookups give them, the amount allocated to an invoice still open (its one line).
-void TestFamiliiSalvare::plata()
+// A payment of 100 to supplier F100 from cash desk 1, its supplier's number `numar`, entered up
+// to the allocation popup its "Accepta" opens.
+void TestFamiliiSalvare::introduPlata(const QString &numar)
 {
     QCOMPARE(adaugaDinMeniu(QStringLiteral("136")), &instance<Pic>());
     Pic &f = instance<Pic>();
     QVERIFY(f.frmPI->isVisibleTo(f.host()));
     (*f.dtaP)(0)->setValue(QDate(An, 12, 10));
-    (*f.txtPI)(0)->setText(QStringLiteral("OP 77"));
+    (*f.txtPI)(0)->setText(numar);
     const auto pune = [](platform::controls::TextBox *t, const QString &cod, const QString &text) {
         t->setTag(cod);
         t->setText(text);
@@ -171,6 +173,14 @@ void TestFamiliiSalvare::plata()
     (*f.txtXPI)(2)->setValoare(100);
     f.cmdPI_Click(0);
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+}
+
+void TestFamiliiSalvare::plata()
+{
+    introduPlata(QStringLiteral("OP 77"));
+    if (QTest::currentTestFailed())
+        return;
+    Pic &f = instance<Pic>();
     // The allocation lists the supplier's invoices still open; the payment goes to the first.
     FakeFereastraCautare *alocare = FakeFereastraCautare::last();
     QVERIFY(alocare->rowCount() > 0);

@@ -240,6 +240,7 @@ private:
     void introduFacturaValuta(const QString &numar, QString &cheie);
     void introduBon(QString &cheie);
     void introduNotaProductie(QString &cheie);
+    void introduPlata(const QString &numar);
 
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
     void facturaClient();
@@ -264,4 +265,5 @@ private Q_SLOTS:
     void oSalvarePeFamilie();
     void iesireDupaPreluare_data();
     void iesireDupaPreluare();
+    void plataDupaPreluare();
 };

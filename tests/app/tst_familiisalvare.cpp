@@ -4,6 +4,14 @@
 // moves stock) and the document opens again through the program with its line. The same run on
 // the folder engine and on PostgreSQL (VELMORA_TEST_ENGINE=postgresql).
 #include "familiisalvaretestsupport.h"
+#include "server/administrare.h"
+#include "server/proc_recalculeaza_stocuri.h"
+
+namespace {
+// What a computer is told at the save of a document taken from it, whoever took it.
+const QString MesajPreluat = QStringLiteral("Documentul a fost preluat: serverul nu il mai tine blocat pentru acest "
+                                            "calculator.\r\nNu s-a salvat nimic. Iesiti din document si reluati-l.");
+}  // namespace
 
 void TestFamiliiSalvare::initTestCase()
 {
@@ -129,21 +137,33 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
 void TestFamiliiSalvare::iesireDupaPreluare_data()
 {
     QTest::addColumn<QString>("familie");
-    QTest::addColumn<bool>("tasta");   // Escape on the save frame, else its last button
-    QTest::newRow("trade document, Escape") << QStringLiteral("factura") << true;
-    QTest::newRow("currency document") << QStringLiteral("factura valuta") << false;
-    QTest::newRow("stock document, Escape") << QStringLiteral("bon") << true;
-    QTest::newRow("production note") << QStringLiteral("productie") << false;
+    QTest::addColumn<bool>("tasta");           // Escape on the save frame, else its last button
+    // How the document was taken from this computer while it still ran: "cerere" another computer
+    // asked for it once this one's heartbeat was older than the limit (told once that a user left
+    // improperly, then granted); "cerere o data" the same, told and not asked again (nobody holds
+    // it); "recalculare" a stock rebuild committed meanwhile; "curatare" the administrator's
+    // clear-locks.
+    QTest::addColumn<QString>("preluare");
+    QTest::newRow("trade document, Escape") << QStringLiteral("factura") << true << QStringLiteral("cerere");
+    QTest::newRow("trade document, asked once") << QStringLiteral("factura") << false << QStringLiteral("cerere o data");
+    QTest::newRow("trade document, stock rebuild") << QStringLiteral("factura") << true << QStringLiteral("recalculare");
+    QTest::newRow("trade document, locks cleared") << QStringLiteral("factura") << false << QStringLiteral("curatare");
+    QTest::newRow("currency document") << QStringLiteral("factura valuta") << false << QStringLiteral("cerere");
+    QTest::newRow("stock document, Escape") << QStringLiteral("bon") << true << QStringLiteral("cerere");
+    QTest::newRow("stock document, locks cleared") << QStringLiteral("bon") << false << QStringLiteral("curatare");
+    QTest::newRow("production note") << QStringLiteral("productie") << false << QStringLiteral("cerere");
 }
 
-// A document whose lock another computer took over while this one's heartbeat did not reach the
-// server: its save is refused, and the save frame's way back to the document (which leads back to
-// the lines while the document is this computer's) leads out of it instead, to the list, nothing of it given back twice (the takeover gave this computer's stock
-// moves back) and the other computer's lock kept.
+// A document taken from this computer while it still runs, whoever took it: its save is refused
+// with one message, nothing written, and the save frame's way back to the document (which leads
+// back to the lines while the document is this computer's) leads out of it instead, to the list,
+// nothing of it given back twice (the takeover gave this computer's stock moves back) and another
+// computer's lock kept.
 void TestFamiliiSalvare::iesireDupaPreluare()
 {
     QFETCH(QString, familie);
     QFETCH(bool, tasta);
+    QFETCH(QString, preluare);
     const QString altul = QStringLiteral("ALTCALC");
     const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
     const auto stocuri = [this] {
@@ -205,19 +225,34 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     sfarsitLinii();
 
-    // The other computer meets the lock once this one's heartbeat is older than the limit: told
-    // once that a user left improperly (this computer's stock moves given back), then granted.
-    server::setPragBlocareSecunde(1);
-    QThread::msleep(2200);
-    QCOMPARE(server::blocheaza(legatura(), cheie, 1, QString(), altul), server::RezultatBlocare::Expirata);
-    server::setPragBlocareSecunde(server::PragBlocareImplicit);
-    QCOMPARE(server::blocheaza(legatura(), cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
+    // This computer's heartbeat has not reached the server for longer than the limit (its clock
+    // set back), unless the administrator clears its locks outright.
+    if (preluare != QLatin1String("curatare"))
+        legatura().Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = ?"),
+                           {calculator});
+    if (preluare.startsWith(QLatin1String("cerere"))) {
+        QCOMPARE(server::blocheaza(legatura(), cheie, 1, QString(), altul), server::RezultatBlocare::Expirata);
+        if (preluare == QLatin1String("cerere"))
+            QCOMPARE(server::blocheaza(legatura(), cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
+    } else if (preluare == QLatin1String("recalculare")) {
+        // Run by another computer on its own connection, committed depot by depot.
+        const QByteArray numeVechi = qgetenv("VELMORA_COMPUTER");
+        os_->setComputerName(altul);
+        platform::db::Legatura alta;
+        alta.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(server_->nume()).arg(An));
+        server::recalculeazaStocurile(alta, 0);
+        qputenv("VELMORA_COMPUTER", numeVechi);
+    } else {
+        QCOMPARE(server::clearLocks(server_->nume(), calculator), QStringList{QStringLiteral("DEMO_%1").arg(An)});
+    }
     const QMap<QString, double> preluat = stocuri();
 
     mesaj_->clear();
     salveaza();
-    QVERIFY2(mesaje().contains(QStringLiteral("a fost preluat de calculatorul ") + altul), qPrintable(mesaje()));
+    QVERIFY(!mesaj_->calls().isEmpty());
+    QCOMPARE(mesaj_->last().text, MesajPreluat);
     QVERIFY(editor->isLoaded());
+    QCOMPARE(stocuri(), preluat);
 
     mesaj_->clear();
     inapoi();
@@ -227,10 +262,32 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     QCOMPARE(stocuri(), preluat);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ? AND ComputerName = ?"), {cheie, altul}),
-             1);
+             preluare == QLatin1String("cerere") ? 1 : 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
     QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
     legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {altul});
     legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {altul});
+}
+
+// A new payment holds no document key of its own yet, only the lock its partner took: cleared by
+// the administrator while the allocation is made, the save is refused as any other document's,
+// nothing written.
+void TestFamiliiSalvare::plataDupaPreluare()
+{
+    introduPlata(QStringLiteral("OP 78"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    FakeFereastraCautare *alocare = FakeFereastraCautare::last();
+    QVERIFY(alocare->rowCount() > 0);
+    const QString factura = alocare->value(0, QStringLiteral("Document")).toString().trimmed();
+
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    QCOMPARE(server::clearLocks(server_->nume(), calculator), QStringList{QStringLiteral("DEMO_%1").arg(An)});
+    alocare->allocate({{factura, 100}});
+    QCOMPARE(mesaje(), MesajPreluat);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapPlati WHERE DocumentTert = 'OP 78'")), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestFamiliiSalvare)

@@ -120,37 +120,47 @@ void TestSalvare::esecFaraSalvare()
 
 void TestSalvare::documentPreluat_data()
 {
+    QTest::addColumn<QString>("cheie");       // the key the save names ("" a new payment's)
     QTest::addColumn<QString>("detinator");   // who holds DOC 7's lock row ("" none)
     QTest::addColumn<bool>("puls");            // this computer's heartbeat runs (it holds a lock)
+    QTest::addColumn<bool>("randPuls");        // its heartbeat row is on the server
     QTest::addColumn<bool>("scris");
-    QTest::newRow("held by this computer") << "PC1" << true << true;
-    QTest::newRow("taken over by another") << "PC2" << true << false;
-    QTest::newRow("opened without a lock") << "PC2" << false << true;
-    QTest::newRow("no lock row") << QString() << true << true;
+    const QString doc = QStringLiteral("doc 7 ");
+    QTest::newRow("held by this computer") << doc << "PC1" << true << true << true;
+    QTest::newRow("taken over by another") << doc << "PC2" << true << true << false;
+    QTest::newRow("opened without a lock") << doc << "PC2" << false << false << true;
+    QTest::newRow("lock given back, document kept open") << doc << QString() << true << true << true;
+    QTest::newRow("this computer's locks cleared") << doc << QString() << true << false << false;
+    QTest::newRow("no key, heartbeat row kept") << QString() << QString() << true << true << true;
+    QTest::newRow("no key, locks cleared") << QString() << QString() << true << false << false;
 }
 
 void TestSalvare::documentPreluat()
 {
+    QFETCH(QString, cheie);
     QFETCH(QString, detinator);
     QFETCH(bool, puls);
+    QFETCH(bool, randPuls);
     QFETCH(bool, scris);
     platform::db::Legatura &l = client_->legatura();
     if (!detinator.isEmpty())
         l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('DOC 7', ?)"), {detinator});
+    if (randPuls)
+        l.Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC1', GETUTCDATE())"));
     if (puls)
         ModulSubrutine::ReiaSesiunea();
     {
         shell::SalvareDocument salvare(nullptr);
-        QCOMPARE(salvare.scrie(QStringLiteral("doc 7 "), [&](shell::ScriereDocument &s) {
+        QCOMPARE(salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
             s.legatura.Execute(QStringLiteral("INSERT INTO SalvareProba (Document) VALUES (?)"), {s.cheie});
         }), scris);
     }
     QCOMPARE(randuri(), scris ? 1 : 0);
     if (!scris) {
         QCOMPARE(client_->mesaj().calls().size(), qsizetype(1));
-        QVERIFY2(client_->mesaj().last().text.startsWith(
-                     QStringLiteral("Documentul doc 7 a fost preluat de calculatorul PC2:")),
-                 qPrintable(client_->mesaj().last().text));
+        QCOMPARE(client_->mesaj().last().text,
+                 QStringLiteral("Documentul a fost preluat: serverul nu il mai tine blocat pentru acest calculator.\r\n"
+                                "Nu s-a salvat nimic. Iesiti din document si reluati-l."));
         QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
     }
     // The other computer's lock stays whatever this one did.

@@ -348,7 +348,7 @@ void TestStocPrabusire::documentParasit()
         QCOMPARE(server::blocheaza(l, cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
         QCOMPARE(stocViu(l), inainte);
         QVERIFY(!salveaza());
-        QVERIFY(mesaj->last().text.contains(QStringLiteral("a fost preluat de calculatorul ") + altul));
+        QVERIFY(mesaj->last().text.startsWith(QStringLiteral("Documentul a fost preluat:")));
     }
     if (linieStearsa) {
         double c0 = 0;
