@@ -535,6 +535,8 @@ QStringList redeschidere()
                QStringLiteral("coalesce(OLD.%1, 1) <> 0 AND coalesce(NEW.%1, 0) = 0").arg(m));
     }
     return sql;
+}
+
 // Takes the shared locks of the periods of document `d`'s header row that `din` gives (" FROM
 // ... r ..."): the locks its trigger takes, taken before anything else.
 void blocheazaPerioadaRandului(platform::db::Legatura &legatura, const DocumentInchis &d, const QString &din,
