@@ -55,8 +55,7 @@ QStringList listUsers(const QString &dir)
 
 void resetPassword(const QString &dir, int userId, QByteArray &password)
 {
-    if (password.isEmpty())
-        refuza(QStringLiteral("Parola nu poate fi goala"));
+    verificaParolaNoua(password);
     const QString hash = hashDeScris(esteServerPostgres(dir), password);
     auto cat = catalog(dir);
     TranzactieScriere t(cat->db());

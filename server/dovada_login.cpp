@@ -2,6 +2,7 @@
 
 #include "platform/os/eroare.h"
 #include "server/executie.h"
+#include "server/numeutilizator.h"
 #include "server/parole_pg.h"
 
 #include <QCryptographicHash>
@@ -29,9 +30,13 @@ struct ZonaCrypt {
     ZonaCrypt &operator=(const ZonaCrypt &) = delete;
 };
 
-// crypt_r answers a setting it cannot use with a string that starts with '*'.
+// crypt_r answers a setting it cannot use with a string that starts with '*'. It reads the
+// password as a C string, and bcrypt no further than 72 bytes: a password it would not read
+// whole is no user's (velmora-server keeps none), and gives no hash.
 std::optional<QByteArray> bcrypt(const QByteArray &setare, const QByteArray &parola)
 {
+    if (parola.size() > LungimeMaximaParola || parola.contains('\0'))
+        return std::nullopt;
     ZonaCrypt zona;
     const char *hash = crypt_r(parola.constData(), setare.constData(), zona.date.get());
     if (!hash || hash[0] != '$')
@@ -129,6 +134,7 @@ QString hashBcrypt(QByteArray &parola)
 
 std::optional<QByteArray> hashDupaSetare(const QString &setare, const QByteArray &parola)
 {
+    verificaCostul(setare);
     static const QRegularExpression formaBcrypt(QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{22}$"));
     if (formaBcrypt.match(setare).hasMatch())
         return bcrypt(setare.toLatin1(), parola);
@@ -179,24 +185,35 @@ std::optional<CheieNoua> cheieNoua(const QByteArray &hash, const QByteArray &pro
     return CheieNoua{QString::fromLatin1(*setare), QString::fromLatin1(xorOcteti(cheieStocata(noua.cheie), masca).toHex())};
 }
 
-RandUnic randUnicPe(const QSqlDatabase &db)
+Randuri randuriPe(const QSqlDatabase &db)
 {
     return [db](const QString &sql, const QVariantList &valori) {
         QSqlQuery r = executaNetradus(db, sql, valori);
-        QVariantList rand;
-        if (r.next())
+        QList<QVariantList> randuri;
+        while (r.next()) {
+            QVariantList rand;
             for (int i = 0; i < r.record().count(); ++i)
                 rand << r.value(i);
-        return rand;
+            randuri << rand;
+        }
+        return randuri;
     };
 }
 
-std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const RandUnic &rand, const QString &userName,
+QString numePentruLogin(const Randuri &randuri, const QString &userName, int companyId)
+{
+    QStringList stocate;
+    for (const QVariantList &rand : randuri(interogareNumeLogin(), {companyId}))
+        stocate << rand.value(0).toString();
+    return numeStocat(stocate, userName).value_or(formaNumelui(userName));
+}
+
+std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const Randuri &randuri, const QString &userName,
                                                                int companyId, QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
-    const QString nume = userName.trimmed();
-    const QVariantList provocare = rand(interogareProvocareLogin(), {nume, companyId});
+    const QString nume = numePentruLogin(randuri, userName, companyId);
+    const QVariantList provocare = randuri(interogareProvocareLogin(), {nume, companyId}).value(0);
     if (provocare.size() < 2)
         return std::nullopt;
     const QByteArray valoare = QByteArray::fromHex(provocare.at(0).toString().toLatin1());
@@ -210,9 +227,10 @@ std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const RandUnic &r
     if (!provocare.at(1).toString().startsWith(prefixSetareCurenta()))
         noua = cheieNoua(*hash, valoare, parola);
     sodium_memzero(hash->data(), static_cast<size_t>(hash->size()));
-    const QVariantList r = rand(interogareRaspunsLogin(), {nume, companyId, provocare.at(0).toString(), dovada,
-                                                           noua ? noua->setare : QString(),
-                                                           noua ? noua->cheieMascata : QString()});
+    const QVariantList r = randuri(interogareRaspunsLogin(), {nume, companyId, provocare.at(0).toString(), dovada,
+                                                              noua ? noua->setare : QString(),
+                                                              noua ? noua->cheieMascata : QString()})
+                               .value(0);
     if (r.size() < 4)
         return std::nullopt;
     return UtilizatorAutentificat{r.at(0).toInt(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()};

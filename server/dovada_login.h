@@ -18,6 +18,7 @@
 #include "server/parole.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -49,8 +50,9 @@ QString valoareDeScris(QByteArray &parola);
 
 // The full hash string the setting gives for the password: bcrypt ("$2a$"/"$2b$"/"$2y$", cost
 // and 22 salt characters) or Argon2id ("$argon2id$v=19$m=..,t=..,p=1$salt", encoded as
-// libsodium's crypto_pwhash_str encodes it). Nothing when the setting is neither or malformed.
-// Does not wipe `parola`.
+// libsodium's crypto_pwhash_str encodes it). Nothing when the setting is neither or malformed,
+// or when bcrypt would not read the whole password (longer than LungimeMaximaParola bytes, or
+// with a NUL). Throws when its cost is out of range (verificaCostul). Does not wipe `parola`.
 std::optional<QByteArray> hashDupaSetare(const QString &setare, const QByteArray &parola);
 
 // The proof for a one-time value made from the full hash string, as lower-case hex.
@@ -65,17 +67,23 @@ struct CheieNoua {
 // full hash the proof is made from) for that one-time value. Nothing when no hash can be made.
 std::optional<CheieNoua> cheieNoua(const QByteArray &hash, const QByteArray &provocare, const QByteArray &parola);
 
-// One statement with bound values and the first row it returns (empty when none): the login
-// runs through a Legatura in the program and through a QSqlDatabase in velmora-server's tests.
-using RandUnic = std::function<QVariantList(const QString &sql, const QVariantList &valori)>;
+// One statement with bound values and the rows it returns: the login runs through a Legatura in
+// the program and through a QSqlDatabase in velmora-server's tests.
+using Randuri = std::function<QList<QVariantList>(const QString &sql, const QVariantList &valori)>;
 
-// RandUnic on a server connection of velmora-server's (statements run as written).
-RandUnic randUnicPe(const QSqlDatabase &db);
+// Randuri on a server connection of velmora-server's (statements run as written).
+Randuri randuriPe(const QSqlDatabase &db);
 
-// The whole exchange: asks for a one-time value for the user (trimmed) of that company, proves
-// the password (with a new key when the setting is not the current one) and returns the user
-// the server accepted, or nothing. Wipes `parola`.
-std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const RandUnic &rand, const QString &userName,
+// The name the login asks the server for: the company's stored name that the typed one names
+// (server/numeutilizator.h; the names are read as the client role may read them), else the
+// typed name's folded form, so that a name nobody has is one name in any letters too.
+QString numePentruLogin(const Randuri &randuri, const QString &userName, int companyId);
+
+// The whole exchange: asks for a one-time value for the user of that company (numePentruLogin),
+// proves the password (with a new key when the setting is not the current one) and returns the
+// user the server accepted, or nothing. A setting whose cost is out of range throws
+// (verificaCostul). Wipes `parola`.
+std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const Randuri &randuri, const QString &userName,
                                                                int companyId, QByteArray &parola);
 
 }  // namespace server

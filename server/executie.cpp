@@ -8,7 +8,15 @@
 #include "server/schema_pg.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <QHash>
+
+#include <libpq-fe.h>
+
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -88,7 +96,46 @@ void tineMinteNumele(const QSqlDatabase &db, const QHash<QString, QString> &nume
                     valori);
 }
 
+// Qt's PostgreSQL driver frees a prepared statement (DEALLOCATE) when its query goes. Once a
+// statement failed inside a transaction the server refuses every command but the transaction's
+// end, and the driver printed "Unable to free statement: ... current transaction is aborted"
+// before the tool's own refusal: a query that failed inside a TranzactieScriere is kept until
+// that transaction has ended. Both are kept by connection name.
+struct Pastrate {
+    QHash<QString, int> tranzactiiDeschise;
+    std::vector<std::pair<QString, QSqlQuery>> interogari;
+};
+
+Pastrate &pastrate()
+{
+    static Pastrate p;
+    return p;
+}
+
+void pastreazaDacaEInTranzactie(const QSqlDatabase &db, QSqlQuery &q)
+{
+    if (estePostgres(db) && pastrate().tranzactiiDeschise.value(db.connectionName()) > 0)
+        pastrate().interogari.emplace_back(db.connectionName(), std::move(q));
+}
+
+// After the transaction's end: the kept queries can free their statements.
+void elibereazaPastrate(const QSqlDatabase &db)
+{
+    std::erase_if(pastrate().interogari, [&db](const auto &p) { return p.first == db.connectionName(); });
+}
+
 }  // namespace
+
+pg_conn *conexiunePostgres(const QSqlDatabase &db)
+{
+    if (!estePostgres(db) || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    // Qt names the handle's type by libpq's struct (pg_conn) or by its typedef.
+    if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
 
 QString textPentru(const QSqlDatabase &db, const QString &sql)
 {
@@ -110,8 +157,11 @@ QSqlQuery executaNetradus(const QSqlDatabase &db, const QString &sql, const QVar
         throw eroareDin(db, q.lastError());
     for (const QVariant &v : valori)
         q.addBindValue(v);
-    if (!q.exec())
-        throw eroareDin(db, q.lastError());
+    if (!q.exec()) {
+        const platform::Eroare eroare = eroareDin(db, q.lastError());
+        pastreazaDacaEInTranzactie(db, q);
+        throw eroare;
+    }
     return q;
 }
 
@@ -198,6 +248,7 @@ TranzactieScriere::TranzactieScriere(const QSqlDatabase &db) : db_(db)
         // the rows and tables they change, and wait for them at most this long.
         executa(db_, QStringLiteral("BEGIN"));
         deschisa_ = true;
+        ++pastrate().tranzactiiDeschise[db_.connectionName()];
         executa(db_, QStringLiteral("SET LOCAL lock_timeout = '30s'"));
         return;
     }
@@ -209,14 +260,27 @@ TranzactieScriere::~TranzactieScriere()
 {
     if (!deschisa_)
         return;
-    QSqlQuery q(db_);
-    q.exec(QStringLiteral("ROLLBACK"));
+    {
+        QSqlQuery q(db_);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    inchide();
+}
+
+void TranzactieScriere::inchide()
+{
+    if (!estePostgres(db_))
+        return;
+    elibereazaPastrate(db_);
+    if (--pastrate().tranzactiiDeschise[db_.connectionName()] <= 0)
+        pastrate().tranzactiiDeschise.remove(db_.connectionName());
 }
 
 void TranzactieScriere::commit()
 {
     executa(db_, QStringLiteral("COMMIT"));
     deschisa_ = false;
+    inchide();
 }
 
 }  // namespace server

@@ -155,9 +155,7 @@ private:
     bool activ_ = false;
 };
 
-constexpr qsizetype LungimeMaximaParola = 1024;
-
-// One line of standard input, read byte by byte straight from the descriptor so no buffer of
+// One line of standard input (at most the longest password), read byte by byte straight from the descriptor so no buffer of
 // ours or of stdio keeps a copy; the array is sized once so growing it leaves no copy behind.
 QByteArray citesteLinie()
 {

@@ -4,6 +4,9 @@
 #include "server/conexiune.h"
 #include "server/dovada_login.h"
 #include "server/executie.h"
+#include "server/numeutilizator.h"
+
+#include <QRegularExpression>
 
 #include <sodium.h>
 
@@ -30,6 +33,7 @@ constexpr char HashFictiv[] =
 
 bool verificaHash(const QByteArray &hash, const QByteArray &parola)
 {
+    verificaCostul(QString::fromLatin1(hash));
     // libsodium reads the hash as a C string of at most crypto_pwhash_STRBYTES bytes; anything
     // longer is not one of ours.
     char sir[crypto_pwhash_STRBYTES] = {};
@@ -46,6 +50,50 @@ void stergeParola(QByteArray &parola)
     if (!parola.isEmpty())
         sodium_memzero(parola.data(), static_cast<size_t>(parola.size()));
     parola.clear();
+}
+
+void verificaParolaNoua(QByteArray &parola)
+{
+    const auto refuza = [&parola](const QString &text) {
+        stergeParola(parola);
+        throw platform::Eroare(platform::err::ArgumentGresit, text, QStringLiteral("server"));
+    };
+    if (parola.isEmpty())
+        refuza(QStringLiteral("Parola nu poate fi goala"));
+    if (parola.size() > LungimeMaximaParola)
+        refuza(QStringLiteral("Parola este prea lunga (cel mult %1 octeti)").arg(LungimeMaximaParola));
+    if (parola.contains('\0'))
+        refuza(QStringLiteral("Parola nu poate contine caracterul NUL"));
+}
+
+void verificaCostul(const QString &hashSauSetare)
+{
+    static const QRegularExpression bcrypt(QStringLiteral("^\\$2[aby]\\$([0-9]{2})\\$"));
+    static const QRegularExpression argon2id(QStringLiteral("^\\$argon2id\\$v=[0-9]+\\$m=([0-9]+),t=([0-9]+),p=[0-9]+\\$"));
+    constexpr int CostBcryptMaxim = 14;
+    constexpr quint64 TreceriMaxime = 4;
+    constexpr quint64 MemorieMaximaKib = 1024 * 1024;
+    bool inLimite = true;
+    QString forma;   // what the message names: the setting's algorithm and cost
+    if (const QRegularExpressionMatch m = bcrypt.match(hashSauSetare); m.hasMatch()) {
+        const int cost = m.captured(1).toInt();
+        inLimite = cost >= 4 && cost <= CostBcryptMaxim;
+        forma = m.captured(0).chopped(1);
+    } else if (const QRegularExpressionMatch a = argon2id.match(hashSauSetare); a.hasMatch()) {
+        forma = a.captured(0).chopped(1);
+        bool ok1 = false, ok2 = false;
+        const quint64 memorie = a.captured(1).toULongLong(&ok1);
+        const quint64 treceri = a.captured(2).toULongLong(&ok2);
+        inLimite = ok1 && ok2 && treceri >= 1 && treceri <= TreceriMaxime && memorie >= 8 &&
+                   memorie <= MemorieMaximaKib;
+    }
+    if (!inLimite)
+        throw platform::Eroare(platform::err::EroareSql,
+                               QStringLiteral("Parola utilizatorului este pastrata pe server cu un cost pe care "
+                                              "programul nu il accepta (%1). Administratorul serverului trebuie sa "
+                                              "o schimbe: velmora-server reset-password.")
+                                   .arg(forma),
+                               QStringLiteral("server"));
 }
 
 QString hashPassword(QByteArray &parola)
@@ -68,10 +116,15 @@ bool verifyPassword(const QString &hash, QByteArray &parola)
     return verificaHash(hash.toLatin1(), parola);
 }
 
-std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola)
+std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &toate, const QString &userName,
+                                                      QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
     asiguraSodium();
+    QList<RandUtilizator> randuri;
+    for (const RandUtilizator &rand : toate)
+        if (acelasiNume(rand.userName, userName))
+            randuri.append(rand);
     if (randuri.isEmpty()) {
         verificaHash(QByteArray(HashFictiv), parola);
         return std::nullopt;
@@ -95,17 +148,17 @@ std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, c
     StergereLaIesire stergere(parola);
     if (estePostgres(catalog)) {
         // The server checks a proof made here; the password itself never leaves this computer.
-        return autentificaPrinProvocare(randUnicPe(catalog), userName, companyId, parola);
+        return autentificaPrinProvocare(randuriPe(catalog), userName, companyId, parola);
     }
     QSqlQuery q = executa(catalog,
-                          QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
-                                         " WHERE UserName = ? AND IdSocietate = ?"),
-                          {userName.trimmed(), companyId});
+                          QStringLiteral("SELECT Id, Password, nume, prenume, cnp, UserName FROM Useri"
+                                         " WHERE IdSocietate = ?"),
+                          {companyId});
     QList<RandUtilizator> randuri;
     while (q.next())
         randuri.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                        q.value(3).toString(), q.value(4).toString()});
-    return alegeUtilizator(randuri, parola);
+                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    return alegeUtilizator(randuri, userName, parola);
 }
 
 }  // namespace server

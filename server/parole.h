@@ -15,6 +15,23 @@ namespace server {
 // Overwrites the bytes with zeros and empties the array.
 void stergeParola(QByteArray &parola);
 
+// The longest password, in bytes: bcrypt, which a server's hashes are made with, reads no
+// further, so a longer one would log in by its first 72 bytes alone. Folders keep the same limit,
+// so a password good on one is good on the other.
+constexpr qsizetype LungimeMaximaParola = 72;
+
+// Throws platform::Eroare (ArgumentGresit), the password wiped, when a new password cannot be
+// kept whole: empty, longer than LungimeMaximaParola bytes, or holding a NUL byte (where the
+// hash's C string would end it).
+void verificaParolaNoua(QByteArray &parola);
+
+// The most a login may cost: bcrypt's cost 14 (four times the cost written now) and Argon2id's
+// top libsodium level (4 passes over 1 GiB). A stored hash or setting beyond them (edited by hand
+// or damaged) would hold the login for hours or years: it is refused at once, with a message
+// that says so (platform::Eroare, EroareSql). Anything not a bcrypt or Argon2id string passes
+// (it verifies nothing).
+void verificaCostul(const QString &hashSauSetare);
+
 // Wipes the password whatever way the function that holds it ends.
 class StergereLaIesire {
 public:
@@ -47,15 +64,18 @@ struct RandUtilizator {
     QString nume;
     QString prenume;
     QString cnp;
+    QString userName;
 };
 
-// The one row whose hash the password verifies; nothing when none or more than one does. With
-// no rows a fixed hash is verified anyway, so the time taken does not tell whether the user
-// exists. Wipes `parola`.
-std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, QByteArray &parola);
+// Of the company's user rows, those named `userName` (server/numeutilizator.h), the one whose
+// hash the password verifies; nothing when none or more than one does. With no row of that name
+// a fixed hash is verified anyway, so the time taken does not tell whether the user exists.
+// Wipes `parola`.
+std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, const QString &userName,
+                                                      QByteArray &parola);
 
-// The login's user check against the catalogue: the user row of that company by bound name
-// (trimmed, case ignored) and company id, then the password verified in C++. When no row
+// The login's user check against the catalogue: the user row of that company by name
+// (server/numeutilizator.h) and company id, then the password verified in C++. When no row
 // exists a fixed hash is verified anyway, so the time taken does not tell whether the user
 // exists. On PostgreSQL the server checks a proof of the password instead
 // (server/dovada_login.h). Returns nothing for an unknown user, another company's user or a

@@ -40,8 +40,10 @@ QStringList definitiiParolePostgres()
         QStringLiteral("INSERT INTO %1.velmora_secret_login (secret) VALUES (public.gen_random_bytes(32))"
                        " ON CONFLICT DO NOTHING")
             .arg(c),
-        // The one-time values handed out and not yet answered, each for one user name (lower
-        // case) and company, for a minute.
+        // The one-time values handed out and not yet answered, each for one user name and
+        // company, for a minute. The computer sends the name as stored (it compares the names
+        // itself, in every alphabet: server/numeutilizator.h), or the folded form of a name
+        // nobody has; the server compares them as written.
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velmora_provocari_login (provocare bytea PRIMARY KEY,"
                        " username text NOT NULL, idsocietate integer NOT NULL, expira timestamptz NOT NULL)")
             .arg(c),
@@ -122,7 +124,7 @@ DECLARE
     v_provocare bytea := public.gen_random_bytes(32);
 BEGIN
     DELETE FROM %1.velmora_provocari_login WHERE expira < now();
-    SELECT public.hmac(convert_to(lower(p_user) || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256')
+    SELECT public.hmac(convert_to(p_user || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256')
       INTO v_semn FROM %1.velmora_secret_login s;
     SELECT u.password INTO v_model FROM %1.useri u
      WHERE u.idsocietate = p_societate
@@ -141,11 +143,11 @@ BEGIN
                                  './ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789');
     END IF;
     SELECT u.password INTO v_hash FROM %1.useri u
-     WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
+     WHERE u.username::text = p_user AND u.idsocietate = p_societate;
     v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_setare || '$sk=' || encode(v_semn, 'hex')));
     v_setare := COALESCE(left(v_valoare, -68), v_setare);
     INSERT INTO %1.velmora_provocari_login (provocare, username, idsocietate, expira)
-    VALUES (v_provocare, lower(p_user), p_societate, now() + interval '1 minute');
+    VALUES (v_provocare, p_user, p_societate, now() + interval '1 minute');
     RETURN QUERY SELECT encode(v_provocare, 'hex'), v_setare;
 END $f$)")
             .arg(c, prefixSetareCurenta()),
@@ -173,16 +175,16 @@ BEGIN
         RETURN;
     END IF;
     DELETE FROM %1.velmora_provocari_login p
-     WHERE p.provocare = decode(p_provocare, 'hex') AND p.username = lower(p_user) AND p.idsocietate = p_societate
+     WHERE p.provocare = decode(p_provocare, 'hex') AND p.username = p_user AND p.idsocietate = p_societate
        AND p.expira >= now()
     RETURNING p.provocare INTO v_provocare;
     IF v_provocare IS NULL THEN
         RETURN;
     END IF;
     SELECT u.id, u.password INTO v_id, v_hash FROM %1.useri u
-     WHERE lower(u.username) = lower(p_user) AND u.idsocietate = p_societate;
+     WHERE u.username::text = p_user AND u.idsocietate = p_societate;
     SELECT '%2' || repeat('.', 22) || '$sk=' || encode(public.hmac(
-               convert_to(lower(p_user) || '/' || p_societate::text || '/k', 'UTF8'), s.secret, 'sha256'), 'hex')
+               convert_to(p_user || '/' || p_societate::text || '/k', 'UTF8'), s.secret, 'sha256'), 'hex')
       INTO v_facut FROM %1.velmora_secret_login s;
     v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_facut));
     v_cheie := decode(right(v_valoare, 64), 'hex');
@@ -219,6 +221,11 @@ QStringList drepturiLoginPostgres(const QString &rol)
     };
 }
 
+QString interogareNumeLogin()
+{
+    return QStringLiteral("SELECT u.username FROM %1.useri u WHERE u.idsocietate = ? ORDER BY u.id").arg(catalog());
+}
+
 QString interogareProvocareLogin()
 {
     return QStringLiteral("SELECT r_provocare, r_setare FROM %1.velmora_provocare_login(?, ?)").arg(catalog());
@@ -242,16 +249,11 @@ HashInInstructiune hashInInstructiune(const QSqlDatabase &db, const QString &has
     // The stored key, beside a proof from the server's log, gives what makes proofs, so it must
     // not reach the log as a statement's parameter would: COPY's data is never logged. The temporary table goes with
     // the transaction the caller holds open.
-    const QVariant h = db.driver()->handle();
-    // Qt names the handle's type by libpq's struct (pg_conn) or by its typedef.
-    PGconn *conexiune = qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0
-                            ? *static_cast<PGconn *const *>(h.constData())
-                            : nullptr;
-    const auto esec = [conexiune, &h]() {
+    PGconn *conexiune = conexiunePostgres(db);
+    const auto esec = [conexiune]() {
         return platform::Eroare(platform::err::EroareSql,
                                 conexiune ? QString::fromUtf8(PQerrorMessage(conexiune)).trimmed()
-                                          : QStringLiteral("Conexiunea PostgreSQL nu poate fi folosita (%1)")
-                                                .arg(QString::fromLatin1(h.typeName())),
+                                          : QStringLiteral("Conexiunea PostgreSQL nu poate fi folosita"),
                                 QStringLiteral("server"));
     };
     if (!conexiune)

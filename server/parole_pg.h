@@ -26,6 +26,9 @@ QStringList definitiiParolePostgres();
 // What a client role (its quoted name) is given and refused of the login's objects.
 QStringList drepturiLoginPostgres(const QString &rol);
 
+// The user names of a company (bound id), by Id, as the client role reads them.
+QString interogareNumeLogin();
+
 // "SELECT ... FROM velmora_provocare_login(?, ?)": bound user name and company id; one row
 // (the one-time value as hex, the setting).
 QString interogareProvocareLogin();

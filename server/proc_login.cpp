@@ -36,13 +36,17 @@ void VerificaUtilizator(platform::db::Legatura &legatura, platform::db::Parametr
     if (legatura.motor() == platform::db::Motor::PostgreSQL) {
         // The client role reads no password hash and the password is never sent: the server
         // hands out a one-time value and checks the proof made here from the typed password.
-        const RandUnic rand = [&legatura](const QString &sql, const QVariantList &valori) {
+        const Randuri rand = [&legatura](const QString &sql, const QVariantList &valori) {
             auto r = legatura.Execute(sql, valori);
-            QVariantList rand;
-            if (r->State() == platform::db::adStateOpen && !r->Eof())
-                for (int i = 0; i < r->Fields().Count(); ++i)
-                    rand << r->Fields(i).Value();
-            return rand;
+            QList<QVariantList> randuri;
+            if (r->State() == platform::db::adStateOpen)
+                for (; !r->Eof(); r->MoveNext()) {
+                    QVariantList rand;
+                    for (int i = 0; i < r->Fields().Count(); ++i)
+                        rand << r->Fields(i).Value();
+                    randuri << rand;
+                }
+            return randuri;
         };
         QByteArray parola = apel.text(QStringLiteral("Parola")).toUtf8();
         const auto utilizator = autentificaPrinProvocare(rand, apel.cheie(QStringLiteral("UserName")),
@@ -50,18 +54,19 @@ void VerificaUtilizator(platform::db::Legatura &legatura, platform::db::Parametr
         puneUtilizator(apel, utilizator);
         return;
     }
-    auto rs = legatura.Execute(QStringLiteral("SELECT Id, Password, nume, prenume, cnp FROM Useri"
-                                              " WHERE UserName = ? AND IdSocietate = ?"),
-                               {apel.cheie(QStringLiteral("UserName")), apel.intreg(QStringLiteral("IdSocietate"))});
+    // Every user of the company: the names are compared in C++, for every alphabet.
+    auto rs = legatura.Execute(QStringLiteral("SELECT Id, Password, nume, prenume, cnp, UserName FROM Useri"
+                                              " WHERE IdSocietate = ?"),
+                               {apel.intreg(QStringLiteral("IdSocietate"))});
     QList<RandUtilizator> randuri;
     if (rs->State() == platform::db::adStateOpen) {
         for (; !rs->Eof(); rs->MoveNext())
             randuri.append({rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toString(),
                             rs->Fields(2).Value().toString(), rs->Fields(3).Value().toString(),
-                            rs->Fields(4).Value().toString()});
+                            rs->Fields(4).Value().toString(), rs->Fields(5).Value().toString()});
     }
     QByteArray parola = apel.text(QStringLiteral("Parola")).toUtf8();
-    puneUtilizator(apel, alegeUtilizator(randuri, parola));
+    puneUtilizator(apel, alegeUtilizator(randuri, apel.cheie(QStringLiteral("UserName")), parola));
 }
 
 }  // namespace server

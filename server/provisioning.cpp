@@ -4,6 +4,7 @@
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/parole_pg.h"
+#include "server/numeutilizator.h"
 #include "server/roluri.h"
 #include "server/schema.h"
 
@@ -230,12 +231,13 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
             const QString &prenume, const QString &cnp, bool administrator)
 {
     const QString utilizator = userName.trimmed();
-    if (utilizator.isEmpty()) {
+    try {
+        verificaNumeNou(utilizator);
+    } catch (...) {
         stergeParola(password);
-        refuza(QStringLiteral("Numele utilizatorului lipseste"));
+        throw;
     }
-    if (password.isEmpty())
-        refuza(QStringLiteral("Parola nu poate fi goala"));
+    verificaParolaNoua(password);
 
     // Hashing takes a noticeable moment; it is done before the catalogue is locked.
     const QString hash = hashDeScris(esteServerPostgres(dir), password);
@@ -244,9 +246,12 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
     TranzactieScriere t(cat->db());
     if (!valoareScalara(cat->db(), QStringLiteral("SELECT ID FROM Societati WHERE ID = ?"), {companyId}).isValid())
         refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
-    if (valoareScalara(cat->db(), QStringLiteral("SELECT Id FROM Useri WHERE UserName = ? AND IdSocietate = ?"),
-                       {utilizator, companyId})
-            .isValid())
+    // The company's names are compared as the login compares them, in every alphabet.
+    QStringList existenti;
+    QSqlQuery numeExistente = executa(cat->db(), QStringLiteral("SELECT UserName FROM Useri WHERE IdSocietate = ?"), {companyId});
+    while (numeExistente.next())
+        existenti << numeExistente.value(0).toString();
+    if (numeStocat(existenti, utilizator))
         refuza(QStringLiteral("Utilizatorul %1 exista deja la societatea %2").arg(utilizator).arg(companyId),
                platform::err::IncalcareIntegritate);
     const HashInInstructiune h = hashInInstructiune(cat->db(), hash);

@@ -151,6 +151,19 @@ void latestePentruTitlu(QWidget &box) {
         box.resize(wanted, box.height());
 }
 
+// A line longer than half the screen's width (a server's own refusal with its remedy,
+// say) would make the box wider than a small screen and cut the end of the line off: such a
+// text is wrapped at its blanks instead, the box as wide as that.
+void intindeTextul(QLabel &text, const QWidget &box) {
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int most = screen ? std::max(400, screen->availableGeometry().width() / 2) : 600;
+    if (text.sizeHint().width() <= most)
+        return;
+    text.setWordWrap(true);
+    text.setFixedWidth(most);
+    text.setMinimumHeight(text.heightForWidth(most));
+}
+
 }  // namespace
 
 QString textMesaj(const QString &text) {
@@ -194,6 +207,7 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     textLabel->setTextFormat(Qt::PlainText);   // never read as HTML: "<" and blanks stay as written
     textLabel->setText(textMesaj(text));
     textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    intindeTextul(*textLabel, *dialog);
 
     auto *body = new QHBoxLayout;
     body->addWidget(iconLabel);

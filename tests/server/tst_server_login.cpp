@@ -56,7 +56,14 @@ private Q_SLOTS:
 
 private:
     bool pePostgres() const { return server_->estePostgres(); }
-    server::RandUnic randPe(const QSqlDatabase &db) const { return server::randUnicPe(db); }
+    // One statement's first row (empty when none).
+    using RandUnic = std::function<QVariantList(const QString &, const QVariantList &)>;
+    RandUnic randPe(const QSqlDatabase &db) const
+    {
+        return [randuri = server::randuriPe(db)](const QString &sql, const QVariantList &valori) {
+            return randuri(sql, valori).value(0);
+        };
+    }
     // An answer to the one-time value without a new key.
     static QVariantList raspuns(const QString &nume, int societate, const QVariant &provocare, const QString &dovada)
     {
@@ -161,7 +168,7 @@ void TestServerLogin::onlyTheProofOfTheStoredHashLogsIn()
     QFETCH(int, raspunsuri);
     QFETCH(bool, intra);
     auto cat = server_->deschideCatalog();
-    const server::RandUnic rand = randPe(cat->db());
+    const RandUnic rand = randPe(cat->db());
     const int societate = server_->IdSocietate;
     const QVariantList provocare = rand(server::interogareProvocareLogin(), {QStringLiteral("ion"), societate});
     QCOMPARE(provocare.size(), 2);
@@ -185,7 +192,7 @@ void TestServerLogin::aNameNobodyHasGetsASteadySettingLikeAUsers()
     if (!pePostgres())
         QSKIP("PostgreSQL only");
     auto cat = server_->deschideCatalog();
-    const server::RandUnic rand = randPe(cat->db());
+    const RandUnic rand = randPe(cat->db());
     const auto setare = [&](const QString &nume) {
         return rand(server::interogareProvocareLogin(), {nume, server_->IdSocietate}).value(1).toString();
     };
@@ -193,7 +200,9 @@ void TestServerLogin::aNameNobodyHasGetsASteadySettingLikeAUsers()
     const QRegularExpression forma(QStringLiteral("^\\$2b\\$%1\\$[./A-Za-z0-9]{21}[.Oeu]$").arg(server::CostBcrypt));
     for (const QString &nume : {QStringLiteral("ion"), QStringLiteral("nimeni"), QStringLiteral("altcineva")})
         QVERIFY2(forma.match(setare(nume)).hasMatch(), qPrintable(nume + QLatin1Char(' ') + setare(nume)));
-    QCOMPARE(setare(QStringLiteral("nimeni")), setare(QStringLiteral(" NIMENI ").trimmed()));
+    // The computer asks for a name nobody has by its folded form: one setting in any letters.
+    QCOMPARE(setare(QStringLiteral("nimeni")),
+             setare(server::numePentruLogin(server::randuriPe(cat->db()), QStringLiteral(" NIMENI "), server_->IdSocietate)));
     QVERIFY(setare(QStringLiteral("nimeni")) != setare(QStringLiteral("altcineva")));
     QVERIFY(setare(QStringLiteral("nimeni")) != setare(QStringLiteral("ion")));
     QByteArray parola("p1");
@@ -207,7 +216,7 @@ void TestServerLogin::whatTheServerKeepsLogsNobodyIn()
     if (!pePostgres())
         QSKIP("PostgreSQL only: a folder's hashes are behind its files' rights");
     auto cat = server_->deschideCatalog();
-    const server::RandUnic rand = randPe(cat->db());
+    const RandUnic rand = randPe(cat->db());
     const int societate = server_->IdSocietate;
     const QByteArray pastrat =
         server::valoareScalara(cat->db(), QStringLiteral("SELECT password FROM admtessel.useri WHERE username = 'ion'"))
@@ -285,7 +294,7 @@ void TestServerLogin::olderUsersGiveNothingAwayAndTakeTheCurrentKey()
     server::maintainServer(server_->dir());
 
     auto cat = server_->deschideCatalog();
-    const server::RandUnic rand = randPe(cat->db());
+    const RandUnic rand = randPe(cat->db());
     const QString curent = QStringLiteral("$2b$%1$").arg(server::CostBcrypt);
     for (const Caz &caz : std::as_const(cazuri)) {
         const auto setare = [&](const QString &nume) {

@@ -10,8 +10,11 @@
 #include "server/provisioning.h"
 #include "server/roluri.h"
 #include "server/schema.h"
+#include "server/administrare.h"
+#include "server/parole.h"
 #include "tests/fixtures/fixtures.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -28,6 +31,13 @@ private Q_SLOTS:
     void verifyLogin_data();
     void verifyLogin();
     void verifyLoginWipesThePassword();
+    void namesInEveryAlphabetAreOneUserInAnyCase_data();
+    void namesInEveryAlphabetAreOneUserInAnyCase();
+    void whatTheLoginCannotKeepWholeIsRefused_data();
+    void whatTheLoginCannotKeepWholeIsRefused();
+    void aCostOutOfRangeIsSaidAtOnce_data();
+    void aCostOutOfRangeIsSaidAtOnce();
+    void aRefusedStatementIsTheOnlyMessage();
     void shortName_data();
     void shortName();
     void addCompanyLeavesNothingHalfMade();
@@ -103,6 +113,162 @@ void TestProvisioning::verifyLoginWipesThePassword()
     QByteArray gresita("nu");
     QVERIFY(!server::verifyLogin(cat->db(), QStringLiteral("nimeni"), server_->IdSocietate, gresita));
     QVERIFY(gresita.isEmpty());
+}
+
+// Made with one case and typed with the other, a name logs in on both engines, whatever its
+// alphabet, and add-user takes no second user of that name in other letters.
+void TestProvisioning::namesInEveryAlphabetAreOneUserInAnyCase_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("S with comma") << QStringLiteral("Ștefan") << QStringLiteral("ștefan");
+    QTest::newRow("T with comma") << QStringLiteral("țara") << QStringLiteral("ȚARA");
+    QTest::newRow("A with breve") << QStringLiteral("Ăla") << QStringLiteral("ăla");
+    QTest::newRow("A with circumflex") << QStringLiteral("âmbru") << QStringLiteral("ÂMBRU");
+    QTest::newRow("I with circumflex") << QStringLiteral("Înger") << QStringLiteral("înger");
+    QTest::newRow("Greek, final sigma") << QStringLiteral("Σοφοκλής") << QStringLiteral("ΣΟΦΟΚΛΉΣ");
+    QTest::newRow("Cyrillic") << QStringLiteral("ЖАННА") << QStringLiteral("жанна");
+    QTest::newRow("a combining comma typed") << QStringLiteral("Ștefania") << QStringLiteral("S\u0326tefania");
+}
+
+void TestProvisioning::namesInEveryAlphabetAreOneUserInAnyCase()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, typed);
+    QByteArray parola("parola-nume");
+    const int id = server::addUser(server_->dir(), server_->IdSocietate, made, parola);
+    const auto sterge = qScopeGuard([&] { server::removeUser(server_->dir(), id); });
+
+    auto cat = server_->deschideCatalog();
+    for (const QString &nume : {made, typed}) {
+        QByteArray tastata("parola-nume");
+        const auto user = server::verifyLogin(cat->db(), nume, server_->IdSocietate, tastata);
+        QVERIFY2(user, qPrintable(nume));
+        QCOMPARE(user->Id, id);
+    }
+    QByteArray alta("alta");
+    try {
+        server::addUser(server_->dir(), server_->IdSocietate, typed, alta);
+        QFAIL("a second user of the same name was made");
+    } catch (const platform::Eroare &e) {
+        QCOMPARE(e.Numar, platform::err::IncalcareIntegritate);
+    }
+}
+
+// Refused at add-user and reset-password: what bcrypt would not read whole (past 72 bytes, a
+// NUL), a name longer than the login's field or holding a control character.
+void TestProvisioning::whatTheLoginCannotKeepWholeIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("72 bytes") << QStringLiteral("lung72") << QByteArray(72, 'a') << true;
+    QTest::newRow("72 bytes of letters with diacritics") << QStringLiteral("diacritice")
+                                                         << QStringLiteral("ș").repeated(36).toUtf8() << true;
+    QTest::newRow("73 bytes") << QStringLiteral("lung73") << QByteArray(73, 'a') << false;
+    QTest::newRow("a NUL inside") << QStringLiteral("nul") << QByteArray("ab\0cd", 5) << false;
+    QTest::newRow("50-character name") << QString(50, QLatin1Char('m')) << QByteArray("p") << true;
+    QTest::newRow("51-character name") << QString(51, QLatin1Char('m')) << QByteArray("p") << false;
+    QTest::newRow("10,000-character name") << QString(10000, QLatin1Char('m')) << QByteArray("p") << false;
+    QTest::newRow("a tab in the name") << QStringLiteral("a\tb") << QByteArray("p") << false;
+}
+
+void TestProvisioning::whatTheLoginCannotKeepWholeIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, password);
+    QFETCH(bool, accepted);
+    QByteArray deScris = password;
+    int id = 0;
+    try {
+        id = server::addUser(server_->dir(), server_->IdSocietate, name, deScris);
+    } catch (const platform::Eroare &e) {
+        QVERIFY2(!accepted, qPrintable(e.Descriere));
+        QCOMPARE(e.Numar, platform::err::ArgumentGresit);
+    }
+    QVERIFY(deScris.isEmpty());
+    QCOMPARE(id != 0, accepted);
+    if (!accepted) {
+        // reset-password refuses the same password for a user that exists.
+        if (name.size() <= 50 && !name.contains(QLatin1Char('\t'))) {
+            QByteArray noua = password;
+            QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::resetPassword(server_->dir(), server_->IdUtilizator, noua));
+        }
+        return;
+    }
+    const auto sterge = qScopeGuard([&] { server::removeUser(server_->dir(), id); });
+    auto cat = server_->deschideCatalog();
+    QByteArray tastata = password;
+    QVERIFY(server::verifyLogin(cat->db(), name, server_->IdSocietate, tastata));
+    // Nor does a longer password that begins with it log in.
+    QByteArray maiLunga = password + "x";
+    QVERIFY(!server::verifyLogin(cat->db(), name, server_->IdSocietate, maiLunga));
+}
+
+// A stored hash whose cost is out of range (edited by hand, or damaged) would hold the login
+// for hours: the login says so at once, on both engines.
+void TestProvisioning::aCostOutOfRangeIsSaidAtOnce_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("bcrypt cost 31") << QStringLiteral("$2b$31$abcdefghijklmnopqrstuu");
+    QTest::newRow("Argon2id, four billion passes") << QStringLiteral("$argon2id$v=19$m=65536,t=4000000000,p=1$Pe1kJaP7CbEN0jkaZ3s+fA");
+    QTest::newRow("Argon2id, a terabyte") << QStringLiteral("$argon2id$v=19$m=1073741824,t=2,p=1$Pe1kJaP7CbEN0jkaZ3s+fA");
+}
+
+void TestProvisioning::aCostOutOfRangeIsSaidAtOnce()
+{
+    QFETCH(QString, setting);
+    QByteArray parola("p");
+    const int id = server::addUser(server_->dir(), server_->IdSocietate, QStringLiteral("scump"), parola);
+    const auto sterge = qScopeGuard([&] { server::removeUser(server_->dir(), id); });
+    auto cat = server_->deschideCatalog();
+    // As the server keeps it: a folder the whole hash, a server the setting and a stored key.
+    const QString pastrat = setting + (server_->estePostgres() ? QStringLiteral("$sk=") + QString(64, QLatin1Char('0'))
+                                                                : QStringLiteral("$rok4EDm2moLbwiPmLEkW5DY/ZNVF+PAwtcUTpOYyJUA"));
+    server::executa(cat->db(), QStringLiteral("UPDATE Useri SET Password = ? WHERE Id = ?"), {pastrat, id});
+
+    QElapsedTimer ceas;
+    ceas.start();
+    QByteArray tastata("p");
+    try {
+        server::verifyLogin(cat->db(), QStringLiteral("SCUMP"), server_->IdSocietate, tastata);
+        QFAIL("the login went on");
+    } catch (const platform::Eroare &e) {
+        QVERIFY2(e.Descriere.contains(QLatin1String("cost")), qPrintable(e.Descriere));
+    }
+    QVERIFY2(ceas.elapsed() < 1000, qPrintable(QString::number(ceas.elapsed())));
+}
+
+namespace {
+QStringList avertismente;
+void tineAvertismentul(QtMsgType tip, const QMessageLogContext &, const QString &text)
+{
+    if (tip != QtDebugMsg && tip != QtInfoMsg)
+        avertismente << text;
+}
+}  // namespace
+
+// A statement refused inside velmora-server's transaction (reset-password as the office role,
+// say) is the tool's one message: the driver has nothing of its own to print as the transaction
+// ends ("Unable to free statement: ... current transaction is aborted").
+void TestProvisioning::aRefusedStatementIsTheOnlyMessage()
+{
+    auto cat = server_->deschideCatalog();
+    avertismente.clear();
+    const QtMessageHandler vechi = qInstallMessageHandler(tineAvertismentul);
+    const auto inapoi = qScopeGuard([vechi] { qInstallMessageHandler(vechi); });
+    {
+        server::TranzactieScriere t(cat->db());
+        QVERIFY_THROWS_EXCEPTION(platform::Eroare,
+                                 server::executa(cat->db(), QStringLiteral("INSERT INTO Useri (Id, UserName, Password, IdSocietate)"
+                                                                            " VALUES (?, 'dublura', 'x', ?)"),
+                                                 {server_->IdUtilizator, server_->IdSocietate}));
+    }
+    QVERIFY2(avertismente.isEmpty(), qPrintable(avertismente.join(QLatin1Char('\n'))));
+    // The connection goes on as before.
+    QCOMPARE(server::valoareScalara(cat->db(), QStringLiteral("SELECT Id FROM Useri WHERE Id = ?"), {server_->IdUtilizator})
+                 .toInt(),
+             server_->IdUtilizator);
 }
 
 void TestProvisioning::shortName_data()

@@ -181,6 +181,28 @@ private Q_SLOTS:
         }
     }
 
+    // A server's refusal with its remedy on one long line: the box stays within the screen and
+    // the text wraps at its blanks, every word of it shown.
+    void longLineWrappedWithinTheScreen() {
+        const QString text = QStringLiteral(
+            "Serverul birou.example.local nu lasa rolul cu care lucreaza programul sa scrie: setarea "
+            "default_transaction_read_only a rolului sau a bazei de date este pornita. Cereti administratorului "
+            "serverului sa o scoata (ALTER ROLE ... RESET default_transaction_read_only).");
+        int width = 0, screenWidth = 0, labelWidth = 0, labelHeight = 0, needed = 0;
+        answerWith(text, 0, [&](QWidget *b) {
+            const auto *label = b->findChild<QLabel *>(QStringLiteral("text"));
+            width = b->frameGeometry().width();
+            screenWidth = b->screen()->availableGeometry().width();
+            labelWidth = label->width();
+            labelHeight = label->height();
+            needed = label->heightForWidth(label->width());
+            click(b, "btnOK");
+        });
+        QVERIFY2(width <= screenWidth, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(screenWidth)));
+        QVERIFY(labelWidth > 0);
+        QVERIFY2(labelHeight >= needed, qPrintable(QStringLiteral("%1 < %2").arg(labelHeight).arg(needed)));
+    }
+
     void noCloseButtonOnTheBox() {
         answerWith("Sigur?", 4, [](QWidget *b) {
             QVERIFY(!(b->windowFlags() & Qt::WindowCloseButtonHint));
