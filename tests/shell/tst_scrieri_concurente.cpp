@@ -18,6 +18,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
 #include "platform/forms/application.h"
+#include "platform/os/windowtimer.h"
 #include "server/proc_recalculeaza_stocuri.h"
 #include "server/proceduri.h"
 #include "server/provisioning.h"
@@ -510,6 +511,9 @@ void TestScrieriConcurente::init()
 
 void TestScrieriConcurente::cleanup()
 {
+    // A case that locked a document in this process leaves its heartbeat beating; the next case
+    // is another computer on another server, whose saves would read that heartbeat's row.
+    platform::os::WindowTimer::stop(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune);
     if (aMdiAlba::instance().areLegatura())
         aMdiAlba::instance().elibereazaLegatura();
     server_.reset();
