@@ -8,12 +8,9 @@
 #include "server/schema_pg.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 
 #include <QHash>
-
-#include <libpq-fe.h>
 
 #include <utility>
 #include <vector>
@@ -125,17 +122,6 @@ void elibereazaPastrate(const QSqlDatabase &db)
 }
 
 }  // namespace
-
-pg_conn *conexiunePostgres(const QSqlDatabase &db)
-{
-    if (!estePostgres(db) || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    // Qt names the handle's type by libpq's struct (pg_conn) or by its typedef.
-    if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)
-        return nullptr;
-    return *static_cast<PGconn *const *>(h.constData());
-}
 
 QString textPentru(const QSqlDatabase &db, const QString &sql)
 {

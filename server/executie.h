@@ -8,13 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
-struct pg_conn;
-
 namespace server {
-
-// libpq's connection under a PostgreSQL QSqlDatabase, or nullptr (SQLite, or a driver that
-// does not give it).
-pg_conn *conexiunePostgres(const QSqlDatabase &db);
 
 // Prepares and runs one statement with its bound values; throws platform::Eroare on failure.
 // The returned query is positioned before the first row.

@@ -1,6 +1,7 @@
 #include "server/parole_pg.h"
 
 #include "platform/db/motor.h"
+#include "platform/db/pghandle.h"
 #include "server/dovada_login.h"
 #include "platform/os/eroare.h"
 #include "server/conexiune.h"
@@ -249,7 +250,7 @@ HashInInstructiune hashInInstructiune(const QSqlDatabase &db, const QString &has
     // The stored key, beside a proof from the server's log, gives what makes proofs, so it must
     // not reach the log as a statement's parameter would: COPY's data is never logged. The temporary table goes with
     // the transaction the caller holds open.
-    PGconn *conexiune = conexiunePostgres(db);
+    PGconn *conexiune = platform::db::conexiuneLibpq(db);
     const auto esec = [conexiune]() {
         return platform::Eroare(platform::err::EroareSql,
                                 conexiune ? QString::fromUtf8(PQerrorMessage(conexiune)).trimmed()

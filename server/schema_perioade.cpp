@@ -156,10 +156,10 @@ struct DocumentInchis {
 };
 
 const DocumentInchis Documente[] = {
-    {"CapPlati", "CapPlati", "Document", "DataDoc", dataPlati, perioadaPlati,
-     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, nullptr},
-    {"CapIncasari", "CapIncasari", "Document", "DataDoc", dataIncasari, perioadaIncasari,
-     "Document, DocumentTert, DataDoc, EC, Valoare, Tert, TipValuta, CursValutar", false, nullptr},
+    // Their marks: validated, and taken into the accounts.
+    {"CapPlati", "CapPlati", "Document", "DataDoc", dataPlati, perioadaPlati, nullptr, false, nullptr, "Validat, Contat"},
+    {"CapIncasari", "CapIncasari", "Document", "DataDoc", dataIncasari, perioadaIncasari, nullptr, false, nullptr,
+     "Validat, Contat"},
     // Among the marks: Transferat, a supplier document's receipt-note state (set by the note and
     // its deletion) and an export invoice's "printed"; NC, an expense invoice taken into a note.
     {"CAP_IESIRI", "CAP_IESIRI", "Document", "[Data Documentului]", dataComerciala, perioadaComerciala, nullptr, true,
@@ -370,20 +370,25 @@ const PastratDupaMarca *dupaMarca(const DocumentInchis &d)
     return nullptr;
 }
 
-// What an update of a marked row may change: its date and class in a forecast's transfer.
-QString transfer(const DocumentInchis &d, const PastratDupaMarca &m)
+// What an update of a marked row may change of `continut`: its date and class in a forecast's
+// transfer.
+QString transfer(const DocumentInchis &d, const PastratDupaMarca &m, const QString &continut)
 {
     if (!m.transfer)
         return QStringLiteral("0 = 1");
     QStringList rest;
-    for (const QString &c : QString::fromLatin1(d.continut).split(QLatin1Char(',')))
-        if (c.trimmed() != QLatin1String(d.data) && c.trimmed().compare(QLatin1String("EC"), Qt::CaseInsensitive) != 0)
+    for (const QString &c : continut.split(QLatin1Char(','))) {
+        const QString coloana = faraParanteze(c.trimmed());
+        if (coloana.compare(QLatin1String(d.data), Qt::CaseInsensitive) != 0 &&
+            coloana.compare(QLatin1String("EC"), Qt::CaseInsensitive) != 0)
             rest << c.trimmed();
+    }
     return QStringLiteral("(%1 AND NOT %2)").arg(QLatin1String(m.transfer), schimba(rest.join(QLatin1Char(','))));
 }
 
-QStringList antetDupaMarca(const DocumentInchis &d, const PastratDupaMarca &m, bool server)
+QStringList antetDupaMarca(const QSqlDatabase &db, const DocumentInchis &d, const PastratDupaMarca &m, bool server)
 {
+    const QString continut = pastrate(db, d);
     const QString t = QLatin1String(d.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));
     const QString ambele = blocheazaPerioadele(d.perioade(QStringLiteral("OLD")) + d.perioade(QStringLiteral("NEW")), {});
@@ -392,9 +397,9 @@ QStringList antetDupaMarca(const DocumentInchis &d, const PastratDupaMarca &m, b
     sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t), inchis(QStringLiteral("NEW"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server)
         << QStringLiteral("DROP TRIGGER IF EXISTS %1bd").arg(n)
-        << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(d.continut), t),
+        << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
                  QStringLiteral("%1 AND (%2 OR (OLD.Validat <> 0 AND NOT %3))")
-                     .arg(schimba(QLatin1String(d.continut)), inchis(QStringLiteral("NEW"), d), transfer(d, m)),
+                     .arg(schimba(continut), inchis(QStringLiteral("NEW"), d), transfer(d, m, continut)),
                  ambele, server);
     return sql;
 }
@@ -403,7 +408,7 @@ QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
 {
     const bool server = estePostgres(db);
     if (const PastratDupaMarca *m = dupaMarca(d))
-        return antetDupaMarca(d, *m, server);
+        return antetDupaMarca(db, d, *m, server);
     const QString continut = pastrate(db, d);
     const QString t = QLatin1String(d.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));

@@ -4,6 +4,7 @@
 #include "platform/db/erorimotor.h"
 #include "platform/db/legatura.h"
 #include "platform/db/pgdiagnostic.h"
+#include "platform/db/pghandle.h"
 #include "platform/db/pgintern.h"
 
 #include <QSqlDriver>
@@ -160,13 +161,10 @@ void PgConnection::open(const OpenRequest &request) {
         if (!db_.open())
             throw openError(server_, db_.lastError().databaseText().isEmpty() ? db_.lastError().text()
                                                                              : db_.lastError().databaseText());
-        const QVariant v = db_.driver() ? db_.driver()->handle() : QVariant();
-        // The driver names the type by its struct ("pg_conn*") or by libpq's typedef.
-        const bool pgconn = v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0);
-        if (!pgconn || !*static_cast<PGconn *const *>(v.constData()))
+        conn_ = conexiuneLibpq(db_);
+        if (!conn_)
             throw Eroare(err::EroareConectare, QStringLiteral("Driverul QPSQL nu ofera conexiunea PostgreSQL."),
                          kSursa);
-        conn_ = *static_cast<PGconn *const *>(v.constData());
         cachesGeneration_ = schemaGeneration.load();
         limits_ = RunLimits{};
         limits_.waitHook = request.waitHook;

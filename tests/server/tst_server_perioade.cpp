@@ -404,8 +404,24 @@ void TestPerioade::paymentsReceiptsAndNotesAsTheirScreensKeepThem_data()
         << plata.arg(102).arg(0) << "UPDATE CapPlati SET DataDoc = '2009-04-01', Valoare = 5 WHERE Document = 'D'" << true;
     QTest::newRow("unmarked payment deleted") << plata.arg(102).arg(0) << "DELETE FROM CapPlati WHERE Document = 'D'" << true;
     QTest::newRow("marked payment deleted") << plata.arg(102).arg(1) << "DELETE FROM CapPlati WHERE Document = 'D'" << false;
+    // Every column of a marked one is kept, its marks aside.
+    QTest::newRow("marked payment's partner name, bank and agent")
+        << plata.arg(102).arg(1) << "UPDATE CapPlati SET DenumireTert = 'x', Banca = 2, Agent = 3 WHERE Document = 'D'"
+        << false;
+    QTest::newRow("marked forecast's planned day and initial value")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET DataPreviziune = '2009-05-01', ValIni = 9 WHERE Document = 'D'"
+        << false;
+    QTest::newRow("marked forecast transferred with another partner name")
+        << plata.arg(107).arg(1) << "UPDATE CapPlati SET DataDoc = '2009-04-01', EC = 102, DenumireTert = 'x' WHERE Document = 'D'"
+        << false;
+    QTest::newRow("marked payment taken into the accounts")
+        << plata.arg(102).arg(1) << "UPDATE CapPlati SET Contat = 1 WHERE Document = 'D'" << true;
     QTest::newRow("marked receipt to an open day")
         << incasare.arg(112).arg(1) << "UPDATE CapIncasari SET DataDoc = '2009-04-01' WHERE Document = 'D'" << false;
+    QTest::newRow("marked receipt's partner name")
+        << incasare.arg(112).arg(1) << "UPDATE CapIncasari SET DenumireTert = 'x' WHERE Document = 'D'" << false;
+    QTest::newRow("unmarked receipt's partner name, the day still closed")
+        << incasare.arg(112).arg(0) << "UPDATE CapIncasari SET DenumireTert = 'x' WHERE Document = 'D'" << false;
     QTest::newRow("unmarked receipt saved with an open day")
         << incasare.arg(112).arg(0) << "UPDATE CapIncasari SET DataDoc = '2009-04-01', Tert = 'C002' WHERE Document = 'D'"
         << true;
