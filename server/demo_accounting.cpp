@@ -31,7 +31,7 @@ void accounting(const QSqlDatabase &db, int an)
                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                 {QString::fromLatin1(n.id), QString::fromLatin1(n.jurnal), QString::fromLatin1(n.numar),
                  data(n.luna, n.zi), QString::fromLatin1(n.explicatie), QString::fromLatin1(n.valuta), n.curs,
-                 n.storno, n.validat});
+                 n.storno, 0});
     struct Linie {
         const char *doc;
         int crt;
@@ -54,6 +54,11 @@ void accounting(const QSqlDatabase &db, int an)
                                    " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                 {QString::fromLatin1(l.doc), l.crt, QString::fromLatin1(l.cont), QString::fromLatin1(l.titlu),
                  l.debit, l.credit});
+    // A note is validated with its lines: a validated note's lines are kept as it is.
+    for (const Nota &n : note)
+        if (n.validat)
+            executa(db, QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 1 WHERE IdDocument = ?"),
+                    {QString::fromLatin1(n.id)});
     // The euro invoice's service and the client reversal's revenue spread over the demo centres
     // (each row twice: the group with Tip 0, the centre with Tip 1).
     executaToate(db, {

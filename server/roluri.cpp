@@ -20,7 +20,10 @@ QString numeRol(const QSqlDatabase &db, const QString &rol)
     return db.driver()->escapeIdentifier(rol, QSqlDriver::TableName);
 }
 
-constexpr const char *TabeleDoarCitite[] = {"drepturi", "perioadevalidate"};
+// The users' rights are velmora-server's to write; the company's validation dates are moved
+// forward by the program's validation, never back (their triggers), and never lose their row.
+constexpr std::pair<const char *, const char *> TabeleDoarCitite[] = {{"drepturi", "INSERT, UPDATE, DELETE, TRUNCATE"},
+                                                                      {"perioadevalidate", "INSERT, DELETE, TRUNCATE"}};
 
 // What the role can do now, read back from the server: a GRANT that did not take only warns,
 // so the command would otherwise report success for rights nobody got.
@@ -105,20 +108,21 @@ void acordaRolClient(const QString &server, const QString &rol)
         instructiuni << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, r)
                      << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, r)
                      << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, r);
-        // The users' rights and the closed periods' dates are velmora-server's to write.
-        for (const char *tabel : TabeleDoarCitite)
+        for (const auto &[tabel, drepturi] : TabeleDoarCitite)
             if (valoareScalara(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
                                {schema + QLatin1Char('.') + QLatin1String(tabel)})
                     .toBool())
-                instructiuni << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %1.%2 FROM %3")
-                                .arg(schema, QLatin1String(tabel), r);
+                instructiuni << QStringLiteral("REVOKE %1 ON %2.%3 FROM %4")
+                                    .arg(QLatin1String(drepturi), schema, QLatin1String(tabel), r);
     }
     // The catalogue is read: the login checks a user's password hash there; velmora-server
-    // alone writes it.
+    // alone writes it, but for the company's validation dates, which the program's validation
+    // moves forward (never back: their trigger).
     const QString cat = numeRol(db, catalogul);
     instructiuni << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(cat, r)
                  << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(cat, r)
                  << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %1 FROM %2").arg(cat, r)
+                 << QStringLiteral("GRANT UPDATE (plati, incasari, jc, jv, od) ON %1.societati TO %2").arg(cat, r)
                  // No password hash is readable: the login proves the password to the server's
                  // functions instead, and the stored hash is what the proof is keyed with.
                  << QStringLiteral("REVOKE SELECT ON %1.useri FROM %2").arg(cat, r)

@@ -72,8 +72,13 @@ void production(const QSqlDatabase &db);   // group 9: phase rows, note lines, n
 void perioadeValidate(const QSqlDatabase &db);
 // The five validation dates (Plati, Incasari, JC, JV, OD; NULL for none) into the company-year.
 void scrieDateValidare(const QSqlDatabase &societate, const QVariantList &date);
+// On a server, the catalogue's triggers that keep a client role from moving a company's
+// validation dates back (it moves them forward, as the program's validation does).
+QStringList redeschidereSocietati();
 // What the program says of a document dated in a closed period.
 inline constexpr char MesajPerioadaValidata[] = "Data documentului introdus nu poate fi mai mica decit data ultimei validari";
+// What the program says of a change of a validated document, or of what hangs on it.
+inline constexpr char MesajDocumentValidat[] = "Acest document este validat. Modificare imposibila!";
 // What a client role of a server is told when it would reopen a closed period: move a depot's
 // validation date back or clear it, renumber or delete a depot that has documents, or clear a
 // validated mark. Only the schema's owner (velmora-server) may.

@@ -1,6 +1,7 @@
 // The catalogue AdmTessel: one row per company and fiscal year and the users of each. The
-// system only reads it; velmora-server writes it. The rights of the users live in each
-// company-year's own Drepturi (schema_shell.cpp).
+// system reads it and moves a company's validation dates forward; velmora-server writes the
+// rest. The rights of the users live in each company-year's own Drepturi (schema_shell.cpp).
+#include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
 #include "server/schema_reguli.h"
@@ -53,6 +54,8 @@ void catalog(const QSqlDatabase &db)
             UNIQUE (UserName, IdSocietate)
         ))"),
     });
+    if (estePostgres(db))
+        executaToate(db, redeschidereSocietati());
 }
 
 }  // namespace server::schema

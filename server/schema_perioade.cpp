@@ -23,10 +23,11 @@
 // validated, transferred, a delivery note's "invoiced" class) stay free, as does everything dated
 // after the date. A receipt note
 // takes its entry date on its own screen after its supplier document wrote it, once: that first
-// choice may move it out of a period a validation closed meanwhile, no later move may. One
-// exception: a validated payment keeps its header while its
-// allocation rows are written again by its save (their delete is guarded by the treasury's own
-// trigger on an.camp).
+// choice may move it out of a period a validation closed meanwhile, no later move may. The rows
+// of a marked payment, receipt or note (allocations, lines, cost-centre rows) are kept as it
+// is, whatever the dates say, and a change the mark refuses says the document is validated. One
+// exception: a validated supplier payment in lei keeps its header while its allocation rows are
+// written again by its save (their delete is guarded by the treasury's own trigger on an.camp).
 //
 // On a server a period is reopened only by the schema's owner (velmora-server): a client role
 // may move a depot's date forward, as the program's validation does, but not back nor clear it,
@@ -42,6 +43,12 @@
 namespace server::schema {
 
 namespace {
+
+// The validation dates: a depot's, in Depozite, and the company's, in PerioadeValidate (and in
+// the catalogue's Societati).
+const QStringList DateDepozit{QStringLiteral("Clienti"), QStringLiteral("Furnizori"), QStringLiteral("Altele")};
+const QStringList DateSocietate{QStringLiteral("Plati"), QStringLiteral("Incasari"), QStringLiteral("JC"),
+                                QStringLiteral("JV"), QStringLiteral("OD")};
 
 // A class of the client side: lei (5-12, 70-76) or currency (13, 77-79) documents.
 QString clasaClient(const QString &r)
@@ -209,7 +216,9 @@ struct LiniiInchise {
     const char *legatura;   // the column holding the header's key
     const char *antet;
     const char *coloane;    // what an update may not change (every column when null)
-    bool doarNevalidat;     // inserts and deletes are refused only under a header not validated
+    // Under a header kept by its mark (see DupaMarca), the headers (h) whose rows its save still
+    // deletes and inserts anew though it is marked; null for none.
+    const char *rescriere = nullptr;
 };
 
 // What an allocation row is; the exchange difference (DifCurs) is worked out by the row's own
@@ -220,43 +229,46 @@ constexpr char AlocareIncasare[] =
     "Magazin, NrDocumentIncasare, DataI, EcI, ValIniI, CursI, NrDocumentIncasat, DataF, EcF, ValIniF, CursF, Suma, TipV";
 
 const LiniiInchise Linii[] = {
-    {"Linii_IESIRI", "Linii_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
-    {"[Linii DocInt]", "LiniiDocInt", "Document", "CapDocInt", nullptr, false},
-    {"[Linii DocIntE]", "LiniiDocIntE", "Document", "CapDocIntE", nullptr, false},
-    {"[Linii Intrari]", "LiniiIntrari", "IdDocument", "[Cap INTRARI]", nullptr, false},
-    {"LiniiBonC", "LiniiBonC", "Document", "CapBonConsum", nullptr, false},
-    {"LiniiTransfer", "LiniiTransfer", "Document", "CapTransF", nullptr, false},
-    {"LiniiInv", "LiniiInv", "Document", "CapInventar", nullptr, false},
-    {"pNpL", "pNpL", "Id", "pNp", nullptr, false},
-    {"zContaLinii_I", "zContaLinii_I", "Document", "zConta_CapInregistrari", nullptr, false},
-    {"PlatiDefalcate", "PlatiDefalcate", "NrDocumentPlata", "CapPlati", AlocarePlata, true},
-    {"IncasariDefalcate", "IncasariDefalcate", "NrDocumentIncasare", "CapIncasari", AlocareIncasare, false},
+    {"Linii_IESIRI", "Linii_IESIRI", "Document", "CAP_IESIRI", nullptr},
+    {"[Linii DocInt]", "LiniiDocInt", "Document", "CapDocInt", nullptr},
+    {"[Linii DocIntE]", "LiniiDocIntE", "Document", "CapDocIntE", nullptr},
+    {"[Linii Intrari]", "LiniiIntrari", "IdDocument", "[Cap INTRARI]", nullptr},
+    {"LiniiBonC", "LiniiBonC", "Document", "CapBonConsum", nullptr},
+    {"LiniiTransfer", "LiniiTransfer", "Document", "CapTransF", nullptr},
+    {"LiniiInv", "LiniiInv", "Document", "CapInventar", nullptr},
+    {"pNpL", "pNpL", "Id", "pNp", nullptr},
+    {"zContaLinii_I", "zContaLinii_I", "Document", "zConta_CapInregistrari", nullptr},
+    // A validated supplier payment in lei keeps its header while its save writes its allocations
+    // again (their delete is guarded by the treasury's own trigger on an.camp).
+    {"PlatiDefalcate", "PlatiDefalcate", "NrDocumentPlata", "CapPlati", AlocarePlata,
+     "h.EC BETWEEN 101 AND 105 AND upper(h.TipValuta) = 'ROL' AND upper(h.ValutaIni) = 'ROL'"},
+    {"IncasariDefalcate", "IncasariDefalcate", "NrDocumentIncasare", "CapIncasari", AlocareIncasare},
     // A return or a currency document settles documents itself.
-    {"PlatiDefalcate", "PlatiDefalcate_CapDocInt", "NrDocumentPlata", "CapDocInt", AlocarePlata, false},
-    {"PlatiDefalcate", "PlatiDefalcate_CapDocIntE", "NrDocumentPlata", "CapDocIntE", AlocarePlata, false},
-    {"IncasariDefalcate", "IncasariDefalcate_CAP_IESIRI", "NrDocumentIncasare", "CAP_IESIRI", AlocareIncasare, false},
-    {"IncasariDefalcate", "IncasariDefalcate_CapDocIntE", "NrDocumentIncasare", "CapDocIntE", AlocareIncasare, false},
+    {"PlatiDefalcate", "PlatiDefalcate_CapDocInt", "NrDocumentPlata", "CapDocInt", AlocarePlata},
+    {"PlatiDefalcate", "PlatiDefalcate_CapDocIntE", "NrDocumentPlata", "CapDocIntE", AlocarePlata},
+    {"IncasariDefalcate", "IncasariDefalcate_CAP_IESIRI", "NrDocumentIncasare", "CAP_IESIRI", AlocareIncasare},
+    {"IncasariDefalcate", "IncasariDefalcate_CapDocIntE", "NrDocumentIncasare", "CapDocIntE", AlocareIncasare},
     // Text lines of trade, currency and stock documents.
-    {"[Linii_Text]", "LiniiText_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
-    {"[Linii_Text]", "LiniiText_CapDocInt", "Document", "CapDocInt", nullptr, false},
-    {"[Linii_Text]", "LiniiText_CapDocIntE", "Document", "CapDocIntE", nullptr, false},
-    {"[Linii_Text]", "LiniiText_CapBonConsum", "Document", "CapBonConsum", nullptr, false},
-    {"[Linii_Text]", "LiniiText_CapTransF", "Document", "CapTransF", nullptr, false},
+    {"[Linii_Text]", "LiniiText_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr},
+    {"[Linii_Text]", "LiniiText_CapDocInt", "Document", "CapDocInt", nullptr},
+    {"[Linii_Text]", "LiniiText_CapDocIntE", "Document", "CapDocIntE", nullptr},
+    {"[Linii_Text]", "LiniiText_CapBonConsum", "Document", "CapBonConsum", nullptr},
+    {"[Linii_Text]", "LiniiText_CapTransF", "Document", "CapTransF", nullptr},
     // Cost-centre rows and their amounts, of trade documents, accounting notes and production
     // notes.
-    {"yC3", "yC3_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
-    {"yC3", "yC3_CapDocInt", "Document", "CapDocInt", nullptr, false},
-    {"yC3", "yC3_CapDocIntE", "Document", "CapDocIntE", nullptr, false},
-    {"yC3", "yC3_zConta", "Document", "zConta_CapInregistrari", nullptr, false},
-    {"yC3", "yC3_pNp", "Document", "pNp", nullptr, false},
-    {"YCR", "YCR_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr, false},
-    {"YCR", "YCR_CapDocInt", "Document", "CapDocInt", nullptr, false},
-    {"YCR", "YCR_CapDocIntE", "Document", "CapDocIntE", nullptr, false},
-    {"YCR", "YCR_zConta", "Document", "zConta_CapInregistrari", nullptr, false},
-    {"YCR", "YCR_pNp", "Document", "pNp", nullptr, false},
+    {"yC3", "yC3_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr},
+    {"yC3", "yC3_CapDocInt", "Document", "CapDocInt", nullptr},
+    {"yC3", "yC3_CapDocIntE", "Document", "CapDocIntE", nullptr},
+    {"yC3", "yC3_zConta", "Document", "zConta_CapInregistrari", nullptr},
+    {"yC3", "yC3_pNp", "Document", "pNp", nullptr},
+    {"YCR", "YCR_CAP_IESIRI", "Document", "CAP_IESIRI", nullptr},
+    {"YCR", "YCR_CapDocInt", "Document", "CapDocInt", nullptr},
+    {"YCR", "YCR_CapDocIntE", "Document", "CapDocIntE", nullptr},
+    {"YCR", "YCR_zConta", "Document", "zConta_CapInregistrari", nullptr},
+    {"YCR", "YCR_pNp", "Document", "pNp", nullptr},
     // The delivery notes an invoice was made of belong to the invoice.
-    {"RelatedF", "RelatedF_CAP_IESIRI", "DocT", "CAP_IESIRI", nullptr, false},
-    {"RelatedF", "RelatedF_CapDocInt", "DocT", "CapDocInt", nullptr, false},
+    {"RelatedF", "RelatedF_CAP_IESIRI", "DocT", "CAP_IESIRI", nullptr},
+    {"RelatedF", "RelatedF_CapDocInt", "DocT", "CapDocInt", nullptr},
 };
 
 // Whether an update changes any of `coloane`: one that writes a row back as it was (the exchange
@@ -274,12 +286,19 @@ QString inchis(const QString &rand, const DocumentInchis &d)
     return QStringLiteral("%1.%2 <= %3").arg(rand, QLatin1String(d.data), d.inchidere(rand));
 }
 
-// The header a line hangs on, when it is closed.
-QString linieInchisa(const QString &rand, const LiniiInchise &l, const DocumentInchis &d, bool doarNevalidat)
+// The header `h` a line hangs on, when `conditie` holds of it.
+QString antetulLiniei(const QString &rand, const LiniiInchise &l, const DocumentInchis &d, const QString &conditie)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = %3.%4 AND %5%6)")
-        .arg(QLatin1String(d.tabel), QLatin1String(d.cheie), rand, QLatin1String(l.legatura), inchis(QStringLiteral("h"), d),
-             doarNevalidat ? QStringLiteral(" AND h.Validat = 0") : QString());
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = %3.%4 AND %5)")
+        .arg(QLatin1String(d.tabel), QLatin1String(d.cheie), rand, QLatin1String(l.legatura), conditie);
+}
+
+// The header a line hangs on, when it is closed; of a header kept by its mark, only while it
+// is unmarked (a marked one keeps its lines by the mark, whatever its date).
+QString linieInchisa(const QString &rand, const LiniiInchise &l, const DocumentInchis &d, bool pastratDupaMarca)
+{
+    return antetulLiniei(rand, l, d,
+                         inchis(QStringLiteral("h"), d) + (pastratDupaMarca ? QStringLiteral(" AND h.Validat = 0") : QString()));
 }
 
 // On a server each period is held by a lock of its own: a depot's client, supplier or other
@@ -310,9 +329,9 @@ QString blocheazaPerioadele(const QStringList &perioade, const QString &din)
 // sees what a validation committed while this change waited for it. Made anew each time, so an
 // older file takes the rule as it stands.
 QStringList refuz(const QString &nume, const QString &eveniment, const QString &conditie, const QString &blocari,
-                  bool server)
+                  bool server, const char *motiv = MesajPerioadaValidata)
 {
-    const QString mesaj = QStringLiteral("SELECT RAISE(ABORT, '%1')").arg(QLatin1String(MesajPerioadaValidata));
+    const QString mesaj = QStringLiteral("SELECT RAISE(ABORT, '%1')").arg(QLatin1String(motiv));
     const QString creeaza = server ? QStringLiteral("CREATE TRIGGER %1 %2 WHEN %3 BEGIN %4 WHERE %5; END")
                                          .arg(nume, eveniment, blocari, mesaj, conditie)
                                    : QStringLiteral("CREATE TRIGGER %1 %2 WHEN %3 BEGIN %4; END").arg(nume, eveniment, conditie, mesaj);
@@ -392,16 +411,27 @@ QStringList antetDupaMarca(const QSqlDatabase &db, const DocumentInchis &d, cons
     const QString t = QLatin1String(d.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));
     const QString ambele = blocheazaPerioadele(d.perioade(QStringLiteral("OLD")) + d.perioade(QStringLiteral("NEW")), {});
+    const QString marcat = QStringLiteral("(OLD.Validat <> 0 AND NOT %1)").arg(transfer(d, m, continut));
     QStringList sql;
-    // The delete of a marked row is refused by the mark's own trigger.
+    // The delete of a marked row is refused by the mark's own trigger. A change the mark refuses
+    // says so, whatever the date.
     sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t), inchis(QStringLiteral("NEW"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server)
         << QStringLiteral("DROP TRIGGER IF EXISTS %1bd").arg(n)
         << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
-                 QStringLiteral("%1 AND (%2 OR (OLD.Validat <> 0 AND NOT %3))")
-                     .arg(schimba(continut), inchis(QStringLiteral("NEW"), d), transfer(d, m, continut)),
-                 ambele, server);
+                 QStringLiteral("%1 AND %2 AND NOT %3").arg(schimba(continut), inchis(QStringLiteral("NEW"), d), marcat),
+                 ambele, server)
+        << refuz(n + QStringLiteral("mu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
+                 QStringLiteral("%1 AND %2").arg(schimba(continut), marcat), ambele, server, MesajDocumentValidat);
     return sql;
+}
+
+// Other payments and receipts and the balance corrections, each a row of its own, are opened by
+// their editors for viewing only once validated: a marked row keeps what it is whatever its
+// date, and says so (its delete is refused by its own trigger).
+bool pastratDeMarca(const DocumentInchis &d)
+{
+    return qstrcmp(d.tabel, "CapApi") == 0 || qstrcmp(d.tabel, "LiniiCorectii") == 0;
 }
 
 QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
@@ -414,13 +444,19 @@ QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(d.nume));
     const QString oricare = QStringLiteral("(%1 OR %2)").arg(inchis(QStringLiteral("OLD"), d), inchis(QStringLiteral("NEW"), d));
     const QString ambele = blocheazaPerioadele(d.perioade(QStringLiteral("OLD")) + d.perioade(QStringLiteral("NEW")), {});
+    const bool deMarca = pastratDeMarca(d);
     QStringList sql;
     sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t), inchis(QStringLiteral("NEW"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server)
         << refuz(n + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t), inchis(QStringLiteral("OLD"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("OLD")), {}), server)
         << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
-                 schimba(continut) + QStringLiteral(" AND ") + oricare, ambele, server);
+                 schimba(continut) + QStringLiteral(" AND ") + oricare +
+                     (deMarca ? QStringLiteral(" AND OLD.Validat = 0") : QString()),
+                 ambele, server);
+    if (deMarca)
+        sql << refuz(n + QStringLiteral("mu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
+                     schimba(continut) + QStringLiteral(" AND OLD.Validat <> 0"), ambele, server, MesajDocumentValidat);
     if (d.dataInitiala) {
         const QString data = QLatin1String(d.data);
         const QString initiala = QLatin1String(d.dataInitiala);
@@ -444,6 +480,7 @@ QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
 QStringList linii(const LiniiInchise &l, bool server)
 {
     const DocumentInchis &d = document(l.antet);
+    const bool pastratDupaMarca = dupaMarca(d) != nullptr;
     const QString t = QLatin1String(l.tabel);
     const QString n = QStringLiteral("trg_%1_validat_").arg(QLatin1String(l.nume));
     const auto din = [&](const QString &conditie) {
@@ -453,37 +490,55 @@ QStringList linii(const LiniiInchise &l, bool server)
     const QString h = QStringLiteral("h");
     const QString modificare = l.coloane ? QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(QLatin1String(l.coloane), t)
                                          : QStringLiteral("BEFORE UPDATE ON %1").arg(t);
+    const QString schimbare = l.coloane ? schimba(QLatin1String(l.coloane)) + QStringLiteral(" AND ") : QString();
+    const QString blocariNoi = blocheazaPerioadele(d.perioade(h), din(QStringLiteral("= NEW.") + legatura));
+    const QString blocariVechi = blocheazaPerioadele(d.perioade(h), din(QStringLiteral("= OLD.") + legatura));
+    const QString blocariAmbele = blocheazaPerioadele(d.perioade(h), din(QStringLiteral("IN (OLD.%1, NEW.%1)").arg(legatura)));
     QStringList sql;
     sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t),
-                 linieInchisa(QStringLiteral("NEW"), l, d, l.doarNevalidat),
-                 blocheazaPerioadele(d.perioade(h), din(QStringLiteral("= NEW.") + legatura)), server)
+                 linieInchisa(QStringLiteral("NEW"), l, d, pastratDupaMarca), blocariNoi, server)
         << refuz(n + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t),
-                 linieInchisa(QStringLiteral("OLD"), l, d, l.doarNevalidat),
-                 blocheazaPerioadele(d.perioade(h), din(QStringLiteral("= OLD.") + legatura)), server)
+                 linieInchisa(QStringLiteral("OLD"), l, d, pastratDupaMarca), blocariVechi, server)
         << refuz(n + QStringLiteral("bu"), modificare,
-                 (l.coloane ? schimba(QLatin1String(l.coloane)) + QStringLiteral(" AND ") : QString()) +
-                     QStringLiteral("(%1 OR %2)").arg(linieInchisa(QStringLiteral("OLD"), l, d, false),
-                                                      linieInchisa(QStringLiteral("NEW"), l, d, false)),
-                 blocheazaPerioadele(d.perioade(h), din(QStringLiteral("IN (OLD.%1, NEW.%1)").arg(legatura))), server);
+                 schimbare + QStringLiteral("(%1 OR %2)").arg(linieInchisa(QStringLiteral("OLD"), l, d, pastratDupaMarca),
+                                                              linieInchisa(QStringLiteral("NEW"), l, d, pastratDupaMarca)),
+                 blocariAmbele, server);
+    const QString m = QStringLiteral("trg_%1_marcat_").arg(QLatin1String(l.nume));
+    if (!pastratDupaMarca)
+        return sql;
+    // The rows of a marked header are kept as it is, whatever the dates say.
+    const QString marcat = QStringLiteral("h.Validat <> 0");
+    const QString fixat = l.rescriere ? QStringLiteral("%1 AND NOT (%2)").arg(marcat, QLatin1String(l.rescriere)) : marcat;
+    sql << refuz(m + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t),
+                 antetulLiniei(QStringLiteral("NEW"), l, d, fixat), blocariNoi, server, MesajDocumentValidat)
+        << refuz(m + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t),
+                 antetulLiniei(QStringLiteral("OLD"), l, d, fixat), blocariVechi, server, MesajDocumentValidat)
+        << refuz(m + QStringLiteral("bu"), modificare,
+                 schimbare + QStringLiteral("(%1 OR %2)").arg(antetulLiniei(QStringLiteral("OLD"), l, d, marcat),
+                                                              antetulLiniei(QStringLiteral("NEW"), l, d, marcat)),
+                 blocariAmbele, server, MesajDocumentValidat);
     return sql;
 }
 
-// A depot date that moves (the validation) takes its period's lock alone before it changes.
-// Only a server needs it; the body never runs.
-QStringList validareDepozit()
+// A validation date that moves, a depot's or the company's, takes its period's lock alone
+// before it changes. Only a server needs it; the body never runs.
+QStringList validareData(const QString &tabel, const QString &coloana, const QString &perioada)
+{
+    const QString nume = QStringLiteral("trg_%1_validare_%2").arg(tabel, coloana);
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3"
+                           " WHEN (SELECT count(*) FROM (SELECT %4 WHERE coalesce(NEW.%2, '') <> coalesce(OLD.%2, '')) p) < 0"
+                           " BEGIN SELECT RAISE(ABORT, '%5'); END")
+                .arg(nume, coloana, tabel, blocare(perioada, true), QLatin1String(MesajPerioadaValidata))};
+}
+
+QStringList validareDate()
 {
     QStringList sql;
-    for (const char *c : {"Clienti", "Furnizori", "Altele"}) {
-        const QString coloana = QLatin1String(c);
-        const QString nume = QStringLiteral("trg_Depozite_validare_%1").arg(coloana);
-        sql << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume)
-            << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON Depozite"
-                              " WHEN (SELECT count(*) FROM (SELECT %3 WHERE coalesce(NEW.%2, '') <> coalesce(OLD.%2, '')) p) < 0"
-                              " BEGIN SELECT RAISE(ABORT, '%4'); END")
-                   .arg(nume, coloana,
-                        blocare(QStringLiteral("'%1:' || NEW.Depozit").arg(coloana.toLower()), true),
-                        QLatin1String(MesajPerioadaValidata));
-    }
+    for (const QString &coloana : DateDepozit)
+        sql << validareData(QStringLiteral("Depozite"), coloana, QStringLiteral("'%1:' || NEW.Depozit").arg(coloana.toLower()));
+    for (const QString &coloana : DateSocietate)
+        sql << validareData(QStringLiteral("PerioadeValidate"), coloana, QStringLiteral("'%1'").arg(coloana.toLower()));
     return sql;
 }
 
@@ -515,29 +570,42 @@ const std::pair<const char *, const char *> MarciValidare[] = {
     {"zConta_CapInregistrari", "Validat"}, {"sal_acord", "V"}, {"sal_para", "V"},
 };
 
-// A server's client roles only close periods: a depot's date moves forward (the validation),
-// never back nor to nothing; a depot that has documents keeps its number and its row; a
-// validated mark stays set. The owner may undo a validation.
+// A trigger that refuses a client role what `conditie` says: only the owner reopens a period.
+QStringList refuzaRedeschiderea(const QString &nume, const QString &eveniment, const QString &conditie)
+{
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume),
+            QStringLiteral("CREATE TRIGGER %1 %2 WHEN NOT %3 AND (%4) BEGIN SELECT RAISE(ABORT, '%5'); END")
+                .arg(nume, eveniment, proprietar(), conditie, QLatin1String(MesajRedeschidere))};
+}
+
+// Whether an update moves one of the validation dates `coloane` back or clears it.
+QString mutaInapoi(const QStringList &coloane)
+{
+    QStringList inapoi;
+    for (const QString &c : coloane)
+        inapoi << QStringLiteral("(OLD.%1 IS NOT NULL AND (NEW.%1 IS NULL OR NEW.%1 < OLD.%1))").arg(c);
+    return inapoi.join(QStringLiteral(" OR "));
+}
+
+// A server's client roles only close periods: a depot's or the company's date moves forward
+// (the validation), never back nor to nothing; a depot that has documents keeps its number and
+// its row; a validated mark stays set. The owner may undo a validation.
 QStringList redeschidere()
 {
     QStringList sql;
-    const auto refuza = [&sql](const QString &nume, const QString &eveniment, const QString &conditie) {
-        sql << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume)
-            << QStringLiteral("CREATE TRIGGER %1 %2 WHEN NOT %3 AND (%4) BEGIN SELECT RAISE(ABORT, '%5'); END")
-                   .arg(nume, eveniment, proprietar(), conditie, QLatin1String(MesajRedeschidere));
-    };
-    QStringList inapoi;
-    for (const char *c : {"Clienti", "Furnizori", "Altele"})
-        inapoi << QStringLiteral("(OLD.%1 IS NOT NULL AND (NEW.%1 IS NULL OR NEW.%1 < OLD.%1))").arg(QLatin1String(c));
-    refuza(QStringLiteral("trg_Depozite_redeschidere"), QStringLiteral("BEFORE UPDATE ON Depozite"),
-           inapoi.join(QStringLiteral(" OR ")) + QStringLiteral(" OR (NEW.Depozit <> OLD.Depozit AND %1)").arg(areDocumente(QStringLiteral("OLD"))));
-    refuza(QStringLiteral("trg_Depozite_stergere"), QStringLiteral("BEFORE DELETE ON Depozite"),
-           areDocumente(QStringLiteral("OLD")));
+    sql << refuzaRedeschiderea(QStringLiteral("trg_Depozite_redeschidere"), QStringLiteral("BEFORE UPDATE ON Depozite"),
+                               mutaInapoi(DateDepozit) +
+                                   QStringLiteral(" OR (NEW.Depozit <> OLD.Depozit AND %1)").arg(areDocumente(QStringLiteral("OLD"))))
+        << refuzaRedeschiderea(QStringLiteral("trg_Depozite_stergere"), QStringLiteral("BEFORE DELETE ON Depozite"),
+                               areDocumente(QStringLiteral("OLD")))
+        << refuzaRedeschiderea(QStringLiteral("trg_PerioadeValidate_redeschidere"),
+                               QStringLiteral("BEFORE UPDATE ON PerioadeValidate"), mutaInapoi(DateSocietate));
     for (const auto &[tabel, marca] : MarciValidare) {
         const QString m = QLatin1String(marca);
-        refuza(QStringLiteral("trg_%1_%2_pastrat").arg(faraParanteze(QLatin1String(tabel)).remove(QLatin1Char(' ')), m),
-               QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(m, QLatin1String(tabel)),
-               QStringLiteral("coalesce(OLD.%1, 1) <> 0 AND coalesce(NEW.%1, 0) = 0").arg(m));
+        sql << refuzaRedeschiderea(
+            QStringLiteral("trg_%1_%2_pastrat").arg(faraParanteze(QLatin1String(tabel)).remove(QLatin1Char(' ')), m),
+            QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(m, QLatin1String(tabel)),
+            QStringLiteral("coalesce(OLD.%1, 1) <> 0 AND coalesce(NEW.%1, 0) = 0").arg(m));
     }
     return sql;
 }
@@ -596,27 +664,20 @@ void perioadeValidate(const QSqlDatabase &db)
     for (const LiniiInchise &l : Linii)
         sql << linii(l, server);
     if (server)
-        sql << validareDepozit() << redeschidere();
+        sql << validareDate() << redeschidere();
     executaToate(db, sql);
 }
 
 void scrieDateValidare(const QSqlDatabase &societate, const QVariantList &date)
 {
-    static const char *const Perioade[] = {"plati", "incasari", "jc", "jv", "od"};
-    if (estePostgres(societate)) {
-        // The periods whose date moves are taken alone, in this order, before the dates change.
-        QSqlQuery q = executa(societate, QStringLiteral("SELECT Plati, Incasari, JC, JV, OD FROM PerioadeValidate"));
-        const bool areRand = q.next();
-        for (int i = 0; i < 5; ++i) {
-            const QVariant vechi = areRand ? q.value(i) : QVariant();
-            const QVariant noua = date.value(i);
-            // The period is one of the five names above, never data.
-            if (vechi.isNull() != noua.isNull() || vechi.toString().left(10) != noua.toString().left(10))
-                executa(societate, QStringLiteral("SELECT 1 FROM (SELECT %1) p")
-                                       .arg(blocare(QStringLiteral("'%1'").arg(QLatin1String(Perioade[i])), true)));
-        }
-    }
+    // On a server each date that moves takes its period alone first (its trigger).
     executa(societate, QStringLiteral("UPDATE PerioadeValidate SET Plati = ?, Incasari = ?, JC = ?, JV = ?, OD = ?"), date);
+}
+
+QStringList redeschidereSocietati()
+{
+    return refuzaRedeschiderea(QStringLiteral("trg_Societati_redeschidere"), QStringLiteral("BEFORE UPDATE ON Societati"),
+                               mutaInapoi(DateSocietate));
 }
 
 }  // namespace server::schema

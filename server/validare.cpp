@@ -2,6 +2,8 @@
 
 #include "platform/db/legatura.h"
 #include "server/apelprocedura.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
 
 namespace server {
 
@@ -52,10 +54,12 @@ const Validabil Validabile[] = {
     {"Depozit", "CapInventar", "Data Inventar", "Validat", "Depozit", nullptr, ZIUA_INVENTARULUI},
     // The other payments and receipts and the partners' balance corrections are entered under
     // the payments' or the receipts' date, by their side.
-    {"Plati", "CapPlati", "DataDoc", "Validat", nullptr, nullptr, nullptr},
+    // A forecast (payments 106-110, receipts 116-120) is a plan: it is validated as the payment
+    // or receipt it becomes, once transferred to its real day.
+    {"Plati", "CapPlati", "DataDoc", "Validat", nullptr, "EC NOT BETWEEN 106 AND 110", nullptr},
     {"Plati", "CapApi", "DataDoc", "Validat", nullptr, "EC BETWEEN 101 AND 105", nullptr},
     {"Plati", "LiniiCorectii", "Data", "Validat", nullptr, "EC IN (202, 203)", nullptr},
-    {"Incasari", "CapIncasari", "DataDoc", "Validat", nullptr, nullptr, nullptr},
+    {"Incasari", "CapIncasari", "DataDoc", "Validat", nullptr, "EC NOT BETWEEN 116 AND 120", nullptr},
     {"Incasari", "CapApi", "DataDoc", "Validat", nullptr, "EC BETWEEN 111 AND 115", nullptr},
     {"Incasari", "LiniiCorectii", "Data", "Validat", nullptr, "EC IN (200, 201)", nullptr},
     {"JC", "zConta_CapInregistrari", "DataDocument", "Validat", nullptr, "upper(Jurnal) = 'JC'", nullptr},
@@ -78,6 +82,36 @@ bool inchide(const Validabil &v, const QString &coloana)
         return false;
     const QString perioada = QLatin1String(v.perioada);
     return perioada == coloana || (perioada == QLatin1String("Depozit") && estePerioadaDepozit(coloana));
+}
+
+// The company's five dates in the catalogue's row of the company-year the connection is on
+// ("<Societate>_<Exercitiu>"), where the screens read them, moved forward only, as the
+// company-year's copy is. On a server the catalogue is a schema of the same database, written in
+// the caller's transaction. A folder's catalogue is a file of its own, attached read-only to the
+// company-year's connection, so it is written on a connection of its own, last: a refusal
+// before it leaves it as it was.
+void mutaDateleSocietatii(platform::db::Legatura &legatura, const QDate &data)
+{
+    const bool server = legatura.motor() == platform::db::Motor::PostgreSQL;
+    const QString ziua = data.toString(Qt::ISODate);
+    const QVariantList valori{ziua, ziua, legatura.DefaultDatabase().trimmed().section(QLatin1Char('_'), 0, -2),
+                              anulBazei(legatura)};
+    QStringList sql;
+    for (const QString &c : PerioadeSocietate)
+        sql << QStringLiteral("UPDATE %1Societati SET %2 = ? WHERE (%2 IS NULL OR %2 < ?) AND Societate = ? AND Exercitiu = ?")
+                   .arg(server ? QStringLiteral("AdmTessel.") : QString(), c);
+    if (server) {
+        for (const QString &i : sql)
+            legatura.Execute(i, valori);
+        return;
+    }
+    if (legatura.cataloguePath().isEmpty())
+        return;
+    ConexiuneFisier catalog(legatura.cataloguePath());
+    TranzactieScriere t(catalog.db());
+    for (const QString &i : sql)
+        executa(catalog.db(), i, valori);
+    t.commit();
 }
 
 }  // namespace
@@ -109,6 +143,12 @@ QList<InstructiuneValidare> inchiderePerioada(const QString &coloana, const QDat
         }
         sql << muta;
     }
+    // The company's dates as the company-year's triggers read them (the catalogue's copy is the
+    // caller's: velmora-server's, or Validare's below).
+    for (const QString &c : PerioadeSocietate)
+        if (coloana.isEmpty() || c == coloana)
+            sql << InstructiuneValidare{QStringLiteral("UPDATE PerioadeValidate SET %1 = ? WHERE (%1 IS NULL OR %1 < ?)").arg(c),
+                                        {ziua, ziua}};
     for (const Validabil &v : Validabile) {
         if (!inchide(v, coloana))
             continue;
@@ -143,7 +183,9 @@ void Validare(platform::db::Legatura &legatura, platform::db::Parametri &paramet
     const QVariant data = apel.data(QStringLiteral("Data"));
     if (data.isNull())
         refuzaParametri(nume, QStringLiteral("data lipseste"));
-    inchidePerioada(legatura, {}, QDate::fromString(data.toString(), Qt::ISODate));
+    const QDate pana = QDate::fromString(data.toString(), Qt::ISODate);
+    inchidePerioada(legatura, {}, pana);
+    mutaDateleSocietatii(legatura, pana);
 }
 
 }  // namespace server

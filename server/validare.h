@@ -3,8 +3,9 @@
 // special operation "validare" (stored procedure Validare: every period up to one date) and the
 // administrator's `velmora-server validate` (one period: a company's Plati, Incasari, JC, JV or
 // OD, or a depot's Clienti, Furnizori or Altele), so both leave a closed period alike:
-//  - a depot's date moves forward only (a period once closed stays closed); the company's dates
-//    live in the catalogue, which only the administration tool writes;
+//  - a period's date, a depot's or the company's, moves forward only (a period once closed stays
+//    closed); the company's dates live in the catalogue, where the screens read them, and in the
+//    company-year's copy, where its triggers read them: both move;
 //  - every document, accounting note and piece-work record of the period dated up to the date
 //    is marked validated: its screens then show it without letting it change or go.
 #include <QDate>
@@ -32,15 +33,17 @@ bool estePerioadaDepozit(const QString &coloana);
 // The statements that close `coloana` up to `data`: for a depot's period, of depot `depozit`
 // (0: every depot); an empty `coloana` closes every period at once, as "validare" does, with
 // the records no period of its own closes (the piece-work, notes of other journals). The
-// depots' dates come first: on a server each move waits for the saves of its period already
-// under way, which must not then wait for a row this validation marked.
+// company's dates move in the company-year's copy only (the catalogue's is the caller's). The
+// dates come first: on a server each move waits for the saves of its period already under way,
+// which must not then wait for a row this validation marked. No forecast is marked.
 QList<InstructiuneValidare> inchiderePerioada(const QString &coloana, const QDate &data, int depozit = 0);
 
 // Runs them on the caller's transaction.
 void inchidePerioada(platform::db::Legatura &legatura, const QString &coloana, const QDate &data, int depozit = 0);
 
 // Stored procedure Validare (@Data, a date): the program's "validare", every period closed up to
-// @Data (inchiderePerioada with no period named), in the caller's transaction.
+// @Data (inchiderePerioada with no period named), in the caller's transaction, and the company's
+// dates moved forward to it in the catalogue too.
 void Validare(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
 
 }  // namespace server

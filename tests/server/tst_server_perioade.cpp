@@ -6,8 +6,12 @@
 #include "platform/db/field.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
 #include "platform/os/eroare.h"
+#include "server/conexiune.h"
+#include "server/executie.h"
 #include "server/linie_comanda.h"
+#include "server/provisioning.h"
 #include "server/proceduri.h"
 #include "server/roluri.h"
 #include "server/schema.h"
@@ -207,6 +211,14 @@ const Atasat Atasate[] = {
      {"UPDATE PerioadeValidate SET Plati = '2009-03-31', Incasari = '2009-12-31'"}},
 };
 
+const Atasat &atasat(const char *nume)
+{
+    for (const Atasat &a : Atasate)
+        if (qstrcmp(a.nume, nume) == 0)
+            return a;
+    Q_UNREACHABLE();
+}
+
 // Payments, receipts and notes are kept as their screens keep them: by the validation's mark.
 // One the validation left unmarked is still deleted whatever its date (its new date, when it is
 // saved again, must be open).
@@ -219,6 +231,18 @@ bool stearsaNemarcata(const Familie &f)
 QString conexiune(const QString &folder)
 {
     return QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder);
+}
+
+// The program's "validare", as its window runs it: the procedure Validare in a transaction.
+void valideaza(Legatura &l, const QDate &pana)
+{
+    Tranzactie t(l);
+    Comanda cmd(&l);
+    cmd.setCommandText(QStringLiteral("Validare"));
+    cmd.setCommandType(adCmdStoredProc);
+    cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Data"), adDBTimeStamp, adParamInput, 0, pana));
+    cmd.Execute(nullptr, adExecuteNoRecords);
+    t.commit();
 }
 
 }  // namespace
@@ -243,6 +267,9 @@ private Q_SLOTS:
     void aClosedHeaderKeepsAllButItsMarks_data();
     void aClosedHeaderKeepsAllButItsMarks();
     void onlyTheOwnerReopensAPeriod();
+    void validareClosesTheCompanysPeriodsToo();
+    void whatHangsOnAMarkedDocumentIsKept_data();
+    void whatHangsOnAMarkedDocumentIsKept();
 
 private:
     // What the server answers: empty when the statement is taken, else its error.
@@ -264,6 +291,21 @@ private:
         return raspuns.isEmpty();
     }
     std::pair<int, QString> start(int operatie, int ec, const QString &transferat, const QDate &data);
+    // The company's five dates, in the catalogue and in the company-year, "|"-joined.
+    QString dateSocietate()
+    {
+        QStringList date;
+        for (const QString &sql : {QStringLiteral("SELECT Plati, Incasari, JC, JV, OD FROM AdmTessel.Societati WHERE ID = %1")
+                                       .arg(server_->IdSocietate),
+                                   QStringLiteral("SELECT Plati, Incasari, JC, JV, OD FROM PerioadeValidate")}) {
+            auto rs = l_->Execute(sql);
+            QStringList rand;
+            for (int i = 0; i < 5; ++i)
+                rand << rs->Fields(i).Value().toString().left(10);
+            date << rand.join(QLatin1Char(' '));
+        }
+        return date.join(QLatin1Char('|'));
+    }
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
     std::unique_ptr<Legatura> l_;
@@ -284,7 +326,7 @@ void TestPerioade::init()
          {"UPDATE Depozite SET Clienti = NULL, Furnizori = NULL, Altele = NULL",
           "UPDATE PerioadeValidate SET Plati = NULL, Incasari = NULL, JC = NULL, JV = NULL, OD = NULL", "UPDATE an SET camp = 0",
           "UPDATE CapPlati SET Validat = 0", "UPDATE CapIncasari SET Validat = 0",
-          "UPDATE zConta_CapInregistrari SET Validat = 0", "UPDATE CapApi SET Validat = 0", "UPDATE pNp SET V = 0", "DELETE FROM CapApi",
+          "UPDATE zConta_CapInregistrari SET Validat = 0", "UPDATE CapApi SET Validat = 0", "UPDATE LiniiCorectii SET Validat = 0", "UPDATE pNp SET V = 0", "DELETE FROM CapApi",
           "DELETE FROM LiniiCorectii", "DELETE FROM Lockup", "DELETE FROM RelatedF", "DELETE FROM SeriiDocumente",
           "INSERT INTO TipuriBonConsum (NumarBonConsum, Descriere, [Forma Tiparire], Ec)"
           " VALUES (2, 'Bon', 'Bon Consum', 2), (4, 'Transfer', 'Bon Consum', 4) ON CONFLICT DO NOTHING"})
@@ -450,14 +492,15 @@ void TestPerioade::paymentsReceiptsAndNotesAsTheirScreensKeepThem()
 
 // velmora-server's validate closes one period as "validare" closes them all: a depot's date
 // moves forward only, and the period's documents up to it are marked, those of other depots,
-// other periods and later days left as they were.
+// other periods and later days left as they were, and forecasts (a plan, not yet a payment).
 void TestPerioade::validateClosesAPeriodAsValidareDoes()
 {
     for (const char *sql :
          {"INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client) VALUES ('FC 1', 9, 1, '2009-03-31', 'C001'),"
           " ('FC 2', 9, 2, '2009-03-31', 'C001'), ('FC 3', 9, 1, '2009-04-01', 'C001'), ('FA 1', 59, 1, '2009-03-31', 'F001')",
           "INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar) VALUES"
-          " ('PLATA 1', 'OP 1', '2009-03-31', 107, 'F001', 'ROL', 1), ('PLATA 2', 'OP 2', '2009-04-01', 102, 'F001', 'ROL', 1)",
+          " ('PLATA 1', 'OP 1', '2009-03-31', 102, 'F001', 'ROL', 1), ('PLATA 2', 'OP 2', '2009-04-01', 102, 'F001', 'ROL', 1),"
+          " ('PLATA 3', 'OP 3', '2009-03-31', 107, 'F001', 'ROL', 1)",
           "INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar) VALUES"
           " ('INCASARE 1', 'CH 1', '2009-03-31', 112, 'C001', 'ROL', 1)",
           "INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs) VALUES ('NOTA 1', 'JC', '2009-03-31', 1)"})
@@ -697,16 +740,20 @@ void TestPerioade::onlyTheOwnerReopensAPeriod()
     for (const char *sql : {"UPDATE CAP_IESIRI SET Validat = 1 WHERE Document = 'V 1'",
                             "UPDATE CapPlati SET Validat = 1 WHERE Document = 'V 1'", "UPDATE pNp SET V = 1 WHERE Id = 'V 1'",
                             "UPDATE Depozite SET Clienti = '2009-03-31', Furnizori = '2009-03-31', Altele = '2009-03-31'"
-                            " WHERE Depozit = 1"})
+                            " WHERE Depozit = 1",
+                            "UPDATE PerioadeValidate SET Plati = '2009-03-31', JC = '2009-03-31'"})
         l_->Execute(QLatin1String(sql));
+    const QString societate = QStringLiteral("UPDATE AdmTessel.Societati SET %1 WHERE ID = %2")
+                                  .arg(QStringLiteral("%1"), QString::number(server_->IdSocietate));
+    l_->Execute(societate.arg("Plati = '2009-03-31', JC = '2009-03-31', Incasari = NULL"));
 
     // The computers' connection, as the client role.
     birou = std::make_unique<Legatura>();
     birou->Open(QStringLiteral("Data Source=%1?options=-c%20role%3D%2;Initial Catalog=ALFA_2009").arg(server_->dir(), rol));
     QCOMPARE(birou->Execute(QStringLiteral("SELECT current_user"))->Fields(0).Value().toString(), rol);
-    const auto raspuns = [&](const char *sql) {
+    const auto raspuns = [&](const QString &sql) {
         try {
-            birou->Execute(QLatin1String(sql));
+            birou->Execute(sql);
         } catch (const platform::Eroare &e) {
             return e.Descriere;
         }
@@ -716,20 +763,169 @@ void TestPerioade::onlyTheOwnerReopensAPeriod()
                             "UPDATE Depozite SET Furnizori = NULL WHERE Depozit = 1",
                             "UPDATE Depozite SET Depozit = 99 WHERE Depozit = 1", "DELETE FROM Depozite WHERE Depozit = 1",
                             "UPDATE CAP_IESIRI SET Validat = 0 WHERE Document = 'V 1'",
-                            "UPDATE CapPlati SET Validat = 0 WHERE Document = 'V 1'", "UPDATE pNp SET V = 0 WHERE Id = 'V 1'"})
-        QVERIFY2(raspuns(sql).contains(QLatin1String(server::schema::MesajRedeschidere)), sql);
-    for (const char *sql : {"UPDATE Depozite SET Clienti = '2009-04-30', Altele = '2009-04-30' WHERE Depozit = 1",
-                            "UPDATE Depozite SET Furnizori = '2009-01-31' WHERE Depozit = 2",
-                            "UPDATE CAP_IESIRI SET Validat = 1 WHERE Document = 'N 1'", "UPDATE pNp SET V = 1 WHERE Id = 'N 1'",
-                            "UPDATE Depozite SET AdresaDepozitului = 'Str. Noua 1' WHERE Depozit = 1"})
-        QVERIFY2(raspuns(sql).isEmpty(), sql);
+                            "UPDATE CapPlati SET Validat = 0 WHERE Document = 'V 1'", "UPDATE pNp SET V = 0 WHERE Id = 'V 1'",
+                            "UPDATE PerioadeValidate SET Plati = '2009-03-30'", "UPDATE PerioadeValidate SET JC = NULL"})
+        QVERIFY2(raspuns(QLatin1String(sql)).contains(QLatin1String(server::schema::MesajRedeschidere)), sql);
+    for (const QString &sql : {societate.arg("Plati = '2009-03-30'"), societate.arg("JC = NULL")})
+        QVERIFY2(raspuns(sql).contains(QLatin1String(server::schema::MesajRedeschidere)), qPrintable(sql));
+    for (const QString &sql : {QStringLiteral("UPDATE Depozite SET Clienti = '2009-04-30', Altele = '2009-04-30' WHERE Depozit = 1"),
+                               QStringLiteral("UPDATE Depozite SET Furnizori = '2009-01-31' WHERE Depozit = 2"),
+                               QStringLiteral("UPDATE CAP_IESIRI SET Validat = 1 WHERE Document = 'N 1'"),
+                               QStringLiteral("UPDATE pNp SET V = 1 WHERE Id = 'N 1'"),
+                               QStringLiteral("UPDATE Depozite SET AdresaDepozitului = 'Str. Noua 1' WHERE Depozit = 1"),
+                               QStringLiteral("UPDATE PerioadeValidate SET JC = '2009-04-30', Incasari = '2009-01-31'"),
+                               societate.arg("JC = '2009-04-30', Incasari = '2009-01-31'")})
+        QVERIFY2(raspuns(sql).isEmpty(), qPrintable(sql));
     QCOMPARE(birou->Execute(QStringLiteral("SELECT Clienti || Furnizori || Altele FROM Depozite WHERE Depozit = 1"))
                  ->Fields(0).Value().toString(),
              QStringLiteral("2009-04-302009-03-312009-04-30"));
+    // The program's "validare" runs as the office's role: the company's dates move forward with
+    // the depots', in the catalogue and the company-year, never back.
+    valideaza(*birou, QDate(2009, 4, 15));
+    std::swap(l_, birou);
+    const QString date = dateSocietate();
+    std::swap(l_, birou);
+    QCOMPARE(date, QStringLiteral("2009-04-15 2009-04-15 2009-04-30 2009-04-15 2009-04-15|"
+                                  "2009-04-15 2009-04-15 2009-04-30 2009-04-15 2009-04-15"));
 
     // The owner undoes a validation.
     QVERIFY(luat(QStringLiteral("UPDATE CAP_IESIRI SET Validat = 0 WHERE Document = 'V 1'")));
     QVERIFY(luat(QStringLiteral("UPDATE Depozite SET Clienti = NULL WHERE Depozit = 1")));
+}
+
+// "validare" closes the whole period: the company's payments, receipts and journals too, their
+// dates moved forward (never back) in the catalogue, where the screens read them, and in the
+// company-year, where its triggers do; then nothing of theirs takes the closed day, the next
+// day all.
+void TestPerioade::validareClosesTheCompanysPeriodsToo()
+{
+    {
+        server::ConexiuneFisier catalog(server::caleCatalog(server_->dir()));
+        server::executa(catalog.db(), QStringLiteral("UPDATE Societati SET Plati = NULL, Incasari = NULL, JC = NULL, JV = NULL,"
+                                                     " OD = NULL WHERE ID = ?"),
+                        {server_->IdSocietate});
+    }
+    const QString id = QString::number(server_->IdSocietate);
+    QCOMPARE(server::executaLinieComanda({"validate", server_->dir(), id, "JV", "2009-06-30"}), 0);
+    valideaza(*l_, QDate(2009, 3, 31));
+    const QString inchise = QStringLiteral("2009-03-31 2009-03-31 2009-03-31 2009-06-30 2009-03-31");
+    QCOMPARE(dateSocietate(), inchise + QLatin1Char('|') + inchise);
+    valideaza(*l_, QDate(2009, 2, 28));
+    QCOMPARE(dateSocietate(), inchise + QLatin1Char('|') + inchise);
+
+    const struct {
+        const char *nume;
+        const char *scrie;   // binds a key and a date
+    } documente[] = {
+        {"payment", familie("payment and its allocations").scrieAntet},
+        {"receipt", familie("receipt and its allocations").scrieAntet},
+        {"other payment", atasat("other payment").scrie},
+        {"other receipt", atasat("other receipt").scrie},
+        {"supplier balance correction", atasat("supplier balance correction").scrie},
+        {"client balance correction", atasat("client balance correction").scrie},
+        {"note of JC", familie("note of JC").scrieAntet},
+        {"note of OD", familie("note of OD").scrieAntet},
+    };
+    for (const auto &d : documente)
+        for (const QString &data : {Inchisa, Deschisa})
+            QVERIFY2(luat(QLatin1String(d.scrie), {QStringLiteral("V %1 %2").arg(&d - documente).arg(data), data}) ==
+                         (data == Deschisa),
+                     qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(d.nume), data)));
+}
+
+void TestPerioade::whatHangsOnAMarkedDocumentIsKept_data()
+{
+    QTest::addColumn<QString>("document");      // written unmarked, with its rows, then marked
+    QTest::addColumn<QStringList>("randuri");
+    QTest::addColumn<QStringList>("schimbare");
+    QTest::addColumn<bool>("luata");
+    // Every period is open: the mark alone keeps them.
+    const QString plata = QStringLiteral("INSERT INTO CapPlati (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar,"
+                                         " ValutaIni) VALUES ('D', 'OP 1', '2009-03-31', %1, 'F001', '%2', 1, '%2')");
+    const QString incasare = QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Tert, TipValuta,"
+                                            " CursValutar, ValutaIni) VALUES ('D', 'CH 1', '2009-03-31', 112, 'C001', 'ROL', 1, 'ROL')");
+    const QString nota = QStringLiteral("INSERT INTO zConta_CapInregistrari (IdDocument, Jurnal, DataDocument, RataCurs)"
+                                        " VALUES ('D', 'JC', '2009-03-31', 1)");
+    const QString alocarePlata = QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
+                                                " VALUES ('F001', 'D', '%1', 10, 'ROL')");
+    // The treasury save's own rewrite of a validated payment's allocations.
+    const QString alocareIncasare = QStringLiteral("INSERT INTO IncasariDefalcate (Magazin, NrDocumentIncasare,"
+                                                   " NrDocumentIncasat, Suma, TipV) VALUES ('C001', 'D', '%1', 10, 'ROL')");
+    const QString linie = QStringLiteral("INSERT INTO zContaLinii_I (Document, Crt, Cont, Debit) VALUES ('D', %1, '401', 1)");
+    const QString centru = QStringLiteral("INSERT INTO yC3 (Document, Data, Ec) VALUES ('D', '2009-03-31', %1)");
+    const QString suma = QStringLiteral("INSERT INTO YCR (Document, CrtD, Crt, CodC, Valoare) VALUES ('D', 1, %1, 'CC1', 5)");
+    const QStringList rescriere{"UPDATE an SET camp = 1", "DELETE FROM PlatiDefalcate WHERE NrDocumentPlata = 'D'",
+                                "UPDATE an SET camp = 0", alocarePlata.arg("FF 2")};
+    const QStringList sume{centru.arg(1), suma.arg(1)};
+    const struct {
+        const char *nume;
+        QString document;
+        QStringList randuri;   // the rows it has
+        QString schimbare;     // ";" between statements
+        bool luata;
+    } cazuri[] = {
+        {"receipt: an allocation added", incasare, {alocareIncasare.arg("FC 1")}, alocareIncasare.arg("FC 2"), false},
+        {"receipt: an allocation changed", incasare, {alocareIncasare.arg("FC 1")}, "UPDATE IncasariDefalcate SET Suma = 1",
+         false},
+        {"receipt: an allocation deleted", incasare, {alocareIncasare.arg("FC 1")}, "DELETE FROM IncasariDefalcate", false},
+        {"payment in euro: an allocation added", plata.arg(102).arg("EUR"), {alocarePlata.arg("FF 1")},
+         alocarePlata.arg("FF 2"), false},
+        {"payment in lei: an allocation changed", plata.arg(102).arg("ROL"), {alocarePlata.arg("FF 1")},
+         "UPDATE PlatiDefalcate SET Suma = 1", false},
+        {"payment in lei: an allocation deleted outside its save", plata.arg(102).arg("ROL"), {alocarePlata.arg("FF 1")},
+         "DELETE FROM PlatiDefalcate", false},
+        {"payment in euro: its allocations written again", plata.arg(102).arg("EUR"), {alocarePlata.arg("FF 1")},
+         rescriere.join(';'), false},
+        {"payment forecast in lei: its allocations written again", plata.arg(107).arg("ROL"), {alocarePlata.arg("FF 1")},
+         rescriere.join(';'), false},
+        {"payment in lei: its allocations written again", plata.arg(102).arg("ROL"), {alocarePlata.arg("FF 1")},
+         rescriere.join(';'), true},
+        {"payment: its header changed", plata.arg(102).arg("ROL"), {}, "UPDATE CapPlati SET Valoare = 0", false},
+        {"other payment changed", "INSERT INTO CapApi (Document, DocumentTert, DataDoc, EC) VALUES ('D', 'API 1', '2009-03-31', 102)",
+         {}, "UPDATE CapApi SET Valoare = 7", false},
+        {"balance correction changed",
+         "INSERT INTO LiniiCorectii (Document, Crt, Data, [Cod Tert], Valoare, EC) VALUES ('D', 1, '2009-03-31', 'F001', 5, 203)",
+         {}, "UPDATE LiniiCorectii SET Valoare = 1005", false},
+        {"note: a line added", nota, {linie.arg(1)}, linie.arg(2), false},
+        {"note: a line changed", nota, {linie.arg(1)}, "UPDATE zContaLinii_I SET Debit = 7", false},
+        {"note: a line deleted", nota, {linie.arg(1)}, "DELETE FROM zContaLinii_I", false},
+        {"note: a cost-centre row added", nota, {}, centru.arg(2), false},
+        {"note: a cost-centre row changed", nota, {centru.arg(1)}, "UPDATE yC3 SET Cod = 'CC2'", false},
+        {"note: a cost-centre row deleted", nota, {centru.arg(1)}, "DELETE FROM yC3", false},
+        {"note: a cost-centre amount changed", nota, sume, "UPDATE YCR SET Valoare = 7", false},
+        {"note: a cost-centre amount deleted", nota, sume, "DELETE FROM YCR", false},
+    };
+    for (const auto &c : cazuri)
+        QTest::newRow(c.nume) << c.document << c.randuri << c.schimbare.split(QLatin1Char(';')) << c.luata;
+}
+
+// The rows of a payment, receipt or note that a validation marked are kept as it is, whatever
+// the dates say, and the refusal says it is validated; only a supplier payment in lei has its
+// allocations written again by its save. A marked other payment or correction, a row of its
+// own, is kept alike.
+void TestPerioade::whatHangsOnAMarkedDocumentIsKept()
+{
+    QFETCH(QString, document);
+    QFETCH(QStringList, randuri);
+    QFETCH(QStringList, schimbare);
+    QFETCH(bool, luata);
+    for (const char *sql : {"DELETE FROM PlatiDefalcate", "DELETE FROM IncasariDefalcate", "DELETE FROM zContaLinii_I",
+                            "DELETE FROM YCR", "DELETE FROM yC3"})
+        l_->Execute(QLatin1String(sql));
+    l_->Execute(document);
+    for (const QString &sql : randuri)
+        l_->Execute(sql);
+    const QString tabel = document.section(QLatin1Char(' '), 2, 2);
+    l_->Execute(QStringLiteral("UPDATE %1 SET Validat = 1").arg(tabel));
+    QString raspuns;
+    for (const QString &sql : schimbare)
+        if (raspuns.isEmpty())
+            raspuns = incearca(sql);
+    QVERIFY2(raspuns.isEmpty() == luata, qPrintable(raspuns));
+    if (!luata)
+        QVERIFY2(raspuns.contains(QLatin1String("validat"), Qt::CaseInsensitive) &&
+                     !raspuns.contains(QLatin1String(server::schema::MesajPerioadaValidata)),
+                 qPrintable(raspuns));
 }
 
 QTEST_GUILESS_MAIN(TestPerioade)

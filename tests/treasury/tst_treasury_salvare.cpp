@@ -5,6 +5,7 @@
 #include "platform/components/listaalocari.h"
 #include "platform/db/comanda.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tranzactie.h"
 #include "shell/documentlock.h"
 #include "shell/validare.h"
 #include "tests/fixtures/planinterogare.h"
@@ -394,18 +395,24 @@ void TestTreasurySalvare::forecastOfAClosedDay_data()
     QTest::addColumn<int>("tipGrid");
     QTest::addColumn<int>("clasa");
     QTest::addColumn<int>("reala");
-    QTest::newRow("payment forecast") << 1 << 107 << 102;
-    QTest::newRow("receipt forecast") << 3 << 117 << 112;
+    QTest::addColumn<bool>("validare");   // closed by the program's "validare", else by velmora-server's validate
+    QTest::newRow("payment forecast") << 1 << 107 << 102 << false;
+    QTest::newRow("receipt forecast") << 3 << 117 << 112 << false;
+    QTest::newRow("payment forecast closed by validare") << 1 << 106 << 101 << true;
+    QTest::newRow("receipt forecast closed by validare") << 3 << 120 << 115 << true;
 }
 
 // A forecast is planned before the money moves, so its own day is often in a period closed
-// meanwhile (here by velmora-server's validate, as README says): it is still transferred to an
-// open day, its date and class alone changing; the closed day itself is refused.
+// meanwhile (by velmora-server's validate, as README says, or by the program's "validare"): it
+// is still transferred to an open day, its date and class alone changing; the closed day itself
+// is refused. The validation did not mark it: it is a plan, validated as the payment or receipt
+// it becomes, which is then an ordinary one of its open day.
 void TestTreasurySalvare::forecastOfAClosedDay()
 {
     QFETCH(int, tipGrid);
     QFETCH(int, clasa);
     QFETCH(int, reala);
+    QFETCH(bool, validare);
     const QString tabel = tipGrid == 1 ? QStringLiteral("CapPlati") : QStringLiteral("CapIncasari");
     executa(QStringLiteral("INSERT INTO %1 (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar,"
                            " DataPreviziune) VALUES ('P1', 'N', '2009-03-31', ?, 'F1', 'ROL', 1, '2009-03-31')")
@@ -413,9 +420,23 @@ void TestTreasurySalvare::forecastOfAClosedDay()
             {clasa});
     executa(QStringLiteral("INSERT INTO PlatiDefalcate (Furnizor, NrDocumentPlata, NrDocumentPlatit, Suma, TipV)"
                            " VALUES ('F1', 'P1', 'FA1', 19, 'ROL')"));
-    QCOMPARE(server::executaLinieComanda({"validate", client_->server().dir(), QString::number(client_->server().IdSocietate),
-                                          tipGrid == 1 ? "Plati" : "Incasari", "2009-03-31"}),
-             0);
+    if (validare) {
+        platform::db::Tranzactie t(db());
+        platform::db::Comanda cmd(&db());
+        cmd.setCommandText(QStringLiteral("Validare"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Data"), platform::db::adDBTimeStamp,
+                                                    platform::db::adParamInput, 0, QDate(2009, 3, 31)));
+        cmd.Execute(nullptr, platform::db::adExecuteNoRecords);
+        t.commit();
+    } else {
+        QCOMPARE(server::executaLinieComanda({"validate", client_->server().dir(),
+                                              QString::number(client_->server().IdSocietate),
+                                              tipGrid == 1 ? "Plati" : "Incasari", "2009-03-31"}),
+                 0);
+    }
+    QCOMPARE(shell::DataUltimeiValidari(db(), client_->server().IdSocietate, tipGrid == 1 ? "Plati" : "Incasari"),
+             QDate(2009, 3, 31));
     const auto antetul = [&] {
         auto rs = db().Execute(QStringLiteral("SELECT EC, DataDoc, DataPreviziune FROM %1").arg(tabel));
         return QStringLiteral("%1 %2 %3").arg(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(),
@@ -431,6 +452,9 @@ void TestTreasurySalvare::forecastOfAClosedDay()
     QVERIFY2(r.stare == Rezultat::Reusit, qPrintable(r.descriere));
     QCOMPARE(antetul(), QStringLiteral("%1 2009-04-01 2009-03-31").arg(reala));
     QCOMPARE(randuri(QStringLiteral("P1")), QStringList{"FA1=19"});
+    QCOMPARE(scalar(QStringLiteral("SELECT Validat FROM %1 WHERE Document = 'P1'").arg(tabel)).toInt(), 0);
+    executa(QStringLiteral("UPDATE %1 SET Valoare = 5 WHERE Document = 'P1'").arg(tabel));
+    QCOMPARE(scalar(QStringLiteral("SELECT Valoare FROM %1 WHERE Document = 'P1'").arg(tabel)).toDouble(), 5.0);
 }
 
 // After a period is closed a payment is saved as its screen lets it: one the validation left
