@@ -47,9 +47,10 @@ constexpr char Utilizare[] =
     "  velmora-server validate DIR COMPANY-ID COLUMN YYYY-MM-DD [DEPOT]\n"
     "      Close a period as the program's \"validare\" does: the last validation date of\n"
     "      COLUMN, the company's (Plati, Incasari, JC, JV or OD) or depot DEPOT's (Clienti,\n"
-    "      Furnizori or Altele: sales, purchases, other stock documents; it only moves\n"
-    "      forward), becomes the date, and the period's documents dated up to it are marked\n"
-    "      validated; its documents then take later dates only.\n"
+    "      Furnizori or Altele: sales, purchases, other stock documents), becomes the date,\n"
+    "      and the period's documents dated up to it are marked validated; its documents then\n"
+    "      take later dates only. A date only moves forward: a period already closed to a\n"
+    "      later date is said so and left as it is.\n"
     "  velmora-server demo DIR\n"
     "      Make a demo server folder: company DEMO of the current year, user \"demo\" with\n"
     "      password \"demo\" (demo data only). Prints the company-year file.\n"
@@ -249,12 +250,20 @@ int comandaGrant(const Argumente &a, QTextStream &)
     return 0;
 }
 
-int comandaValidate(const Argumente &a, QTextStream &)
+// A period already closed to a later date is not an error: it is closed up to the date asked
+// for, as the command wants; it is said, since nothing moved.
+int comandaValidate(const Argumente &a, QTextStream &out)
 {
     if (a.pozitionale.size() != 5)
         cerePozitionale(a, 4);
-    setValidationDate(a.pozitionale[0], intreg(a.pozitionale[1], "COMPANY-ID"), a.pozitionale[2], a.pozitionale[3],
-                      a.pozitionale.size() == 5 ? intreg(a.pozitionale[4], "DEPOT") : 0);
+    const int depozit = a.pozitionale.size() == 5 ? intreg(a.pozitionale[4], "DEPOT") : 0;
+    const QDate deja = setValidationDate(a.pozitionale[0], intreg(a.pozitionale[1], "COMPANY-ID"), a.pozitionale[2],
+                                         a.pozitionale[3], depozit);
+    if (deja.isValid())
+        out << QStringLiteral("Perioada %1%2 este deja validata pana la %3: nu s-a schimbat nimic.\n")
+                   .arg(a.pozitionale[2],
+                        depozit ? QStringLiteral(" a depozitului %1").arg(depozit) : QString(),
+                        deja.toString(Qt::ISODate));
     return 0;
 }
 

@@ -66,6 +66,14 @@ void executaValidarea(const QSqlDatabase &societate, const QList<InstructiuneVal
         executa(societate, i.sql, i.valori);
 }
 
+// A period's stored date when it is after `data`: the period is closed further already, and a
+// validation never moves it back.
+QDate dataMaiTarzie(const QVariant &stocata, const QDate &data)
+{
+    const QDate d = QDate::fromString(stocata.toString().left(10), Qt::ISODate);
+    return d.isValid() && d > data ? d : QDate();
+}
+
 }  // namespace
 
 QString caleCatalog(const QString &dir)
@@ -303,7 +311,7 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
     t.commit();
 }
 
-void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot)
+QDate setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot)
 {
     const bool societate = estePerioadaSocietate(column);
     if (!societate && !estePerioadaDepozit(column))
@@ -325,20 +333,30 @@ void setValidationDate(const QString &dir, int companyId, const QString &column,
             refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
         ConexiuneFisier soc(caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt()));
         TranzactieScriere t(soc.db());
-        if (!valoareScalara(soc.db(), QStringLiteral("SELECT 1 FROM Depozite WHERE Depozit = ?"), {depot}).isValid())
+        // The column is one of the three names above, never the argument's text.
+        QSqlQuery d = executa(soc.db(), QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(column), {depot});
+        if (!d.next())
             refuza(QStringLiteral("Depozitul %1 nu exista").arg(depot));
+        const QDate deja = dataMaiTarzie(d.value(0), data);
+        if (deja.isValid())
+            return deja;
         executaValidarea(soc.db(), inchidere);
         t.commit();
-        return;
+        return {};
     }
     TranzactieScriere t(cat->db());
     // The column is one of the five names above, never the argument's text.
-    QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(column),
-                          {data.toString(Qt::ISODate), companyId});
-    if (q.numRowsAffected() != 1)
+    QSqlQuery s = executa(cat->db(), QStringLiteral("SELECT %1 FROM Societati WHERE ID = ?").arg(column), {companyId});
+    if (!s.next())
         refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+    const QDate deja = dataMaiTarzie(s.value(0), data);
+    if (deja.isValid())
+        return deja;
+    executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(column),
+            {data.toString(Qt::ISODate), companyId});
     copiazaDateValidare(dir, cat->db(), companyId, inchidere);
     t.commit();
+    return {};
 }
 
 void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId,

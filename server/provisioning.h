@@ -81,11 +81,13 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
 void grantRight(const QString &dir, int userId, const QString &cod, const QString &tip, bool permis = true);
 
 // Closes a period of the company-year as the program's "validare" closes it (server/validare.h):
-// `column` is a company's period (Plati, Incasari, JC, JV, OD), whose last validation date
-// becomes `date` (yyyy-mm-dd), or a depot's (Clienti, Furnizori, Altele) of `depot`, whose date
-// moves forward to it; the documents of that period dated up to it are marked validated.
-// Documents of that family are then entered, changed or transferred only with a later date.
-void setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot = 0);
+// `column` is a company's period (Plati, Incasari, JC, JV, OD) or a depot's (Clienti, Furnizori,
+// Altele) of `depot`, whose last validation date moves forward to `date` (yyyy-mm-dd); the
+// documents of that period dated up to it are marked validated. Documents of that family are
+// then entered, changed or transferred only with a later date. A period already closed to a
+// later date is left as it is, nothing moved nor marked: that later date is returned (else an
+// invalid date).
+QDate setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot = 0);
 
 // Copies the company's five validation dates from the catalogue into its company-year, where the
 // server's triggers read them (nothing when the company-year does not exist), then runs `apoi`

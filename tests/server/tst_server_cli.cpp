@@ -154,6 +154,8 @@ private Q_SLOTS:
     void administration();
     void refusals_data();
     void refusals();
+    void validateOfAPeriodClosedFurther_data();
+    void validateOfAPeriodClosedFurther();
 };
 
 void TestServerCli::initTestCase()
@@ -397,6 +399,48 @@ void TestServerCli::refusals()
     QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri")).toInt(), 0);
     server::ConexiuneFisier soc(server::caleBazaSocietate(tmp.path(), QStringLiteral("ALFA"), 2009));
     QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")).toInt(), 0);
+}
+
+void TestServerCli::validateOfAPeriodClosedFurther_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("depot");
+    QTest::newRow("a depot's client documents") << "Clienti" << "1";
+    QTest::newRow("a depot's other documents") << "Altele" << "2";
+    QTest::newRow("the company's payments") << "Plati" << "";
+    QTest::newRow("a journal") << "OD" << "";
+}
+
+// A period closed to 4 March and validated again to 31 January stays closed to 4 March: the
+// command says so, and that nothing moved. It is no error: the period is closed up to the date
+// asked for.
+void TestServerCli::validateOfAPeriodClosedFurther()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, depot);
+    fixtures::ServerDeTest srv;
+    const auto valideaza = [&](const QString &data) {
+        QStringList args{QStringLiteral("validate"), srv.dir(), QString::number(srv.IdSocietate), column, data};
+        if (!depot.isEmpty())
+            args << depot;
+        return ruleaza(args);
+    };
+    const auto data = [&] {
+        server::ConexiuneFisier soc(srv.caleSocietate());
+        const QString sql = depot.isEmpty() ? QStringLiteral("SELECT %1 FROM PerioadeValidate").arg(column)
+                                            : QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = %2").arg(column, depot);
+        return server::valoareScalara(soc.db(), sql).toString().left(10);
+    };
+
+    const Rezultat inchisa = valideaza(QStringLiteral("2009-03-04"));
+    QVERIFY2(inchisa.cod == 0 && inchisa.iesire.isEmpty(), qPrintable(inchisa.iesire + inchisa.erori));
+    QCOMPARE(data(), QStringLiteral("2009-03-04"));
+    const Rezultat inapoi = valideaza(QStringLiteral("2009-01-31"));
+    QVERIFY2(inapoi.cod == 0 && inapoi.erori.isEmpty(), qPrintable(inapoi.erori));
+    QVERIFY2(inapoi.iesire.contains(QStringLiteral("deja validata pana la 2009-03-04")) &&
+                 inapoi.iesire.contains(QStringLiteral("nu s-a schimbat nimic")),
+             qPrintable(inapoi.iesire));
+    QCOMPARE(data(), QStringLiteral("2009-03-04"));
 }
 
 QTEST_GUILESS_MAIN(TestServerCli)
