@@ -92,11 +92,11 @@ void Facturi::CerePretAchizitie(double PretAchizitie, int Crt)
 void Facturi::txtCasierie_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
+    // Any key but Enter, arrows and Tab included, may have changed the name the pick wrote:
+    // OK then wants the desk picked again.
     if (KeyCode == vbKey::Return)
         cautaCasieria();
-    else if (KeyCode != vbKey::Tab)
-        // Tab only walks on to OK (the frame's order) and leaves the picked desk as it was: taken
-        // as a change, it refused every receipt whose desk the user tabbed past.
+    else
         txtCasierie->setTag(QStringLiteral("1"));
 }
 
