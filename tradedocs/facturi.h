@@ -248,6 +248,9 @@ private:
     void cautaDelegat();
     void cautaFacturaServicii();
     void cautaCasieria();
+    // The save writes the cash receipt with the document's date `data`, in the receipts'
+    // period: false, after saying so, when the company's receipts are validated up to that day.
+    bool chitantaPermisa(const QDate &data);
 
     // facturi_salvare.cpp: the save's steps, in the order SalveazaTOT runs them
     struct PlanSalvare;

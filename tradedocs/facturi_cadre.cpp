@@ -14,8 +14,10 @@
 #include "platform/linegrids/colectieranduri.h"
 #include "platform/linegrids/grilaliniifactura.h"
 #include "shell/salvare.h"
+#include "shell/validare.h"
 #include "shell/amdialba.h"
 #include "shell/cautare.h"
+#include "shell/documentecomerciale.h"
 #include "shell/documentlock.h"
 #include "shell/filtru.h"
 #include "shell/modulsubrutine.h"
@@ -92,11 +94,11 @@ void Facturi::CerePretAchizitie(double PretAchizitie, int Crt)
 void Facturi::txtCasierie_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
+    // Any key but Enter, arrows and Tab included, may have changed the name the pick wrote:
+    // OK then wants the desk picked again.
     if (KeyCode == vbKey::Return)
         cautaCasieria();
-    else if (KeyCode != vbKey::Tab)
-        // Tab only walks on to OK (the frame's order) and leaves the picked desk as it was: taken
-        // as a change, it refused every receipt whose desk the user tabbed past.
+    else
         txtCasierie->setTag(QStringLiteral("1"));
 }
 
@@ -107,6 +109,21 @@ void Facturi::cautaCasieria()
                                            " WHERE Casierii.[Denumire Casierie] LIKE ? ORDER BY Casierii.[Denumire Casierie]"),
                             QStringLiteral("Casierie"),
                             {t.isEmpty() ? QStringLiteral("%") : QString(t).replace(QLatin1Char('/'), QLatin1Char('%'))});
+}
+
+bool Facturi::chitantaPermisa(const QDate &data)
+{
+    const QDate validare = shell::DataUltimeiValidari(aMdiAlba::instance().Legatura(),
+                                                      ModulSubrutine::Sesiune().IdSocietate, QStringLiteral("Incasari"));
+    if (!validare.isValid() || shell::DupaValidare(data, validare))
+        return true;
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    mesaj(QStringLiteral("Incasarile sunt validate pana la data de ") + validare.toString(format) +
+              QStringLiteral(" inclusiv.") + shell::comert::CRLF + QStringLiteral("Chitanta documentului ar avea data ") +
+              data.toString(format) + QStringLiteral(" si nu mai poate fi inregistrata.") + shell::comert::CRLF +
+              QStringLiteral("Alegeti alta data sau alta serie !"),
+          48, QStringLiteral("DATA GRESITA"));
+    return false;
 }
 
 void Facturi::cmdOk_Click()
@@ -120,6 +137,12 @@ void Facturi::cmdOk_Click()
         refuz = QStringLiteral("Campul casierie a fost modificat dupa realizarea selectiei !");
     if (!refuz.isEmpty()) {
         mesaj(refuz, 16, Caption());
+        txtNumar->SetFocus();
+        return;
+    }
+    // A stored document opened for change kept its date; a new one was checked at its series
+    // pick, before its number was taken.
+    if (!chitantaPermisa(ModulSubrutine::Context().DataDocCurent)) {
         txtNumar->SetFocus();
         return;
     }

@@ -46,6 +46,16 @@ QDate dataDinCamp(const QVariant &v)
 
 namespace {
 
+// The series picked takes a cash receipt with each document (its invoice kind).
+bool serieCuChitante(int idSerie)
+{
+    auto rs = aMdiAlba::instance().Legatura().Execute(QStringLiteral("SELECT TipFactura FROM SeriiDocumente WHERE IdSerie = ?"),
+                                                      {idSerie});
+    const bool cu = !rs->Eof() && rs->Fields(0).Value().toString() == QLatin1String("Cu chitante");
+    rs->Close();
+    return cu;
+}
+
 // One row of a line query: 0 line number, 1 code (or a text line's text), 2 name (";" for a
 // text line), 3 quantity, 4 price, 5 discount, 6 VAT %, 7 excise, 8 kind, 9 purchase price.
 struct RandLinie {
@@ -496,6 +506,13 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
         transferat = DinAviz;
     } else if (EsteStorno != 2 && EsteStorno != 3) {
         cerere = false;
+    }
+    // A series that takes a cash receipt is refused here, before Start takes its number, when
+    // the receipt could not be saved on the chosen date: the user chooses the date again, then
+    // a series, or leaves.
+    if (cerere && serieCuChitante(IdTop) && !chitantaPermisa(c.DataDocCurent)) {
+        shell::comert::NumarSerieRefuzat(3, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar);
+        return;
     }
     const int r = cerere ? pornesteDocumentul(operatiune, IdTop, transferat, catreDep) : 0;
     if (shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar))

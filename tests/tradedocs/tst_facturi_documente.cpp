@@ -7,6 +7,8 @@
 #include "tradedocs/nir.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTableView>
 
 using namespace tradedocstest;
@@ -47,9 +49,23 @@ private Q_SLOTS:
     void rezervarileUrmeazaLiniile();
     void alegereRefuzataDeGrila_data();
     void alegereRefuzataDeGrila();
+    // Last: they number documents late in the year.
+    void serieCuChitanteIncasariInchise_data();
+    void serieCuChitanteIncasariInchise();
+    void chitantaStocataIncasariInchise();
 
 private:
     void puneCustodieSiConsignatie(double stoc);
+    // The company's receipts validated up to `data` (none when null), as the screens read it.
+    void puneIncasarile(const QDate &data)
+    {
+        auto cat = m->client->server().deschideCatalog();
+        QSqlQuery q(cat->db());
+        q.prepare(QStringLiteral("UPDATE Societati SET Incasari = ? WHERE ID = ?"));
+        q.addBindValue(data.isValid() ? QVariant(data.toString(Qt::ISODate)) : QVariant());
+        q.addBindValue(m->client->server().IdSocietate);
+        QVERIFY(q.exec());
+    }
     // The invoice editor handed order `comanda` as the browser hands one over, on series `serie`.
     Facturi &preiaComanda(const QString &comanda, const QString &serie)
     {
@@ -827,6 +843,125 @@ void TestFacturiDocumente::stornoClient()
     QCOMPARE(m->valoare(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P2'")).toDouble(), 7.0);
     QVERIFY(!ModulSubrutine::Context().InModificare);
     QVERIFY(!m->legatura().inTransaction());
+}
+
+// ---- a series with cash receipts in a closed receipts period --------------------------------
+
+// The receipt a series "Cu chitante" makes is dated as its document and belongs to the receipts'
+// period: a date the company's receipts are validated to is refused at the series pick, before
+// Start takes a number, and the user chooses the date and a series again.
+void TestFacturiDocumente::serieCuChitanteIncasariInchise_data()
+{
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QDate>("validare");
+    QTest::addColumn<bool>("refuzat");
+    QTest::newRow("receipts closed after the date") << "FCH" << QDate(2009, 12, 30) << true;
+    QTest::newRow("receipts closed on the date") << "FCH" << QDate(2009, 12, 28) << true;
+    QTest::newRow("receipts closed the day before") << "FCH" << QDate(2009, 12, 27) << false;
+    QTest::newRow("a series without receipts") << "FM" << QDate(2009, 12, 30) << false;
+}
+
+void TestFacturiDocumente::serieCuChitanteIncasariInchise()
+{
+    QFETCH(QString, serie);
+    QFETCH(QDate, validare);
+    QFETCH(bool, refuzat);
+    // A plain invoice series of its own, its numbers free.
+    m->executa(QStringLiteral("INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc,"
+                              " TipHartie, TipFactura) SELECT 4, 'Facturi magazin', 'FM', 'F', 1, 100, NULL, 'A4', 'Normal'"
+                              " WHERE NOT EXISTS (SELECT 1 FROM SeriiDocumente WHERE IdSerie = 4)"));
+    puneIncasarile(validare);
+    const auto redeschide = qScopeGuard([this] { puneIncasarile({}); });
+    Facturi &f = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DepozitCurent = 1;
+    f.txtTert->setText(QStringLiteral("C1"));
+    f.txtClient->setCaption(QStringLiteral("Alfa SRL"));
+    f.txtAgent->setTag(QStringLiteral("5"));
+    f.txtAgent->setText(QStringLiteral("Mihai"));
+    // The document and payment dates from the calendar, then the series from its lookup.
+    auto dateSiSerie = [&](const QString &s) {
+        f.Calendar->setValue(QDate(2009, 12, 28));
+        apasa([&](int &k, int sh) { f.Calendar_KeyDown(k, sh); }, vbKey::Return);
+        apasa([&](int &k, int sh) { f.Calendar_KeyDown(k, sh); }, vbKey::Return);
+        QCOMPARE(f.lblDataDocument->Caption(), QStringLiteral("28/12/2009"));
+        f.txtDocument->setText(QStringLiteral("/"));
+        apasa([&](int &k, int sh) { f.txtDocument_KeyDown(k, sh); }, vbKey::Return);
+        QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Serie"), s));
+    };
+    // What a number taken would leave on the server: the series' rows, the headers, the locks,
+    // the depot's stock.
+    auto server = [&] {
+        QStringList randuri;
+        for (const QString &sql : {QStringLiteral("SELECT Serie || ':' || COALESCE(CAST(CurrentDoc AS TEXT), '-')"
+                                                  " || ':' || COALESCE(CAST(DataDoc AS TEXT), '-') FROM SeriiDocumente ORDER BY IdSerie"),
+                                   QStringLiteral("SELECT Document FROM CAP_IESIRI ORDER BY Document"),
+                                   QStringLiteral("SELECT Document || '=' || ComputerName FROM Lockup ORDER BY Document"),
+                                   QStringLiteral("SELECT COD || ':' || CAST(Stoc AS TEXT) FROM [1] ORDER BY COD")})
+            for (auto rs = m->legatura().Execute(sql); !rs->Eof(); rs->MoveNext())
+                randuri << rs->Fields(0).Value().toString();
+        return randuri;
+    };
+    const QStringList inainte = server();
+    dateSiSerie(serie);
+    if (!refuzat) {
+        QVERIFY2(m->mesaj().calls().isEmpty(), qPrintable(m->ultimulMesaj()));
+        QVERIFY(f.DocumentPornit());
+        QVERIFY(c.DocumentCurent.startsWith(serie + QLatin1Char(' ')));
+        return;
+    }
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Incasarile sunt validate pana la data de %1 inclusiv.\r\n"
+                                               "Chitanta documentului ar avea data 28/12/2009 si nu mai poate fi"
+                                               " inregistrata.\r\nAlegeti alta data sau alta serie !")
+                                    .arg(validare.toString(QStringLiteral("dd/MM/yyyy"))));
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("DATA GRESITA"));
+    QVERIFY(!f.DocumentPornit());
+    QCOMPARE(server(), inainte);
+    QVERIFY(!m->legatura().inTransaction());
+    // The header is the user's again, from the dates on.
+    QVERIFY(f.frmAntet->isEnabled());
+    QVERIFY(c.DocumentCurent.isEmpty());
+    QVERIFY(f.txtDocument->Text().isEmpty());
+    QVERIFY(f.lblDataDocument->Caption().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Calendar));
+    m->mesaj().clear();
+    dateSiSerie(QStringLiteral("FM"));
+    QVERIFY2(m->mesaj().calls().isEmpty(), qPrintable(m->ultimulMesaj()));
+    QVERIFY(f.DocumentPornit());
+    QVERIFY(c.DocumentCurent.startsWith(QStringLiteral("FM ")));
+}
+
+// A stored document opened for change keeps its date: its receipt frame's OK is refused, and the
+// stored receipt stays as it was.
+void TestFacturiDocumente::chitantaStocataIncasariInchise()
+{
+    m->executa(QStringLiteral("INSERT INTO CapIncasari (Document, DocumentTert, DataDoc, EC, Valoare, Banca, DenumireBanca,"
+                              " Validat, Tert, TipValuta, CursValutar, Contat) VALUES"
+                              " ('INCASARE 03021', '44', '2009-03-02', 111, 11.9, 1, 'Casa 1', 0, 'C1', 'ROL', 1, 0)"));
+    m->executa(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent,"
+                              " Client, [Denumire Client], [Valoare Neta], [Valoare TVA], ChitantaId) VALUES"
+                              " ('FCH 90', 9, 1, '2009-03-02', '2009-03-02', 5, 'C1', 'Alfa SRL', 10, 1.9, 'INCASARE 03021')"));
+    m->executa(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret,"
+                              " Discount, TVA, Accize) VALUES ('FCH 90', 1, 'P1', 'Lapte', 1, 10, 0, 19, 0)"));
+    puneIncasarile(QDate(2009, 3, 10));
+    const auto redeschide = qScopeGuard([this] { puneIncasarile({}); });
+    Facturi &f = m->deschide(9);
+    ContextDocument &c = ModulSubrutine::Context();
+    c.DocumentCurent = QStringLiteral("FCH 90");
+    c.DepozitCurent = 1;
+    QCOMPARE(ModulSubrutine::IncepeDocument({.Operatiune = 10}), 0);
+    f.IncarcaAviz(shell::DocumentDeschis::dinSesiune());
+    bool refuz = false;
+    f.SfarsitLinii(refuz);
+    QVERIFY(f.fmeChitante->isVisibleTo(f.host()));
+    QCOMPARE(f.txtNumar->Text(), QStringLiteral("44"));
+    m->mesaj().clear();
+    f.cmdOk_Click();
+    QVERIFY(m->ultimulMesaj().startsWith(QStringLiteral("Incasarile sunt validate pana la data de 10/03/2009 inclusiv.")));
+    QVERIFY(f.fmeChitante->isVisibleTo(f.host()));
+    QVERIFY(!f.frmTrans->isVisibleTo(f.host()));
+    QCOMPARE(m->valoare(QStringLiteral("SELECT ChitantaId FROM CAP_IESIRI WHERE Document = 'FCH 90'")).toString(),
+             QStringLiteral("INCASARE 03021"));
 }
 
 QTEST_MAIN(TestFacturiDocumente)

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void chitanta();
     void casierie_data();
     void casierie();
+    void casierieAtinsaDupaAlegere_data();
+    void casierieAtinsaDupaAlegere();
     void tvaLinie();
     void centreUrmeazaLiniile_data();
     void centreUrmeazaLiniile();
@@ -262,12 +264,49 @@ void TestFacturiLinii::casierie()
     QCOMPARE(e.strCasierieId, QStringLiteral("3"));
     QCOMPARE(e.txtCasierie->Text(), QStringLiteral("Casa Mare"));
     QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("0"));
-    // Tab walks on to OK, as the frame's order has it, and changes nothing in the box; a key
-    // typed after the pick marks the desk as changed.
-    apasa([&](int &k, int s) { e.txtCasierie_KeyDown(k, s); }, vbKey::Tab);
-    QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("0"));
-    apasa([&](int &k, int s) { e.txtCasierie_KeyDown(k, s); }, vbKey::A);
+}
+
+// After a pick any key pressed in the desk's box, whether it changes the text or not, counts
+// as a change: OK refuses until the desk is picked again.
+void TestFacturiLinii::casierieAtinsaDupaAlegere_data()
+{
+    QTest::addColumn<int>("tasta");
+    QTest::newRow("Tab") << int(vbKey::Tab);
+    QTest::newRow("arrow") << int(vbKey::Right);
+    QTest::newRow("letter") << int(vbKey::A);
+}
+
+void TestFacturiLinii::casierieAtinsaDupaAlegere()
+{
+    QFETCH(int, tasta);
+    m->executa(QStringLiteral("INSERT INTO Casierii ([Cod Casierie], [Denumire Casierie]) VALUES"
+                              " (1, 'Casa Mica'), (2, 'Magazin'), (3, 'Casa Mare') ON CONFLICT DO NOTHING"));
+    Facturi &e = m->deschide(9);
+    e.txtDocument->setText(QStringLiteral("FCH 5"));
+    bool r = false;
+    e.SfarsitLinii(r);
+    QVERIFY(e.fmeChitante->isVisibleTo(e.host()));
+    e.txtNumar->setText(QStringLiteral("12"));
+    auto alege = [&] {
+        QVERIFY(platform::forms::focusOn(e.txtCasierie));
+        e.txtCasierie->setText(QStringLiteral("Casa Mare"));
+        platform::forms::sendKey(e.txtCasierie, vbKey::Return);
+        QVERIFY(FakeFereastraCautare::last()->pickWhere(QStringLiteral("Denumire Casierie"), QStringLiteral("Casa Mare")));
+    };
+    alege();
+    QVERIFY(platform::forms::focusOn(e.txtCasierie));
+    platform::forms::sendKey(e.txtCasierie, tasta);
     QCOMPARE(e.txtCasierie->Tag(), QStringLiteral("1"));
+    m->mesaj().clear();
+    e.cmdOk_Click();
+    QCOMPARE(m->ultimulMesaj(), QStringLiteral("Campul casierie a fost modificat dupa realizarea selectiei !"));
+    QVERIFY(e.fmeChitante->isVisibleTo(e.host()));
+    QVERIFY(!e.frmTrans->isVisibleTo(e.host()));
+    // Picked again, the desk goes through.
+    alege();
+    e.cmdOk_Click();
+    QVERIFY(!e.fmeChitante->isVisibleTo(e.host()));
+    QVERIFY(e.frmTrans->isVisibleTo(e.host()));
 }
 
 void TestFacturiLinii::tvaLinie()
