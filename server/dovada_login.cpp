@@ -47,9 +47,7 @@ std::optional<QByteArray> bcrypt(const QByteArray &setare, const QByteArray &par
 // "$argon2id$v=19$m=M,t=T,p=1$SALT": libsodium keeps only p=1, a 16-byte salt, memory in KiB.
 std::optional<QByteArray> argon2id(const QString &setare, const QByteArray &parola)
 {
-    static const QRegularExpression forma(
-        QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=1\\$([A-Za-z0-9+/]{22})$"));
-    const QRegularExpressionMatch m = forma.match(setare);
+    const QRegularExpressionMatch m = formaSetareArgon2id().match(setare);
     if (!m.hasMatch())
         return std::nullopt;
     const unsigned long long memorieKib = m.captured(1).toULongLong();
@@ -135,8 +133,7 @@ QString hashBcrypt(QByteArray &parola)
 std::optional<QByteArray> hashDupaSetare(const QString &setare, const QByteArray &parola)
 {
     verificaCostul(setare);
-    static const QRegularExpression formaBcrypt(QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{22}$"));
-    if (formaBcrypt.match(setare).hasMatch())
+    if (formaSetareBcrypt().match(setare).hasMatch())
         return bcrypt(setare.toLatin1(), parola);
     if (setare.startsWith(QLatin1String("$argon2id$"))) {
         if (sodium_init() < 0)
@@ -212,10 +209,15 @@ std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const Randuri &ra
                                                                int companyId, QByteArray &parola)
 {
     StergereLaIesire stergere(parola);
+    if (motivNumeRefuzat(userName))
+        return std::nullopt;
     const QString nume = numePentruLogin(randuri, userName, companyId);
     const QVariantList provocare = randuri(interogareProvocareLogin(), {nume, companyId}).value(0);
     if (provocare.size() < 2)
         return std::nullopt;
+    // The server hands out no setting for a stored value it cannot read: the cause is said at
+    // once, as for one the setting shows this side cannot read.
+    verificaParolaStocata(provocare.at(1).toString(), FormaStocata::Setare);
     const QByteArray valoare = QByteArray::fromHex(provocare.at(0).toString().toLatin1());
     std::optional<QByteArray> hash = hashDupaSetare(provocare.at(1).toString(), parola);
     if (!hash || valoare.isEmpty())

@@ -81,8 +81,9 @@ QString numePentruLogin(const Randuri &randuri, const QString &userName, int com
 
 // The whole exchange: asks for a one-time value for the user of that company (numePentruLogin),
 // proves the password (with a new key when the setting is not the current one) and returns the
-// user the server accepted, or nothing. A setting whose cost is out of range throws
-// (verificaCostul). Wipes `parola`.
+// user the server accepted, or nothing (at once for a name add-user refuses: motivNumeRefuzat).
+// A stored value the login cannot use (a cost out of range, a form it cannot read, which the
+// server answers with an empty setting) throws (verificaParolaStocata). Wipes `parola`.
 std::optional<UtilizatorAutentificat> autentificaPrinProvocare(const Randuri &randuri, const QString &userName,
                                                                int companyId, QByteArray &parola);
 

@@ -4,7 +4,8 @@
 // NOCASE, PostgreSQL's lower() under the "C" collation the catalogue's text columns use), which
 // left "Țara" typed "ȚARA", or "Ωμέγα", out; the names are compared here instead, in C++, the
 // blanks around them left out, composed (NFC, so a letter typed with a combining mark is the
-// letter) and case-folded, for every alphabet.
+// letter) and case-folded, for every alphabet. Romanian's S and T with a comma below are the
+// letters older keyboard layouts type with a cedilla (Ş, Ţ): both forms are one letter.
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +26,18 @@ bool acelasiNume(const QString &a, const QString &b);
 // compares alike. Nothing when none does.
 std::optional<QString> numeStocat(const QStringList &stocate, const QString &tastat);
 
-// Throws platform::Eroare (ArgumentGresit) when the name cannot be a user's: empty, longer than
-// LungimeMaximaNume, or holding a control character, which no one types in the login's field.
+// Why the name (without the blanks around it) cannot be a user's: empty, longer than
+// LungimeMaximaNume, or holding a control character or an invisible formatting character (a
+// right-to-left override, a zero-width joiner: Unicode's Cc and Cf), which no one types in the
+// login's field and which would show the name other than it is. Nothing when it can be. The
+// login takes no name add-user would refuse.
+std::optional<QString> motivNumeRefuzat(const QString &nume);
+
+// Throws platform::Eroare (ArgumentGresit) with motivNumeRefuzat's text when there is one.
 void verificaNumeNou(const QString &nume);
+
+// The characters motivNumeRefuzat refuses, as a bracket expression of PostgreSQL's regular
+// expressions ("[\u0001-\u001f...]"), for the server's own check of the names it is sent.
+QString clasaCaractereRefuzatePg();
 
 }  // namespace server

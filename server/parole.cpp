@@ -33,7 +33,7 @@ constexpr char HashFictiv[] =
 
 bool verificaHash(const QByteArray &hash, const QByteArray &parola)
 {
-    verificaCostul(QString::fromLatin1(hash));
+    verificaParolaStocata(QString::fromLatin1(hash), FormaStocata::HashComplet);
     // libsodium reads the hash as a C string of at most crypto_pwhash_STRBYTES bytes; anything
     // longer is not one of ours.
     char sir[crypto_pwhash_STRBYTES] = {};
@@ -41,6 +41,16 @@ bool verificaHash(const QByteArray &hash, const QByteArray &parola)
         return false;
     std::memcpy(sir, hash.constData(), static_cast<size_t>(hash.size()));
     return crypto_pwhash_str_verify(sir, parola.constData(), static_cast<unsigned long long>(parola.size())) == 0;
+}
+
+// A stored value the login cannot use: the user is told why, and how it is mended.
+[[noreturn]] void refuzaParolaStocata(const QString &cauza)
+{
+    throw platform::Eroare(platform::err::EroareSql,
+                           QStringLiteral("Parola utilizatorului este pastrata pe server %1. Administratorul serverului "
+                                          "trebuie sa o schimbe: velmora-server reset-password.")
+                               .arg(cauza),
+                           QStringLiteral("server"));
 }
 
 }  // namespace
@@ -88,12 +98,39 @@ void verificaCostul(const QString &hashSauSetare)
                    memorie <= MemorieMaximaKib;
     }
     if (!inLimite)
-        throw platform::Eroare(platform::err::EroareSql,
-                               QStringLiteral("Parola utilizatorului este pastrata pe server cu un cost pe care "
-                                              "programul nu il accepta (%1). Administratorul serverului trebuie sa "
-                                              "o schimbe: velmora-server reset-password.")
-                                   .arg(forma),
-                               QStringLiteral("server"));
+        refuzaParolaStocata(QStringLiteral("cu un cost pe care programul nu il accepta (%1)").arg(forma));
+}
+
+const QRegularExpression &formaSetareBcrypt()
+{
+    static const QRegularExpression forma(QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{22}$"));
+    return forma;
+}
+
+const QRegularExpression &formaSetareArgon2id()
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=1\\$([A-Za-z0-9+/]{22})$"));
+    return forma;
+}
+
+void verificaParolaStocata(const QString &valoare, FormaStocata forma)
+{
+    verificaCostul(valoare);
+    bool citibila = false;
+    if (forma == FormaStocata::Setare) {
+        citibila = formaSetareBcrypt().match(valoare).hasMatch() || formaSetareArgon2id().match(valoare).hasMatch();
+    } else {
+        // libsodium's string: the setting, '$' and the 32-byte hash in 43 base64 characters.
+        const qsizetype dolar = valoare.lastIndexOf(QLatin1Char('$'));
+        static const QRegularExpression hash(QStringLiteral("^[A-Za-z0-9+/]{43}$"));
+        citibila = dolar > 0 && formaSetareArgon2id().match(valoare.left(dolar)).hasMatch() &&
+                   hash.match(valoare.mid(dolar + 1)).hasMatch();
+    }
+    // Nothing of the value itself is shown. A server hands out an empty setting for any value it
+    // cannot read itself, so the message is one for every such value.
+    if (!citibila)
+        refuzaParolaStocata(QStringLiteral("intr-o forma pe care programul nu o poate citi"));
 }
 
 QString hashPassword(QByteArray &parola)
@@ -121,6 +158,9 @@ std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator
 {
     StergereLaIesire stergere(parola);
     asiguraSodium();
+    // A name add-user would refuse is nobody's.
+    if (motivNumeRefuzat(userName))
+        return std::nullopt;
     QList<RandUtilizator> randuri;
     for (const RandUtilizator &rand : toate)
         if (acelasiNume(rand.userName, userName))

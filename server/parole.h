@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <optional>
@@ -29,8 +30,24 @@ void verificaParolaNoua(QByteArray &parola);
 // top libsodium level (4 passes over 1 GiB). A stored hash or setting beyond them (edited by hand
 // or damaged) would hold the login for hours or years: it is refused at once, with a message
 // that says so (platform::Eroare, EroareSql). Anything not a bcrypt or Argon2id string passes
-// (it verifies nothing).
+// (verificaParolaStocata judges its form).
 void verificaCostul(const QString &hashSauSetare);
+
+// What the login reads of a stored password: on a folder the whole hash (libsodium's Argon2id
+// string), on a server the setting it hands out (bcrypt's "$2b$NN$" and 22 salt characters, or
+// an Argon2id hash without its last part).
+enum class FormaStocata { HashComplet, Setare };
+
+// The settings the login makes a hash from: bcrypt's, and libsodium's Argon2id (one lane, a
+// 16-byte salt; captures memory in KiB, passes, salt).
+const QRegularExpression &formaSetareBcrypt();
+const QRegularExpression &formaSetareArgon2id();
+
+// Throws platform::Eroare (EroareSql) at once, with a message that names the cause and
+// velmora-server reset-password, when the login cannot use the stored value: a cost out of
+// range (verificaCostul), or any form it cannot read (empty, damaged, another algorithm, a key
+// cut short). Left to the hash, such a value would refuse every password as a wrong one.
+void verificaParolaStocata(const QString &valoare, FormaStocata forma);
 
 // Wipes the password whatever way the function that holds it ends.
 class StergereLaIesire {
@@ -68,9 +85,10 @@ struct RandUtilizator {
 };
 
 // Of the company's user rows, those named `userName` (server/numeutilizator.h), the one whose
-// hash the password verifies; nothing when none or more than one does. With no row of that name
-// a fixed hash is verified anyway, so the time taken does not tell whether the user exists.
-// Wipes `parola`.
+// hash the password verifies; nothing when none or more than one does, or at once when the name
+// is one add-user refuses (motivNumeRefuzat). With no row of that name a fixed hash is verified
+// anyway, so the time taken does not tell whether the user exists. A row's hash the login cannot
+// use throws (verificaParolaStocata). Wipes `parola`.
 std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator> &randuri, const QString &userName,
                                                       QByteArray &parola);
 
@@ -79,7 +97,7 @@ std::optional<UtilizatorAutentificat> alegeUtilizator(const QList<RandUtilizator
 // exists a fixed hash is verified anyway, so the time taken does not tell whether the user
 // exists. On PostgreSQL the server checks a proof of the password instead
 // (server/dovada_login.h). Returns nothing for an unknown user, another company's user or a
-// wrong password.
+// wrong password; throws, naming the cause, for a stored value the login cannot use.
 // Wipes `parola`. A failing statement throws platform::Eroare.
 std::optional<UtilizatorAutentificat> verifyLogin(const QSqlDatabase &catalog, const QString &userName,
                                                   int companyId, QByteArray &parola);

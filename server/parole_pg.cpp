@@ -7,6 +7,7 @@
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/parole.h"
+#include "server/numeutilizator.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -48,6 +49,9 @@ QStringList definitiiParolePostgres()
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velmora_provocari_login (provocare bytea PRIMARY KEY,"
                        " username text NOT NULL, idsocietate integer NOT NULL, expira timestamptz NOT NULL)")
             .arg(c),
+        // The computer that asked (its address; none on the server's own socket), so that each
+        // one's values are counted apart.
+        QStringLiteral("ALTER TABLE %1.velmora_provocari_login ADD COLUMN IF NOT EXISTS adresa inet").arg(c),
         QStringLiteral("REVOKE ALL ON %1.velmora_secret_login, %1.velmora_provocari_login FROM PUBLIC").arg(c),
         // The client roles' default privileges gave them the new tables; taken back in this
         // transaction, before any of them can read the secret.
@@ -110,7 +114,13 @@ END $f$)")
         // the salt's own alphabet, and the form and cost of one of the company's users chosen
         // by the name (the current form when the company has none), so that neither tells
         // whether the user exists, whatever the mix of older and current settings. It is worked
-        // out for every name, so both answers take the same work.
+        // out for every name, so both answers take the same work. A name the login could never
+        // send (empty, longer than it takes, counted as the computer counts, or holding a
+        // character add-user refuses: server/numeutilizator.h) is answered the same way and its
+        // one-time value is not kept. What is kept is bounded: a value lives a minute, each
+        // computer (by its address) keeps its newest few, and the table its newest thousands,
+        // the oldest going first. A user whose stored value the login cannot read gets no
+        // one-time value and an empty setting, which the computer says is to be reset.
         QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1.velmora_provocare_login(p_user text, p_societate integer)
 RETURNS TABLE (r_provocare text, r_setare text)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -123,8 +133,14 @@ DECLARE
     v_hash text;
     v_valoare text;
     v_provocare bytea := public.gen_random_bytes(32);
+    v_adresa inet := inet_client_addr();
+    v_pastrat boolean := false;
 BEGIN
     DELETE FROM %1.velmora_provocari_login WHERE expira < now();
+    IF length(p_user) BETWEEN 1 AND %3 THEN
+        v_pastrat := length(p_user) + length(regexp_replace(p_user, '[^\U00010000-\U0010ffff]', '', 'g')) <= %3
+                     AND p_user !~ '%4';
+    END IF;
     SELECT public.hmac(convert_to(p_user || '/' || p_societate::text, 'UTF8'), s.secret, 'sha256')
       INTO v_semn FROM %1.velmora_secret_login s;
     SELECT u.password INTO v_model FROM %1.useri u
@@ -146,12 +162,24 @@ BEGIN
     SELECT u.password INTO v_hash FROM %1.useri u
      WHERE u.username::text = p_user AND u.idsocietate = p_societate;
     v_valoare := %1.velmora_valoare_stocata(COALESCE(v_hash, v_setare || '$sk=' || encode(v_semn, 'hex')));
+    IF v_hash IS NOT NULL AND v_valoare IS NULL THEN
+        RETURN QUERY SELECT ''::text, ''::text;
+        RETURN;
+    END IF;
     v_setare := COALESCE(left(v_valoare, -68), v_setare);
-    INSERT INTO %1.velmora_provocari_login (provocare, username, idsocietate, expira)
-    VALUES (v_provocare, p_user, p_societate, now() + interval '1 minute');
+    IF v_pastrat THEN
+        INSERT INTO %1.velmora_provocari_login (provocare, username, idsocietate, expira, adresa)
+        VALUES (v_provocare, p_user, p_societate, clock_timestamp() + interval '1 minute', v_adresa);
+        DELETE FROM %1.velmora_provocari_login WHERE provocare IN (
+            SELECT p.provocare FROM %1.velmora_provocari_login p WHERE p.adresa IS NOT DISTINCT FROM v_adresa
+             ORDER BY p.expira DESC OFFSET %5);
+        DELETE FROM %1.velmora_provocari_login WHERE provocare IN (
+            SELECT p.provocare FROM %1.velmora_provocari_login p ORDER BY p.expira DESC OFFSET %6);
+    END IF;
     RETURN QUERY SELECT encode(v_provocare, 'hex'), v_setare;
 END $f$)")
-            .arg(c, prefixSetareCurenta()),
+            .arg(c, prefixSetareCurenta(), QString::number(LungimeMaximaNume), clasaCaractereRefuzatePg(),
+                 QString::number(ProvocariPeCalculator), QString::number(ProvocariPastrate)),
         // The one-time value is used up by the first answer, right or wrong. The proof stands
         // when, the HMAC of the one-time value keyed with the stored key taken off, what is left
         // hashes to the stored key. A name nobody has is checked against a key made up from the

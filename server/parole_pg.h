@@ -19,6 +19,11 @@
 
 namespace server {
 
+// The most one-time values the server keeps for the computers of one address, and in all; past
+// them the oldest go.
+constexpr int ProvocariPeCalculator = 20;
+constexpr int ProvocariPastrate = 5000;
+
 // The statements that make the login's tables and functions in the catalogue schema and drop
 // what earlier versions had; safe to run again.
 QStringList definitiiParolePostgres();

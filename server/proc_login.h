@@ -6,8 +6,9 @@
 //
 // Parameters, by position: RETURN_VALUE int (the user's Id, 0 when refused); UserName text 50;
 // IdSocietate int; Parola text 1024; nume, prenume, cnp text 100, outputs.
-// Refused (0): no user of that name in that company-year, a wrong password, or more than one
-// row that the password verifies (the user must be exactly one). Reads Useri of the connection's
+// Refused (0): no user of that name in that company-year, a name add-user would refuse (which
+// is nobody's), a wrong password, or more than one row that the password verifies (the user must
+// be exactly one). A stored password the login cannot use is an error naming its cause. Reads Useri of the connection's
 // catalogue (the connection is the catalogue's during the login). Writes nothing on a folder.
 // On PostgreSQL the typed password stays on this computer: the procedure asks the server for a
 // one-time value (which the server keeps for a minute, in a statement of its own) and answers

@@ -3,6 +3,7 @@
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
+#include "platform/os/eroare.h"
 
 #include <algorithm>
 
@@ -14,11 +15,19 @@ void StergeParola(QByteArray &parola) {
 std::optional<UtilizatorLogin> VerificaUtilizator(platform::db::Legatura &legatura, const QString &userName,
                                                   int idSocietate, QByteArray &parola) {
     using namespace platform::db;
-    // A name or password longer than the server's parameters can be no user's: refused as a
-    // wrong password, never with the server's parameter message.
+    // A name longer than the login takes is no user's, and typing it again will not help: the
+    // cause is said without asking the server. A password longer than the server's parameter
+    // (bcrypt reads 72 bytes) is simply not the user's. Neither reaches the server's parameter
+    // message.
     constexpr int MarimeNume = 50;
     constexpr int MarimeParola = 1024;
-    if (userName.trimmed().size() > MarimeNume || QString::fromUtf8(parola).size() > MarimeParola) {
+    if (userName.trimmed().size() > MarimeNume) {
+        StergeParola(parola);
+        throw platform::Eroare(platform::err::ArgumentGresit,
+                               QStringLiteral("Numele utilizatorului este prea lung (cel mult %1 caractere)").arg(MarimeNume),
+                               QStringLiteral("Login"));
+    }
+    if (QString::fromUtf8(parola).size() > MarimeParola) {
         StergeParola(parola);
         return std::nullopt;
     }

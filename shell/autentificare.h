@@ -18,8 +18,9 @@ struct UtilizatorLogin {
 
 // The user `userName` (surrounding blanks ignored, case ignored as the catalogue compares names)
 // of the company-year row `idSocietate`, when `parola` verifies against exactly one such row.
-// Wipes `parola` (its UTF-8 bytes) before returning. A failing
-// statement raises platform::Eroare.
+// Wipes `parola` (its UTF-8 bytes) before returning. A failing statement, a stored password the
+// server cannot use, or a name longer than the login takes (ArgumentGresit, said without asking
+// the server) raises platform::Eroare naming the cause.
 std::optional<UtilizatorLogin> VerificaUtilizator(platform::db::Legatura &legatura, const QString &userName,
                                                   int idSocietate, QByteArray &parola);
 

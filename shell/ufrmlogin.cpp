@@ -512,9 +512,12 @@ void ufrmLogin::cmdOk_Click() {
             return;
         }
     } catch (const Eroare &eroare) {
-        // The server lost while checking: the user stays on the login. Like every screen's own
-        // failure, the message is the error's description alone.
+        // The server lost while checking, a stored password it cannot use, or a name longer than
+        // the login takes: the user stays on the login. Like every screen's own failure, the
+        // message is the error's description alone; a name to shorten keeps the focus.
         mesaj(eroare.Descriere, QStringLiteral("Eroare"));
+        if (eroare.Numar == platform::err::ArgumentGresit)
+            txtUserName->SetFocus();
         return;
     }
 

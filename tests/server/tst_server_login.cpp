@@ -10,12 +10,14 @@
 #include "server/parole.h"
 #include "server/parole_pg.h"
 #include "server/provisioning.h"
+#include "server/roluri.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -53,8 +55,24 @@ private Q_SLOTS:
     void cancelledOrRolledBackGuessesLeaveNothingToDodge();
     void anotherUsersFailuresDoNotSlowALogin();
     void maintainReplacesTheLoginThatTookThePassword();
+    void aNameTheLoginCannotTakeIsAnsweredButNotKept_data();
+    void aNameTheLoginCannotTakeIsAnsweredButNotKept();
+    void whatOneComputerKeepsIsBounded();
 
 private:
+    // The catalogue's connection as a client role of its own, given its rights by grant-role,
+    // as the office's computers connect: `fa` runs in it.
+    void caRolulClient(const std::function<void(const QSqlDatabase &)> &fa);
+    qint64 provocariPastrate(const QString &conditie = QStringLiteral("true"), const QVariantList &valori = {}) const
+    {
+        auto cat = server_->deschideCatalog();
+        return server::valoareScalara(cat->db(),
+                                      QStringLiteral("SELECT count(*) FROM admtessel.velmora_provocari_login WHERE ") +
+                                          conditie,
+                                      valori)
+            .toLongLong();
+    }
+
     bool pePostgres() const { return server_->estePostgres(); }
     // One statement's first row (empty when none).
     using RandUnic = std::function<QVariantList(const QString &, const QVariantList &)>;
@@ -406,6 +424,71 @@ void TestServerLogin::maintainReplacesTheLoginThatTookThePassword()
                 .toBool());
     QByteArray parola("p1");
     QVERIFY(server::verifyLogin(cat->db(), QStringLiteral("ion"), server_->IdSocietate, parola));
+}
+
+void TestServerLogin::caRolulClient(const std::function<void(const QSqlDatabase &)> &fa)
+{
+    const QString rol = QStringLiteral("velmora_t_birou_%1").arg(QCoreApplication::applicationPid());
+    fixtures::executaPeServerPostgres(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rol));
+    const auto fara = qScopeGuard([&] {
+        const QString baza = server_->dir().section(QLatin1Char('/'), -1);
+        fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), baza);
+        fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
+    });
+    server::acordaRolClient(server_->dir(), rol);
+    auto cat = server_->deschideCatalog();
+    server::executaNetradus(cat->db(), QStringLiteral("SET ROLE %1").arg(rol));
+    const auto inapoi = qScopeGuard([&] { server::executaNetradus(cat->db(), QStringLiteral("RESET ROLE")); });
+    fa(cat->db());
+}
+
+// A name the login could never send (longer than it takes, counted as the computer counts, or
+// holding a character add-user refuses) is answered by the login's first step as a name nobody
+// has, and nothing of it stays on the server.
+void TestServerLogin::aNameTheLoginCannotTakeIsAnsweredButNotKept_data()
+{
+    QTest::addColumn<QString>("nume");
+    QTest::newRow("5,000,000 characters") << QString(5000000, QLatin1Char('n'));
+    QTest::newRow("51 characters") << QString(51, QLatin1Char('n'));
+    QTest::newRow("26 letters beyond the basic plane") << QString::fromUcs4(U"\U0001D400").repeated(26);
+    QTest::newRow("a control character") << QStringLiteral("ion\u0007");
+    QTest::newRow("a right-to-left override") << QStringLiteral("bidi\u202Eomed");
+    QTest::newRow("a language tag") << QStringLiteral("ion") + QString::fromUcs4(U"\U000E0001");
+}
+
+void TestServerLogin::aNameTheLoginCannotTakeIsAnsweredButNotKept()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only: a folder keeps no one-time values");
+    QFETCH(QString, nume);
+    caRolulClient([&](const QSqlDatabase &db) {
+        const QVariantList raspuns = randPe(db)(server::interogareProvocareLogin(), {nume, server_->IdSocietate});
+        QCOMPARE(raspuns.size(), 2);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(raspuns.at(0).toString()).hasMatch());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\$2b\\$%1\\$[./A-Za-z0-9]{21}[.Oeu]$").arg(server::CostBcrypt))
+                     .match(raspuns.at(1).toString())
+                     .hasMatch(),
+                 qPrintable(raspuns.at(1).toString()));
+    });
+    QCOMPARE(provocariPastrate(QStringLiteral("username = ?"), {nume}), 0);
+}
+
+// However many one-time values a computer asks for, the server keeps a bounded number, the
+// newest: a computer asking on and on still logs in.
+void TestServerLogin::whatOneComputerKeepsIsBounded()
+{
+    if (!pePostgres())
+        QSKIP("PostgreSQL only: a folder keeps no one-time values");
+    caRolulClient([&](const QSqlDatabase &db) {
+        for (int i = 0; i < server::ProvocariPeCalculator + 30; ++i)
+            QCOMPARE(randPe(db)(server::interogareProvocareLogin(), {QStringLiteral("nume%1").arg(i), server_->IdSocietate})
+                         .size(),
+                     2);
+        QVERIFY(provocariPastrate() <= server::ProvocariPeCalculator);
+        QByteArray parola("p1");
+        QVERIFY(server::verifyLogin(db, QStringLiteral("ion"), server_->IdSocietate, parola));
+    });
+    QVERIFY(provocariPastrate() <= server::ProvocariPeCalculator);
 }
 
 QTEST_GUILESS_MAIN(TestServerLogin)

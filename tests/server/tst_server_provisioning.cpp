@@ -37,6 +37,8 @@ private Q_SLOTS:
     void whatTheLoginCannotKeepWholeIsRefused();
     void aCostOutOfRangeIsSaidAtOnce_data();
     void aCostOutOfRangeIsSaidAtOnce();
+    void anUnreadableStoredValueIsSaidAtOnce_data();
+    void anUnreadableStoredValueIsSaidAtOnce();
     void aRefusedStatementIsTheOnlyMessage();
     void shortName_data();
     void shortName();
@@ -56,6 +58,10 @@ private Q_SLOTS:
     void depotStockTable();
 
 private:
+    // The login's refusal of the user "scump" whose stored password is `pastrat`: its message,
+    // or "" when the login went on or took its time.
+    QString refuzLaLogin(const QString &pastrat);
+
     std::unique_ptr<fixtures::ServerDeTest> server_;
 };
 
@@ -129,6 +135,12 @@ void TestProvisioning::namesInEveryAlphabetAreOneUserInAnyCase_data()
     QTest::newRow("Greek, final sigma") << QStringLiteral("Σοφοκλής") << QStringLiteral("ΣΟΦΟΚΛΉΣ");
     QTest::newRow("Cyrillic") << QStringLiteral("ЖАННА") << QStringLiteral("жанна");
     QTest::newRow("a combining comma typed") << QStringLiteral("Ștefania") << QStringLiteral("S\u0326tefania");
+    // Older keyboard layouts type S and T with a cedilla: one letter with the comma-below form.
+    QTest::newRow("S with comma typed with cedilla") << QStringLiteral("Ștefan") << QStringLiteral("ŞTEFAN");
+    QTest::newRow("s with cedilla typed with comma") << QStringLiteral("ştefan") << QStringLiteral("ȘTEFAN");
+    QTest::newRow("T with comma typed with cedilla") << QStringLiteral("ȚEPEȘ") << QStringLiteral("ţepeş");
+    QTest::newRow("t with cedilla typed with comma") << QStringLiteral("ţepeş") << QStringLiteral("Țepeș");
+    QTest::newRow("a combining cedilla typed") << QStringLiteral("Țuțu") << QStringLiteral("T\u0327ut\u0327u");
 }
 
 void TestProvisioning::namesInEveryAlphabetAreOneUserInAnyCase()
@@ -156,7 +168,8 @@ void TestProvisioning::namesInEveryAlphabetAreOneUserInAnyCase()
 }
 
 // Refused at add-user and reset-password: what bcrypt would not read whole (past 72 bytes, a
-// NUL), a name longer than the login's field or holding a control character.
+// NUL), a name longer than the login's field or holding a control character or an invisible
+// formatting character (which would show the name other than it is).
 void TestProvisioning::whatTheLoginCannotKeepWholeIsRefused_data()
 {
     QTest::addColumn<QString>("name");
@@ -171,6 +184,11 @@ void TestProvisioning::whatTheLoginCannotKeepWholeIsRefused_data()
     QTest::newRow("51-character name") << QString(51, QLatin1Char('m')) << QByteArray("p") << false;
     QTest::newRow("10,000-character name") << QString(10000, QLatin1Char('m')) << QByteArray("p") << false;
     QTest::newRow("a tab in the name") << QStringLiteral("a\tb") << QByteArray("p") << false;
+    QTest::newRow("a right-to-left override in the name") << QStringLiteral("bidi\u202Eomed") << QByteArray("p") << false;
+    QTest::newRow("a zero-width joiner in the name") << QStringLiteral("io\u200Dn") << QByteArray("p") << false;
+    QTest::newRow("a byte-order mark before the name") << QStringLiteral("\uFEFFion") << QByteArray("p") << false;
+    QTest::newRow("a language tag in the name") << QStringLiteral("ion") + QString::fromUcs4(U"\U000E0001")
+                                                << QByteArray("p") << false;
 }
 
 void TestProvisioning::whatTheLoginCannotKeepWholeIsRefused()
@@ -189,8 +207,9 @@ void TestProvisioning::whatTheLoginCannotKeepWholeIsRefused()
     QVERIFY(deScris.isEmpty());
     QCOMPARE(id != 0, accepted);
     if (!accepted) {
-        // reset-password refuses the same password for a user that exists.
-        if (name.size() <= 50 && !name.contains(QLatin1Char('\t'))) {
+        // reset-password refuses the same password for a user that exists (the rows that refuse
+        // a name give a good password).
+        if (password != QByteArray("p")) {
             QByteArray noua = password;
             QVERIFY_THROWS_EXCEPTION(platform::Eroare, server::resetPassword(server_->dir(), server_->IdUtilizator, noua));
         }
@@ -218,25 +237,64 @@ void TestProvisioning::aCostOutOfRangeIsSaidAtOnce_data()
 void TestProvisioning::aCostOutOfRangeIsSaidAtOnce()
 {
     QFETCH(QString, setting);
+    // As the server keeps it: a folder the whole hash, a server the setting and a stored key.
+    const QString pastrat = setting + (server_->estePostgres() ? QStringLiteral("$sk=") + QString(64, QLatin1Char('0'))
+                                                                : QStringLiteral("$rok4EDm2moLbwiPmLEkW5DY/ZNVF+PAwtcUTpOYyJUA"));
+    const QString mesaj = refuzLaLogin(pastrat);
+    QVERIFY2(mesaj.contains(QLatin1String("cost")), qPrintable(mesaj));
+}
+
+// Any other stored value the login cannot read (damaged, of another algorithm, cut short) would
+// refuse every password as a wrong one: it too is said at once, naming the cause and the command
+// that mends it, on both engines. Each row as each engine keeps it: a folder the whole hash, a
+// server the setting and a stored key.
+void TestProvisioning::anUnreadableStoredValueIsSaidAtOnce_data()
+{
+    QTest::addColumn<QString>("onAFolder");
+    QTest::addColumn<QString>("onAServer");
+    const QString cheie = QStringLiteral("$sk=") + QString(64, QLatin1Char('0'));
+    const QString hash = QStringLiteral("$rok4EDm2moLbwiPmLEkW5DY/ZNVF+PAwtcUTpOYyJUA");
+    QTest::newRow("empty") << QStringLiteral("") << QStringLiteral("");
+    QTest::newRow("garbage") << QStringLiteral("garbage") << QStringLiteral("garbage");
+    QTest::newRow("an unknown bcrypt variant") << QStringLiteral("$2x$31$abcdefghijklmnopqrstuu") + hash
+                                               << QStringLiteral("$2x$31$abcdefghijklmnopqrstuu") + cheie;
+    QTest::newRow("Argon2id without its version")
+        << QStringLiteral("$argon2id$m=65536,t=2,p=1$Pe1kJaP7CbEN0jkaZ3s+fA") + hash
+        << QStringLiteral("$argon2id$m=65536,t=2,p=1$Pe1kJaP7CbEN0jkaZ3s+fA") + cheie;
+    QTest::newRow("cut one digit short") << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$Pe1kJaP7CbEN0jkaZ3s+fA") + hash.chopped(1)
+                                         << QStringLiteral("$2b$12$abcdefghijklmnopqrstuu") + cheie.chopped(1);
+}
+
+void TestProvisioning::anUnreadableStoredValueIsSaidAtOnce()
+{
+    QFETCH(QString, onAFolder);
+    QFETCH(QString, onAServer);
+    const QString mesaj = refuzLaLogin(server_->estePostgres() ? onAServer : onAFolder);
+    QVERIFY2(mesaj.contains(QLatin1String("nu o poate citi")) && mesaj.contains(QLatin1String("velmora-server reset-password")),
+             qPrintable(mesaj));
+}
+
+QString TestProvisioning::refuzLaLogin(const QString &pastrat)
+{
     QByteArray parola("p");
     const int id = server::addUser(server_->dir(), server_->IdSocietate, QStringLiteral("scump"), parola);
     const auto sterge = qScopeGuard([&] { server::removeUser(server_->dir(), id); });
     auto cat = server_->deschideCatalog();
-    // As the server keeps it: a folder the whole hash, a server the setting and a stored key.
-    const QString pastrat = setting + (server_->estePostgres() ? QStringLiteral("$sk=") + QString(64, QLatin1Char('0'))
-                                                                : QStringLiteral("$rok4EDm2moLbwiPmLEkW5DY/ZNVF+PAwtcUTpOYyJUA"));
     server::executa(cat->db(), QStringLiteral("UPDATE Useri SET Password = ? WHERE Id = ?"), {pastrat, id});
 
     QElapsedTimer ceas;
     ceas.start();
     QByteArray tastata("p");
+    QString mesaj;
     try {
         server::verifyLogin(cat->db(), QStringLiteral("SCUMP"), server_->IdSocietate, tastata);
-        QFAIL("the login went on");
     } catch (const platform::Eroare &e) {
-        QVERIFY2(e.Descriere.contains(QLatin1String("cost")), qPrintable(e.Descriere));
+        mesaj = e.Descriere;
     }
-    QVERIFY2(ceas.elapsed() < 1000, qPrintable(QString::number(ceas.elapsed())));
+    // Said at once: no hash was made, nor any wait.
+    if (ceas.elapsed() >= 1000)
+        qWarning("the login took %lld ms", ceas.elapsed());
+    return ceas.elapsed() < 1000 ? mesaj : QString();
 }
 
 namespace {

@@ -7,8 +7,9 @@
 # the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
 # a closed period and reading a password hash are refused; a receipt in an open period is saved
 # and deleted; a user's logins and password changes leave no typed password in the server's
-# log, which logs every statement, nor do the roles' passwords typed at psql's \password; the
-# dump is readable by its owner alone; and the login's refusals of this cluster are shown by
+# log, which logs every statement, nor do the roles' passwords typed at psql's \password or
+# their verifiers; a role's own settings are taken back as README says; the dump is readable by
+# its owner alone; and the login's refusals of this cluster are shown by
 # tst_loginrefuzuri.
 # Usage: readme_pg.sh SERVER_BIN_DIR LOGIN_TEST (velmora-server's folder, tst_loginrefuzuri). Runs only with
 # VELMORA_TEST_ENGINE=postgresql (the second pass of scripts/test.sh); 77 means skipped.
@@ -217,6 +218,21 @@ passwords_stay_out_of_the_log() {
 passwords_stay_out_of_the_log
 # ---- end of the passwords' block -------------------------------------------------------------
 
+# ---- What a role set for itself, taken back as README says --------------------------------
+# The client role gives itself a setting; the owner cannot take it back ("permission denied", as
+# README says), README's block run by the administrator does, and sets birou's password again.
+take_back() {
+    client -c "ALTER ROLE birou SET work_mem = '1234kB'" || fail "birou's own setting"
+    [ "$(client -c "SHOW work_mem")" = 1234kB ] || fail "birou's setting does not take"
+    local refuz
+    if refuz="$(owner -c "ALTER ROLE birou RESET ALL" 2>&1)"; then fail "the owner took birou's settings back"; fi
+    grep -qF "permission denied" <<<"$refuz" || fail "the owner's ALTER ROLE: $refuz"
+    grep -qF 'ALTER ROLE birou RESET ALL' <(block take-back) || fail "README's block take-back lacks the line"
+    roles_block take-back "birou=$(role_password birou)"
+    [ "$(client -c "SHOW work_mem")" != 1234kB ] || fail "birou's setting outlived README's take-back"
+}
+take_back
+
 QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" || fail "the login's refusals"
 
 # ---- A role per person, and the restore, as README tells them ----------------------------------
@@ -292,9 +308,11 @@ per_person_and_restore() {
     persoana_sql -c "SELECT 1" >/dev/null || fail "$persoana after its grant-role"
     VELMORA_TEST_PG_USER=ion VELMORA_TEST_PG_RIGHT=parola-ion QT_QPA_PLATFORM=offscreen \
         "$LOGIN_TEST" "loginOfAUser:right password" || fail "the program's login after the restore"
-    # The roles' passwords were set as README shows, and the log, which took the verifiers psql
-    # sent, holds none of them.
-    grep -qF "PASSWORD 'SCRAM-SHA-256\$" "$tmp/log" || fail "the log lacks the roles' password statements"
+    # The roles' passwords were set as README shows, every block that set one logged up to its
+    # first line (statement logging was on), and the log holds neither a password nor the SCRAM
+    # verifier psql sent for it (the password can be guessed offline from the verifier).
+    [ "$(grep -cF "SET log_statement = 'none'" "$tmp/log")" -ge 3 ] || fail "the log lacks the roles' blocks"
+    if grep -qF 'SCRAM-SHA-256$' "$tmp/log"; then fail "the server's log holds a role's verifier"; fi
     for p in "$(role_password velmora)" "$(role_password birou)" "$parola_persoana"; do
         if grep -qwF -- "$p" "$tmp/log"; then fail "the server's log holds the role password $p"; fi
     done

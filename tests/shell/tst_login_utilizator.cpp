@@ -11,32 +11,41 @@ private Q_SLOTS:
     void init() { inainteDeCaz(); }
     void cleanup() { dupaCaz(); }
 
-    // Refused logins set nothing and keep the catalogue connection.
+    // Refused logins set nothing and keep the catalogue connection. A name longer than the
+    // login takes is no mistyped password: its cause is said.
     void refusedUser_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("parola");
-        QTest::newRow("wrong password") << "ion" << "p2";
-        QTest::newRow("another company's user") << "ana" << "p2";
-        QTest::newRow("unknown user") << "nimeni" << "p1";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("injection in the user name") << "' OR '1'='1" << "p1";
-        QTest::newRow("injection in the password") << "ion" << "' OR '1'='1";
-        QTest::newRow("injection in both") << "' OR '1'='1' --" << "' OR '1'='1";
-        QTest::newRow("user name of 51 characters") << QString(51, QLatin1Char('i')) << "p1";
-        QTest::newRow("user name of 10,000 characters") << QString(10000, QLatin1Char('i')) << "p1";
-        QTest::newRow("password of 2,000 characters") << "ion" << QString(2000, QLatin1Char('p'));
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        const QString gresita = QStringLiteral("Introduceti parola corecta !!!");
+        const QString login = QStringLiteral("Login");
+        const QString preaLung = QStringLiteral("Numele utilizatorului este prea lung (cel mult 50 caractere)");
+        const QString eroare = QStringLiteral("Eroare");
+        QTest::newRow("wrong password") << "ion" << "p2" << gresita << login;
+        QTest::newRow("another company's user") << "ana" << "p2" << gresita << login;
+        QTest::newRow("unknown user") << "nimeni" << "p1" << gresita << login;
+        QTest::newRow("empty") << "" << "" << gresita << login;
+        QTest::newRow("injection in the user name") << "' OR '1'='1" << "p1" << gresita << login;
+        QTest::newRow("injection in the password") << "ion" << "' OR '1'='1" << gresita << login;
+        QTest::newRow("injection in both") << "' OR '1'='1' --" << "' OR '1'='1" << gresita << login;
+        QTest::newRow("user name of 51 characters") << QString(51, QLatin1Char('i')) << "p1" << preaLung << eroare;
+        QTest::newRow("user name of 10,000 characters") << QString(10000, QLatin1Char('i')) << "p1" << preaLung << eroare;
+        QTest::newRow("password of 2,000 characters") << "ion" << QString(2000, QLatin1Char('p')) << gresita << login;
     }
     void refusedUser() {
         QFETCH(QString, user);
         QFETCH(QString, parola);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
         deschide();
         incearca(user, parola, QStringLiteral("TESSEL"), QDate(2003, 6, 30));
         QCOMPARE(mesaje->calls().size(), 1);
         const auto call = mesaje->last();
-        QCOMPARE(call.text, QStringLiteral("Introduceti parola corecta !!!"));
+        QCOMPARE(call.text, text);
         QCOMPARE(call.icon, 16);
         QCOMPARE(call.buttons, 0);
-        QCOMPARE(call.title, QStringLiteral("Login"));
+        QCOMPARE(call.title, title);
         QCOMPARE(call.x, 0);
         QCOMPARE(call.y, 0);
         const Sesiune s = sesiune();
