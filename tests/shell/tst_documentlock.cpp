@@ -750,6 +750,9 @@ void TestDocumentLock::heartbeatBehindAnotherComputersWriteTriesAgainUnseen()
         fereastraVazuta = shell::AsteptareBlocare::instance().fereastra() != nullptr;
         QTest::keyClicks(caseta, QStringLiteral("77"));
     });
+    // On a server, how long the session's other statements wait for another's rows.
+    const QString asteptareSesiune = QStringLiteral("SELECT current_setting('lock_timeout')");
+    const QString asteptareInainte = fixtures::pePostgres() ? l.Execute(asteptareSesiune)->Fields(0).Value().toString() : QString();
     QElapsedTimer ceas;
     ceas.start();
     QVERIFY(client_->timers().fire(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune));
@@ -760,6 +763,8 @@ void TestDocumentLock::heartbeatBehindAnotherComputersWriteTriesAgainUnseen()
     QVERIFY(!fereastraVazuta);
     QCOMPARE(caseta->text(), QStringLiteral("77"));
     QCOMPARE(l.Execute(proaspat, {ceasUtc(-60)})->Fields(0).Value().toInt(), 0);
+    if (fixtures::pePostgres())
+        QCOMPARE(l.Execute(asteptareSesiune)->Fields(0).Value().toString(), asteptareInainte);
     // It tries again shortly, not a whole period later.
     QVERIFY(ModulSubrutine::SesiuneActiva());
     QVERIFY(client_->timers().interval(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune) <
