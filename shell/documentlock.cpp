@@ -113,10 +113,25 @@ QObject *proprietarTimer()
     return &aMdiAlba::instance();
 }
 
+// The beat that found the database held waits its turn on the heartbeat's own timer, at a short
+// period, until a beat goes through.
+bool bataieAmanata = false;
+
 void pornesteSesiunea()
 {
     // Starting it again replaces the running timer: there is only ever one heartbeat.
+    bataieAmanata = false;
     platform::os::WindowTimer::start(proprietarTimer(), IdTimerSesiune, PerioadaSesiuneMs, ReimprospateazaSesiunea);
+}
+
+// The beat comes again shortly, unless the heartbeat was stopped meanwhile (a beat put off
+// behind a statement's wait that ended with the lock's release).
+void amanaBataia()
+{
+    if (bataieAmanata || !SesiuneActiva())
+        return;
+    bataieAmanata = true;
+    platform::os::WindowTimer::start(proprietarTimer(), IdTimerSesiune, PerioadaReincercareMs, ReimprospateazaSesiunea);
 }
 
 }  // namespace
@@ -412,12 +427,28 @@ void ReimprospateazaSesiunea()
 {
     const auto bate = [] {
         try {
-            aMdiAlba::instance().Legatura().Execute(
+            platform::db::Legatura &legatura = aMdiAlba::instance().Legatura();
+            // Inside the user's own work (long work that lets the timers run): the beat is not
+            // that work's, to be rolled back with it or to wait as it waits.
+            if (legatura.inTransaction()) {
+                amanaBataia();
+                return;
+            }
+            const platform::db::Legatura::FaraAsteptare faraAsteptare(legatura);
+            legatura.Execute(
                 QStringLiteral("UPDATE Crashed SET Data = GETUTCDATE() WHERE ComputerName = ? AND ") + AlAcestuiProgram,
                 {Sesiune().NumeCalculator, platform::os::programInstance()});
         } catch (const platform::Eroare &e) {
+            if (platform::db::Legatura::FaraAsteptare::ocupata(e)) {
+                amanaBataia();
+                return;
+            }
             qWarning("Heartbeat skipped: %s", qPrintable(e.Descriere));
         }
+        // Gone through, or failed otherwise (the next beat is a whole period away then: a
+        // server that cannot be reached is not asked every few seconds).
+        if (bataieAmanata && SesiuneActiva())
+            pornesteSesiunea();
     };
     // A beat that falls due while a statement of the connection waits for the file (its wait
     // window lets the timers run) goes once that statement has ended, never inside its wait;

@@ -17,9 +17,11 @@ namespace shell { struct DocumentDeschis; }
 
 namespace ModulSubrutine {
 
-// The heartbeat: one window timer of the main window, id 0, every 30 seconds.
+// The heartbeat: one window timer of the main window, id 0, every 30 seconds; every few seconds
+// while a beat that found the database held by another computer waits its turn.
 inline constexpr int IdTimerSesiune = 0;
 inline constexpr int PerioadaSesiuneMs = 30000;
+inline constexpr int PerioadaReincercareMs = 3000;
 
 // What Start is asked besides the document itself, by the system's names. Every field has its
 // default, so a request names only the values it sets ({.Operatiune = 10}).
@@ -96,10 +98,14 @@ bool ParasesteDocumentul();
 // transaction released the lock (ElibereazaDocument inside it) and then rolled back.
 void ReiaSesiunea();
 
-// The heartbeat's callback: refreshes this computer's Crashed row with the server's time. A
-// beat that fails is skipped (the server allows several missed beats); it never interrupts the
-// user. One that falls due while a statement of the connection waits for another computer's
-// lock runs after that statement (Legatura::candEsteLibera).
+// The heartbeat's callback: refreshes this computer's Crashed row with the server's time. It
+// never interrupts the user: it waits for nobody and shows nothing. A beat that finds the
+// database held by another computer (or the connection inside a transaction) tries again every
+// few seconds until it goes through; one that fails otherwise is skipped (the server allows
+// several missed beats). A beat only refreshes the row this computer still has: the server's
+// judgement of a silent computer stands, and a save checks that it still holds its document.
+// One that falls due while a statement of the connection waits for another computer's lock runs
+// after that statement (Legatura::candEsteLibera).
 void ReimprospateazaSesiunea();
 
 // Whether the heartbeat runs.

@@ -250,6 +250,18 @@ Legatura::ScriereInSerie::~ScriereInSerie() {
     --legatura_.scrieriInSerie_;
 }
 
+Legatura::FaraAsteptare::FaraAsteptare(Legatura &legatura) : legatura_(legatura) {
+    ++legatura_.faraAsteptare_;
+}
+
+Legatura::FaraAsteptare::~FaraAsteptare() {
+    --legatura_.faraAsteptare_;
+}
+
+bool Legatura::FaraAsteptare::ocupata(const Eroare &e) {
+    return detail::erori::esteOcupat(e);
+}
+
 void Legatura::CommitTrans() {
     ensureFree();
     if (!inTransaction())
@@ -311,6 +323,7 @@ detail::RunOptions Legatura::runOptions(int timeoutSeconds) const {
     o.timeoutSeconds = timeoutSeconds;
     o.withoutSavepoint = scrieriInSerie_ > 0;
     o.lockWaitSeconds = lockWait(timeoutSeconds);
+    o.withoutWaiting = faraAsteptare_ > 0 && !inTransaction();
     return o;
 }
 

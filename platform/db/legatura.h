@@ -147,6 +147,26 @@ public:
         Legatura &legatura_;
     };
 
+    // A try that waits for nobody, for background work (the heartbeat) that would rather come
+    // back a little later than hold the screen: while it lives, a statement run outside a
+    // transaction that finds what it needs held by another connection (a folder's file, a
+    // server's rows) fails at once with the busy error (ocupata), where it would wait, through
+    // setAsteptareBlocare's hook, for the other's end. A statement inside a transaction waits
+    // as its transaction does. Nests.
+    class FaraAsteptare {
+    public:
+        explicit FaraAsteptare(Legatura &legatura);
+        ~FaraAsteptare();
+        FaraAsteptare(const FaraAsteptare &) = delete;
+        FaraAsteptare &operator=(const FaraAsteptare &) = delete;
+
+        // Whether a statement failed so: another connection held what it needed.
+        static bool ocupata(const Eroare &e);
+
+    private:
+        Legatura &legatura_;
+    };
+
     // Runs statement text synchronously. Returns a client-side static read-only recordset,
     // open on its first row, when the statement yields columns, and a closed one otherwise.
     // `recordsAffected` receives the rows changed (-1 for a query). "exec Name args" calls the
@@ -261,6 +281,7 @@ private:
 
     std::unique_ptr<detail::MotorLegatura> motor_;   // made at each open, of the engine named
     int scrieriInSerie_ = 0;   // ScriereInSerie guards open
+    int faraAsteptare_ = 0;    // FaraAsteptare guards open
     FelScriere felScriere_ = FelScriere::Salvare;
     QString connectionString_;
     QString folder_;

@@ -206,6 +206,10 @@ private:
     Eroare serverError(const pg_result *res) const;
     bool sessionLost() const;
     StatementOutcome runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options);
+    // runOnSession for a try that waits for nobody (RunOptions::withoutWaiting), outside a
+    // transaction: the session's lock_timeout (set at the open) goes down to a moment for the
+    // statement, and back after it.
+    StatementOutcome runWithoutWaiting(const QString &sql, const QVariantList &values, const RunOptions &options);
     // Opens a new session in place of a lost one; throws (and stays lost) when it cannot.
     void reconnectIfLost();
     Eroare lostError() const;

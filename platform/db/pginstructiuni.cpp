@@ -3,6 +3,7 @@
 
 #include "platform/db/adoconstants.h"
 #include "platform/db/erorimotor.h"
+#include "platform/db/legatura.h"
 #include "platform/db/pgintern.h"
 #include "platform/db/pgtipuri.h"
 #include "platform/db/procedureregistry.h"
@@ -458,12 +459,37 @@ StatementOutcome PgConnection::run(const QString &sql, const QVariantList &value
     reconnectIfLost();
     const bool wasInTransaction = inTransaction();
     try {
+        if (options.withoutWaiting && !wasInTransaction)
+            return runWithoutWaiting(sql, values, options);
         return runOnSession(sql, values, options);
     } catch (...) {
         if (wasInTransaction && sessionLost())
             lostInTransaction_ = true;
         throw;
     }
+}
+
+StatementOutcome PgConnection::runWithoutWaiting(const QString &sql, const QVariantList &values,
+                                                 const RunOptions &options) {
+    const auto setLockTimeout = [this](int ms) {
+        return Result(exec(("SET lock_timeout = " + QByteArray::number(ms)).constData()));
+    };
+    const auto check = [this](const Result &r) {
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw serverError(r.get());
+    };
+    // lock_timeout has no "do not wait" (0 is no limit): a millisecond is as near as it goes.
+    check(setLockTimeout(1));
+    StatementOutcome outcome;
+    try {
+        outcome = runOnSession(sql, values, options);
+    } catch (...) {
+        // Said or not: a session lost meanwhile gets the open's setting back with the new one.
+        setLockTimeout(lockTimeoutMs(kDefaultCommandTimeout));
+        throw;
+    }
+    check(setLockTimeout(lockTimeoutMs(kDefaultCommandTimeout)));
+    return outcome;
 }
 
 StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options) {

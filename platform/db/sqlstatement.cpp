@@ -436,6 +436,9 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
     sqlite3 *h = c.handle();
     clearPendingBodyError();
     LimitScope limits(c.limits(), options.timeoutSeconds, options.cancel);
+    // The busy handler gives up at its first call, before the wait's hook.
+    if (options.withoutWaiting)
+        c.limits().busyTimeoutMs = 0;
     // A progressive reading hands its rows over while it goes, so it could not be run again.
     StatementCache *cache = options.feed ? nullptr : &c.statements();
     if (cache) {

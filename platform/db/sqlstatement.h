@@ -54,6 +54,9 @@ struct RunOptions {
     // Inside a transaction on PostgreSQL: the statement runs without a savepoint of its own (the
     // caller undoes the whole transaction on any failure; see Legatura::ScriereInSerie).
     bool withoutSavepoint = false;
+    // Outside a transaction: what another connection holds is not waited for, the statement
+    // fails at once, busy (see Legatura::FaraAsteptare).
+    bool withoutWaiting = false;
     // A write transaction on a server: the longest its statements wait for another session's
     // locks (s, 0 = no limit; -1 = as long as `timeoutSeconds`).
     int lockWaitSeconds = -1;

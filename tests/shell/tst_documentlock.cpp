@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <ctime>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -48,7 +49,9 @@ void oprestePulsul()
     platform::os::WindowTimer::stop(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune);
 }
 
-// The second computer: VELMORA_COMPUTER names it; commands "lock <key>" and "release".
+// The second computer: VELMORA_COMPUTER names it; commands "lock <key>", "release", "hold
+// <computer>" (a write transaction left open that holds the file on a folder, and that
+// computer's heartbeat row on a server) and "free" (its end).
 int alDoileaCalculator(const QString &folder)
 {
     ModulSubrutine::AflaNumeCalculator();
@@ -70,6 +73,14 @@ int alDoileaCalculator(const QString &folder)
             std::printf("answer %d\n", blocheazaDocumentul());
         } else if (comanda == QLatin1String("release")) {
             std::printf("released %d\n", ModulSubrutine::ElibereazaDocument() ? 1 : 0);
+        } else if (comanda.startsWith(QLatin1String("hold "))) {
+            platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+            l.BeginTrans();
+            l.Execute(QStringLiteral("UPDATE Crashed SET Data = Data WHERE ComputerName = ?"), {comanda.mid(5)});
+            std::printf("held\n");
+        } else if (comanda == QLatin1String("free")) {
+            aMdiAlba::instance().Legatura().RollbackTrans();
+            std::printf("freed\n");
         }
         std::fflush(stdout);
     });
@@ -122,6 +133,7 @@ private Q_SLOTS:
     void aSaveDeletesItsLockAsItsOnlyWriter();
     void heartbeatDueInAWaitRunsAfterTheStatement_data();
     void heartbeatDueInAWaitRunsAfterTheStatement();
+    void heartbeatBehindAnotherComputersWriteTriesAgainUnseen();
 
 private:
     std::unique_ptr<clienttest::Client> client_;
@@ -710,6 +722,63 @@ void TestDocumentLock::heartbeatDueInAWaitRunsAfterTheStatement()
                                                  "termina UPDATE Crashed"}));
     QCOMPARE(ordine.pasi.count(QStringLiteral("incepe UPDATE Crashed")), 1);
     QTRY_VERIFY(!shell::AsteptareBlocare::instance().fereastra());
+}
+
+// The heartbeat falls due, an editor open and idle, while another computer holds what the beat
+// writes (the file on a folder, this computer's heartbeat row on a server): the beat neither
+// waits nor shows the wait window, the keys typed meanwhile reach the focused box, and the beat
+// goes through once the other computer has ended its write.
+void TestDocumentLock::heartbeatBehindAnotherComputersWriteTriesAgainUnseen()
+{
+    auto &l = client_->legatura();
+    Context().DocumentCurent = QStringLiteral("FC 12");
+    QCOMPARE(blocheazaDocumentul(), 0);
+    l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC1'"));
+    const QString proaspat = QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = 'PC1' AND Data >= ?");
+    QProcess altul;
+    QVERIFY(porneste(altul, QStringLiteral("PC-A"), client_->server().dir()));
+    QCOMPARE(ceAltuia(altul, "hold PC1"), QByteArray("held"));
+
+    QWidget editor;
+    auto *caseta = new QLineEdit(QStringLiteral("2.25"), &editor);
+    editor.show();
+    caseta->setFocus();
+    caseta->selectAll();
+    // The user types while the beat is due (inside its wait, had it one).
+    bool fereastraVazuta = false;
+    QTimer::singleShot(shell::AsteptareBlocare::PragAfisareMs + 200, this, [&] {
+        fereastraVazuta = shell::AsteptareBlocare::instance().fereastra() != nullptr;
+        QTest::keyClicks(caseta, QStringLiteral("77"));
+    });
+    // On a server, how long the session's other statements wait for another's rows.
+    const QString asteptareSesiune = QStringLiteral("SELECT current_setting('lock_timeout')");
+    const QString asteptareInainte = fixtures::pePostgres() ? l.Execute(asteptareSesiune)->Fields(0).Value().toString() : QString();
+    QElapsedTimer ceas;
+    ceas.start();
+    QVERIFY(client_->timers().fire(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune));
+    const qint64 bataie = ceas.elapsed();
+    QTest::qWait(shell::AsteptareBlocare::PragAfisareMs + 400);
+
+    QVERIFY2(bataie < 2000, qPrintable(QStringLiteral("the beat held the screen %1 ms").arg(bataie)));
+    QVERIFY(!fereastraVazuta);
+    QCOMPARE(caseta->text(), QStringLiteral("77"));
+    QCOMPARE(l.Execute(proaspat, {ceasUtc(-60)})->Fields(0).Value().toInt(), 0);
+    if (fixtures::pePostgres())
+        QCOMPARE(l.Execute(asteptareSesiune)->Fields(0).Value().toString(), asteptareInainte);
+    // It tries again shortly, not a whole period later.
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    QVERIFY(client_->timers().interval(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune) <
+            ModulSubrutine::PerioadaSesiuneMs);
+
+    QCOMPARE(ceAltuia(altul, "free"), QByteArray("freed"));
+    QVERIFY(client_->timers().fire(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune));
+    QCOMPARE(l.Execute(proaspat, {ceasUtc(-60)})->Fields(0).Value().toInt(), 1);
+    QCOMPARE(client_->timers().interval(&aMdiAlba::instance(), ModulSubrutine::IdTimerSesiune),
+             ModulSubrutine::PerioadaSesiuneMs);
+    QCOMPARE(client_->blocari(), QStringList{"FC 12=PC1"});
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+    altul.closeWriteChannel();
+    QVERIFY(altul.waitForFinished(5000));
 }
 
 int main(int argc, char **argv)

@@ -1005,8 +1005,8 @@ void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii()
 }
 
 // The heartbeat, outside any transaction, meets its computer's row held by another session:
-// under the login's time-outs it gives up at the default command time-out, not after 300 s with
-// the window frozen, and the connection goes on.
+// under the login's time-outs too it gives up at once (to try again shortly), not after 300 s
+// with the window frozen, and the connection goes on.
 void TestScrieriConcurente::pulsulNuAsteaptaCuMinutele()
 {
     Legatura altul;
