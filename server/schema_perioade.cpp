@@ -10,7 +10,7 @@
 //  - accounting notes of the journals JC, JV and OD by that journal's date.
 // The company's dates (the catalogue's Plati, Incasari, JC, JV, OD) are copied into the
 // company-year itself (PerioadeValidate), since a trigger of the company-year file cannot read
-// the catalogue's file; velmora-server's validate writes both. A depot never validated (NULL)
+// the catalogue's file; the program's validation and velmora-server's validate write both. A depot never validated (NULL)
 // closes nothing.
 //
 // A document dated on or before its date cannot be inserted or deleted, nor can what it is (its
@@ -30,9 +30,9 @@
 // written again by its save (their delete is guarded by the treasury's own trigger on an.camp).
 //
 // On a server a period is reopened only by the schema's owner (velmora-server): a client role
-// may move a depot's date forward, as the program's validation does, but not back nor clear it,
-// may not renumber or delete a depot that has documents (its documents would lose their date),
-// and may not clear a validated mark.
+// may move a depot's or the company's date forward, as the program's validation does, but not
+// back nor clear it, may not renumber or delete a depot that has documents (its documents would
+// lose their date), and may not clear a validated mark.
 #include "server/perioade.h"
 
 #include "platform/db/legatura.h"

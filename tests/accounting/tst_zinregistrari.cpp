@@ -115,7 +115,7 @@ void TestZInregistrari::puneNotele()
         " RataCurs, Validat) VALUES"
         " ('C1', 'JC', '1', '2009-03-05', 'Alfa*RO1', 'ROL', 1, 0),"
         " ('C2', 'JC', '2', '2009-03-20', 'Beta Alfa*RO2', 'ROL', 1, 0),"
-        " ('C3', 'JC', '3', '2009-04-05', 'Alfa', 'EUR', 4.5, 1),"
+        " ('C3', 'JC', '3', '2009-04-05', 'Alfa', 'EUR', 4.5, 0),"
         " ('C4', 'JC', '4', '2010-01-15', 'Gama', 'ROL', 1, 0),"
         " ('V1', 'JV', '1', '2009-03-06', 'Client', 'ROL', 1, 0),"
         " ('O1', 'OD', '1', '2009-03-31', 'Inchidere', 'ROL', 1, 0)"));
@@ -125,6 +125,8 @@ void TestZInregistrari::puneNotele()
     executa(QStringLiteral("INSERT INTO yC3 (Document, Ec, Cont) VALUES ('C1', 153, '371'), ('C2', 153, '628')"));
     executa(QStringLiteral("INSERT INTO YCR (Document, CrtD, Crt, CodC, Valoare, Tip) VALUES"
                            " ('C1', 1, 1, 'A', 6, 0), ('C1', 1, 2, 'B', 4, 0), ('C2', 1, 1, 'A', 5, 0)"));
+    // C3 is validated with its line: a validated note's lines are kept as it is.
+    executa(QStringLiteral("UPDATE zConta_CapInregistrari SET Validat = 1 WHERE IdDocument = 'C3'"));
 }
 
 void TestZInregistrari::init()

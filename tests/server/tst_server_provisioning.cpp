@@ -567,7 +567,8 @@ void TestProvisioning::maintainGivesTheClientRoleWhatItAdds()
     QVERIFY(poate("alfa_2009.pregie", "SELECT"));
     QVERIFY(poate("alfa_2009.pregie", "INSERT"));
     // The users are listed, their password hashes are not, and only velmora-server writes them;
-    // nor does the client role write the rights or the closed periods' dates.
+    // nor does the client role write the rights; the closed periods' dates it moves (forward
+    // only: their triggers), never taking their row away.
     QVERIFY(!poate("admtessel.useri", "SELECT"));
     QVERIFY(!poate("admtessel.useri", "INSERT"));
     QVERIFY(!poate("admtessel.useri", "UPDATE"));
@@ -580,7 +581,8 @@ void TestProvisioning::maintainGivesTheClientRoleWhatItAdds()
     QVERIFY(!coloana("password"));
     QVERIFY(poate("alfa_2009.drepturi", "SELECT"));
     QVERIFY(!poate("alfa_2009.drepturi", "DELETE"));
-    QVERIFY(!poate("alfa_2009.perioadevalidate", "UPDATE"));
+    QVERIFY(poate("alfa_2009.perioadevalidate", "UPDATE"));
+    QVERIFY(!poate("alfa_2009.perioadevalidate", "DELETE"));
 }
 
 // A new company's tables are empty; the first rows written are found through their keys, not by

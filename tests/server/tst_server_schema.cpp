@@ -36,7 +36,7 @@ void antetTrezorerie(const QSqlDatabase &db, const QString &tabel, const QString
 {
     server::executa(db,
                     QStringLiteral("INSERT INTO %1 (Document, DocumentTert, DataDoc, EC, Validat, Tert, TipValuta,"
-                                   " CursValutar) VALUES (?, ?, '2009-03-05', 101, ?, 'F001', 'ROL', 1)")
+                                   " CursValutar, ValutaIni) VALUES (?, ?, '2009-03-05', 101, ?, 'F001', 'ROL', 1, 'ROL')")
                         .arg(tabel),
                     {document, document, validat});
 }
@@ -390,7 +390,7 @@ void TestSchema::deletingAPaymentOrReceipt()
     const QSqlDatabase &db = soc_->db();
 
     antetTrezorerie(db, header, QStringLiteral("DOC DESCHIS"), 0);
-    antetTrezorerie(db, header, QStringLiteral("DOC VALIDAT"), 1);
+    antetTrezorerie(db, header, QStringLiteral("DOC VALIDAT"), 0);
     const QString aloca = QStringLiteral("INSERT INTO %1 (%2, %3, %4, Suma, TipV) VALUES ('F001', ?, ?, 10, 'ROL')")
                               .arg(allocations, partner, payer,
                                    header == QLatin1String("CapPlati") ? QStringLiteral("NrDocumentPlatit")
@@ -398,6 +398,8 @@ void TestSchema::deletingAPaymentOrReceipt()
     for (const char *platitor : {"DOC DESCHIS", "DOC VALIDAT"})
         for (const char *platit : {"F-1", "F-2"})
             server::executa(db, aloca, {QString::fromLatin1(platitor), QString::fromLatin1(platit)});
+    // Validated with its allocations, as the validation finds it.
+    server::executa(db, QStringLiteral("UPDATE %1 SET Validat = 1 WHERE Document = 'DOC VALIDAT'").arg(header));
     auto randuri = [&](const char *platitor) {
         return numar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(allocations, payer),
                      {QString::fromLatin1(platitor)});
@@ -424,10 +426,12 @@ void TestSchema::deletingAPaymentOrReceipt()
     server::executa(db, QStringLiteral("ROLLBACK TO SAVEPOINT refuz"));
     QCOMPARE(randuri("DOC VALIDAT"), 2);
 
-    // ...except while the flag is raised.
+    // ...except, for a supplier payment in lei, while its save raises the flag to write them
+    // again; a receipt's stay.
     server::executa(db, QStringLiteral("UPDATE an SET camp = 1"));
-    QVERIFY(reuseste(db, QStringLiteral("DELETE FROM %1 WHERE %2 = 'DOC VALIDAT'").arg(allocations, payer)));
-    QCOMPARE(randuri("DOC VALIDAT"), 0);
+    const bool plata = header == QLatin1String("CapPlati");
+    QCOMPARE(reuseste(db, QStringLiteral("DELETE FROM %1 WHERE %2 = 'DOC VALIDAT'").arg(allocations, payer)), plata);
+    QCOMPARE(randuri("DOC VALIDAT"), plata ? 0 : 2);
 }
 
 // Deleting a client document removes its custody bookings and the allocations it made as a
