@@ -329,8 +329,9 @@ void FurnizoriEFacturi::arataTransportul()
 
 void FurnizoriEFacturi::inchideTransportul()
 {
-    // Back to a document another computer took over: out of it instead.
-    if (shell::IesireDinDocumentPreluat(*this, documentPornit_))
+    // Back to a document another computer took over, or to a new one the user abandons: out of
+    // it instead.
+    if (shell::IesireDinDocument(*this, documentPornit_))
         return;
     LiniiFacturi->Activeaza(true);
     frmTrans->hide();

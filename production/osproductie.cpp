@@ -747,8 +747,9 @@ void OsProductie::sfarsitLiniiNota()
 
 void OsProductie::revinoLaLinii()
 {
-    // Back to a note another computer took over: out of it instead.
-    if (!fisaTehnologica_ && shell::IesireDinDocumentPreluat(*this, pornit_))
+    // Back to a note another computer took over, or to a new one the user abandons: out of it
+    // instead.
+    if (!fisaTehnologica_ && shell::IesireDinDocument(*this, pornit_))
         return;
     reiaLiniile();
 }

@@ -16,8 +16,9 @@ QStringList listUsers(const QString &dir);
 void resetPassword(const QString &dir, int userId, QByteArray &password);
 // The user and its rights in its company-year.
 void removeUser(const QString &dir, int userId);
-// Everything a computer that died left in every company-year: its open documents' stock moves
-// given back, its lock rows and its heartbeat row deleted (as when its heartbeat grows too old
+// Everything a computer that died left in every company-year: its unsaved headers deleted (a
+// number still the last of its series given back), its open documents' stock moves given back,
+// its lock rows and its heartbeat row deleted (as when its heartbeat grows too old
 // and another computer meets its lock). Returns the company-years it was found in.
 QStringList clearLocks(const QString &dir, const QString &computer);
 

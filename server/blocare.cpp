@@ -7,10 +7,13 @@
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
 #include "server/depozite.h"
+#include "server/proc_start_numerotare.h"
+#include "server/proc_start_stoc.h"
 
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 
 namespace server {
@@ -34,31 +37,76 @@ QVariant textSauNul(const QString &text)
 }
 
 // The headers Start writes when it numbers a document, each with its key column, its value
-// column (none for a production note) and the table of its lines: a header with no value, no
-// line there and no text line was never saved.
+// column (none for a production note), the table of its lines and whether it may be numbered from
+// a series (SeriiDocumente): a header with no value, no line there and no text line was never
+// saved.
 struct AntetNumerotat {
     const char *antet;
     const char *cheie;
     const char *valoare;
     const char *linii;
     const char *cheieLinii;
+    bool dinSerie;
 };
 
 constexpr AntetNumerotat AnteteNumerotate[] = {
-    {"CAP_IESIRI", "Document", "Valoare Neta", "Linii_IESIRI", "Document"},
-    {"CapDocInt", "Document", "Valoare Neta", "Linii DocInt", "Document"},
-    {"CapDocIntE", "Document", "Valoare Neta", "Linii DocIntE", "Document"},
-    {"CapBonConsum", "IdBonConsum", "Valoare", "LiniiBonC", "Document"},
-    {"CapTransF", "IdTransfer", "Valoare", "LiniiTransfer", "Document"},
-    {"pNp", "Id", nullptr, "pNpL", "Id"},
+    {"CAP_IESIRI", "Document", "Valoare Neta", "Linii_IESIRI", "Document", true},
+    {"CapDocInt", "Document", "Valoare Neta", "Linii DocInt", "Document", false},
+    {"CapDocIntE", "Document", "Valoare Neta", "Linii DocIntE", "Document", true},
+    {"CapBonConsum", "IdBonConsum", "Valoare", "LiniiBonC", "Document", true},
+    {"CapTransF", "IdTransfer", "Valoare", "LiniiTransfer", "Document", true},
+    {"pNp", "Id", nullptr, "pNpL", "Id", false},
 };
 
-// Deletes the headers the computer numbered and never saved: those of the keys it holds (a lock
-// row, or moves recorded for them) with no value and no line. Each key is kept in CheiRetrase first, so
-// the number it took is never given again (server/proc_start_stoc.h, urmatorul; a series keeps
-// its CurrentDoc). The header's delete triggers take back what its start moved (the product of a
-// production note).
-void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator)
+// The number a key carries after its last blank, and the text before it with that blank;
+// false when it carries none.
+bool numarulCheii(const QString &cheie, QString &prefix, qint64 &numar)
+{
+    const qsizetype blanc = cheie.lastIndexOf(QLatin1Char(' '));
+    if (blanc <= 0)
+        return false;
+    bool ok = false;
+    numar = cheie.mid(blanc + 1).toLongLong(&ok);
+    prefix = cheie.left(blanc + 1);
+    return ok;
+}
+
+// Deletes one header never saved. A number still the last its numbering gave goes back to it, as
+// when a stored document's last number is deleted: its series steps back (daSeriaInapoi), or,
+// numbered after the largest key of its prefix (urmatorul), no key is kept for it. A number with
+// later ones after it stays used (CheiRetrase), so it is never given again out of order.
+void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerotat &a, const QString &cheie)
+{
+    const QString antet = QLatin1String(a.antet);
+    const QString coloana = QLatin1String(a.cheie);
+    NumarDinSerie serie;
+    if (a.dinSerie)
+        serie = serieaDocumentului(legatura, antet, coloana, cheie);
+    bool ultimul = false;
+    QString prefix;
+    qint64 numar = 0;
+    if (serie.idSerie != 0) {
+        // Asked under the series row's lock: a number another computer gives meanwhile waits, and
+        // one it gave before is seen.
+        ultimul = legatura.Execute(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"),
+                                   {serie.idSerie})
+                      ->Fields(0).Value().toLongLong() == serie.numar;
+    } else if (numarulCheii(cheie, prefix, numar))
+        ultimul = urmatorul(legatura, antet, coloana, prefix) <= numar + 1;
+    if (!ultimul)
+        legatura.Execute(QStringLiteral("INSERT INTO CheiRetrase (Tabel, Cheie) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+                         {antet, cheie});
+    // The table's name is one of the constants above, never data.
+    legatura.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] = ?").arg(antet, coloana), {cheie});
+    if (ultimul && serie.idSerie != 0)
+        daSeriaInapoi(legatura, serie);
+}
+
+}  // namespace
+
+// The headers' delete triggers take back what their start moved (the product of a production
+// note).
+void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator, const QString &document)
 {
     const bool textLinii = platform::db::tabelExista(legatura, QStringLiteral("Linii_Text"));
     for (const AntetNumerotat &a : AnteteNumerotate) {
@@ -66,8 +114,9 @@ void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &ca
         const QString linii = QLatin1String(a.linii);
         if (!platform::db::tabelExista(legatura, antet) || !platform::db::tabelExista(legatura, linii))
             continue;
-        const QString nesalvate =
-            QStringLiteral(" FROM [%1] h WHERE h.[%2] IN (SELECT k.Document FROM Lockup k WHERE k.ComputerName = ?"
+        QVariantList valori{calculator, calculator};
+        QString nesalvate =
+            QStringLiteral("SELECT h.[%2] FROM [%1] h WHERE h.[%2] IN (SELECT k.Document FROM Lockup k WHERE k.ComputerName = ?"
                            " UNION SELECT m.Document FROM MiscariDeschise m WHERE m.ComputerName = ?)"
                            " AND NOT EXISTS (SELECT 1 FROM [%3] l WHERE l.[%4] = h.[%2])")
                 .arg(antet, QLatin1String(a.cheie), linii, QLatin1String(a.cheieLinii)) +
@@ -75,18 +124,24 @@ void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &ca
             (textLinii ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = h.[%1])")
                              .arg(QLatin1String(a.cheie))
                        : QString());
-        // The table's name is one of the constants above, never data.
-        legatura.Execute(QStringLiteral("INSERT INTO CheiRetrase (Tabel, Cheie) SELECT '%1', h.[%2]")
-                                 .arg(antet, QLatin1String(a.cheie)) +
-                             nesalvate + QStringLiteral(" ON CONFLICT DO NOTHING"),
-                         {calculator, calculator});
-        legatura.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] IN (SELECT h.[%2]").arg(antet, QLatin1String(a.cheie)) +
-                             nesalvate + QStringLiteral(")"),
-                         {calculator, calculator});
+        if (!document.isEmpty()) {
+            nesalvate += QStringLiteral(" AND h.[%1] = ?").arg(QLatin1String(a.cheie));
+            valori << document;
+        }
+        QList<std::pair<QString, qint64>> chei;
+        for (auto rs = legatura.Execute(nesalvate, valori); !rs->Eof(); rs->MoveNext()) {
+            const QString cheie = rs->Fields(0).Value().toString().trimmed();
+            QString prefix;
+            qint64 numar = 0;
+            numarulCheii(cheie, prefix, numar);
+            chei.append({cheie, numar});
+        }
+        // The last number first: two unsaved documents at the end of one numbering both go back.
+        std::sort(chei.begin(), chei.end(), [](const auto &x, const auto &y) { return x.second > y.second; });
+        for (const auto &c : chei)
+            stergeAntetulNesalvat(legatura, a, c.first);
     }
 }
-
-}  // namespace
 
 int pragBlocareSecunde()
 {

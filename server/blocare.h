@@ -100,10 +100,17 @@ bool blocatDeUnCalculatorActiv(platform::db::Legatura &legatura, const QString &
 void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString &calculator,
                                 const QString &document = QString());
 
+// Deletes the headers the computer numbered and never saved (a key it holds by a lock row or by
+// moves recorded for it, a header without value, lines or text lines); with `document` given,
+// only that one. A number still the last its series or numbering gave goes back to it, as when
+// the user deletes a stored document's last number; one with later numbers after it is kept as
+// used in CheiRetrase, so no number is given twice or out of order.
+void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator,
+                             const QString &document = QString());
+
 // Ends what a computer that is no longer live (or that starts again) left behind: the headers
-// it numbered and never saved (a key it holds, a header without value or lines) are deleted, their keys
-// kept as used in CheiRetrase so no number is given twice; its open documents' stock moves are
-// given back, then every lock row and the Crashed row of it are deleted.
+// it numbered and never saved (stergeAnteteleNesalvate), its open documents' stock moves given
+// back, then every lock row and the Crashed row of it deleted.
 void curataCalculatorul(platform::db::Legatura &legatura, const QString &calculator);
 
 // A computer may keep the record of the stock an open document's lines moved after giving its

@@ -23,9 +23,13 @@ void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parame
     punct.elibereaza();
 }
 
-void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+namespace {
+
+// Leaves the document `Document` of the computer `Name` (ParasesteDocumentul), and with
+// `renunta` deletes its header first when it was never saved (RenuntaLaDocument).
+void lasaDocumentul(platform::db::Legatura &legatura, platform::db::Parametri &parametri, const QString &numeProcedura,
+                    bool renunta)
 {
-    const QString numeProcedura = QStringLiteral("ParasesteDocumentul");
     ApelProcedura apel(numeProcedura,
                        {{QStringLiteral("Name"), TipParametru::Text, 50}, {QStringLiteral("Document"), TipParametru::Text, 50}},
                        parametri);
@@ -35,11 +39,26 @@ void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Paramet
         throw platform::Eroare(EroareCheieLipsa, QStringLiteral("%1: Name sau Document lipseste").arg(numeProcedura),
                                numeProcedura);
     PunctSalvare punct(legatura);
+    // Only a header the computer still holds: one taken over was ended by whoever took it.
+    if (renunta)
+        stergeAnteteleNesalvate(legatura, calculator, document);
     restituieMiscarileDeschise(legatura, calculator, document);
     legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"), {document, calculator});
     legatura.Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ? AND (Instanta IS NULL OR Instanta = ?)"),
                      {calculator, platform::os::programInstance()});
     punct.elibereaza();
+}
+
+}  // namespace
+
+void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+{
+    lasaDocumentul(legatura, parametri, QStringLiteral("ParasesteDocumentul"), false);
+}
+
+void RenuntaLaDocument(platform::db::Legatura &legatura, platform::db::Parametri &parametri)
+{
+    lasaDocumentul(legatura, parametri, QStringLiteral("RenuntaLaDocument"), true);
 }
 
 }  // namespace server

@@ -35,4 +35,11 @@ void PornesteCalculatorul(platform::db::Legatura &legatura, platform::db::Parame
 // computer's lock is never touched. Runs in the caller's transaction under a savepoint.
 void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
 
+// RenuntaLaDocument: a client abandons a new document whose number Start reserved for it and
+// which was never saved (its editor's abandon). The same parameters, refusals and rows as
+// ParasesteDocumentul, and first its header goes, as far as the computer still holds it
+// (stergeAnteteleNesalvate, server/blocare.h): its number back to its series when it is still the
+// last one given, else kept as used. A header with lines or a value (a stored document) is kept.
+void RenuntaLaDocument(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
+
 }  // namespace server

@@ -27,6 +27,7 @@ void inregistreazaProceduri(platform::db::ProcedureRegistry &registru)
     registru.add(QStringLiteral("AlteDoc"), AlteDoc);
     registru.add(QStringLiteral("PornesteCalculatorul"), PornesteCalculatorul);
     registru.add(QStringLiteral("ParasesteDocumentul"), ParasesteDocumentul);
+    registru.add(QStringLiteral("RenuntaLaDocument"), RenuntaLaDocument);
     registru.add(QStringLiteral("Vezi"), Vezi, platform::db::ProcedureRegistry::Access::ReadsOnly);
     registru.add(QStringLiteral("VerificaUtilizator"), VerificaUtilizator,
                  platform::db::ProcedureRegistry::Access::ReadsOnly);

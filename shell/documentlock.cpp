@@ -397,7 +397,11 @@ bool ElibereazaDocumentDeschis()
     return elibereaza(Context().DocumentCurent, true);
 }
 
-bool ParasesteDocumentul()
+namespace {
+
+// DocumentCurent left through the server's procedure `procedura` (ParasesteDocumentul or
+// RenuntaLaDocument), as ElibereazaDocument releases it.
+bool lasaDocumentul(const QString &procedura)
 {
     const QString cheie = Context().DocumentCurent.trimmed();
     return inTranzactie([&](platform::db::Legatura &l) {
@@ -409,13 +413,25 @@ bool ParasesteDocumentul()
             return;
         }
         platform::db::Comanda cmd(legatura);
-        cmd.setCommandText(QStringLiteral("ParasesteDocumentul"));
+        cmd.setCommandText(procedura);
         cmd.setCommandType(platform::db::adCmdStoredProc);
         cmd.Parameters().Append(
             cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
         cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, cheie));
         cmd.Execute();
     });
+}
+
+}  // namespace
+
+bool ParasesteDocumentul()
+{
+    return lasaDocumentul(QStringLiteral("ParasesteDocumentul"));
+}
+
+bool RenuntaLaDocument()
+{
+    return lasaDocumentul(QStringLiteral("RenuntaLaDocument"));
 }
 
 void ReiaSesiunea()

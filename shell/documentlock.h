@@ -94,6 +94,12 @@ bool ElibereazaDocumentDeschis();
 // same transaction and failure rules as ElibereazaDocument; DocumentCurent keeps the key.
 bool ParasesteDocumentul();
 
+// Abandons DocumentCurent, a new document whose number Start reserved for this computer and which
+// was never saved: as ParasesteDocumentul, and in the same transaction its header goes, its number
+// back to its series when it is still the last one given (RenuntaLaDocument on the server).
+// Nothing of a document another computer took over is touched: that computer ended it.
+bool RenuntaLaDocument();
+
 // Starts the heartbeat again for the lock DocumentCurent still holds: a caller whose own
 // transaction released the lock (ElibereazaDocument inside it) and then rolled back.
 void ReiaSesiunea();

@@ -127,6 +127,11 @@ void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie, bo
         throw RefuzSalvare{MesajDocumentPreluat};
 }
 
+// The question of the way back from a new document's frames (IesireDinDocument).
+const QString IntrebareRenuntare =
+    QStringLiteral("Renuntati la document?\r\nStocul miscat de liniile lui, blocarea si numarul lui"
+                   " (daca este ultimul dat in serie) vor fi eliberate.");
+
 }  // namespace
 
 void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit)
@@ -161,6 +166,25 @@ bool IesireDinDocumentPreluat(platform::forms::Forma &editor, bool &documentPorn
     if (!DocumentPreluat())
         return false;
     ParasesteEditorul(editor, documentPornit);
+    return true;
+}
+
+bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit)
+{
+    if (IesireDinDocumentPreluat(editor, documentPornit))
+        return true;
+    if (!documentPornit || ModulSubrutine::Context().InModificare)
+        return false;
+    if (ModulSubrutine::objMesaj().Arata(IntrebareRenuntare, 32, 4, editor.Caption(), 0, 0) !=
+        platform::components::CutieMesaj::Da)
+        return false;
+    if (!ModulSubrutine::RenuntaLaDocument()) {
+        // Rolled back and said: the document is still this computer's, and so is its heartbeat.
+        ModulSubrutine::ReiaSesiunea();
+        return false;
+    }
+    documentPornit = false;
+    editor.Unload();
     return true;
 }
 

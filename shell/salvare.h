@@ -119,6 +119,17 @@ bool DocumentPreluat();
 // document is still this computer's.
 bool IesireDinDocumentPreluat(platform::forms::Forma &editor, bool &documentPornit);
 
+// The way back from the frame that follows the lines (the save's commands, a cash receipt) to the
+// lines. Once a new document's number is reserved the editor offers no other way out of it but
+// its save, so a save that cannot succeed (refused, its wait given up) would hold the user there:
+// the way back asks whether to abandon the document. Yes gives it back whole in one transaction
+// (ModulSubrutine::RenuntaLaDocument: its lines' stock, its header, its lock, its number when
+// still the last given) and unloads the editor; No goes back to the lines, as does a failure
+// (said). A document another computer took over is left as by IesireDinDocumentPreluat, with no
+// question: nothing of it is this computer's to give back. A stored document open for change is
+// not asked about. True when the editor was left.
+bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit);
+
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
 // validated): the document is left as by an editor's exit (ModulSubrutine::ParasesteDocumentul),
 // the wait frame hidden and the text shown.

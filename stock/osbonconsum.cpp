@@ -572,8 +572,9 @@ void OsBonConsum::Salveaza()
 
 void OsBonConsum::RevinoLaDocument()
 {
-    // Back to a document another computer took over: out of it instead.
-    if (shell::IesireDinDocumentPreluat(*this, pornit_))
+    // Back to a document another computer took over, or to a new one the user abandons: out of
+    // it instead.
+    if (shell::IesireDinDocument(*this, pornit_))
         return;
     frmTrans->hide();
     LiniiBon->Revino(true);

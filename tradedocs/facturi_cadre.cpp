@@ -27,8 +27,9 @@ namespace vbKey = platform::forms::vbKey;
 
 void Facturi::inchideCadrul(Frame *cadru)
 {
-    // Back from the save frame to a document another computer took over: out of it instead.
-    if (cadru == frmTrans && shell::IesireDinDocumentPreluat(*this, documentPornit_))
+    // Back from the frames that follow the lines: out of a document another computer took over,
+    // or out of a new one the user abandons there (its save may never succeed).
+    if ((cadru == frmTrans || cadru == fmeChitante) && shell::IesireDinDocument(*this, documentPornit_))
         return;
     LiniiFacturi->Activeaza(true);
     cadru->hide();

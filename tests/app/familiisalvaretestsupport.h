@@ -46,6 +46,7 @@
 #include "server/blocare.h"
 #include "server/demo.h"
 #include "shell/amdialba.h"
+#include "shell/asteptareblocare.h"
 #include "shell/contracte.h"
 #include "shell/ecrane.h"
 #include "shell/modulsubrutine.h"
@@ -61,6 +62,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -235,6 +237,28 @@ private:
         return true;
     }
 
+    // The live stock of depot 1 by product.
+    QMap<QString, double> stocuri()
+    {
+        QMap<QString, double> m;
+        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
+            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
+        return m;
+    }
+
+    // A new document of a family that reserves its number, entered up to its save frame, with the
+    // editor's ways to save it and to end its lines again.
+    struct DocumentInEditor {
+        QString cheie;
+        Forma *editor = nullptr;
+        platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
+        std::function<void()> salveaza;
+        std::function<void()> sfarsitLinii;
+    };
+    // `familie`: "factura", "factura valuta" (under the supplier's number `numarValuta`), "bon",
+    // "productie".
+    DocumentInEditor incepeDocument(const QString &familie, const QString &numarValuta);
+
     // Documents entered up to their save, each from its list's "Adauga": the key in `cheie`.
     void introduFactura(QString &cheie);
     void introduFacturaValuta(const QString &numar, QString &cheie);
@@ -265,5 +289,7 @@ private Q_SLOTS:
     void oSalvarePeFamilie();
     void iesireDupaPreluare_data();
     void iesireDupaPreluare();
+    void renuntareLaDocument_data();
+    void renuntareLaDocument();
     void plataDupaPreluare();
 };

@@ -155,8 +155,8 @@ void TestFamiliiSalvare::iesireDupaPreluare_data()
 }
 
 // A document taken from this computer while it still runs, whoever took it: its save is refused
-// with one message, nothing written, and the save frame's way back to the document (which leads
-// back to the lines while the document is this computer's) leads out of it instead, to the list,
+// with one message, nothing written, and the save frame's way back to the document (which, while
+// the document is this computer's, asks whether to abandon it) leads out of it with no question, to the list,
 // nothing of it given back twice (the takeover gave this computer's stock moves back) and another
 // computer's lock kept.
 void TestFamiliiSalvare::iesireDupaPreluare()
@@ -166,50 +166,12 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     QFETCH(QString, preluare);
     const QString altul = QStringLiteral("ALTCALC");
     const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
-    const auto stocuri = [this] {
-        QMap<QString, double> m;
-        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
-            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
-        return m;
-    };
-
-    QString cheie;
-    Forma *editor = nullptr;
-    platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
-    std::function<void()> salveaza;
-    std::function<void()> sfarsitLinii;   // the lines ended: the save frame again
-    if (familie == QLatin1String("factura")) {
-        Facturi &e = instance<Facturi>();
-        introduFactura(cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [&e] { (*e.cmd)(1)->click(); };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
-    } else if (familie == QLatin1String("factura valuta")) {
-        FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
-        introduFacturaValuta(QStringLiteral("FX 78"), cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [this, &e] {
-            mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
-            (*e.cmd)(1)->click();
-        };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
-    } else if (familie == QLatin1String("bon")) {
-        stock::OsBonConsum &e = instance<stock::OsBonConsum>();
-        introduBon(cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [&e] { (*e.cmd)(1)->click(); };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
-    } else {
-        production::OsProductie &e = instance<production::OsProductie>();
-        introduNotaProductie(cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [&e] { e.ApasaButon(2); };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiNp).escape(); };
-    }
+    const DocumentInEditor d = incepeDocument(familie, QStringLiteral("FX 78"));
+    const QString &cheie = d.cheie;
+    Forma *editor = d.editor;
+    platform::forms::ControlArray<platform::controls::CommandButton> *butoane = d.butoane;
+    const std::function<void()> &salveaza = d.salveaza;
+    const std::function<void()> &sfarsitLinii = d.sfarsitLinii;
     if (QTest::currentTestFailed())
         return;
     QVERIFY(ModulSubrutine::SesiuneActiva());
@@ -219,10 +181,12 @@ void TestFamiliiSalvare::iesireDupaPreluare()
         else
             (*butoane)(3)->click();
     };
-    // While the document is still this computer's, the way back leads back to its lines.
+    // While the document is still this computer's, the way back asks whether to abandon it, and
+    // No leads back to its lines.
     inapoi();
     QVERIFY(editor->isLoaded());
-    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QVERIFY2(mesaj_->last().text.startsWith(QLatin1String("Renuntati la document?")), qPrintable(mesaje()));
     sfarsitLinii();
 
     // This computer's heartbeat has not reached the server for longer than the limit (its clock
@@ -267,6 +231,134 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
     legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {altul});
     legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {altul});
+}
+
+TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QString &familie, const QString &numarValuta)
+{
+    DocumentInEditor d;
+    if (familie == QLatin1String("factura")) {
+        Facturi &e = instance<Facturi>();
+        introduFactura(d.cheie);
+        d.editor = &e;
+        d.butoane = e.cmd;
+        d.salveaza = [&e] { (*e.cmd)(1)->click(); };
+        d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
+    } else if (familie == QLatin1String("factura valuta")) {
+        FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
+        introduFacturaValuta(numarValuta, d.cheie);
+        d.editor = &e;
+        d.butoane = e.cmd;
+        d.salveaza = [this, &e] {
+            mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
+            (*e.cmd)(1)->click();
+        };
+        d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
+    } else if (familie == QLatin1String("bon")) {
+        stock::OsBonConsum &e = instance<stock::OsBonConsum>();
+        introduBon(d.cheie);
+        d.editor = &e;
+        d.butoane = e.cmd;
+        d.salveaza = [&e] { (*e.cmd)(1)->click(); };
+        d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
+    } else {
+        production::OsProductie &e = instance<production::OsProductie>();
+        introduNotaProductie(d.cheie);
+        d.editor = &e;
+        d.butoane = e.cmd;
+        d.salveaza = [&e] { e.ApasaButon(2); };
+        d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiNp).escape(); };
+    }
+    return d;
+}
+
+void TestFamiliiSalvare::renuntareLaDocument_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::addColumn<QString>("tabel");    // its header table and key column, for what is left of it
+    QTest::addColumn<QString>("coloana");
+    QTest::newRow("trade document") << QStringLiteral("factura") << QStringLiteral("CAP_IESIRI") << QStringLiteral("Document");
+    QTest::newRow("currency document") << QStringLiteral("factura valuta") << QStringLiteral("CapDocIntE")
+                                       << QStringLiteral("Document");
+    QTest::newRow("stock document") << QStringLiteral("bon") << QStringLiteral("CapBonConsum") << QStringLiteral("IdBonConsum");
+    QTest::newRow("production note") << QStringLiteral("productie") << QStringLiteral("pNp") << QStringLiteral("Id");
+}
+
+// A new document whose number is reserved, whose save cannot get through: another computer holds
+// what the save needs (on a folder the file, on a server the document's lock row) and the save is
+// stopped (on a folder the user gives the wait up in its window; on a server it gives up at the
+// command time-out). The way back from the save frame asks whether to abandon the document: No
+// goes back to the lines as before; Yes gives everything back (the stock its lines moved, its
+// header, its lock, its number) and returns to the list.
+void TestFamiliiSalvare::renuntareLaDocument()
+{
+    QFETCH(QString, familie);
+    QFETCH(QString, tabel);
+    QFETCH(QString, coloana);
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    const QMap<QString, double> inainte = stocuri();
+    const QVariant serieInainte = valoare(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE Serie = 'DMF'"));
+
+    const DocumentInEditor d = incepeDocument(familie, QStringLiteral("FX 79"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    QVERIFY(stocuri() != inainte || familie == QLatin1String("factura valuta"));
+
+    {
+        platform::db::Legatura alta;
+        alta.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(server_->nume()).arg(An));
+        const bool server = legatura().motor() == platform::db::Motor::PostgreSQL;
+        const int timpInainte = legatura().CommandTimeout();
+        alta.BeginTrans();
+        if (server) {
+            alta.Execute(QStringLiteral("SELECT 1 FROM Lockup WHERE Document = ? FOR UPDATE"), {d.cheie});
+            legatura().setCommandTimeout(2);
+        }
+        QTimer renunta;
+        renunta.callOnTimeout([] {
+            if (QPushButton *b = shell::AsteptareBlocare::instance().butonRenunta(); b && b->isVisible())
+                QTest::mouseClick(b, Qt::LeftButton);
+        });
+        renunta.start(50);
+        mesaj_->setDefaultAnswer(CutieMesaj::OK);
+        d.salveaza();
+        renunta.stop();
+        alta.RollbackTrans();
+        legatura().setCommandTimeout(timpInainte);
+        mesaj_->setDefaultAnswer(CutieMesaj::Nu);
+    }
+    QVERIFY(d.editor->isLoaded());
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(tabel, coloana), {d.cheie}), 1);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                   {d.cheie, calculator}),
+             1);
+
+    // No: back to the lines, the document kept.
+    mesaj_->clear();
+    platform::forms::sendKey((*d.butoane)(1), vbKey::Escape);
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QVERIFY2(mesaj_->last().text.startsWith(QLatin1String("Renuntati la document?")), qPrintable(mesaje()));
+    QCOMPARE(mesaj_->last().buttons, int(CutieMesaj::DaNu));
+    QVERIFY(d.editor->isLoaded());
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(tabel, coloana), {d.cheie}), 1);
+
+    // Yes: given back whole, the list in front again.
+    d.sfarsitLinii();
+    mesaj_->clear();
+    mesaj_->script(CutieMesaj::Da, QStringLiteral("Renuntati la document?"));
+    platform::forms::sendKey((*d.butoane)(1), vbKey::Escape);
+    QVERIFY2(!d.editor->isLoaded(), "the reserved document could not be left");
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(stocuri(), inainte);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(tabel, coloana), {d.cheie}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    // The number goes back: the series steps back, a numbered key is not kept as used.
+    QCOMPARE(valoare(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE Serie = 'DMF'")), serieInainte);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CheiRetrase WHERE Cheie = ?"), {d.cheie}), 0);
 }
 
 // A new payment holds no document key of its own yet, only the lock its partner took: cleared by

@@ -8,6 +8,7 @@
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/os/eroare.h"
+#include "server/administrare.h"
 #include "server/proc_start_stoc.h"
 #include "server/proceduri.h"
 #include "server/provisioning.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void deletingTheLastNumberStepsTheSeriesBack();
     void computersNumberWithoutGapOrDuplicate_data();
     void computersNumberWithoutGapOrDuplicate();
+    void aDeadComputersUnsavedNumberGoesBackWhenLast_data();
+    void aDeadComputersUnsavedNumberGoesBackWhenLast();
     void serverKeysFollowTheLargestNumberAfterThePrefix_data();
     void serverKeysFollowTheLargestNumberAfterThePrefix();
     void anOlderServerTakesTheCodeOrderAtItsUpgrade();
@@ -394,6 +397,67 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
         QVERIFY(p->waitForFinished(10000));
         QCOMPARE(p->exitCode(), 0);
     }
+}
+
+void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast_data()
+{
+    QTest::addColumn<bool>("clearLocks");   // else another computer takes the document over
+    QTest::addColumn<bool>("laterNumber");  // another computer numbered after it meanwhile
+    QTest::addColumn<QString>("series");    // CurrentDoc afterwards
+    QTest::addColumn<QString>("next");      // the next number the series gives
+    QTest::newRow("cleared, the last number") << true << false << "7" << "FD 8";
+    QTest::newRow("cleared, a later number given") << true << true << "9" << "FD 10";
+    QTest::newRow("taken over, the last number") << false << false << "7" << "FD 8";
+    QTest::newRow("taken over, a later number given") << false << true << "9" << "FD 10";
+}
+
+// A computer (a process of its own) starts FD 8 and never saves it; the administrator clears its
+// locks, or its heartbeat lapses and another computer asks for the document. Its header goes; its
+// number goes back to the series while still the last one given, and stays used otherwise.
+void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast()
+{
+    QFETCH(bool, clearLocks);
+    QFETCH(bool, laterNumber);
+    QFETCH(QString, series);
+    QFETCH(QString, next);
+    l_->Execute(QStringLiteral("DELETE FROM CheiRetrase"));
+
+    QProcess a;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-A"));
+    a.setProcessEnvironment(env);
+    a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    a.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), server_->dir(), QStringLiteral("13"),
+                                                      QStringLiteral("1")});
+    QVERIFY(a.waitForStarted());
+    QByteArray iesire;
+    while (!iesire.contains("done\n") && a.waitForReadyRead(60000))
+        iesire += a.readAll();
+    QCOMPARE(iesire, QByteArray("0 FD 8\ndone\n"));
+
+    Cerere b;
+    b.idTop = 13;
+    b.calculator = QStringLiteral("PC-B");
+    if (laterNumber)
+        QCOMPARE(apelStart(*l_, b), std::make_pair(0, QStringLiteral("FD 9")));
+    if (clearLocks) {
+        QCOMPARE(server::clearLocks(server_->dir(), QStringLiteral("PC-A")), QStringList{QStringLiteral("ALFA_2009")});
+    } else {
+        l_->Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = 'PC-A'"));
+        Cerere preia = b;
+        preia.operatie = 10;
+        preia.document = QStringLiteral("FD 8");
+        QCOMPARE(apelStart(*l_, preia).first, 1);   // told once that a user left improperly
+    }
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'FD 8'")), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = 'PC-A'")), 0);
+    QCOMPARE(text(QStringLiteral("SELECT CAST(CurrentDoc AS TEXT) FROM SeriiDocumente WHERE IdSerie = 13")), series);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CheiRetrase WHERE Cheie = 'FD 8'")), laterNumber ? 1 : 0);
+    QCOMPARE(apelStart(*l_, b), std::make_pair(0, next));
+
+    a.closeWriteChannel();
+    QVERIFY(a.waitForFinished(10000));
+    QCOMPARE(a.exitCode(), 0);
 }
 
 // The next "NOTA CONTABILA n": the keys that begin with the prefix in any case count, by their

@@ -255,26 +255,27 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?")), 0);
 
     // The header it numbered and never saved went with it (a saved one stays); the number it
-    // took stays used: the series keeps its last number, and the server's own numbering (the
-    // largest number of its keys, plus one) still counts it.
+    // took, still the last one given, goes back: the series steps back, and the server's own
+    // numbering (the largest number of its keys, plus one) gives it again.
     const int numarCheie = cheie.section(QLatin1Char(' '), -1).toInt();
     QVERIFY(numarCheie > 0);
+    const bool salvata = familie.endsWith(QLatin1String("salvata"));
     QCOMPARE(l.Execute(QStringLiteral("SELECT (SELECT count(*) FROM CAP_IESIRI WHERE Document = ?)"
                                       " + (SELECT count(*) FROM CapBonConsum WHERE IdBonConsum = ?)"
                                       " + (SELECT count(*) FROM pNp WHERE Id = ?)"),
                        {cheie, cheie, cheie})
                  ->Fields(0).Value().toInt(),
-             familie.endsWith(QLatin1String("salvata")) ? 1 : 0);
+             salvata ? 1 : 0);
     if (familie.startsWith(QLatin1String("factura")))
         QCOMPARE(l.Execute(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 20"))->Fields(0).Value().toInt(),
-                 numarCheie);
+                 salvata ? numarCheie : numarCheie - 1);
     else if (familie == QLatin1String("productie"))
         QCOMPARE(server::urmatorul(l, QStringLiteral("pNp"), QStringLiteral("Id"), QStringLiteral("PRODUCTIE ")),
-                 qint64(numarCheie + 1));
+                 qint64(numarCheie));
     else
         QCOMPARE(server::urmatorul(l, QStringLiteral("CapBonConsum"), QStringLiteral("IdBonConsum"),
                                    QStringLiteral("INTRARI/IESIRI ")),
-                 qint64(numarCheie + 1));
+                 qint64(numarCheie));
 
     const QMap<QString, double> viu = stocViu(l);
     l.Execute(QStringLiteral("exec RecalculeazaStocuri 0"));

@@ -565,6 +565,8 @@ void TestFacturiLinii::tabInCadrulTransportului()
         QVERIFY2(!e.LiniiFacturi->isAncestorOf(f), qPrintable(QStringLiteral("Tab %1 went into the lines").arg(i)));
         QTest::keyClick(f, Qt::Key_Tab);
     }
+    // The new document may be abandoned on the way back: kept, the lines take the focus.
+    m->mesaj().script(platform::components::CutieMesaj::Nu, QStringLiteral("Renuntati la document?"));
     e.cmd_Click(3);
     QVERIFY(e.LiniiFacturi->isAncestorOf(QApplication::focusWidget()));
 }
