@@ -109,6 +109,14 @@ private:
     {
         return valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     }
+    // Depot 1's live stock, product by product.
+    QMap<QString, double> stocuri()
+    {
+        QMap<QString, double> m;
+        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
+            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
+        return m;
+    }
     int blocari(const QString &document)
     {
         return numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ?"), {document});
@@ -235,6 +243,18 @@ private:
         return true;
     }
 
+    // A document of a family whose lines move stock at entry, entered up to its save (its lines
+    // ended, the save frame in front): the editor, its command buttons, its lines and its save.
+    struct DocumentIntrodus {
+        QString cheie;
+        Forma *editor = nullptr;
+        platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
+        platform::linegrids::GrilaLiniiBaza *linii = nullptr;
+        std::function<void()> salveaza;
+    };
+    // "factura", "factura valuta", "bon" or "productie".
+    void introduDocument(const QString &familie, DocumentIntrodus &d);
+
     // Documents entered up to their save, each from its list's "Adauga": the key in `cheie`.
     void introduFactura(QString &cheie);
     void introduFacturaValuta(const QString &numar, QString &cheie);
@@ -266,4 +286,6 @@ private Q_SLOTS:
     void iesireDupaPreluare_data();
     void iesireDupaPreluare();
     void plataDupaPreluare();
+    void liniiDupaPreluare_data();
+    void liniiDupaPreluare();
 };

@@ -6,11 +6,38 @@
 #include "familiisalvaretestsupport.h"
 #include "server/administrare.h"
 #include "server/proc_recalculeaza_stocuri.h"
+#include "server/proceduri.h"
+#include "platform/db/tranzactie.h"
+
+#include <QProcess>
 
 namespace {
 // What a computer is told at the save of a document taken from it, whoever took it.
 const QString MesajPreluat = QStringLiteral("Documentul a fost preluat: serverul nu il mai tine blocat pentru acest "
                                             "calculator.\r\nNu s-a salvat nimic. Iesiti din document si reluati-l.");
+// The computer that takes a document over, run as this same program again.
+const QString Preia = QStringLiteral("--preia");
+
+// The other computer `calculator` (VELMORA_COMPUTER), a process of its own on the server
+// `server`: finds the computer `pierdut`'s heartbeat older than the limit (its clock set back)
+// and asks for the document `cheie`: told once that a user left improperly (that computer's rows
+// purged: its stock moves given back, its unsaved header deleted), then granted the document.
+int preiaDocumentul(const QString &server, const QString &cheie, const QString &pierdut)
+{
+    server::inregistreazaProceduri();
+    platform::db::Legatura l;
+    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(server).arg(An));
+    l.Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = ?"), {pierdut});
+    const QString calculator = qEnvironmentVariable("VELMORA_COMPUTER");
+    for (const server::RezultatBlocare asteptat : {server::RezultatBlocare::Expirata, server::RezultatBlocare::Acordata}) {
+        platform::db::Tranzactie t(l, platform::db::FelScriere::Blocare);
+        if (server::blocheaza(l, cheie, 1, QString(), calculator) != asteptat)
+            return 1;
+        t.commit();
+    }
+    return 0;
+}
+
 }  // namespace
 
 void TestFamiliiSalvare::initTestCase()
@@ -154,6 +181,30 @@ void TestFamiliiSalvare::iesireDupaPreluare_data()
     QTest::newRow("production note") << QStringLiteral("productie") << false << QStringLiteral("cerere");
 }
 
+void TestFamiliiSalvare::introduDocument(const QString &familie, DocumentIntrodus &d)
+{
+    if (familie == QLatin1String("factura")) {
+        Facturi &e = instance<Facturi>();
+        introduFactura(d.cheie);
+        d = {d.cheie, &e, e.cmd, e.LiniiFacturi, [&e] { (*e.cmd)(1)->click(); }};
+    } else if (familie == QLatin1String("factura valuta")) {
+        FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
+        introduFacturaValuta(QStringLiteral("FX 78"), d.cheie);
+        d = {d.cheie, &e, e.cmd, e.LiniiFacturi, [this, &e] {
+                 mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
+                 (*e.cmd)(1)->click();
+             }};
+    } else if (familie == QLatin1String("bon")) {
+        stock::OsBonConsum &e = instance<stock::OsBonConsum>();
+        introduBon(d.cheie);
+        d = {d.cheie, &e, e.cmd, e.LiniiBon, [&e] { (*e.cmd)(1)->click(); }};
+    } else {
+        production::OsProductie &e = instance<production::OsProductie>();
+        introduNotaProductie(d.cheie);
+        d = {d.cheie, &e, e.cmd, e.LiniiNp, [&e] { e.ApasaButon(2); }};
+    }
+}
+
 // A document taken from this computer while it still runs, whoever took it: its save is refused
 // with one message, nothing written, and the save frame's way back to the document (which leads
 // back to the lines while the document is this computer's) leads out of it instead, to the list,
@@ -166,52 +217,16 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     QFETCH(QString, preluare);
     const QString altul = QStringLiteral("ALTCALC");
     const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
-    const auto stocuri = [this] {
-        QMap<QString, double> m;
-        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
-            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
-        return m;
-    };
 
-    QString cheie;
-    Forma *editor = nullptr;
-    platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
-    std::function<void()> salveaza;
-    std::function<void()> sfarsitLinii;   // the lines ended: the save frame again
-    if (familie == QLatin1String("factura")) {
-        Facturi &e = instance<Facturi>();
-        introduFactura(cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [&e] { (*e.cmd)(1)->click(); };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
-    } else if (familie == QLatin1String("factura valuta")) {
-        FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
-        introduFacturaValuta(QStringLiteral("FX 78"), cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [this, &e] {
-            mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
-            (*e.cmd)(1)->click();
-        };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
-    } else if (familie == QLatin1String("bon")) {
-        stock::OsBonConsum &e = instance<stock::OsBonConsum>();
-        introduBon(cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [&e] { (*e.cmd)(1)->click(); };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
-    } else {
-        production::OsProductie &e = instance<production::OsProductie>();
-        introduNotaProductie(cheie);
-        editor = &e;
-        butoane = e.cmd;
-        salveaza = [&e] { e.ApasaButon(2); };
-        sfarsitLinii = [&e] { LineGridDriver(*e.LiniiNp).escape(); };
-    }
+    DocumentIntrodus document;
+    introduDocument(familie, document);
     if (QTest::currentTestFailed())
         return;
+    const QString &cheie = document.cheie;
+    Forma *editor = document.editor;
+    auto *butoane = document.butoane;
+    const std::function<void()> &salveaza = document.salveaza;
+    const auto sfarsitLinii = [&document] { LineGridDriver(*document.linii).escape(); };   // the save frame again
     QVERIFY(ModulSubrutine::SesiuneActiva());
     const auto inapoi = [&] {
         if (tasta)
@@ -290,4 +305,97 @@ void TestFamiliiSalvare::plataDupaPreluare()
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
 }
 
-PLATFORM_APPLICATION_TEST_MAIN(TestFamiliiSalvare)
+void TestFamiliiSalvare::liniiDupaPreluare_data()
+{
+    QTest::addColumn<QString>("familie");
+    // The line changes tried once the document is another computer's, in order: a quantity typed
+    // on line 1, or "sterge": line 1 removed.
+    QTest::addColumn<QStringList>("schimbari");
+    const QString sterge = QStringLiteral("sterge");
+    QTest::newRow("trade document, quantity twice") << QStringLiteral("factura") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("trade document, line removed") << QStringLiteral("factura") << QStringList{sterge};
+    QTest::newRow("trade document, quantity, then line removed") << QStringLiteral("factura") << QStringList{QStringLiteral("3"), sterge};
+    QTest::newRow("currency document, quantity twice") << QStringLiteral("factura valuta") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("currency document, line removed") << QStringLiteral("factura valuta") << QStringList{sterge};
+    QTest::newRow("stock document, quantity twice") << QStringLiteral("bon") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("stock document, line removed") << QStringLiteral("bon") << QStringList{sterge};
+    QTest::newRow("production note, quantity twice") << QStringLiteral("productie") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("production note, line removed") << QStringLiteral("productie") << QStringList{sterge};
+}
+
+// A document taken over by another computer (a process of its own) while its lines are being
+// entered here: no line change moves stock or records a move for it any more, the takeover is
+// said once, at the first change, and the line keeps what it held; leaving the document then
+// says nothing and leaves nothing open, and the live stock is what a stock rebuild finds.
+void TestFamiliiSalvare::liniiDupaPreluare()
+{
+    QFETCH(QString, familie);
+    QFETCH(QStringList, schimbari);
+    const QString altul = QStringLiteral("PCZ");
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    DocumentIntrodus document;
+    introduDocument(familie, document);
+    if (QTest::currentTestFailed())
+        return;
+    // Back to the lines while the document is still this computer's.
+    (*document.butoane)(3)->click();
+    QVERIFY(document.editor->isLoaded());
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+
+    QProcess preluare;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), altul);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    preluare.setProcessEnvironment(env);
+    preluare.setProcessChannelMode(QProcess::ForwardedChannels);
+    preluare.start(QCoreApplication::applicationFilePath(), {Preia, server_->nume(), document.cheie, calculator});
+    QVERIFY(preluare.waitForFinished(60000));
+    QCOMPARE(preluare.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(preluare.exitCode(), 0);
+    const QMap<QString, double> preluat = stocuri();
+
+    LineGridDriver linii(*document.linii);
+    const double cantitate = document.linii->Linii()->Element(1)->Cantitate();
+    for (const QString &schimbare : schimbari) {
+        if (schimbare == QLatin1String("sterge")) {
+            linii.deleteLine(1);
+        } else {
+            linii.setQuantity(1, schimbare.toDouble());
+            QCOMPARE(document.linii->Linii()->Element(1)->Cantitate(), cantitate);
+        }
+        QCOMPARE(stocuri(), preluat);
+        QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    }
+    QCOMPARE(mesaje(), MesajPreluat);
+
+    // Left as a document taken over is: its lines ended, the save frame's way back leads out.
+    mesaj_->clear();
+    linii.escape();
+    if (document.editor->isLoaded())
+        (*document.butoane)(3)->click();
+    QVERIFY(!document.editor->isLoaded());
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(stocuri(), preluat);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
+
+    // Once the other computer is done with it, a stock rebuild finds the live stock as it is.
+    legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {altul});
+    legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {altul});
+    server::recalculeazaStocurile(legatura(), 0);
+    QCOMPARE(stocuri(), preluat);
+}
+
+int main(int argc, char **argv)
+{
+    platform::forms::Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 5 && QByteArray(argv[1]) == Preia.toLatin1())
+        return preiaDocumentul(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                               QString::fromLocal8Bit(argv[4]));
+    TestFamiliiSalvare tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
