@@ -581,7 +581,8 @@ void OsProductie::pornesteNota()
     } catch (const platform::Eroare &e) {
         for (auto &l : planificate)
             l.cantitate = l.tip == QLatin1String("P") ? 0 : l.planificata;
-        eroare(e.Descriere);
+        if (!shell::LiniePreluata(e))
+            eroare(e.Descriere);
     }
     double sume[3] = {0, 0, 0};   // P, O, R at the planned quantities
     {

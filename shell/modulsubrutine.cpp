@@ -5,6 +5,7 @@
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
+#include "shell/stoc.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,6 +36,9 @@ platform::components::CutieMesaj &objMesaj() {
 void setObjMesaj(platform::components::CutieMesaj *m) { mesaj = m; }
 
 void ArataEroarea(const platform::Eroare &eroare) {
+    // A line change refused for a document taken from this computer has said so already.
+    if (shell::LiniePreluata(eroare))
+        return;
     objMesaj().Arata(eroare.Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
 }
 

@@ -80,7 +80,7 @@ enum class CitireBlocare { Simpla, PanaLaSfarsit };
 // What this computer is told when a document it held was taken from it: whoever took it (another
 // computer that asked for it once this one's heartbeat was too old, a stock rebuild that found
 // this computer dead, an administrator clearing its locks), the save writes nothing.
-const QString MesajDocumentPreluat =
+const QString TextDocumentPreluat =
     QStringLiteral("Documentul a fost preluat: serverul nu il mai tine blocat pentru acest calculator.\r\n"
                    "Nu s-a salvat nimic. Iesiti din document si reluati-l.");
 
@@ -124,7 +124,7 @@ void verificaBlocarea(platform::db::Legatura &legatura, const QString &cheie, bo
     // failure here ends the save, so no statement needs undoing on its own.
     const platform::db::Legatura::ScriereInSerie faraPuncte(legatura);
     if (preluat(legatura, cheie, CitireBlocare::PanaLaSfarsit))
-        throw RefuzSalvare{MesajDocumentPreluat};
+        throw RefuzSalvare{TextDocumentPreluat};
 }
 
 // The question of the way back from a new document's frames (IesireDinDocument).
@@ -144,12 +144,34 @@ void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit)
     editor.Unload();
 }
 
+namespace {
+
+// The document this computer locked and has open, empty when it holds none: only a computer that
+// holds a lock could have lost it; a document shown for viewing while another computer changes
+// it is not this computer's to leave.
+QString documentBlocat()
+{
+    const QString cheie = ModulSubrutine::Context().DocumentCurent.trimmed();
+    return ModulSubrutine::SesiuneActiva() ? cheie : QString();
+}
+
+}  // namespace
+
+QString MesajDocumentPreluat()
+{
+    return TextDocumentPreluat;
+}
+
+bool DocumentPreluat(platform::db::Legatura &legatura)
+{
+    const QString cheie = documentBlocat();
+    return !cheie.isEmpty() && preluat(legatura, cheie, CitireBlocare::PanaLaSfarsit);
+}
+
 bool DocumentPreluat()
 {
-    // Only a computer that holds a lock could have lost it: a document shown for viewing while
-    // another computer changes it is not this computer's to leave.
-    const QString cheie = ModulSubrutine::Context().DocumentCurent.trimmed();
-    if (!ModulSubrutine::SesiuneActiva() || cheie.isEmpty())
+    const QString cheie = documentBlocat();
+    if (cheie.isEmpty())
         return false;
     try {
         return preluat(aMdiAlba::instance().Legatura(), cheie, CitireBlocare::Simpla);

@@ -113,6 +113,14 @@ void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit);
 // saved from here; a save tries and is refused with one message, nothing written.
 bool DocumentPreluat();
 
+// The same read inside the caller's write transaction on `legatura` (a line change's), as the
+// save reads it: the rows read stay held until that transaction ends, so a takeover asked
+// meanwhile waits for it and then gives back what it wrote. A failing read reaches the caller.
+bool DocumentPreluat(platform::db::Legatura &legatura);
+
+// What this computer is told when it acts on a document taken from it.
+QString MesajDocumentPreluat();
+
 // The save frame's way back to a document that another computer took over leads out of it
 // instead: there is nothing left to go back to, since no save of it can succeed here. The
 // document is left as by ParasesteEditorul and true returned; false, and nothing done, while the

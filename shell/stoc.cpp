@@ -7,6 +7,7 @@
 #include "platform/os/eroare.h"
 #include "shell/amdialba.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,15 +93,46 @@ void BlocheazaStocul(platform::db::Legatura &legatura, int depozit, const QStrin
                      valori);
 }
 
+namespace {
+
+// The failure of a line change refused for a document taken from this computer.
+const QString SursaLiniePreluata = QStringLiteral("MiscaLinia");
+
+// The document whose takeover a line change has said; a change that finds its document still
+// this computer's forgets it, so a document taken again later is said again.
+QString preluareSpusa;
+
+}  // namespace
+
 void MiscaLinia(const std::function<void()> &schimbare)
 {
     platform::db::Legatura &l = aMdiAlba::instance().Legatura();
+    bool preluat = false;
     platform::db::repetaScrierea(l, platform::db::FelScriere::MiscareStoc, [&] {
         TranzactieStoc tranzactie(l);
         const platform::db::Legatura::ScriereInSerie faraPuncte(l);
+        preluat = DocumentPreluat(l);
+        if (preluat)
+            return;   // rolled back: nothing of the change is written
         schimbare();
         tranzactie.commit();
     });
+    const QString cheie = ModulSubrutine::Context().DocumentCurent.trimmed();
+    if (!preluat) {
+        preluareSpusa.clear();
+        return;
+    }
+    const QString mesaj = MesajDocumentPreluat();
+    if (preluareSpusa != cheie) {
+        preluareSpusa = cheie;
+        ModulSubrutine::objMesaj().Arata(mesaj, 16, 0, QStringLiteral("Eroare"), 0, 0);
+    }
+    throw platform::Eroare(platform::err::OperatieAnulata, mesaj, SursaLiniePreluata);
+}
+
+bool LiniePreluata(const platform::Eroare &e)
+{
+    return e.Numar == platform::err::OperatieAnulata && e.Sursa == SursaLiniePreluata;
 }
 
 TranzactieStoc::Mesaj MesajLipsaMarfa(const QString &cod)
@@ -277,7 +309,7 @@ QString SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVe
     } catch (const platform::Eroare &e) {
         if (!Restituie)
             Cantitate = CantitateVeche;
-        return e.Descriere;
+        return shell::LiniePreluata(e) ? QString() : e.Descriere;
     }
     if (!Restituie)
         Cantitate = cerut;

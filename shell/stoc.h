@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace platform { struct Eroare; }
 namespace platform::db { class Legatura; }
 
 namespace ModulSubrutine {
@@ -49,7 +50,8 @@ void MiscaStocul(bool Restituie, const QString &Cod, double CantitateVeche, doub
 // A line-entry grid's quantity change on a screen whose stock move is MiscaStocul alone: the move
 // in a transaction of its own; a failure moves nothing, a new quantity falls back to the old one
 // (a given-back line keeps its figure) and the error's description is returned for the screen to
-// show ("" when it went through).
+// show ("" when it went through, or when it was refused for a document taken from this computer,
+// which the refusal has said).
 QString SchimbaCantitatea(bool Restituie, const QString &Cod, double CantitateVeche, double &Cantitate);
 
 }  // namespace ModulSubrutine
@@ -131,10 +133,22 @@ private:
 // so each run must start from the values the user gave, not from what a failed run left. Any
 // other failure, or the last conflict, reaches the caller with everything rolled back.
 //
+// The document this computer holds by its lock may have been taken from it meanwhile (its
+// heartbeat lost: another computer gave back what its lines moved, deleted its unsaved header and
+// holds it now). Each change therefore first reads, in its own transaction and as the save does
+// (DocumentPreluat), whether the document is still this computer's; when it is not, nothing of
+// the change is written and it ends with the failure LiniePreluata recognises, after the
+// takeover has been said - once per document: the editor can only be left, and the user is not
+// told again at each line tried meanwhile.
+//
 // A failed statement undoes the whole change and nothing inside one catches it and goes on, so
 // on a server its statements run without a savepoint each (Legatura::ScriereInSerie); a server
 // procedure called inside keeps the savepoint of its own that undoes what it wrote.
 void MiscaLinia(const std::function<void()> &schimbare);
+
+// Whether `e` is the failure of a line change refused because its document was taken from this
+// computer: already said, so the screen keeps the line as it was and shows nothing more.
+bool LiniePreluata(const platform::Eroare &e);
 
 // The shortage message of a stock move, for the product as the user wrote its code: "Pentru
 // produsul <cod>" CR LF " Nu Exista Marfa In Stoc !", icon 48, title "Lipsa Marfa". A save refused

@@ -111,6 +111,14 @@ private:
     {
         return valoare(QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit), {cod}).toDouble();
     }
+    // Depot 1's live stock, product by product.
+    QMap<QString, double> stocuri()
+    {
+        QMap<QString, double> m;
+        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
+            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
+        return m;
+    }
     int blocari(const QString &document)
     {
         return numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = ?"), {document});
@@ -237,21 +245,13 @@ private:
         return true;
     }
 
-    // The live stock of depot 1 by product.
-    QMap<QString, double> stocuri()
-    {
-        QMap<QString, double> m;
-        for (auto rs = legatura().Execute(QStringLiteral("SELECT COD, Stoc FROM [1]")); !rs->Eof(); rs->MoveNext())
-            m.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDouble());
-        return m;
-    }
-
     // A new document of a family that reserves its number, entered up to its save frame, with the
     // editor's ways to save it and to end its lines again.
     struct DocumentInEditor {
         QString cheie;
         Forma *editor = nullptr;
         platform::forms::ControlArray<platform::controls::CommandButton> *butoane = nullptr;
+        platform::linegrids::GrilaLiniiBaza *linii = nullptr;
         std::function<void()> salveaza;
         std::function<void()> sfarsitLinii;
     };
@@ -292,4 +292,6 @@ private Q_SLOTS:
     void renuntareLaDocument_data();
     void renuntareLaDocument();
     void plataDupaPreluare();
+    void liniiDupaPreluare_data();
+    void liniiDupaPreluare();
 };

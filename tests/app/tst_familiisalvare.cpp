@@ -167,13 +167,13 @@ void TestFamiliiSalvare::iesireDupaPreluare()
     const QString altul = QStringLiteral("ALTCALC");
     const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
     const DocumentInEditor d = incepeDocument(familie, QStringLiteral("FX 78"));
+    if (QTest::currentTestFailed())
+        return;
     const QString &cheie = d.cheie;
     Forma *editor = d.editor;
     platform::forms::ControlArray<platform::controls::CommandButton> *butoane = d.butoane;
     const std::function<void()> &salveaza = d.salveaza;
     const std::function<void()> &sfarsitLinii = d.sfarsitLinii;
-    if (QTest::currentTestFailed())
-        return;
     QVERIFY(ModulSubrutine::SesiuneActiva());
     const auto inapoi = [&] {
         if (tasta)
@@ -242,6 +242,7 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [&e] { (*e.cmd)(1)->click(); };
+        d.linii = e.LiniiFacturi;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
     } else if (familie == QLatin1String("factura valuta")) {
         FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
@@ -252,6 +253,7 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
             mesaj_->script(CutieMesaj::Nu, QStringLiteral("Doriti generarea NIR-ului ?"));
             (*e.cmd)(1)->click();
         };
+        d.linii = e.LiniiFacturi;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
     } else if (familie == QLatin1String("bon")) {
         stock::OsBonConsum &e = instance<stock::OsBonConsum>();
@@ -259,6 +261,7 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [&e] { (*e.cmd)(1)->click(); };
+        d.linii = e.LiniiBon;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
     } else {
         production::OsProductie &e = instance<production::OsProductie>();
@@ -266,6 +269,7 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [&e] { e.ApasaButon(2); };
+        d.linii = e.LiniiNp;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiNp).escape(); };
     }
     return d;
@@ -380,6 +384,84 @@ void TestFamiliiSalvare::plataDupaPreluare()
     QCOMPARE(mesaje(), MesajPreluat);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CapPlati WHERE DocumentTert = 'OP 78'")), 0);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
+}
+
+void TestFamiliiSalvare::liniiDupaPreluare_data()
+{
+    QTest::addColumn<QString>("familie");
+    // The line changes tried once the document is another computer's, in order: a quantity typed
+    // on line 1, or "sterge": line 1 removed.
+    QTest::addColumn<QStringList>("schimbari");
+    const QString sterge = QStringLiteral("sterge");
+    QTest::newRow("stock document, quantity twice") << QStringLiteral("bon") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("stock document, line removed") << QStringLiteral("bon") << QStringList{sterge};
+    QTest::newRow("stock document, quantity, then line removed") << QStringLiteral("bon") << QStringList{QStringLiteral("3"), sterge};
+    QTest::newRow("production note, quantity twice") << QStringLiteral("productie") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("trade document, quantity twice") << QStringLiteral("factura") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+}
+
+// A document taken over by another computer while its lines are being
+// entered here: no line change moves stock or records a move for it any more, the takeover is
+// said once, at the first change; leaving the document then
+// says nothing and leaves nothing open, and the live stock is what a stock rebuild finds.
+void TestFamiliiSalvare::liniiDupaPreluare()
+{
+    QFETCH(QString, familie);
+    QFETCH(QStringList, schimbari);
+    const QString altul = QStringLiteral("PCZ");
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    const DocumentInEditor document = incepeDocument(familie, QStringLiteral("FX 78"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    // Back to the lines while the document is still this computer's: asked whether to abandon
+    // it, No keeps it.
+    (*document.butoane)(3)->click();
+    QVERIFY(ModulSubrutine::SesiuneActiva());
+    QVERIFY(document.editor->isLoaded());
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QVERIFY2(mesaj_->last().text.startsWith(QLatin1String("Renuntati la document?")), qPrintable(mesaje()));
+    mesaj_->clear();
+
+    // This computer's heartbeat has not reached the server for longer than the limit (its clock
+    // set back): the other computer asks for the document, is told once that a user left
+    // improperly (this computer's rows purged: its stock moves given back, its unsaved header
+    // deleted), then granted it.
+    legatura().Execute(QStringLiteral("UPDATE Crashed SET Data = '2000-01-01 00:00:00' WHERE ComputerName = ?"),
+                       {calculator});
+    QCOMPARE(server::blocheaza(legatura(), document.cheie, 1, QString(), altul), server::RezultatBlocare::Expirata);
+    QCOMPARE(server::blocheaza(legatura(), document.cheie, 1, QString(), altul), server::RezultatBlocare::Acordata);
+    const QMap<QString, double> preluat = stocuri();
+
+    LineGridDriver linii(*document.linii);
+    for (const QString &schimbare : schimbari) {
+        if (schimbare == QLatin1String("sterge"))
+            linii.deleteLine(1);
+        else
+            linii.setQuantity(1, schimbare.toDouble());
+        QCOMPARE(stocuri(), preluat);
+        QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    }
+    QCOMPARE(mesaje(), MesajPreluat);
+
+    // Left as a document taken over is: its lines ended, the save frame's way back leads out.
+    mesaj_->clear();
+    linii.escape();
+    if (document.editor->isLoaded())
+        (*document.butoane)(3)->click();
+    QVERIFY(!document.editor->isLoaded());
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(stocuri(), preluat);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
+
+    // Once the other computer is done with it, a stock rebuild finds the live stock as it is.
+    legatura().Execute(QStringLiteral("DELETE FROM Lockup WHERE ComputerName = ?"), {altul});
+    legatura().Execute(QStringLiteral("DELETE FROM Crashed WHERE ComputerName = ?"), {altul});
+    server::recalculeazaStocurile(legatura(), 0);
+    QCOMPARE(stocuri(), preluat);
 }
 
 PLATFORM_APPLICATION_TEST_MAIN(TestFamiliiSalvare)
