@@ -81,6 +81,9 @@ public:
     // few milliseconds with the milliseconds waited so far; it may let the window live (pump
     // events, show a wait frame) and answers false to give up the wait, which ends the statement
     // with "Operatia a fost anulata." and writes nothing. The time-outs above still apply.
+    // On a server, where the program cannot see a lock wait as such, it is called while a
+    // statement of a write transaction (or a write outside one) has not been answered yet, and
+    // giving up cancels the statement on the server.
     // Empty: the wait blocks, as SQLite's own busy time-out.
     void setAsteptareBlocare(std::function<bool(int msAsteptate)> asteptare);
     // Whether a statement of this connection is waiting right now for a lock another connection
@@ -142,6 +145,23 @@ public:
         ~ScriereInSerie();
         ScriereInSerie(const ScriereInSerie &) = delete;
         ScriereInSerie &operator=(const ScriereInSerie &) = delete;
+
+    private:
+        Legatura &legatura_;
+    };
+
+    // While it lives, the statements of this connection do not wait for another connection's
+    // lock (a background refresh that tries again later): a folder's file or, inside a write
+    // transaction, a server's row that another computer holds makes the statement fail at once
+    // with the busy error ("Timpul de asteptare a expirat: ..."), nothing written. The wait hook
+    // is never called meanwhile: nothing is shown and no input is taken. On a server, a statement
+    // outside a transaction still waits for a row up to the session's lock time-out. Nests.
+    class FaraAsteptare {
+    public:
+        explicit FaraAsteptare(Legatura &legatura);
+        ~FaraAsteptare();
+        FaraAsteptare(const FaraAsteptare &) = delete;
+        FaraAsteptare &operator=(const FaraAsteptare &) = delete;
 
     private:
         Legatura &legatura_;
@@ -261,6 +281,7 @@ private:
 
     std::unique_ptr<detail::MotorLegatura> motor_;   // made at each open, of the engine named
     int scrieriInSerie_ = 0;   // ScriereInSerie guards open
+    int faraAsteptare_ = 0;    // FaraAsteptare guards open
     FelScriere felScriere_ = FelScriere::Salvare;
     QString connectionString_;
     QString folder_;

@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <utility>
 
 namespace platform::db::detail {
@@ -133,6 +136,12 @@ bool controlsTransaction(const QString &word) {
     return word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") || word == QLatin1String("END") ||
            word == QLatin1String("BEGIN") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE") ||
            word == QLatin1String("ABORT");
+}
+
+// Statements that change rows, and wait for another session's hold on them even outside a
+// transaction.
+bool writes(const QString &word) {
+    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE");
 }
 
 bool changesSchema(const QString &word) {
@@ -549,6 +558,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     sendDeferredTimeout();
     if (throughCursor)
         return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
+    AnswerWait wait = answerWait(!rowByRow && (PQtransactionStatus(conn_) == PQTRANS_INTRANS || writes(word)));
     if (guarded) {
         PQenterPipelineMode(conn_);
         if (timeoutSent >= 0) {
@@ -568,6 +578,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (guarded) {
         PQsendQueryParams(conn_, "RELEASE SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
+        awaitAnswer(wait);
         if (timeoutSent >= 0) {
             PGresult *set = PQgetResult(conn_);
             PQgetResult(conn_);   // the end of the SET's results
@@ -579,6 +590,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
             timeoutSet_ = timeoutMs(timeoutSent);
             timeoutSetInTransaction_ = true;
         }
+        awaitAnswer(wait);
         PGresult *savepoint = PQgetResult(conn_);
         PQgetResult(conn_);   // the end of the savepoint's results
         if (PQresultStatus(savepoint) == PGRES_FATAL_ERROR) {
@@ -591,15 +603,52 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     }
     if (rowByRow)
         PQsetSingleRowMode(conn_);
-    if (!guarded)
-        return readResults(statement, word, p, options, outcome, count, rowByRow, 0);
-    try {
-        const int taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
+    awaitAnswer(wait);
+    int taken = 0;
+    if (!guarded) {
+        taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
+    } else {
+        try {
+            taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
+        } catch (...) {
+            endPipeline(false);
+            throw;
+        }
         endPipeline(true);
-        return taken;
-    } catch (...) {
-        endPipeline(false);
-        throw;
+    }
+    if (wait.givenUp)   // answered before the cancel reached it: given up all the same
+        throw erori::anulata(kSursa);
+    return taken;
+}
+
+PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows) const {
+    AnswerWait wait;
+    wait.hooked = mayWaitForRows && conn_ && limits_.waitHook;
+    wait.since = std::chrono::steady_clock::now();
+    return wait;
+}
+
+void PgConnection::awaitAnswer(AnswerWait &wait) {
+    if (!wait.hooked)
+        return;
+    while (PQisBusy(conn_)) {
+        pollfd socket{PQsocket(conn_), POLLIN, 0};
+        if (socket.fd < 0)
+            return;
+        ::poll(&socket, 1, 10);
+        if (!PQconsumeInput(conn_))
+            return;   // the session is gone: reading the answer says so
+        if (wait.givenUp || !PQisBusy(conn_))
+            continue;
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait.since).count();
+        if (!limits_.waitHook(int(std::min<long long>(waited, INT_MAX)))) {
+            wait.givenUp = true;
+            if (PGcancel *c = PQgetCancel(conn_)) {
+                requestCancel(c);
+                PQfreeCancel(c);
+            }
+        }
     }
 }
 
