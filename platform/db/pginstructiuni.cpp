@@ -558,7 +558,10 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     sendDeferredTimeout();
     if (throughCursor)
         return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
-    AnswerWait wait = answerWait(!rowByRow && (PQtransactionStatus(conn_) == PQTRANS_INTRANS || writes(word)));
+    // A transaction's own end waits for no row, and must not be given up half-way (a commit the
+    // server made is not to be reported failed).
+    AnswerWait wait = answerWait(!rowByRow && !controlsTransaction(word) &&
+                                 (PQtransactionStatus(conn_) == PQTRANS_INTRANS || writes(word)));
     if (guarded) {
         PQenterPipelineMode(conn_);
         if (timeoutSent >= 0) {
@@ -616,7 +619,9 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
         }
         endPipeline(true);
     }
-    if (wait.givenUp)   // answered before the cancel reached it: given up all the same
+    // Answered before the cancel reached it: inside a transaction, given up all the same (its
+    // owner rolls it back); a write of its own stays written, and is said so.
+    if (wait.givenUp && PQtransactionStatus(conn_) == PQTRANS_INTRANS)
         throw erori::anulata(kSursa);
     return taken;
 }
