@@ -51,9 +51,11 @@ aMdiAlba::aMdiAlba() {
         platform::os::WindowTimer::stop(&instance(), ModulSubrutine::IdTimerSesiune);
         ModulSubrutine::CurataLocurileRamase();
     });
-    // A save under way when the program is terminated ends (rolled back) before the locks go.
+    // A save under way when the program is terminated ends (rolled back) before the locks go, and
+    // so does a statement waiting for another computer (its wait gives up at once).
     platform::forms::FereastraMdi::setWriteInProgress([] {
-        return aMdiAlba::exists() && instance().legatura_ && instance().legatura_->inTransaction();
+        return aMdiAlba::exists() && instance().legatura_ &&
+               (instance().legatura_->inTransaction() || instance().legatura_->asteaptaBlocarea());
     });
 }
 

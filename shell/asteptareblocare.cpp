@@ -34,7 +34,11 @@ bool AsteptareBlocare::pas(int msAsteptate)
     if (inPas_)
         return !anulata_;   // a wait inside the pumped events: it does not pump again
     // A program being terminated waits for nobody: the statement fails and its save rolls back.
+    // One that has not been answered for a moment only (on a server a slow answer looks the
+    // same as a wait) is let finish, so what the program releases as it ends is not cut short.
     if (platform::forms::FereastraMdi::terminationRequested()) {
+        if (!activa_ && msAsteptate < PragTerminareMs)
+            return true;
         if (activa_)
             termina();
         return false;

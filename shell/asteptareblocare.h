@@ -23,6 +23,8 @@ public:
 
     // Milliseconds of waiting before the window shows and the events are pumped.
     static constexpr int PragAfisareMs = 300;
+    // Milliseconds a statement may go unanswered once the program is being terminated.
+    static constexpr int PragTerminareMs = 1000;
 
     // The hook of Legatura::setAsteptareBlocare: false once the user gave the wait up.
     bool pas(int msAsteptate);

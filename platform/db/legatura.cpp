@@ -10,7 +10,6 @@
 #include "platform/db/sqlstatement.h"
 #include "platform/db/tranzactie.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QThread>
@@ -141,6 +140,10 @@ std::function<bool(int)> Legatura::asteptareInMotor() {
     if (!asteptareBlocare_)
         return {};   // the engine's wait blocks: nothing else runs meanwhile
     return [this](int msAsteptate) {
+        // Work that must not wait shows nothing and takes no input away; long work (a rebuild)
+        // has its own wait frame, and a statement of its that runs long is no lock wait.
+        if (faraAsteptare_ > 0 || (inTransaction() && felScriere_ == FelScriere::Administrare))
+            return true;
         bool continua = true;
         {
             ++asteptari_;
@@ -218,24 +221,21 @@ void Legatura::IncepeScriere(FelScriere fel) {
         throw Eroare(err::TranzactieDejaDeschisa,
                      QStringLiteral("O tranzactie este deja deschisa pe aceasta conexiune."), kSource);
     felScriere_ = fel;
-    const int timeout = effectiveTimeout(-1);
+    detail::RunOptions o = runOptions(effectiveTimeout(-1));
+    // A short action's transactions wait for other computers within what its first one left;
+    // long work (a rebuild) waits per lock, as it always has.
+    if (sePoateRepeta(fel))
+        o.actionStarted = detail::inceputulActiunii(*this);
     // A start the engine may try again (it held nothing) waits a little and asks again, until
-    // the same time-out.
-    QElapsedTimer asteptare;
-    asteptare.start();
+    // the same end of the action's waits.
+    const auto sfarsit = detail::lockWaitEnds(o);
     for (;;) {
         try {
-            observed(QStringLiteral("BEGIN IMMEDIATE"), {}, [&] {
-                detail::RunOptions o = runOptions(timeout);
-                // Long work (a rebuild) waits per lock, as it always has.
-                if (sePoateRepeta(fel))
-                    o.actionStarted = detail::inceputulActiunii(*this);
-                return motor_->incepeScriere(o);
-            });
+            observed(QStringLiteral("BEGIN IMMEDIATE"), {}, [&] { return motor_->incepeScriere(o); });
             return;
         } catch (const Eroare &e) {
             if (!motor_->inceputReluabil(e) || inTransaction() ||
-                (timeout > 0 && asteptare.elapsed() >= qint64(timeout) * 1000))
+                (sfarsit && std::chrono::steady_clock::now() >= *sfarsit))
                 throw;
         }
         QThread::msleep(5);
@@ -323,17 +323,16 @@ detail::RunOptions Legatura::runOptions(int timeoutSeconds) const {
     o.timeoutSeconds = timeoutSeconds;
     o.withoutSavepoint = scrieriInSerie_ > 0;
     o.lockWaitSeconds = lockWait(timeoutSeconds);
-    o.withoutWaiting = faraAsteptare_ > 0 && !inTransaction();
+    o.withoutWaiting = faraAsteptare_ > 0;
     return o;
 }
 
 int Legatura::lockWait(int timeoutSeconds) const {
-    // The connection time-out raises the command time-out (the login's 300 s) so that a folder's
-    // writer waits for the file as long as it would to open it: the whole file is what another
-    // computer holds while it writes. On a server another session holds only a few rows, and
-    // holding them for minutes (a psql session left open, a computer hung mid-save) would keep
-    // every save of that series or period on its wait frame: there the wait ends, busy, at the
-    // command time-out a command gets when nobody set one.
+    // The connection time-out raises the command time-out (the login's 300 s) for the statements
+    // that take long, not for the wait for another computer: a session or a program holding its
+    // rows or the folder's file for minutes (a psql session left open, a computer hung mid-save)
+    // would keep every save on its wait frame. The wait ends, busy, at the command time-out a
+    // command gets when nobody set one, on a folder as on a server.
     if (!commandTimeoutSet_ && commandTimeout_ > kDefaultCommandTimeout && timeoutSeconds == commandTimeout_)
         return kDefaultCommandTimeout;
     return timeoutSeconds;

@@ -81,6 +81,9 @@ public:
     // few milliseconds with the milliseconds waited so far; it may let the window live (pump
     // events, show a wait frame) and answers false to give up the wait, which ends the statement
     // with "Operatia a fost anulata." and writes nothing. The time-outs above still apply.
+    // On a server, where the program cannot see a lock wait as such, it is called while a
+    // statement of a write transaction (or a write outside one) has not been answered yet, and
+    // giving up cancels the statement on the server.
     // Empty: the wait blocks, as SQLite's own busy time-out.
     void setAsteptareBlocare(std::function<bool(int msAsteptate)> asteptare);
     // Whether a statement of this connection is waiting right now for a lock another connection
@@ -148,11 +151,11 @@ public:
     };
 
     // A try that waits for nobody, for background work (the heartbeat) that would rather come
-    // back a little later than hold the screen: while it lives, a statement run outside a
-    // transaction that finds what it needs held by another connection (a folder's file, a
-    // server's rows) fails at once with the busy error (ocupata), where it would wait, through
-    // setAsteptareBlocare's hook, for the other's end. A statement inside a transaction waits
-    // as its transaction does. Nests.
+    // back a little later than hold the screen: while it lives, a statement that finds what it
+    // needs held by another connection (a folder's file; a server's rows, outside a transaction
+    // or inside a write transaction begun under it) fails at once with the busy error (ocupata),
+    // nothing written, where it would wait, through setAsteptareBlocare's hook, for the other's
+    // end. The wait hook is never called meanwhile: nothing is shown, no input taken. Nests.
     class FaraAsteptare {
     public:
         explicit FaraAsteptare(Legatura &legatura);

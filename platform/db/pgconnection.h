@@ -106,8 +106,10 @@ public:
     // `lockWaitSeconds` (-1: as `timeoutSeconds`) bounds the wait apart, when shorter.
     // With `actionStarted` the waits of the action end together: its transactions' statements
     // wait at most until `lockWaitSeconds` after that moment, whatever they waited before.
+    // `withoutWaiting`: a row another session holds makes a statement busy at once.
     void begin(int timeoutSeconds, int lockWaitSeconds = -1,
-               std::optional<std::chrono::steady_clock::time_point> actionStarted = std::nullopt);
+               std::optional<std::chrono::steady_clock::time_point> actionStarted = std::nullopt,
+               bool withoutWaiting = false);
     // The milliseconds of a time-out of `timeoutSeconds` (0: none), no longer than the
     // administrator's own statement_timeout or lock_timeout on the role or the database.
     int timeoutMs(int timeoutSeconds) const;
@@ -257,6 +259,22 @@ private:
     // for the next list: 10,000 rows of a sorted list held it 30-110 ms on a loaded machine. The
     // next batch is asked for as soon as one comes, so a smaller one costs no wait.
     static constexpr int kCursorRows = 2000;
+    // The wait for the server's answer to a statement just sent (awaitAnswer).
+    struct AnswerWait {
+        bool hooked = false;   // the wait hook hears of it
+        std::chrono::steady_clock::time_point since;
+        bool givenUp = false;  // the hook gave it up: the statement was cancelled on the server
+    };
+    // The wait of a statement sent now; hooked when it `mayWaitForRows` (one of a transaction,
+    // or a write outside one: readings outside a transaction never wait for rows on a server)
+    // and a wait hook is set.
+    AnswerWait answerWait(bool mayWaitForRows) const;
+    // Before reading the answer: while the server has not answered and the wait is hooked, waits
+    // on the socket a few milliseconds at a time, telling the wait hook how long the statement
+    // has waited, so the window is drawn and the wait can be given up; once the hook gives it up
+    // the statement is cancelled on the server, whose answer is then its cancellation. Never
+    // blocks longer than the statement would: the answer comes either way.
+    void awaitAnswer(AnswerWait &wait);
     // Ends the pipeline of a statement run inside its savepoint; a failed one is rolled back to it.
     void endPipeline(bool succeeded);
     [[noreturn]] void fail(pg_result *res);

@@ -12,8 +12,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <utility>
 
 namespace platform::db::detail {
@@ -134,6 +137,12 @@ bool controlsTransaction(const QString &word) {
     return word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") || word == QLatin1String("END") ||
            word == QLatin1String("BEGIN") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE") ||
            word == QLatin1String("ABORT");
+}
+
+// Statements that change rows, and wait for another session's hold on them even outside a
+// transaction.
+bool writes(const QString &word) {
+    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE");
 }
 
 bool changesSchema(const QString &word) {
@@ -575,6 +584,10 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     sendDeferredTimeout();
     if (throughCursor)
         return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
+    // A transaction's own end waits for no row, and must not be given up half-way (a commit the
+    // server made is not to be reported failed).
+    AnswerWait wait = answerWait(!rowByRow && !controlsTransaction(word) &&
+                                 (PQtransactionStatus(conn_) == PQTRANS_INTRANS || writes(word)));
     if (guarded) {
         PQenterPipelineMode(conn_);
         if (timeoutSent >= 0) {
@@ -594,6 +607,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (guarded) {
         PQsendQueryParams(conn_, "RELEASE SAVEPOINT velmora_instructiune", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
+        awaitAnswer(wait);
         if (timeoutSent >= 0) {
             PGresult *set = PQgetResult(conn_);
             PQgetResult(conn_);   // the end of the SET's results
@@ -605,6 +619,7 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
             timeoutSet_ = timeoutMs(timeoutSent);
             timeoutSetInTransaction_ = true;
         }
+        awaitAnswer(wait);
         PGresult *savepoint = PQgetResult(conn_);
         PQgetResult(conn_);   // the end of the savepoint's results
         if (PQresultStatus(savepoint) == PGRES_FATAL_ERROR) {
@@ -617,15 +632,54 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     }
     if (rowByRow)
         PQsetSingleRowMode(conn_);
-    if (!guarded)
-        return readResults(statement, word, p, options, outcome, count, rowByRow, 0);
-    try {
-        const int taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
+    awaitAnswer(wait);
+    int taken = 0;
+    if (!guarded) {
+        taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
+    } else {
+        try {
+            taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);
+        } catch (...) {
+            endPipeline(false);
+            throw;
+        }
         endPipeline(true);
-        return taken;
-    } catch (...) {
-        endPipeline(false);
-        throw;
+    }
+    // Answered before the cancel reached it: inside a transaction, given up all the same (its
+    // owner rolls it back); a write of its own stays written, and is said so.
+    if (wait.givenUp && PQtransactionStatus(conn_) == PQTRANS_INTRANS)
+        throw erori::anulata(kSursa);
+    return taken;
+}
+
+PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows) const {
+    AnswerWait wait;
+    wait.hooked = mayWaitForRows && conn_ && limits_.waitHook;
+    wait.since = std::chrono::steady_clock::now();
+    return wait;
+}
+
+void PgConnection::awaitAnswer(AnswerWait &wait) {
+    if (!wait.hooked)
+        return;
+    while (PQisBusy(conn_)) {
+        pollfd socket{PQsocket(conn_), POLLIN, 0};
+        if (socket.fd < 0)
+            return;
+        ::poll(&socket, 1, 10);
+        if (!PQconsumeInput(conn_))
+            return;   // the session is gone: reading the answer says so
+        if (wait.givenUp || !PQisBusy(conn_))
+            continue;
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait.since).count();
+        if (!limits_.waitHook(int(std::min<long long>(waited, INT_MAX)))) {
+            wait.givenUp = true;
+            if (PGcancel *c = PQgetCancel(conn_)) {
+                requestCancel(c);
+                PQfreeCancel(c);
+            }
+        }
     }
 }
 

@@ -104,7 +104,7 @@ void PgConnection::pregatesteListele(const ProcedureRegistry *registry) {
 
 // Nothing locked yet (platform/db/scriere.h).
 StatementOutcome PgConnection::incepeScriere(const RunOptions &options) {
-    begin(options.timeoutSeconds, options.lockWaitSeconds, options.actionStarted);
+    begin(options.timeoutSeconds, options.lockWaitSeconds, options.actionStarted, options.withoutWaiting);
     return {};
 }
 

@@ -96,7 +96,7 @@ int PgConnection::lockTimeoutMs(int timeoutSeconds) const {
 }
 
 void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds,
-                         std::optional<std::chrono::steady_clock::time_point> actionStarted) {
+                         std::optional<std::chrono::steady_clock::time_point> actionStarted, bool withoutWaiting) {
     // A session lost inside a transaction stays so until its owner rolls back; one lost while
     // idle is opened again first, as for any statement.
     if (lostInTransaction_)
@@ -112,6 +112,10 @@ void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds,
         lockWaitEnds_ = *actionStarted + std::chrono::milliseconds(lockMs);
         lockMs = int(std::clamp<long long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(*lockWaitEnds_ - now).count(), 1, lockMs));
+    }
+    if (withoutWaiting) {
+        lockMs = 1;   // 0 would be no limit at all
+        lockWaitEnds_.reset();
     }
     lockTimeoutSent_ = lockMs;
     const QByteArray setLock = "SET LOCAL lock_timeout = " + QByteArray::number(lockMs);
@@ -204,6 +208,7 @@ bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows
             stopped = e;
         }
         PQpipelineSync(conn_);
+        AnswerWait wait = answerWait(true);
         // Each row's answer (the first refused one, then the rest only reported aborted), a
         // null after each, and the end of the pipeline.
         std::vector<long> changed;
@@ -211,6 +216,7 @@ bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows
         PGresult *failed = nullptr;
         bool ended = false;
         for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+            awaitAnswer(wait);
             PGresult *r = PQgetResult(conn_);
             if (!r) {
                 ++idle;
@@ -239,6 +245,8 @@ bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows
             fail(failed);
         if (stopped)
             throw *stopped;
+        if (wait.givenUp)   // answered before the cancel reached it: given up all the same
+            throw erori::anulata(kSursa);
         if (qsizetype(changed.size()) != sent)
             fail(nullptr);
     } catch (...) {

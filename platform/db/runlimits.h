@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace platform::db::detail {
 
@@ -17,6 +18,10 @@ struct RunLimits {
     bool timedOut = false;
     bool cancelled = false;
     int busyTimeoutMs = 0;
+    // When every wait of the statement for another connection's lock ends, whatever it waited
+    // before: the end of its action's waits (RunOptions::actionStarted), or now for a statement
+    // that may not wait at all. None: each wait may take busyTimeoutMs.
+    std::optional<std::chrono::steady_clock::time_point> busyEnds;
     // The busy handler's state: when the current wait for a lock began, and who may end it.
     std::chrono::steady_clock::time_point busySince;
     std::function<bool(int)> waitHook;
@@ -24,9 +29,11 @@ struct RunLimits {
 
 // Sets the deadline, cancel flag and lock wait of the statements run while it lives, and puts
 // back the outer ones afterwards (statements nest: a procedure's own, a table function's reads).
+// `lockWaitEnds`: see RunLimits::busyEnds.
 class LimitScope {
 public:
-    LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<bool> *cancel);
+    LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<bool> *cancel,
+               std::optional<std::chrono::steady_clock::time_point> lockWaitEnds = std::nullopt);
     ~LimitScope();
     LimitScope(const LimitScope &) = delete;
     LimitScope &operator=(const LimitScope &) = delete;
@@ -34,6 +41,7 @@ public:
 private:
     RunLimits &limits_;
     int savedBusy_;
+    std::optional<std::chrono::steady_clock::time_point> savedBusyEnds_;
     bool savedHasDeadline_;
     std::chrono::steady_clock::time_point savedDeadline_;
     const std::atomic<bool> *savedCancel_;

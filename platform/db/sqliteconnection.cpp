@@ -35,17 +35,17 @@ int progressHandler(void *context) {
 
 // Called by SQLite while another connection holds the lock this statement needs: waits a
 // little and asks again, up to the statement's busy time-out (RunLimits::busyTimeoutMs, set per
-// statement), unless the statement is cancelled or the wait hook gives up. Replaces
-// sqlite3_busy_timeout so the waiting window can stay alive and let the user cancel. Nothing
-// the hook lets run may use this connection (SQLite's busy handler is not reentrant): Legatura
-// refuses it while its hook runs.
+// statement) and the end of its action's waits (RunLimits::busyEnds), unless the statement is
+// cancelled or the wait hook gives up. Replaces sqlite3_busy_timeout so the waiting window can
+// stay alive and let the user cancel. Nothing the hook lets run may use this connection
+// (SQLite's busy handler is not reentrant): Legatura refuses it while its hook runs.
 int busyHandler(void *context, int count) {
     auto *limits = static_cast<RunLimits *>(context);
     const auto now = std::chrono::steady_clock::now();
     if (count == 0)
         limits->busySince = now;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - limits->busySince).count();
-    if (waited >= limits->busyTimeoutMs)
+    if (waited >= limits->busyTimeoutMs || (limits->busyEnds && now >= *limits->busyEnds))
         return 0;
     if (limits->cancel && limits->cancel->load(std::memory_order_relaxed)) {
         limits->cancelled = true;

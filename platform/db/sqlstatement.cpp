@@ -11,6 +11,7 @@
 #include "platform/os/eroare.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <sqlite3.h>
@@ -329,10 +330,12 @@ int typeFromDeclaration(const char *declaration, long *definedSize) {
     return 0;
 }
 
-LimitScope::LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<bool> *cancel)
+LimitScope::LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<bool> *cancel,
+                       std::optional<std::chrono::steady_clock::time_point> lockWaitEnds)
     : limits_(limits) {
     RunLimits &l = limits;
     savedBusy_ = l.busyTimeoutMs;
+    savedBusyEnds_ = l.busyEnds;
     savedHasDeadline_ = l.hasDeadline;
     savedDeadline_ = l.deadline;
     savedCancel_ = l.cancel;
@@ -348,11 +351,13 @@ LimitScope::LimitScope(RunLimits &limits, int timeoutSeconds, const std::atomic<
     l.timedOut = false;
     l.cancelled = false;
     l.busyTimeoutMs = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;   // read by the busy handler
+    l.busyEnds = lockWaitEnds;
 }
 
 LimitScope::~LimitScope() {
     RunLimits &l = limits_;
     l.busyTimeoutMs = savedBusy_;
+    l.busyEnds = savedBusyEnds_;
     l.hasDeadline = savedHasDeadline_;
     l.deadline = savedDeadline_;
     l.cancel = savedCancel_;
@@ -422,6 +427,19 @@ QByteArray columnsRead(sqlite3_stmt *st) {
 
 }  // namespace
 
+std::optional<std::chrono::steady_clock::time_point> lockWaitEnds(const RunOptions &options) {
+    const auto now = std::chrono::steady_clock::now();
+    if (options.withoutWaiting)
+        return now;
+    // 0 stands for no limit in both.
+    const int timeout = std::max(options.timeoutSeconds, 0);
+    const int lockWait = options.lockWaitSeconds < 0 ? timeout : options.lockWaitSeconds;
+    const int seconds = timeout > 0 && lockWait > 0 ? std::min(timeout, lockWait) : std::max(timeout, lockWait);
+    if (seconds <= 0)
+        return std::nullopt;
+    return options.actionStarted.value_or(now) + std::chrono::seconds(seconds);
+}
+
 QString withoutRowLock(const QString &sql) {
     if (!sql.contains(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive))
         return sql;
@@ -435,10 +453,7 @@ StatementOutcome runStatements(SqliteConnection &c, const QString &sql, const QV
                                const RunOptions &options) {
     sqlite3 *h = c.handle();
     clearPendingBodyError();
-    LimitScope limits(c.limits(), options.timeoutSeconds, options.cancel);
-    // The busy handler gives up at its first call, before the wait's hook.
-    if (options.withoutWaiting)
-        c.limits().busyTimeoutMs = 0;
+    LimitScope limits(c.limits(), options.timeoutSeconds, options.cancel, lockWaitEnds(options));
     // A progressive reading hands its rows over while it goes, so it could not be run again.
     StatementCache *cache = options.feed ? nullptr : &c.statements();
     if (cache) {

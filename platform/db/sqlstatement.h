@@ -54,9 +54,6 @@ struct RunOptions {
     // Inside a transaction on PostgreSQL: the statement runs without a savepoint of its own (the
     // caller undoes the whole transaction on any failure; see Legatura::ScriereInSerie).
     bool withoutSavepoint = false;
-    // Outside a transaction: what another connection holds is not waited for, the statement
-    // fails at once, busy (see Legatura::FaraAsteptare).
-    bool withoutWaiting = false;
     // A write transaction on a server: the longest its statements wait for another session's
     // locks (s, 0 = no limit; -1 = as long as `timeoutSeconds`).
     int lockWaitSeconds = -1;
@@ -64,7 +61,15 @@ struct RunOptions {
     // waits for other sessions' locks, in this transaction and the ones before it, end together
     // `lockWaitSeconds` after it; none: each wait may take that long.
     std::optional<std::chrono::steady_clock::time_point> actionStarted;
+    // Not to wait for another connection's lock at all (Legatura::FaraAsteptare): a lock held
+    // elsewhere makes the statement busy at once.
+    bool withoutWaiting = false;
 };
+
+// When the waits for other connections' locks of a statement run with `options` end: the lock
+// wait (or its time-out) after its action began, else after now; now for one that may not wait;
+// none where neither bounds them.
+std::optional<std::chrono::steady_clock::time_point> lockWaitEnds(const RunOptions &options);
 
 struct StatementOutcome {
     std::shared_ptr<RowStore> rows;  // rows of the first statement that returns columns, or null

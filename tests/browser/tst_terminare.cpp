@@ -4,6 +4,9 @@
 // a lookup open over the disabled main window, a message box up before the event loop ran (as
 // the start-up message is), a save waiting for another computer inside its write transaction
 // (it rolls back). The document lock and the session row this computer held go.
+// A save that really waits, for a lock or a folder's file another program holds, ends at once
+// too, nothing of it written: on a server this computer's rows go, on a folder, whose file the
+// other program still holds, they stay for the other computers to clear as after a crash.
 //
 // The program under test is this test itself, started again with "--copil STATE SERVER ...": it
 // opens the browser on the fixture server the test made, takes a lock, enters the state, says
@@ -21,15 +24,18 @@
 #include "shell/cautare.h"
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
+#include "shell/salvare.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -68,6 +74,20 @@ int copil(int argc, char **argv, const QString &stare, const QString &server, in
             while (shell::AsteptareBlocare::instance().pas(shell::AsteptareBlocare::PragAfisareMs)) {
             }
         });
+    // A save that waits for what another program holds (the test, once it has read "deschis"
+    // and taken it, writes a line): the document FC 6 that program is writing.
+    auto *cerere = new QSocketNotifier(0, QSocketNotifier::Read, &app);
+    QObject::connect(cerere, &QSocketNotifier::activated, &app, [&, cerere] {
+        cerere->setEnabled(false);
+        std::fputs("salvez\n", stdout);
+        std::fflush(stdout);
+        shell::SalvareDocument salvare(nullptr);
+        salvare.scrie(QString(), [&](shell::ScriereDocument &s) {
+            s.legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 6', ?)"),
+                               {ModulSubrutine::Sesiune().NumeCalculator});
+        });
+    });
+    cerere->setEnabled(stare == QLatin1String("salvare-blocata"));
     // The box's own loop runs before the program's, as the start-up message's does.
     if (stare == QLatin1String("cutie"))
         platform::components::CutieMesaj().Arata(QStringLiteral("Mesaj"), 16, 0, QStringLiteral("Eroare"), 0, 0);
@@ -102,6 +122,8 @@ private Q_SLOTS:
         QTest::newRow("list filling, INT") << QStringLiteral("document") << int(SIGINT);
         QTest::newRow("list filling, HUP") << QStringLiteral("document") << int(SIGHUP);
         QTest::newRow("save waiting inside its transaction, TERM") << QStringLiteral("salvare") << int(SIGTERM);
+        QTest::newRow("save waiting for what another program holds, TERM") << QStringLiteral("salvare-blocata")
+                                                                            << int(SIGTERM);
         QTest::newRow("lookup open, TERM") << QStringLiteral("cautare") << int(SIGTERM);
         QTest::newRow("box before the loop, TERM") << QStringLiteral("cutie") << int(SIGTERM);
         QTest::newRow("box before the loop, HUP") << QStringLiteral("cutie") << int(SIGHUP);
@@ -129,6 +151,24 @@ private Q_SLOTS:
             iesire += p.readAllStandardOutput();
         }
         QCOMPARE(iesire, QByteArray("deschis\n"));
+        iesire.clear();
+
+        // Another program writes document FC 6 and holds it (on a folder, the whole file) while
+        // this one's save of the same document waits for it.
+        const bool blocat = stare == QLatin1String("salvare-blocata");
+        platform::db::Legatura altul;
+        std::optional<platform::db::Tranzactie> tinuta;
+        if (blocat) {
+            altul.Open(clienttest::connectionString(server_->dir()));
+            tinuta.emplace(altul);
+            altul.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 6', 'ALTUL')"));
+            p.write("salveaza\n");
+            while (!iesire.contains('\n') && p.waitForReadyRead(10000))
+                iesire += p.readAllStandardOutput();
+            QCOMPARE(iesire, QByteArray("salvez\n"));
+            iesire.clear();
+            QTest::qWait(1000);   // well into its wait
+        }
 
         QElapsedTimer ceas;
         ceas.start();
@@ -142,7 +182,16 @@ private Q_SLOTS:
         QVERIFY(ceas.elapsed() < 2000);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);   // it ended itself, by its event loop
         iesire += p.readAllStandardOutput();
-        QVERIFY2(iesire.endsWith("iesit blocari=0\n"), iesire.constData());   // this computer's lock and session row gone
+        // This computer's lock and session row gone, unless the other program holds the folder's
+        // file: then both stay, as a crashed computer's do.
+        const bool dosarTinut = blocat && qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql");
+        QVERIFY2(iesire.endsWith(dosarTinut ? "iesit blocari=2\n" : "iesit blocari=0\n"), iesire.constData());
+        if (blocat) {
+            // Nothing of the save was written.
+            tinuta->rollback();
+            QCOMPARE(altul.Execute(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE Document = 'FC 6'"))
+                         ->Fields(0).Value().toInt(), 0);
+        }
     }
 };
 

@@ -261,13 +261,42 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Parteneri")), 2);
     }
 
+    // Work told not to wait (a background refresh that tries again later) meets the other
+    // writer's lock busy at once, without the hook hearing of it, and writes nothing; the same
+    // connection waits as ever afterwards.
+    void aWriterToldNotToWaitIsBusyAtOnce() {
+        auto second = server->open(QStringLiteral("ALFA_2024"));
+        second->setCommandTimeout(5);
+        int calls = 0;
+        second->setAsteptareBlocare([&](int) {
+            ++calls;
+            return true;
+        });
+        legatura->BeginTrans();
+        legatura->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Unu')"));
+        QElapsedTimer timer;
+        timer.start();
+        const int numar = errorNumberOf([&] {
+            const Legatura::FaraAsteptare faraAsteptare(*second);
+            Tranzactie scriere(*second);
+            second->Execute(QStringLiteral("INSERT INTO Parteneri VALUES ('P1', 'Alt')"));
+            scriere.commit();
+        });
+        QCOMPARE(numar, err::TimpExpirat);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(calls, 0);
+        QVERIFY(!second->inTransaction());
+        legatura->CommitTrans();
+        QCOMPARE(count(QStringLiteral("Parteneri")), 1);
+    }
+
     // What the wait hook lets run while a statement waits for another writer's lock runs inside
     // that statement: the connection refuses it every statement, transaction and close; work put
     // off for the statement's end (asked twice, of one kind) and a list's completion that falls
     // due meanwhile run once, on the event loop's first turn after the statement.
     void nothingRunsOnAConnectionInsideItsOwnWait() {
         if (legatura->motor() == Motor::PostgreSQL)
-            QSKIP("a server's lock wait calls no hook: nothing else runs on the session meanwhile");
+            QSKIP("a server takes no lock at BEGIN: its waits are in tst_asteptareblocare");
         auto second = server->open(QStringLiteral("ALFA_2024"));
         second->setCommandTimeout(5);
         QStringList ordine;

@@ -1,0 +1,216 @@
+// A save that meets what another program holds - a folder's file, a server's row - as the user
+// sees it: the wait window is drawn, its text and its button, within a second of showing, and
+// drawn again while it waits; Escape or its button gives the wait up at once (on a server the
+// statement is cancelled there), and the save writes nothing. Left alone, the wait ends, busy,
+// at the command time-out, on a folder as on a server, also with the login's connection
+// time-out of 300 s.
+//
+// The other program is this test started again with "--tine SERVER": it writes document FC 77 in
+// a transaction (on a folder: holding the whole file), says "tine" and holds it until it reads a
+// line, 40 s at most.
+#include "clienttestsupport.h"
+
+#include "platform/db/tranzactie.h"
+#include "shell/asteptareblocare.h"
+#include "shell/salvare.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
+#include <poll.h>
+
+namespace {
+
+int tine(const QString &dir)
+{
+    platform::db::Legatura l;
+    l.Open(clienttest::connectionString(dir));
+    platform::db::Tranzactie t(l);
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 77', 'ALTUL')"));
+    std::puts("tine");
+    std::fflush(stdout);
+    pollfd intrare{0, POLLIN, 0};
+    ::poll(&intrare, 1, 40000);
+    t.rollback();
+    return 0;
+}
+
+// The other program, holding FC 77 while it lives.
+class AltProgram {
+public:
+    explicit AltProgram(const QString &dir)
+    {
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--tine"), dir});
+        while (!p_.canReadLine() && p_.waitForReadyRead(30000)) {
+        }
+    }
+    ~AltProgram() { elibereaza(); }
+    bool tine() { return p_.readLine().trimmed() == "tine"; }
+    void elibereaza()
+    {
+        p_.write("\n");
+        p_.waitForFinished(30000);
+    }
+
+private:
+    QProcess p_;
+};
+
+// The save of FC 77 by this computer, as an editor saves; whether it was saved.
+bool salveaza()
+{
+    shell::SalvareDocument salvare(nullptr);
+    const bool salvat = salvare.scrie(QString(), [](shell::ScriereDocument &s) {
+        s.legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 77', 'PC1')"));
+    });
+    salvare.incheie();
+    return salvat;
+}
+
+// When the wait window showed and its text and button were first painted (ms on `ceas`), and
+// how many times they were painted.
+struct Picturi : QObject {
+    QElapsedTimer ceas;
+    qint64 aratata = -1;
+    qint64 text = -1;
+    qint64 buton = -1;
+    int numar = 0;
+    Picturi()
+    {
+        ceas.start();
+        qApp->installEventFilter(this);
+    }
+    ~Picturi() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmAsteaptaBlocare") && aratata < 0)
+            aratata = ceas.elapsed();
+        if (e->type() == QEvent::Paint && aratata >= 0) {
+            if (o->objectName() == QLatin1String("lblAsteaptaBlocare")) {
+                ++numar;
+                if (text < 0)
+                    text = ceas.elapsed();
+            } else if (o->objectName() == QLatin1String("cmdRenuntaAsteptare") && buton < 0) {
+                buton = ceas.elapsed();
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+class TestAsteptareBlocare : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<clienttest::Client> client_;
+
+    int randuriPC1()
+    {
+        return client_->legatura()
+            .Execute(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = 'PC1'"))
+            ->Fields(0)
+            .Value()
+            .toInt();
+    }
+
+private Q_SLOTS:
+    void init() { client_ = std::make_unique<clienttest::Client>(); }
+    void cleanup() { client_.reset(); }
+
+    void ferestraDesenataSiRenuntata_data()
+    {
+        QTest::addColumn<bool>("cuEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Renunta (Esc)") << false;
+    }
+
+    void ferestraDesenataSiRenuntata()
+    {
+        QFETCH(bool, cuEscape);
+        // A wait that is never given up ends here.
+        client_->legatura().setCommandTimeout(10);
+        AltProgram altul(client_->server().dir());
+        QVERIFY(altul.tine());
+
+        Picturi picturi;
+        int picturiInainte = -1;
+        qint64 renuntat = -1;
+        QTimer pas;
+        pas.setInterval(50);
+        connect(&pas, &QTimer::timeout, this, [&] {
+            QWidget *w = shell::AsteptareBlocare::instance().fereastra();
+            if (!w || renuntat >= 0)
+                return;
+            const qint64 deLaAratare = picturi.ceas.elapsed() - picturi.aratata;
+            if (picturiInainte < 0 && deLaAratare >= 1200) {
+                picturiInainte = picturi.numar;
+                w->update();
+            } else if (picturiInainte >= 0 && deLaAratare >= 1700) {
+                renuntat = picturi.ceas.elapsed();
+                if (cuEscape)
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(shell::AsteptareBlocare::instance().butonRenunta(), Qt::LeftButton);
+            }
+        });
+        pas.start();
+        const bool salvat = salveaza();
+        const qint64 sfarsit = picturi.ceas.elapsed();
+        pas.stop();
+
+        QVERIFY2(picturi.aratata >= 0, "no wait window");
+        QVERIFY2(picturi.text >= 0 && picturi.text - picturi.aratata <= 1000, "its text not drawn within a second");
+        QVERIFY2(picturi.buton >= 0 && picturi.buton - picturi.aratata <= 1000, "its button not drawn within a second");
+        QVERIFY2(picturi.numar > picturiInainte, "not drawn again while it waits");
+        QVERIFY(renuntat >= 0);
+        QVERIFY(!salvat);
+        QVERIFY2(sfarsit - renuntat < 1000, "the wait went on after it was given up");
+        QVERIFY(!shell::AsteptareBlocare::instance().fereastra());
+        altul.elibereaza();
+        QCOMPARE(randuriPC1(), 0);
+    }
+
+    // The login's connection time-out (300 s) raises the time a statement may run, not the wait
+    // for another computer: the save behind a file held 40 s says it is busy once, at 30 s, the
+    // command time-out a command gets when nobody set one (no shorter one can be given here
+    // without setting the command time-out, which bounds the wait already). On a server the
+    // same wait is tst_scrieri_concurente's.
+    void asteptareaInDosarSeIncheieLaTermen()
+    {
+        if (qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("postgresql"))
+            QSKIP("a folder's file; a server's rows are tst_scrieri_concurente's");
+        auto l = std::make_unique<platform::db::Legatura>();
+        l->setConnectionTimeout(300);
+        l->Open(client_->connectionString());
+        aMdiAlba::instance().setLegatura(std::move(l));
+        AltProgram altul(client_->server().dir());
+        QVERIFY(altul.tine());
+
+        QElapsedTimer ceas;
+        ceas.start();
+        const bool salvat = salveaza();
+        const qint64 ms = ceas.elapsed();
+        QVERIFY(!salvat);
+        QVERIFY2(ms >= 29000 && ms < 34000, qPrintable(QString::number(ms)));
+        QCOMPARE(client_->mesaj().calls().size(), 1);
+        QCOMPARE(client_->mesaj().last().text,
+                 QStringLiteral("Timpul de asteptare a expirat: baza de date este folosita de alt calculator. "
+                                "Asteptati putin si incercati din nou."));
+        altul.elibereaza();
+        QCOMPARE(randuriPC1(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--tine")
+        return tine(QString::fromLocal8Bit(argv[2]));
+    TestAsteptareBlocare test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_asteptareblocare.moc"
