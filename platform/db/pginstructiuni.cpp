@@ -478,29 +478,6 @@ StatementOutcome PgConnection::run(const QString &sql, const QVariantList &value
     }
 }
 
-StatementOutcome PgConnection::runWithoutWaiting(const QString &sql, const QVariantList &values,
-                                                 const RunOptions &options) {
-    const auto setLockTimeout = [this](int ms) {
-        return Result(exec(("SET lock_timeout = " + QByteArray::number(ms)).constData()));
-    };
-    const auto check = [this](const Result &r) {
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            throw serverError(r.get());
-    };
-    // lock_timeout has no "do not wait" (0 is no limit): a millisecond is as near as it goes.
-    check(setLockTimeout(1));
-    StatementOutcome outcome;
-    try {
-        outcome = runOnSession(sql, values, options);
-    } catch (...) {
-        // Said or not: a session lost meanwhile gets the open's setting back with the new one.
-        setLockTimeout(lockTimeoutMs(kDefaultCommandTimeout));
-        throw;
-    }
-    check(setLockTimeout(lockTimeoutMs(kDefaultCommandTimeout)));
-    return outcome;
-}
-
 StatementOutcome PgConnection::runOnSession(const QString &sql, const QVariantList &values, const RunOptions &options) {
     LimitScope scope(limits_, options.timeoutSeconds, options.cancel);
     if (options.cancel && options.cancel->load())
@@ -650,37 +627,6 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (wait.givenUp && PQtransactionStatus(conn_) == PQTRANS_INTRANS)
         throw erori::anulata(kSursa);
     return taken;
-}
-
-PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows) const {
-    AnswerWait wait;
-    wait.hooked = mayWaitForRows && conn_ && limits_.waitHook;
-    wait.since = std::chrono::steady_clock::now();
-    return wait;
-}
-
-void PgConnection::awaitAnswer(AnswerWait &wait) {
-    if (!wait.hooked)
-        return;
-    while (PQisBusy(conn_)) {
-        pollfd socket{PQsocket(conn_), POLLIN, 0};
-        if (socket.fd < 0)
-            return;
-        ::poll(&socket, 1, 10);
-        if (!PQconsumeInput(conn_))
-            return;   // the session is gone: reading the answer says so
-        if (wait.givenUp || !PQisBusy(conn_))
-            continue;
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait.since).count();
-        if (!limits_.waitHook(int(std::min<long long>(waited, INT_MAX)))) {
-            wait.givenUp = true;
-            if (PGcancel *c = PQgetCancel(conn_)) {
-                requestCancel(c);
-                PQfreeCancel(c);
-            }
-        }
-    }
 }
 
 int PgConnection::readThroughCursor(const QString &statement, const QString &word, Prepared *p, const char *const *values,
@@ -901,17 +847,5 @@ int PgConnection::readResults(const QString &statement, const QString &word, Pre
     }
     return count;
 }
-
-namespace {
-std::atomic<int> cancelRequests{0};
-}
-
-void requestCancel(PGcancel *cancel) {
-    ++cancelRequests;
-    char buffer[256];
-    PQcancel(cancel, buffer, sizeof buffer);
-}
-
-int cancelRequestsSent() { return cancelRequests.load(); }
 
 }  // namespace platform::db::detail
