@@ -20,11 +20,12 @@
 // The server is a fresh test server (tests/fixtures): a folder, or with
 // VELMORA_TEST_ENGINE=postgresql a database on the PG* server. Without arguments it runs the
 // folder with 8 computers, and, when VELMORA_TEST_ENGINE=postgresql is set, first the PostgreSQL
-// server with 50, then the raw side with as many on a fresh database of its own: raw libpq
-// replaying the very statements the program ran, under the same row locks (bench/incarcarebruta.h;
-// its invoices take random products, so its stock is not checked). The PostgreSQL lines end with
-// the program's saves a second against the raw side's, and the bench line
-// "invoice save among N computers : raw postgresql = <ratio of the median saves>, <median> ms".
+// server with 50. On each engine the raw side then runs with as many computers on a fresh server
+// of its own: the sqlite3 API on the folder's file, raw libpq on PostgreSQL, replaying every
+// statement the program sent for an invoice, under the same locks (bench/incarcarebruta.h), and
+// checked as the program's run is. Each engine's lines end with the program's saves a second
+// against the raw side's, and the bench line
+// "invoice save among N computers : raw sqlite|postgresql = <ratio of the median saves>, <median> ms".
 // Not run by the tests or by scripts/bench.sh: it takes minutes.
 #include "bench/faraecran.h"
 #include "bench/incarcarebruta.h"
@@ -61,6 +62,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,7 +85,6 @@ struct Calculator {
     int idUtilizator = 0;
     int secunde = 60;
     int produse = 1000;
-    bool brut = false;   // the raw side (bench/incarcarebruta.h)
 };
 
 void pregatesteClientul(const Calculator &c)
@@ -153,8 +154,10 @@ void inchideEditorul()
 
 // One invoice: numbered, 20 lines entered (each moving the stock), saved. Returns the save's
 // milliseconds, or a negative number when any step was refused (printed on stderr). A step that
-// meets a lost connection or a busy server is done again, as its user would.
-double oFactura(QRandomGenerator &aleator, int produse)
+// meets a lost connection or a busy server is done again, as its user would. The lines take
+// `coduri` when given, else products picked at random; `laSalvare` runs as Save is pressed.
+double oFactura(QRandomGenerator &aleator, int produse, const QStringList &coduri = {},
+                const std::function<void()> &laSalvare = {})
 {
     mesaj->clear();
     renunta = QDeadlineTimer(180000);
@@ -209,7 +212,7 @@ double oFactura(QRandomGenerator &aleator, int produse)
     linii->Goleste();
     double net = 0;
     for (int crt = 1; crt <= LiniiPeFactura; ++crt) {
-        const QString cod = codProdus(1 + int(aleator.bounded(produse)));
+        const QString cod = coduri.isEmpty() ? codProdus(1 + int(aleator.bounded(produse))) : coduri.at(crt - 1);
         const double tastata = 1 + aleator.bounded(3);
         double cantitate = tastata;
         f.SchimbareCantitate(false, cod, 0, cantitate, crt);   // what the grid does on a typed quantity
@@ -228,6 +231,8 @@ double oFactura(QRandomGenerator &aleator, int produse)
     // then: the save's own redraw of its wait frame would otherwise draw the whole new editor,
     // timed as the save's.
     QCoreApplication::processEvents();
+    if (laSalvare)
+        laSalvare();
     QElapsedTimer t;
     t.start();
     bool salvat = f.SalveazaTOT();
@@ -263,45 +268,73 @@ bool laStart()
     return std::fgets(linie, sizeof linie, stdin) != nullptr;
 }
 
-// The raw side's computer: one invoice through the program, recorded, then the same statements
-// replayed on a raw session until the time is up (bench/incarcarebruta.h).
-int ruleazaCalculatorBrut(const Calculator &c, const QString &adresa)
+// Products for one invoice's lines, each once, picked at random.
+QStringList produseDistincte(QRandomGenerator &aleator, int produse)
+{
+    QStringList coduri;
+    while (coduri.size() < std::min(LiniiPeFactura, produse)) {
+        const QString cod = codProdus(1 + int(aleator.bounded(produse)));
+        if (!coduri.contains(cod))
+            coduri << cod;
+    }
+    return coduri;
+}
+
+// The raw side's computer: an invoice through the program with every statement recorded, then
+// the whole record replayed on a raw session until the time is up (bench/incarcarebruta.h), each
+// invoice with the series' next number and products picked anew.
+int ruleazaCalculatorBrut(const Calculator &c, const QString &adresa, const QString &catalog)
 {
     pregatesteClientul(c);
     QRandomGenerator aleator(quint32(qHash(c.nume)));
-    QList<bench::TranzactieInregistrata> tranzactii;
-    {
-        bench::Inregistrare inregistrare(aMdiAlba::instance().Legatura());
-        if (oFactura(aleator, c.produse) < 0)
-            return 3;
-        tranzactii = inregistrare.tranzactii;
-    }
-    const auto numeste = [](const bench::TranzactieInregistrata &t, const char *text) {
-        return std::any_of(t.cbegin(), t.cend(), [&](const bench::InstructiuneInregistrata &i) {
-            return i.sql.contains(QLatin1String(text), Qt::CaseInsensitive);
-        });
-    };
-    bench::TranzactieInregistrata numerotare, salvare;
-    QList<bench::TranzactieInregistrata> linii;
-    for (const auto &t : tranzactii) {
-        if (numeste(t, "UPDATE SeriiDocumente"))
-            numerotare = t;
-        else if (numeste(t, "SELECT Stoc - R FROM [1]"))
-            linii.append(t);
-        else if (t.size() > salvare.size())
-            salvare = t;
-    }
-    qint64 numarVechi = 0;
+    // The first invoice opens the editor and reads what only a clerk's first one reads: entered
+    // unrecorded. The record is of the next one, as every later invoice runs; its products are
+    // distinct, so that each code names one line. A record holding a failed statement would
+    // not replay: another invoice is recorded instead.
+    if (oFactura(aleator, c.produse) < 0)
+        return 3;
+    QList<bench::PasInregistrat> pasi;
+    qsizetype inceputSalvare = -1;
     QStringList coduriVechi;
-    for (const auto &i : numerotare)
-        if (i.sql.startsWith(QLatin1String("UPDATE SeriiDocumente")))
-            numarVechi = i.valori.value(0).toLongLong();
-    for (const auto &t : linii)
-        coduriVechi << t.first().valori.value(0).toString();
-    const QString cheieVeche = QStringLiteral("FC %1").arg(numarVechi);
-    if (numerotare.isEmpty() || linii.size() != LiniiPeFactura || salvare.isEmpty() || numarVechi == 0) {
-        std::fprintf(stderr, "raw side: the invoice recorded %d transactions, not the numbering, %d lines and the save\n",
-                     int(tranzactii.size()), LiniiPeFactura);
+    for (int incercare = 1; pasi.isEmpty(); ++incercare) {
+        coduriVechi = produseDistincte(aleator, c.produse);
+        bench::Inregistrare inregistrare(aMdiAlba::instance().Legatura());
+        if (oFactura(aleator, c.produse, coduriVechi, [&] { inceputSalvare = inregistrare.pasi.size(); }) < 0)
+            return 3;
+        if (inregistrare.esecuri.isEmpty())
+            pasi = inregistrare.pasi;
+        else if (incercare == 5) {
+            std::fprintf(stderr, "raw side: every recorded invoice held a failed statement: %s\n",
+                         qPrintable(inregistrare.esecuri.join(QStringLiteral("; "))));
+            return 3;
+        }
+    }
+    // The numbering: the step that moves the series, its number taken from the series' locked
+    // read before it.
+    qsizetype pasNumerotare = -1, citireSerie = -1, mutareSerie = -1;
+    for (qsizetype p = 0; p < pasi.size() && pasNumerotare < 0; ++p)
+        for (qsizetype i = 0; i < pasi.at(p).instructiuni.size(); ++i) {
+            const QString &sql = pasi.at(p).instructiuni.at(i).sql;
+            if (citireSerie < 0 && sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("FROM SeriiDocumente")))
+                citireSerie = i;
+            if (citireSerie >= 0 && sql.startsWith(QLatin1String("UPDATE SeriiDocumente"))) {
+                pasNumerotare = p;
+                mutareSerie = i;
+                break;
+            }
+            if (i + 1 == pasi.at(p).instructiuni.size())
+                citireSerie = -1;
+        }
+    const qint64 numarVechi =
+        pasNumerotare < 0 ? 0 : pasi.at(pasNumerotare).instructiuni.at(mutareSerie).valori.value(0).toLongLong();
+    if (numarVechi == 0 || inceputSalvare < 0 || inceputSalvare >= pasi.size()) {
+        std::fprintf(stderr, "raw side: the recorded invoice (%d steps) holds no numbering or no save\n", int(pasi.size()));
+        return 3;
+    }
+    // Its key and its products, wherever its statements name them.
+    const bench::LocuriNume locuri(pasi, QStringList{QStringLiteral("FC %1").arg(numarVechi)} + coduriVechi);
+    if (!locuri.lipsa.isEmpty()) {
+        std::fprintf(stderr, "raw side: no recorded statement names %s\n", qPrintable(locuri.lipsa.join(QStringLiteral(", "))));
         return 3;
     }
     Facturi &f = platform::forms::instance<Facturi>();
@@ -309,39 +342,38 @@ int ruleazaCalculatorBrut(const Calculator &c, const QString &adresa)
         f.Unload();
     aMdiAlba::instance().elibereazaLegatura();
 
-    bench::RedareBruta redare(adresa);
+    bench::RedareBruta redare(adresa, catalog);
     if (!laStart())
         return 1;
     const QDeadlineTimer sfarsit(qint64(c.secunde) * 1000);
     QElapsedTimer bucla;
     bucla.start();
     while (!sfarsit.hasExpired()) {
-        QString cheie;
+        // The key first, once the numbering has read it; the lines' products as the program's
+        // computers pick them.
+        QStringList noi{QString()};
+        for (int l = 0; l < LiniiPeFactura; ++l)
+            noi << codProdus(1 + int(aleator.bounded(c.produse)));
         qint64 numar = 0;
-        redare.ruleaza(
-            numerotare,
-            [&](qsizetype i, QVariantList &valori) {
-                bench::inlocuieste(valori, cheieVeche, cheie);
-                if (numerotare.at(i).sql.startsWith(QLatin1String("UPDATE SeriiDocumente")) && !valori.isEmpty())
-                    valori[0] = numar;
-            },
-            [&](qsizetype i, PGresult *r) {
-                // The series' locked read: its next number, as Start takes it.
-                if (numar != 0 || !numerotare.at(i).sql.contains(QLatin1String("FROM SeriiDocumente")))
-                    return;
-                numar = PQgetisnull(r, 0, 3) ? std::atoll(PQgetvalue(r, 0, 1)) : std::atoll(PQgetvalue(r, 0, 3)) + 1;
-                cheie = QStringLiteral("FC %1").arg(numar);
-            });
-        for (int l = 0; l < LiniiPeFactura; ++l) {
-            const QString cod = codProdus(1 + int(aleator.bounded(c.produse)));
-            redare.ruleaza(linii.at(l), [&](qsizetype, QVariantList &valori) {
-                bench::inlocuieste(valori, coduriVechi.at(l), cod);
-                bench::inlocuieste(valori, cheieVeche, cheie);
-            });
-        }
+        const auto citesteNumarul = [&](qsizetype i, const bench::PrimulRand &rand) {
+            if (i != citireSerie)
+                return;
+            numar = rand(3).isNull() ? rand(1).toLongLong() : rand(3).toLongLong() + 1;
+            noi[0] = QStringLiteral("FC %1").arg(numar);
+        };
         QElapsedTimer t;
-        t.start();
-        redare.ruleaza(salvare, [&](qsizetype, QVariantList &valori) { bench::inlocuieste(valori, cheieVeche, cheie); });
+        for (qsizetype p = 0; p < pasi.size(); ++p) {
+            if (p == inceputSalvare)
+                t.start();
+            redare.ruleaza(
+                pasi.at(p),
+                [&](qsizetype i, QVariantList &valori) {
+                    locuri.aplica(p, i, valori, noi);
+                    if (p == pasNumerotare && i == mutareSerie)
+                        valori[0] = numar;
+                },
+                p == pasNumerotare ? std::function<void(qsizetype, const bench::PrimulRand &)>(citesteNumarul) : nullptr);
+        }
         std::printf("%.3f\n", double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("durata %lld\n", bucla.elapsed());
@@ -465,7 +497,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--calculator"), s.dir(), QStringLiteral("INC%1").arg(i), QString::number(s.IdSocietate),
                   QString::number(s.IdUtilizator), QString::number(secunde), QString::number(produse),
-                  brut ? s.caleSocietate() : QString()});
+                  brut ? s.caleSocietate() : QString(), brut && !bench::pePostgres() ? s.caleCatalog() : QString()});
         procese.push_back(std::move(p));
     }
     for (auto &p : procese)
@@ -540,7 +572,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
         const QHash<QString, double> viu = stocul(l);
         const QHash<QString, double> scriptic = stoculScriptic(l);
         int diferite = 0;
-        for (auto it = viu.cbegin(); !brut && it != viu.cend(); ++it) {
+        for (auto it = viu.cbegin(); it != viu.cend(); ++it) {
             const double miscareVie = it.value() - viuInainte.value(it.key());
             const double miscareScriptica = scriptic.value(it.key()) - scripticInainte.value(it.key());
             if (qAbs(miscareVie - miscareScriptica) > 1e-6)
@@ -568,6 +600,25 @@ void tipareste(const char *motor, int calculatoare, const Rezultat &r)
     std::fflush(stdout);
 }
 
+// The program's run and the raw side's on the same engine, one after the other, each line with its
+// checks, then the program's saves a second against the raw side's and the bench line
+// "invoice save among N computers : raw <engine> = <ratio of the median saves>, <median> ms".
+// False when either run's checks failed.
+bool compara(const char *motor, const char *brut, const char *api, int n, int secunde, int produse)
+{
+    const Rezultat program = ruleaza(n, secunde, produse);
+    tipareste(motor, n, program);
+    const Rezultat bruta = ruleaza(n, secunde, produse, {}, true);
+    tipareste(brut, n, bruta);
+    const double pe = program.secunde > 0 ? program.salvari / program.secunde : 0;
+    const double brutPe = bruta.secunde > 0 ? bruta.salvari / bruta.secunde : 0;
+    std::printf("%s saves/s against %s: %.1f / %.1f = %.2f\n", motor, api, pe, brutPe, brutPe > 0 ? pe / brutPe : 0.0);
+    std::printf("invoice save among %d computers : %s = %.2f, %.0f ms\n", n, bench::pePostgres() ? "raw postgresql" : "raw sqlite",
+                bruta.mediana > 0 ? program.mediana / bruta.mediana : 0.0, program.mediana);
+    std::fflush(stdout);
+    return program.greseli.isEmpty() && bruta.greseli.isEmpty();
+}
+
 int argument(const QStringList &a, const QString &nume, int implicit)
 {
     const int i = a.indexOf(nume);
@@ -584,8 +635,8 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() >= 8 && a.at(1) == QLatin1String("--calculator")) {
         Calculator c{a.at(2), a.at(3), a.at(4).toInt(), a.at(5).toInt(), a.at(6).toInt(), a.at(7).toInt()};
-        if (a.size() >= 9 && !a.at(8).isEmpty())
-            return ruleazaCalculatorBrut(c, a.at(8));
+        if (a.size() >= 10 && !a.at(8).isEmpty())
+            return ruleazaCalculatorBrut(c, a.at(8), a.at(9));
         return ruleazaCalculator(c);
     }
     const int secunde = argument(a, QStringLiteral("--secunde"), 60);
@@ -596,28 +647,15 @@ int main(int argc, char **argv)
     bool bun = true;
     if (qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("postgresql")) {
         const int n = ales > 0 ? ales : 50;
-        const Rezultat rezultat = ruleaza(n, secunde, produse, reporneste);
-        tipareste("postgresql", n, rezultat);
-        bun = bun && rezultat.greseli.isEmpty();
-        if (reporneste.isEmpty()) {
-            const Rezultat brut = ruleaza(n, secunde, produse, {}, true);
-            tipareste("raw postgresql", n, brut);
-            bun = bun && brut.greseli.isEmpty();
-            const double pe = rezultat.secunde > 0 ? rezultat.salvari / rezultat.secunde : 0;
-            const double brutPe = brut.secunde > 0 ? brut.salvari / brut.secunde : 0;
-            std::printf("postgresql saves/s against raw libpq's: %.1f / %.1f = %.2f\n", pe, brutPe,
-                        brutPe > 0 ? pe / brutPe : 0.0);
-            std::printf("invoice save among %d computers : raw postgresql = %.2f, %.0f ms\n", n,
-                        brut.mediana > 0 ? rezultat.mediana / brut.mediana : 0.0, rezultat.mediana);
-            std::fflush(stdout);
+        if (reporneste.isEmpty())
+            bun = compara("postgresql", "raw postgresql", "raw libpq's", n, secunde, produse);
+        else {
+            const Rezultat rezultat = ruleaza(n, secunde, produse, reporneste);
+            tipareste("postgresql", n, rezultat);
+            return rezultat.greseli.isEmpty() ? 0 : 1;   // the restart is the PostgreSQL server's: no folder run
         }
         qunsetenv("VELMORA_TEST_ENGINE");
-        if (!reporneste.isEmpty())
-            return bun ? 0 : 1;   // the restart is the PostgreSQL server's: no folder run
     }
-    const int n = ales > 0 ? ales : 8;
-    const Rezultat rezultat = ruleaza(n, secunde, produse);
-    tipareste("sqlite folder", n, rezultat);
-    bun = bun && rezultat.greseli.isEmpty();
+    bun = compara("sqlite folder", "raw sqlite", "raw sqlite3's", ales > 0 ? ales : 8, secunde, produse) && bun;
     return bun ? 0 : 1;
 }
