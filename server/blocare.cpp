@@ -86,11 +86,9 @@ void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerota
     QString prefix;
     qint64 numar = 0;
     if (serie.idSerie != 0) {
-        // Asked under the series row's lock: a number another computer gives meanwhile waits, and
+        // Read under the series row's lock: a number another computer gives meanwhile waits, and
         // one it gave before is seen.
-        ultimul = legatura.Execute(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"),
-                                   {serie.idSerie})
-                      ->Fields(0).Value().toLongLong() == serie.numar;
+        ultimul = serie.curent == serie.numar;
     } else if (numarulCheii(cheie, prefix, numar))
         ultimul = urmatorul(legatura, antet, coloana, prefix) <= numar + 1;
     if (!ultimul)

@@ -250,8 +250,8 @@ int comandaGrant(const Argumente &a, QTextStream &)
     return 0;
 }
 
-// A period already closed to a later date is not an error: it is closed up to the date asked
-// for, as the command wants; it is said, since nothing moved.
+// A period already closed to the date asked for, or to a later one, is not an error: it is
+// closed up to that date, as the command wants; it is said, since nothing moved.
 int comandaValidate(const Argumente &a, QTextStream &out)
 {
     if (a.pozitionale.size() != 5)

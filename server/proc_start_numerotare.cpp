@@ -277,9 +277,18 @@ NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString
         {document, serie, document, serie, numar});
     if (rs->Eof())
         return s;
-    s.idSerie = rs->Fields(0).Value().toInt();
-    s.curent = rs->Fields(1).Value().toLongLong();
-    s.primul = rs->Fields(2).Value().toLongLong();
+    const int idSerie = rs->Fields(0).Value().toInt();
+    rs->Close();
+    // Its last number is read under the row's lock, held to the end of the transaction: what the
+    // caller decides from it (whether this is the last number, the step back) holds against a
+    // number another computer gives meanwhile, which waits for this transaction and sees its end.
+    auto rand = legatura.Execute(QStringLiteral("SELECT CurrentDoc, FirstDoc FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"),
+                                 {idSerie});
+    if (rand->Eof())
+        return s;
+    s.idSerie = idSerie;
+    s.curent = rand->Fields(0).Value().toLongLong();
+    s.primul = rand->Fields(1).Value().toLongLong();
     s.numar = numar;
     return s;
 }
@@ -287,12 +296,18 @@ NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString
 void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie)
 {
     const QVariant id = serie.idSerie;
-    auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"), {id});
+    auto rs = legatura.Execute(QStringLiteral("SELECT Serie, FirstDoc, CurrentDoc FROM SeriiDocumente WHERE IdSerie = ? FOR UPDATE"),
+                               {id});
     if (rs->Eof())
         return;
     const QString textSerie = rs->Fields(0).Value().toString().trimmed();
     const qint64 primul = rs->Fields(1).Value().toLongLong();
+    // Only from the number it still stands at: a series that gave a later number meanwhile keeps
+    // it, or its next number would be one already given.
+    const bool ultimul = !rs->Fields(2).Value().isNull() && rs->Fields(2).Value().toLongLong() == serie.numar;
     rs->Close();
+    if (!ultimul)
+        return;
     const qint64 curent = serie.numar - 1;
     if (serie.numar <= primul) {
         legatura.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = NULL, DataDoc = NULL WHERE IdSerie = ?"),

@@ -26,12 +26,16 @@ struct NumarDinSerie {
     qint64 primul = 0;      // FirstDoc
 };
 
-// Reads the series of a header (its IdSerie, or a series whose text and range the key fits).
+// Reads the series of a header (its IdSerie, or a series whose text and range the key fits),
+// and locks the series' row (FOR UPDATE) before it reads its last number: a caller deciding from
+// that number (only the last number goes, and the series steps back) decides on what stays true
+// to its commit. The series' row comes before the stock rows, as in every save.
 NumarDinSerie serieaDocumentului(platform::db::Legatura &legatura, const QString &antet, const QString &cheieAntet,
                                  const QString &document);
 
 // After the last number of a series was deleted: the series steps back one number (to none when
 // it was the first) and takes the date of its latest remaining document (none when none is left).
+// A series that no longer stands at that number (read under its row's lock) is left as it is.
 // A remaining document is one whose header names the series, or one stored without a series
 // whose key is the series' text and a number up to the new last one.
 void daSeriaInapoi(platform::db::Legatura &legatura, const NumarDinSerie &serie);

@@ -268,7 +268,8 @@ int stergeDocumentStocat(platform::db::Legatura &legatura, ApelProcedura &apel, 
         return 11;
     }
     // A client-side document numbered from a series: only the series' last number may go, so
-    // the series never has a gap; the series then steps back to the number before it.
+    // the series never has a gap; the series then steps back to the number before it. Both are
+    // decided under the series row's lock (serieaDocumentului), taken before the stock rows.
     NumarDinSerie serie;
     if (operatie == 12 && c.antet != QLatin1String("CapDocInt")) {
         serie = serieaDocumentului(legatura, c.antet, c.cheie, document);

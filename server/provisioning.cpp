@@ -66,12 +66,12 @@ void executaValidarea(const QSqlDatabase &societate, const QList<InstructiuneVal
         executa(societate, i.sql, i.valori);
 }
 
-// A period's stored date when it is after `data`: the period is closed further already, and a
-// validation never moves it back.
-QDate dataMaiTarzie(const QVariant &stocata, const QDate &data)
+// A period's stored date when it is `data` or after it: the period is closed that far already,
+// and a validation never moves it back.
+QDate dataAjunsa(const QVariant &stocata, const QDate &data)
 {
     const QDate d = QDate::fromString(stocata.toString().left(10), Qt::ISODate);
-    return d.isValid() && d > data ? d : QDate();
+    return d.isValid() && d >= data ? d : QDate();
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ QDate setValidationDate(const QString &dir, int companyId, const QString &column
         QSqlQuery d = executa(soc.db(), QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(column), {depot});
         if (!d.next())
             refuza(QStringLiteral("Depozitul %1 nu exista").arg(depot));
-        const QDate deja = dataMaiTarzie(d.value(0), data);
+        const QDate deja = dataAjunsa(d.value(0), data);
         if (deja.isValid())
             return deja;
         executaValidarea(soc.db(), inchidere);
@@ -349,7 +349,7 @@ QDate setValidationDate(const QString &dir, int companyId, const QString &column
     QSqlQuery s = executa(cat->db(), QStringLiteral("SELECT %1 FROM Societati WHERE ID = ?").arg(column), {companyId});
     if (!s.next())
         refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
-    const QDate deja = dataMaiTarzie(s.value(0), data);
+    const QDate deja = dataAjunsa(s.value(0), data);
     if (deja.isValid())
         return deja;
     executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(column),

@@ -84,8 +84,8 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
 // `column` is a company's period (Plati, Incasari, JC, JV, OD) or a depot's (Clienti, Furnizori,
 // Altele) of `depot`, whose last validation date moves forward to `date` (yyyy-mm-dd); the
 // documents of that period dated up to it are marked validated. Documents of that family are
-// then entered, changed or transferred only with a later date. A period already closed to a
-// later date is left as it is, nothing moved nor marked: that later date is returned (else an
+// then entered, changed or transferred only with a later date. A period already closed to that
+// date or a later one is left as it is, nothing moved nor marked: its date is returned (else an
 // invalid date).
 QDate setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot = 0);
 

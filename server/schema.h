@@ -84,6 +84,10 @@ inline constexpr char MesajDocumentValidat[] = "Acest document este validat. Mod
 // validated mark. Only the schema's owner (velmora-server) may.
 inline constexpr char MesajRedeschidere[] =
     "Numai administratorul serverului (velmora-server) poate redeschide o perioada validata.";
+// What a client role of a server is told when it would mark a payment or receipt forecast
+// validated: the validation marks the real document the forecast becomes.
+inline constexpr char MesajPrevizioneMarcata[] =
+    "O previziune nu se valideaza: se valideaza plata sau incasarea in care este transferata.";
 // The CREATE statement of the technical-sheet lines under the given name (group 3 makes pLFT
 // with it; group 9 rebuilds an older one beside it).
 QString tabelLiniiFisa(const QString &nume);

@@ -32,7 +32,8 @@
 // On a server a period is reopened only by the schema's owner (velmora-server): a client role
 // may move a depot's or the company's date forward, as the program's validation does, but not
 // back nor clear it, may not renumber or delete a depot that has documents (its documents would
-// lose their date), and may not clear a validated mark.
+// lose their date), and may not clear a validated mark. Nor may it mark a payment or receipt
+// forecast validated, which the program's validation never does.
 #include "server/perioade.h"
 
 #include "platform/db/legatura.h"
@@ -372,14 +373,20 @@ QString pastrate(const QSqlDatabase &db, const DocumentInchis &d)
 // date and class alone changing.
 struct PastratDupaMarca {
     const char *tabel;
-    const char *transfer;   // the class change of a forecast's transfer, null for none
+    int previziune;   // the first of its five forecast classes, 0 for none
 };
 
 const PastratDupaMarca DupaMarca[] = {
-    {"CapPlati", "OLD.EC BETWEEN 106 AND 110 AND NEW.EC = OLD.EC - 5"},
-    {"CapIncasari", "OLD.EC BETWEEN 116 AND 120 AND NEW.EC = OLD.EC - 5"},
-    {"zConta_CapInregistrari", nullptr},
+    {"CapPlati", 106},
+    {"CapIncasari", 116},
+    {"zConta_CapInregistrari", 0},
 };
+
+// Whether row `r` is a forecast of `m`'s table.
+QString previziune(const PastratDupaMarca &m, const QString &r)
+{
+    return QStringLiteral("%1.EC BETWEEN %2 AND %3").arg(r).arg(m.previziune).arg(m.previziune + 4);
+}
 
 const PastratDupaMarca *dupaMarca(const DocumentInchis &d)
 {
@@ -393,7 +400,7 @@ const PastratDupaMarca *dupaMarca(const DocumentInchis &d)
 // transfer.
 QString transfer(const DocumentInchis &d, const PastratDupaMarca &m, const QString &continut)
 {
-    if (!m.transfer)
+    if (!m.previziune)
         return QStringLiteral("0 = 1");
     QStringList rest;
     for (const QString &c : continut.split(QLatin1Char(','))) {
@@ -402,7 +409,8 @@ QString transfer(const DocumentInchis &d, const PastratDupaMarca &m, const QStri
             coloana.compare(QLatin1String("EC"), Qt::CaseInsensitive) != 0)
             rest << c.trimmed();
     }
-    return QStringLiteral("(%1 AND NOT %2)").arg(QLatin1String(m.transfer), schimba(rest.join(QLatin1Char(','))));
+    return QStringLiteral("(%1 AND NEW.EC = OLD.EC - 5 AND NOT %2)")
+        .arg(previziune(m, QStringLiteral("OLD")), schimba(rest.join(QLatin1Char(','))));
 }
 
 QStringList antetDupaMarca(const QSqlDatabase &db, const DocumentInchis &d, const PastratDupaMarca &m, bool server)
@@ -571,11 +579,35 @@ const std::pair<const char *, const char *> MarciValidare[] = {
 };
 
 // A trigger that refuses a client role what `conditie` says: only the owner reopens a period.
-QStringList refuzaRedeschiderea(const QString &nume, const QString &eveniment, const QString &conditie)
+QStringList refuzaRedeschiderea(const QString &nume, const QString &eveniment, const QString &conditie,
+                                const char *motiv = MesajRedeschidere)
 {
     return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nume),
             QStringLiteral("CREATE TRIGGER %1 %2 WHEN NOT %3 AND (%4) BEGIN SELECT RAISE(ABORT, '%5'); END")
-                .arg(nume, eveniment, proprietar(), conditie, QLatin1String(MesajRedeschidere))};
+                .arg(nume, eveniment, proprietar(), conditie, QLatin1String(motiv))};
+}
+
+// A forecast is a plan: the validation marks the payment or receipt it becomes on its real day,
+// never the forecast, so that the real document is not born validated. A client role neither
+// writes a forecast marked nor marks one; a forecast the owner marked keeps its mark.
+QStringList previziuniNemarcate()
+{
+    QStringList sql;
+    for (const PastratDupaMarca &m : DupaMarca) {
+        if (!m.previziune)
+            continue;
+        const QString t = QLatin1String(m.tabel);
+        const QString marcata = QStringLiteral("(%1 AND coalesce(%2.Validat, 0) <> 0)");
+        const QString noua = marcata.arg(previziune(m, QStringLiteral("NEW")), QStringLiteral("NEW"));
+        sql << refuzaRedeschiderea(QStringLiteral("trg_%1_previziune_marcata_i").arg(t),
+                                   QStringLiteral("BEFORE INSERT ON %1").arg(t), noua, MesajPrevizioneMarcata)
+            << refuzaRedeschiderea(QStringLiteral("trg_%1_previziune_marcata_u").arg(t),
+                                   QStringLiteral("BEFORE UPDATE OF Validat, EC ON %1").arg(t),
+                                   QStringLiteral("%1 AND NOT %2").arg(noua, marcata.arg(previziune(m, QStringLiteral("OLD")),
+                                                                                         QStringLiteral("OLD"))),
+                                   MesajPrevizioneMarcata);
+    }
+    return sql;
 }
 
 // Whether an update moves one of the validation dates `coloane` back or clears it.
@@ -607,7 +639,7 @@ QStringList redeschidere()
             QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(m, QLatin1String(tabel)),
             QStringLiteral("coalesce(OLD.%1, 1) <> 0 AND coalesce(NEW.%1, 0) = 0").arg(m));
     }
-    return sql;
+    return sql + previziuniNemarcate();
 }
 
 // Takes the shared locks of the periods of document `d`'s header row that `din` gives (" FROM

@@ -405,19 +405,30 @@ void TestServerCli::validateOfAPeriodClosedFurther_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("depot");
-    QTest::newRow("a depot's client documents") << "Clienti" << "1";
-    QTest::newRow("a depot's other documents") << "Altele" << "2";
-    QTest::newRow("the company's payments") << "Plati" << "";
-    QTest::newRow("a journal") << "OD" << "";
+    QTest::addColumn<QString>("again");   // the date of the second validation
+    const struct {
+        const char *nume;
+        const char *coloana;
+        const char *depozit;
+    } perioade[] = {
+        {"a depot's client documents", "Clienti", "1"},
+        {"a depot's other documents", "Altele", "2"},
+        {"the company's payments", "Plati", ""},
+        {"a journal", "OD", ""},
+    };
+    for (const auto &p : perioade)
+        for (const char *data : {"2009-01-31", "2009-03-04"})
+            QTest::addRow("%s, again to %s", p.nume, data) << p.coloana << p.depozit << data;
 }
 
-// A period closed to 4 March and validated again to 31 January stays closed to 4 March: the
-// command says so, and that nothing moved. It is no error: the period is closed up to the date
-// asked for.
+// A period closed to 4 March and validated again to 31 January, or to 4 March itself, stays
+// closed to 4 March: the command says so, and that nothing moved. It is no error: the period is
+// closed up to the date asked for.
 void TestServerCli::validateOfAPeriodClosedFurther()
 {
     QFETCH(QString, column);
     QFETCH(QString, depot);
+    QFETCH(QString, again);
     fixtures::ServerDeTest srv;
     const auto valideaza = [&](const QString &data) {
         QStringList args{QStringLiteral("validate"), srv.dir(), QString::number(srv.IdSocietate), column, data};
@@ -435,7 +446,7 @@ void TestServerCli::validateOfAPeriodClosedFurther()
     const Rezultat inchisa = valideaza(QStringLiteral("2009-03-04"));
     QVERIFY2(inchisa.cod == 0 && inchisa.iesire.isEmpty(), qPrintable(inchisa.iesire + inchisa.erori));
     QCOMPARE(data(), QStringLiteral("2009-03-04"));
-    const Rezultat inapoi = valideaza(QStringLiteral("2009-01-31"));
+    const Rezultat inapoi = valideaza(again);
     QVERIFY2(inapoi.cod == 0 && inapoi.erori.isEmpty(), qPrintable(inapoi.erori));
     QVERIFY2(inapoi.iesire.contains(QStringLiteral("deja validata pana la 2009-03-04")) &&
                  inapoi.iesire.contains(QStringLiteral("nu s-a schimbat nimic")),

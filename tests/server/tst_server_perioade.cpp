@@ -17,7 +17,6 @@
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
 
-#include <QScopeGuard>
 #include <QtTest>
 
 using namespace platform::db;
@@ -252,6 +251,7 @@ class TestPerioade : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void eachFamilyByItsOwnDate_data();
@@ -267,6 +267,8 @@ private Q_SLOTS:
     void aClosedHeaderKeepsAllButItsMarks_data();
     void aClosedHeaderKeepsAllButItsMarks();
     void onlyTheOwnerReopensAPeriod();
+    void theOfficeMarksNoForecast_data();
+    void theOfficeMarksNoForecast();
     void validareClosesTheCompanysPeriodsToo();
     void whatHangsOnAMarkedDocumentIsKept_data();
     void whatHangsOnAMarkedDocumentIsKept();
@@ -307,14 +309,39 @@ private:
         return date.join(QLatin1Char('|'));
     }
 
+    // A connection as the office's role, a client role as grant-role makes it (made once, on
+    // PostgreSQL only).
+    std::unique_ptr<Legatura> birou();
+
     std::unique_ptr<fixtures::ServerDeTest> server_;
     std::unique_ptr<Legatura> l_;
+    QString rolBirou_;
 };
 
 void TestPerioade::initTestCase()
 {
     server::inregistreazaProceduri();
     server_ = std::make_unique<fixtures::ServerDeTest>();
+}
+
+void TestPerioade::cleanupTestCase()
+{
+    if (rolBirou_.isEmpty())
+        return;
+    fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rolBirou_), server_->dir().section(QLatin1Char('/'), -1));
+    fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rolBirou_));
+}
+
+std::unique_ptr<Legatura> TestPerioade::birou()
+{
+    if (rolBirou_.isEmpty()) {
+        rolBirou_ = QStringLiteral("velmora_t_birou_%1").arg(QCoreApplication::applicationPid());
+        fixtures::executaPeServerPostgres(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rolBirou_));
+        server::acordaRolClient(server_->dir(), rolBirou_);
+    }
+    auto l = std::make_unique<Legatura>();
+    l->Open(QStringLiteral("Data Source=%1?options=-c%20role%3D%2;Initial Catalog=ALFA_2009").arg(server_->dir(), rolBirou_));
+    return l;
 }
 
 // Every period open again, then no document left of any family.
@@ -722,16 +749,6 @@ void TestPerioade::onlyTheOwnerReopensAPeriod()
 {
     if (!fixtures::pePostgres())
         QSKIP("PostgreSQL only: a folder has no roles");
-    const QString rol = QStringLiteral("velmora_t_birou_%1").arg(QCoreApplication::applicationPid());
-    fixtures::executaPeServerPostgres(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rol));
-    std::unique_ptr<Legatura> birou;
-    const auto fara = qScopeGuard([&] {
-        birou.reset();
-        fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), server_->dir().section(QLatin1Char('/'), -1));
-        fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
-    });
-    server::acordaRolClient(server_->dir(), rol);
-
     for (const char *nume : {"client invoice", "payment and its allocations", "production note"}) {
         const Familie &f = familie(nume);
         l_->Execute(QLatin1String(f.scrieAntet), {QStringLiteral("V 1"), Inchisa});
@@ -748,9 +765,8 @@ void TestPerioade::onlyTheOwnerReopensAPeriod()
     l_->Execute(societate.arg("Plati = '2009-03-31', JC = '2009-03-31', Incasari = NULL"));
 
     // The computers' connection, as the client role.
-    birou = std::make_unique<Legatura>();
-    birou->Open(QStringLiteral("Data Source=%1?options=-c%20role%3D%2;Initial Catalog=ALFA_2009").arg(server_->dir(), rol));
-    QCOMPARE(birou->Execute(QStringLiteral("SELECT current_user"))->Fields(0).Value().toString(), rol);
+    std::unique_ptr<Legatura> birou = this->birou();
+    QCOMPARE(birou->Execute(QStringLiteral("SELECT current_user"))->Fields(0).Value().toString(), rolBirou_);
     const auto raspuns = [&](const QString &sql) {
         try {
             birou->Execute(sql);
@@ -791,6 +807,63 @@ void TestPerioade::onlyTheOwnerReopensAPeriod()
     // The owner undoes a validation.
     QVERIFY(luat(QStringLiteral("UPDATE CAP_IESIRI SET Validat = 0 WHERE Document = 'V 1'")));
     QVERIFY(luat(QStringLiteral("UPDATE Depozite SET Clienti = NULL WHERE Depozit = 1")));
+}
+
+void TestPerioade::theOfficeMarksNoForecast_data()
+{
+    QTest::addColumn<int>("ec");              // of the unmarked payment or receipt written first
+    QTest::addColumn<QString>("change");      // "" writes it marked instead
+    QTest::addColumn<bool>("office");         // else the owner makes the change
+    QTest::addColumn<bool>("refused");
+    const QString marcheaza = QStringLiteral("UPDATE %1 SET Validat = 1");
+    QTest::newRow("payment forecast marked") << 107 << marcheaza << true << true;
+    QTest::newRow("receipt forecast marked") << 117 << marcheaza << true << true;
+    QTest::newRow("payment forecast written marked") << 106 << QString() << true << true;
+    QTest::newRow("receipt forecast written marked") << 120 << QString() << true << true;
+    QTest::newRow("payment made a marked forecast") << 102 << QStringLiteral("UPDATE %1 SET EC = 107, Validat = 1") << true
+                                                    << true;
+    QTest::newRow("payment marked") << 102 << marcheaza << true << false;
+    QTest::newRow("receipt marked") << 112 << marcheaza << true << false;
+    QTest::newRow("forecast transferred") << 110 << QStringLiteral("UPDATE %1 SET EC = 105") << true << false;
+    QTest::newRow("payment forecast marked by the owner") << 107 << marcheaza << false << false;
+}
+
+// On a server the office's role marks payments and receipts validated, as the program's
+// validation does, but never a forecast, which the validation leaves for the real document it
+// becomes: a forecast marked by it could never be unmarked but by the owner.
+void TestPerioade::theOfficeMarksNoForecast()
+{
+    QFETCH(int, ec);
+    QFETCH(QString, change);
+    QFETCH(bool, office);
+    QFETCH(bool, refused);
+    if (!fixtures::pePostgres())
+        QSKIP("PostgreSQL only: a folder has no roles, and the program marks no forecast");
+    const bool plata = ec < 111;
+    const QString tabel = plata ? QStringLiteral("CapPlati") : QStringLiteral("CapIncasari");
+    const QString scrie = QStringLiteral("INSERT INTO %1 (Document, DocumentTert, DataDoc, EC, Tert, TipValuta, CursValutar,"
+                                         " ValutaIni, Validat) VALUES ('D', 'OP 1', '2009-03-31', %2, '%3', 'ROL', 1, 'ROL', %4)")
+                              .arg(tabel)
+                              .arg(ec)
+                              .arg(plata ? QStringLiteral("F001") : QStringLiteral("C001"));
+    if (!change.isEmpty())
+        l_->Execute(scrie.arg(0));
+    std::unique_ptr<Legatura> birou;
+    if (office)
+        birou = this->birou();
+    Legatura &cine = office ? *birou : *l_;
+    QString raspuns;
+    try {
+        cine.Execute(change.isEmpty() ? scrie.arg(1) : change.arg(tabel));
+    } catch (const platform::Eroare &e) {
+        raspuns = e.Descriere;
+    }
+    if (!refused) {
+        QVERIFY2(raspuns.isEmpty(), qPrintable(raspuns));
+        return;
+    }
+    QVERIFY2(raspuns.contains(QLatin1String(server::schema::MesajPrevizioneMarcata)), qPrintable(raspuns));
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM %1 WHERE Validat <> 0").arg(tabel))->Fields(0).Value().toInt(), 0);
 }
 
 // "validare" closes the whole period: the company's payments, receipts and journals too, their

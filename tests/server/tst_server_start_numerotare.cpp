@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 using namespace platform::db;
@@ -102,6 +103,32 @@ int calculator(const QString &folder, const QStringList &serii, int cate)
     return 0;
 }
 
+// A computer of its own deleting `document` (an invoice, operation 12): prints the answer.
+int stergator(const QString &folder, const QString &document)
+{
+    server::inregistreazaProceduri();
+    Legatura l;
+    l.Open(conexiune(folder));
+    Cerere c;
+    c.operatie = 12;
+    c.document = document;
+    c.calculator = qEnvironmentVariable("VELMORA_COMPUTER");
+    std::printf("%d\ndone\n", apelStart(l, c).first);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Starts this program as computer `nume` with the child's arguments.
+bool porneste(QProcess &p, const QString &nume, const QStringList &argumente)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_COMPUTER"), nume);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), argumente);
+    return p.waitForStarted();
+}
+
 }  // namespace
 
 class TestStartNumerotare : public QObject {
@@ -117,6 +144,7 @@ private Q_SLOTS:
     void deletingTheLastNumberStepsTheSeriesBack();
     void computersNumberWithoutGapOrDuplicate_data();
     void computersNumberWithoutGapOrDuplicate();
+    void deletingTheLastNumberWhileAnotherComputerNumbers();
     void aDeadComputersUnsavedNumberGoesBackWhenLast_data();
     void aDeadComputersUnsavedNumberGoesBackWhenLast();
     void serverKeysFollowTheLargestNumberAfterThePrefix_data();
@@ -346,13 +374,8 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
     ceas.start();
     for (int i = 0; i < Calculatoare; ++i) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--calculator"), server_->dir(), series.join(u','), QString::number(Fiecare)});
-        QVERIFY(p->waitForStarted());
+        QVERIFY(porneste(*p, QStringLiteral("PC-%1").arg(i),
+                         {QStringLiteral("--calculator"), server_->dir(), series.join(u','), QString::number(Fiecare)}));
         procese.push_back(std::move(p));
     }
     QStringList chei;
@@ -399,6 +422,69 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
     }
 }
 
+// Computer A deletes FD 7, its series' last number, while computer B numbers in the series (each
+// a process of its own). A's delete is held on the stock row its line gives back (this test holds
+// it) after it has begun, long enough for B's Start to run: B waits for A and takes the number A
+// freed, and the series goes on numbering after both, without a gap or a number given twice.
+void TestStartNumerotare::deletingTheLastNumberWhileAnotherComputerNumbers()
+{
+    if (!fixtures::pePostgres())
+        QSKIP("a server folder holds one write transaction at a time");
+    l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client, IdSerie)"
+                               " VALUES ('FD 7', 9, 1, '2009-03-10', 'C1', 13)"));
+    l_->Execute(QStringLiteral("INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], Cantitatea) VALUES ('FD 7', 1, 'P1', 1)"));
+    Legatura privitor;
+    privitor.Open(conexiune(server_->dir()));
+    const auto inAsteptare = [&] {
+        return privitor.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                               " AND wait_event_type = 'Lock'"))
+            ->Fields(0).Value().toInt();
+    };
+    // Reads the child's output until it is done or `opreste` says enough.
+    const auto citeste = [](QProcess &p, QByteArray &iesire, const std::function<bool()> &opreste) {
+        QElapsedTimer ceas;
+        ceas.start();
+        while (!iesire.contains("done\n") && !opreste() && ceas.elapsed() < 30000) {
+            p.waitForReadyRead(50);
+            iesire += p.readAll();
+        }
+    };
+
+    l_->BeginTrans();
+    l_->Execute(QStringLiteral("UPDATE [1] SET Stoc = Stoc WHERE COD = 'P1'"));
+    QProcess a;
+    QVERIFY(porneste(a, QStringLiteral("PC-A"), {QStringLiteral("--sterge"), server_->dir(), QStringLiteral("FD 7")}));
+    QByteArray deLaA;
+    citeste(a, deLaA, [&] { return inAsteptare() >= 1; });
+    QVERIFY2(deLaA.isEmpty() && inAsteptare() == 1, deLaA.constData());
+    QProcess b;
+    QVERIFY(porneste(b, QStringLiteral("PC-B"),
+                     {QStringLiteral("--calculator"), server_->dir(), QStringLiteral("13"), QStringLiteral("1")}));
+    QByteArray deLaB;
+    citeste(b, deLaB, [&] { return inAsteptare() >= 2; });
+    l_->RollbackTrans();
+    citeste(a, deLaA, [] { return false; });
+    citeste(b, deLaB, [] { return false; });
+    QCOMPARE(deLaA, QByteArray("0\ndone\n"));
+    QVERIFY2(deLaB.startsWith("0 ") && deLaB.endsWith("\ndone\n"), deLaB.constData());
+
+    // The series goes on: every further number is given, and the numbers run without a gap.
+    QStringList chei{QString::fromUtf8(deLaB.mid(2).chopped(6))};
+    Cerere c;
+    c.idTop = 13;
+    for (int i = 0; i < 2; ++i) {
+        const auto [raspuns, cheie] = apelStart(*l_, c);
+        QCOMPARE(raspuns, 0);
+        chei << cheie;
+    }
+    QCOMPARE(chei, (QStringList{"FD 7", "FD 8", "FD 9"}));
+    QCOMPARE(numara(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 13")), 9);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'FD 7' AND Client = 'C1'")), 1);
+    b.closeWriteChannel();
+    QVERIFY(a.waitForFinished(10000) && b.waitForFinished(10000));
+    QCOMPARE(a.exitCode() + b.exitCode(), 0);
+}
+
 void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast_data()
 {
     QTest::addColumn<bool>("clearLocks");   // else another computer takes the document over
@@ -423,13 +509,8 @@ void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast()
     l_->Execute(QStringLiteral("DELETE FROM CheiRetrase"));
 
     QProcess a;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-A"));
-    a.setProcessEnvironment(env);
-    a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    a.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), server_->dir(), QStringLiteral("13"),
-                                                      QStringLiteral("1")});
-    QVERIFY(a.waitForStarted());
+    QVERIFY(porneste(a, QStringLiteral("PC-A"),
+                     {QStringLiteral("--calculator"), server_->dir(), QStringLiteral("13"), QStringLiteral("1")}));
     QByteArray iesire;
     while (!iesire.contains("done\n") && a.waitForReadyRead(60000))
         iesire += a.readAll();
@@ -624,6 +705,8 @@ int main(int argc, char **argv)
     if (argc == 5 && QByteArray(argv[1]) == "--calculator")
         return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).split(u','),
                           QByteArray(argv[4]).toInt());
+    if (argc == 4 && QByteArray(argv[1]) == "--sterge")
+        return stergator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestStartNumerotare test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
