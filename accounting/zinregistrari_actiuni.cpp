@@ -360,7 +360,10 @@ void zInregistrari::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
     if (KeyCode == vbKey::Return || KeyCode == vbKey::Escape || KeyCode == vbKey::F2)
         return;
     const bool pretur = TipGrid == Tip::ListePreturi;
-    const bool inainte = KeyCode == vbKey::Right || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask));
+    // Tab walks the buttons forward with or without Shift, as Right arrow does (as on the
+    // chooser's two): the row ends at the exit button and goes on to the first filter.
+    (void)Shift;
+    const bool inainte = KeyCode == vbKey::Right || KeyCode == vbKey::Tab;
     auto sus = [this] {
         if (gridAratat())
             Grid->SetFocus();

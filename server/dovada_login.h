@@ -8,7 +8,9 @@
 // server takes the HMAC off again, and the proof stands when the SHA-256 of what is left is the
 // stored key. So neither the password nor its hash ever travels, the stored key alone cannot
 // make a proof (it would take the ClientKey behind it, which only the hash gives), and each
-// guess costs the guesser one hash at the stored cost.
+// guess costs the guesser one hash at the stored cost. It is SCRAM's StoredKey and ClientProof
+// (RFC 5802, as PostgreSQL keeps role passwords) over the bcrypt hash in place of SCRAM's salted
+// password, the one-time value standing for SCRAM's exchanged nonces.
 //
 // Hashes are bcrypt ("$2b$" from libxcrypt, made by velmora-server) or, for a user made before
 // the server kept bcrypt hashes, libsodium's Argon2id string. A login whose setting is not the

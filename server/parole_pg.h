@@ -11,6 +11,9 @@
 // alone and out of the log. A user made before with an older cost, or with the Argon2id hash the
 // program made, is proved the same way and takes a current bcrypt key at its next login. A
 // folder keeps libsodium's Argon2id hashes behind its files' rights.
+// The server counts no failed logins and makes no login wait: each guess already costs the
+// guesser a hash on their own computer, a wait on the server could be skipped by cancelling the
+// statement or rolling back, and it would slow the real user whose name is being guessed.
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QVariant>

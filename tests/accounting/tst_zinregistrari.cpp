@@ -58,6 +58,8 @@ private Q_SLOTS:
     void listIsReadInItsOrder();
     void olderFileGainsTheListIndex();
     void chooserPerJournal();
+    void buttonKeysMoveTheFocus_data();
+    void buttonKeysMoveTheFocus();
     void escapeAsksToLeaveFromEveryBox_data();
     void escapeAsksToLeaveFromEveryBox();
     void exitTakesAltE();
@@ -449,6 +451,97 @@ void TestZInregistrari::chooserPerJournal()
         QVERIFY((*f.cmdAction)(0)->isEnabled());
         QVERIFY(f.cmdFiltreaza->isEnabled());
     }
+}
+
+// The keys on the five buttons and on the chooser's two: Tab moves as Right arrow (back on the
+// chooser), with or without Shift; Left goes back; Up, and Left on the first button, go to the list
+// or to the first filter; any other key leaves the focus where it is.
+void TestZInregistrari::buttonKeysMoveTheFocus_data()
+{
+    using namespace platform::forms;
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<bool>("lista");
+    QTest::addColumn<QString>("buton");
+    QTest::addColumn<int>("tasta");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("focus");
+    struct Rand {
+        const char *nume;
+        int mod;
+        bool lista;
+        const char *buton;
+        int tasta, shift;
+        const char *focus;
+    };
+    const Rand randuri[] = {
+        {"0 Right", 1, false, "cmdAction0", vbKey::Right, 0, "cmdAction1"},
+        {"0 Tab", 1, false, "cmdAction0", vbKey::Tab, 0, "cmdAction1"},
+        {"0 Shift+Tab", 1, false, "cmdAction0", vbKey::Tab, ShiftMask, "cmdAction1"},
+        {"1 Shift+Tab", 1, false, "cmdAction1", vbKey::Tab, ShiftMask, "cmdAction2"},
+        {"2 Tab, journal", 1, false, "cmdAction2", vbKey::Tab, 0, "cmdAction3"},
+        {"2 Shift+Tab, journal", 1, false, "cmdAction2", vbKey::Tab, ShiftMask, "cmdAction3"},
+        {"2 Right, price lists", 4, false, "cmdAction2", vbKey::Right, 0, "cmdAction4"},
+        {"2 Shift+Tab, price lists", 4, false, "cmdAction2", vbKey::Tab, ShiftMask, "cmdAction4"},
+        {"4 Tab", 4, false, "cmdAction4", vbKey::Tab, 0, "cmdAction3"},
+        {"4 Shift+Tab", 4, false, "cmdAction4", vbKey::Tab, ShiftMask, "cmdAction3"},
+        {"3 Tab", 1, false, "cmdAction3", vbKey::Tab, 0, "cmb1"},
+        {"3 Shift+Tab", 1, false, "cmdAction3", vbKey::Tab, ShiftMask, "cmb1"},
+        {"3 Left, journal", 1, false, "cmdAction3", vbKey::Left, 0, "cmdAction2"},
+        {"3 Left, price lists", 4, false, "cmdAction3", vbKey::Left, 0, "cmdAction4"},
+        {"4 Left", 4, false, "cmdAction4", vbKey::Left, 0, "cmdAction2"},
+        {"1 Left", 1, false, "cmdAction1", vbKey::Left, 0, "cmdAction0"},
+        {"0 Left, no list", 1, false, "cmdAction0", vbKey::Left, 0, "cmb1"},
+        {"0 Left, list", 1, true, "cmdAction0", vbKey::Left, 0, "Grid"},
+        {"2 Up, list", 1, true, "cmdAction2", vbKey::Up, 0, "Grid"},
+        {"1 Down swallowed", 1, false, "cmdAction1", vbKey::Down, 0, "cmdAction1"},
+        {"chooser note Right", 1, false, "cmdFActura", vbKey::Right, 0, "cmdREtur"},
+        {"chooser note Tab", 1, false, "cmdFActura", vbKey::Tab, 0, "cmdREtur"},
+        {"chooser note Shift+Tab", 3, false, "cmdFActura", vbKey::Tab, ShiftMask, "cmdREtur"},
+        {"chooser reversal Left", 1, false, "cmdREtur", vbKey::Left, 0, "cmdFActura"},
+        {"chooser reversal Tab", 3, false, "cmdREtur", vbKey::Tab, 0, "cmdFActura"},
+        {"chooser reversal Shift+Tab", 1, false, "cmdREtur", vbKey::Tab, ShiftMask, "cmdFActura"},
+    };
+    for (const Rand &r : randuri)
+        QTest::newRow(r.nume) << r.mod << r.lista << QString::fromLatin1(r.buton) << r.tasta << r.shift
+                              << QString::fromLatin1(r.focus);
+}
+
+void TestZInregistrari::buttonKeysMoveTheFocus()
+{
+    QFETCH(int, mod);
+    QFETCH(bool, lista);
+    QFETCH(QString, buton);
+    QFETCH(int, tasta);
+    QFETCH(int, shift);
+    QFETCH(QString, focus);
+    zInregistrari &f = deschide(mod);
+    if (lista) {
+        filtreaza();
+        QVERIFY(f.Grid->isVisibleTo(f.host()));
+    }
+    if (!buton.startsWith(QLatin1String("cmdAction"))) {
+        f.cmdAction_Click(0);
+        QVERIFY(f.frmTip->isVisibleTo(f.host()));
+    }
+    auto control = [&f](const QString &nume) -> QWidget * {
+        if (nume.startsWith(QLatin1String("cmdAction")))
+            return (*f.cmdAction)(nume.back().digitValue());
+        if (nume == QLatin1String("cmdFActura"))
+            return f.cmdFActura;
+        if (nume == QLatin1String("cmdREtur"))
+            return f.cmdREtur;
+        if (nume == QLatin1String("cmb1"))
+            return (*f.cmb)(1);
+        return f.Grid;
+    };
+    QWidget *pornire = control(buton);
+    pornire->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), pornire);
+    platform::forms::sendKey(pornire, tasta, shift);
+    QWidget *acum = QApplication::focusWidget();
+    QWidget *asteptat = control(focus);
+    QVERIFY2(acum == asteptat || asteptat->isAncestorOf(acum),
+             qPrintable(QStringLiteral("focus on %1").arg(acum ? acum->objectName() : QStringLiteral("nothing"))));
 }
 
 // Escape from a filter, a button or the list asks to leave, as in every other list window: No

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # README's set-up of an office on one PostgreSQL server, run as README prints it: the role
-# statements, postgresql.conf settings, pg_hba lines, password files, tessel.ini name and
-# velmora-server commands are read out of README's marked blocks (<!-- setup:NAME --> before a
-# fenced block), with only the server's name, network, port and file paths replaced by this
-# machine's, on a throwaway cluster of its own with TLS from a throwaway authority. Then, as
+# statements, the authority's and server's certificate lines, postgresql.conf settings, pg_hba
+# lines, password files, tessel.ini name and velmora-server commands are read out of README's
+# marked blocks (<!-- setup:NAME --> before a fenced block), with only the server's name, network,
+# port and file paths replaced by this machine's, on a throwaway cluster of its own with TLS from
+# the authority those lines made (verify-full takes its certificate by the server's name only;
+# the owner sees the office's sessions but not their statements). Then, as
 # the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
 # a closed period and reading a password hash are refused; a receipt in an open period is saved
 # and deleted; a user's logins and password changes leave no typed password in the server's
@@ -52,19 +54,27 @@ trap cleanup EXIT
 port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 host=localhost
 
-# The office's authority and the server's certificate for its name.
+# The office's authority and the server's certificate for its name, made by README's lines with
+# this machine's name for the server's, root's folder and the server's certificate folder in this
+# test's own; the key goes to postgres only where the cluster runs as postgres (as root).
 ssl="$tmp/ssl"
+certificate="$ssl/server"   # README's /etc/ssl/birou/
 mkdir -p "$ssl"
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Velmora test CA" \
-    -keyout "$ssl/ca.key" -out "$ssl/ca.crt" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=$host" -keyout "$ssl/server.key" -out "$ssl/server.csr" 2>/dev/null
-printf 'subjectAltName=DNS:%s\n' "$host" >"$ssl/ext"
-openssl x509 -req -in "$ssl/server.csr" -CA "$ssl/ca.crt" -CAkey "$ssl/ca.key" -CAcreateserial -days 2 \
-    -extfile "$ssl/ext" -out "$ssl/server.crt" 2>/dev/null
+block certificates | sed -e "s|/root/birou-ca|$ssl|g" -e "s|/etc/ssl/birou/|$certificate/|g" \
+                         -e "s|server\.birou\.local|$host|g" >"$tmp/certificates.sh"
+[ ${#run[@]} -gt 0 ] || sed -i 's| -o postgres -g postgres | |' "$tmp/certificates.sh"
+bash -e "$tmp/certificates.sh" >"$tmp/certificates.log" 2>&1 || { cat "$tmp/certificates.log"; fail "README's certificate lines"; }
+# What they made: the server's certificate is the authority's, for the server's name and no other,
+# and its key is the server's alone.
+openssl verify -CAfile "$ssl/ca.crt" "$certificate/server.crt" >/dev/null || fail "the server's certificate is not the authority's"
+openssl x509 -in "$certificate/server.crt" -noout -checkhost "$host" | grep -q "does match" || fail "the certificate is not for $host"
+if openssl x509 -in "$certificate/server.crt" -noout -checkhost other.birou.local | grep -q "does match"; then
+    fail "the certificate is for any name"
+fi
+[ "$(stat -c %a "$certificate/server.key")" = 600 ] || fail "the server's key is not 0600"
 # Another authority nobody trusts here, for the login's refusal.
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Other CA" \
     -keyout "$ssl/other.key" -out "$ssl/other.crt" 2>/dev/null
-chmod 600 "$ssl/server.key"
 [ ${#run[@]} -eq 0 ] || chown -R postgres "$ssl"
 
 mkdir "$tmp/data"
@@ -80,7 +90,7 @@ mkdir "$tmp/data"
 cp "$tmp/hba" "$tmp/data/pg_hba.conf"
 {
     block conf | sed -e "s|^listen_addresses = .*|listen_addresses = '127.0.0.1'|" \
-                     -e "s|/etc/ssl/birou/|$ssl/|"
+                     -e "s|/etc/ssl/birou/|$certificate/|"
     echo "port = $port"
     # Every statement and its parameters in the log, as an administrator may set it: the typed
     # passwords must not be there (see passwords_stay_out_of_the_log).
@@ -140,6 +150,11 @@ refused() {   # refused SQL EXPECTED-TEXT
 # The client role over TCP with TLS (verify-full); it is not the owner and holds no owner's role.
 [ "$(client -c 'SELECT current_user')" = birou ] || fail "login as birou"
 [ "$(client -c "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")" = t ] || fail "TLS"
+# verify-full took README's certificate for the server's name, and takes it for no other name.
+if refuz="$("$PGBIN/psql" -X "host=127.0.0.1 port=$port dbname=velmora user=birou sslmode=verify-full" -c 'SELECT 1' 2>&1)"; then
+    fail "verify-full took the certificate for 127.0.0.1"
+fi
+grep -qF "does not match host name" <<<"$refuz" || fail "verify-full by another name: $refuz"
 [ "$(client -c "SELECT pg_has_role('birou', 'velmora', 'MEMBER')")" = f ] || fail "birou is a member of velmora"
 # Without TLS, or as a third role, pg_hba lets nobody in.
 if "$PGBIN/psql" -X "host=127.0.0.1 port=$port dbname=velmora user=birou sslmode=disable" -c 'SELECT 1' >/dev/null 2>&1; then
@@ -272,6 +287,10 @@ per_person_and_restore() {
     local pid_birou
     pid_birou="$(superuser -d postgres -At -c "SELECT pid FROM pg_stat_activity WHERE usename = 'birou' AND query LIKE '%pg_sleep(600)%'")"
     [ -n "$pid_birou" ] || fail "birou's session"
+    # As README says: the owner sees the session, its program and its locks, but not what it runs.
+    [ "$(owner -c "SELECT application_name || ' ' || query FROM pg_stat_activity WHERE pid = $pid_birou")" \
+        = "psql <insufficient privilege>" ] || fail "the owner's view of birou's session"
+    [ "$(owner -c "SELECT count(*) > 0 FROM pg_locks WHERE pid = $pid_birou")" = t ] || fail "the owner's pg_locks"
     if persoana_sql -c "SELECT pg_terminate_backend($pid_birou)" >/dev/null 2>&1; then
         fail "$persoana ended birou's session"
     fi
