@@ -192,6 +192,16 @@ private Q_SLOTS:
         if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
             QSKIP("a server's late answers; on a folder the window comes only for another program's lock");
         client_->legatura().setCommandTimeout(10);
+        // The question of who holds what is asked on a session of its own, which goes with the
+        // wait: none is left once the save has ended.
+        const auto intrebari = [this] {
+            return client_->legatura()
+                .Execute(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                        " AND pid <> pg_backend_pid() AND query LIKE '%pg_blocking_pids%'"))
+                ->Fields(0)
+                .Value()
+                .toInt();
+        };
         std::unique_ptr<AltProgram> altul;
         if (altulTine) {
             altul = std::make_unique<AltProgram>(client_->server().dir());
@@ -238,6 +248,7 @@ private Q_SLOTS:
             QCOMPARE(texte, QStringList{asteptat});
         QCOMPARE(salvat, !altulTine);
         QCOMPARE(randuriPC1(), altulTine ? 0 : 1);
+        QTRY_COMPARE_WITH_TIMEOUT(intrebari(), 0, 5000);
     }
 
     // The login's connection time-out (300 s) raises the time a statement may run, not the wait
