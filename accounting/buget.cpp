@@ -285,6 +285,9 @@ void Buget::cmdCAncelrs_Click()
 void Buget::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
+    // Escape on a list's wait frame cancels the list, as its button does.
+    if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
+        return;
     if (KeyCode == vbKey::F2) {
         KeyCode = 0;
         aMdiAlba::instance().DeschideFereastraInstrumente();

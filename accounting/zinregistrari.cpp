@@ -473,11 +473,14 @@ void zInregistrari::cmdCAncelrs_Click()
 void zInregistrari::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
+    // Escape on a list's wait frame cancels the list, as its button does.
+    if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
+        return;
     if (KeyCode == vbKey::Escape) {
         // The document-kind choice and the rates' frame close on their own Escape.
         if ((frmTip && frmTip->isVisibleTo(host())) || (frmC && frmC->isVisibleTo(host())))
             return;
-        // While a list is read Escape does nothing (its own button cancels the reading).
+        // Busy otherwise: Escape does nothing.
         if (!cmdFiltreaza->isEnabled()) {
             KeyCode = 0;
             return;

@@ -383,11 +383,14 @@ void aDocGrid::focusGridSauLuna()
 void aDocGrid::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
+    // Escape on a list's wait frame cancels the list, as its button does.
+    if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
+        return;
     if (KeyCode == vbKey::Escape) {
         // The document-kind choice closes on its buttons' own Escape: left to them.
         if (frmTip->isVisibleTo(host()))
             return;
-        // Busy: Escape does nothing.
+        // Busy otherwise (a delete, a document opening): Escape does nothing.
         if (!(*txt)(0)->isEnabled()) {
             KeyCode = 0;
             return;

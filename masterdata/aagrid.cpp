@@ -254,6 +254,9 @@ void aaGrid::Form_KeyDown(int &KeyCode, int Shift)
     (void)Shift;
     if (cheieBlocata(KeyCode))
         return;
+    // Escape on a list's wait frame cancels the list, as its button does.
+    if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
+        return;
     shell::TasteleFerestrei(KeyCode, [this] { IntoarceLaMeniu(); }, [this] {
         if (isLoaded())
             (*txt)(0)->SetFocus();

@@ -131,7 +131,8 @@ int lunaImplicita(int anLucru, const QDate &dataLucru)
 }  // namespace payroll
 
 sal_Grid::sal_Grid()
-    : Forma(QStringLiteral("sal_Grid")), lista_(shell::ListaAsincrona::Salarii, *this, [this] { Filtreaza(); })
+    // A failed list is said by Filtreaza itself (esecFiltru), in the window's own words.
+    : Forma(QStringLiteral("sal_Grid")), lista_(shell::ListaAsincrona::Salarii, *this, [this] { Filtreaza(); }, false)
 {
     setCaption(QStringLiteral("Salarii"));
     setBackColor(Negru);
@@ -795,6 +796,9 @@ void sal_Grid::Form_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
     if (!aMdiAlba::instance().Enabled())
+        return;
+    // Escape on a list's wait frame cancels the list, as its button does.
+    if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
         return;
     shell::TasteleFerestrei(KeyCode, [this] { IntoarceLaMeniu(); }, [this] {
         if (isLoaded())

@@ -119,7 +119,8 @@ void aMdiAlba::setLegatura(std::unique_ptr<platform::db::Legatura> legatura) {
     legatura_ = std::move(legatura);
     if (legatura_) {
         // A wait for another computer's lock keeps the program alive and can be given up.
-        legatura_->setAsteptareBlocare([](int ms) { return shell::AsteptareBlocare::instance().pas(ms); });
+        legatura_->setAsteptareBlocare(
+            [](int ms, bool altCalculator) { return shell::AsteptareBlocare::instance().pas(ms, altCalculator); });
         conecteazaServiciile();
     }
 }

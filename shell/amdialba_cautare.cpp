@@ -63,12 +63,13 @@ void aMdiAlba::GridFiltru_CevaNou(const QString &Deunde)
 
 void aMdiAlba::GridFiltru_MesajDeEroare(double Numar, QString &Descriere)
 {
-    // A lookup that could not reach the server says so as any other action would, once its popup
-    // has closed (an empty list behind the message would read as a list with nothing in it); the
-    // filter's own message would send the user to the characters typed.
+    // A lookup whose read could not reach the server, ran out of time or was cancelled there says
+    // so as any other action would, once its popup has closed (an empty list behind the message
+    // would read as a list with nothing in it); the filter's own message would send the user to
+    // the characters typed.
     const platform::Eroare eroare(int(Numar), Descriere);
-    const bool legaturaPierduta = shell::EsteLegaturaPierduta(&eroare);
-    if (!legaturaPierduta)
+    const bool intrerupta = shell::EsteCitireIntrerupta(&eroare);
+    if (!intrerupta)
         ModulSubrutine::objMesaj().Arata(QStringLiteral("Caractere nepermise la filtrare !\r\n") +
                                              platform::os::cstrVB(Numar) + QStringLiteral(" - ") + Descriere,
                                          16, 0, Caption(), 3000, 4000);
@@ -83,8 +84,8 @@ void aMdiAlba::GridFiltru_MesajDeEroare(double Numar, QString &Descriere)
     const auto *document = dynamic_cast<const shell::EcranDocument *>(ActiveForm());
     if (alocare && (!document || !document->DocumentPornit()))
         ModulSubrutine::ElibereazaDocumentDeschis();
-    if (legaturaPierduta)
-        shell::ArataLegaturaPierduta(&eroare);
+    if (intrerupta)
+        shell::ArataCitireaEsuata(&eroare);
 }
 
 double aMdiAlba::TextInNumar(const QString &text)

@@ -29,7 +29,17 @@ QWidget *AsteptareBlocare::fereastra() const
     return activa_ && fereastra_ && fereastra_->isVisible() ? fereastra_.data() : nullptr;
 }
 
-bool AsteptareBlocare::pas(int msAsteptate)
+QString AsteptareBlocare::textAltCalculator()
+{
+    return QStringLiteral("Baza de date este folosita de alt calculator.\nSe asteapta eliberarea ei...");
+}
+
+QString AsteptareBlocare::textServerLucreaza()
+{
+    return QStringLiteral("Serverul lucreaza. Asteptati...");
+}
+
+bool AsteptareBlocare::pas(int msAsteptate, bool altCalculator)
 {
     if (inPas_)
         return !anulata_;   // a wait inside the pumped events: it does not pump again
@@ -46,7 +56,9 @@ bool AsteptareBlocare::pas(int msAsteptate)
     if (msAsteptate < PragAfisareMs && !activa_)
         return true;
     if (!activa_)
-        incepe();
+        incepe(altCalculator);
+    else
+        spune(altCalculator);
     inPas_ = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     inPas_ = false;
@@ -58,7 +70,7 @@ bool AsteptareBlocare::pas(int msAsteptate)
     return true;
 }
 
-void AsteptareBlocare::incepe()
+void AsteptareBlocare::incepe(bool altCalculator)
 {
     activa_ = true;
     anulata_ = false;
@@ -66,17 +78,16 @@ void AsteptareBlocare::incepe()
         fereastra_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         fereastra_->setObjectName(QStringLiteral("frmAsteaptaBlocare"));
         auto *strat = new QVBoxLayout(fereastra_);
-        auto *text = new QLabel(QStringLiteral("Baza de date este folosita de alt calculator.\n"
-                                               "Se asteapta eliberarea ei..."),
-                                fereastra_);
-        text->setObjectName(QStringLiteral("lblAsteaptaBlocare"));
-        strat->addWidget(text);
+        text_ = new QLabel(fereastra_);
+        text_->setObjectName(QStringLiteral("lblAsteaptaBlocare"));
+        strat->addWidget(text_);
         renunta_ = new QPushButton(QStringLiteral("Renunta (Esc)"), fereastra_);
         renunta_->setObjectName(QStringLiteral("cmdRenuntaAsteptare"));
         strat->addWidget(renunta_);
         connect(renunta_, &QPushButton::clicked, this, [this] { anulata_ = true; });
     }
     qApp->installEventFilter(this);
+    text_->setText(altCalculator ? textAltCalculator() : textServerLucreaza());
     fereastra_->adjustSize();
     if (QWidget *activa = QApplication::activeWindow()) {
         const QPoint centru = activa->geometry().center();
@@ -84,6 +95,15 @@ void AsteptareBlocare::incepe()
     }
     fereastra_->show();
     fereastra_->raise();
+}
+
+void AsteptareBlocare::spune(bool altCalculator)
+{
+    const QString text = altCalculator ? textAltCalculator() : textServerLucreaza();
+    if (!text_ || text_->text() == text)
+        return;
+    text_->setText(text);
+    fereastra_->adjustSize();
 }
 
 void AsteptareBlocare::termina()

@@ -1,13 +1,16 @@
 #pragma once
 // The wait for another computer's write lock, as the user sees it. The main window's connection
 // calls pas() while a statement waits for a lock another process holds (a save, a delete, a
-// stock recomputation on another computer). A short wait shows nothing; a longer one shows a
-// small window saying the database is in use by another computer, with "Renunta": that button
-// or Escape gives the wait up, the statement ends with "Operatia a fost anulata." and nothing
-// is written. Meanwhile the windows stay painted and the program answers; no other key or click
+// stock recomputation on another computer), and on a server while a statement of a write is not
+// answered yet. A short wait shows nothing; a longer one shows a small window, with "Renunta":
+// that button or Escape gives the wait up, the statement ends with "Operatia a fost anulata."
+// and nothing is written. The window says the database is in use by another computer only while
+// the connection says another one holds what the statement waits for; otherwise that the server
+// is working (a slow save of the user's own is no other computer's doing). Meanwhile the windows stay painted and the program answers; no other key or click
 // reaches the screens. Timers and queued calls still run: the waiting connection refuses them
 // any statement, and its heartbeat and list completions wait for the statement's end
 // (Legatura::candEsteLibera). The connection's time-outs still end a wait that lasts too long.
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
@@ -27,7 +30,12 @@ public:
     static constexpr int PragTerminareMs = 1000;
 
     // The hook of Legatura::setAsteptareBlocare: false once the user gave the wait up.
-    bool pas(int msAsteptate);
+    bool pas(int msAsteptate, bool altCalculator);
+
+    // The window's texts: another computer holds what the statement waits for, or nobody is
+    // known to.
+    static QString textAltCalculator();
+    static QString textServerLucreaza();
 
     // The wait window while it shows (the tests look at it), else nullptr.
     QWidget *fereastra() const;
@@ -38,12 +46,14 @@ protected:
 
 private:
     AsteptareBlocare();
-    void incepe();
+    void incepe(bool altCalculator);
+    void spune(bool altCalculator);
     void termina();
     bool inFereastra(QObject *o) const;
 
     QPointer<QWidget> fereastra_;
     QPointer<QPushButton> renunta_;
+    QPointer<QLabel> text_;
     QTimer sfarsit_;   // no call for a while: the wait is over
     bool activa_ = false;
     bool anulata_ = false;

@@ -320,6 +320,16 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, F
     return true;
 }
 
+bool EscapeAnuleazaLista(int &KeyCode, CommandButton *renunta)
+{
+    if (KeyCode != vbKey::Escape || !renunta || renunta->Tag() != QLatin1String("rssql") ||
+        !renunta->isVisibleTo(renunta->window()))
+        return false;
+    KeyCode = 0;
+    renunta->click();
+    return true;
+}
+
 bool TasteleFerestrei(int &KeyCode, const std::function<void()> &parasire, const std::function<void()> &ramane)
 {
     if (KeyCode == vbKey::Escape) {

@@ -88,6 +88,11 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, p
                const std::function<void()> &activeaza, QWidget *focusGol, bool sortatDeSursa,
                SortareCeruta sortare = {});
 
+// Escape while the wait frame of a list query shows (its cancel button `renunta` tagged "rssql")
+// cancels the query, as the button does, and is consumed (KeyCode 0); the answer is then true.
+// Any other key, or Escape at any other moment, is left alone (false).
+bool EscapeAnuleazaLista(int &KeyCode, platform::controls::CommandButton *renunta);
+
 // Escape asks "Parasiti aceasta forma ?": Yes runs `parasire`, anything else `ramane`. F2
 // opens the tools window. Both keys are consumed (KeyCode 0); the answer is false for any
 // other key, which is left alone.

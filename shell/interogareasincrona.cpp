@@ -25,8 +25,8 @@ QHash<int, InterogareAsincrona *> &inregistrate()
 }  // namespace
 
 InterogareAsincrona::InterogareAsincrona(int ceAsincron, platform::forms::Forma &fereastra,
-                                         std::function<void()> filtreaza)
-    : valoare_(ceAsincron), fereastra_(fereastra), filtreaza_(std::move(filtreaza)),
+                                         std::function<void()> filtreaza, bool spuneEsecul)
+    : valoare_(ceAsincron), fereastra_(fereastra), filtreaza_(std::move(filtreaza)), spuneEsecul_(spuneEsecul),
       rs_(std::make_shared<platform::db::Recordset>())
 {
     inregistrate().insert(valoare_, this);
@@ -124,17 +124,22 @@ void InterogareAsincrona::finalizeaza(const platform::Eroare *eroare)
     const std::optional<platform::Eroare> esec = eroare ? std::optional(*eroare) : std::nullopt;
     if (filtreaza_)
         filtreaza_();
-    ArataLegaturaPierduta(esec ? &*esec : nullptr);
+    // Said after the window has hidden its grid and ended its wait: a list that was not read
+    // is not shown as one with no rows.
+    if (spuneEsecul_)
+        ArataCitireaEsuata(esec ? &*esec : nullptr);
 }
 
-bool EsteLegaturaPierduta(const platform::Eroare *eroare)
+bool EsteCitireIntrerupta(const platform::Eroare *eroare)
 {
-    return eroare && eroare->Numar == platform::err::EroareConectare;
+    using namespace platform::err;
+    return eroare && (eroare->Numar == EroareConectare || eroare->Numar == TimpExpirat ||
+                      eroare->Numar == OperatieAnulata);
 }
 
-bool ArataLegaturaPierduta(const platform::Eroare *eroare)
+bool ArataCitireaEsuata(const platform::Eroare *eroare)
 {
-    if (!EsteLegaturaPierduta(eroare))
+    if (!eroare)
         return false;
     ModulSubrutine::objMesaj().Arata(eroare->Descriere, 16, 0, QStringLiteral("Eroare"), 0, 0);
     return true;

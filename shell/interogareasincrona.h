@@ -37,8 +37,11 @@ inline constexpr int Salarii = 6;
 class InterogareAsincrona {
 public:
     // `ceAsincron`: the window's value; `filtreaza`: the window's public Filtreaza. Registers
-    // the window with the main window's completion dispatch (one per value).
-    InterogareAsincrona(int ceAsincron, platform::forms::Forma &fereastra, std::function<void()> filtreaza);
+    // the window with the main window's completion dispatch (one per value). `spuneEsecul`:
+    // a list that fails is said here after the window's Filtreaza (see finalizeaza); false for
+    // a window whose Filtreaza says it itself.
+    InterogareAsincrona(int ceAsincron, platform::forms::Forma &fereastra, std::function<void()> filtreaza,
+                        bool spuneEsecul = true);
     ~InterogareAsincrona();
     InterogareAsincrona(const InterogareAsincrona &) = delete;
     InterogareAsincrona &operator=(const InterogareAsincrona &) = delete;
@@ -77,22 +80,26 @@ public:
     // not the late completion of one it cancelled, nor another statement's).
     bool esteFinalizarea(const platform::db::Recordset *pRecordset) const;
     // The window's Filtreaza, unless the window has been unloaded; then, when the query failed
-    // because the connection to the server was lost (`eroare`, the completion's), that is said
-    // (ArataLegaturaPierduta): the window shows no list, and no list is taken for empty.
+    // (`eroare`, the completion's: the server lost, the read timed out or was cancelled on the
+    // server, any other refusal), that is said (ArataCitireaEsuata): the window shows no list,
+    // and no list is taken for empty. A list the user cancelled never comes here.
     void finalizeaza(const platform::Eroare *eroare = nullptr);
 
 private:
     int valoare_;
     platform::forms::Forma &fereastra_;
     std::function<void()> filtreaza_;
+    bool spuneEsecul_;
     std::shared_ptr<platform::db::Recordset> rs_;
 };
 
-// Whether a list read on its own connection (a lookup, a list window) failed because the server
-// could not be reached or ended the session.
-bool EsteLegaturaPierduta(const platform::Eroare *eroare);
-// For such a failure the program's lost-connection message (the error's own text, under
-// "Eroare") is shown and the answer is true; any other failure is left to the caller (false).
-bool ArataLegaturaPierduta(const platform::Eroare *eroare);
+// Whether a list read on its own connection (a lookup, a list window) was ended by something
+// other than what it asked: the server could not be reached or ended the session, the read ran
+// out of time (mostly waiting for what another computer holds: the busy message a save gives),
+// or the server cancelled it.
+bool EsteCitireIntrerupta(const platform::Eroare *eroare);
+// A failed list read said as a save says its failure: the error's own text, under "Eroare"
+// (icon 16). False, with nothing shown, without an error.
+bool ArataCitireaEsuata(const platform::Eroare *eroare);
 
 }  // namespace shell

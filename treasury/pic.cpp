@@ -520,6 +520,9 @@ void Pic::Form_KeyDown(int &KeyCode, int Shift)
         KeyCode = 0;
         return;
     }
+    // Escape on a list's wait frame cancels the list, as its button does.
+    if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
+        return;
     if (KeyCode == vbKey::Escape && (vizibil(frmPI) || vizibil(fraData))) {
         // The panel or the date choice open: Escape offers to drop the operation instead.
         KeyCode = 0;

@@ -130,16 +130,16 @@ bool esteBazaDeDate(const QString &path) {
     return file.read(antet.size()) == antet;
 }
 
-void Legatura::setAsteptareBlocare(std::function<bool(int)> asteptare) {
+void Legatura::setAsteptareBlocare(std::function<bool(int, bool)> asteptare) {
     asteptareBlocare_ = std::move(asteptare);
     if (motor_)
         motor_->setWaitHook(asteptareInMotor());
 }
 
-std::function<bool(int)> Legatura::asteptareInMotor() {
+std::function<bool(int, bool)> Legatura::asteptareInMotor() {
     if (!asteptareBlocare_)
         return {};   // the engine's wait blocks: nothing else runs meanwhile
-    return [this](int msAsteptate) {
+    return [this](int msAsteptate, bool altCalculator) {
         // Work that must not wait shows nothing and takes no input away; long work (a rebuild)
         // has its own wait frame, and a statement of its that runs long is no lock wait.
         if (faraAsteptare_ > 0 || (inTransaction() && felScriere_ == FelScriere::Administrare))
@@ -148,7 +148,7 @@ std::function<bool(int)> Legatura::asteptareInMotor() {
         {
             ++asteptari_;
             const auto gata = qScopeGuard([this] { --asteptari_; });
-            continua = asteptareBlocare_(msAsteptate);
+            continua = asteptareBlocare_(msAsteptate, altCalculator);
         }
         // Work put off meanwhile runs on the event loop's next turn: the statement is still
         // waiting, and has ended by the time a turn comes that is not another call of the hook.

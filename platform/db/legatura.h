@@ -84,8 +84,11 @@ public:
     // On a server, where the program cannot see a lock wait as such, it is called while a
     // statement of a write transaction (or a write outside one) has not been answered yet, and
     // giving up cancels the statement on the server.
+    // `altCalculator`: another connection holds what the statement waits for. On a folder the
+    // hook is called only then; on a server only once the server has said so (asked on a
+    // session of its own while the answer is late), false while it is merely working.
     // Empty: the wait blocks, as SQLite's own busy time-out.
-    void setAsteptareBlocare(std::function<bool(int msAsteptate)> asteptare);
+    void setAsteptareBlocare(std::function<bool(int msAsteptate, bool altCalculator)> asteptare);
     // Whether a statement of this connection is waiting right now for a lock another connection
     // holds, with that hook running. Whatever the hook lets run meanwhile (a window timer, a
     // queued call, a list's completion) runs inside the waiting statement, where nothing may use
@@ -239,7 +242,7 @@ private:
     // ensureOpen, and refused from inside this connection's own lock wait (asteaptaBlocarea).
     void ensureFree() const;
     // The wait hook the engine calls: setAsteptareBlocare's, marking the wait while it runs.
-    std::function<bool(int)> asteptareInMotor();
+    std::function<bool(int, bool)> asteptareInMotor();
     // The work candEsteLibera put off, once no statement of this connection waits.
     void ruleazaAmanate();
     // Opens a new connection of the engine `source` names (a folder or a server).
@@ -295,7 +298,7 @@ private:
     bool commandTimeoutSet_ = false;
     int procedureTimeout_ = -1;
     bool procedureOwnsTransaction_ = false;
-    std::function<bool(int)> asteptareBlocare_;
+    std::function<bool(int, bool)> asteptareBlocare_;
     int asteptari_ = 0;   // wait hooks of this connection's statements running now
     struct LucruAmanat {
         const void *fel;

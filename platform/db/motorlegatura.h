@@ -36,7 +36,7 @@ public:
         QString sursa;
         QString catalog;
         int connectionTimeoutSeconds = 15;
-        std::function<bool(int)> waitHook;   // see Legatura::setAsteptareBlocare
+        std::function<bool(int, bool)> waitHook;   // see Legatura::setAsteptareBlocare
         const ProcedureRegistry *registry = nullptr;
     };
     // Throws platform::Eroare (-2147467259) when the database cannot be opened.
@@ -50,7 +50,7 @@ public:
     virtual bool schimbaCatalogul(const QString &catalog) = 0;
     // Readies, off this thread, what the lists of the connection's company-year read on.
     virtual void pregatesteListele(const ProcedureRegistry *registry) = 0;
-    virtual void setWaitHook(std::function<bool(int)> hook) = 0;
+    virtual void setWaitHook(std::function<bool(int, bool)> hook) = 0;
 
     virtual bool inTransaction() const = 0;
     // One try at opening a write transaction (the statement log names it "BEGIN IMMEDIATE").

@@ -1,5 +1,6 @@
 // Waiting on the server: the wait hook while an answer is due (drawn, cancellable on the
-// server), the cancel requests, and tries that wait for no other session's locks.
+// server, told whether another session holds what the statement waits for), the cancel
+// requests, and tries that wait for no other session's locks.
 #include "platform/db/pgconnection.h"
 
 #include "platform/db/erorimotor.h"
@@ -10,8 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <vector>
 
 namespace platform::db::detail {
 
@@ -38,6 +41,147 @@ StatementOutcome PgConnection::runWithoutWaiting(const QString &sql, const QVari
     return outcome;
 }
 
+namespace {
+
+// A statement's answer this late is worth asking the server about: most are answered sooner.
+constexpr std::chrono::milliseconds kAskWhoHoldsAfter{100};
+// While the wait lasts the question is asked again this often: what the statement waits for may
+// be let go, or taken, meanwhile.
+constexpr std::chrono::milliseconds kAskWhoHoldsEvery{500};
+
+// Whether another session holds what a statement waits for, asked of the server on a session of
+// its own (pg_blocking_pids), opened when the answer is late and closed with the wait. Nothing in
+// it blocks the waiting thread: the session is opened and asked without waiting on its socket
+// (on the address the waiting session reached, so no name is looked up), and the question takes
+// no lock another session could hold. Until the server has answered, and when the question
+// cannot be asked at all, nobody is said to hold anything.
+class HolderQuestion {
+public:
+    explicit HolderQuestion(PGconn *waiting) : waiting_(waiting) {}
+    ~HolderQuestion() {
+        if (conn_)
+            PQfinish(conn_);
+    }
+    HolderQuestion(const HolderQuestion &) = delete;
+    HolderQuestion &operator=(const HolderQuestion &) = delete;
+
+    // Takes the question a step further; answers the server's last word.
+    bool step() {
+        switch (stage_) {
+        case Stage::None:
+            start();
+            break;
+        case Stage::Connecting:
+            connect();
+            break;
+        case Stage::Idle:
+            if (std::chrono::steady_clock::now() >= nextAsk_)
+                ask();
+            break;
+        case Stage::Asking:
+            read();
+            break;
+        case Stage::Failed:
+            break;
+        }
+        return held_;
+    }
+
+private:
+    enum class Stage { None, Connecting, Idle, Asking, Failed };
+
+    void start() {
+        stage_ = Stage::Failed;
+        PQconninfoOption *options = PQconninfo(waiting_);
+        if (!options)
+            return;
+        const char *address = PQhostaddr(waiting_);
+        const char *host = PQhost(waiting_);
+        const bool bySocket = host && host[0] == '/';
+        std::vector<const char *> keywords;
+        std::vector<const char *> values;
+        for (PQconninfoOption *o = options; o->keyword; ++o) {
+            if (!o->val || qstrcmp(o->keyword, "hostaddr") == 0 || qstrcmp(o->keyword, "host") == 0 ||
+                qstrcmp(o->keyword, "port") == 0)
+                continue;
+            keywords.push_back(o->keyword);
+            values.push_back(o->val);
+        }
+        // The one host the waiting session reached, not the list it was given.
+        keywords.push_back("host");
+        values.push_back(host ? host : "");
+        if (!bySocket && address && *address) {
+            keywords.push_back("hostaddr");
+            values.push_back(address);
+        }
+        keywords.push_back("port");
+        values.push_back(PQport(waiting_));
+        keywords.push_back(nullptr);
+        values.push_back(nullptr);
+        conn_ = PQconnectStartParams(keywords.data(), values.data(), 0);
+        PQconninfoFree(options);
+        if (!conn_ || PQstatus(conn_) == CONNECTION_BAD)
+            return;
+        stage_ = Stage::Connecting;
+        polling_ = PGRES_POLLING_WRITING;
+        connect();
+    }
+
+    void connect() {
+        pollfd socket{PQsocket(conn_), short(polling_ == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (socket.fd < 0 || ::poll(&socket, 1, 0) <= 0)
+            return;
+        polling_ = PQconnectPoll(conn_);
+        if (polling_ == PGRES_POLLING_FAILED) {
+            stage_ = Stage::Failed;
+        } else if (polling_ == PGRES_POLLING_OK) {
+            stage_ = PQsetnonblocking(conn_, 1) == 0 ? Stage::Idle : Stage::Failed;
+            nextAsk_ = std::chrono::steady_clock::now();
+            if (stage_ == Stage::Idle)
+                ask();
+        }
+    }
+
+    void ask() {
+        const QByteArray pid = QByteArray::number(PQbackendPID(waiting_));
+        const char *value = pid.constData();
+        if (!PQsendQueryParams(conn_, "SELECT cardinality(pg_blocking_pids($1::int))", 1, nullptr, &value, nullptr,
+                               nullptr, 0)) {
+            stage_ = Stage::Failed;
+            return;
+        }
+        stage_ = Stage::Asking;
+        read();
+    }
+
+    void read() {
+        if (PQflush(conn_) < 0 || !PQconsumeInput(conn_)) {
+            stage_ = Stage::Failed;
+            return;
+        }
+        while (!PQisBusy(conn_)) {
+            PGresult *r = PQgetResult(conn_);
+            if (!r) {
+                stage_ = Stage::Idle;
+                nextAsk_ = std::chrono::steady_clock::now() + kAskWhoHoldsEvery;
+                return;
+            }
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+                held_ = std::atoi(PQgetvalue(r, 0, 0)) > 0;
+            PQclear(r);
+        }
+    }
+
+    PGconn *waiting_;
+    PGconn *conn_ = nullptr;
+    Stage stage_ = Stage::None;
+    PostgresPollingStatusType polling_ = PGRES_POLLING_WRITING;
+    std::chrono::steady_clock::time_point nextAsk_;
+    bool held_ = false;
+};
+
+}  // namespace
+
 PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows) const {
     AnswerWait wait;
     wait.hooked = mayWaitForRows && conn_ && limits_.waitHook;
@@ -48,6 +192,7 @@ PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows) const {
 void PgConnection::awaitAnswer(AnswerWait &wait) {
     if (!wait.hooked)
         return;
+    HolderQuestion holders(conn_);
     while (PQisBusy(conn_)) {
         pollfd socket{PQsocket(conn_), POLLIN, 0};
         if (socket.fd < 0)
@@ -59,7 +204,8 @@ void PgConnection::awaitAnswer(AnswerWait &wait) {
             continue;
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait.since).count();
-        if (!limits_.waitHook(int(std::min<long long>(waited, INT_MAX)))) {
+        const bool held = waited >= kAskWhoHoldsAfter.count() && holders.step();
+        if (!limits_.waitHook(int(std::min<long long>(waited, INT_MAX)), held)) {
             wait.givenUp = true;
             if (PGcancel *c = PQgetCancel(conn_)) {
                 requestCancel(c);

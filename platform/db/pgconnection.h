@@ -53,7 +53,7 @@ public:
         QString server;            // libpq's conninfo: a URI or a keyword string
         QString catalog;           // the database: "AdmTessel" or "<Societate>_<Exercitiu>"
         int connectTimeoutSeconds = 15;
-        std::function<bool(int)> waitHook;   // see Legatura::setAsteptareBlocare
+        std::function<bool(int, bool)> waitHook;   // see Legatura::setAsteptareBlocare
         const ProcedureRegistry *registry = nullptr;  // table functions a statement may name
         QString connectionPrefix = QStringLiteral("velmora_pg");
     };
@@ -77,7 +77,7 @@ public:
     // The schema of the database the connection is on (lower case).
     const QString &schema() const { return schema_; }
     RunLimits &limits() { return limits_; }
-    void setWaitHook(std::function<bool(int)> hook) override { limits_.waitHook = std::move(hook); }
+    void setWaitHook(std::function<bool(int, bool)> hook) override { limits_.waitHook = std::move(hook); }
 
     // Readies a kept session for another reading, without a round trip: the statements it
     // prepared and the tables it looked up are forgotten only when a session of this program has

@@ -24,7 +24,9 @@ struct RunLimits {
     std::optional<std::chrono::steady_clock::time_point> busyEnds;
     // The busy handler's state: when the current wait for a lock began, and who may end it.
     std::chrono::steady_clock::time_point busySince;
-    std::function<bool(int)> waitHook;
+    // Told the milliseconds waited, and whether another session holds what the statement waits
+    // for (see Legatura::setAsteptareBlocare); false gives the wait up.
+    std::function<bool(int, bool)> waitHook;
 };
 
 // Sets the deadline, cancel flag and lock wait of the statements run while it lives, and puts

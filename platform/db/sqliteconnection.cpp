@@ -51,7 +51,7 @@ int busyHandler(void *context, int count) {
         limits->cancelled = true;
         return 0;
     }
-    if (limits->waitHook && !limits->waitHook(int(std::min<qint64>(waited, INT_MAX)))) {
+    if (limits->waitHook && !limits->waitHook(int(std::min<qint64>(waited, INT_MAX)), true)) {
         limits->cancelled = true;
         return 0;
     }

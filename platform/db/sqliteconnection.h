@@ -28,7 +28,7 @@ public:
         QString cataloguePath;     // attached read-only as AdmTessel when not empty
         bool readOnly = false;
         int busyTimeoutMs = 15000;
-        std::function<bool(int)> waitHook;   // see Legatura::setAsteptareBlocare
+        std::function<bool(int, bool)> waitHook;   // see Legatura::setAsteptareBlocare
         const ProcedureRegistry *registry = nullptr;  // table functions to install
         QString connectionPrefix = QStringLiteral("velmora_db");
     };
@@ -60,7 +60,7 @@ public:
     void inchide() override;
     bool schimbaCatalogul(const QString &catalog) override;
     void pregatesteListele(const ProcedureRegistry *registry) override;
-    void setWaitHook(std::function<bool(int)> hook) override;
+    void setWaitHook(std::function<bool(int, bool)> hook) override;
     bool inTransaction() const override;
     StatementOutcome incepeScriere(const RunOptions &options) override;
     bool inceputReluabil(const Eroare &e) const override;

@@ -105,7 +105,7 @@ void SqliteConnection::pregatesteListele(const ProcedureRegistry *registry) {
         warmReadConnection(path(), cataloguePath(), registry);
 }
 
-void SqliteConnection::setWaitHook(std::function<bool(int)> hook) {
+void SqliteConnection::setWaitHook(std::function<bool(int, bool)> hook) {
     limits().waitHook = std::move(hook);
 }
 

@@ -71,7 +71,7 @@ int copil(int argc, char **argv, const QString &stare, const QString &server, in
             platform::db::Tranzactie scriere(b.legatura());
             b.legatura().Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 6', ?)"),
                                  {ModulSubrutine::Sesiune().NumeCalculator});
-            while (shell::AsteptareBlocare::instance().pas(shell::AsteptareBlocare::PragAfisareMs)) {
+            while (shell::AsteptareBlocare::instance().pas(shell::AsteptareBlocare::PragAfisareMs, true)) {
             }
         });
     // A save that waits for what another program holds (the test, once it has read "deschis"

@@ -15,6 +15,7 @@
 #include "shell/salvare.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <cstdio>
 #include <poll.h>
@@ -57,11 +58,14 @@ private:
     QProcess p_;
 };
 
-// The save of FC 77 by this computer, as an editor saves; whether it was saved.
-bool salveaza()
+// The save of FC 77 by this computer, as an editor saves (`inainte` first, in its transaction);
+// whether it was saved.
+bool salveaza(const QString &inainte = {})
 {
     shell::SalvareDocument salvare(nullptr);
-    const bool salvat = salvare.scrie(QString(), [](shell::ScriereDocument &s) {
+    const bool salvat = salvare.scrie(QString(), [&](shell::ScriereDocument &s) {
+        if (!inainte.isEmpty())
+            s.legatura.Execute(inainte);
         s.legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 77', 'PC1')"));
     });
     salvare.incheie();
@@ -170,6 +174,81 @@ private Q_SLOTS:
         QVERIFY(!shell::AsteptareBlocare::instance().fereastra());
         altul.elibereaza();
         QCOMPARE(randuriPC1(), 0);
+    }
+
+    void textulFerestrei_data()
+    {
+        QTest::addColumn<bool>("altulTine");
+        QTest::newRow("a slow statement of its own") << false;
+        QTest::newRow("a row another session holds") << true;
+    }
+
+    // On a server a statement is late either because another session holds what it needs or
+    // because the server is still working on it: the window names another computer only in the
+    // first case, as the server tells it, and offers its cancel in both.
+    void textulFerestrei()
+    {
+        QFETCH(bool, altulTine);
+        if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
+            QSKIP("a server's late answers; on a folder the window comes only for another program's lock");
+        client_->legatura().setCommandTimeout(10);
+        // The question of who holds what is asked on a session of its own, which goes with the
+        // wait: none is left once the save has ended.
+        const auto intrebari = [this] {
+            return client_->legatura()
+                .Execute(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                        " AND pid <> pg_backend_pid() AND query LIKE '%pg_blocking_pids%'"))
+                ->Fields(0)
+                .Value()
+                .toInt();
+        };
+        std::unique_ptr<AltProgram> altul;
+        if (altulTine) {
+            altul = std::make_unique<AltProgram>(client_->server().dir());
+            QVERIFY(altul->tine());
+        }
+        QStringList texte;   // the window's texts, in the order shown
+        bool butonVazut = false;
+        bool renuntat = false;
+        QElapsedTimer ceas;
+        QTimer pas;
+        pas.setInterval(50);
+        connect(&pas, &QTimer::timeout, this, [&] {
+            QWidget *w = shell::AsteptareBlocare::instance().fereastra();
+            if (!w)
+                return;
+            if (!ceas.isValid())
+                ceas.start();
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lblAsteaptaBlocare")); l && texte.value(texte.size() - 1) != l->text())
+                texte << l->text();
+            QPushButton *b = shell::AsteptareBlocare::instance().butonRenunta();
+            butonVazut = butonVazut || (b && b->isVisible());
+            // Held by another: given up once seen a while; its own statement ends by itself.
+            if (altulTine && !renuntat && ceas.elapsed() >= 800) {
+                renuntat = true;
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        pas.start();
+        const bool salvat = salveaza(altulTine ? QString() : QStringLiteral("SELECT CAST(pg_sleep(1.5) AS TEXT)"));
+        pas.stop();
+        if (altul)
+            altul->elibereaza();
+
+        QVERIFY2(!texte.isEmpty(), "no wait window");
+        QVERIFY(butonVazut);
+        const QString asteptat = altulTine ? QStringLiteral("Baza de date este folosita de alt calculator.\n"
+                                                            "Se asteapta eliberarea ei...")
+                                           : QStringLiteral("Serverul lucreaza. Asteptati...");
+        // Held by another: said once the server has told (its first moment may still read as
+        // the server working); its own statement is never blamed on another computer.
+        if (altulTine)
+            QCOMPARE(texte.last(), asteptat);
+        else
+            QCOMPARE(texte, QStringList{asteptat});
+        QCOMPARE(salvat, !altulTine);
+        QCOMPARE(randuriPC1(), altulTine ? 0 : 1);
+        QTRY_COMPARE_WITH_TIMEOUT(intrebari(), 0, 5000);
     }
 
     // The login's connection time-out (300 s) raises the time a statement may run, not the wait

@@ -234,7 +234,7 @@ private Q_SLOTS:
         }
         int calls = 0;
         bool keepWaiting = true;
-        second->setAsteptareBlocare([&](int) {
+        second->setAsteptareBlocare([&](int, bool) {
             ++calls;
             return keepWaiting;
         });
@@ -268,7 +268,7 @@ private Q_SLOTS:
         auto second = server->open(QStringLiteral("ALFA_2024"));
         second->setCommandTimeout(5);
         int calls = 0;
-        second->setAsteptareBlocare([&](int) {
+        second->setAsteptareBlocare([&](int, bool) {
             ++calls;
             return true;
         });
@@ -323,7 +323,7 @@ private Q_SLOTS:
         };
         static const char fel = 0;
         int apeluri = 0;
-        second->setAsteptareBlocare([&](int) {
+        second->setAsteptareBlocare([&](int, bool) {
             if (++apeluri == 1) {
                 for (const auto &[nume, incercare] : inAsteptare)
                     if (errorNumberOf(incercare) != err::InstructiuneInCurs)
