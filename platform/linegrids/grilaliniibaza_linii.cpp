@@ -9,8 +9,9 @@ namespace platform::linegrids {
 
 using detail::egale;
 
-RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
-                                        double discount, double accize, double tva, quint8 fel, bool nou)
+bool GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
+                               double discount, double accize, double tva, quint8 fel, bool nou,
+                               const std::function<void(RandDocument &)> &completeaza)
 {
     const bool text = denumire == QLatin1String(";");
     RandDocument *rand = nullptr;
@@ -19,7 +20,7 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
         rand = curent;
     } else {
         if (!permiteLiniaNoua())
-            return nullptr;
+            return false;
         rand = linii_->Insereaza(linii_->NumarElemente() + 1);
         rand->setCrt(linii_->NumarElemente());
     }
@@ -39,6 +40,8 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
         rand->setValori(cantitate, pret, discount, accize);
         rand->setTva(tva);
     }
+    if (completeaza)
+        completeaza(*rand);
     if (!nou) {
         // A pick: the line becomes current, ready for its quantity.
         linie_ = rand->Crt();
@@ -51,7 +54,7 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
     reaseaza();
     if (!nou)
         semnaleazaTotaluri();
-    return rand;
+    return true;
 }
 bool GrilaLiniiBaza::permiteLiniaNoua()
 {
@@ -171,13 +174,13 @@ bool GrilaLiniiBaza::insereazaLinie()
 {
     if (vizualizeaza_ || !permiteLiniaNoua())
         return false;
-    const int crt = qMax(1, linie_);
-    RandDocument *rand = linii_->Insereaza(qMin(crt, linii_->NumarElemente() + 1));
-    rand->setFel(100);
+    const int crt = qMin(qMax(1, linie_), linii_->NumarElemente() + 1);
+    linii_->Insereaza(crt)->setFel(100);
     renumeroteaza();
     linii_->setModificat(true);
-    modificaLinii(-2, rand->Crt());
-    linie_ = rand->Crt();
+    // The screen hears of it by number: the line is not held across its handler.
+    modificaLinii(-2, crt);
+    linie_ = crt;
     coloana_ = 0;
     model_->reseteaza();
     aranjeazaEditorul();
