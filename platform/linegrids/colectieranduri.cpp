@@ -76,12 +76,12 @@ RandDocument *ColectieRanduri::Element(int i) const
     return randuri_[static_cast<size_t>(i - 1)].get();
 }
 
-RandDocument *ColectieRanduri::CuMarca(quint64 marca) const
+int ColectieRanduri::Pozitia(quint64 marca) const
 {
-    for (const auto &r : randuri_)
-        if (r->marca_ == marca)
-            return r.get();
-    return nullptr;
+    for (std::size_t i = 0; i < randuri_.size(); ++i)
+        if (randuri_[i]->marca_ == marca)
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 void ColectieRanduri::Elimina(int i)

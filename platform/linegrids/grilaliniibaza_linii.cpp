@@ -70,6 +70,7 @@ bool GrilaLiniiBaza::comiteCantitatea(RandDocument &rand, double noua)
 {
     const double veche = rand.Cantitate();
     const int crt = rand.Crt();
+    const quint64 marca = rand.Marca();
     const QString cod = rand.CodProdus();
     const int semn = cod.isEmpty() ? 0 : semnStoc(rand);
     double rezultat = noua;
@@ -98,16 +99,17 @@ bool GrilaLiniiBaza::comiteCantitatea(RandDocument &rand, double noua)
             rezultat = veche - qBound(0.0, c, cerut);
         }
     }
-    // The handler may have touched the lines; find this one again by its number.
-    if (crt < 1 || crt > linii_->NumarElemente())
+    // The handler reached the screen and may have touched the lines: this one is found again
+    // by its mark, not held.
+    const int acum = linii_->Pozitia(marca);
+    if (acum == 0)
         return false;
-    RandDocument *r = linii_->Element(crt);
-    r->setCantitate(rezultat);
+    linii_->Element(acum)->setCantitate(rezultat);
     linii_->setModificat(true);
     if (semn == MiscareSimpla && egale(rezultat, 0) && !egale(veche, 0)) {
         // A custody or consignment line left with nothing has lost its bookings, and the
         // later lines' bookings moved up one number: the line goes, so the numbers agree.
-        eliminaLinia(crt);
+        eliminaLinia(acum);
     }
     reafiseaza();
     semnaleazaTotaluri();
@@ -137,6 +139,7 @@ bool GrilaLiniiBaza::stergeLinia()
     if (!rand || vizualizeaza_ || liniiFixe())
         return false;
     const int crt = rand->Crt();
+    const quint64 marca = rand->Marca();
     const QString cod = rand->CodProdus();
     const double cantitate = rand->Cantitate();
     // A custody or consignment line reports its removal even at 0: its bookings go with it.
@@ -152,8 +155,8 @@ bool GrilaLiniiBaza::stergeLinia()
         c = qBound(0.0, c, cantitate);
         if (!egale(c, cantitate)) {
             // The depot could not give the whole line back: what it could not stays on the line.
-            if (crt <= linii_->NumarElemente()) {
-                linii_->Element(crt)->setCantitate(cantitate - c);
+            if (const int acum = linii_->Pozitia(marca); acum > 0) {
+                linii_->Element(acum)->setCantitate(cantitate - c);
                 linii_->setModificat(true);
             }
             reafiseaza();
@@ -161,11 +164,13 @@ bool GrilaLiniiBaza::stergeLinia()
             return false;
         }
     }
-    if (crt > linii_->NumarElemente())
+    // The handler reached the screen: the line is found again by its mark.
+    const int acum = linii_->Pozitia(marca);
+    if (acum == 0)
         return false;
-    if (linieTextInLucru_ == crt)
+    if (linieTextInLucru_ == acum)
         linieTextInLucru_ = 0;
-    eliminaLinia(crt);
+    eliminaLinia(acum);
     semnaleazaTotaluri();
     return true;
 }

@@ -209,8 +209,8 @@ RandDocument *GrilaLiniiBaza::comiteLiniaComenzii()
     const quint64 marca = inainte->Marca();
     if (!comiteInainteDeComanda())
         return nullptr;
-    RandDocument *rand = linii_->CuMarca(marca);
-    return rand && rand == randCurent() ? rand : nullptr;
+    const int crt = linii_->Pozitia(marca);
+    return crt > 0 && crt == linie_ ? linii_->Element(crt) : nullptr;
 }
 
 void GrilaLiniiBaza::renuntaLaCautare()
