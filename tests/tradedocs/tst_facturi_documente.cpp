@@ -58,6 +58,18 @@ private Q_SLOTS:
 
 private:
     void puneCustodieSiConsignatie(double stoc);
+    // The editor of class `ec` on document `document` of partner `tert` in depot `depozit`, its
+    // grid taking keys: lines are picked and typed from here.
+    Facturi &editorCuLinii(int ec, int depozit, const QString &document, const QString &tert)
+    {
+        Facturi &f = m->deschide(ec);
+        ContextDocument &c = ModulSubrutine::Context();
+        c.DepozitCurent = quint8(depozit);
+        c.DocumentCurent = document;
+        f.txtTert->setText(tert);
+        f.LiniiFacturi->Activeaza(true);
+        return f;
+    }
     // The company's receipts validated up to `data` (none when null), as the screens read it.
     void puneIncasarile(const QDate &data)
     {
@@ -470,13 +482,8 @@ void TestFacturiDocumente::rezervarileUrmeazaLiniile()
                               " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                               " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
-    Facturi &f = m->deschide(82);
-    ContextDocument &c = ModulSubrutine::Context();
-    c.DepozitCurent = 1;
-    c.DocumentCurent = QStringLiteral("FX 60");
-    f.txtTert->setText(QStringLiteral("F1"));
+    Facturi &f = editorCuLinii(82, 1, QStringLiteral("FX 60"), QStringLiteral("F1"));
     GrilaLiniiBaza &g = *f.LiniiFacturi;
-    g.Activeaza(true);
     const shell::RamuraCautare alege = shell::ramuraCautare(QStringLiteral("Produse Consignatie"));
     QVERIFY(bool(alege));
     const QStringList celule{"", "P2", "Paine", "5", "19", "2", "3", "0", "F1"};
@@ -563,13 +570,8 @@ void TestFacturiDocumente::comandaPeLiniaScoasa()
     puneCustodieSiConsignatie(10);
     const QString stocSql = QStringLiteral("SELECT Stoc FROM [3] WHERE COD = 'P1'");
     const double stocInainte = m->valoare(stocSql).toDouble();
-    Facturi &f = m->deschide(72);
-    ContextDocument &c = ModulSubrutine::Context();
-    c.DepozitCurent = 3;
-    c.DocumentCurent = QStringLiteral("FX 80");
-    f.txtTert->setText(QStringLiteral("C1"));
+    Facturi &f = editorCuLinii(72, 3, QStringLiteral("FX 80"), QStringLiteral("C1"));
     GrilaLiniiBaza &g = *f.LiniiFacturi;
-    g.Activeaza(true);
     const QString lista = QStringLiteral("Produse Custodie");
     const QStringList celule{"", "P1", "Lapte", "6", "19", "10", "4", "0", "C1"};
     shell::ramuraCautare(lista)(shell::RandAles{lista, celule.join(QLatin1Char(';')), celule, &f});
@@ -632,13 +634,8 @@ void TestFacturiDocumente::alegereRefuzataDeGrila()
     puneCustodieSiConsignatie(10);
     const QString stocSql = QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit);
     const double stocInainte = m->valoare(stocSql, {cod}).toDouble();
-    Facturi &f = m->deschide(ec);
-    ContextDocument &c = ModulSubrutine::Context();
-    c.DepozitCurent = quint8(depozit);
-    c.DocumentCurent = QStringLiteral("FX 70");
-    f.txtTert->setText(tert);
+    Facturi &f = editorCuLinii(ec, depozit, QStringLiteral("FX 70"), tert);
     GrilaLiniiBaza &g = *f.LiniiFacturi;
-    g.Activeaza(true);
     g.setNrLiniiDoc(1);
     // The one line the document may hold is taken by a text line, so the pick finds no room.
     f.LiniiFacturi->PuneLinie(QStringLiteral("Conform contract"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);
