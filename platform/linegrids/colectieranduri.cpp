@@ -3,9 +3,18 @@
 #include "platform/os/eroare.h"
 #include "platform/os/vbruntime.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace platform::linegrids {
+
+namespace {
+quint64 marcaNoua()
+{
+    static std::atomic<quint64> ultima{0};
+    return ++ultima;
+}
+}  // namespace
 
 void RandDocument::setCantitate(double cantitate) { cantitate_ = cantitate; recalculeaza(); }
 void RandDocument::setPret(double pret) { pret_ = pret; recalculeaza(); }
@@ -41,6 +50,7 @@ RandDocument *ColectieRanduri::Adauga(int Crt, const QString &Text, const QStrin
 {
     auto rand = std::make_unique<RandDocument>();
     rand->colectie_ = this;
+    rand->marca_ = marcaNoua();
     rand->crt_ = Crt;
     rand->text_ = Text;
     rand->cod_ = CodProdus;
@@ -66,6 +76,14 @@ RandDocument *ColectieRanduri::Element(int i) const
     return randuri_[static_cast<size_t>(i - 1)].get();
 }
 
+int ColectieRanduri::Pozitia(quint64 marca) const
+{
+    for (std::size_t i = 0; i < randuri_.size(); ++i)
+        if (randuri_[i]->marca_ == marca)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
 void ColectieRanduri::Elimina(int i)
 {
     Element(i);   // range check
@@ -80,6 +98,7 @@ RandDocument *ColectieRanduri::Insereaza(int i)
                      QStringLiteral("ColectieRanduri"));
     auto rand = std::make_unique<RandDocument>();
     rand->colectie_ = this;
+    rand->marca_ = marcaNoua();
     RandDocument *nou = rand.get();
     randuri_.insert(randuri_.begin() + (i - 1), std::move(rand));
     Q_EMIT Schimbata();

@@ -71,11 +71,16 @@ public:
     double pretNeconvertit() const { return pret_; }
     double valoareNeconvertita() const { return valoare_; }
 
+    // The line's own mark, never given to another line (a copy keeps it): what finds the line
+    // again after a call that may remove or insert lines (ColectieRanduri::Pozitia).
+    quint64 Marca() const { return marca_; }
+
 private:
     friend class ColectieRanduri;
     void recalculeaza();
 
     const ColectieRanduri *colectie_ = nullptr;
+    quint64 marca_ = 0;
     int crt_ = 0;
     QString text_, cod_, denumire_, codVamal_;
     double cantitate_ = 0, pret_ = 0, discount_ = 0, tva_ = 0, valoare_ = 0, accize_ = 0;
@@ -104,6 +109,11 @@ public:
                          const QString &CodVamal);
     // 1-based; out of range raises Eroare 9.
     RandDocument *Element(int i) const;
+    // Where the line with mark `marca` (RandDocument::Marca) stands now, 1-based; 0 once it has
+    // been removed. A line held across a call that may remove or insert lines (a commit, an event
+    // to the screen) is found again by its mark: its number may have moved, and the memory of a
+    // removed line may already hold the next line made.
+    int Pozitia(quint64 marca) const;
     int NumarElemente() const { return static_cast<int>(randuri_.size()); }
     // Removes item i (1-based, Eroare 9 out of range); later items move up one place and keep
     // their Crt (a grid renumbers its own lines).

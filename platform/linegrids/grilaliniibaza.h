@@ -148,6 +148,12 @@ protected:
     // Before an Alt command that reads the line's amounts: the amount being typed counts, as
     // after Enter (a search text in the code or name column is dropped). False: refused.
     bool comiteInainteDeComanda();
+    // The same, for a command on the current line: the line it was given on, found again after
+    // the commit (whose events reach the screen and may remove or insert lines), while it is
+    // still the current line. nullptr when there was no line, when the commit was refused, or
+    // when the commit took the line away (a custody line left at 0 goes): the command was for
+    // that line, so it does nothing rather than act on the line that took its place.
+    RandDocument *comiteLiniaComenzii();
     // A grid left without any line gets one blank line to type into, its first cell current.
     void puneLiniaGoala();
     void setColoane(QList<Coloana> coloane);
@@ -159,10 +165,12 @@ protected:
 
     // Puts a line in (the member PuneLinie of each grid). `nou` false is a list pick: it fills
     // the current blank line (or appends one) and makes it current. Text lines (name ";") are
-    // stored with kind 100 and every number 0. Returns the line, or nullptr when refused by
-    // the line limit.
-    RandDocument *puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
-                            double discount, double accize, double tva, quint8 fel, bool nou);
+    // stored with kind 100 and every number 0. `completeaza` gives the line the grid's own
+    // fields before the view and the totals hear of it (a pick raises the totals, which reach
+    // the screen). False when refused by the line limit.
+    bool puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret, double discount,
+                   double accize, double tva, quint8 fel, bool nou,
+                   const std::function<void(RandDocument &)> &completeaza = {});
     void renumeroteaza();
     void reafiseaza();
     void semnaleazaTotaluri();

@@ -9,8 +9,9 @@ namespace platform::linegrids {
 
 using detail::egale;
 
-RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
-                                        double discount, double accize, double tva, quint8 fel, bool nou)
+bool GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denumire, double cantitate, double pret,
+                               double discount, double accize, double tva, quint8 fel, bool nou,
+                               const std::function<void(RandDocument &)> &completeaza)
 {
     const bool text = denumire == QLatin1String(";");
     RandDocument *rand = nullptr;
@@ -19,7 +20,7 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
         rand = curent;
     } else {
         if (!permiteLiniaNoua())
-            return nullptr;
+            return false;
         rand = linii_->Insereaza(linii_->NumarElemente() + 1);
         rand->setCrt(linii_->NumarElemente());
     }
@@ -39,6 +40,8 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
         rand->setValori(cantitate, pret, discount, accize);
         rand->setTva(tva);
     }
+    if (completeaza)
+        completeaza(*rand);
     if (!nou) {
         // A pick: the line becomes current, ready for its quantity.
         linie_ = rand->Crt();
@@ -51,7 +54,7 @@ RandDocument *GrilaLiniiBaza::puneLinie(const QString &cod, const QString &denum
     reaseaza();
     if (!nou)
         semnaleazaTotaluri();
-    return rand;
+    return true;
 }
 bool GrilaLiniiBaza::permiteLiniaNoua()
 {
@@ -67,6 +70,7 @@ bool GrilaLiniiBaza::comiteCantitatea(RandDocument &rand, double noua)
 {
     const double veche = rand.Cantitate();
     const int crt = rand.Crt();
+    const quint64 marca = rand.Marca();
     const QString cod = rand.CodProdus();
     const int semn = cod.isEmpty() ? 0 : semnStoc(rand);
     double rezultat = noua;
@@ -95,16 +99,17 @@ bool GrilaLiniiBaza::comiteCantitatea(RandDocument &rand, double noua)
             rezultat = veche - qBound(0.0, c, cerut);
         }
     }
-    // The handler may have touched the lines; find this one again by its number.
-    if (crt < 1 || crt > linii_->NumarElemente())
+    // The handler reached the screen and may have touched the lines: this one is found again
+    // by its mark, not held.
+    const int acum = linii_->Pozitia(marca);
+    if (acum == 0)
         return false;
-    RandDocument *r = linii_->Element(crt);
-    r->setCantitate(rezultat);
+    linii_->Element(acum)->setCantitate(rezultat);
     linii_->setModificat(true);
     if (semn == MiscareSimpla && egale(rezultat, 0) && !egale(veche, 0)) {
         // A custody or consignment line left with nothing has lost its bookings, and the
         // later lines' bookings moved up one number: the line goes, so the numbers agree.
-        eliminaLinia(crt);
+        eliminaLinia(acum);
     }
     reafiseaza();
     semnaleazaTotaluri();
@@ -134,6 +139,7 @@ bool GrilaLiniiBaza::stergeLinia()
     if (!rand || vizualizeaza_ || liniiFixe())
         return false;
     const int crt = rand->Crt();
+    const quint64 marca = rand->Marca();
     const QString cod = rand->CodProdus();
     const double cantitate = rand->Cantitate();
     // A custody or consignment line reports its removal even at 0: its bookings go with it.
@@ -149,8 +155,8 @@ bool GrilaLiniiBaza::stergeLinia()
         c = qBound(0.0, c, cantitate);
         if (!egale(c, cantitate)) {
             // The depot could not give the whole line back: what it could not stays on the line.
-            if (crt <= linii_->NumarElemente()) {
-                linii_->Element(crt)->setCantitate(cantitate - c);
+            if (const int acum = linii_->Pozitia(marca); acum > 0) {
+                linii_->Element(acum)->setCantitate(cantitate - c);
                 linii_->setModificat(true);
             }
             reafiseaza();
@@ -158,11 +164,13 @@ bool GrilaLiniiBaza::stergeLinia()
             return false;
         }
     }
-    if (crt > linii_->NumarElemente())
+    // The handler reached the screen: the line is found again by its mark.
+    const int acum = linii_->Pozitia(marca);
+    if (acum == 0)
         return false;
-    if (linieTextInLucru_ == crt)
+    if (linieTextInLucru_ == acum)
         linieTextInLucru_ = 0;
-    eliminaLinia(crt);
+    eliminaLinia(acum);
     semnaleazaTotaluri();
     return true;
 }
@@ -171,13 +179,13 @@ bool GrilaLiniiBaza::insereazaLinie()
 {
     if (vizualizeaza_ || !permiteLiniaNoua())
         return false;
-    const int crt = qMax(1, linie_);
-    RandDocument *rand = linii_->Insereaza(qMin(crt, linii_->NumarElemente() + 1));
-    rand->setFel(100);
+    const int crt = qMin(qMax(1, linie_), linii_->NumarElemente() + 1);
+    linii_->Insereaza(crt)->setFel(100);
     renumeroteaza();
     linii_->setModificat(true);
-    modificaLinii(-2, rand->Crt());
-    linie_ = rand->Crt();
+    // The screen hears of it by number: the line is not held across its handler.
+    modificaLinii(-2, crt);
+    linie_ = crt;
     coloana_ = 0;
     model_->reseteaza();
     aranjeazaEditorul();

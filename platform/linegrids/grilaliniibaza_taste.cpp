@@ -201,6 +201,18 @@ bool GrilaLiniiBaza::comiteInainteDeComanda()
     return comite();
 }
 
+RandDocument *GrilaLiniiBaza::comiteLiniaComenzii()
+{
+    const RandDocument *inainte = randCurent();
+    if (!inainte)
+        return nullptr;
+    const quint64 marca = inainte->Marca();
+    if (!comiteInainteDeComanda())
+        return nullptr;
+    const int crt = linii_->Pozitia(marca);
+    return crt > 0 && crt == linie_ ? linii_->Element(crt) : nullptr;
+}
+
 void GrilaLiniiBaza::renuntaLaCautare()
 {
     if (RandDocument *rand = randCurent(); rand && coloana_ < NumarColoane() && !linieDeText(*rand) &&

@@ -23,10 +23,7 @@ void GrilaLiniiComanda::PuneLinie(const QString &cod, const QString &denumire, d
 {
     inregistreaza(QStringLiteral("PuneLinie"), {cod, denumire, pret, adauga, cantitate, C});
     // Kind 1 marks a goods line (an empty line stays blank until a product is picked).
-    if (RandDocument *r = puneLinie(cod, denumire, cantitate, pret, 0, 0, 0, 1, adauga)) {
-        r->setFlagC(C ? 1 : 0);
-        Linii()->anuntaSchimbarea();
-    }
+    puneLinie(cod, denumire, cantitate, pret, 0, 0, 0, 1, adauga, [C](RandDocument &r) { r.setFlagC(C ? 1 : 0); });
 }
 
 void GrilaLiniiComanda::GolesteLiniile(bool toate)

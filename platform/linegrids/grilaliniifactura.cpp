@@ -24,18 +24,18 @@ bool GrilaLiniiFactura::PuneLinie(const QString &CodProdus, const QString &Denum
 {
     inregistreaza(QStringLiteral("PuneLinie"),
                   {CodProdus, DenumireProdus, Cantitate, Pret, Discount, Accize, Tva, int(Fel), flag, arg10, arg11});
-    RandDocument *rand = puneLinie(CodProdus, DenumireProdus, Cantitate, Pret, Discount, Accize, Tva, Fel, flag);
-    if (!rand)
-        return false;
-    if (rand->esteText())
-        return true;
-    if (EsteClasaValuta(ClasaDoc())) {
-        rand->setCodVamal(arg10);
-        rand->setTaxaVamala(arg11);
-    } else {
-        rand->setPretAchizitie(arg11);
-    }
-    return true;
+    const bool valuta = EsteClasaValuta(ClasaDoc());
+    return puneLinie(CodProdus, DenumireProdus, Cantitate, Pret, Discount, Accize, Tva, Fel, flag,
+                     [&](RandDocument &rand) {
+                         if (rand.esteText())
+                             return;
+                         if (valuta) {
+                             rand.setCodVamal(arg10);
+                             rand.setTaxaVamala(arg11);
+                         } else {
+                             rand.setPretAchizitie(arg11);
+                         }
+                     });
 }
 
 void GrilaLiniiFactura::PregatesteCustodie()
@@ -105,16 +105,14 @@ void GrilaLiniiFactura::modificaLinii(double suma, int crt) { Q_EMIT ModificaLin
 
 bool GrilaLiniiFactura::tastaAlt(QChar litera)
 {
-    RandDocument *rand = randCurent();
-    const bool marfa = rand && !rand->esteText() && !rand->CodProdus().isEmpty();
     const char l = litera.toLatin1();
     if (l != 'D' && l != 'M' && l != 'C' && l != 'P')
         return false;
     // The excise, VAT and centre commands read the line's value: a price or quantity being
-    // typed counts, as after Enter.
-    if (l != 'P' && !comiteInainteDeComanda())
-        return true;
-    if (!marfa)
+    // typed counts, as after Enter. That commit may take the line away (a custody line left at
+    // 0 goes): the command then has no line and does nothing.
+    RandDocument *rand = l == 'P' ? randCurent() : comiteLiniaComenzii();
+    if (!rand || rand->esteText() || rand->CodProdus().isEmpty())
         return true;
     const double accize = rand->Cantitate() * rand->Accize();
     const QString text = EsteClasaValuta(ClasaDoc()) ? rand->CodVamal() : QString();

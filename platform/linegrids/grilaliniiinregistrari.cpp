@@ -25,9 +25,10 @@ void GrilaLiniiInregistrari::PuneLinie(const QString &Cont, const QString &Text,
         curent->setCodProdus(Cont);
         curent->setDenumireProdus(Text);
         curent->setFel(1);
+        const int crt = curent->Crt();
         Linii()->setModificat(true);
         Linii()->anuntaSchimbarea();
-        mergiLa(curent->Crt(), 2);
+        mergiLa(crt, 2);
         semnaleazaTotaluri();
         return;
     }
@@ -143,11 +144,14 @@ void GrilaLiniiInregistrari::modificaLinii(double suma, int crt) { Q_EMIT Modifi
 
 bool GrilaLiniiInregistrari::tastaAlt(QChar litera)
 {
-    // Alt+C spreads the line's amount as the line shows it, Alt+S balances against it.
-    if ((litera == QLatin1Char('C') || litera == QLatin1Char('S')) && !comiteInainteDeComanda())
+    // Alt+C spreads the line's amount as the line shows it, Alt+S balances against it: the
+    // amount being typed counts, and a line the commit took away is acted on no more.
+    if ((litera != QLatin1Char('C') && litera != QLatin1Char('S')) || !randCurent())
+        return false;
+    RandDocument *rand = comiteLiniaComenzii();
+    if (!rand)
         return true;
-    RandDocument *rand = randCurent();
-    if (!rand || rand->CodProdus().isEmpty())
+    if (rand->CodProdus().isEmpty())
         return false;
     if (litera == QLatin1Char('C')) {
         Q_EMIT ModificaLinii(rand->Pret() != 0 ? std::fabs(rand->Pret()) : std::fabs(rand->Cantitate()), rand->Crt());

@@ -21,10 +21,10 @@ void GrilaLiniiMiscare::PuneLinie(const QString &CodProdus, const QString &Denum
 {
     inregistreaza(QStringLiteral("PuneLinie"), {CodProdus, DenumireProdus, Cantitate, Pret, flag});
     // Kind 1 is a goods line; a stock document moves any product it may pick.
-    const RandDocument *rand = puneLinie(CodProdus, DenumireProdus, Cantitate, Pret, 0, 0, 0, 1, flag);
+    const bool pus = puneLinie(CodProdus, DenumireProdus, Cantitate, Pret, 0, 0, 0, 1, flag);
     // A pick is the user's change of the lines, quantity typed or not: the save writes only
     // changed lines, and would otherwise leave the document an empty header without a word.
-    if (!flag && rand)
+    if (!flag && pus)
         Linii()->setModificat(true);
 }
 

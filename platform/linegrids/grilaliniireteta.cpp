@@ -75,13 +75,15 @@ void GrilaLiniiReteta::PuneLinie(const QString &Tip, const QString &Cod, const Q
                                  double Pret, double Faza, bool LinieNoua)
 {
     inregistreaza(QStringLiteral("PuneLinie"), {Tip, Cod, Denumire, Cantitate, Pret, Faza, LinieNoua});
-    if (RandDocument *r = puneLinie(Cod, Denumire, Cantitate, Pret, 0, Faza, 0, 1, LinieNoua)) {
-        r->setText(Tip.trimmed().toUpper());
-        Linii()->anuntaSchimbarea();
+    const QString tip = Tip.trimmed().toUpper();
+    const bool pus = puneLinie(Cod, Denumire, Cantitate, Pret, 0, Faza, 0, 1, LinieNoua, [&](RandDocument &r) {
+        r.setText(tip);
         if (!LinieNoua)
             Linii()->setModificat(true);
+    });
+    // A pick raised the totals with the line's kind already set; a line put in raises them here.
+    if (pus && LinieNoua)
         semnaleazaTotaluri();
-    }
 }
 
 void GrilaLiniiReteta::OpresteEditarea()

@@ -18,16 +18,14 @@ void GrilaLiniiTarif::PuneLinie(const QString &cod, const QString &denumire, dou
 {
     inregistreaza(QStringLiteral("PuneLinie"), {cod, denumire, pret, adauga, valuta});
     // Kind 1 marks a goods line; a price list has a quantity of nothing.
-    if (RandDocument *r = puneLinie(cod, denumire, 0, pret, 0, 0, 0, 1, adauga)) {
-        // A product that comes without a currency (a pick) is priced in the first currency
-        // offered, lei: a line stored with none would find no rate and price the product 0 on
-        // every order and invoice that reads the list.
-        r->setText(valuta.isEmpty() && !cod.isEmpty() ? valute_.value(0) : valuta);
-        if (!adauga) {
-            // A pick: the price is typed next.
-            mergiLa(r->Crt(), 2);
-        }
-        Linii()->anuntaSchimbarea();
+    // A product that comes without a currency (a pick) is priced in the first currency offered,
+    // lei: a line stored with none would find no rate and price the product 0 on every order
+    // and invoice that reads the list.
+    const QString text = valuta.isEmpty() && !cod.isEmpty() ? valute_.value(0) : valuta;
+    if (puneLinie(cod, denumire, 0, pret, 0, 0, 0, 1, adauga, [&text](RandDocument &r) { r.setText(text); }) &&
+        !adauga) {
+        // A pick, now the current line: the price is typed next.
+        mergiLa(LinieCurenta(), 2);
     }
 }
 

@@ -44,16 +44,22 @@ void TestFamiliiSalvare::facturaClient()
     QCOMPARE(e.LiniiFacturi->Linii()->Element(1)->Cantitate(), 1.0);
 }
 
-// A supplier's invoice in euro from the currency invoices' chooser: partner, currency and rate,
-// dates, depot and the supplier's own number in the header, one product line.
+// An invoice in euro from the currency invoices' chooser: partner, currency and rate, dates and
+// depot in the header, one product line. A supplier's (its goods enter with a receipt note made
+// later) under the supplier's own number `numar`; without a number, a client's on the next
+// number of series DMF, its line taking its stock at entry.
 void TestFamiliiSalvare::introduFacturaValuta(const QString &numar, QString &cheie)
 {
-    QCOMPARE(adaugaDinMeniu(QStringLiteral("1332")), &instance<aDocGrid>());
+    const bool client = numar.isEmpty();
+    QCOMPARE(adaugaDinMeniu(client ? QStringLiteral("1432") : QStringLiteral("1332")), &instance<aDocGrid>());
     instance<aDocGrid>().cmdFActura->click();
     QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<FurnizoriEFacturi>());
     FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
     platform::forms::sendKey(e.txtTert, vbKey::Return);
-    ALEGE(QStringLiteral("Cod Furnizor"), QStringLiteral("F100"));
+    if (client)
+        ALEGE(QStringLiteral("Cod Client"), QStringLiteral("C100"));
+    else
+        ALEGE(QStringLiteral("Cod Furnizor"), QStringLiteral("F100"));
     platform::forms::sendKey(e.txtAgent, vbKey::Return);
     e.cmbValuta->setText(QStringLiteral("EUR"));
     platform::forms::sendKey(e.cmbValuta, vbKey::Return);
@@ -66,15 +72,23 @@ void TestFamiliiSalvare::introduFacturaValuta(const QString &numar, QString &che
         if (e.cmbDepozit->List(i).startsWith(QLatin1String("1-")))
             e.cmbDepozit->setListIndex(i);
     platform::forms::sendKey(e.cmbDepozit, vbKey::Return);
-    e.txtDocument->setText(numar);
-    platform::forms::sendKey(e.txtDocument, vbKey::Return);
-    QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
-    cheie = numar;
-    QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
+    if (client) {
+        platform::forms::sendKey(e.txtDocument, vbKey::Return);
+        ALEGE(QStringLiteral("Serie"), QStringLiteral("DMF"));
+        QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
+        cheie = ModulSubrutine::Context().DocumentCurent;
+    } else {
+        e.txtDocument->setText(numar);
+        platform::forms::sendKey(e.txtDocument, vbKey::Return);
+        QVERIFY2(e.DocumentPornit(), qPrintable(mesaje()));
+        cheie = numar;
+        QCOMPARE(ModulSubrutine::Context().DocumentCurent, cheie);
+    }
     LineGridDriver d(*e.LiniiFacturi);
-    d.typeCode(QStringLiteral("P1"));
-    ALEGE(QStringLiteral("Cod Produs"), QStringLiteral("P1"));
-    d.setQuantity(1, 10);
+    const QString produs = client ? QStringLiteral("PF1") : QStringLiteral("P1");
+    d.typeCode(produs);
+    ALEGE(QStringLiteral("Cod Produs"), produs);
+    d.setQuantity(1, client ? 1 : 10);
     d.setPrice(1, 2);
     d.escape();
 }

@@ -255,8 +255,8 @@ private:
         std::function<void()> salveaza;
         std::function<void()> sfarsitLinii;
     };
-    // `familie`: "factura", "factura valuta" (under the supplier's number `numarValuta`), "bon",
-    // "productie".
+    // `familie`: "factura", "factura valuta" (under the supplier's number `numarValuta`),
+    // "factura valuta client", "bon", "productie".
     DocumentInEditor incepeDocument(const QString &familie, const QString &numarValuta);
 
     // Documents entered up to their save, each from its list's "Adauga": the key in `cheie`.

@@ -244,9 +244,9 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         d.salveaza = [&e] { (*e.cmd)(1)->click(); };
         d.linii = e.LiniiFacturi;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
-    } else if (familie == QLatin1String("factura valuta")) {
+    } else if (familie.startsWith(QLatin1String("factura valuta"))) {
         FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
-        introduFacturaValuta(numarValuta, d.cheie);
+        introduFacturaValuta(familie == QLatin1String("factura valuta client") ? QString() : numarValuta, d.cheie);
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [this, &e] {
@@ -398,6 +398,11 @@ void TestFamiliiSalvare::liniiDupaPreluare_data()
     QTest::newRow("stock document, quantity, then line removed") << QStringLiteral("bon") << QStringList{QStringLiteral("3"), sterge};
     QTest::newRow("production note, quantity twice") << QStringLiteral("productie") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
     QTest::newRow("trade document, quantity twice") << QStringLiteral("factura") << QStringList{QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("trade document, line removed") << QStringLiteral("factura") << QStringList{sterge};
+    // A client's: a supplier's currency invoice moves no stock at line entry, so its lines never
+    // reach the server.
+    QTest::newRow("currency document, quantity twice") << QStringLiteral("factura valuta client")
+                                                       << QStringList{QStringLiteral("3"), QStringLiteral("4")};
 }
 
 // A document taken over by another computer while its lines are being

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void stornoClient();
     void custodieSiConsignatie();
     void rezervarileUrmeazaLiniile();
+    void comandaPeLiniaScoasa_data();
+    void comandaPeLiniaScoasa();
     void alegereRefuzataDeGrila_data();
     void alegereRefuzataDeGrila();
     // Last: they number documents late in the year.
@@ -56,6 +58,18 @@ private Q_SLOTS:
 
 private:
     void puneCustodieSiConsignatie(double stoc);
+    // The editor of class `ec` on document `document` of partner `tert` in depot `depozit`, its
+    // grid taking keys: lines are picked and typed from here.
+    Facturi &editorCuLinii(int ec, int depozit, const QString &document, const QString &tert)
+    {
+        Facturi &f = m->deschide(ec);
+        ContextDocument &c = ModulSubrutine::Context();
+        c.DepozitCurent = quint8(depozit);
+        c.DocumentCurent = document;
+        f.txtTert->setText(tert);
+        f.LiniiFacturi->Activeaza(true);
+        return f;
+    }
     // The company's receipts validated up to `data` (none when null), as the screens read it.
     void puneIncasarile(const QDate &data)
     {
@@ -468,13 +482,8 @@ void TestFacturiDocumente::rezervarileUrmeazaLiniile()
                               " VALUES ('AF 5', 80, 1, '2009-03-01', 'F1') ON CONFLICT DO NOTHING"));
     m->executa(QStringLiteral("INSERT INTO [Linii DocInt] (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea,"
                               " Pret, Discount, TVA, Accize) VALUES ('AF 5', 1, 'P2', 'Paine', 5, 2, 0, 19, 0) ON CONFLICT DO NOTHING"));
-    Facturi &f = m->deschide(82);
-    ContextDocument &c = ModulSubrutine::Context();
-    c.DepozitCurent = 1;
-    c.DocumentCurent = QStringLiteral("FX 60");
-    f.txtTert->setText(QStringLiteral("F1"));
+    Facturi &f = editorCuLinii(82, 1, QStringLiteral("FX 60"), QStringLiteral("F1"));
     GrilaLiniiBaza &g = *f.LiniiFacturi;
-    g.Activeaza(true);
     const shell::RamuraCautare alege = shell::ramuraCautare(QStringLiteral("Produse Consignatie"));
     QVERIFY(bool(alege));
     const QStringList celule{"", "P2", "Paine", "5", "19", "2", "3", "0", "F1"};
@@ -532,6 +541,78 @@ void TestFacturiDocumente::rezervarileUrmeazaLiniile()
     m->executa(QStringLiteral("DELETE FROM Prod"));
 }
 
+void TestFacturiDocumente::comandaPeLiniaScoasa_data()
+{
+    QTest::addColumn<QString>("tasta");
+    QTest::addColumn<QString>("tastat");      // typed over the line's quantity, without Enter
+    QTest::addColumn<bool>("altaLinie");      // a goods line after the custody line
+    for (const QString &tasta : {QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("C")}) {
+        const QByteArray alt = "Alt+" + tasta.toLatin1();
+        QTest::newRow(alt + ", 0 on the only line") << tasta << QStringLiteral("0") << false;
+        QTest::newRow(alt + ", 0 on a line before another") << tasta << QStringLiteral("0") << true;
+        QTest::newRow(alt + ", 2: the line stays") << tasta << QStringLiteral("2") << true;
+    }
+}
+
+// The excise, VAT and centre commands take the quantity being typed first, as Enter would. A
+// custody line picked from the list and taken down to 0 goes with that commit (its booking
+// goes, the depot has its stock back): the command was for that line, so it does nothing, and
+// neither shows the gone line's values nor acts on the line that took its place. A line that
+// stays is acted on with its new quantity.
+void TestFacturiDocumente::comandaPeLiniaScoasa()
+{
+    QFETCH(QString, tasta);
+    QFETCH(QString, tastat);
+    QFETCH(bool, altaLinie);
+    using shell::FakeDialogCentre;
+    FakeDialogCentre::installInFactory();
+    const auto faraFals = qScopeGuard([] { FakeDialogCentre::uninstallFromFactory(); });
+    puneCustodieSiConsignatie(10);
+    const QString stocSql = QStringLiteral("SELECT Stoc FROM [3] WHERE COD = 'P1'");
+    const double stocInainte = m->valoare(stocSql).toDouble();
+    Facturi &f = editorCuLinii(72, 3, QStringLiteral("FX 80"), QStringLiteral("C1"));
+    GrilaLiniiBaza &g = *f.LiniiFacturi;
+    const QString lista = QStringLiteral("Produse Custodie");
+    const QStringList celule{"", "P1", "Lapte", "6", "19", "10", "4", "0", "C1"};
+    shell::ramuraCautare(lista)(shell::RandAles{lista, celule.join(QLatin1Char(';')), celule, &f});
+    if (altaLinie)
+        f.LiniiFacturi->PuneLinie(QStringLiteral("P2"), QStringLiteral("Paine"), 3, 5, 0, 1, 19, 4, true);
+    QCOMPARE(g.Linii()->Element(1)->Cantitate(), 6.0);
+    const FakeDialogCentre *centreInainte = FakeDialogCentre::last();
+
+    g.mergiLa(1, 2);
+    g.setTextEditor(tastat);
+    platform::linegrids::LineGridDriver(g).altKey(tasta.at(0).toLatin1());
+
+    QStringList coduri;
+    for (int i = 1; i <= g.Linii()->NumarElemente(); ++i)
+        coduri << (g.Linii()->Element(i)->CodProdus().isEmpty() ? QStringLiteral("-") : g.Linii()->Element(i)->CodProdus());
+    const bool ramane = tastat != QLatin1String("0");
+    const QStringList ramase = ramane ? QStringList{"P1", "P2"} : altaLinie ? QStringList{"P2"} : QStringList{"-"};
+    QCOMPARE(coduri, ramase);
+    const QString rezervat = QStringLiteral("SELECT coalesce(sum(Cantitate), 0) FROM Prod WHERE Document = 'FX 80' AND Crt > 0");
+    QCOMPARE(m->valoare(rezervat).toDouble(), ramane ? 2.0 : 0.0);
+    QCOMPARE(m->valoare(stocSql).toDouble(), stocInainte - (ramane ? 2 : 0));
+    FakeDialogCentre *centre = FakeDialogCentre::last();
+    const bool cadru = f.frmAccize->isVisibleTo(f.host());
+    const bool dialog = centre && centre != centreInainte;
+    if (!ramane) {
+        QVERIFY2(!cadru && !dialog, "a command acted on a line that is gone");
+        QVERIFY(aMdiAlba::instance().Enabled());
+        QVERIFY(g.activ());
+    } else if (tasta == QLatin1String("C")) {
+        QVERIFY(dialog);
+        QCOMPARE(centre->openings().last().suma, 20.0);
+        centre->raiseFaUnload(nullptr);
+    } else {
+        // 2 x 10, no excise: the net value, and the VAT base of Alt+M.
+        QVERIFY(cadru);
+        QCOMPARE(f.lblAccize->Valoare(), 20.0);
+        f.cmdRac_Click();
+    }
+    m->executa(QStringLiteral("DELETE FROM Prod"));
+}
+
 void TestFacturiDocumente::alegereRefuzataDeGrila_data()
 {
     QTest::addColumn<int>("ec");
@@ -553,13 +634,8 @@ void TestFacturiDocumente::alegereRefuzataDeGrila()
     puneCustodieSiConsignatie(10);
     const QString stocSql = QStringLiteral("SELECT Stoc FROM [%1] WHERE COD = ?").arg(depozit);
     const double stocInainte = m->valoare(stocSql, {cod}).toDouble();
-    Facturi &f = m->deschide(ec);
-    ContextDocument &c = ModulSubrutine::Context();
-    c.DepozitCurent = quint8(depozit);
-    c.DocumentCurent = QStringLiteral("FX 70");
-    f.txtTert->setText(tert);
+    Facturi &f = editorCuLinii(ec, depozit, QStringLiteral("FX 70"), tert);
     GrilaLiniiBaza &g = *f.LiniiFacturi;
-    g.Activeaza(true);
     g.setNrLiniiDoc(1);
     // The one line the document may hold is taken by a text line, so the pick finds no room.
     f.LiniiFacturi->PuneLinie(QStringLiteral("Conform contract"), QStringLiteral(";"), 0, 0, 0, 0, 0, 0, true);

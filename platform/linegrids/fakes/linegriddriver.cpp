@@ -15,7 +15,7 @@ namespace vbKey = platform::forms::vbKey;
 LineGridDriver::LineGridDriver(GrilaLiniiBaza &grila) : grila_(grila)
 {
     if (auto *factura = qobject_cast<GrilaLiniiFactura *>(&grila))
-        QObject::connect(factura, &GrilaLiniiFactura::Totaluri, factura,
+        totaluri_ = QObject::connect(factura, &GrilaLiniiFactura::Totaluri, factura,
                          [this](double net, double accize, double tva) {
                              haveTotals_ = true;
                              net_ = net;
@@ -24,6 +24,8 @@ LineGridDriver::LineGridDriver(GrilaLiniiBaza &grila) : grila_(grila)
                          },
                          Qt::DirectConnection);
 }
+
+LineGridDriver::~LineGridDriver() { QObject::disconnect(totaluri_); }
 
 namespace {
 int coloanaCampului(const GrilaLiniiBaza &grila, GrilaLiniiBaza::Camp camp)

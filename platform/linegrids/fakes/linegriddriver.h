@@ -13,6 +13,11 @@ class GrilaLiniiFactura;
 class LineGridDriver {
 public:
     explicit LineGridDriver(GrilaLiniiBaza &grila);
+    // The grid outlives most drivers (a driver made inside a helper, a temporary): the totals
+    // stop reaching a driver that is gone.
+    ~LineGridDriver();
+    LineGridDriver(const LineGridDriver &) = delete;
+    LineGridDriver &operator=(const LineGridDriver &) = delete;
 
     // Types `text` into cell (crt, col) and presses Enter.
     void setCell(int crt, int col, const QString &text);
@@ -48,6 +53,7 @@ public:
 
 private:
     GrilaLiniiBaza &grila_;
+    QMetaObject::Connection totaluri_;
     bool haveTotals_ = false;
     double net_ = 0, accize_ = 0, tva_ = 0;
 };

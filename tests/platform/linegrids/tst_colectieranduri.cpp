@@ -15,6 +15,7 @@ private Q_SLOTS:
     void elementOutOfRangeRaises9_data();
     void elementOutOfRangeRaises9();
     void removalMovesLaterItemsUp();
+    void lineFoundAgainByItsMark();
     void totals_data();
     void totals();
     void rateFactorIsNotCumulative();
@@ -83,6 +84,29 @@ void TestColectieRanduri::removalMovesLaterItemsUp()
     QCOMPARE(r->Denumire(), QStringLiteral("Y"));
     r->setNirGenerat(true);
     QVERIFY(r->MarcajNIR());
+}
+
+// A line held across changes of the lines is found where it went, and a removed one is found
+// nowhere, also when a new line is made in its place (often in its very memory).
+void TestColectieRanduri::lineFoundAgainByItsMark()
+{
+    ColectieRanduri c;
+    for (const char *cod : {"A", "B", "C"})
+        linie(c, cod, 1, 1, 0, 0, 0);
+    const quint64 b = c.Element(2)->Marca();
+    const quint64 a = c.Element(1)->Marca();
+    c.Insereaza(1);
+    QCOMPARE(c.Pozitia(b), 3);
+    c.Elimina(3);
+    c.Insereaza(3);
+    QCOMPARE(c.Pozitia(b), 0);
+    QCOMPARE(c.Pozitia(a), 2);
+    c.Goleste();
+    c.Insereaza(1);
+    QCOMPARE(c.Pozitia(a), 0);
+    // A copy keeps the marks, so a dialog's copy of the lines names the same lines.
+    const quint64 nou = c.Element(1)->Marca();
+    QCOMPARE(c.Copie()->Pozitia(nou), 1);
 }
 
 void TestColectieRanduri::totals_data()
