@@ -100,10 +100,25 @@ void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerota
         daSeriaInapoi(legatura, serie);
 }
 
+// Whether the header row `rand` holds nothing a save writes: no value, no line and (when the
+// table is there) no text line.
+QString gol(const AntetNumerotat &a, const QString &rand, bool textLinii)
+{
+    const QString cheie = QStringLiteral("%1.[%2]").arg(rand, QLatin1String(a.cheie));
+    QString sql = QStringLiteral("NOT EXISTS (SELECT 1 FROM [%1] l WHERE l.[%2] = %3)")
+                      .arg(QLatin1String(a.linii), QLatin1String(a.cheieLinii), cheie);
+    if (a.valoare)
+        sql += QStringLiteral(" AND coalesce(%1.[%2], 0) = 0").arg(rand, QLatin1String(a.valoare));
+    if (textLinii)
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = %1)").arg(cheie);
+    return QStringLiteral("(%1)").arg(sql);
+}
+
 }  // namespace
 
 // The headers' delete triggers take back what their start moved (the product of a production
-// note).
+// note). A header the server still refuses to delete stops the purge, named with its computer:
+// the caller's transaction is undone and whoever asked is told which document holds it.
 void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator, const QString &document)
 {
     const bool textLinii = platform::db::tabelExista(legatura, QStringLiteral("Linii_Text"));
@@ -115,13 +130,9 @@ void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &ca
         QVariantList valori{calculator, calculator};
         QString nesalvate =
             QStringLiteral("SELECT h.[%2] FROM [%1] h WHERE h.[%2] IN (SELECT k.Document FROM Lockup k WHERE k.ComputerName = ?"
-                           " UNION SELECT m.Document FROM MiscariDeschise m WHERE m.ComputerName = ?)"
-                           " AND NOT EXISTS (SELECT 1 FROM [%3] l WHERE l.[%4] = h.[%2])")
-                .arg(antet, QLatin1String(a.cheie), linii, QLatin1String(a.cheieLinii)) +
-            (a.valoare ? QStringLiteral(" AND coalesce(h.[%1], 0) = 0").arg(QLatin1String(a.valoare)) : QString()) +
-            (textLinii ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = h.[%1])")
-                             .arg(QLatin1String(a.cheie))
-                       : QString());
+                           " UNION SELECT m.Document FROM MiscariDeschise m WHERE m.ComputerName = ?) AND ")
+                .arg(antet, QLatin1String(a.cheie)) +
+            gol(a, QStringLiteral("h"), textLinii);
         if (!document.isEmpty()) {
             nesalvate += QStringLiteral(" AND h.[%1] = ?").arg(QLatin1String(a.cheie));
             valori << document;
@@ -136,9 +147,31 @@ void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &ca
         }
         // The last number first: two unsaved documents at the end of one numbering both go back.
         std::sort(chei.begin(), chei.end(), [](const auto &x, const auto &y) { return x.second > y.second; });
-        for (const auto &c : chei)
-            stergeAntetulNesalvat(legatura, a, c.first);
+        for (const auto &c : chei) {
+            try {
+                stergeAntetulNesalvat(legatura, a, c.first);
+            } catch (const platform::Eroare &e) {
+                throw platform::Eroare(EroareAntetNesalvat,
+                                       QStringLiteral("Documentul %1, nesalvat, al calculatorului %2 nu poate fi sters:\r\n%3")
+                                           .arg(c.first, calculator, e.Descriere),
+                                       e.Sursa);
+            }
+        }
     }
+}
+
+QString antetNesalvat(const QString &antet, const QString &rand)
+{
+    for (const AntetNumerotat &a : AnteteNumerotate) {
+        if (antet.compare(QLatin1String(a.antet), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString cheie = QStringLiteral("%1.[%2]").arg(rand, QLatin1String(a.cheie));
+        return QStringLiteral("(EXISTS (SELECT 1 FROM Lockup k WHERE k.Document = %1)"
+                              " OR EXISTS (SELECT 1 FROM MiscariDeschise m WHERE m.Document = %1)) AND ")
+                   .arg(cheie) +
+               gol(a, rand, true);
+    }
+    return {};
 }
 
 int pragBlocareSecunde()

@@ -105,8 +105,22 @@ void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString 
 // only that one. A number still the last its series or numbering gave goes back to it, as when
 // the user deletes a stored document's last number; one with later numbers after it is kept as
 // used in CheiRetrase, so no number is given twice or out of order.
+// A header the server refuses to delete stops it with error EroareAntetNesalvat, naming the
+// document and the computer.
 void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator,
                              const QString &document = QString());
+
+inline constexpr int EroareAntetNesalvat = 50024;
+
+// The condition, on the row `rand` ("OLD", "h", or the table's own name in an UPDATE) of the
+// header table `antet`, under which it is a header Start numbered that no save has written: a
+// key some computer still holds (a lock row or open stock moves name it) with no value, no line
+// and no text line. These are the headers the purge and the give-up delete
+// (stergeAnteteleNesalvate). Such a header is no document of any period: the closed periods'
+// triggers let it go whatever its date, and a validation leaves it unmarked. A saved document
+// cannot be made to look like one in a closed period, where its value, lines and text lines are
+// kept. Empty for a table Start does not number.
+QString antetNesalvat(const QString &antet, const QString &rand);
 
 // Ends what a computer that is no longer live (or that starts again) left behind: the headers
 // it numbered and never saved (stergeAnteteleNesalvate), its open documents' stock moves given

@@ -13,6 +13,9 @@
 // the catalogue's file; the program's validation and velmora-server's validate write both. A depot never validated (NULL)
 // closes nothing.
 //
+// A header Start numbered and no save wrote (server/blocare.h, antetNesalvat) is no document of
+// its period: the computer holding it gives it up, or is purged, whatever the dates.
+//
 // A document dated on or before its date cannot be inserted or deleted, nor can what it is (its
 // number, date, depot, partner, names, terms, amounts) change; whatever hangs on it (its lines,
 // text lines, cost-centre rows, the delivery notes it invoiced, its allocations) cannot be
@@ -37,6 +40,7 @@
 #include "server/perioade.h"
 
 #include "platform/db/legatura.h"
+#include "server/blocare.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/schema.h"
@@ -287,6 +291,14 @@ QString inchis(const QString &rand, const DocumentInchis &d)
     return QStringLiteral("%1.%2 <= %3").arg(rand, QLatin1String(d.data), d.inchidere(rand));
 }
 
+// A closed header that is a document: one Start numbered and no save wrote is no document of
+// the period, and goes when the computer holding it gives it up or is purged.
+QString inchisSalvat(const QString &rand, const DocumentInchis &d)
+{
+    const QString nesalvat = antetNesalvat(QLatin1String(d.tabel), rand);
+    return nesalvat.isEmpty() ? inchis(rand, d) : QStringLiteral("%1 AND NOT (%2)").arg(inchis(rand, d), nesalvat);
+}
+
 // The header `h` a line hangs on, when `conditie` holds of it.
 QString antetulLiniei(const QString &rand, const LiniiInchise &l, const DocumentInchis &d, const QString &conditie)
 {
@@ -456,7 +468,7 @@ QStringList antet(const QSqlDatabase &db, const DocumentInchis &d)
     QStringList sql;
     sql << refuz(n + QStringLiteral("bi"), QStringLiteral("BEFORE INSERT ON %1").arg(t), inchis(QStringLiteral("NEW"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("NEW")), {}), server)
-        << refuz(n + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t), inchis(QStringLiteral("OLD"), d),
+        << refuz(n + QStringLiteral("bd"), QStringLiteral("BEFORE DELETE ON %1").arg(t), inchisSalvat(QStringLiteral("OLD"), d),
                  blocheazaPerioadele(d.perioade(QStringLiteral("OLD")), {}), server)
         << refuz(n + QStringLiteral("bu"), QStringLiteral("BEFORE UPDATE OF %1 ON %2").arg(continut, t),
                  schimba(continut) + QStringLiteral(" AND ") + oricare +

@@ -38,6 +38,9 @@ const QString CRLF = QStringLiteral("\r\n");
 // The server's answer when another running program beats under this computer's name
 // (server/apelprocedura.h, reached only through the connection).
 constexpr int EroareCalculatorConectat = 50020;
+// The server's answer when a header this computer left unsaved cannot be deleted by its purge
+// (server/blocare.h), naming the document and the computer.
+constexpr int EroareAntetNesalvat = 50024;
 
 const QString AlAcestuiProgram = QStringLiteral("(Crashed.Instanta IS NULL OR Crashed.Instanta = ?)");
 
@@ -497,7 +500,9 @@ bool CurataLocurileRamase()
         cmd.Execute();
     } catch (const platform::Eroare &e) {
         arataEroarea(e);
-        return false;
+        // What this computer left stays as it was (the message names the document that holds
+        // it), but is no reason to keep the user out of the company-year.
+        return e.Numar == EroareAntetNesalvat;
     }
     return true;
 }

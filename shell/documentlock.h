@@ -121,7 +121,9 @@ bool SesiuneActiva();
 // documents this computer left open when it last ended without releasing them, and deletes its
 // old locks (PornesteCalculatorul), so no other computer waits for them; the heartbeat stops. A
 // program terminated with a document open ends the same way. A failure is shown
-// under "Eroare" and the user works on; false then.
+// under "Eroare" and the user works on; false then, but for a header left unsaved that the
+// server cannot delete (its message names the document and the computer): the rows stay, and
+// the answer is true, so the login is not refused for them.
 bool CurataLocurileRamase();
 
 }  // namespace ModulSubrutine

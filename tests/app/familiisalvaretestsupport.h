@@ -294,4 +294,6 @@ private Q_SLOTS:
     void plataDupaPreluare();
     void liniiDupaPreluare_data();
     void liniiDupaPreluare();
+    void renuntareInPerioadaInchisa_data();
+    void renuntareInPerioadaInchisa();
 };

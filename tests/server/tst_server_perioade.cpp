@@ -272,6 +272,8 @@ private Q_SLOTS:
     void validareClosesTheCompanysPeriodsToo();
     void whatHangsOnAMarkedDocumentIsKept_data();
     void whatHangsOnAMarkedDocumentIsKept();
+    void aNewDocumentIsNoneOfAClosedPeriod_data();
+    void aNewDocumentIsNoneOfAClosedPeriod();
 
 private:
     // What the server answers: empty when the statement is taken, else its error.
@@ -999,6 +1001,71 @@ void TestPerioade::whatHangsOnAMarkedDocumentIsKept()
         QVERIFY2(raspuns.contains(QLatin1String("validat"), Qt::CaseInsensitive) &&
                      !raspuns.contains(QLatin1String(server::schema::MesajPerioadaValidata)),
                  qPrintable(raspuns));
+}
+
+void TestPerioade::aNewDocumentIsNoneOfAClosedPeriod_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("marked");   // marked validated while it was open, as validations once did
+    for (const char *f : {"client invoice", "supplier invoice", "client currency invoice", "consumption note", "transfer",
+                          "production note"})
+        QTest::addRow("%s", f) << QString::fromLatin1(f) << false;
+    QTest::addRow("client invoice, marked while open") << QStringLiteral("client invoice") << true;
+    QTest::addRow("production note, marked while open") << QStringLiteral("production note") << true;
+}
+
+// A header Start numbered and no save wrote, while a computer holds it (its lock row, or only
+// the stock moves of its lines), is no document of the period a validation closes meanwhile:
+// the validation leaves it unmarked, and it goes with its computer's give-up or purge whatever
+// its date, its lock and moves with it. What is a document of the period stays: a saved one
+// (a line), though a computer holds it for a change, and an empty header no computer holds.
+void TestPerioade::aNewDocumentIsNoneOfAClosedPeriod()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, marked);
+    const Familie &f = familie(qPrintable(family));
+    const QString antet = QLatin1String(f.antet);
+    const QString cheie = QLatin1String(f.cheie);
+    const QString marca = antet == QLatin1String("pNp") ? QStringLiteral("V") : QStringLiteral("Validat");
+    l_->Execute(QStringLiteral("DELETE FROM MiscariDeschise"));
+    l_->Execute(QStringLiteral("DELETE FROM Crashed"));
+    for (const char *k : {"N 1", "M 1", "S 1", "G 1"})
+        l_->Execute(QLatin1String(f.scrieAntet), {QLatin1String(k), Inchisa});
+    l_->Execute(QLatin1String(f.scrieLinie), {QStringLiteral("S 1"), 1});
+    const double stoc = l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble();
+    for (const char *sql : {"INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('N 1', 1, 'PC1'), ('S 1', 1, 'PC1')",
+                            "INSERT INTO MiscariDeschise (ComputerName, Document, Depozit, Cod, Cantitate) VALUES"
+                            " ('PC1', 'N 1', 1, 'P1', -2), ('PC2', 'M 1', 1, 'P1', -3)",
+                            "UPDATE [1] SET Stoc = Stoc - 5 WHERE COD = 'P1'",
+                            "INSERT INTO Crashed (ComputerName, Data) VALUES ('PC1', GETUTCDATE()), ('PC2', GETUTCDATE())"})
+        l_->Execute(QLatin1String(sql));
+    if (marked)
+        l_->Execute(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 IN ('N 1', 'M 1')").arg(antet, marca, cheie));
+    valideaza(*l_, QDate(2009, 3, 31));
+    QStringList marcate;
+    for (auto rs = l_->Execute(QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> 0 ORDER BY %1").arg(cheie, antet, marca)); !rs->Eof();
+         rs->MoveNext())
+        marcate << rs->Fields(0).Value().toString();
+    QCOMPARE(marcate, (marked ? QStringList{"G 1", "M 1", "N 1", "S 1"} : QStringList{"G 1", "S 1"}));
+
+    // PC1 gives its new document up; PC2's is purged (clear-locks, its next start, a stock
+    // rebuild and another computer meeting it all end a computer so).
+    QCOMPARE(incearca(QStringLiteral("exec RenuntaLaDocument 'PC1', 'N 1'")), QString());
+    QCOMPARE(incearca(QStringLiteral("exec PornesteCalculatorul 'PC2'")), QString());
+    QStringList ramase;
+    for (auto rs = l_->Execute(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(cheie, antet)); !rs->Eof(); rs->MoveNext())
+        ramase << rs->Fields(0).Value().toString();
+    QCOMPARE(ramase, (QStringList{"G 1", "S 1"}));
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Document || '=' || ComputerName FROM Lockup"))->Fields(0).Value().toString(),
+             QStringLiteral("S 1=PC1"));
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM MiscariDeschise"))->Fields(0).Value().toInt(), 0);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), stoc);
+    QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM Crashed WHERE ComputerName = 'PC2'"))->Fields(0).Value().toInt(), 0);
+
+    // A document of the period keeps its place: neither a held saved one nor an empty one no
+    // computer holds may be deleted.
+    for (const char *k : {"S 1", "G 1"})
+        QVERIFY2(!luat(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(antet, cheie), {QLatin1String(k)}), k);
 }
 
 QTEST_GUILESS_MAIN(TestPerioade)

@@ -9,6 +9,7 @@
 #include "platform/db/fakes/faultinjection.h"
 #include "platform/os/computer.h"
 #include "server/blocare.h"
+#include "server/executie.h"
 #include "shell/asteptareblocare.h"
 #include "shell/documentlock.h"
 #include "shell/salvare.h"
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void twoComputers();
     void twoProgramsOfOneName();
     void twoProgramsOfOneNameBothLoggedIn();
+    void aStartThatCannotEndAHeaderNamesIt();
     void saveHoldsItsLockAgainstATakeover();
     void aSaveDeletesItsLockAsItsOnlyWriter();
     void heartbeatDueInAWaitRunsAfterTheStatement_data();
@@ -452,6 +454,40 @@ void TestDocumentLock::twoComputers()
 // is refused while the first beats, naming the computer, and deletes nothing of the first's. The
 // same name starting again after its program ended is let in at once on the machine it ran on
 // (the process is gone), and after the heartbeat's limit when it ran on another machine.
+// A header this computer left unsaved that the server still will not delete stops the clearing
+// at its start: the message names the document and the computer, what it left stays as it was,
+// and the user is let in all the same. Once the server takes it, the next start clears it.
+void TestDocumentLock::aStartThatCannotEndAHeaderNamesIt()
+{
+    auto &l = client_->legatura();
+    const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
+    l.Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
+                             " VALUES ('FC 7', 9, 1, '2009-03-05', 'C001')"));
+    l.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 7', 1, ?)"), {eu});
+    const auto declansator = [this](const QStringList &sql) {
+        auto societate = client_->server().deschideSocietate();
+        server::executaToate(societate->db(), QStringList{QStringLiteral("DROP TRIGGER IF EXISTS trg_test_pastrat")} + sql);
+    };
+    declansator({QStringLiteral("CREATE TRIGGER trg_test_pastrat BEFORE DELETE ON CAP_IESIRI WHEN old.Document = 'FC 7'"
+                                " BEGIN SELECT RAISE(ABORT, 'Pastrat de test'); END")});
+    const auto fara = qScopeGuard([&] { declansator({}); });
+
+    QVERIFY(ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    QCOMPARE(client_->mesaj().last().title, QStringLiteral("Eroare"));
+    const QString text = client_->mesaj().last().text;
+    QVERIFY2(text.contains(QLatin1String("FC 7")) && text.contains(eu) && text.contains(QLatin1String("Pastrat de test")),
+             qPrintable(text));
+    QCOMPARE(client_->blocari(), QStringList{"FC 7=" + eu});
+
+    declansator({});
+    client_->mesaj().clear();
+    QVERIFY(ModulSubrutine::CurataLocurileRamase());
+    QCOMPARE(client_->mesaj().calls().size(), 0);
+    QCOMPARE(client_->blocari(), QStringList{});
+    QCOMPARE(l.Execute(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'FC 7'"))->Fields(0).Value().toInt(), 0);
+}
+
 void TestDocumentLock::twoProgramsOfOneName()
 {
     auto &l = client_->legatura();

@@ -5,7 +5,10 @@
 // (SIGTERM: a logout, a shutdown) ends by itself with the same open document. Afterwards nothing of it is left
 // (no lock, no recorded move), the stock rebuild runs, and the live stock it finds equals the
 // book stock it computes, for every product of every depot. The header it numbered for the open
-// document goes too, its number still counted as used.
+// document goes too, its number still counted as used. So it does when a validation closed the
+// open document's period before the computer died: the header was never saved, so it is no
+// document of that period, and clear-locks, the computer's next start, a stock rebuild and
+// another computer asking for the document all end it.
 // A document left unsaved by its editor gives back, with its lock, what its lines moved as far as
 // the server still counts it as this computer's: nothing twice when another computer took the
 // document over meanwhile (this computer's heartbeat lost), its save refused. A lookup's Escape
@@ -14,6 +17,7 @@
 // computers once its heartbeat is older than the limit, though no lock row leads to it); a save
 // after it keeps that stock taken, at the next start too.
 #include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/db/comanda.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tranzactie.h"
@@ -21,6 +25,7 @@
 #include "production/productie_comun.h"
 #include "server/blocare.h"
 #include "server/demo.h"
+#include "server/linie_comanda.h"
 #include "server/proc_start_stoc.h"
 #include "server/proceduri.h"
 #include "shell/amdialba.h"
@@ -178,20 +183,30 @@ void TestStocPrabusire::stocReintorsDupaPrabusire_data()
     QTest::addColumn<QString>("familie");
     // How its end is met: "expirat" another computer finds the heartbeat expired, "repornit" the
     // dead computer starts again, "terminat" the program is terminated and ends by itself.
+    // "clear-locks" the administrator's velmora-server clear-locks, "recalculat" a stock rebuild
+    // once the heartbeat has expired.
     QTest::addColumn<QString>("sfarsit");
+    // Another user's "validare" closed the open document's period before the computer died.
+    QTest::addColumn<bool>("validat");
     for (const char *familie : {"factura", "productie", "bon", "factura escape"}) {
-        QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << QStringLiteral("expirat");
-        QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << QStringLiteral("repornit");
-        QTest::addRow("%s, program terminated", familie) << QString::fromLatin1(familie) << QStringLiteral("terminat");
+        QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << QStringLiteral("expirat") << false;
+        QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << QStringLiteral("repornit") << false;
+        QTest::addRow("%s, program terminated", familie) << QString::fromLatin1(familie) << QStringLiteral("terminat") << false;
     }
     // Killed after the save, before anything else: nothing may be given back.
-    QTest::addRow("factura salvata, computer restarted") << QStringLiteral("factura salvata") << QStringLiteral("repornit");
+    QTest::addRow("factura salvata, computer restarted") << QStringLiteral("factura salvata") << QStringLiteral("repornit")
+                                                         << false;
+    for (const char *sfarsit : {"expirat", "repornit", "terminat", "clear-locks", "recalculat"})
+        QTest::addRow("factura, period closed, %s", sfarsit) << QStringLiteral("factura") << QString::fromLatin1(sfarsit) << true;
+    QTest::addRow("productie, period closed, repornit") << QStringLiteral("productie") << QStringLiteral("repornit") << true;
+    QTest::addRow("bon, period closed, repornit") << QStringLiteral("bon") << QStringLiteral("repornit") << true;
 }
 
 void TestStocPrabusire::stocReintorsDupaPrabusire()
 {
     QFETCH(QString, familie);
     QFETCH(QString, sfarsit);
+    QFETCH(bool, validat);
     fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
     server::createDemo(dir.nume(), 2009);
     platform::db::Legatura l;
@@ -220,6 +235,22 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
         QCOMPARE(server::blocheaza(l, QStringLiteral("ALT 1"), 1, QString(), altul), server::RezultatBlocare::Acordata);
         QCOMPARE(numar(QStringLiteral("SELECT count(*) FROM MiscariDeschise WHERE ComputerName = ?")), miscari);
     }
+    if (validat) {
+        // The program's "validare" up to the document's day, as another user runs it.
+        platform::db::Tranzactie t(l);
+        platform::db::Comanda cmd(&l);
+        cmd.setCommandText(QStringLiteral("Validare"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Data"), platform::db::adDBTimeStamp, platform::db::adParamInput, 0, Ziua));
+        cmd.Execute(nullptr, platform::db::adExecuteNoRecords);
+        t.commit();
+        QCOMPARE(l.Execute(QStringLiteral("SELECT (SELECT count(*) FROM CAP_IESIRI WHERE Document = ? AND Validat <> 0)"
+                                          " + (SELECT count(*) FROM CapBonConsum WHERE IdBonConsum = ? AND Validat <> 0)"
+                                          " + (SELECT count(*) FROM pNp WHERE Id = ? AND V <> 0)"),
+                           {cheie, cheie, cheie})
+                     ->Fields(0).Value().toInt(),
+                 0);
+    }
     if (sfarsit == QLatin1String("terminat")) {
         mort->terminate();
         QVERIFY(mort->waitForFinished(30000));
@@ -233,6 +264,14 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
         QProcess *din = porneste(this, {QStringLiteral("--reporneste"), dir.nume()});
         QVERIFY(din->waitForFinished(60000));
         QCOMPARE(din->exitCode(), 0);
+    } else if (sfarsit == QLatin1String("clear-locks")) {
+        QCOMPARE(server::executaLinieComanda({QStringLiteral("clear-locks"), dir.nume(), Mort}), 0);
+    } else if (sfarsit == QLatin1String("recalculat")) {
+        // The rebuild ends the computers found dead before it counts.
+        server::setPragBlocareSecunde(1);
+        QThread::msleep(2200);
+        l.Execute(QStringLiteral("exec RecalculeazaStocuri 0"));
+        server::setPragBlocareSecunde(server::PragBlocareImplicit);
     } else if (sfarsit == QLatin1String("expirat")) {
         // Another computer meets the lock once the heartbeat has expired.
         server::setPragBlocareSecunde(1);
