@@ -56,9 +56,10 @@ void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres,
 void tabelLpVal(const QSqlDatabase &db);
 
 // The CREATE statements of the order headers and lines under the given name (a migration builds
-// the new table beside the old one).
+// the new table beside the old one); the lines hang on `antet` (CC, or the orders an unsaved
+// invoice keeps, ComenziPreluate).
 QString tabelCC(const QString &nume);
-QString tabelCL(const QString &nume);
+QString tabelCL(const QString &nume, const QString &antet = QStringLiteral("CC"));
 void treasury(const QSqlDatabase &db);     // group 10: corrections, other payments, exchange rates
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines

@@ -198,15 +198,7 @@ void comenziSiProductie(const QSqlDatabase &db)
                            " Data2 TEXT,"
                            " Valuta TEXT NOT NULL COLLATE NOCASE REFERENCES LpVal (Valuta))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ComenziPreluate_DocumentNou ON ComenziPreluate (DocumentNou)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS LiniiComenziPreluate ("
-                       " Document TEXT NOT NULL COLLATE NOCASE REFERENCES ComenziPreluate (Document) ON DELETE CASCADE,"
-                       " Crt INTEGER NOT NULL,"
-                       " Cod TEXT NOT NULL COLLATE NOCASE,"
-                       " Denumire TEXT,"
-                       " Pret REAL NOT NULL DEFAULT 0,"
-                       " Cantitate REAL NOT NULL DEFAULT 0,"
-                       " C INTEGER NOT NULL DEFAULT 0,"
-                       " UNIQUE (Document, Crt))"),
+        tabelCL(QStringLiteral("LiniiComenziPreluate"), QStringLiteral("ComenziPreluate")),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +
             QStringLiteral(","
@@ -300,10 +292,10 @@ QString tabelCC(const QString &nume)
                           " Valuta TEXT NOT NULL COLLATE NOCASE DEFAULT 'ROL' REFERENCES LpVal (Valuta))");
 }
 
-QString tabelCL(const QString &nume)
+QString tabelCL(const QString &nume, const QString &antet)
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
-                          " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CC (Document) ON DELETE CASCADE,"
+                          " Document TEXT NOT NULL COLLATE NOCASE REFERENCES %2 (Document) ON DELETE CASCADE,"
                           " Crt INTEGER NOT NULL,"
                           " Cod TEXT NOT NULL COLLATE NOCASE,"
                           " Denumire TEXT,"
@@ -311,7 +303,7 @@ QString tabelCL(const QString &nume)
                           " Cantitate REAL NOT NULL DEFAULT 0,"
                           " C INTEGER NOT NULL DEFAULT 0,"
                           " UNIQUE (Document, Crt))")
-        .arg(nume);
+        .arg(nume, antet);
 }
 
 void browser(const QSqlDatabase &db)

@@ -407,6 +407,9 @@ void Facturi::PreiaLiniileOriginii()
         return;
     }
 
+    // Named by the question from here on, whether or not the lines come: the note's lock is
+    // already this document's.
+    origine_ = origineLuata(d);
     QList<RandLinie> randuri;
     QList<double> acordate;
     try {
@@ -454,7 +457,6 @@ void Facturi::PreiaLiniileOriginii()
         ModulSubrutine::ArataEroarea(e);
         return;
     }
-    origine_ = origineLuata(d);
     if (EsteStorno == 2 || EsteStorno == 3)
         DinAviz.clear();
 
