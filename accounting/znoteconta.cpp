@@ -550,7 +550,8 @@ void zNoteConta::Form_QueryUnload(bool &Cancel, int UnloadMode)
     if (UnloadMode != TaskManager && UnloadMode != MdiFrameClosing && UnloadMode != OwnerClosing)
         return;
     Cancel = true;
-    if (mesaj().Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32, 4, Caption(), 3000, 3000) == CutieMesaj::Nu) {
+    if (mesaj().Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32, CutieMesaj::DaNuImplicitNu, Caption(),
+                      3000, 3000) == CutieMesaj::Nu) {
         if (QWidget *w = ActiveControl())
             w->setFocus();
         return;

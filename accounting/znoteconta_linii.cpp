@@ -29,7 +29,7 @@ CutieMesaj &mesaj() { return ModulSubrutine::objMesaj(); }
 void zNoteConta::LiniiConta_CereMesaj(const QString &Text)
 {
     if (Text == QLatin1String("Doriti anularea operatiei?")) {
-        if (mesaj().Arata(Text, 32, 4, Caption(), 3000, 3000) == CutieMesaj::Da)
+        if (mesaj().Arata(Text, 32, CutieMesaj::DaNuImplicitNu, Caption(), 3000, 3000) == CutieMesaj::Da)
             PregatesteNotaNoua();
         else
             LiniiConta->Foc(0);
@@ -129,8 +129,8 @@ void zNoteConta::LiniiConta_SfarsitLinii()
         (*cmd)(2)->SetFocus();
         return;
     }
-    if (mesaj().Arata(QStringLiteral("Acesta nu este o inregistrare valida! \r\nDoriti iesirea fara salvare ? "), 32, 4,
-                      QStringLiteral("Anulare "), 3000, 3000) == CutieMesaj::Da) {
+    if (mesaj().Arata(QStringLiteral("Acesta nu este o inregistrare valida! \r\nDoriti iesirea fara salvare ? "), 32,
+                      CutieMesaj::DaNuImplicitNu, QStringLiteral("Anulare "), 3000, 3000) == CutieMesaj::Da) {
         Inchide();
         return;
     }

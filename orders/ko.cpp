@@ -362,7 +362,8 @@ void KO::Form_QueryUnload(bool &Cancel, int UnloadMode)
     Cancel = true;
     if (UnloadMode != TaskManager && UnloadMode != MdiFrameClosing && UnloadMode != OwnerClosing)
         return;
-    if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32, 4, Caption(), 3000,
+    if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32,
+                                         platform::components::CutieMesaj::DaNuImplicitNu, Caption(), 3000,
                                          3000) == platform::components::CutieMesaj::Nu) {
         if (QWidget *w = ActiveControl())
             w->setFocus();
@@ -545,8 +546,9 @@ void KO::sfarsitLinii()
     const int n = linii->NumarElemente();
     const bool goala = n == 0 || linii->Element(1)->CodProdus().isEmpty() || linii->Element(1)->Cantitate() == 0;
     if (n <= 1 && goala) {
-        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti Anularea Operatiunii Curente ?"), 32, 4, Caption(),
-                                             3000, 3000) == platform::components::CutieMesaj::Da) {
+        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti Anularea Operatiunii Curente ?"), 32,
+                                             platform::components::CutieMesaj::DaNuImplicitNu, Caption(), 3000,
+                                             3000) == platform::components::CutieMesaj::Da) {
             inchide();
             return;
         }

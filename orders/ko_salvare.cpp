@@ -58,8 +58,12 @@ KO::Rezultat KO::salveaza()
     const bool scris = salvare.scrie(nou ? QString() : document_.cheie, [&](shell::ScriereDocument &s) {
         document = s.cheie;
         if (nou) {
-            document = PrefixComanda + QString::number(numarUrmator(s.legatura, QStringLiteral("CC"),
-                                                                    QStringLiteral("Document"), PrefixComanda));
+            // An order an unsaved invoice took keeps its number: given up, the invoice gives it back.
+            document = PrefixComanda +
+                       QString::number(qMax(numarUrmator(s.legatura, QStringLiteral("CC"), QStringLiteral("Document"),
+                                                         PrefixComanda),
+                                            numarUrmator(s.legatura, QStringLiteral("ComenziPreluate"),
+                                                         QStringLiteral("Document"), PrefixComanda)));
             s.legatura.Execute(QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent,"
                                               " DenumireA, Sold, LP, Data2, Valuta)"
                                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),

@@ -353,8 +353,9 @@ void OsLp::sfarsitLinii(int v)
     // The grid drops the blank lines left at the end: only blank lines leave none.
     auto linii = LiniiLp->Linii();
     if (linii->NumarElemente() == 0 || (linii->NumarElemente() == 1 && linii->Element(1)->CodProdus().isEmpty())) {
-        if (mesaj().Arata(QStringLiteral("Doriti anularea operatiiei?"), 32, 4, Caption(), 3000, 3000) ==
-            platform::components::CutieMesaj::Da) {
+        if (mesaj().Arata(QStringLiteral("Doriti anularea operatiiei?"), 32,
+                          platform::components::CutieMesaj::DaNuImplicitNu, Caption(), 3000,
+                          3000) == platform::components::CutieMesaj::Da) {
             inchide();
             return;
         }

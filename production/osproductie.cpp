@@ -346,8 +346,9 @@ void OsProductie::Form_QueryUnload(bool &Cancel, int UnloadMode)
     Cancel = true;
     if (!fisaTehnologica_)
         return;
-    const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32, 4, Caption(),
-                                                   3000, 3000);
+    const int r =
+        ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), 32,
+                                         platform::components::CutieMesaj::DaNuImplicitNu, Caption(), 3000, 3000);
     if (r == platform::components::CutieMesaj::Da)
         QTimer::singleShot(0, this, [this] { inchide(); });
 }
@@ -725,8 +726,9 @@ void OsProductie::sfarsitLiniiFisa()
     auto linii = LiniiFt->Linii();
     if (fisaTehnologica_ && linii->NumarElemente() <= 1 &&
         (linii->NumarElemente() == 0 || linii->Element(1)->Cod().isEmpty() || linii->Element(1)->Cantitate() == 0)) {
-        const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti Anularea Operatiunii Curente ?"), 32, 4,
-                                                       Caption(), 3000, 3000);
+        const int r =
+            ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti Anularea Operatiunii Curente ?"), 32,
+                                             platform::components::CutieMesaj::DaNuImplicitNu, Caption(), 3000, 3000);
         if (r == platform::components::CutieMesaj::Da) {
             QTimer::singleShot(0, this, [this] { inchide(); });
             return;

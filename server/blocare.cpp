@@ -71,11 +71,32 @@ bool numarulCheii(const QString &cheie, QString &prefix, qint64 &numar)
     return ok;
 }
 
+// The order the document `cheie` took at the reservation of its number (ComenziPreluate) goes
+// back as it was, header and lines, so that it can be invoiced again; its copy goes.
+void redaComandaPreluata(platform::db::Legatura &legatura, const QString &cheie)
+{
+    legatura.Execute(QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA,"
+                                    " Sold, LP, Data2, Valuta)"
+                                    " SELECT Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold, LP,"
+                                    " Data2, Valuta FROM ComenziPreluate WHERE DocumentNou = ?"),
+                     {cheie});
+    legatura.Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C)"
+                                    " SELECT l.Document, l.Crt, l.Cod, l.Denumire, l.Pret, l.Cantitate, l.C"
+                                    " FROM LiniiComenziPreluate l WHERE l.Document IN"
+                                    " (SELECT c.Document FROM ComenziPreluate c WHERE c.DocumentNou = ?)"),
+                     {cheie});
+    legatura.Execute(QStringLiteral("DELETE FROM LiniiComenziPreluate WHERE Document IN"
+                                    " (SELECT Document FROM ComenziPreluate WHERE DocumentNou = ?)"),
+                     {cheie});
+    legatura.Execute(QStringLiteral("DELETE FROM ComenziPreluate WHERE DocumentNou = ?"), {cheie});
+}
+
 // Deletes one header never saved. A number still the last its numbering gave goes back to it, as
 // when a stored document's last number is deleted: its series steps back (daSeriaInapoi), or,
 // numbered after the largest key of its prefix (urmatorul), no key is kept for it. A number with
 // later ones after it stays used (CheiRetrase), so it is never given again out of order.
-void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerotat &a, const QString &cheie)
+void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerotat &a, const QString &cheie,
+                           bool cuComenzi)
 {
     const QString antet = QLatin1String(a.antet);
     const QString coloana = QLatin1String(a.cheie);
@@ -98,6 +119,8 @@ void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerota
     legatura.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] = ?").arg(antet, coloana), {cheie});
     if (ultimul && serie.idSerie != 0)
         daSeriaInapoi(legatura, serie);
+    if (cuComenzi)
+        redaComandaPreluata(legatura, cheie);
 }
 
 // Whether the header row `rand` holds nothing a save writes: no value, no line and (when the
@@ -122,6 +145,7 @@ QString gol(const AntetNumerotat &a, const QString &rand, bool textLinii)
 void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator, const QString &document)
 {
     const bool textLinii = platform::db::tabelExista(legatura, QStringLiteral("Linii_Text"));
+    const bool cuComenzi = platform::db::tabelExista(legatura, QStringLiteral("ComenziPreluate"));
     for (const AntetNumerotat &a : AnteteNumerotate) {
         const QString antet = QLatin1String(a.antet);
         const QString linii = QLatin1String(a.linii);
@@ -149,7 +173,7 @@ void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &ca
         std::sort(chei.begin(), chei.end(), [](const auto &x, const auto &y) { return x.second > y.second; });
         for (const auto &c : chei) {
             try {
-                stergeAntetulNesalvat(legatura, a, c.first);
+                stergeAntetulNesalvat(legatura, a, c.first, cuComenzi);
             } catch (const platform::Eroare &e) {
                 throw platform::Eroare(EroareAntetNesalvat,
                                        QStringLiteral("Documentul %1, nesalvat, al calculatorului %2 nu poate fi sters:\r\n%3")

@@ -104,7 +104,8 @@ void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString 
 // moves recorded for it, a header without value, lines or text lines); with `document` given,
 // only that one. A number still the last its series or numbering gave goes back to it, as when
 // the user deletes a stored document's last number; one with later numbers after it is kept as
-// used in CheiRetrase, so no number is given twice or out of order.
+// used in CheiRetrase, so no number is given twice or out of order. An order such a header took
+// at the reservation of its number (ComenziPreluate) goes back to CC and CL as it was.
 // A header the server refuses to delete stops it with error EroareAntetNesalvat, naming the
 // document and the computer.
 void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator,

@@ -39,7 +39,8 @@ void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Paramet
 // which was never saved (its editor's abandon). The same parameters, refusals and rows as
 // ParasesteDocumentul, and first its header goes, as far as the computer still holds it
 // (stergeAnteteleNesalvate, server/blocare.h): its number back to its series when it is still the
-// last one given, else kept as used. A header with lines or a value (a stored document) is kept.
+// last one given, else kept as used; an order it took at the reservation of its number goes back
+// as it was. A header with lines or a value (a stored document) is kept.
 void RenuntaLaDocument(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
 
 }  // namespace server

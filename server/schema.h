@@ -11,7 +11,7 @@ namespace server {
 // Stored in PRAGMA user_version on a folder's file, as the schema's comment on PostgreSQL. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 18;
+inline constexpr int VersiuneSchemaSocietate = 19;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -28,7 +28,8 @@ inline constexpr int VersiuneSchemaSocietate = 18;
 // of the series; 11 the index of the journal browser's list; 12 the
 // stock moves of open documents (MiscariDeschise); 13 the indexes of the lists' header-click
 // sorts, of the treasury list's orders and of the browser's orders of stock takes and
-// production; 18 the keys of never-saved documents kept as used (CheiRetrase). A rebuild is recognised by the
+// production; 18 the keys of never-saved documents kept as used (CheiRetrase); 19 the orders
+// an unsaved invoice took, kept until its save (ComenziPreluate, LiniiComenziPreluate). A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 // The schema version the connection's database holds (0 for a new one), and setting it.
@@ -55,9 +56,10 @@ void tradedocs(const QSqlDatabase &db);    // group 5: text lines, cost centres,
 void tabelLpVal(const QSqlDatabase &db);
 
 // The CREATE statements of the order headers and lines under the given name (a migration builds
-// the new table beside the old one).
+// the new table beside the old one); the lines hang on `antet` (CC, or the orders an unsaved
+// invoice keeps, ComenziPreluate).
 QString tabelCC(const QString &nume);
-QString tabelCL(const QString &nume);
+QString tabelCL(const QString &nume, const QString &antet = QStringLiteral("CC"));
 void treasury(const QSqlDatabase &db);     // group 10: corrections, other payments, exchange rates
 void fixedassets(const QSqlDatabase &db);  // group 13: depreciation plans, revaluations, transactions
 void stock(const QSqlDatabase &db);        // group 8: stock-document lines and shared text lines

@@ -178,6 +178,27 @@ void comenziSiProductie(const QSqlDatabase &db)
         // descending (orders/numerotare.cpp), read here without walking every order.
         QStringLiteral("CREATE INDEX IF NOT EXISTS CC_Numar ON CC (length(Document), Document)"),
         tabelCL(QStringLiteral("CL")),
+        // An order an invoice took at the reservation of its number, its rows deleted from CC and
+        // CL then, kept as it was (DocumentNou the invoice's key) until the invoice is saved: an
+        // invoice given up, or cleared with its computer, puts the order back
+        // (server/blocare.h). The currency stays referenced meanwhile, so the order can return.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ComenziPreluate (") + cheie("Document") +
+            QStringLiteral(","
+                           " DocumentNou TEXT NOT NULL COLLATE NOCASE,"
+                           " Depozit INTEGER,"
+                           " Data TEXT NOT NULL,"
+                           " Tert TEXT COLLATE NOCASE,"
+                           " Denumire TEXT,"
+                           " Ec INTEGER NOT NULL,"
+                           " Valoare REAL NOT NULL DEFAULT 0,"
+                           " Agent INTEGER,"
+                           " DenumireA TEXT,"
+                           " Sold REAL NOT NULL DEFAULT 0,"
+                           " LP TEXT COLLATE NOCASE,"
+                           " Data2 TEXT,"
+                           " Valuta TEXT NOT NULL COLLATE NOCASE REFERENCES LpVal (Valuta))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ComenziPreluate_DocumentNou ON ComenziPreluate (DocumentNou)"),
+        tabelCL(QStringLiteral("LiniiComenziPreluate"), QStringLiteral("ComenziPreluate")),
 
         QStringLiteral("CREATE TABLE IF NOT EXISTS pC (") + cheie("Id") +
             QStringLiteral(","
@@ -271,10 +292,10 @@ QString tabelCC(const QString &nume)
                           " Valuta TEXT NOT NULL COLLATE NOCASE DEFAULT 'ROL' REFERENCES LpVal (Valuta))");
 }
 
-QString tabelCL(const QString &nume)
+QString tabelCL(const QString &nume, const QString &antet)
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
-                          " Document TEXT NOT NULL COLLATE NOCASE REFERENCES CC (Document) ON DELETE CASCADE,"
+                          " Document TEXT NOT NULL COLLATE NOCASE REFERENCES %2 (Document) ON DELETE CASCADE,"
                           " Crt INTEGER NOT NULL,"
                           " Cod TEXT NOT NULL COLLATE NOCASE,"
                           " Denumire TEXT,"
@@ -282,7 +303,7 @@ QString tabelCL(const QString &nume)
                           " Cantitate REAL NOT NULL DEFAULT 0,"
                           " C INTEGER NOT NULL DEFAULT 0,"
                           " UNIQUE (Document, Crt))")
-        .arg(nume);
+        .arg(nume, antet);
 }
 
 void browser(const QSqlDatabase &db)

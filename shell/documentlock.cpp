@@ -403,8 +403,9 @@ bool ElibereazaDocumentDeschis()
 namespace {
 
 // DocumentCurent left through the server's procedure `procedura` (ParasesteDocumentul or
-// RenuntaLaDocument), as ElibereazaDocument releases it.
-bool lasaDocumentul(const QString &procedura)
+// RenuntaLaDocument), as ElibereazaDocument releases it; with it this computer's lock of
+// `blocareOrigine`, when given.
+bool lasaDocumentul(const QString &procedura, const QString &blocareOrigine = QString())
 {
     const QString cheie = Context().DocumentCurent.trimmed();
     return inTranzactie([&](platform::db::Legatura &l) {
@@ -422,6 +423,9 @@ bool lasaDocumentul(const QString &procedura)
             cmd.CreateParameter(QStringLiteral("Name"), adVarWChar, adParamInput, 50, Sesiune().NumeCalculator));
         cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Document"), adVarWChar, adParamInput, 50, cheie));
         cmd.Execute();
+        if (!blocareOrigine.trimmed().isEmpty())
+            legatura->Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
+                              {blocareOrigine.trimmed(), Sesiune().NumeCalculator});
     });
 }
 
@@ -432,9 +436,9 @@ bool ParasesteDocumentul()
     return lasaDocumentul(QStringLiteral("ParasesteDocumentul"));
 }
 
-bool RenuntaLaDocument()
+bool RenuntaLaDocument(const QString &blocareOrigine)
 {
-    return lasaDocumentul(QStringLiteral("RenuntaLaDocument"));
+    return lasaDocumentul(QStringLiteral("RenuntaLaDocument"), blocareOrigine);
 }
 
 void ReiaSesiunea()

@@ -98,7 +98,9 @@ bool ParasesteDocumentul();
 // was never saved: as ParasesteDocumentul, and in the same transaction its header goes, its number
 // back to its series when it is still the last one given (RenuntaLaDocument on the server).
 // Nothing of a document another computer took over is touched: that computer ended it.
-bool RenuntaLaDocument();
+// `blocareOrigine`: the key of the origin this computer locked for the document at its Start (a
+// delivery note an invoice is made from), whose lock goes in the same transaction.
+bool RenuntaLaDocument(const QString &blocareOrigine = QString());
 
 // Starts the heartbeat again for the lock DocumentCurent still holds: a caller whose own
 // transaction released the lock (ElibereazaDocument inside it) and then rolled back.

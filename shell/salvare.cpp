@@ -191,16 +191,19 @@ bool IesireDinDocumentPreluat(platform::forms::Forma &editor, bool &documentPorn
     return true;
 }
 
-bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit)
+bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit, const OrigineDocument &origine)
 {
     if (IesireDinDocumentPreluat(editor, documentPornit))
         return true;
     if (!documentPornit || ModulSubrutine::Context().InModificare)
         return false;
-    if (ModulSubrutine::objMesaj().Arata(IntrebareRenuntare, 32, 4, editor.Caption(), 0, 0) !=
-        platform::components::CutieMesaj::Da)
+    const QString intrebare =
+        origine.descriere.isEmpty() ? IntrebareRenuntare : IntrebareRenuntare + QStringLiteral("\r\n") + origine.descriere;
+    // Yes throws the typed lines away: the default is No, so a Return meant for the lines keeps them.
+    if (ModulSubrutine::objMesaj().Arata(intrebare, 32, platform::components::CutieMesaj::DaNuImplicitNu,
+                                         editor.Caption(), 0, 0) != platform::components::CutieMesaj::Da)
         return false;
-    if (!ModulSubrutine::RenuntaLaDocument()) {
+    if (!ModulSubrutine::RenuntaLaDocument(origine.blocare)) {
         // Rolled back and said: the document is still this computer's, and so is its heartbeat.
         ModulSubrutine::ReiaSesiunea();
         return false;

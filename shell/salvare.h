@@ -127,16 +127,28 @@ QString MesajDocumentPreluat();
 // document is still this computer's.
 bool IesireDinDocumentPreluat(platform::forms::Forma &editor, bool &documentPornit);
 
+// What a document made from another (an invoice from an order or a delivery note, a reversal)
+// took of that origin at the reservation of its number, which giving the document up gives back:
+// named in the question (`descriere`, one line), and the origin's key locked for this computer
+// then (`blocare`: a delivery note's lock), released with the document. An order the document
+// took comes back through the server with the document's header (server/blocare.h).
+struct OrigineDocument {
+    QString descriere;
+    QString blocare;
+};
+
 // The way back from the frame that follows the lines (the save's commands, a cash receipt) to the
 // lines. Once a new document's number is reserved the editor offers no other way out of it but
 // its save, so a save that cannot succeed (refused, its wait given up) would hold the user there:
 // the way back asks whether to abandon the document. Yes gives it back whole in one transaction
 // (ModulSubrutine::RenuntaLaDocument: its lines' stock, its header, its lock, its number when
-// still the last given) and unloads the editor; No goes back to the lines, as does a failure
+// still the last given, what it took of its origin) and unloads the editor; No goes back to the lines, as does a failure
 // (said). A document another computer took over is left as by IesireDinDocumentPreluat, with no
 // question: nothing of it is this computer's to give back. A stored document open for change is
-// not asked about. True when the editor was left.
-bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit);
+// not asked about. The question's default is No: Return, as Escape, keeps the document. A
+// document made from another names its origin (`origine`) in the question, and Yes gives back
+// what it took of it in the same transaction. True when the editor was left.
+bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit, const OrigineDocument &origine = {});
 
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
 // validated): the document is left as by an editor's exit (ModulSubrutine::ParasesteDocumentul),

@@ -277,6 +277,7 @@ void Facturi::Form_Load()
     document_ = {};
     document_.clasa = c.EcCurent;
     DinAviz.clear();
+    origine_ = {};
     bolAvizTransferat = false;
     CuChitanta = false;
     strChitantaId.clear();
@@ -528,6 +529,7 @@ void Facturi::DocumentNou()
     strNumarChitanta.clear();
     strDenumireCasierie.clear();
     documentPornit_ = false;
+    origine_ = {};
 
     txtTert->setTag(QStringLiteral("0"));
     txtAgent->setTag(QString());

@@ -23,6 +23,7 @@
 #include "shell/controaleeditor.h"
 #include "shell/documentdeschis.h"
 #include "shell/documentlock.h"
+#include "shell/salvare.h"
 
 #include <QDate>
 #include <QPointer>
@@ -265,6 +266,7 @@ private:
     void scrieNota(shell::ScriereDocument &s, PlanSalvare &p);
     void scrieAlocareaReturului(shell::ScriereDocument &s, const PlanSalvare &p);
     void elibereazaCuSalvarea(shell::ScriereDocument &s, const PlanSalvare &p);
+    void uitaComandaPreluata(shell::ScriereDocument &s);
     void predaNota(const PlanSalvare &p, const QString &cheie);
     // and the commands
     void salveazaComanda();
@@ -295,6 +297,9 @@ private:
     // written from it (another window may point the session elsewhere meanwhile).
     shell::DocumentDeschis document_;
     bool notaPredata_ = false;   // the save handed its receipt note over the editor
+    // What the document took of the one it was made from, given back when it is given up.
+    shell::OrigineDocument origine_;
+    shell::OrigineDocument origineLuata(const QString &d) const;
 
 public:
     const shell::DocumentDeschis &documentDeschis() const { return document_; }

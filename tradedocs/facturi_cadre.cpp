@@ -29,7 +29,7 @@ void Facturi::inchideCadrul(Frame *cadru)
 {
     // Back from the frames that follow the lines: out of a document another computer took over,
     // or out of a new one the user abandons there (its save may never succeed).
-    if ((cadru == frmTrans || cadru == fmeChitante) && shell::IesireDinDocument(*this, documentPornit_))
+    if ((cadru == frmTrans || cadru == fmeChitante) && shell::IesireDinDocument(*this, documentPornit_, origine_))
         return;
     LiniiFacturi->Activeaza(true);
     cadru->hide();

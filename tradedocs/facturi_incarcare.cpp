@@ -407,6 +407,9 @@ void Facturi::PreiaLiniileOriginii()
         return;
     }
 
+    // Named by the question from here on, whether or not the lines come: the note's lock is
+    // already this document's.
+    origine_ = origineLuata(d);
     QList<RandLinie> randuri;
     QList<double> acordate;
     try {
@@ -417,6 +420,15 @@ void Facturi::PreiaLiniileOriginii()
             acordate.clear();
             randuri = citesteLinii(sql, valori);
             if (EsteStorno == 3) {
+                // Kept as it was until this invoice is saved: given up, the invoice gives it back.
+                l.Execute(QStringLiteral("INSERT INTO ComenziPreluate (Document, DocumentNou, Depozit, Data, Tert, Denumire, Ec,"
+                                         " Valoare, Agent, DenumireA, Sold, LP, Data2, Valuta)"
+                                         " SELECT Document, ?, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA,"
+                                         " Sold, LP, Data2, Valuta FROM CC WHERE Document = ?"),
+                          {document_.cheie, d});
+                l.Execute(QStringLiteral("INSERT INTO LiniiComenziPreluate (Document, Crt, Cod, Denumire, Pret, Cantitate, C)"
+                                         " SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM CL WHERE Document = ?"),
+                          {d});
                 l.Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {d});
                 l.Execute(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {d});
             }
@@ -475,6 +487,23 @@ void Facturi::PreiaLiniileOriginii()
     txtVAlNet->setValoare(neta);
     txtTVA1->setValoare(tva);
     txtVAlTOT->setValoare(neta + tva);
+}
+
+// What giving this document up gives back of the stored document `d` it was made from: the
+// order whose rows its reservation deleted (given back by the server with the header), the
+// delivery note it locked, nothing of a reversed document, which stays as it was.
+shell::OrigineDocument Facturi::origineLuata(const QString &d) const
+{
+    switch (EsteStorno) {
+    case 1:
+        return {QStringLiteral("Avizul %1 din care provine este eliberat, neschimbat.").arg(d), d};
+    case 2:
+        return {QStringLiteral("Documentul stornat %1 ramane neschimbat.").arg(d), {}};
+    case 3:
+        return {QStringLiteral("Comanda %1 din care provine revine cum era, cu liniile ei.").arg(d), {}};
+    default:
+        return {};
+    }
 }
 
 // A new document, once numbered: one blank line on an empty grid to start from, totals 0.

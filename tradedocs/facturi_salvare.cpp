@@ -146,6 +146,7 @@ bool Facturi::SalveazaTOT()
         scrieCentrele(s, p);
         if (neschimbat = documentNeschimbat(); neschimbat) {
             // An unchanged new document: nothing more is written; its lock goes with the save.
+            uitaComandaPreluata(s);
             ModulSubrutine::ElibereazaDocument(s.cheie);
             return;
         }
@@ -404,7 +405,15 @@ void Facturi::elibereazaCuSalvarea(shell::ScriereDocument &s, const PlanSalvare 
     if (!DinAviz.isEmpty())
         s.legatura.Execute(QStringLiteral("DELETE FROM Lockup WHERE Document = ? AND ComputerName = ?"),
                            {DinAviz, calculator});
+    uitaComandaPreluata(s);
     ModulSubrutine::ElibereazaDocument(s.cheie);
+}
+
+// Saved, the invoice stands for the order it was made from: the copy kept to give it back goes.
+void Facturi::uitaComandaPreluata(shell::ScriereDocument &s)
+{
+    if (EsteStorno == 3)
+        s.legatura.Execute(QStringLiteral("DELETE FROM ComenziPreluate WHERE DocumentNou = ?"), {s.cheie});
 }
 
 // The note opens over the hidden editor, which is reset meanwhile for the class the note gives

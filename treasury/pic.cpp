@@ -527,8 +527,9 @@ void Pic::Form_KeyDown(int &KeyCode, int Shift)
         // The panel or the date choice open: Escape offers to drop the operation instead.
         KeyCode = 0;
         QWidget *focus = ActiveControl();
-        const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti anularea operatie curente ?"), 32, 4,
-                                                        QStringLiteral("Iesire"), 0, 0);
+        const int r = ModulSubrutine::objMesaj().Arata(QStringLiteral("Doriti anularea operatie curente ?"), 32,
+                                                       platform::components::CutieMesaj::DaNuImplicitNu,
+                                                       QStringLiteral("Iesire"), 0, 0);
         if (r == platform::components::CutieMesaj::Da) {
             ActiveazaComenzile();
             GolesteCampurile();

@@ -176,7 +176,7 @@ QString textMesaj(const QString &text) {
 CutieMesaj::CutieMesaj(QObject *parent) : QObject(parent) {}
 
 int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString &title, int x, int y) {
-    const bool question = buttons == DaNu;
+    const bool question = esteIntrebare(buttons);
     // A program being terminated asks nobody: the box answers as dismissed.
     if (platform::forms::FereastraMdi::terminationRequested())
         return question ? Nu : OK;
@@ -214,16 +214,20 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     body->addWidget(textLabel, 1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton *first;
+    QPushButton *implicit;
     if (question) {
-        first = addButton(dialog, row, QStringLiteral("&Da"), QStringLiteral("btnDa"), Da);
-        addButton(dialog, row, QStringLiteral("&Nu"), QStringLiteral("btnNu"), Nu);
+        implicit = addButton(dialog, row, QStringLiteral("&Da"), QStringLiteral("btnDa"), Da);
+        QPushButton *nu = addButton(dialog, row, QStringLiteral("&Nu"), QStringLiteral("btnNu"), Nu);
+        if (buttons & ImplicitNu)
+            implicit = nu;
     } else {
-        first = addButton(dialog, row, QStringLiteral("OK"), QStringLiteral("btnOK"), OK);
+        implicit = addButton(dialog, row, QStringLiteral("OK"), QStringLiteral("btnOK"), OK);
     }
     row->addStretch(1);
-    first->setDefault(true);
-    first->setFocus();
+    // Return presses the default button, and the focused one is that button too: focus on the
+    // other would make Return answer it instead.
+    implicit->setDefault(true);
+    implicit->setFocus();
     auto *layout = new QVBoxLayout(dialog);
     layout->addLayout(body);
     layout->addLayout(row);
@@ -251,6 +255,11 @@ int CutieMesaj::Arata(const QString &text, int icon, int buttons, const QString 
     return answer == 0 ? (question ? Nu : OK) : answer;
 }
 
+bool esteIntrebare(int buttons)
+{
+    return (buttons & ~CutieMesaj::ImplicitNu) == CutieMesaj::DaNu;
+}
+
 bool confirmaStergerea(CutieMesaj &cutie)
 {
     return cutie.Arata(QStringLiteral("Doriti Stergerea Inregistrarii ?"), CutieMesaj::Intrebare, CutieMesaj::DaNu,
@@ -259,8 +268,8 @@ bool confirmaStergerea(CutieMesaj &cutie)
 
 bool confirmaIesireaFaraSalvare(CutieMesaj &cutie, const QString &titlu)
 {
-    return cutie.Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), CutieMesaj::Intrebare, CutieMesaj::DaNu, titlu,
-                       0, 0) != CutieMesaj::Nu;
+    return cutie.Arata(QStringLiteral("Doriti sa iesiti fara salvare ?"), CutieMesaj::Intrebare,
+                       CutieMesaj::DaNuImplicitNu, titlu, 0, 0) != CutieMesaj::Nu;
 }
 
 }  // namespace platform::components

@@ -2,6 +2,7 @@
 // The one message box of the process (`objMesaj`). `Arata` shows a modal box and returns the
 // button pressed: 6 Yes, 7 No, 1 OK. Escape on a Yes/No box answers No, and the box has no
 // close button, so a caller that acts "on anything but No" never acts on a dismissed box.
+// Return answers the default button, Yes unless the question asks for No (ImplicitNu).
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,10 @@ class CutieMesaj : public QObject {
     Q_OBJECT
 public:
     enum Icon { Stop = 16, Intrebare = 32, Atentie = 48, Informatie = 64 };
-    enum Butoane { DoarOK = 0, DaNu = 4 };
+    // ImplicitNu is added to DaNu by a question whose Yes throws work away (leaving typing
+    // unsaved, giving up a document or the operation under way): No is its default and focused
+    // button, so Return, like Escape, keeps the work.
+    enum Butoane { DoarOK = 0, DaNu = 4, ImplicitNu = 256, DaNuImplicitNu = DaNu | ImplicitNu };
     enum Raspuns { OK = 1, Da = 6, Nu = 7 };
 
     explicit CutieMesaj(QObject *parent = nullptr);
@@ -31,12 +35,15 @@ private:
     QPointer<QWidget> frame_;
 };
 
+// Whether `buttons` asks Yes and No (DaNu, with or without ImplicitNu).
+bool esteIntrebare(int buttons);
+
 // The question every delete of a stored record asks first ("Doriti Stergerea Inregistrarii ?",
 // Yes and No). True unless the answer is No.
 bool confirmaStergerea(CutieMesaj &cutie);
 
 // The question an editor asks before it is left with typing not saved ("Doriti sa iesiti fara
-// salvare ?", Yes and No, under the editor's title). True unless the answer is No.
+// salvare ?", Yes and No, No the default, under the editor's title). True unless the answer is No.
 bool confirmaIesireaFaraSalvare(CutieMesaj &cutie, const QString &titlu);
 
 // The text as the box lays it out: CR LF, lone CR and LF all become one line break.

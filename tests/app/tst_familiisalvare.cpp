@@ -342,7 +342,7 @@ void TestFamiliiSalvare::renuntareLaDocument()
     platform::forms::sendKey((*d.butoane)(1), vbKey::Escape);
     QCOMPARE(mesaj_->calls().size(), 1);
     QVERIFY2(mesaj_->last().text.startsWith(QLatin1String("Renuntati la document?")), qPrintable(mesaje()));
-    QCOMPARE(mesaj_->last().buttons, int(CutieMesaj::DaNu));
+    QCOMPARE(mesaj_->last().buttons, int(CutieMesaj::DaNuImplicitNu));
     QVERIFY(d.editor->isLoaded());
     QVERIFY(ModulSubrutine::SesiuneActiva());
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(tabel, coloana), {d.cheie}), 1);

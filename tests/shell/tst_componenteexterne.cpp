@@ -516,7 +516,8 @@ void TestComponenteExterne::leavingWithTypingNotSavedAsksFirst()
         QTest::keyClick(camp, Qt::Key_Escape);
         QVERIFY2(mesaj.calls().size() == 1, nume);
         const ApelMesaj a = mesaj.last();
-        QVERIFY2(a.text == QLatin1String("Doriti sa iesiti fara salvare ?") && a.icon == 32 && a.buttons == 4 &&
+        QVERIFY2(a.text == QLatin1String("Doriti sa iesiti fara salvare ?") && a.icon == 32 &&
+                     a.buttons == CutieMesaj::DaNuImplicitNu &&
                      a.title == fereastra.windowTitle(),
                  nume);
         QVERIFY2(fereastra.isVisible() && iesire.isEmpty(), nume);
@@ -609,7 +610,8 @@ void TestComponenteExterne::leavingWithTypingNotSavedAsksFirst()
         alt();
         QTRY_VERIFY2(mesaj.calls().size() == 1, nume);
         const ApelMesaj a = mesaj.last();
-        QVERIFY2(a.text == QLatin1String("Doriti sa iesiti fara salvare ?") && a.icon == 32 && a.buttons == 4 &&
+        QVERIFY2(a.text == QLatin1String("Doriti sa iesiti fara salvare ?") && a.icon == 32 &&
+                     a.buttons == CutieMesaj::DaNuImplicitNu &&
                      a.title == fereastra.windowTitle(),
                  nume);
         QVERIFY2(fereastra.isVisible() && iesire.isEmpty(), nume);

@@ -13,7 +13,7 @@ int FakeCutieMesaj::Arata(const QString &text, int icon, int buttons, const QStr
         throw Eroare(err::EroareSql, QStringLiteral("Mesajul nu poate fi afisat"));
     }
     calls_.append({text, icon, buttons, title, x, y});
-    if (buttons != DaNu)
+    if (!esteIntrebare(buttons))
         return OK;
     for (int i = 0; i < answers_.size(); ++i) {
         if (answers_[i].match.isEmpty() || text.contains(answers_[i].match)) {

@@ -72,6 +72,34 @@ private Q_SLOTS:
         QCOMPARE(answerWith("Gata", 0, [](QWidget *b) { QTest::keyClick(b, Qt::Key_Escape); }), 1);
     }
 
+    // Return answers the default button, which is also the one with the focus: Yes on a plain
+    // question, No on one whose Yes throws work away (ImplicitNu), as Escape does.
+    void returnAnswersTheDefaultButton_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("question") << int(CutieMesaj::DaNu) << "btnDa" << int(CutieMesaj::Da);
+        QTest::newRow("question whose Yes throws work away")
+            << int(CutieMesaj::DaNuImplicitNu) << "btnNu" << int(CutieMesaj::Nu);
+        QTest::newRow("message") << int(CutieMesaj::DoarOK) << "btnOK" << int(CutieMesaj::OK);
+    }
+    void returnAnswersTheDefaultButton() {
+        QFETCH(int, buttons);
+        QFETCH(QString, focused);
+        QFETCH(int, answer);
+        QString focus;
+        QCOMPARE(answerWith("Sigur?", buttons,
+                            [&](QWidget *b) {
+                                if (QWidget *f = b->focusWidget())
+                                    focus = f->objectName();
+                                QTest::keyClick(b, Qt::Key_Return);
+                            }),
+                 answer);
+        QCOMPARE(focus, focused);
+        QCOMPARE(answerWith("Sigur?", buttons, [](QWidget *b) { QTest::keyClick(b, Qt::Key_Escape); }),
+                 buttons == CutieMesaj::DoarOK ? int(CutieMesaj::OK) : int(CutieMesaj::Nu));
+    }
+
     void textShownVerbatim() {
         QString shown;
         answerWith("Pentru produsul P1\r\n Nu Exista Marfa In Stoc !", 0,
