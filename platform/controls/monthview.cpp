@@ -41,7 +41,8 @@ void MonthView::setValue(const QDate &date) {
 void MonthView::setSelectedDate(QDate date) { select(date, true); }
 
 void MonthView::setMinimumDate(QDate date) {
-    if (!date.isValid())
+    // An editor sets its bounds again at every reset, mostly to what they are: nothing to redraw.
+    if (!date.isValid() || (date == min_ && selectable(selected_)))
         return;
     min_ = date;
     if (max_ < min_)
@@ -52,7 +53,7 @@ void MonthView::setMinimumDate(QDate date) {
 }
 
 void MonthView::setMaximumDate(QDate date) {
-    if (!date.isValid())
+    if (!date.isValid() || (date == max_ && selectable(selected_)))
         return;
     max_ = date;
     if (min_ > max_)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 namespace platform::db::detail {
@@ -59,8 +60,14 @@ struct Valori {
         case QMetaType::QString:
             return textFaraNul(v.toString());
         case QMetaType::Double:
-        case QMetaType::Float:
-            return QByteArray::number(v.toDouble(), 'g', 17);
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            // Whole amounts (quantities, rates, most prices) are most of a save's values: their
+            // digits as an integer are the text the general form gives, at a fraction of its cost.
+            if (d == std::trunc(d) && std::abs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d)))
+                return QByteArray::number(qint64(d));
+            return QByteArray::number(d, 'g', 17);
+        }
         case QMetaType::Bool:
             return v.toBool() ? "1" : "0";
         case QMetaType::QByteArray:

@@ -631,6 +631,42 @@ private Q_SLOTS:
         QCOMPARE(calendar->monthShown(), to.month());
     }
 
+    // An editor's reset sets the calendar's bounds again: the same bounds draw nothing, new ones
+    // draw it anew.
+    void monthViewRedrawsOnlyForNewBounds() {
+        window = std::make_unique<QWidget>();
+        auto *calendar = new MonthView(window.get());
+        calendar->resize(240, 170);
+        calendar->setMinDate(QDate(2024, 1, 1));
+        calendar->setMaxDate(QDate(2025, 1, 31));
+        calendar->setValue(QDate(2024, 3, 15));
+        QVERIFY(showActive(window.get()));
+        int desenari = 0;
+        struct Numara : QObject {
+            int *n;
+            explicit Numara(int *contor) : n(contor) {}
+            bool eventFilter(QObject *, QEvent *e) override {
+                *n += e->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } numara(&desenari);
+        QCoreApplication::processEvents();
+        calendar->installEventFilter(&numara);
+        calendar->setMinDate(QDate(2024, 1, 1));
+        calendar->setMaxDate(QDate(2025, 1, 31));
+        calendar->setValue(QDate(2024, 3, 15));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(desenari, 0);
+        calendar->setMaxDate(QDate(2024, 12, 31));
+        QTRY_VERIFY(desenari > 0);
+        desenari = 0;
+        calendar->setMinDate(QDate(2024, 2, 1));
+        QTRY_VERIFY(desenari > 0);
+        QCOMPARE(calendar->Value(), QDate(2024, 3, 15));
+        calendar->removeEventFilter(&numara);
+    }
+
     // A screen that takes the key in KeyDown leaves the date alone; Enter moves nothing; the
     // other key events and Validate come from the calendar like from any control.
     void monthViewKeyTakenByTheScreen() {

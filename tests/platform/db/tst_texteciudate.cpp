@@ -1,6 +1,7 @@
 // Texts that mean one thing on one engine and another on the other: a NUL inside a bound text
-// (PostgreSQL's text ends at it), a LIKE pattern with a backslash, a double-quoted word. Each
-// case holds on both engines: never stored shorter than saved, the same rows found, a name.
+// (PostgreSQL's text ends at it), a LIKE pattern with a backslash, a double-quoted word, a number
+// as the text PostgreSQL is sent. Each case holds on both engines: never stored shorter than
+// saved, the same rows found, a name, the number sent.
 #include "dbtestsupport.h"
 
 #include "platform/db/recordset.h"
@@ -114,6 +115,22 @@ private Q_SLOTS:
         l_->Execute(QStringLiteral("INSERT INTO T (Id, Nume) VALUES (1, 'x')"));
         QCOMPARE(l_->Execute(QStringLiteral("SELECT \"Nume\" FROM T"))->Fields(0).Value().toString(), QStringLiteral("x"));
         QVERIFY(dbtest::errorNumberOf([&] { l_->Execute(QStringLiteral("SELECT Id FROM T WHERE Nume = \"x\"")); }) != 0);
+    }
+
+    // A number goes to PostgreSQL as text: a whole one, a fraction, one past what a double
+    // holds whole, stored and found again as exactly the number sent.
+    void numberStoredExactly_data() {
+        QTest::addColumn<double>("value");
+        for (const double v : {0.0, -0.0, 19.0, -7.0, 1e15, 9007199254740991.0, 9007199254740992.0, -9007199254740994.0,
+                               1e17, 0.1, 2.5, -1.0 / 3, 123456.789})
+            QTest::newRow(QByteArray::number(v, 'g', 17).constData()) << v;
+    }
+    void numberStoredExactly() {
+        QFETCH(double, value);
+        l_->Execute(QStringLiteral("CREATE TABLE N (Id INTEGER PRIMARY KEY, Valoare REAL)"));
+        l_->Execute(QStringLiteral("INSERT INTO N (Id, Valoare) VALUES (1, ?)"), {value});
+        QCOMPARE(l_->Execute(QStringLiteral("SELECT Valoare FROM N"))->Fields(0).Value().toDouble() == value, true);
+        QCOMPARE(l_->Execute(QStringLiteral("SELECT count(*) FROM N WHERE Valoare = ?"), {value})->Fields(0).Value().toInt(), 1);
     }
 
 private:
