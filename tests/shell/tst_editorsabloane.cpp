@@ -91,7 +91,8 @@ void TestEditorSabloane::typedEntryIsDroppedOnlyWhenTheUserSaysSo()
     const ApelMesaj a = mesaj.last();
     QCOMPARE(a.text, QStringLiteral("Doriti sa iesiti fara salvare ?"));
     QCOMPARE(a.icon, 32);
-    QCOMPARE(a.buttons, 4);
+    // Yes throws the typing away: No is the default, so a stray Return keeps it.
+    QCOMPARE(a.buttons, static_cast<int>(CutieMesaj::DaNuImplicitNu));
     QCOMPARE(a.title, s.windowTitle());
     // No: what was typed stays, on the entry it was typed over.
     QCOMPARE(s.txtDenumire->text(), QStringLiteral("Chirie"));
