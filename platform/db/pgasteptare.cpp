@@ -43,8 +43,10 @@ StatementOutcome PgConnection::runWithoutWaiting(const QString &sql, const QVari
 
 namespace {
 
-// A statement's answer this late is worth asking the server about: most are answered sooner.
-constexpr std::chrono::milliseconds kAskWhoHoldsAfter{100};
+// Asked only of a wait long enough for its window to be drawn (shell's wait window shows after
+// 300 ms): a side session opened for every short wait would, with many computers saving at once,
+// load the server with sessions and slow every save (measured: a sixth of the saves a second).
+constexpr std::chrono::milliseconds kAskWhoHoldsAfter{300};
 // While the wait lasts the question is asked again this often: what the statement waits for may
 // be let go, or taken, meanwhile.
 constexpr std::chrono::milliseconds kAskWhoHoldsEvery{500};
