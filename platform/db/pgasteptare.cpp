@@ -43,10 +43,11 @@ StatementOutcome PgConnection::runWithoutWaiting(const QString &sql, const QVari
 
 namespace {
 
-// Asked only of a wait long enough for its window to be drawn (shell's wait window shows after
-// 300 ms): a side session opened for every short wait would, with many computers saving at once,
-// load the server with sessions and slow every save (measured: a sixth of the saves a second).
-constexpr std::chrono::milliseconds kAskWhoHoldsAfter{300};
+// Asked only of a wait that has lasted: with many computers saving in one series, waits of a few
+// hundred milliseconds on its row are common, and a side session opened for each loaded the
+// server with sessions and slowed every save (the load tool, 50 computers: a sixth of the saves a
+// second, at 100 ms as at 300 ms). Until then the wait window says the server is working.
+constexpr std::chrono::milliseconds kAskWhoHoldsAfter{2000};
 // While the wait lasts the question is asked again this often: what the statement waits for may
 // be let go, or taken, meanwhile.
 constexpr std::chrono::milliseconds kAskWhoHoldsEvery{500};

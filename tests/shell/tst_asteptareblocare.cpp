@@ -224,7 +224,7 @@ private Q_SLOTS:
             QPushButton *b = shell::AsteptareBlocare::instance().butonRenunta();
             butonVazut = butonVazut || (b && b->isVisible());
             // Held by another: given up once seen a while; its own statement ends by itself.
-            if (altulTine && !renuntat && ceas.elapsed() >= 800) {
+            if (altulTine && !renuntat && ceas.elapsed() >= 2800) {
                 renuntat = true;
                 QTest::mouseClick(b, Qt::LeftButton);
             }
