@@ -57,11 +57,14 @@ bool AsteptareBlocare::pas(int msAsteptate, bool altCalculator)
         return true;
     if (!activa_)
         incepe(altCalculator);
+    else if (desenat_.isValid() && !desenat_.hasExpired(PasDesenareMs))
+        return true;   // drawn a moment ago: the connection asks for its lock again at once
     else
         spune(altCalculator);
     inPas_ = true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, FelieDesenareMs);
     inPas_ = false;
+    desenat_.start();
     if (anulata_ || platform::forms::FereastraMdi::terminationRequested()) {
         termina();
         return false;

@@ -10,6 +10,7 @@
 // reaches the screens. Timers and queued calls still run: the waiting connection refuses them
 // any statement, and its heartbeat and list completions wait for the statement's end
 // (Legatura::candEsteLibera). The connection's time-outs still end a wait that lasts too long.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,12 @@ public:
     static constexpr int PragAfisareMs = 300;
     // Milliseconds a statement may go unanswered once the program is being terminated.
     static constexpr int PragTerminareMs = 1000;
+    // While the window shows, the events are pumped at most once every PasDesenareMs, for a
+    // slice of FelieDesenareMs: the connection calls pas() at every retry of its lock, and a
+    // retry that waited for the events would find the lock taken again by a computer that asked
+    // for it later. The window is still drawn and answers its keys many times a second.
+    static constexpr int PasDesenareMs = 40;
+    static constexpr int FelieDesenareMs = 4;
 
     // The hook of Legatura::setAsteptareBlocare: false once the user gave the wait up.
     bool pas(int msAsteptate, bool altCalculator);
@@ -55,6 +62,7 @@ private:
     QPointer<QPushButton> renunta_;
     QPointer<QLabel> text_;
     QTimer sfarsit_;   // no call for a while: the wait is over
+    QElapsedTimer desenat_;   // since the events were last pumped
     bool activa_ = false;
     bool anulata_ = false;
     bool inPas_ = false;

@@ -55,7 +55,12 @@ int busyHandler(void *context, int count) {
         limits->cancelled = true;
         return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 1 : 10));
+    // The retries keep their pace whatever the hook took (drawing the wait window): the file is
+    // asked for again as soon after its release as by a connection that draws nothing.
+    const auto pace = std::chrono::milliseconds(count < 10 ? 1 : 10);
+    const auto afterHook = std::chrono::steady_clock::now();
+    if (afterHook - now < pace)
+        std::this_thread::sleep_for(pace - (afterHook - now));
     return 1;
 }
 

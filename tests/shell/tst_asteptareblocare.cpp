@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QThread>
 #include <cstdio>
 #include <poll.h>
 
@@ -173,6 +174,47 @@ private Q_SLOTS:
         QVERIFY2(sfarsit - renuntat < 1000, "the wait went on after it was given up");
         QVERIFY(!shell::AsteptareBlocare::instance().fereastra());
         altul.elibereaza();
+        QCOMPARE(randuriPC1(), 0);
+    }
+
+    // While the window shows, the connection still asks for what it waits for at its own pace:
+    // the window's events (here a program busy with its timers, 3 ms a turn) are pumped now
+    // and then for a short slice, not at every ask, so a waiter with the window up is not the
+    // last to find the file free. The window is still drawn again and answers meanwhile.
+    void intrebariInRitmulLor()
+    {
+        client_->legatura().setCommandTimeout(2);
+        AltProgram altul(client_->server().dir());
+        QVERIFY(altul.tine());
+        QTimer ocupat;
+        ocupat.setInterval(0);
+        connect(&ocupat, &QTimer::timeout, this, [] { QThread::usleep(3000); });
+        ocupat.start();
+        Picturi picturi;
+        int intrebari = 0;
+        int picturiLaJumatate = -1;
+        aMdiAlba::instance().Legatura().setAsteptareBlocare([&](int ms, bool altCalculator) {
+            // Counted over one second of the window's life.
+            const qint64 deLaAratare = picturi.aratata < 0 ? -1 : picturi.ceas.elapsed() - picturi.aratata;
+            if (deLaAratare >= 200 && deLaAratare < 1200)
+                ++intrebari;
+            if (deLaAratare >= 600 && picturiLaJumatate < 0) {
+                picturiLaJumatate = picturi.numar;
+                if (QWidget *w = shell::AsteptareBlocare::instance().fereastra())
+                    w->update();
+            }
+            return shell::AsteptareBlocare::instance().pas(ms, altCalculator);
+        });
+        const bool salvat = salveaza();
+        ocupat.stop();
+        altul.elibereaza();
+
+        QVERIFY(!salvat);   // busy at the command time-out
+        QVERIFY2(picturi.aratata >= 0, "no wait window");
+        QVERIFY2(picturi.numar > picturiLaJumatate, "not drawn again while it waits");
+        // The engine asks every 10 ms on a folder and a server; pumping 20 ms at each ask made it
+        // about 30 times a second.
+        QVERIFY2(intrebari >= 60, qPrintable(QStringLiteral("%1 asks in a second").arg(intrebari)));
         QCOMPARE(randuriPC1(), 0);
     }
 
