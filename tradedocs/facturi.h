@@ -39,6 +39,7 @@ class ListaAlocari;
 }  // namespace platform::components
 namespace shell {
 class DialogCentre;
+struct AntetComercial;
 class EditorAjustari;
 }  // namespace shell
 
@@ -257,6 +258,8 @@ private:
     struct PlanSalvare;
     void intrebaDeNota(PlanSalvare &p);
     bool blocheazaServiciile(shell::SalvareDocument &salvare, PlanSalvare &p);
+    void pregatesteScrierea(PlanSalvare &p);
+    shell::AntetComercial antetul(const PlanSalvare &p);
     void scrieCentrele(shell::ScriereDocument &s, const PlanSalvare &p);
     bool documentNeschimbat() const;
     void scrieLiniile(shell::ScriereDocument &s, const PlanSalvare &p);

@@ -122,6 +122,13 @@ struct Facturi::PlanSalvare {
     bool serviciiBlocate = false;  // it goes into the note
     QString nrNir;
     std::shared_ptr<ColectieRanduri> liniiNir;
+    // What the writing takes from the screen and the reference tables, gathered before the
+    // transaction: the other computers wait for the folder's file while it is open.
+    QList<shell::RandCentru> centre;
+    QString contCentre;
+    QList<shell::LinieText> liniiText;
+    QList<shell::LinieComerciala> liniiComerciale;
+    shell::AntetComercial antet;   // the receipt's key is added when it is written
 };
 
 bool Facturi::SalveazaTOT()
@@ -140,6 +147,11 @@ bool Facturi::SalveazaTOT()
     intrebaDeNota(p);
     if (!blocheazaServiciile(salvare, p))
         return false;
+    if (!salvare.ruleaza([&] { pregatesteScrierea(p); })) {
+        if (p.serviciiBlocate)
+            shell::comert::ElibereazaServiciile(p.facturaServicii);
+        return false;
+    }
 
     bool neschimbat = false;
     const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
@@ -245,26 +257,34 @@ bool Facturi::documentNeschimbat() const
     return !AlocareRetur && !schimbat && !document_.inModificare;
 }
 
+// The rows, lines and header values the writing takes, read from the screen (and the partner's
+// category account from its table) before the transaction opens. Raises when the read fails.
+void Facturi::pregatesteScrierea(PlanSalvare &p)
+{
+    p.centre = shell::comert::RanduriCentre(*LiniiCentre, *p.linii, 1);
+    if (!p.centre.isEmpty())
+        p.contCentre = shell::contCategoriePartener(aMdiAlba::instance().Legatura(), p.client, txtTert->Text());
+    p.liniiText = shell::comert::LiniiText(*p.linii);
+    p.liniiComerciale = shell::comert::LiniiComerciale(*p.linii, [&](const RandDocument &r) {
+        return p.client ? QVariantList{r.Accize(), r.PretAchizitie()} : QVariantList{r.Accize()};
+    });
+    p.antet = antetul(p);
+}
+
 void Facturi::scrieCentrele(shell::ScriereDocument &s, const PlanSalvare &p)
 {
-    const QList<shell::RandCentru> randuri = shell::comert::RanduriCentre(*LiniiCentre, *p.linii, 1);
-    const QString tert = txtTert->Text();
     shell::scrieCentre(s.legatura, document_.inModificare,
-                       shell::AntetCentre{s.cheie, document_.data, tert, txtClient->Caption(), p.ec,
-                                          randuri.isEmpty() ? QString()
-                                                            : shell::contCategoriePartener(s.legatura, p.client, tert)},
-                       randuri);
+                       shell::AntetCentre{s.cheie, document_.data, txtTert->Text(), txtClient->Caption(), p.ec,
+                                          p.contCentre},
+                       p.centre);
 }
 
 // Text and goods lines; a supplier document also takes its receipt-note state.
 void Facturi::scrieLiniile(shell::ScriereDocument &s, const PlanSalvare &p)
 {
-    shell::scrieLiniiText(s.legatura, s.cheie, shell::comert::LiniiText(*p.linii));
-    const QList<shell::LinieComerciala> linii = shell::comert::LiniiComerciale(*p.linii, [&](const RandDocument &r) {
-        return p.client ? QVariantList{r.Accize(), r.PretAchizitie()} : QVariantList{r.Accize()};
-    });
+    shell::scrieLiniiText(s.legatura, s.cheie, p.liniiText);
     shell::scrieLiniiComerciale(s.legatura, tabele(p.client), s.cheie, document_.inModificare,
-                                p.client ? QString() : p.stare, linii);
+                                p.client ? QString() : p.stare, p.liniiComerciale);
 }
 
 // The cash receipt taken with the invoice: its new key, or empty without one.
@@ -293,7 +313,8 @@ QString Facturi::scrieChitanta(shell::ScriereDocument &s)
     return cheie;
 }
 
-void Facturi::scrieAntetul(shell::ScriereDocument &s, const PlanSalvare &p, const QString &cheieChitanta)
+// The header's values as the screen holds them, but the receipt's key.
+shell::AntetComercial Facturi::antetul(const PlanSalvare &p)
 {
     QStringList transport;
     for (int i = 0; i <= 5; ++i)
@@ -316,9 +337,15 @@ void Facturi::scrieAntetul(shell::ScriereDocument &s, const PlanSalvare &p, cons
         if (p.ec == 70 || p.ec == 71)
             depCust = (*cmbDepozit)(1)->Text().section(QLatin1Char('-'), 0, 0).trimmed().toInt();
         a.alteColoane << qMakePair(QStringLiteral("DepCust"), QVariant(depCust));
-        if (CuChitanta)
-            a.alteColoane << qMakePair(QStringLiteral("ChitantaId"), QVariant(cheieChitanta));
     }
+    return a;
+}
+
+void Facturi::scrieAntetul(shell::ScriereDocument &s, const PlanSalvare &p, const QString &cheieChitanta)
+{
+    shell::AntetComercial a = p.antet;
+    if (p.client && CuChitanta)
+        a.alteColoane << qMakePair(QStringLiteral("ChitantaId"), QVariant(cheieChitanta));
     shell::scrieAntetComercial(s.legatura, tabele(p.client), s.cheie, a);
 }
 
