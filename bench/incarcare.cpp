@@ -27,6 +27,7 @@
 // against the raw side's, and the bench line
 // "invoice save among N computers : raw sqlite|postgresql = <ratio of the median saves>, <median> ms".
 // Not run by the tests or by scripts/bench.sh: it takes minutes.
+#include "bench/ceasblocare.h"
 #include "bench/faraecran.h"
 #include "bench/incarcarebruta.h"
 
@@ -64,6 +65,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -385,6 +387,9 @@ int ruleazaCalculator(const Calculator &c)
 {
     pregatesteClientul(c);
     QRandomGenerator aleator(quint32(qHash(c.nume)));
+    std::optional<bench::CeasBlocareProgram> ceas;
+    if (bench::masoaraBlocarea())
+        ceas.emplace(aMdiAlba::instance().Legatura());
     if (!laStart())
         return 1;
     const QDeadlineTimer sfarsit(qint64(c.secunde) * 1000);
@@ -402,6 +407,7 @@ int ruleazaCalculator(const Calculator &c)
     std::printf("ocupari %d\n", ocupari);
     std::printf("durata %lld\n", bucla.elapsed());
     std::fflush(stdout);
+    ceas.reset();
     Facturi &f = platform::forms::instance<Facturi>();
     if (f.isLoaded())
         f.Unload();
@@ -474,6 +480,7 @@ struct Rezultat {
     double secunde = 0;
     double mediana = 0;
     double p99 = 0;
+    QString blocare;          // the write lock's hold and hand-over (VELMORA_INCARCARE_BLOCARE)
     QStringList greseli;
 };
 
@@ -521,6 +528,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
                           .arg(double(ceas.elapsed() - inceput) / 1000, 0, 'f', 1);
     }
     std::vector<double> timpi;
+    bench::NoteBlocare note;
     for (auto &p : procese) {
         p->waitForFinished(qint64(secunde) * 1000 + 300000);
         if (p->exitCode() != 0)
@@ -529,6 +537,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
             if (linie.startsWith("intreruperi ")) {
                 r.intreruperi += linie.mid(12).toInt();
                 r.calculatoareIntrerupte += linie.mid(12).toInt() > 0 ? 1 : 0;
+            } else if (note.citeste(linie)) {
             } else if (linie.startsWith("ocupari ")) {
                 r.ocupari += linie.mid(8).toInt();
             } else if (linie.startsWith("durata "))
@@ -545,6 +554,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
         }
     }
     r.salvari = int(timpi.size());
+    r.blocare = note.rezumat();
     std::sort(timpi.begin(), timpi.end());
     if (!timpi.empty()) {
         r.mediana = timpi[timpi.size() / 2];
@@ -593,6 +603,8 @@ void tipareste(const char *motor, int calculatoare, const Rezultat &r)
                 motor, calculatoare, r.salvari, r.secunde, r.secunde > 0 ? r.salvari / r.secunde : 0.0, r.mediana, r.p99,
                 r.ocupari,
                 r.greseli.isEmpty() ? "numbers, stock and locks exact" : qPrintable(r.greseli.join(QStringLiteral("; "))));
+    if (!r.blocare.isEmpty())
+        std::printf("  %s\n", qPrintable(r.blocare));
     if (!r.repornire.isEmpty())
         std::printf("  %s; %d of %d computers met the lost connection (%d actions reported it and were done "
                     "again)\n",

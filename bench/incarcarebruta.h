@@ -13,6 +13,7 @@
 // anew. Nothing of the program's work is chosen by name, so work the program starts doing is
 // replayed too; and the run's checks (the same as the program's) fail loudly when the raw side
 // leaves anything the program would not.
+#include "bench/ceasblocare.h"
 #include "bench/legaturabruta.h"
 #include "platform/db/dbvalues.h"
 #include "platform/db/legatura.h"
@@ -139,16 +140,22 @@ public:
                 const qsizetype n = l_.pePostgres() ? randuriInSerie(p, i) : 1;
                 conflict = n > 1 ? serie(p, i, n, schimba) : !una(p, i, schimba, dupa);
                 i += n;
+                if (ceas_)
+                    for (qsizetype k = 0; k < n; ++k)
+                        ceas_->instructiune();
             }
             if (conflict && p.tranzactie && incercare < 5) {
                 l_.executa(QStringLiteral("ROLLBACK"));
+                elibereaza();
                 QThread::msleep(ulong(QRandomGenerator::global()->bounded(2, 10 + 20 * incercare)));
                 continue;
             }
             if (conflict)
                 esecBrut(QStringLiteral("deadlock"), "still after 5 tries");
-            if (p.tranzactie)
+            if (p.tranzactie) {
                 l_.executa(QStringLiteral("COMMIT"));
+                elibereaza();
+            }
             return;
         }
     }
@@ -164,14 +171,29 @@ private:
         return 1;
     }
 
+    void elibereaza()
+    {
+        if (ceas_)
+            ceas_->elibereaza();
+    }
+
     void incepe()
     {
-        if (l_.pePostgres())
-            return l_.incepeScrierea();
+        if (ceas_)
+            ceas_->cere();
+        if (l_.pePostgres()) {
+            l_.incepeScrierea();
+            if (ceas_)
+                ceas_->primeste();
+            return;
+        }
         // A start that found the file busy held nothing: asked again, as the program asks.
         for (const auto sfarsit = std::chrono::steady_clock::now() + std::chrono::seconds(30);;) {
-            if (sqlite3_exec(l_.sqlite(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            if (sqlite3_exec(l_.sqlite(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                if (ceas_)
+                    ceas_->primeste();
                 return;
+            }
             if ((sqlite3_errcode(l_.sqlite()) & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > sfarsit)
                 esecBrut(QStringLiteral("BEGIN IMMEDIATE"), sqlite3_errmsg(l_.sqlite()));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -361,6 +383,7 @@ private:
     }
 
     LegaturaBruta l_;
+    std::optional<CeasBlocare> ceas_ = masoaraBlocarea() ? std::optional<CeasBlocare>(CeasBlocare{}) : std::nullopt;
     QHash<QString, QByteArray> pg_;
     QHash<QString, sqlite3_stmt *> sqlite_;
 };
