@@ -62,13 +62,10 @@ int verificaComanda(platform::db::Legatura &legatura, const ApelProcedura &apel,
 }
 
 // A reversal takes nothing of the document it reverses, which stays as it is; it only needs it
-// there, as a document of the class the list showed it in (a note, an invoice, or either once
-// invoiced).
-int verificaStorno(platform::db::Legatura &legatura, const ApelProcedura &apel, const OrigineCeruta &o)
+// there.
+int verificaStorno(platform::db::Legatura &legatura, const OrigineCeruta &o)
 {
-    const int ec = apel.intreg(QStringLiteral("ec"));
-    const int stornat = clasaAntetului(legatura, o.cheie, o.client);
-    return stornat == ec - 1 || stornat == ec + 1 ? 0 : RaspunsOrigineLipsa;
+    return clasaAntetului(legatura, o.cheie, o.client) != 0 ? 0 : RaspunsOrigineLipsa;
 }
 
 }  // namespace
@@ -97,7 +94,7 @@ int verificaOriginea(platform::db::Legatura &legatura, const ApelProcedura &apel
     case OrigineCeruta::Comanda:
         return verificaComanda(legatura, apel, origine);
     case OrigineCeruta::Storno:
-        return verificaStorno(legatura, apel, origine);
+        return verificaStorno(legatura, origine);
     case OrigineCeruta::Niciuna:
         break;
     }

@@ -359,7 +359,8 @@ void Facturi::rezervaNumarFurnizor()
     if (r != 0)
         return;
     documentRezervat();
-    IncepeLiniile(200);
+    if (isLoaded())
+        IncepeLiniile(200);
 }
 
 int Facturi::pornesteDocumentul(int operatiune, int IdTop, const QString &transferat, int catreDep)

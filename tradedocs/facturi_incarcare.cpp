@@ -445,6 +445,12 @@ void Facturi::PreiaLiniileOriginii()
         });
     } catch (const platform::Eroare &e) {
         ModulSubrutine::ArataEroarea(e);
+        // Start took the order with the number: an invoice that could not take its lines gives
+        // both back, or a save of it would keep the order as invoiced.
+        if (EsteStorno == 3 && ModulSubrutine::RenuntaLaDocument()) {
+            documentPornit_ = false;
+            Unload();
+        }
         return;
     }
     if (EsteStorno == 2 || EsteStorno == 3)
@@ -543,6 +549,8 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
     if (r != 0)
         return;
     documentRezervat();
+    if (!isLoaded())
+        return;
     txtDocument->setText(c.DocumentCurent);
     IncepeLiniile(TipHartie == QLatin1String("A4") ? 200 : 6);
 }

@@ -789,14 +789,8 @@ void TestStartNumerotare::anOrderIsTakenOnlyAsTheListShowedIt()
     };
     const QStringList inainte = stare();
 
-    Cerere c;
-    c.operatie = operation;
-    c.ec = ec;
-    c.idTop = idTop;
-    c.document = document;
-    c.transferat = order;
-    c.soldTotal = value;
-    const auto [raspuns, cheie] = apelStart(*l_, c);
+    const auto [raspuns, cheie] = apelStart(*l_, {.operatie = operation, .ec = ec, .idTop = idTop, .document = document,
+                                                  .transferat = order, .soldTotal = value});
     QCOMPARE(raspuns, answer);
     if (answer != 0) {
         QCOMPARE(stare(), inainte);

@@ -8,6 +8,7 @@
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/comanda.h"
 #include "server/blocare.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void returnPastreazaDocumentul();
     void origineSchimbataDupaCitireaListei_data();
     void origineSchimbataDupaCitireaListei();
+    void liniileComenziiNepreluateDauComandaInapoi();
 
 private:
     // The rows that must be as they were once the document is given up: the order's header and
@@ -409,6 +411,30 @@ void TestFacturiRenuntare::origineSchimbataDupaCitireaListei()
     QCOMPARE(int(ModulSubrutine::Context().EcCurent), lista);
     QCOMPARE(stare(), inainte);
     QVERIFY(!m->legatura().inTransaction());
+}
+
+// Start took the order with the invoice's number, and then its lines could not be taken (the
+// server refused their stock move): the invoice is given up with its number and the order comes
+// back as it was, rather than an invoice without the order's lines that would keep it.
+void TestFacturiRenuntare::liniileComenziiNepreluateDauComandaInapoi()
+{
+    m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, Valoare, Valuta) VALUES"
+                              " ('CMD 58', 161, '2009-03-10', '2009-03-30', 1, 'C1', 'Alfa SRL', 18, 'ROL')"));
+    m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                              " ('CMD 58', 1, 'P3', 'Unt', 9, 2)"));
+    const QStringList inainte = stare();
+    const fixtures::RefuzServer refuz = fixtures::refuzPrinTriger(m->legatura().motor(), QStringLiteral("INSERT"),
+                                                                  QStringLiteral("MiscariDeschise"), {},
+                                                                  QStringLiteral("miscare refuzata"));
+    fixtures::executaToate(m->legatura(), refuz.pune);
+    const auto scoate = qScopeGuard([&] { fixtures::executaToate(m->legatura(), refuz.scoate); });
+    m->mesaj().clear();
+
+    Facturi &f = preia(QStringLiteral("comanda client"), 9, QStringLiteral("CMD 58"));
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(m->mesaj().calls().size(), 1);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
+    QCOMPARE(stare(), inainte);
 }
 
 QTEST_MAIN(TestFacturiRenuntare)
