@@ -8,6 +8,8 @@
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/comanda.h"
 #include "server/blocare.h"
+#include "shell/contracte.h"
+#include "shell/numeecrane.h"
 #include "tests/fixtures/refuzserver.h"
 
 #include <QApplication>
@@ -24,6 +26,17 @@ namespace {
 // How the question ends: answered Yes or No, or not asked at all because the computer was
 // cleared (its heartbeat lost) while the document was open.
 enum class Final { Da, Nu, CalculatorCuratat };
+
+// The document browser as an editor finds it when it goes back: whether it was asked to read its
+// list again, and for which class.
+class ListaDeTest : public platform::forms::Forma, public shell::ListaDocumente {
+public:
+    ListaDeTest() : Forma(QStringLiteral("aDocGrid")) {}
+    QWidget *cadruAsteptare() const override { return nullptr; }
+    QWidget *grilaDocumente() const override { return nullptr; }
+    void RecitesteLista() override { recitiri << ModulSubrutine::Context().EcCurent; }
+    QList<int> recitiri;
+};
 
 }  // namespace
 
@@ -160,6 +173,7 @@ private:
     }
 
     std::unique_ptr<Mediu> m;
+    ListaDeTest lista_;
 };
 
 void TestFacturiRenuntare::initTestCase()
@@ -402,15 +416,21 @@ void TestFacturiRenuntare::origineSchimbataDupaCitireaListei()
     }
     const QStringList inainte = stare();
     m->mesaj().clear();
+    shell::inregistreazaEcran(shell::numeecrane::aDocGrid, [this]() -> platform::forms::Forma & { return lista_; });
+    lista_.recitiri.clear();
 
     Facturi &f = preia(fel, ec, origine, valoareListei);
     QCOMPARE(m->mesaj().calls().size(), 1);
     QCOMPARE(m->mesaj().last().text, mesaj);
     QCOMPARE(m->mesaj().last().title, QStringLiteral("Cerere Respinsa!"));
     QVERIFY(!f.isLoaded());
-    QCOMPARE(int(ModulSubrutine::Context().EcCurent), lista);
     QCOMPARE(stare(), inainte);
     QVERIFY(!m->legatura().inTransaction());
+    // Back in the list the row came from, read again.
+    QCoreApplication::processEvents();
+    QVERIFY(lista_.isLoaded());
+    QCOMPARE(lista_.recitiri, QList<int>{lista});
+    lista_.Unload();
 }
 
 // Start took the order with the invoice's number, and then its lines could not be taken (the
