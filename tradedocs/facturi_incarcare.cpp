@@ -392,9 +392,8 @@ void Facturi::PreiaLiniileOriginii()
     case 3:
         text = QStringLiteral("Acesta Factura  Provine din   ") + d;
         // The order's text lines come along as the invoice's text lines, in their places: the
-        // order is deleted here, and its texts would be lost with it.
-        // Start took the order for this document, under its lock: its rows are the copy kept
-        // for it until the save.
+        // order goes with the invoice's save, and its texts would be lost with it. Start took the
+        // order for this document, under its lock: its rows are the copy kept until the save.
         sql = QStringLiteral("SELECT CL.Crt, CL.Cod, CL.Denumire, CL.Cantitate, CL.Pret * LpVal.Curs, 0, p.TVA, 0, tp.Fel"
                              " FROM CoduriProdus p INNER JOIN LiniiComenziPreluate CL ON p.[Cod Produs] = CL.Cod"
                              " INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs]"

@@ -1,6 +1,6 @@
 // Start numbering trade documents (operations 0, 1, 5, 6) and op 12's series rule: a table of
 // answers with what each leaves behind, and several computers (processes of their own) numbering
-// in one series and in two series at once.
+// in one series and in two series at once, or taking one order into their invoices.
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
 #include "platform/db/fakes/statementlog.h"

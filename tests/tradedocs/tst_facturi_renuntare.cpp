@@ -2,7 +2,8 @@
 // reversal), given up on the way back from the transport frame: everything the reservation of
 // its number took comes back, the origin included (the order's header and lines, the delivery
 // note's lock); No, or Return on the question, keeps the document as it is. A computer cleared
-// while it holds such a document gives back the same.
+// while it holds such a document gives back the same. An origin another computer took, changed
+// or deleted after the list was read is refused with the number, nothing of it reserved.
 #include "tradedocstestsupport.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
