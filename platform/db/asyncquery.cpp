@@ -1,6 +1,7 @@
 #include "platform/db/asyncquery.h"
 
 #include "platform/db/asyncpool.h"
+#include "platform/db/pgdiagnostic.h"
 #include "platform/db/procedureregistry.h"
 #include "platform/db/sqlstatement.h"
 
@@ -128,8 +129,11 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
                 },
                 completed, [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
         } catch (const Eroare &e) {
+            // A server with no free slot for the new session says so, whatever became of the old.
             if (!completed)
-                q.error = lost && lost->Numar == err::EroareConectare && !connection.isOpen() ? *lost : e;
+                q.error = lost && lost->Numar == err::EroareConectare && !connection.isOpen() && !faraLocuriDeConectare(e)
+                              ? *lost
+                              : e;
         }
         {
             std::lock_guard lock(q.handleMutex);
