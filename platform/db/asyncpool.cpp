@@ -90,6 +90,8 @@ struct IdleSessions {
     std::condition_variable givenBack;
     // Databases whose spare session is being opened (see openSpare).
     std::set<QString> openingSpare;
+    // Those of them whose session is made ready as a connection opens (warmListSession).
+    std::set<QString> warming;
 };
 
 IdleSessions &idleSessions() {
@@ -378,6 +380,8 @@ void openSpare(const AsyncQuery &q, bool afterList) {
         std::lock_guard lock(s.mutex);
         if (!s.openingSpare.insert(key).second)
             return;
+        if (!afterList)
+            s.warming.insert(key);
     }
     pool().start([request = sessionRequest(q), key, sql = q.sql, values = q.values, afterList] {
         if (afterList) {
@@ -400,6 +404,7 @@ void openSpare(const AsyncQuery &q, bool afterList) {
         IdleSessions &s = idleSessions();
         std::unique_lock lock(s.mutex);
         s.openingSpare.erase(key);
+        s.warming.erase(key);
         auto &idle = s.byDatabase[key];
         if (connection && idle.size() < kIdleSessions && QCoreApplication::instance())
             idle.push_back({std::move(connection), request.registry, true});
@@ -526,6 +531,11 @@ int runningAsyncQueries() {
         ReadConnections &r = readConnections();
         std::lock_guard lock(r.mutex);
         opening = int(std::count_if(r.byFile.begin(), r.byFile.end(), [](const auto &f) { return f.second.openingSpare; }));
+    }
+    {
+        IdleSessions &s = idleSessions();
+        std::lock_guard lock(s.mutex);
+        opening += int(s.warming.size());
     }
     Workers &w = workers();
     QMutexLocker lock(&w.mutex);

@@ -175,20 +175,7 @@ int PgConnection::commit(StatementOutcome &outcome) {
             committed = std::move(id);
         }
     }
-    // The rest of the answer, and the end of the pipeline.
-    for (int idle = 0; idle < 4 && PQstatus(conn_) == CONNECTION_OK;) {
-        PGresult *r = PQgetResult(conn_);
-        if (!r) {
-            ++idle;
-            continue;
-        }
-        idle = 0;
-        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        if (end)
-            break;
-    }
-    PQexitPipelineMode(conn_);
+    endPipeline(true);   // the rest of the answer
     if (PQresultStatus(committed.get()) == PGRES_COMMAND_OK) {
         outcome.recordsAffected = outcome.recordsAffected < 0 ? 0 : outcome.recordsAffected;
         return 0;
