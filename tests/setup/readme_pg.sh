@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # README's set-up of an office on one PostgreSQL server, run as README prints it: the role
 # statements, the authority's and server's certificate lines, postgresql.conf settings, pg_hba
-# lines, password files, tessel.ini name and velmora-server commands are read out of README's
-# marked blocks (<!-- setup:NAME --> before a fenced block), with only the server's name, network,
-# port and file paths replaced by this machine's, on a throwaway cluster of its own with TLS from
+# lines, the connection slots (max_connections, with the restart), password files, tessel.ini
+# name and velmora-server commands are read out of README's marked blocks (<!-- setup:NAME -->
+# before a fenced block), with only the server's name, network, port and file paths replaced by
+# this machine's, on a throwaway cluster of its own with TLS from
 # the authority those lines made (verify-full takes its certificate by the server's name only;
 # the owner sees the office's sessions but not their statements). Then, as
 # the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
@@ -104,6 +105,13 @@ cp "$tmp/hba" "$tmp/data/pg_hba.conf"
 "${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w start >/dev/null || { cat "$tmp/log"; fail "cluster"; }
 
 superuser() { "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$tmp" -p "$port" -U postgres "$@"; }
+
+# The office's connection slots, as README sets them: its statement, then the restart.
+slots="$(block connections | sed -n 's/^ALTER SYSTEM SET max_connections = \([0-9]*\);$/\1/p')"
+[ -n "$slots" ] || fail "README's block connections sets no max_connections"
+block connections | superuser -d postgres -f - >/dev/null || fail "README's max_connections"
+"${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w restart >/dev/null || { cat "$tmp/log"; fail "restart"; }
+[ "$(superuser -d postgres -At -c 'SHOW max_connections')" = "$slots" ] || fail "max_connections is not README's $slots"
 # A role's password as README's password files give it.
 role_password() { { block owner-pgpass; block client-pgpass; } | awk -F: -v rol="$1" '$4 == rol { print $5 }'; }
 # README's block of role statements, run as its administrator would, typing each password that
