@@ -130,6 +130,15 @@ private:
             out << rs->Fields(0).Value().toString();
         return out;
     }
+    // The rows of `tabel` whose `coloana` is `cheie`, every column but the validation's marks,
+    // sorted: what a document has stored.
+    QStringList randuri(const QString &tabel, const QString &coloana, const QString &cheie);
+    // The administrator's validate of depot 1's `perioada` up to the test's day: its exit code.
+    int inchidePerioada(const QString &perioada);
+    // What opens the demo's period `perioada` again afterwards (the owner's work): the marks the
+    // validation set are cleared, those the demo had set again.
+    std::function<void()> perioadaRedeschisa(const QString &perioada);
+
     // What the message boxes said, for a failure's text.
     QString mesaje() const
     {
@@ -258,6 +267,8 @@ private:
     // `familie`: "factura", "factura valuta" (under the supplier's number `numarValuta`),
     // "factura valuta client", "bon", "productie".
     DocumentInEditor incepeDocument(const QString &familie, const QString &numarValuta);
+    // The editor of `familie` as it is now (a stored document opened in it), with no key.
+    DocumentInEditor editorul(const QString &familie);
 
     // Documents entered up to their save, each from its list's "Adauga": the key in `cheie`.
     void introduFactura(QString &cheie);
@@ -296,4 +307,6 @@ private Q_SLOTS:
     void liniiDupaPreluare();
     void renuntareInPerioadaInchisa_data();
     void renuntareInPerioadaInchisa();
+    void renuntareLaModificariInPerioadaInchisa_data();
+    void renuntareLaModificariInPerioadaInchisa();
 };
