@@ -22,8 +22,12 @@ const AntetMarcat AnteteMarcate[] = {
 
 int TestFamiliiSalvare::inchidePerioada(const QString &perioada)
 {
-    return server::executaLinieComanda({QStringLiteral("validate"), server_->nume(), QString::number(demo_.IdSocietate),
-                                        perioada, QDate(An, 12, 10).toString(Qt::ISODate), QStringLiteral("1")});
+    for (const QString &p : perioada.split(QLatin1Char(',')))
+        if (const int rc = server::executaLinieComanda({QStringLiteral("validate"), server_->nume(),
+                                                        QString::number(demo_.IdSocietate), p,
+                                                        QDate(An, 12, 10).toString(Qt::ISODate), QStringLiteral("1")}))
+            return rc;
+    return 0;
 }
 
 std::function<void()> TestFamiliiSalvare::perioadaRedeschisa(const QString &perioada)
@@ -33,7 +37,8 @@ std::function<void()> TestFamiliiSalvare::perioadaRedeschisa(const QString &peri
         marcate[QLatin1String(a.tabel)] = chei(QStringLiteral("SELECT %1 FROM [%2] WHERE %3 <> 0")
                                                    .arg(QLatin1String(a.cheie), QLatin1String(a.tabel), QLatin1String(a.marca)));
     return [this, perioada, marcate] {
-        legatura().Execute(QStringLiteral("UPDATE Depozite SET %1 = NULL").arg(perioada));
+        for (const QString &p : perioada.split(QLatin1Char(',')))
+            legatura().Execute(QStringLiteral("UPDATE Depozite SET %1 = NULL").arg(p));
         for (const AntetMarcat &a : AnteteMarcate) {
             const QString t = QLatin1String(a.tabel);
             const QString m = QLatin1String(a.marca);
@@ -141,7 +146,7 @@ void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa_data()
     QTest::addColumn<QString>("coloana");
     QTest::addColumn<QString>("linii");
     QTest::addColumn<QString>("coloanaLinii");
-    QTest::addColumn<QString>("perioada");   // depot 1's period that closes it
+    QTest::addColumn<QString>("perioada");   // depot 1's periods that close it
     QTest::addColumn<double>("cantitate");   // the change: line 1's new quantity, 0 for line 1 deleted
     QTest::newRow("trade document") << QStringLiteral("factura") << 9 << QStringLiteral("Facturi") << true
                                     << QStringLiteral("CAP_IESIRI") << QStringLiteral("Document")
@@ -157,6 +162,10 @@ void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa_data()
     QTest::newRow("production note") << QStringLiteral("productie") << 90 << QStringLiteral("OsProductie") << false
                                      << QStringLiteral("pNp") << QStringLiteral("Id") << QStringLiteral("pNpL")
                                      << QStringLiteral("Id") << QStringLiteral("Altele") << 3.0;
+    // Its count moves no stock before its save; its day closes once all three periods reach it.
+    QTest::newRow("stock-taking") << QStringLiteral("inventar") << 1 << QStringLiteral("OSInventar") << true
+                                  << QStringLiteral("CapInventar") << QStringLiteral("IdInventar") << QStringLiteral("LiniiInv")
+                                  << QStringLiteral("Document") << QStringLiteral("Clienti,Furnizori,Altele") << 2.0;
 }
 
 // A stored document opened again for change, its line deleted in the grid or its quantity
@@ -179,13 +188,23 @@ void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa()
     const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
     const auto redeschidePerioada = qScopeGuard(perioadaRedeschisa(perioada));
 
+    const bool inventar = familie == QLatin1String("inventar");
     QString cheie;
     {
+        const QStringList inventare = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
         const DocumentInEditor nou = incepeDocument(familie, QStringLiteral("FX 85"));
         if (QTest::currentTestFailed())
             return;
         nou.salveaza();
         cheie = nou.cheie;
+        // A stock-taking's key is made by its save: the one new.
+        if (inventar) {
+            QStringList noi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
+            for (const QString &k : inventare)
+                noi.removeOne(k);
+            QCOMPARE(noi.size(), 1);
+            cheie = noi.first();
+        }
     }
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(linii, coloanaLinii), {cheie}) > 0, true);
     QCOMPARE(blocari(cheie), 0);
@@ -202,12 +221,15 @@ void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa()
     if ((*d.butoane)(1)->isVisible())
         platform::forms::sendKey((*d.butoane)(1), vbKey::Escape);
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
-    if (cantitate <= 0)
+    if (inventar)
+        LineGridDriver(*d.linii).setPrice(1, cantitate);   // its count
+    else if (cantitate <= 0)
         LineGridDriver(*d.linii).deleteLine(1);
     else
         LineGridDriver(*d.linii).setQuantity(1, cantitate);
-    // A client's or a stock line moves its stock at once; a supplier's moves none before its save.
-    QVERIFY(stocuri() != salvat || familie == QLatin1String("factura valuta"));
+    // A client's or a stock line moves its stock at once; a supplier's or a count none before
+    // its save.
+    QVERIFY(stocuri() != salvat || familie == QLatin1String("factura valuta") || inventar);
     d.sfarsitLinii();
     QVERIFY2((*d.butoane)(1)->isVisible(), qPrintable(mesaje()));
 

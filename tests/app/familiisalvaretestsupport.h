@@ -133,9 +133,10 @@ private:
     // The rows of `tabel` whose `coloana` is `cheie`, every column but the validation's marks,
     // sorted: what a document has stored.
     QStringList randuri(const QString &tabel, const QString &coloana, const QString &cheie);
-    // The administrator's validate of depot 1's `perioada` up to the test's day: its exit code.
+    // The administrator's validate of depot 1's `perioada` (periods separated by commas) up to
+    // the test's day: its exit code, the first that is not 0.
     int inchidePerioada(const QString &perioada);
-    // What opens the demo's period `perioada` again afterwards (the owner's work): the marks the
+    // What opens the demo's periods `perioada` again afterwards (the owner's work): the marks the
     // validation set are cleared, those the demo had set again.
     std::function<void()> perioadaRedeschisa(const QString &perioada);
 
@@ -275,6 +276,9 @@ private:
     void introduFacturaValuta(const QString &numar, QString &cheie);
     void introduBon(QString &cheie);
     void introduNotaProductie(QString &cheie);
+    // The stock-taking of depot 1, its first product counted 1 (its book stock is none): its
+    // key is made by its save, so none is given here.
+    void introduInventar();
     void introduPlata(const QString &numar);
 
     // The families: each makes its document from the list's "Adauga" and checks what it finds.

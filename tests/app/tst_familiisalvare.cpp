@@ -242,6 +242,8 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         introduFacturaValuta(familie == QLatin1String("factura valuta client") ? QString() : numarValuta, cheie);
     else if (familie == QLatin1String("bon"))
         introduBon(cheie);
+    else if (familie == QLatin1String("inventar"))
+        introduInventar();
     else
         introduNotaProductie(cheie);
     DocumentInEditor d = editorul(familie);
@@ -276,6 +278,13 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::editorul(const QString 
         d.salveaza = [&e] { (*e.cmd)(1)->click(); };
         d.linii = e.LiniiBon;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
+    } else if (familie == QLatin1String("inventar")) {
+        stock::OSInventar &e = instance<stock::OSInventar>();
+        d.editor = &e;
+        d.butoane = e.cmd;
+        d.salveaza = [&e] { e.SalveazaDocument(); };
+        d.linii = e.LiniiInv;
+        d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiInv).escape(); };
     } else {
         production::OsProductie &e = instance<production::OsProductie>();
         d.editor = &e;
